@@ -1,0 +1,56 @@
+# Shared build settings and helper functions for every Torvex target.
+
+# ccache speeds up rebuilds; CCACHE_BASEDIR keeps hits across fresh clones in new folders.
+find_program(TORVEX_CCACHE ccache)
+if(TORVEX_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${TORVEX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+
+# Warnings for our own code only; third-party headers come in as system headers.
+add_library(torvex_warnings INTERFACE)
+target_compile_options(torvex_warnings INTERFACE -Wall -Wextra)
+
+# Sanitizers on demand: -DTORVEX_SANITIZE=address,undefined
+set(TORVEX_SANITIZE "" CACHE STRING "Comma-separated list of sanitizers")
+if(TORVEX_SANITIZE)
+  add_compile_options(-fsanitize=${TORVEX_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${TORVEX_SANITIZE})
+endif()
+
+# torvex_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One library per source folder. Its headers are included as "<folder>/<file>.h"
+# relative to the repository root, so an include names the layer it comes from.
+function(torvex_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE torvex_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# torvex_test(<name> LABEL unit|gui|gl SOURCES ... DEPS ...)
+# A GoogleTest program registered with CTest under one label. gui tests run on
+# Qt's offscreen platform; gl tests are run by the Makefile under xvfb-run.
+function(torvex_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} torvex_testsupport GTest::gtest GTest::gmock
+                        torvex_warnings)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "TORVEX_TEST=1")
+  if(ARG_LABEL STREQUAL "gui")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}")
+endfunction()
+
+# torvex_bench(<name> SOURCES ... DEPS ...): a Google Benchmark program under bench/.
+function(torvex_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark torvex_warnings)
+endfunction()
