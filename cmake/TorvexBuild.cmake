@@ -54,3 +54,9 @@ function(torvex_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark torvex_warnings)
 endfunction()
+
+# torvex_precompile(<target> <set>): precompiles the headers of cmake/pch/<set>.h
+# (std, occt, qt) for one target, so the big third-party headers are parsed once.
+function(torvex_precompile target set)
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${set}.h)
+endfunction()
