@@ -1,0 +1,460 @@
+// Text tokens of the typed field stream (see fio_text.h for the forms).
+#include "modeling/base/fio_text.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "modeling/base/fio_state.h"
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+// A value token longer than this cannot come from the writer: the widest is a
+// 26-character double. The cap keeps a damaged file from growing a token
+// without bound.
+constexpr std::size_t kMaxToken = 400;
+
+bool IsSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool Put(FILE* file, std::string_view text) {
+    return FIO_TextPut(file, text.data(), text.size());
+}
+
+// Writes a value's text and its separator.
+void PutValue(FILE* file, std::string_view text) {
+    if (!file)
+        return;
+    Put(file, text);
+    FIO_TextWriteSeparator(file);
+}
+
+template <typename T>
+std::string FormatInteger(T value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// Whether text parses back to exactly value (NaN: to a NaN of the same sign).
+template <typename T>
+bool ReadsBack(std::string_view text, T value) {
+    T back{};
+    std::string_view trimmed = Trim(text);
+    auto result = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), back);
+    if (result.ec != std::errc() || result.ptr != trimmed.data() + trimmed.size())
+        return false;
+    if (std::isnan(value))
+        return std::isnan(back) && std::signbit(back) == std::signbit(value);
+    return std::bit_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(back) ==
+           std::bit_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(value);
+}
+
+// The fixed form "%<width>.<precision>f" of value (printed as a double) when it
+// fits the width and reads back to the same bits as T; else the shortest text
+// that reads back exactly, right-aligned in the width.
+template <typename T>
+std::string FormatReal(T value, int width, int precision) {
+    char buffer[400];
+    auto fixed = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                               std::chars_format::fixed, precision);
+    std::string text;
+    if (fixed.ec == std::errc() && fixed.ptr - buffer <= width &&
+        ReadsBack<T>(std::string_view(buffer, fixed.ptr - buffer), value)) {
+        text.assign(buffer, fixed.ptr);
+    } else {
+        auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text.assign(buffer, shortest.ptr);
+    }
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+enum class Scan { Ok, End, Bad };
+
+// The next value's text: straight from the file inside a record (white space
+// skipped, the file left after the value and its blank), else one line.
+Scan ReadToken(FILE* file, std::string& token) {
+    token.clear();
+    if (!file)
+        return Scan::End;
+    if (FIO_GetRecordLevel(file) > 0) {
+        int c = std::getc(file);
+        while (c != EOF && IsSpace(c))
+            c = std::getc(file);
+        if (c == EOF)
+            return Scan::End;
+        while (c != EOF && !IsSpace(c)) {
+            if (token.size() >= kMaxToken)
+                return Scan::Bad;
+            token.push_back(static_cast<char>(c));
+            c = std::getc(file);
+        }
+        // The blank that separates values goes with the value, so whatever is
+        // read next (a string's text, a byte run) starts on its own first byte.
+        if (c != EOF && c != ' ')
+            std::ungetc(c, file);
+        return Scan::Ok;
+    }
+    std::string line;
+    if (!FIO_TextReadLine(file, line))
+        return Scan::End;
+    std::string_view value = Trim(line);
+    if (value.empty() || value.size() > kMaxToken)
+        return Scan::Bad;
+    for (char c : value) {
+        if (IsSpace(static_cast<unsigned char>(c)))
+            return Scan::Bad;  // two values on one line
+    }
+    token.assign(value);
+    return Scan::Ok;
+}
+
+void ReportScan(FILE* file, Scan scan, const char* what) {
+    std::string reason = scan == Scan::End ? "input ends where " : "malformed text where ";
+    reason += what;
+    reason += " was expected";
+    FIO_MarkFailed(file, scan == Scan::End ? FIO_ERR_TRUNCATED : FIO_ERR_MALFORMED, reason.c_str());
+}
+
+// Reads a decimal integer within [low, high]; 0 and a fault otherwise.
+long long ReadInteger(FILE* file, long long low, long long high, const char* what) {
+    if (!file)
+        return 0;
+    std::string token;
+    Scan scan = ReadToken(file, token);
+    if (scan == Scan::Ok) {
+        const char* first = token.data();
+        const char* last = first + token.size();
+        if (first != last && *first == '+')
+            ++first;
+        long long value = 0;
+        auto result = std::from_chars(first, last, value);
+        if (result.ec == std::errc() && result.ptr == last && value >= low && value <= high)
+            return value;
+        scan = Scan::Bad;
+    }
+    ReportScan(file, scan, what);
+    return 0;
+}
+
+template <typename T>
+T ReadReal(FILE* file, const char* what) {
+    if (!file)
+        return 0;
+    std::string token;
+    Scan scan = ReadToken(file, token);
+    if (scan == Scan::Ok) {
+        const char* first = token.data();
+        const char* last = first + token.size();
+        if (first != last && *first == '+')
+            ++first;
+        T value = 0;
+        auto result = std::from_chars(first, last, value);
+        if (result.ec == std::errc() && result.ptr == last)
+            return value;
+        scan = Scan::Bad;
+    }
+    ReportScan(file, scan, what);
+    return 0;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+FILE* FIO_TextOpen(const char* path, int kind) {
+    if (!path)
+        return nullptr;
+    FILE* file = std::fopen(path, kind == 4 ? "r" : "w+");
+    if (file)
+        FIO_ForgetStream(file);
+    return file;
+}
+
+int FIO_TextClose(FILE* file) {
+    if (!file)
+        return 0;
+    FIO_ForgetStream(file);
+    return std::fclose(file);
+}
+
+bool FIO_TextPut(FILE* file, const void* data, std::size_t n) {
+    if (!file)
+        return false;
+    if (n == 0)
+        return true;
+    if (std::fwrite(data, 1, n, file) == n)
+        return true;
+    FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
+    return false;
+}
+
+void FIO_TextWriteSeparator(FILE* file) {
+    if (!file)
+        return;
+    Put(file, FIO_GetRecordLevel(file) > 0 ? std::string_view(" ") : std::string_view(kLineEnd));
+}
+
+void FIO_TextWriteChar(FILE* file, unsigned char value) {
+    PutValue(file, FormatInteger(static_cast<int>(static_cast<signed char>(value))));
+}
+void FIO_TextWriteShort(FILE* file, int16_t value) {
+    PutValue(file, FormatInteger(value));
+}
+void FIO_TextWriteInt(FILE* file, int32_t value) {
+    PutValue(file, FormatInteger(value));
+}
+void FIO_TextWriteLong(FILE* file, int32_t value) {
+    PutValue(file, FormatInteger(value));
+}
+
+void FIO_TextWriteHex(FILE* file, uint32_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    char text[8];
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        text[i] = digits[value & 0xF];
+    PutValue(file, std::string_view(text, 8));
+}
+
+void FIO_TextWriteFloat(FILE* file, float value) {
+    PutValue(file, FormatReal<float>(value, 18, 8));
+}
+void FIO_TextWriteDouble(FILE* file, double value) {
+    PutValue(file, FormatReal<double>(value, 26, 16));
+}
+
+unsigned char FIO_TextReadChar(FILE* file) {
+    // Written as a signed 8-bit number; an unsigned spelling is taken too.
+    return static_cast<unsigned char>(ReadInteger(file, -128, 255, "a Char") & 0xFF);
+}
+int16_t FIO_TextReadShort(FILE* file) {
+    return static_cast<int16_t>(ReadInteger(file, INT16_MIN, INT16_MAX, "a Short"));
+}
+int32_t FIO_TextReadInt(FILE* file) {
+    return static_cast<int32_t>(ReadInteger(file, INT32_MIN, INT32_MAX, "an Int"));
+}
+int32_t FIO_TextReadLong(FILE* file) {
+    return static_cast<int32_t>(ReadInteger(file, INT32_MIN, INT32_MAX, "a Long"));
+}
+
+uint32_t FIO_TextReadHex(FILE* file) {
+    if (!file)
+        return 0;
+    std::string token;
+    Scan scan = ReadToken(file, token);
+    if (scan == Scan::Ok) {
+        uint32_t value = 0;
+        auto result = std::from_chars(token.data(), token.data() + token.size(), value, 16);
+        if (result.ec == std::errc() && result.ptr == token.data() + token.size())
+            return value;
+        scan = Scan::Bad;
+    }
+    ReportScan(file, scan, "a Hex word");
+    return 0;
+}
+
+float FIO_TextReadFloat(FILE* file) {
+    return ReadReal<float>(file, "a Float");
+}
+double FIO_TextReadDouble(FILE* file) {
+    return ReadReal<double>(file, "a Double");
+}
+
+int FIO_TextReadLine(FILE* file, std::string& line) {
+    line.clear();
+    if (!file)
+        return 0;
+    int c = std::getc(file);
+    if (c == EOF)
+        return 0;
+    while (c != EOF && c != '\r' && c != '\n') {
+        line.push_back(static_cast<char>(c));
+        c = std::getc(file);
+    }
+    if (c != EOF) {
+        // CR LF and LF CR are one line end each.
+        int next = std::getc(file);
+        bool pair = (c == '\r' && next == '\n') || (c == '\n' && next == '\r');
+        if (!pair && next != EOF)
+            std::ungetc(next, file);
+    }
+    return 1;
+}
+
+int FIO_TextReadLine(FILE* file, char* buffer, std::size_t n) {
+    if (!file || !buffer)
+        return 0;
+    std::string line;
+    int read = FIO_TextReadLine(file, line);
+    std::size_t kept = line.size() < n ? line.size() : n;
+    std::memcpy(buffer, line.data(), kept);
+    buffer[kept] = '\0';
+    return read;
+}
+
+int FIO_TextWriteLine(FILE* file, const char* data, std::size_t n) {
+    if (!file || !data || n == 0)
+        return 0;
+    std::size_t length = strnlen(data, n);
+    if (!FIO_TextPut(file, data, length) || !Put(file, kLineEnd))
+        return -1;
+    return static_cast<int>(length + 2);
+}
+
+long FIO_TextReadBytes(FILE* file, char* buffer, std::size_t n) {
+    if (!file || !buffer || n == 0)
+        return -1;
+    if (!FIO_TextReadLine(file, buffer, n))
+        return -1;
+    return static_cast<long>(std::strlen(buffer));
+}
+
+void FIO_TextWriteHexBytes(FILE* file, const void* data, std::size_t n) {
+    if (!file || !data || n == 0)
+        return;
+    static const char digits[] = "0123456789ABCDEF";
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    std::string line;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t count = n - i >= 40 ? 40 : n - i;
+        line.clear();
+        for (std::size_t k = 0; k < count; ++k, ++i) {
+            line.push_back(digits[bytes[i] >> 4]);
+            line.push_back(digits[bytes[i] & 0xF]);
+        }
+        line += kLineEnd;
+        if (!Put(file, line))
+            return;
+        if (count < 40)
+            return;  // the last, short (possibly empty) line is written
+    }
+}
+
+std::size_t FIO_TextReadHexBytes(FILE* file, void* buffer, std::size_t n) {
+    if (!file || !buffer || n == 0)
+        return 0;
+    unsigned char* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t stored = 0;
+    std::string line;
+    // Each line holds min(40, remaining) pairs; after a multiple of 40 bytes an
+    // empty line follows, read here as well so the next value starts after the run.
+    for (;;) {
+        std::size_t expected = n - stored >= 40 ? 40 : n - stored;
+        if (!FIO_TextReadLine(file, line)) {
+            FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends inside hexadecimal data");
+            return stored;
+        }
+        std::string_view pairs = Trim(line);
+        if (pairs.size() != 2 * expected) {
+            FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a line of hexadecimal data has the wrong length");
+            return stored;
+        }
+        for (std::size_t k = 0; k < expected; ++k) {
+            int high = HexDigit(pairs[2 * k]);
+            int low = HexDigit(pairs[2 * k + 1]);
+            if (high < 0 || low < 0) {
+                FIO_MarkFailed(file, FIO_ERR_MALFORMED,
+                               "hexadecimal data holds a character that is not a digit");
+                return stored;
+            }
+            bytes[stored++] = static_cast<unsigned char>(high << 4 | low);
+        }
+        if (expected < 40)
+            return stored;
+    }
+}
+
+void FIO_TextWriteRecordStart(FILE* file, const char* label) {
+    if (!file)
+        return;
+    int level = FIO_GetRecordLevel(file);
+    std::string text = kLineEnd;
+    text.append(2 * level, ' ');
+    text += "# ";
+    text += label ? label : "#";
+    text += kLineEnd;
+    text.append(2 * level, ' ');
+    Put(file, text);
+    FIO_SetRecordLevel(file, level + 1);
+}
+
+void FIO_TextWriteRecordEnd(FILE* file) {
+    if (!file)
+        return;
+    int level = FIO_GetRecordLevel(file);
+    if (level == 0) {
+        FIO_MarkFailed(file, FIO_ERR_LIMIT, "a record end was written outside any record");
+        return;
+    }
+    FIO_SetRecordLevel(file, --level);
+    std::string text = kLineEnd;
+    text.append(2 * level, ' ');
+    text += "#";
+    text += kLineEnd;
+    Put(file, text);
+}
+
+void FIO_TextReadRecordStart(FILE* file) {
+    if (!file)
+        return;
+    std::string line;
+    // The rest of the current line, then the label line (its label is not checked).
+    if (!FIO_TextReadLine(file, line) || !FIO_TextReadLine(file, line)) {
+        FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends where a record start was expected");
+    } else if (Trim(line).empty() || Trim(line).front() != '#') {
+        FIO_MarkFailed(file, FIO_ERR_MALFORMED, "no record start where one was expected");
+    }
+    // The indent written after the label line belongs to the mark as well.
+    int level = FIO_GetRecordLevel(file);
+    for (int i = 0; i < 2 * level; ++i) {
+        int c = std::getc(file);
+        if (c != ' ') {
+            if (c != EOF)
+                std::ungetc(c, file);
+            break;
+        }
+    }
+    FIO_SetRecordLevel(file, level + 1);
+}
+
+void FIO_TextReadRecordEnd(FILE* file) {
+    if (!file)
+        return;
+    std::string line;
+    bool read = FIO_TextReadLine(file, line);
+    int level = FIO_GetRecordLevel(file);
+    if (level == 0) {
+        FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a record end was read outside any record");
+        return;
+    }
+    FIO_SetRecordLevel(file, level - 1);
+    if (!read || !FIO_TextReadLine(file, line)) {
+        FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends where a record end was expected");
+    } else if (Trim(line) != "#") {
+        FIO_MarkFailed(file, FIO_ERR_MALFORMED, "no record end where one was expected");
+    }
+}

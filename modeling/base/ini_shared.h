@@ -1,0 +1,22 @@
+// The shared document behind IniFile handles (internal to the INI files).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "modeling/base/ini_document.h"
+
+struct IniSharedDocument {
+    IniDocument m_doc;
+    // The path as the first handle gave it.
+    std::string m_fn;
+    // The file read and written: m_fn, or the file of its folder whose name
+    // differs from it only in case when m_fn itself does not exist.
+    std::string m_diskPath;
+    // Live handles on the document; 0 for a document kept only because its save failed.
+    int32_t m_refCount = 1;
+    // Changed through a writable handle and not yet saved.
+    bool m_changed = false;
+    // The file exists but could not be read whole: it is never written back.
+    bool m_damaged = false;
+};

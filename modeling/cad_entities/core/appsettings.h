@@ -1,0 +1,300 @@
+// AppSettings: the program's one object of shared run-time state, reached
+// through the process-wide pointer `globals`.
+//
+// It holds the current drawing window and tool, the main loop's pending window
+// request, the flags that operations set for their duration (Quiet, Printing,
+// Importing, ...), the keyboard state of the event reader, the palette slots,
+// the default pen, dimension pen and fill colour, the default text font kept in
+// the preferences file, the shared point buffers, the clipboard list, the
+// application model box and the hooks through which the running tool hears about
+// modifier keys, menu commands, redraws and window events.
+//
+// Start-up creates it with AppSettings::CreateGlobals, which fails cleanly (false,
+// last-error code -100, nothing half-built) when its buffers or the clipboard
+// list cannot be allocated, so no user of the shared buffers ever meets a null
+// pointer. The application's last-error code is not kept here a second time:
+// GetLastError/SetLastError go to SYS_GetLastError/SYS_SetLastError.
+//
+// What the object needs of the user interface (the palette menu's check marks,
+// the palettes, the named colour table, the font table) goes through
+// AppSettingsServices, installed by the application; the defaults do nothing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings_textfont.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/math/pt3d.h"
+
+class EntData;
+class IniFile;
+struct PageMetricsRecord;
+
+// Palette slots run from 1 to this number.
+inline constexpr int APP_PALETTE_SLOTS = 24;
+// The menu whose items mirror the palette slots.
+inline constexpr int16_t APP_PALETTE_MENU = 138;
+// Palette ids of the colour palettes.
+inline constexpr int16_t APP_PALETTE_PEN_COLOR = 251;
+inline constexpr int16_t APP_PALETTE_FILL_COLOR = 250;
+// Capacity of the shared point buffers.
+inline constexpr int16_t APP_POINT_BUFFER_SIZE = 4000;
+// The tool the main loop runs at start-up (the selection tool) and its sub-tool.
+inline constexpr int16_t APP_TOOL_SELECT = 100;
+
+// Window requests of the main loop.
+inline constexpr int16_t APP_REQUEST_NONE = 0;
+inline constexpr int16_t APP_REQUEST_CLOSE_WINDOW = 1;
+inline constexpr int16_t APP_REQUEST_QUIT = 2;
+inline constexpr int16_t APP_REQUEST_HANDLED = -1;
+
+// Entries of the keyboard state array.
+enum AppKeyState : int {
+    KEY_SPACE_PRESSED = 1,
+    KEY_CONTROL_STATE = 2,
+    KEY_SHIFT_STATE = 3,
+    KEY_CONTROL_SHIFT_STATE = 4,
+    KEY_ESCAPE_PRESSED = 5,
+    KEY_LAST_CHAR = 6,
+    KEY_ENTER_PRESSED = 7,
+    KEY_ALT_STATE = 11,
+    KEY_STATE_COUNT = 18,
+};
+
+// The preferences file's section and keys of the default text font.
+inline constexpr const char* APP_DEFAULT_TEXT_SECTION = "DefaultText";
+inline constexpr const char* APP_TEXT_FONT_TYPE = "TextFontType";
+inline constexpr const char* APP_TEXT_FONT_STYLE = "TextFontStyle";
+inline constexpr const char* APP_TEXT_FONT_HEIGHT = "TextFontHeight";
+// The error log file created empty in the user's temp folder.
+inline constexpr const char* APP_ERROR_LOG_NAME = "VODAErr.log";
+
+// What the state object asks of the user interface.
+class AppSettingsServices {
+public:
+    virtual ~AppSettingsServices() = default;
+    // kelMenuBar::CheckItem on the menu bar.
+    virtual void CheckMenuItem(int16_t /*menu*/, int16_t /*item*/, bool /*checked*/) {}
+    // The open palette with this id: whether it exists and is shown, its current
+    // item, setting it, redrawing it.
+    virtual bool PaletteIsShown(int16_t /*paletteId*/) const { return false; }
+    virtual int PaletteCurrentItem(int16_t /*paletteId*/) const { return -1; }
+    virtual void PaletteSetCurrentItem(int16_t /*paletteId*/, int /*item*/) {}
+    virtual void PaletteRedraw(int16_t /*paletteId*/) {}
+    // ColorTable::FindRGB: the named-colour entry of a colour, negative when none.
+    virtual int ColorTable_FindRGB(const Color8& /*color*/) const { return -1; }
+    // The font table: the name of an id ("UNDEFINED" when unknown), the id of a
+    // name (entry 0 when unknown), and the default font ("Arial").
+    virtual std::string font_GetName(int16_t id) const { return id == 0 ? "Arial" : "UNDEFINED"; }
+    virtual int16_t font_Find(const std::string& /*name*/) const { return 0; }
+    virtual int16_t font_DefaultIndex() const { return 0; }
+    // The width of the current view's visible area; false when there is no view.
+    virtual bool CurrentViewWidth(double* /*width*/) const { return false; }
+    // The preferences file "txPrefs.ini" (FILE_GetFilePath of folder 2, file 0).
+    virtual std::string PreferencesPath() const;
+};
+
+AppSettingsServices& app_Services();
+// The caller keeps ownership; null restores the default.
+void app_SetServices(AppSettingsServices* services);
+
+// The support-ticket template read from an INI section: 0 the mail address,
+// 1 the subject, 2 the body lines each followed by "%0A"; 3..14 for the caller.
+struct SupportTicket {
+    std::array<std::string, 15> strings;
+};
+SupportTicket TICKET_ReadTemplate(IniFile& file, const char* section);
+
+class AppSettings {
+public:
+    using KeyHook = int16_t (*)(int16_t);
+    using MenuCommandHook = int16_t (*)(int16_t menu, int16_t item, int16_t flag);
+    using WindowEventHook = int16_t (*)(int32_t value);
+    using KeyEventHook = int16_t (*)(int32_t keyCode);
+
+    // Builds every member; throws std::bad_alloc when the buffers or the
+    // clipboard list cannot be allocated (CreateGlobals turns that into false).
+    explicit AppSettings(std::size_t pointBufferSize = APP_POINT_BUFFER_SIZE);
+    ~AppSettings();
+    AppSettings(const AppSettings&) = delete;
+    AppSettings& operator=(const AppSettings&) = delete;
+
+    // Start-up: makes `globals`. False when the object could not be built: the
+    // last-error code is -100, the failure is logged and `globals` stays null.
+    // pointBufferSize is the capacity of the shared point buffers.
+    static bool CreateGlobals(std::size_t pointBufferSize = APP_POINT_BUFFER_SIZE);
+    // Shut-down: deletes `globals` (its clipboard entities included) and sets it null.
+    static void DeleteGlobals();
+
+    // ---- palette slots 1..24 ----
+    bool SetPaletteShown(int slot, bool shown);
+    void ClearPaletteShown(int slot) { SetPaletteShown(slot, false); }
+    bool IsPaletteShown(int slot) const;
+    // The first slot holding the palette id; 0 when none does.
+    int16_t FindPaletteSlot(int16_t paletteId) const;
+    // -1 for a slot outside 1..24.
+    int16_t GetPaletteId(int slot) const;
+    bool SetPaletteId(int slot, int16_t paletteId);
+    // The item of menu 138 that mirrors a slot; 0 for slots 11, 23 and 24.
+    static int16_t PaletteMenuItem(int slot);
+
+    // ---- pen and fill colours ----
+    Color8 GetPenColor() const { return DefaultPen.GetColor(); }
+    // False when the colour is already set; else stores it and updates the shown palette.
+    bool SetPenColor(const Color8& color);
+    Color8 GetDimensionPenColor() const { return DimensionPen.GetColor(); }
+    bool SetDimensionPenColor(const Color8& color);
+    Color8 GetFillColor() const { return FillColor; }
+    bool SetFillColor(const Color8& color);
+
+    // ---- default text font (section "DefaultText" of the preferences file) ----
+    int16_t GetDefaultTextFontId() const { return DefaultTextFont.GetFontId(); }
+    // Writes the font's name as "TextFontType".
+    bool SetDefaultTextFontId(int16_t fontId);
+    uint8_t GetDefaultTextStyle() const { return DefaultTextFont.GetStyle(); }
+    // Writes the style as "TextFontStyle".
+    bool SetDefaultTextStyle(uint8_t style);
+    float GetDefaultTextHeight(float scale) const { return DefaultTextFont.GetHeight(nullptr, scale); }
+    // Stores |height| / scale and writes it as the float "TextFontHeight"; the
+    // double form writes it as a double. False for a zero scale (nothing stored).
+    bool SetDefaultTextHeight(float height, float scale);
+    bool SetDefaultTextHeight(double height, double scale);
+    // Reads the three keys (defaults: the default font, style 0, 5% of the
+    // current view's width or 1.0).
+    void LoadDefaultTextFont();
+
+    // ---- hooks: a caller answers 0 when no hook is installed ----
+    void SetShiftKeyHook(KeyHook hook) { shiftKeyHook_ = hook; }
+    void SetControlKeyHook(KeyHook hook) { controlKeyHook_ = hook; }
+    void SetControlShiftKeyHook(KeyHook hook) { controlShiftKeyHook_ = hook; }
+    void SetMenuCommandHook(MenuCommandHook hook) { menuCommandHook_ = hook; }
+    void SetRedrawDoneHook(KeyHook hook) { redrawDoneHook_ = hook; }
+    void SetWindowEventHook(WindowEventHook hook) { windowEventHook_ = hook; }
+    void SetKeyEventHook(KeyEventHook hook) { keyEventHook_ = hook; }
+    KeyHook GetShiftKeyHook() const { return shiftKeyHook_; }
+    KeyHook GetControlKeyHook() const { return controlKeyHook_; }
+    KeyHook GetControlShiftKeyHook() const { return controlShiftKeyHook_; }
+    MenuCommandHook GetMenuCommandHook() const { return menuCommandHook_; }
+    KeyHook GetRedrawDoneHook() const { return redrawDoneHook_; }
+    WindowEventHook GetWindowEventHook() const { return windowEventHook_; }
+    KeyEventHook GetKeyEventHook() const { return keyEventHook_; }
+    int16_t CallShiftKeyHook(int16_t v) const { return shiftKeyHook_ ? shiftKeyHook_(v) : 0; }
+    int16_t CallControlKeyHook(int16_t v) const { return controlKeyHook_ ? controlKeyHook_(v) : 0; }
+    int16_t CallControlShiftKeyHook(int16_t v) const { return controlShiftKeyHook_ ? controlShiftKeyHook_(v) : 0; }
+    int16_t CallMenuCommandHook(int16_t menu, int16_t item, int16_t flag) const {
+        return menuCommandHook_ ? menuCommandHook_(menu, item, flag) : 0;
+    }
+    int16_t CallRedrawDoneHook(int16_t v) const { return redrawDoneHook_ ? redrawDoneHook_(v) : 0; }
+    int16_t CallWindowEventHook(int32_t v) const { return windowEventHook_ ? windowEventHook_(v) : 0; }
+    int16_t CallKeyEventHook(int32_t v) const { return keyEventHook_ ? keyEventHook_(v) : 0; }
+
+    // ---- the application's last-error code (kept by SYS_GetLastError) ----
+    int16_t GetLastError() const;
+    void SetLastError(int16_t code);
+
+    // ---- keyboard state ----
+    int32_t& KeyState(AppKeyState entry) { return keyState_[entry]; }
+    int32_t KeyState(AppKeyState entry) const { return keyState_[entry]; }
+    int32_t& EscapePressed() { return keyState_[KEY_ESCAPE_PRESSED]; }
+
+    // ---- fields, in the order of the state they describe ----
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> ErrorLog{nullptr, &std::fclose};
+    int16_t Quiet = 0;
+    int16_t OpenGLAvailable = 0;
+    int16_t RenderOption = 1;
+    uint8_t EventReady = 0;
+    uint8_t PenStyle2D = 1;
+    uint8_t DrawMarkValue = 1;
+    float PrintScale = 1.0f;
+    std::array<int16_t, APP_PALETTE_SLOTS> PaletteIds;
+    std::array<uint8_t, APP_PALETTE_SLOTS> PaletteShown;
+    int16_t CurDrawWindow = -1;
+    int16_t CurrentTool = APP_TOOL_SELECT;
+    int16_t CurrentSubTool = 3;
+    uint8_t CurrentToolOption = 0;
+    uint8_t ShowDefiningPointsDefault = 0;
+    TextFontSpec DefaultTextFont{12, 0, 0, 5.0f};
+    TextFontSpec TextToolFont{10, 0, 0, 5.0f};
+    // The clipboard's copies; an owning list, so its entities go with it.
+    std::unique_ptr<EntListClass> ClipboardList;
+    int16_t PointBufferSize = 0;
+    std::vector<Pt3D> PointBuffer;
+    std::vector<int16_t> ScreenXBuffer;
+    std::vector<int16_t> ScreenYBuffer;
+    uint8_t PostScriptOutput = 0;
+    uint8_t Printing = 0;
+    uint8_t RenderKitBusy = 0;
+    uint8_t PerspectiveOn = 0;
+    uint8_t BusyIndicator = 1;
+    double PerspectiveDistance = 0.8;
+    double PerspectiveApplied = 0.0;
+    uint8_t ExplorerRefreshEnabled = 1;
+    LineFont DefaultPen;
+    LineFont DimensionPen;
+    Color8 FillColor;
+    uint8_t SketchMode = 0;
+    uint8_t InPaletteLoop = 0;
+    uint8_t SketchSolve = 1;
+    uint8_t RedrawEnabled = 1;
+    uint8_t ReportKernelErrors = 1;
+    int16_t CursorId = 0;
+    uint8_t PlotterOutput = 0;
+    uint8_t WindowOption = 0;
+    uint8_t LayerChangeLocked = 0;
+    uint8_t ExtentsStale = 0;
+    uint8_t Importing = 0;
+    uint8_t LinkUpdateEnabled = 1;
+    int16_t WindowRequest = APP_REQUEST_NONE;
+    int16_t KernelAbortCode = 0;
+    int16_t PasteOffsetPending = 0;
+    int16_t PasteScreenX = -1;
+    int16_t PasteScreenY = -1;
+    uint8_t KernelInterruptible = 1;
+    uint8_t QuickViewEnabled = 1;
+    Pt3D ModelBoxMin;
+    Pt3D ModelBoxMax;
+    uint8_t ModelBoxValid = 0;
+    double CurvatureScale = 1.0;
+    double CurvatureSamples = 40.0;
+    int16_t ViewRedrawState = 0;
+    int16_t DimOffPlane = 0;
+    EntData* ActiveDrawingView = nullptr;       // not owned
+    PageMetricsRecord* PageMetrics = nullptr;  // not owned
+    int16_t DrawSizeOption = 0;
+
+private:
+    // Stores a palette's colour and brings the shown palette in step.
+    void ShowColorInPalette(int16_t paletteId, const Color8& color);
+    std::array<int32_t, KEY_STATE_COUNT> keyState_{};
+    KeyHook shiftKeyHook_ = nullptr;
+    KeyHook controlKeyHook_ = nullptr;
+    KeyHook controlShiftKeyHook_ = nullptr;
+    MenuCommandHook menuCommandHook_ = nullptr;
+    KeyHook redrawDoneHook_ = nullptr;
+    WindowEventHook windowEventHook_ = nullptr;
+    KeyEventHook keyEventHook_ = nullptr;
+};
+
+// The one application state object; null before start-up and after shut-down.
+extern AppSettings* globals;
+
+// Makes `globals` for the life of a scope (tests, self-checks) and deletes it after.
+class AppSettingsScope {
+public:
+    explicit AppSettingsScope(std::size_t pointBufferSize = APP_POINT_BUFFER_SIZE);
+    ~AppSettingsScope();
+    AppSettingsScope(const AppSettingsScope&) = delete;
+    AppSettingsScope& operator=(const AppSettingsScope&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    AppSettings* previous_;
+    bool ok_;
+};

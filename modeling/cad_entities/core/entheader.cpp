@@ -1,0 +1,200 @@
+// The common entity header on the typed field stream: header version, def-point
+// count, misc size, display kind, the FlagData record, def points, misc bytes,
+// two spare words, the name and the version-dependent tail.
+//
+// Counts read from a file are never trusted: each is checked against the bytes
+// left in the file (at the smallest size its items can take on the stream)
+// before anything is allocated, so a damaged header cannot ask for gigabytes.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "modeling/base/fio.h"
+#include "modeling/base/mem.h"
+#include "modeling/base/msglog.h"
+#include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+
+namespace {
+
+// Bytes from the current position to the end of the file; -1 when unknown.
+long RemainingBytes(FILE* stream) {
+    struct stat st {};
+    const long pos = std::ftell(stream);
+    if (pos < 0 || fstat(fileno(stream), &st) != 0)
+        return -1;
+    return static_cast<long>(st.st_size) - pos;
+}
+
+// Whether `count` items of at least `itemBytes` bytes each can still be in the file.
+bool FitsInFile(FILE* stream, long long count, long long itemBytes) {
+    if (count < 0)
+        return false;
+    const long remaining = RemainingBytes(stream);
+    if (remaining < 0)
+        return true;  // not a seekable file: the sticky error catches short input
+    return count * itemBytes <= remaining;
+}
+
+bool IsBinaryMode(signed char mode) {
+    return mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY;
+}
+
+}  // namespace
+
+int ent_HeaderVersionFor(int generation) {
+    if (generation <= 1)
+        return 2;
+    if (generation <= 5)
+        return 3;
+    if (generation <= 8)
+        return 4;
+    return 6;
+}
+
+int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int generation) {
+    if (stream == nullptr || entity == nullptr)
+        return 0;
+    FlagData& flags = entity->Flags();
+    const int version = ent_HeaderVersionFor(generation);
+    FIO_WriteShort(stream, mode, static_cast<int16_t>(version));
+
+    int32_t count = entity->NumDefPts();
+    bool lineDowngraded = false;
+    if (generation <= 8 && flags.typeCode == ENT_SURF && flags.subType == 10) {
+        count = 1;
+    } else if (generation <= 7 && flags.typeCode == ENT_PICT) {
+        count = 2;
+    } else if (flags.typeCode == ENT_LINE && flags.subType == 7) {
+        if (version >= 5) {
+            count = 3;
+        } else {
+            lineDowngraded = true;  // older readers know no subtype 7
+        }
+    }
+    // Never write more points than exist: the reader would take the next fields as points.
+    count = std::min(count, entity->AllocatedPts());
+    FIO_WriteLong(stream, mode, count);
+    FIO_WriteLong(stream, mode, entity->MiscSize());
+    FIO_WriteShort(stream, mode, entity->DisplayKind());
+
+    const int32_t savedType = flags.typeCode;
+    const uint8_t savedSubType = flags.subType;
+    if (flags.typeCode == ENT_GENERIC && entity->GenericStandsFor() != 0)
+        flags.typeCode = entity->GenericStandsFor();
+    if (lineDowngraded)
+        flags.subType = 1;
+    const int flagsOk = flags.Write(stream, mode, generation);
+    flags.typeCode = savedType;
+    flags.subType = savedSubType;
+    if (!flagsOk)
+        return 0;
+
+    for (int32_t i = 0; i < count; ++i)
+        entity->AccessPts(ENT_PTS_START)[i].Write(stream, mode);
+    const unsigned char* misc = entity->MiscData();
+    for (int32_t i = 0; i < entity->MiscSize(); ++i)
+        FIO_WriteChar(stream, mode, misc[i]);
+    FIO_WriteHex(stream, mode, 0);
+    FIO_WriteHex(stream, mode, 0);
+
+    const char* name = entity->Name();
+    const std::size_t nameLength = name != nullptr ? std::strlen(name) : 0;
+    if (nameLength + 1 > 32767)
+        return 0;  // the length field is a short
+    const int16_t length = name != nullptr ? static_cast<int16_t>(nameLength + 1) : 0;
+    FIO_WriteShort(stream, mode, length);
+    if (length > 0)
+        FIO_WriteBytes(stream, mode, name, static_cast<std::size_t>(length));
+
+    if (version >= 3 && entity->Category() == 1 && !entity->WriteEdgeId(stream, mode))
+        return 0;
+    if (version >= 4)
+        FIO_WriteChar(stream, mode, entity->GroupDraw());
+    if (version >= 6)
+        FIO_WriteFloat(stream, mode, static_cast<float>(entity->FormatVersion()));
+    return FIO_Failed(stream) ? 0 : 1;
+}
+
+int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
+    if (mode == FIO_MODE_PLAIN)
+        return ENT_READ_DECLINED;
+    if (entity == nullptr || stream == nullptr)
+        return 0;
+    const int version = FIO_ReadShort(stream, mode);
+    if (version < 1 || version > 6) {
+        LOGGER_Error("Incorrect version of ReadBinaryHeader()", nullptr, -1);
+        return 0;
+    }
+    const int32_t count = FIO_ReadLong(stream, mode);
+    const int32_t miscSize = FIO_ReadLong(stream, mode);
+    const int16_t displayKind = FIO_ReadShort(stream, mode);
+    if (FIO_Failed(stream))
+        return 0;
+    // Smallest stream size of a point (three doubles) and of a char field.
+    const long long pointBytes = IsBinaryMode(mode) ? 24 : 3;
+    if (!FitsInFile(stream, count, pointBytes) || !FitsInFile(stream, miscSize, 1)) {
+        LOGGER_Error("ReadBinaryHeader: point or data count exceeds the file", __FILE__, __LINE__);
+        return 0;
+    }
+
+    entity->ClearDPoints();
+    entity->SetDisplayKind(displayKind);
+    entity->AssignPts(nullptr, count);
+    if (entity->LinkHead() != nullptr)
+        link_RemoveAll(entity, 0, 0);
+    entity->SetSnapData(nullptr);
+    entity->FreeMiscData();
+
+    if (!entity->Flags().Read(stream, mode))
+        return 0;
+    if (count > 0) {
+        if (entity->AllocatedPts() < count)
+            return 0;
+        Pt3D* pts = entity->AccessPts(ENT_PTS_START);
+        for (int32_t i = 0; i < count; ++i)
+            pts[i].Read(stream, mode);
+    }
+    if (miscSize > 0) {
+        entity->AssignMiscData(miscSize);
+        if (entity->MiscSize() < miscSize)
+            return 0;
+        unsigned char* misc = entity->MiscData();
+        for (int32_t i = 0; i < miscSize; ++i)
+            misc[i] = FIO_ReadChar(stream, mode);
+    }
+    (void)FIO_ReadHex(stream, mode);
+    (void)FIO_ReadHex(stream, mode);
+    if (FIO_Failed(stream))
+        return 0;
+    if (version <= 1)
+        return 1;
+
+    const int16_t length = FIO_ReadShort(stream, mode);
+    entity->SetName(nullptr);
+    entity->SetFormatVersion(FILE_GetReadVersion());
+    if (length < 0 || !FitsInFile(stream, IsBinaryMode(mode) ? length : 0, 1))
+        return 0;
+    if (length > 0) {
+        std::vector<char> name(static_cast<std::size_t>(length) + 1, '\0');
+        if (FIO_ReadBytes(stream, mode, name.data(), static_cast<std::size_t>(length)) < 0)
+            return 0;
+        name[static_cast<std::size_t>(length)] = '\0';
+        entity->SetName(name.data());
+    }
+    if (FIO_Failed(stream))
+        return 0;
+    if (version <= 2)
+        return 1;
+    if (entity->Category() == 1 && !entity->ReadEdgeId(stream, mode))
+        return 0;
+    if (version <= 3)
+        return 1;
+    entity->SetGroupDraw(FIO_ReadChar(stream, mode));
+    if (version >= 6)
+        entity->SetFormatVersion(FIO_ReadFloat(stream, mode));
+    return FIO_Failed(stream) ? 0 : 1;
+}

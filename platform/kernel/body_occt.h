@@ -1,0 +1,75 @@
+// The OpenCASCADE side of a body, for the kernel's own sources only.
+//
+// Modules outside platform/kernel never include this header: it exposes the
+// TopoDS shape behind a `Body` and the indexed lists of its faces, edges and
+// vertices, in the order the program sees them.
+#pragma once
+
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <memory>
+#include <vector>
+
+#include "platform/kernel/body.h"
+
+namespace tvk {
+
+struct Body::Topology {
+    TopoDS_Shape shape;
+    BodyKind kind = BodyKind::empty;
+
+    // Every face, edge and vertex of the shape in exploration order (seam and degenerate
+    // edges included), as OpenCASCADE indexes them (1-based).
+    TopTools_IndexedMapOfShape allFaces;
+    TopTools_IndexedMapOfShape allEdges;
+    TopTools_IndexedMapOfShape allVertices;
+
+    // The lists the program sees, and for every shape of the maps above its position in
+    // them (-1 for a hidden edge or vertex), indexed by map index - 1.
+    std::vector<TopoDS_Face> faces;
+    std::vector<TopoDS_Edge> edges;
+    std::vector<TopoDS_Vertex> vertices;
+    std::vector<int> edgePosition;
+    std::vector<int> vertexPosition;
+
+    // Adjacency by position.
+    std::vector<std::vector<int>> edgeFaces;
+    std::vector<std::vector<int>> faceEdges;
+    std::vector<std::array<int, 2>> edgeVertices;
+    std::vector<std::vector<int>> vertexEdges;
+
+    // The position of a face, edge or vertex (orientation ignored), or -1.
+    int facePositionOf(const TopoDS_Shape& face) const;
+    int edgePositionOf(const TopoDS_Shape& edge) const;
+    int vertexPositionOf(const TopoDS_Shape& vertex) const;
+};
+
+// Indexes a shape. The shape is kept as given (the caller hands over a result nobody
+// else changes).
+std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape);
+
+// A new body on a shape, with ids and attributes (empty ones: none set).
+BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds = {}, std::vector<Id> edgeIds = {},
+                 Id bodyId = kNoId, Attributes attributes = {});
+
+inline const TopoDS_Shape& shapeOf(const Body& body) {
+    return body.topology().shape;
+}
+inline const TopoDS_Face& faceAt(const Body& body, int face) {
+    return body.topology().faces.at(face);
+}
+inline const TopoDS_Edge& edgeAt(const Body& body, int edge) {
+    return body.topology().edges.at(edge);
+}
+inline const TopoDS_Vertex& vertexAt(const Body& body, int vertex) {
+    return body.topology().vertices.at(vertex);
+}
+
+// True for an edge the program does not see: degenerate, or a seam of every face it bounds.
+bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& adjacentFaces);
+
+}  // namespace tvk

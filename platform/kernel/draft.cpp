@@ -1,0 +1,56 @@
+// Face drafts over OpenCASCADE's draft-angle modifier.
+#include "platform/kernel/draft.h"
+
+#include <BRepOffsetAPI_DraftAngle.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk {
+
+OpResult taperFaces(const Body& body, const std::vector<Id>& faceIds, const Point3& neutralPoint,
+                    const Point3& pull, double angleDegrees) {
+    OpResult result;
+    Outcome o = guarded("taper", [&]() -> Outcome {
+        const gp_Vec dir = toVec(pull);
+        if (!finite({neutralPoint.x, neutralPoint.y, neutralPoint.z, pull.x, pull.y, pull.z, angleDegrees}) ||
+            dir.Magnitude() < 1e-12)
+            return Outcome::failure(Code::invalidArgument, "taper: the pull direction is zero");
+        if (std::abs(angleDegrees) >= 90.0)
+            return Outcome::failure(Code::invalidArgument,
+                                    "taper: the angle must lie between -90 and 90 degrees");
+        const gp_Pln neutral(toPnt(neutralPoint), gp_Dir(dir));
+        BRepOffsetAPI_DraftAngle draft(shapeOf(body));
+        int added = 0;
+        for (Id id : faceIds) {
+            const int f = body.findFace(id, false);
+            if (f < 0)
+                continue;
+            draft.Add(faceAt(body, f), gp_Dir(dir), angleDegrees * std::numbers::pi / 180.0, neutral);
+            if (!draft.AddDone()) {
+                Outcome bad = Outcome::failure(Code::failed, "taper: this face cannot be drafted");
+                bad.culpritKind = TopoKind::face;
+                bad.culpritId = id;
+                bad.culpritIndex = f;
+                return bad;
+            }
+            ++added;
+        }
+        if (added == 0)
+            return Outcome::failure(Code::invalidArgument, "taper: none of the faces was found");
+        draft.Build();
+        if (!draft.IsDone())
+            return Outcome::failure(Code::failed, "taper: the drafted faces do not meet");
+        result = modifierResult(body, draft);
+        return result.outcome;
+    });
+    if (!o.ok())
+        result = {};
+    result.outcome = o;
+    return result;
+}
+
+}  // namespace tvk

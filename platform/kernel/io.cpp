@@ -1,0 +1,287 @@
+// Writing and reading the native kernel block.
+#include "platform/kernel/io.h"
+
+#include <BinTools.hxx>
+#include <BinTools_FormatVersion.hxx>
+
+#include <bit>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "platform/kernel/body_occt.h"
+
+namespace tvk {
+namespace {
+
+constexpr char kTag[4] = {'T', 'V', 'K', 'B'};
+constexpr uint8_t kHasColor = 1;
+
+uint64_t checksum(const uint8_t* p, size_t n) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+class Writer {
+  public:
+    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+    void u8(uint8_t v) { out_.push_back(v); }
+    void u16(uint16_t v) { be(v, 2); }
+    void u32(uint32_t v) { be(v, 4); }
+    void u64(uint64_t v) { be(v, 8); }
+    void i32(int32_t v) { be(static_cast<uint32_t>(v), 4); }
+    void f64(double v) { u64(std::bit_cast<uint64_t>(v)); }
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        out_.insert(out_.end(), b, b + n);
+    }
+    size_t size() const { return out_.size(); }
+    void patch32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out_[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    }
+    void patch64(size_t at, uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            out_[at + i] = static_cast<uint8_t>(v >> (56 - 8 * i));
+    }
+
+  private:
+    void be(uint64_t v, int n) {
+        for (int i = n - 1; i >= 0; --i)
+            out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    std::vector<uint8_t>& out_;
+};
+
+// Reads from a bounded range; every read checks what is left first.
+class Reader {
+  public:
+    Reader(const uint8_t* p, size_t n) : p_(p), end_(p + n) {}
+    size_t left() const { return static_cast<size_t>(end_ - p_); }
+    bool u8(uint8_t& v) { return be(v, 1); }
+    bool u16(uint16_t& v) { return be(v, 2); }
+    bool u32(uint32_t& v) { return be(v, 4); }
+    bool u64(uint64_t& v) { return be(v, 8); }
+    bool i32(int32_t& v) {
+        uint32_t u;
+        if (!be(u, 4))
+            return false;
+        v = static_cast<int32_t>(u);
+        return true;
+    }
+    bool f64(double& v) {
+        uint64_t u;
+        if (!be(u, 8))
+            return false;
+        v = std::bit_cast<double>(u);
+        return true;
+    }
+    const uint8_t* take(size_t n) {
+        if (n > left())
+            return nullptr;
+        const uint8_t* at = p_;
+        p_ += n;
+        return at;
+    }
+    // A count of items of `itemSize` bytes each, refused when the rest cannot hold them.
+    bool count(uint32_t& n, size_t itemSize) {
+        return u32(n) && static_cast<uint64_t>(n) * itemSize <= left();
+    }
+
+  private:
+    template <class T>
+    bool be(T& v, int n) {
+        if (left() < static_cast<size_t>(n))
+            return false;
+        uint64_t acc = 0;
+        for (int i = 0; i < n; ++i)
+            acc = (acc << 8) | p_[i];
+        p_ += n;
+        v = static_cast<T>(acc);
+        return true;
+    }
+    const uint8_t* p_;
+    const uint8_t* end_;
+};
+
+void writeAttrs(Writer& w, const EntityAttrs& a) {
+    w.u8(a.color ? kHasColor : 0);
+    if (a.color) {
+        w.f64(a.color->r);
+        w.f64(a.color->g);
+        w.f64(a.color->b);
+    }
+    w.u32(a.flags);
+}
+
+bool readAttrs(Reader& r, EntityAttrs& a) {
+    uint8_t bits;
+    if (!r.u8(bits) || (bits & ~kHasColor) != 0)
+        return false;
+    if (bits & kHasColor) {
+        Color c;
+        if (!r.f64(c.r) || !r.f64(c.g) || !r.f64(c.b))
+            return false;
+        a.color = c;
+    }
+    return r.u32(a.flags);
+}
+
+void writeAttrList(Writer& w, const std::vector<EntityAttrs>& list) {
+    w.u32(static_cast<uint32_t>(list.size()));
+    for (const EntityAttrs& a : list)
+        writeAttrs(w, a);
+}
+
+bool readAttrList(Reader& r, std::vector<EntityAttrs>& list, size_t expected) {
+    uint32_t n;
+    // An attribute takes at least 5 bytes; the list is empty or one per face (edge).
+    if (!r.count(n, 5) || (n != 0 && n != expected))
+        return false;
+    list.resize(n);
+    for (EntityAttrs& a : list) {
+        if (!readAttrs(r, a))
+            return false;
+    }
+    return true;
+}
+
+void writeIds(Writer& w, const std::vector<Id>& ids) {
+    w.u32(static_cast<uint32_t>(ids.size()));
+    for (Id id : ids)
+        w.i32(id);
+}
+
+bool readIds(Reader& r, std::vector<Id>& ids, size_t expected) {
+    uint32_t n;
+    if (!r.count(n, 4) || n != expected)
+        return false;
+    ids.resize(n);
+    for (Id& id : ids) {
+        if (!r.i32(id))
+            return false;
+    }
+    return true;
+}
+
+Outcome damaged(const std::string& detail) {
+    return Outcome::failure(Code::badData, "kernel block: " + detail);
+}
+
+}  // namespace
+
+Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>& out) {
+    std::vector<uint8_t> payload;
+    Outcome o = guarded("kernel block write", [&] {
+        Writer w(payload);
+        w.u32(static_cast<uint32_t>(bodies.size()));
+        for (const Body* body : bodies) {
+            std::string shapeBytes;
+            if (body && !shapeOf(*body).IsNull()) {
+                std::ostringstream s(std::ios::binary);
+                BinTools::Write(shapeOf(*body), s, Standard_False, Standard_False,
+                                BinTools_FormatVersion_VERSION_3);
+                if (!s)
+                    return Outcome::failure(Code::kernelError,
+                                            "kernel block write: the shape could not be written");
+                shapeBytes = s.str();
+            }
+            if (shapeBytes.size() > UINT32_MAX)
+                return Outcome::failure(Code::failed, "kernel block write: body too large");
+            w.u32(static_cast<uint32_t>(shapeBytes.size()));
+            w.bytes(shapeBytes.data(), shapeBytes.size());
+            w.i32(body ? body->bodyId() : kNoId);
+            writeIds(w, body ? body->faceIds() : std::vector<Id>{});
+            writeIds(w, body ? body->edgeIds() : std::vector<Id>{});
+            const Attributes none;
+            const Attributes& a = body ? body->attributes() : none;
+            writeAttrs(w, a.body);
+            writeAttrList(w, a.faces);
+            writeAttrList(w, a.edges);
+        }
+        return Outcome::success();
+    });
+    if (!o.ok())
+        return o;
+    if (payload.size() > UINT32_MAX)
+        return Outcome::failure(Code::failed, "kernel block write: block too large");
+    Writer w(out);
+    w.bytes(kTag, 4);
+    w.u16(kBlockVersion);
+    w.u32(static_cast<uint32_t>(payload.size()));
+    w.u64(checksum(payload.data(), payload.size()));
+    w.bytes(payload.data(), payload.size());
+    return Outcome::success();
+}
+
+Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed) {
+    bodies.clear();
+    consumed = 0;
+    if (!data && size != 0)
+        return damaged("no data");
+    Reader head(data, size);
+    const uint8_t* tag = head.take(4);
+    uint16_t version;
+    uint32_t length;
+    uint64_t sum;
+    if (!tag || !head.u16(version) || !head.u32(length) || !head.u64(sum))
+        return damaged("the block is truncated");
+    if (std::memcmp(tag, kTag, 4) != 0)
+        return damaged("not a kernel block");
+    if (length > head.left())
+        return damaged("the block is truncated");
+    consumed = kBlockHeaderSize + length;
+    if (version != kBlockVersion)
+        return damaged("unknown block version " + std::to_string(version));
+    const uint8_t* payload = head.take(length);
+    if (checksum(payload, length) != sum)
+        return damaged("the block is damaged (checksum mismatch)");
+
+    std::vector<BodyPtr> read;
+    Outcome o = guarded("kernel block read", [&] {
+        Reader r(payload, length);
+        uint32_t count;
+        // Each body takes at least 4 + 4 + 4 + 4 + 5 + 4 + 4 bytes.
+        if (!r.count(count, 29))
+            return damaged("bad body count");
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t shapeLength;
+            if (!r.u32(shapeLength))
+                return damaged("truncated body");
+            const uint8_t* shapeBytes = r.take(shapeLength);
+            if (!shapeBytes)
+                return damaged("truncated shape");
+            TopoDS_Shape shape;
+            if (shapeLength > 0) {
+                std::istringstream s(std::string(reinterpret_cast<const char*>(shapeBytes), shapeLength),
+                                     std::ios::binary);
+                BinTools::Read(shape, s);
+                if (shape.IsNull())
+                    return damaged("a shape could not be read");
+            }
+            auto topology = makeTopology(shape);
+            Id bodyId;
+            std::vector<Id> faceIds, edgeIds;
+            Attributes attrs;
+            if (!r.i32(bodyId) || !readIds(r, faceIds, topology->faces.size()) ||
+                !readIds(r, edgeIds, topology->edges.size()) || !readAttrs(r, attrs.body) ||
+                !readAttrList(r, attrs.faces, topology->faces.size()) ||
+                !readAttrList(r, attrs.edges, topology->edges.size()))
+                return damaged("the id table or attributes do not fit the shape");
+            read.push_back(std::make_shared<const Body>(std::move(topology), std::move(faceIds),
+                                                        std::move(edgeIds), bodyId, std::move(attrs)));
+        }
+        if (r.left() != 0)
+            return damaged("unexpected data after the bodies");
+        return Outcome::success();
+    });
+    if (o.ok())
+        bodies = std::move(read);
+    return o;
+}
+
+}  // namespace tvk

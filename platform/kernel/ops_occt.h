@@ -1,0 +1,46 @@
+// Small helpers shared by the kernel's operation sources: conversions between our
+// plain records and OpenCASCADE's geometry, and the final steps every operation takes.
+#pragma once
+
+#include <BRepBuilderAPI_ModifyShape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <string>
+
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/ops.h"
+
+namespace tvk {
+
+inline gp_Pnt toPnt(const Point3& p) {
+    return gp_Pnt(p.x, p.y, p.z);
+}
+inline gp_Vec toVec(const Point3& p) {
+    return gp_Vec(p.x, p.y, p.z);
+}
+inline Point3 toPoint(const gp_XYZ& p) {
+    return {p.X(), p.Y(), p.Z()};
+}
+
+// True when every value is a finite number.
+bool finite(std::initializer_list<double> values);
+
+// The frame as an OpenCASCADE axis system (z = x × y, x made square to z); false when
+// an axis is zero or the two are parallel.
+bool toAx2(const Frame& frame, gp_Ax2& out);
+
+// A failed result with a message.
+OpResult failedOp(Code code, std::string message);
+
+// Checks a new shape (not null, valid, a solid with positive volume when `solid`),
+// reversing a solid that came out inside-out, and wraps it into a body without ids.
+OpResult finishPrimitive(const TopoDS_Shape& shape, const char* what);
+
+// The result of a shape modifier (a transform, a copy, a draft): every input face and
+// edge continues in its image, if it has one in the result.
+OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op);
+
+}  // namespace tvk

@@ -1,0 +1,335 @@
+// The primitive solids.
+#include "platform/kernel/primitives.h"
+
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Mat.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk {
+namespace {
+
+double tol() {
+    return std::max(sessionTolerances().linear, 1e-9);
+}
+
+bool positive(double v) {
+    return std::isfinite(v) && v > tol();
+}
+
+// Runs a maker inside the exception guard.
+OpResult run(const char* what, const std::function<OpResult()>& make) {
+    OpResult result;
+    Outcome o = guarded(what, [&] {
+        result = make();
+        return result.outcome;
+    });
+    if (!o.ok()) {
+        result.body.reset();
+        result.outcome = o;
+    }
+    return result;
+}
+
+// Scales a shape about `centre` by the factors along the three axes of `ax`, turning
+// its surfaces into splines where the scaling is not uniform.
+TopoDS_Shape scaleAlongAxes(const TopoDS_Shape& shape, const gp_Ax2& ax, double fx, double fy, double fz) {
+    const gp_XYZ u[3] = {ax.XDirection().XYZ(), ax.YDirection().XYZ(), ax.Direction().XYZ()};
+    const double f[3] = {fx, fy, fz};
+    gp_Mat m(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j)
+                m(i, j) += f[k] * u[k].Coord(i) * u[k].Coord(j);
+        }
+    }
+    const gp_XYZ c = ax.Location().XYZ();
+    gp_GTrsf g;
+    g.SetVectorialPart(m);
+    g.SetTranslationPart(c - m * c);
+    BRepBuilderAPI_GTransform op(shape, g, Standard_True);
+    return op.IsDone() ? op.Shape() : TopoDS_Shape();
+}
+
+// The corners of a polygon of `sides` corners on the ellipse of radii rx, ry in the
+// plane of `ax` at height z, the first corner on the x axis.
+std::vector<gp_Pnt> corners(const gp_Ax2& ax, int sides, double rx, double ry, double z) {
+    std::vector<gp_Pnt> pts;
+    for (int k = 0; k < sides; ++k) {
+        const double a = 2.0 * std::numbers::pi * k / sides;
+        pts.emplace_back(ax.Location().XYZ() + ax.XDirection().XYZ() * (rx * std::cos(a)) +
+                         ax.YDirection().XYZ() * (ry * std::sin(a)) + ax.Direction().XYZ() * z);
+    }
+    return pts;
+}
+
+TopoDS_Wire polygon(const std::vector<gp_Pnt>& pts) {
+    BRepBuilderAPI_MakePolygon poly;
+    for (const gp_Pnt& p : pts)
+        poly.Add(p);
+    poly.Close();
+    return poly.Wire();
+}
+
+// A solid between two polygons of equal corner count (or a polygon and an apex, when
+// `top` holds one point), with planar faces: the bottom, the top and one face per
+// side. Sewn from its faces so that edges are shared.
+TopoDS_Shape loftPolygons(const std::vector<gp_Pnt>& bottom, const std::vector<gp_Pnt>& top) {
+    const size_t n = bottom.size();
+    auto face = [](std::initializer_list<gp_Pnt> pts) {
+        BRepBuilderAPI_MakeFace f(polygon(std::vector<gp_Pnt>(pts)), Standard_True);
+        return f.IsDone() ? f.Face() : TopoDS_Face();
+    };
+    auto polygonFace = [](const std::vector<gp_Pnt>& pts) {
+        BRepBuilderAPI_MakeFace f(polygon(pts), Standard_True);
+        return f.IsDone() ? f.Face() : TopoDS_Face();
+    };
+    BRepBuilderAPI_Sewing sewing(std::max(sessionTolerances().linear, 1e-7));
+    std::vector<TopoDS_Face> faces{polygonFace(bottom)};
+    const bool apex = top.size() == 1;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        faces.push_back(apex ? face({bottom[i], bottom[j], top[0]})
+                             : face({bottom[i], bottom[j], top[j], top[i]}));
+    }
+    if (!apex)
+        faces.push_back(polygonFace(top));
+    for (const TopoDS_Face& f : faces) {
+        if (f.IsNull())
+            return {};
+        sewing.Add(f);
+    }
+    sewing.Perform();
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    TopExp_Explorer shells(sewn, TopAbs_SHELL);
+    if (!shells.More())
+        return {};
+    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shells.Current()));
+    return solid.IsDone() ? solid.Shape() : TopoDS_Shape();
+}
+
+// Newell's normal of a closed polygon (not unit length; zero for a degenerate one).
+gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
+    gp_Vec n(0, 0, 0);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const gp_Pnt& a = pts[i];
+        const gp_Pnt& b = pts[(i + 1) % pts.size()];
+        n += gp_Vec((a.Y() - b.Y()) * (a.Z() + b.Z()), (a.Z() - b.Z()) * (a.X() + b.X()),
+                    (a.X() - b.X()) * (a.Y() + b.Y()));
+    }
+    return n;
+}
+
+}  // namespace
+
+OpResult makeSphere(const Point3& centre, double radius) {
+    return run("sphere", [&] {
+        if (!finite({centre.x, centre.y, centre.z}) || !positive(radius))
+            return failedOp(Code::invalidArgument, "sphere: the radius must be positive");
+        return finishPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
+    });
+}
+
+OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ) {
+    return run("block", [&] {
+        gp_Ax2 ax;
+        if (!toAx2(centre, ax))
+            return failedOp(Code::invalidArgument, "block: the axes are degenerate");
+        const double dx = std::abs(sizeX), dy = std::abs(sizeY), dz = std::abs(sizeZ);
+        if (!positive(dx) || !positive(dy) || !positive(dz))
+            return failedOp(Code::invalidArgument, "block: every size must be non-zero");
+        const gp_XYZ corner = ax.Location().XYZ() - ax.XDirection().XYZ() * (dx / 2) -
+                              ax.YDirection().XYZ() * (dy / 2) - ax.Direction().XYZ() * (dz / 2);
+        gp_Ax2 cornerAx(gp_Pnt(corner), ax.Direction(), ax.XDirection());
+        return finishPrimitive(BRepPrimAPI_MakeBox(cornerAx, dx, dy, dz).Shape(), "block");
+    });
+}
+
+OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX, double radiusY,
+                          double topRadius, const Point3& xDirection) {
+    return run("cylinder-cone", [&] {
+        if (!finite({base.x, base.y, base.z, top.x, top.y, top.z, xDirection.x, xDirection.y, xDirection.z}))
+            return failedOp(Code::invalidArgument, "cylinder-cone: a point is not a number");
+        const gp_Vec axis(toPnt(base), toPnt(top));
+        const double h = axis.Magnitude();
+        if (!positive(h))
+            return failedOp(Code::invalidArgument, "cylinder-cone: the base and top coincide");
+        if (!positive(radiusX) || !positive(radiusY))
+            return failedOp(Code::invalidArgument, "cylinder-cone: the base radii must be positive");
+        if (!std::isfinite(topRadius) || topRadius < 0.0)
+            return failedOp(Code::invalidArgument, "cylinder-cone: the top radius must not be negative");
+        const gp_Dir z(axis);
+        gp_Vec x = toVec(xDirection);
+        x -= gp_Vec(z) * x.Dot(gp_Vec(z));
+        gp_Ax2 ax = x.Magnitude() > 1e-9 ? gp_Ax2(toPnt(base), z, gp_Dir(x)) : gp_Ax2(toPnt(base), z);
+        TopoDS_Shape shape;
+        if (std::abs(topRadius - radiusX) <= tol())
+            shape = BRepPrimAPI_MakeCylinder(ax, radiusX, h).Shape();
+        else
+            shape = BRepPrimAPI_MakeCone(ax, radiusX, topRadius <= tol() ? 0.0 : topRadius, h).Shape();
+        if (std::abs(radiusY - radiusX) > tol())
+            shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, 1.0);
+        return finishPrimitive(shape, "cylinder-cone");
+    });
+}
+
+OpResult makePrism(const Frame& centre, double height, double radiusX, double radiusY, int sides) {
+    return run("prism", [&] {
+        gp_Ax2 ax;
+        if (!toAx2(centre, ax))
+            return failedOp(Code::invalidArgument, "prism: the axes are degenerate");
+        const double h = std::abs(height);
+        if (sides < 3)
+            return failedOp(Code::invalidArgument, "prism: it needs at least three sides");
+        if (!positive(h) || !positive(radiusX) || !positive(radiusY))
+            return failedOp(Code::invalidArgument, "prism: the height and radii must be positive");
+        const TopoDS_Wire base = polygon(corners(ax, sides, radiusX, radiusY, -h / 2));
+        const TopoDS_Face face = BRepBuilderAPI_MakeFace(base, Standard_True).Face();
+        const gp_Vec along = gp_Vec(ax.Direction()) * h;
+        return finishPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "prism");
+    });
+}
+
+OpResult makePyramid(const Frame& centre, double height, double radiusX, double radiusY, double topRadius,
+                     int sides) {
+    return run("pyramid", [&] {
+        gp_Ax2 ax;
+        if (!toAx2(centre, ax))
+            return failedOp(Code::invalidArgument, "pyramid: the axes are degenerate");
+        const double h = std::abs(height);
+        if (sides < 3)
+            return failedOp(Code::invalidArgument, "pyramid: it needs at least three sides");
+        if (!positive(h) || !positive(radiusX) || !positive(radiusY))
+            return failedOp(Code::invalidArgument, "pyramid: the height and radii must be positive");
+        if (!std::isfinite(topRadius) || topRadius < 0.0)
+            return failedOp(Code::invalidArgument, "pyramid: the top radius must not be negative");
+        if (std::abs(topRadius - radiusX) <= tol())
+            return makePrism(centre, height, radiusX, radiusY, sides);
+        const std::vector<gp_Pnt> bottom = corners(ax, sides, radiusX, radiusY, -h / 2);
+        const double k = topRadius <= tol() ? 0.0 : topRadius / radiusX;
+        const std::vector<gp_Pnt> top =
+            k == 0.0 ? std::vector<gp_Pnt>{gp_Pnt(ax.Location().XYZ() + ax.Direction().XYZ() * (h / 2))}
+                     : corners(ax, sides, radiusX * k, radiusY * k, h / 2);
+        return finishPrimitive(loftPolygons(bottom, top), "pyramid");
+    });
+}
+
+OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) {
+    return run("torus", [&] {
+        gp_Ax2 ax;
+        if (!toAx2(centre, ax))
+            return failedOp(Code::invalidArgument, "torus: the axes are degenerate");
+        if (!positive(majorRadius) || !positive(minorRadius))
+            return failedOp(Code::invalidArgument, "torus: the radii must be positive");
+        if (minorRadius >= majorRadius - tol())
+            return failedOp(Code::invalidArgument,
+                            "torus: the tube radius must be smaller than the ring radius");
+        return finishPrimitive(BRepPrimAPI_MakeTorus(ax, majorRadius, minorRadius).Shape(), "torus");
+    });
+}
+
+OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, double radiusZ) {
+    return run("ellipsoid", [&] {
+        gp_Ax2 ax;
+        if (!toAx2(centre, ax))
+            return failedOp(Code::invalidArgument, "ellipsoid: the axes are degenerate");
+        if (!positive(radiusX) || !positive(radiusY) || !positive(radiusZ))
+            return failedOp(Code::invalidArgument, "ellipsoid: the radii must be positive");
+        // A sphere about the centre, oriented by the frame so that its poles lie on the
+        // third axis, then scaled along the frame's axes.
+        TopoDS_Shape shape = BRepPrimAPI_MakeSphere(ax, radiusX).Shape();
+        if (std::abs(radiusY - radiusX) > tol() || std::abs(radiusZ - radiusX) > tol())
+            shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, radiusZ / radiusX);
+        return finishPrimitive(shape, "ellipsoid");
+    });
+}
+
+OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, double draftDegrees) {
+    return run("slab", [&] {
+        std::vector<gp_Pnt> pts;
+        for (const Point3& p : outline) {
+            if (!finite({p.x, p.y, p.z}))
+                return failedOp(Code::invalidArgument, "slab: a point is not a number");
+            if (!pts.empty() && pts.back().Distance(toPnt(p)) <= tol())
+                continue;
+            pts.push_back(toPnt(p));
+        }
+        if (pts.size() > 1 && pts.front().Distance(pts.back()) <= tol())
+            pts.pop_back();
+        if (pts.size() < 3)
+            return failedOp(Code::invalidArgument, "slab: the outline needs three points");
+        const gp_Vec along = toVec(sweep);
+        const double thickness = along.Magnitude();
+        if (!finite({sweep.x, sweep.y, sweep.z, draftDegrees}) || !positive(thickness))
+            return failedOp(Code::invalidArgument, "slab: the thickness must be positive");
+        const gp_Vec n = polygonNormal(pts);
+        if (n.Magnitude() < 1e-12)
+            return failedOp(Code::invalidArgument, "slab: the outline encloses no area");
+        if (std::abs(n.Normalized().Dot(along.Normalized())) < 1e-9)
+            return failedOp(Code::invalidArgument, "slab: the sweep lies in the outline's plane");
+        // The face's normal points along the sweep, so that the draft and the solid's
+        // orientation follow the sweep direction.
+        const gp_Dir faceNormal = n.Dot(along) > 0 ? gp_Dir(n) : gp_Dir(n.Reversed());
+        BRepBuilderAPI_MakePolygon poly;
+        for (const gp_Pnt& p : pts)
+            poly.Add(p);
+        poly.Close();
+        if (!poly.IsDone())
+            return failedOp(Code::invalidArgument, "slab: the outline is degenerate");
+        BRepBuilderAPI_MakeFace faceMaker(gp_Pln(pts.front(), faceNormal), poly.Wire(), Standard_True);
+        if (!faceMaker.IsDone())
+            return failedOp(Code::invalidArgument, "slab: the outline is not planar");
+        const TopoDS_Face face = faceMaker.Face();
+        if (std::abs(draftDegrees) < 1e-12)
+            return finishPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "slab");
+        if (std::abs(draftDegrees) >= 90.0)
+            return failedOp(Code::invalidArgument,
+                            "slab: the draft angle must lie between -90 and 90 degrees");
+        if (!(along.Normalized().IsParallel(gp_Vec(faceNormal), 1e-9)))
+            return failedOp(Code::invalidArgument, "slab: a drafted sweep must be square to the outline");
+        // The far outline is the near one offset in its plane by thickness * tan(draft),
+        // each corner moved to where the offset lines of its two sides meet, so that every
+        // side stays one planar face.
+        std::vector<gp_Pnt> ordered = pts;
+        if (n.Dot(along) < 0)
+            std::reverse(ordered.begin(), ordered.end());  // counter-clockwise about the sweep
+        const double offset = thickness * std::tan(draftDegrees * std::numbers::pi / 180.0);
+        const gp_Vec up(faceNormal);
+        std::vector<gp_Pnt> far;
+        const size_t count = ordered.size();
+        for (size_t i = 0; i < count; ++i) {
+            const gp_Pnt& prev = ordered[(i + count - 1) % count];
+            const gp_Pnt& here = ordered[i];
+            const gp_Pnt& next = ordered[(i + 1) % count];
+            const gp_Vec d0 = gp_Vec(prev, here).Normalized();
+            const gp_Vec d1 = gp_Vec(here, next).Normalized();
+            const gp_Vec n0 = d0.Crossed(up);  // outward normals of the two sides
+            const gp_Vec n1 = d1.Crossed(up);
+            const double c = 1.0 + n0.Dot(n1);
+            if (c < 1e-6)
+                return failedOp(Code::invalidArgument, "slab: the outline turns back on itself");
+            far.emplace_back(here.XYZ() + ((n0 + n1) * (offset / c)).XYZ() + along.XYZ());
+        }
+        return finishPrimitive(loftPolygons(ordered, far), "slab");
+    });
+}
+
+}  // namespace tvk

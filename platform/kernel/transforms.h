@@ -1,0 +1,40 @@
+// Moving, rotating, scaling, mirroring and copying bodies.
+//
+// Every face and edge of the result continues the one at the same place of the input,
+// so ids and attributes come through unchanged.
+#pragma once
+
+#include "platform/kernel/ops.h"
+
+namespace tvk {
+
+// An affine map p' = R p + t, R in the first three columns of each row, t in the fourth.
+struct Matrix34 {
+    double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+};
+
+// A pure translation by `by`.
+Matrix34 translation(const Point3& by);
+// A rotation by `degrees` about the axis through `origin` along `axis` (right-handed);
+// the identity when the axis is zero.
+Matrix34 rotation(const Point3& origin, const Point3& axis, double degrees);
+
+// A rigid motion, possibly with a reflection: R must be orthonormal (within 1e-6).
+OpResult transformRigid(const Body& body, const Matrix34& motion);
+
+// A scaling about `origin` by the factors along x, y and z. Factors that agree within
+// 1e-6 scale uniformly (the surfaces keep their kind); others turn the surfaces into
+// splines. Every factor must be non-zero; negative factors also mirror.
+OpResult scaleBody(const Body& body, const Point3& origin, double fx, double fy, double fz);
+
+// A mirror image in the plane through `point` with normal `normal`.
+OpResult mirrorBody(const Body& body, const Point3& point, const Point3& normal);
+
+// The body turned inside out (every face's orientation reversed), as for a sheet
+// whose normals point the wrong way.
+OpResult reverseBody(const Body& body);
+
+// An independent copy of the body's shape, with the same ids and attributes.
+OpResult copyBody(const Body& body);
+
+}  // namespace tvk

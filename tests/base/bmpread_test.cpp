@@ -1,0 +1,415 @@
+// The bitmap reader on files built here: every depth plain and run-length, the
+// OS/2 header, and damaged files that must be refused or clipped without any
+// read or write out of bounds (run under AddressSanitizer).
+#include "modeling/base/bmpread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+void Put16(std::string& s, uint32_t v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void Put32(std::string& s, uint32_t v) {
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+// A bitmap file: headers, palette (4-byte entries, or 3-byte for the 12-byte
+// header) and the given pixel bytes.
+struct BmpSpec {
+    BmpSpec(int32_t w, int32_t h, uint16_t depth, uint32_t comp = 0, uint32_t info = 40,
+            std::vector<Rgb> pal = {}, std::string px = {}, uint16_t pl = 1, uint32_t used = 0)
+        : width(w),
+          height(h),
+          bpp(depth),
+          compression(comp),
+          infoSize(info),
+          palette(std::move(pal)),
+          pixels(std::move(px)),
+          planes(pl),
+          colorsUsed(used) {}
+    int32_t width;
+    int32_t height;
+    uint16_t bpp;
+    uint32_t compression;
+    uint32_t infoSize;
+    std::vector<Rgb> palette;
+    std::string pixels;
+    uint16_t planes;
+    uint32_t colorsUsed;
+};
+
+std::string Build(const BmpSpec& b) {
+    const std::size_t entry = b.infoSize == 12 ? 3 : 4;
+    const uint32_t offset = static_cast<uint32_t>(14 + b.infoSize + b.palette.size() * entry);
+    std::string s = "BM";
+    Put32(s, offset + static_cast<uint32_t>(b.pixels.size()));
+    Put32(s, 0);
+    Put32(s, offset);
+    Put32(s, b.infoSize);
+    if (b.infoSize == 12) {
+        Put16(s, static_cast<uint32_t>(b.width));
+        Put16(s, static_cast<uint32_t>(b.height));
+        Put16(s, b.planes);
+        Put16(s, b.bpp);
+    } else {
+        std::string info;
+        Put32(info, static_cast<uint32_t>(b.width));
+        Put32(info, static_cast<uint32_t>(b.height));
+        Put16(info, b.planes);
+        Put16(info, b.bpp);
+        Put32(info, b.compression);
+        Put32(info, static_cast<uint32_t>(b.pixels.size()));
+        Put32(info, 2835);
+        Put32(info, 2835);
+        Put32(info, b.colorsUsed);
+        Put32(info, 0);
+        info.resize(b.infoSize - 4, '\0');
+        s += info;
+    }
+    for (const Rgb& c : b.palette) {
+        s.push_back(static_cast<char>(c.b));
+        s.push_back(static_cast<char>(c.g));
+        s.push_back(static_cast<char>(c.r));
+        if (entry == 4) {
+            s.push_back('\0');
+        }
+    }
+    return s + b.pixels;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) {
+        s.push_back(static_cast<char>(v));
+    }
+    return s;
+}
+
+const std::vector<Rgb> kColours = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+
+class BmpRead : public ::testing::Test {
+  protected:
+    BmpImage Load(const std::string& bytes) {
+        const std::string path = dir_.file("image.bmp");
+        torvex::test::WriteFileBytes(path, bytes);
+        return BmpImage(path.c_str());
+    }
+    static std::string Pixel(const BmpImage& image, int x, int y) {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        if (!image.GetRGBA(x, y, &r, &g, &b, &a)) {
+            return "out";
+        }
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
+               std::to_string(a);
+    }
+    // The image's pixels, top row first, each as the index of its colour in kColours.
+    static std::string Indices(const BmpImage& image) {
+        std::string out;
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                uint8_t r = 0, g = 0, b = 0;
+                image.GetRGB(x, y, &r, &g, &b);
+                char ch = '?';
+                for (std::size_t i = 0; i < kColours.size(); ++i) {
+                    if (kColours[i].r == r && kColours[i].g == g && kColours[i].b == b) {
+                        ch = static_cast<char>('0' + i);
+                    }
+                }
+                out.push_back(ch);
+            }
+            out.push_back('/');
+        }
+        return out;
+    }
+    torvex::test::TempDir dir_;
+};
+
+// Palette images: the same 3 x 2 picture, top row "123", bottom row "012", in
+// each depth, plain and run-length.
+TEST_F(BmpRead, PaletteDepthsPlainAndRunLength) {
+    const struct {
+        const char* what;
+        uint16_t bpp;
+        uint32_t compression;
+        std::string pixels;  // bottom row first
+    } cases[] = {
+        {"8 plain", 8, 0, Bytes({0, 1, 2, 0, 1, 2, 3, 0})},
+        {"4 plain", 4, 0, Bytes({0x01, 0x20, 0, 0, 0x12, 0x30, 0, 0})},
+        {"8 run-length", 8, 1, Bytes({1, 0, 1, 1, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 1})},
+        {"4 run-length", 4, 2, Bytes({0, 3, 0x01, 0x20, 0, 0, 0, 3, 0x12, 0x30, 0, 1})},
+    };
+    for (const auto& c : cases) {
+        BmpSpec spec{3, 2, c.bpp, c.compression};
+        spec.palette = kColours;
+        spec.pixels = c.pixels;
+        const BmpImage image = Load(Build(spec));
+        ASSERT_TRUE(image.IsValid()) << c.what;
+        EXPECT_EQ(image.BytesPerPixel(), 3) << c.what;
+        EXPECT_EQ(Indices(image), "123/012/") << c.what;
+    }
+}
+
+TEST_F(BmpRead, OneBitPlainAndRunLength) {
+    BmpSpec spec{10, 2, 1, 0};
+    spec.palette = {kColours[0], kColours[1]};
+    // Top row 1010101010, bottom row 1100000011; rows padded to 4 bytes.
+    spec.pixels = Bytes({0xC0, 0xC0, 0, 0, 0xAA, 0x80, 0, 0});
+    BmpImage image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Indices(image), "1010101010/1100000011/");
+
+    spec.compression = 1;
+    // Bottom row: a run of 10 from 0xC0 (bits repeat every 8), then a literal row.
+    spec.pixels = Bytes({10, 0xC0, 0, 0, 0, 10, 0xAA, 0x80, 0, 0, 0, 1});
+    image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Indices(image), "1010101010/1100000011/");
+}
+
+TEST_F(BmpRead, GreyPaletteGivesOneBytePixels) {
+    BmpSpec spec{2, 1, 8, 0};
+    for (int i = 0; i < 256; ++i) {
+        spec.palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+    }
+    spec.pixels = Bytes({7, 200, 0, 0});
+    BmpImage image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(image.BytesPerPixel(), 1);
+    EXPECT_EQ(Pixel(image, 1, 0), "200,200,200,255");
+    spec.palette[5] = {1, 2, 3};
+    image = Load(Build(spec));
+    EXPECT_EQ(image.BytesPerPixel(), 3);
+    EXPECT_EQ(Pixel(image, 0, 0), "7,7,7,255");
+}
+
+TEST_F(BmpRead, TrueColourDepths) {
+    BmpSpec spec{2, 2, 24, 0};
+    // Rows of 6 bytes padded to 8; file stores blue, green, red.
+    spec.pixels = Bytes({1, 2, 3, 4, 5, 6, 0, 0, 10, 20, 30, 40, 50, 60, 0, 0});
+    BmpImage image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(image.BytesPerPixel(), 3);
+    EXPECT_EQ(Pixel(image, 0, 1), "3,2,1,255");
+    EXPECT_EQ(Pixel(image, 1, 0), "60,50,40,255");
+
+    spec.bpp = 32;
+    spec.pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(image.BytesPerPixel(), 4);
+    EXPECT_EQ(Pixel(image, 1, 1), "7,6,5,8");
+    EXPECT_EQ(Pixel(image, 0, 0), "11,10,9,12");
+
+    spec.bpp = 16;
+    spec.width = 1;
+    spec.height = 1;
+    // red 31, green 1, blue 2: 0 11111 00001 00010
+    spec.pixels = Bytes({0x22, 0x7C, 0, 0});
+    image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Pixel(image, 0, 0), "248,8,16,255");
+}
+
+TEST_F(BmpRead, OldCoreHeaderWithThreeBytePalette) {
+    BmpSpec spec{2, 1, 8, 0, 12};
+    spec.palette = kColours;
+    spec.pixels = Bytes({3, 1, 0, 0});
+    const BmpImage image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Indices(image), "31/");
+}
+
+TEST_F(BmpRead, RefusedHeaders) {
+    BmpSpec good{2, 2, 24, 0};
+    good.pixels = std::string(16, '\0');
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"not BM", "XY" + Build(good).substr(2)},
+        {"short header", Build(good).substr(0, 20)},
+        {"zero width", Build({0, 2, 24})},
+        {"negative height (top-down)", Build({2, -2, 24, 0, 40, {}, std::string(16, '\0')})},
+        {"negative width", Build({-2, 2, 24, 0, 40, {}, std::string(16, '\0')})},
+        {"two planes", Build({2, 2, 24, 0, 40, {}, std::string(16, '\0'), 2})},
+        {"unknown depth", Build({2, 2, 7, 0, 40, {}, std::string(16, '\0')})},
+        {"108-byte header", Build({2, 2, 24, 0, 108, {}, std::string(16, '\0')})},
+        {"124-byte header", Build({2, 2, 24, 0, 124, {}, std::string(16, '\0')})},
+        {"colours used above 256", Build({2, 2, 8, 0, 40, kColours, std::string(8, '\0'), 1, 1000})},
+        {"palette above 256", Build({2, 2, 8, 0, 40, std::vector<Rgb>(257), std::string(8, '\0')})},
+        // Width x height x depth far beyond any real image (and beyond 32 bits).
+        {"overflowing size", Build({0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 40, {}, std::string(16, '\0')})},
+        {"huge image", Build({65535, 65535, 24, 0, 40, {}, std::string(16, '\0')})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Load(c.bytes).IsValid()) << c.what;
+    }
+    // A failed load keeps what the image held.
+    const std::string path = dir_.file("good.bmp");
+    torvex::test::WriteFileBytes(path, Build(good));
+    BmpImage image(path.c_str());
+    ASSERT_TRUE(image.IsValid());
+    torvex::test::WriteFileBytes(path, "BM");
+    EXPECT_TRUE(image.Load(path.c_str()));
+    EXPECT_EQ(image.Width(), 2);
+    EXPECT_TRUE(image.Load(nullptr));
+    EXPECT_FALSE(BmpImage().IsValid());
+    EXPECT_FALSE(BmpImage(dir_.file("missing.bmp").c_str()).IsValid());
+}
+
+// Damaged pixel data is clipped: the image loads, nothing is read or written out
+// of bounds, and pixels the file does not supply are defined.
+TEST_F(BmpRead, DamagedPixelDataIsClipped) {
+    const struct {
+        const char* what;
+        uint16_t bpp;
+        uint32_t compression;
+        std::string pixels;
+        const char* expected;
+    } cases[] = {
+        {"short plain file", 8, 0, Bytes({1, 2, 3, 0, 2}), "200/123/"},
+        {"no pixel data", 8, 0, "", "000/000/"},
+        {"run past the row's end", 8, 1, Bytes({200, 1, 0, 0, 5, 2, 0, 1}), "222/111/"},
+        {"literal run past the row's end", 8, 1, Bytes({0, 5, 1, 2, 3, 1, 2, 0, 0, 0}), "000/123/"},
+        {"literal run past the data", 8, 1, Bytes({0, 200, 3, 3}), "000/330/"},
+        {"move past the image", 8, 1, Bytes({0, 2, 250, 250, 3, 1, 0, 0, 3, 2}), "000/000/"},
+        {"move right then run", 8, 1, Bytes({0, 2, 2, 1, 9, 3, 0, 1}), "003/000/"},
+        {"index beyond the palette", 8, 0, Bytes({9, 255, 1, 0, 0, 0, 0, 0}), "000/001/"},
+        {"4-bit index beyond the palette", 4, 2, Bytes({3, 0xF1, 0, 0, 3, 0x23, 0, 1}), "232/010/"},
+        {"run-length data cut in a pair", 8, 1, Bytes({3, 1, 0}), "000/111/"},
+        {"move cut short", 8, 1, Bytes({0, 2, 1}), "000/000/"},
+    };
+    for (const auto& c : cases) {
+        BmpSpec spec{3, 2, c.bpp, c.compression};
+        spec.palette = kColours;
+        spec.pixels = c.pixels;
+        const BmpImage image = Load(Build(spec));
+        ASSERT_TRUE(image.IsValid()) << c.what;
+        EXPECT_EQ(Indices(image), c.expected) << c.what;
+    }
+    // A short true-colour file: the rows not read are zero.
+    BmpSpec spec{2, 2, 24, 0};
+    spec.pixels = Bytes({1, 2, 3, 4});
+    const BmpImage image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Pixel(image, 0, 1), "3,2,1,255");
+    EXPECT_EQ(Pixel(image, 1, 1), "0,0,0,255");
+    EXPECT_EQ(Pixel(image, 0, 0), "0,0,0,255");
+    EXPECT_EQ(Pixel(image, 2, 0), "out");
+    EXPECT_EQ(Pixel(image, -1, 0), "out");
+}
+
+// Absolute runs of odd byte count carry one padding byte; of even count none.
+TEST_F(BmpRead, FourBitLiteralRunPadding) {
+    BmpSpec spec{5, 2, 4, 2};
+    spec.palette = kColours;
+    // Bottom row: literal of 5 pixels in 3 bytes (odd: one pad). Top row: literal of
+    // 3 pixels in 2 bytes (even: no pad), then a run of 2.
+    spec.pixels = Bytes({0, 5, 0x12, 0x30, 0x10, 0, 0, 0, 0, 3, 0x32, 0x10, 2, 0x22, 0, 1});
+    const BmpImage image = Load(Build(spec));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Indices(image), "32122/12301/");
+}
+
+// Width x height as a file declares them (0 when the header is too short).
+uint64_t DeclaredPixels(const std::string& bytes) {
+    auto u = [&bytes](std::size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        }
+        return v;
+    };
+    if (bytes.size() < 26) {
+        return 0;
+    }
+    if (u(14, 4) == 12) {
+        return u(18, 2) * u(20, 2);
+    }
+    const auto w = static_cast<int32_t>(u(18, 4));
+    const auto h = static_cast<int32_t>(u(22, 4));
+    return static_cast<uint64_t>(std::abs(static_cast<int64_t>(w))) *
+           static_cast<uint64_t>(std::abs(static_cast<int64_t>(h)));
+}
+
+// Randomly damaged files (fixed seed) of every kind: each load either fails or
+// gives a consistent image; run under AddressSanitizer this proves no access out
+// of bounds.
+TEST_F(BmpRead, RandomDamageIsRefusedOrClipped) {
+    std::vector<std::string> seeds;
+    for (const uint16_t bpp : {1, 4, 8}) {
+        for (const uint32_t compression : {0u, 1u, 2u}) {
+            BmpSpec spec{7, 5, bpp, compression};
+            spec.palette = kColours;
+            spec.pixels = Bytes({0, 5, 1, 2, 3, 1, 2, 0, 9, 0x31, 0, 2, 3, 1, 0, 0, 4, 0x12, 0, 1});
+            spec.pixels += std::string(40, '\x21');
+            seeds.push_back(Build(spec));
+        }
+    }
+    for (const uint16_t bpp : {16, 24, 32}) {
+        BmpSpec spec{5, 3, bpp};
+        spec.pixels = std::string(64, '\x7f');
+        seeds.push_back(Build(spec));
+    }
+    BmpSpec core{3, 3, 8, 0, 12};
+    core.palette = kColours;
+    core.pixels = std::string(12, '\x02');
+    seeds.push_back(Build(core));
+
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const std::string path = dir_.file("fuzz.bmp");
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = seeds[next() % seeds.size()];
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            switch (next() % 3) {
+                case 0:
+                    bytes[next() % bytes.size()] = static_cast<char>(next());
+                    break;
+                case 1:
+                    bytes.resize(next() % bytes.size());
+                    break;
+                default:
+                    // Header fields are where damage matters most.
+                    bytes[next() % std::min<std::size_t>(bytes.size(), 60)] = static_cast<char>(next());
+                    break;
+            }
+            if (bytes.empty()) {
+                break;
+            }
+        }
+        // Huge declared sizes only cost time here; the header cases above cover them.
+        if (DeclaredPixels(bytes) > (1u << 16)) {
+            continue;
+        }
+        torvex::test::WriteFileBytes(path, bytes);
+        const BmpImage image(path.c_str());
+        if (image.IsValid()) {
+            ASSERT_GT(image.Width(), 0);
+            ASSERT_GT(image.Height(), 0);
+            uint8_t r, g, b, a;
+            ASSERT_TRUE(image.GetRGBA(image.Width() - 1, image.Height() - 1, &r, &g, &b, &a));
+        }
+    }
+}
+
+}  // namespace

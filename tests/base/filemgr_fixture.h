@@ -1,0 +1,59 @@
+// A temporary set of roots for the known-folders tests: installation, per-user
+// settings, per-user data, all-users and custom folders, each empty at start,
+// with the language and the custom folder under the test's control.
+#pragma once
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filemgr_lists.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+
+class FileRootsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        install = dir.file("install") + "/";
+        config = dir.file("config") + "/";
+        data = dir.file("data") + "/";
+        allUsers = dir.file("allusers") + "/";
+        custom = dir.file("custom") + "/";
+        std::filesystem::create_directories(install);
+        setenv("TORVEX_DATA_DIR", install.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("TORVEX_ALLUSERS_DIR", allUsers.c_str(), 1);
+        FILE_ResetFolderRoots();
+        FILE_ClearFolderListCache();
+        FileManagerServices services;
+        services.languageName = [this] { return language; };
+        services.customFolder = [this] { return customOn ? custom : std::string(); };
+        previous = FILE_SetServices(services);
+    }
+    void TearDown() override {
+        FILE_SetServices(previous);
+        FILE_ClearFolderListCache();
+        FILE_SetFolderListCaching(false);
+        unsetenv("TORVEX_ALLUSERS_DIR");
+        FILE_ResetFolderRoots();
+    }
+    // Writes a file, making its folders.
+    static void Put(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFileBytes(path, bytes);
+    }
+
+    TempDir dir;
+    std::string install, config, data, allUsers, custom;
+    std::string language;
+    bool customOn = false;
+    FileManagerServices previous;
+};
+
+}  // namespace torvex::test

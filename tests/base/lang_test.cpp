@@ -1,0 +1,227 @@
+// The language-file builder: master file to golden language-file bytes and
+// error log, master-file name and folder resolution, the start-up options, and
+// the whole path master file -> builder -> language file -> string table.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using torvex::test::ReadFileBytes;
+using torvex::test::TempDir;
+using torvex::test::WriteFileBytes;
+
+std::string BigEndian(int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
+            static_cast<char>(u)};
+}
+
+std::string LanguageFile(const std::vector<std::string>& texts) {
+    std::string bytes = BigEndian(1) + BigEndian(static_cast<int32_t>(texts.size()));
+    int32_t id = 0;
+    for (const std::string& t : texts)
+        bytes += BigEndian(++id) + BigEndian(static_cast<int32_t>(t.size())) + t;
+    return bytes;
+}
+
+class LangBuilderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TORVEX_DATA_DIR", dir_.file("share").c_str(), 1);
+        setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
+        fs::create_directories(ProgramWin());
+        fs::create_directories(UserWin());
+        WriteFileBytes(dir_.file("share") + "/Strings/Strings.ini", "[IString]\n");
+    }
+    void TearDown() override { IString_Term(); }
+
+    std::string ProgramWin() const { return dir_.file("share") + "/Strings/win/"; }
+    std::string UserStrings() const { return dir_.file("data") + "/torvex/Strings/"; }
+    std::string UserWin() const { return UserStrings() + "win/"; }
+    std::string Output(const std::string& language) const {
+        return UserWin() + "Strings_" + language + ".lng";
+    }
+    std::string Log() const { return ReadFileBytes(dir_.file("data") + "/torvex/StringErrors.log"); }
+    void Master(const std::string& name, const std::string& bytes) {
+        WriteFileBytes(ProgramWin() + name, bytes);
+    }
+    void UserSettings(const std::string& text) {
+        fs::create_directories(UserStrings());
+        WriteFileBytes(UserStrings() + "Strings.ini", text);
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(LangBuilderTest, MasterFileToLanguageFile) {
+    Master("Master_Strings_French.txt", "Open\n\n\"Save\"\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"Open", "2 BLANK LINE FOUND", "Save"}));
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("Parsing file ", 0), 0u);
+    EXPECT_NE(log.find("Line: 2 BLANK LINE FOUND\n"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("\n1 error found.\n")) << log;
+}
+
+TEST_F(LangBuilderTest, QuotesLineEndsAndTokens) {
+    Master("Master_Strings_French.txt",
+           "a\"b$$DC$$c$$DC$$\"\r\nCR only\rLF only\nkeep $$BR$$ and $$OPTION_EQ$$\r\n\"\"\nlast");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", "win"), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"ab\"c$$DC$$", "CR only", "LF only",
+                                                             "keep $$BR$$ and $$OPTION_EQ$$", "", "last"}));
+    EXPECT_NE(Log().find("No errors found.\n"), std::string::npos);
+}
+
+TEST_F(LangBuilderTest, LongLinesKeepLaterIdsInPlace) {
+    const std::string longLine(1200, 'x');
+    Master("Master_Strings_French.txt", "one\n" + longLine + "\nthree\n\n\nsix\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")),
+              LanguageFile({"one", longLine, "three", "4 BLANK LINE FOUND", "5 BLANK LINE FOUND", "six"}));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Line 2 is longer than 999 characters"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("\n3 errors found.\n")) << log;
+}
+
+TEST_F(LangBuilderTest, MissingMasterLeavesTheLanguageFileAlone) {
+    const std::string existing = LanguageFile({"old"});
+    WriteFileBytes(Output("French"), existing);
+    EXPECT_EQ(IStringTable::BuildLanguageFile("French", ""), 0);
+    EXPECT_EQ(ReadFileBytes(Output("French")), existing);
+    EXPECT_NE(Log().find("Master_Strings_French.txt"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Output("German")));
+    EXPECT_EQ(IStringTable::BuildLanguageFile("German", ""), 0);
+    EXPECT_FALSE(fs::exists(Output("German")));
+}
+
+TEST_F(LangBuilderTest, MasterFileNamesAndFolders) {
+    // Without extension before ".csv" before ".txt".
+    Master("Master_Strings_French.txt", "txt\n");
+    Master("Master_Strings_French.csv", "csv\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"csv"}));
+    Master("Master_Strings_French", "bare\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"bare"}));
+
+    // A master beside the language files comes before the program's.
+    WriteFileBytes(UserWin() + "Master_Strings_French.txt", "user\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"user"}));
+
+    // An absolute master folder from the settings; one that climbs out with ".." is ignored.
+    TempDir other;
+    WriteFileBytes(other.file("Master_Strings_French.txt"), "elsewhere\n");
+    UserSettings("[IString]\nMasterFileFolder=" + other.path().string() + "\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"elsewhere"}));
+    UserSettings("[IString]\nMasterFileFolder=" + other.path().string() + "/../x\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"user"}));
+
+    // Mac files go to their own folder; unknown folders and unusable names build nothing.
+    fs::create_directories(dir_.file("share") + "/Strings/mac");
+    WriteFileBytes(dir_.file("share") + "/Strings/mac/Master_Strings_French.txt", "mac\n");
+    ASSERT_EQ(IStringTable::BuildLanguageFile("French", "mac\\"), 1);
+    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_French.lng"), LanguageFile({"mac"}));
+    EXPECT_EQ(IStringTable::BuildLanguageFile("French", "../etc"), 0);
+    EXPECT_EQ(IStringTable::BuildLanguageFile("../French", ""), 0);
+    EXPECT_EQ(IStringTable::BuildLanguageFile("", ""), 0);
+}
+
+TEST_F(LangBuilderTest, StartUpOptions) {
+    Master("Master_Strings_English USA.txt", "Yes\nNo\n");
+    // CreateFile builds the chosen language and is cleared (one shot by default).
+    UserSettings("[IString]\nCreateFile=TRUE\n");
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), LanguageFile({"Yes", "No"}));
+    {
+        IniFile ini(UserStrings() + "Strings.ini", false);
+        EXPECT_FALSE(ini.GetBool("IString", "CreateFile", true));
+    }
+    // Not with OneShotCreateFile off, nor after a failed build.
+    UserSettings("[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n");
+    IStringTable::BuildOnStart("English USA");
+    {
+        IniFile ini(UserStrings() + "Strings.ini", false);
+        EXPECT_TRUE(ini.GetBool("IString", "CreateFile", false));
+    }
+    UserSettings("[IString]\nCreateFile=TRUE\n");
+    IStringTable::BuildOnStart("Klingon");
+    {
+        IniFile ini(UserStrings() + "Strings.ini", false);
+        EXPECT_TRUE(ini.GetBool("IString", "CreateFile", false));
+    }
+    // CreateAllFiles builds every listed language for both platforms and is cleared
+    // whatever the builds gave.
+    fs::create_directories(dir_.file("share") + "/Strings/mac");
+    WriteFileBytes(dir_.file("share") + "/Strings/mac/Master_Strings_English USA.txt", "Mac\n");
+    UserSettings("[IString]\nCreateAllFiles=TRUE\nCreateFile=TRUE\n");
+    fs::remove(Output("English USA"));
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), LanguageFile({"Yes", "No"}));
+    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_English USA.lng"), LanguageFile({"Mac"}));
+    {
+        IniFile ini(UserStrings() + "Strings.ini", false);
+        EXPECT_FALSE(ini.GetBool("IString", "CreateAllFiles", true));
+        EXPECT_TRUE(ini.GetBool("IString", "CreateFile", false));  // only one option acts per start
+    }
+}
+
+TEST_F(LangBuilderTest, MasterToTableAtStartUp) {
+    std::string master;
+    for (int id = 1; id <= 60; ++id)
+        master += (id == 50 ? std::string("Value=") : "text " + std::to_string(id)) + "\n";
+    master += "Line one$$BR$$line two\n\"Quoted $$DC$$name$$DC$$\"\nSet $$OPTION_EQ$$ 3\n";
+    Master("Master_Strings_English USA.txt", master);
+    WriteFileBytes(dir_.file("share") + "/Strings/Strings.ini",
+                   "[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n");
+    ASSERT_EQ(IString_Init(), 1);
+    EXPECT_STREQ(IString_GetString(1), "text 1");
+    EXPECT_STREQ(IString_GetString(61), "Line one\rline two");
+    EXPECT_STREQ(IString_GetString(62), "Quoted \"name$$DC$$");
+    EXPECT_STREQ(IString_GetString(63), "Set Value= 3");
+    EXPECT_EQ(IString_GetTable()->Count(), 63u);
+    // The program's settings file is never written; the user's copy is.
+    EXPECT_EQ(ReadFileBytes(dir_.file("share") + "/Strings/Strings.ini"),
+              "[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n");
+    EXPECT_TRUE(fs::exists(UserStrings() + "Strings.ini"));
+}
+
+// The data the program ships: its English master file builds without a report
+// and holds the texts the foundation asks for by number.
+TEST(ShippedLanguageData, EnglishMasterBuildsAndLoads) {
+    TempDir user;
+    setenv("TORVEX_DATA_DIR", TORVEX_TEST_SOURCE_DATA, 1);
+    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+    ASSERT_EQ(IString_Init(), 1);
+    EXPECT_EQ(IString_GetCurrentLanguage(), "English USA");
+    EXPECT_NE(ReadFileBytes(user.file("torvex/StringErrors.log")).find("No errors found."),
+              std::string::npos);
+    EXPECT_STREQ(IString_GetString(4087), "mm");
+    EXPECT_STREQ(IString_GetString(4074), "Feet and Inches");
+    EXPECT_STREQ(IString_GetString(5393), "Expression Error");
+    IString_Term();
+}
+
+// A first start whose settings choose a language that has no file, and ask for
+// no build, still finds its texts: the default language is built from its master.
+TEST_F(LangBuilderTest, DefaultLanguageIsBuiltWhenNoFileExists) {
+    Master("Master_Strings_English USA.txt", "Yes\n");
+    WriteFileBytes(dir_.file("share") + "/Strings/Strings.ini", "[IString]\nLanguage_new=French\n");
+    ASSERT_EQ(IString_Init(), 1);
+    EXPECT_EQ(IString_GetCurrentLanguage(), "English USA");
+    EXPECT_STREQ(IString_GetString(1), "Yes");
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Measures of bodies for the kernel tests, taken straight from OpenCASCADE so that
+// the tests do not depend on the layer's own query functions.
+#pragma once
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include <vector>
+
+#include "platform/kernel/body_occt.h"
+
+namespace tvk::test {
+
+inline double volumeOf(const Body& body) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shapeOf(body), props, 1e-9);
+    return props.Mass();
+}
+
+inline bool isValid(const Body& body) {
+    return BRepCheck_Analyzer(shapeOf(body)).IsValid();
+}
+
+// The centre of mass of face i: identifies a face by its place, independent of ids.
+inline Point3 faceCentre(const Body& body, int face) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(faceAt(body, face), props);
+    const gp_Pnt c = props.CentreOfMass();
+    return {c.X(), c.Y(), c.Z()};
+}
+
+inline std::vector<Point3> faceCentres(const Body& body) {
+    std::vector<Point3> out;
+    for (int i = 0; i < body.faceCount(); ++i)
+        out.push_back(faceCentre(body, i));
+    return out;
+}
+
+inline Point3 edgeCentre(const Body& body, int edge) {
+    GProp_GProps props;
+    BRepGProp::LinearProperties(edgeAt(body, edge), props);
+    const gp_Pnt c = props.CentreOfMass();
+    return {c.X(), c.Y(), c.Z()};
+}
+
+inline bool near(const Point3& a, const Point3& b, double tol = 1e-6) {
+    return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
+}
+
+// The position of the face whose centre is at `p`, or -1.
+inline int faceAtPoint(const Body& body, const Point3& p, double tol = 1e-6) {
+    for (int i = 0; i < body.faceCount(); ++i) {
+        if (near(faceCentre(body, i), p, tol))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace tvk::test
