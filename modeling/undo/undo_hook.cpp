@@ -1,9 +1,40 @@
-// The installable undo recorder (see undo.h).
+// The installable undo recorder (see undo.h) and the recording calls that
+// forward to it.
 #include "modeling/undo/undo.h"
+
+#include "modeling/base/msglog.h"
 
 namespace {
 UndoRecorder* g_recorder = nullptr;
+
+// The recorder when a change can be recorded now: one is installed, a command
+// is open and no command is being played back.
+UndoRecorder* Ready() {
+    if (g_recorder == nullptr || g_recorder->IsUndoRunning() || !g_recorder->IsOpen())
+        return nullptr;
+    return g_recorder;
+}
 }  // namespace
+
+const char* undo_ActionTypeName(int32_t type) {
+    static const char* const kNames[] = {"Default",
+                                         "UNDO_PTS",
+                                         "UNDO_FLAGS",
+                                         "UNDO_REMOVE",
+                                         "UNDO_XFORM",
+                                         "UNDO_FLAG",
+                                         "UNDO_MISC_DATA",
+                                         "UNDO_LINKS",
+                                         "UNDO_UNGROUP",
+                                         "UNDO_REPLACE_LINKS",
+                                         "UNDO_VIEW",
+                                         "UNDO_REDO_DELETE",
+                                         "UNDO_LAYER_VISIBLE",
+                                         "UNDO_LAYER_WORK",
+                                         "UNDO_LAYER_REMOVE",
+                                         "UNDO_ACURVE_COPY"};
+    return undo_IsValidActionType(type) ? kNames[type] : kNames[0];
+}
 
 UndoRecorder* undo_GetRecorder() {
     return g_recorder;
@@ -12,8 +43,99 @@ void undo_SetRecorder(UndoRecorder* recorder) {
     g_recorder = recorder;
 }
 
+bool undo_IsOpen() {
+    return g_recorder != nullptr && g_recorder->IsOpen();
+}
+bool undo_IsRunning() {
+    return g_recorder != nullptr && g_recorder->IsUndoRunning();
+}
+
 int16_t undo_SavePoints(EntData* entity) {
-    if (g_recorder == nullptr || entity == nullptr || !g_recorder->IsOpen())
+    UndoRecorder* r = Ready();
+    return r != nullptr && entity != nullptr ? r->SavePoints(entity) : 0;
+}
+int16_t undo_SaveHeader(EntData* entity) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && entity != nullptr ? r->SaveHeader(entity) : 0;
+}
+int16_t undo_SaveRemove(EntData* entity, int32_t removalFlags) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && entity != nullptr ? r->SaveRemove(entity, removalFlags) : 0;
+}
+int16_t undo_SaveXform(EntData* surface) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && surface != nullptr ? r->SaveXform(surface) : 0;
+}
+int16_t undo_SaveXformMatrix(const Matrix3D& transform) {
+    UndoRecorder* r = Ready();
+    return r != nullptr ? r->SaveXformMatrix(transform) : 0;
+}
+int16_t undo_SaveFlag(EntData* entity, int32_t code) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && entity != nullptr ? r->SaveFlag(entity, code) : 0;
+}
+int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size, const UndoMiscCallbacks& callbacks) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && entity != nullptr ? r->SaveMiscData(entity, block, size, callbacks) : 0;
+}
+int16_t undo_SaveLinks(EntData* entity) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && entity != nullptr ? r->SaveLinks(entity) : 0;
+}
+int16_t undo_SaveUngroup(EntData* group, EntData* member) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && group != nullptr && member != nullptr ? r->SaveUngroup(group, member) : 0;
+}
+int16_t undo_SaveReplace(EntData* oldEntity, EntData* newEntity) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && oldEntity != nullptr && newEntity != nullptr ? r->SaveReplace(oldEntity, newEntity) : 0;
+}
+int16_t undo_SaveView() {
+    UndoRecorder* r = Ready();
+    return r != nullptr ? r->SaveView() : 0;
+}
+int16_t undo_SaveLayerVisible(int16_t layer) {
+    UndoRecorder* r = Ready();
+    return r != nullptr ? r->SaveLayerVisible(layer) : 0;
+}
+int16_t undo_SaveLayerWork(int16_t layer) {
+    UndoRecorder* r = Ready();
+    return r != nullptr ? r->SaveLayerWork(layer) : 0;
+}
+int16_t undo_SaveLayerRemove(int16_t layer) {
+    UndoRecorder* r = Ready();
+    return r != nullptr ? r->SaveLayerRemove(layer) : 0;
+}
+int16_t undo_SaveLayerState() {
+    UndoRecorder* r = Ready();
+    return r != nullptr ? r->SaveLayerState() : 0;
+}
+int16_t undo_SaveACurveCopy(EntData* curve) {
+    UndoRecorder* r = Ready();
+    return r != nullptr && curve != nullptr ? r->SaveACurveCopy(curve) : 0;
+}
+
+int16_t undo_RecordEntity(EntData* entity, int32_t type, int32_t value) {
+    if (!undo_IsValidActionType(type)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < type && type < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
         return 0;
-    return g_recorder->SavePoints(entity);
+    }
+    switch (type) {
+        case UNDO_PTS:
+            return undo_SavePoints(entity);
+        case UNDO_FLAGS:
+            return undo_SaveHeader(entity);
+        case UNDO_REMOVE:
+            return undo_SaveRemove(entity, value);
+        case UNDO_XFORM:
+            return undo_SaveXform(entity);
+        case UNDO_FLAG:
+            return undo_SaveFlag(entity, value);
+        case UNDO_LINKS:
+            return undo_SaveLinks(entity);
+        case UNDO_ACURVE_COPY:
+            return undo_SaveACurveCopy(entity);
+        default:
+            return 0;
+    }
 }

@@ -18,7 +18,6 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -410,18 +409,13 @@ class FacetRun {
         return out;
     }
 
-    // Walks the wires of a face (outer wire first when `outer` is given) and hands every boundary point
-    // but each edge's last to `add` (the next edge starts there), with its edge and parameter.
+    // Walks the wires of a face and hands every boundary point but each edge's last to `add` (the next
+    // edge starts there), with its edge and parameter.
     template <typename Add>
-    bool walkWires(const TopoDS_Face& face, const TopoDS_Wire& outer, std::vector<Ring2>& rings,
-                   std::vector<Point3>& points, Add add) {
+    bool walkWires(const TopoDS_Face& face, std::vector<Ring2>& rings, std::vector<Point3>& points, Add add) {
         std::vector<TopoDS_Wire> wires;
-        if (!outer.IsNull())
-            wires.push_back(outer);
-        for (TopExp_Explorer ex(face, TopAbs_WIRE); ex.More(); ex.Next()) {
-            if (outer.IsNull() || !ex.Current().IsSame(outer))
-                wires.push_back(TopoDS::Wire(ex.Current()));
-        }
+        for (TopExp_Explorer ex(face, TopAbs_WIRE); ex.More(); ex.Next())
+            wires.push_back(TopoDS::Wire(ex.Current()));
         rings.clear();
         rings.reserve(wires.size());
         points.clear();
@@ -473,6 +467,34 @@ class FacetRun {
             *param = std::move(rm.param);
     }
 
+    // The outer boundary is the ring enclosing the largest area in the parameter plane (the order of
+    // the wires in a face says nothing); moves it, and its points, to the front.
+    static void putOuterFirst(std::vector<Ring2>& rings, std::vector<Point3>& points) {
+        size_t outer = 0;
+        for (size_t r = 1; r < rings.size(); ++r) {
+            if (std::fabs(ringSignedArea(rings[r])) > std::fabs(ringSignedArea(rings[outer])))
+                outer = r;
+        }
+        if (outer == 0)
+            return;
+        std::vector<size_t> start(rings.size() + 1, 0);
+        for (size_t r = 0; r < rings.size(); ++r)
+            start[r + 1] = start[r] + rings[r].size();
+        std::vector<Point3> moved;
+        moved.reserve(points.size());
+        std::vector<Ring2> reordered;
+        reordered.reserve(rings.size());
+        for (size_t k = 0; k <= rings.size(); ++k) {
+            const size_t r = k == 0 ? outer : k - 1;
+            if (k > 0 && r == outer)
+                continue;
+            moved.insert(moved.end(), points.begin() + start[r], points.begin() + start[r + 1]);
+            reordered.push_back(std::move(rings[r]));
+        }
+        points.swap(moved);
+        rings.swap(reordered);
+    }
+
     bool facetPlanar(const TopoDS_Face& face, FaceMesh& m) {
         const BRepAdaptor_Surface surf(face, /*restriction=*/false);
         const gp_Ax3 frame = surf.Plane().Position();
@@ -484,18 +506,16 @@ class FacetRun {
         if (reversed)
             normal.Reverse();
 
-        const TopoDS_Wire outer = BRepTools::OuterWire(face);
-        if (outer.IsNull())
-            return false;
         std::vector<Ring2> rings;
-        const bool walked = walkWires(face, outer, rings, m.points,
+        const bool walked = walkWires(face, rings, m.points,
                                       [&](const TopoDS_Edge&, const EdgePoints& pts, size_t i, Point2& q) {
                                           const gp_XYZ d = pts.points[i].XYZ() - origin;
                                           q = {d.Dot(xdir), d.Dot(ydir)};
                                           return true;
                                       });
-        if (!walked)
+        if (!walked || rings.empty())
             return false;
+        putOuterFirst(rings, m.points);
         const PlanarTriangulation tri = triangulatePlanarRegion(rings);
         if (!tri.ok)
             return false;
@@ -516,49 +536,21 @@ class FacetRun {
         std::vector<Ring2> rings;
         // The boundary in (v, u): the sweep then runs along u and zips the boundary points of both
         // sides of the face into thin strips across v.
-        const bool walked = walkWires(face, TopoDS_Wire(), rings, m.points,
-                                      [&](const TopoDS_Edge& e, const EdgePoints& pts, size_t i, Point2& q) {
-                                          if (pts.params.size() != pts.points.size())
-                                              return false;
-                                          double f, l;
-                                          const Handle(Geom2d_Curve) pc =
-                                              BRep_Tool::CurveOnSurface(e, face, f, l);
-                                          if (pc.IsNull())
-                                              return false;
-                                          const gp_Pnt2d uv = pc->Value(pts.params[i]);
-                                          q = {uv.Y(), uv.X()};
-                                          return true;
-                                      });
+        const bool walked = walkWires(
+            face, rings, m.points, [&](const TopoDS_Edge& e, const EdgePoints& pts, size_t i, Point2& q) {
+                if (pts.params.size() != pts.points.size())
+                    return false;
+                double f, l;
+                const Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, f, l);
+                if (pc.IsNull())
+                    return false;
+                const gp_Pnt2d uv = pc->Value(pts.params[i]);
+                q = {uv.Y(), uv.X()};
+                return true;
+            });
         if (!walked || rings.empty())
             return false;
-        // The outer boundary is the ring enclosing the largest area in the parameter plane.
-        size_t outer = 0;
-        for (size_t r = 1; r < rings.size(); ++r) {
-            if (std::fabs(ringSignedArea(rings[r])) > std::fabs(ringSignedArea(rings[outer])))
-                outer = r;
-        }
-        std::vector<Point3> points;
-        if (outer != 0) {
-            // Move the outer ring (and its points) to the front.
-            std::vector<size_t> start(rings.size() + 1, 0);
-            for (size_t r = 0; r < rings.size(); ++r)
-                start[r + 1] = start[r] + rings[r].size();
-            points.reserve(m.points.size());
-            points.insert(points.end(), m.points.begin() + start[outer], m.points.begin() + start[outer + 1]);
-            for (size_t r = 0; r < rings.size(); ++r) {
-                if (r != outer)
-                    points.insert(points.end(), m.points.begin() + start[r], m.points.begin() + start[r + 1]);
-            }
-            m.points.swap(points);
-            std::vector<Ring2> reordered;
-            reordered.reserve(rings.size());
-            reordered.push_back(std::move(rings[outer]));
-            for (size_t r = 0; r < rings.size(); ++r) {
-                if (r != outer)
-                    reordered.push_back(std::move(rings[r]));
-            }
-            rings.swap(reordered);
-        }
+        putOuterFirst(rings, m.points);
         const PlanarTriangulation tri = triangulatePlanarRegion(rings);
         if (!tri.ok)
             return false;

@@ -28,7 +28,9 @@ struct FacetParams {
     double gridAspectRatio = 0.0;   // kept for the callers' records; the meshers do not use it
     double surfaceTolerance = 0.0;  // largest chord height, model units; 0 or less: 1/200 of the box diagonal
     double normalTolerance = 0.0;   // largest angle between neighbouring normals, degrees; 0 or less: 20
-    double maxEdgeLength = 0.0;     // model units; 0 = no limit (see effectiveMaxEdgeLength)
+    // Longest facet side, model units; 0 = no limit (see EffectiveFacetParams). It holds for edge
+    // polylines and for planar and cylindrical faces; other curved faces follow only chord and angle.
+    double maxEdgeLength = 0.0;
     // Fine faceting honours all tolerances; coarse faceting keeps only the normal tolerance and takes
     // the size-derived chord height and no edge-length limit.
     bool fine = true;

@@ -85,7 +85,9 @@ class Refiner {
     bool full() const { return m_.triangles.size() / 3 >= maxTriangles_; }
 
     // Bisects the longest edge of t, after bisecting the neighbour's longest edge first when that one
-    // is longer (so no sliver is made). False when t's longest edge lies on the boundary.
+    // is longer (so no sliver is made). False when the path of longer edges ends on the boundary: the
+    // edge then stays, since splitting the triangles along a boundary edge longer than the limit would
+    // never satisfy it and only pile up ever thinner slivers.
     bool bisectLongest(int32_t t, int depth) {
         for (;;) {
             if (full())
@@ -99,11 +101,8 @@ class Refiner {
                 bisect(e[0], e[1], t, nb);
                 return true;
             }
-            // Propagate along the longer edges; the path is short, but keep the stack bounded.
-            if (depth > 64 || !bisectLongest(nb, depth + 1)) {
-                bisect(e[0], e[1], t, nb);
-                return true;
-            }
+            if (depth > 64 || !bisectLongest(nb, depth + 1))
+                return false;
         }
     }
 

@@ -90,7 +90,7 @@ class IStringTest : public ::testing::Test {
     std::string UserStrings() const { return dir_.file("config") + "/torvex/Strings/"; }
     std::string UserWin() const { return UserStrings() + "win/"; }
     std::string UserStringsIni() const { return UserStrings() + "Strings.ini"; }
-    std::string AllUsersWin() const { return dir_.file("allusers") + "/torvex/Strings/win/"; }
+    std::string AllUsersWin() const { return dir_.file("allusers") + "/Strings/win/"; }
 
     void WriteSettings(const std::string& strings, const std::string& sysIds = "") {
         WriteFileBytes(ProgramStrings() + "Strings.ini", strings);
@@ -268,6 +268,34 @@ TEST_F(IStringTest, DamagedUserFileFallsBackToTheProgramsFile) {
     WriteFileBytes(UserWin() + "Strings_English USA.lng", LanguageFile({{1, "Yep"}}));
     ASSERT_EQ(IString_Init(), 1);
     EXPECT_STREQ(IString_GetString(1), "Yep");
+}
+
+// Every copy of the strings folder is searched, the user's first and the
+// installation's last; the user's settings are never replaced by the installation's.
+TEST_F(IStringTest, CopiesOfTheStringsFolderInSearchOrder) {
+    Install("English USA", LanguageFile({{1, "installed"}}));
+    WriteFileBytes(AllUsersWin() + "Strings_English USA.lng", LanguageFile({{1, "all users"}}));
+    WriteFileBytes(AllUsersWin() + "Strings_Swedish.lng", LanguageFile({{1, "Ja"}}));
+    ASSERT_EQ(IString_Init(), 1);
+    EXPECT_STREQ(IString_GetString(1), "all users");
+    IString_Term();
+    WriteFileBytes(UserWin() + "Strings_English USA.lng", LanguageFile({{1, "user"}}));
+    ASSERT_EQ(IString_Init(), 1);
+    EXPECT_STREQ(IString_GetString(1), "user");
+    IString_Term();
+
+    std::vector<std::string> list;
+    IStringTable::ListLanguages(&list, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"English USA", "Swedish"}));
+
+    // The user's own choice stands against the installation's settings.
+    WriteSettings("[IString]\nLanguage_new=English USA\n");
+    WriteFileBytes(UserStringsIni(), "[IString]\nLanguage_new=Swedish\n");
+    ASSERT_EQ(IString_Init(), 1);
+    EXPECT_EQ(IString_GetCurrentLanguage(), "Swedish");
+    EXPECT_STREQ(IString_GetString(1), "Ja");
+    EXPECT_EQ(torvex::test::ReadFileBytes(ProgramStrings() + "Strings.ini"),
+              "[IString]\nLanguage_new=English USA\n");
 }
 
 TEST_F(IStringTest, LanguageFileNames) {

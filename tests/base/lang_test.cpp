@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "tests/support/temp_dir.h"
@@ -34,11 +37,49 @@ std::string LanguageFile(const std::vector<std::string>& texts) {
     return bytes;
 }
 
+// Points the known folders' roots (installation, per-user settings and data)
+// at folders under base and puts the previous ones back at the end. The folder
+// layer keeps its roots, so it is told to read them again each time.
+class FolderRoots {
+  public:
+    explicit FolderRoots(const std::string& base, const std::string& installation = "") {
+        Set("TORVEX_DATA_DIR", installation.empty() ? base + "/share" : installation);
+        Set("XDG_CONFIG_HOME", base + "/config");
+        Set("XDG_DATA_HOME", base + "/data");
+        Unset("TORVEX_ALLUSERS_DIR");
+        FILE_ResetFolderRoots();
+    }
+    ~FolderRoots() {
+        for (const auto& [name, value] : saved_) {
+            if (value.has_value())
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        FILE_ResetFolderRoots();
+    }
+    FolderRoots(const FolderRoots&) = delete;
+    FolderRoots& operator=(const FolderRoots&) = delete;
+
+  private:
+    void Save(const char* name) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    void Set(const char* name, const std::string& value) {
+        Save(name);
+        setenv(name, value.c_str(), 1);
+    }
+    void Unset(const char* name) {
+        Save(name);
+        unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 class LangBuilderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("TORVEX_DATA_DIR", dir_.file("share").c_str(), 1);
-        setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
         fs::create_directories(ProgramWin());
         fs::create_directories(UserWin());
         WriteFileBytes(dir_.file("share") + "/Strings/Strings.ini", "[IString]\n");
@@ -46,12 +87,14 @@ class LangBuilderTest : public ::testing::Test {
     void TearDown() override { IString_Term(); }
 
     std::string ProgramWin() const { return dir_.file("share") + "/Strings/win/"; }
-    std::string UserStrings() const { return dir_.file("data") + "/torvex/Strings/"; }
+    // Language files go to the user's copy of the strings folder, a settings folder.
+    std::string UserStrings() const { return dir_.file("config") + "/torvex/Strings/"; }
     std::string UserWin() const { return UserStrings() + "win/"; }
     std::string Output(const std::string& language) const {
         return UserWin() + "Strings_" + language + ".lng";
     }
-    std::string Log() const { return ReadFileBytes(dir_.file("data") + "/torvex/StringErrors.log"); }
+    // The report lies in the user's temp folder.
+    std::string Log() const { return ReadFileBytes(dir_.file("data") + "/torvex/temp/StringErrors.log"); }
     void Master(const std::string& name, const std::string& bytes) {
         WriteFileBytes(ProgramWin() + name, bytes);
     }
@@ -61,6 +104,7 @@ class LangBuilderTest : public ::testing::Test {
     }
 
     TempDir dir_;
+    FolderRoots roots_{dir_.path().string()};
 };
 
 TEST_F(LangBuilderTest, MasterFileToLanguageFile) {
@@ -202,16 +246,18 @@ TEST_F(LangBuilderTest, MasterToTableAtStartUp) {
 // and holds the texts the foundation asks for by number.
 TEST(ShippedLanguageData, EnglishMasterBuildsAndLoads) {
     TempDir user;
-    setenv("TORVEX_DATA_DIR", TORVEX_TEST_SOURCE_DATA, 1);
-    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+    FolderRoots roots(user.path().string(), TORVEX_TEST_SOURCE_DATA);
     ASSERT_EQ(IString_Init(), 1);
     EXPECT_EQ(IString_GetCurrentLanguage(), "English USA");
-    EXPECT_NE(ReadFileBytes(user.file("torvex/StringErrors.log")).find("No errors found."),
+    EXPECT_NE(ReadFileBytes(user.file("data/torvex/temp/StringErrors.log")).find("No errors found."),
               std::string::npos);
     EXPECT_STREQ(IString_GetString(4087), "mm");
     EXPECT_STREQ(IString_GetString(4074), "Feet and Inches");
     EXPECT_STREQ(IString_GetString(5393), "Expression Error");
     IString_Term();
+    // The language file is the user's; the installation is only read.
+    EXPECT_TRUE(fs::exists(user.file("config/torvex/Strings/win/Strings_English USA.lng")));
+    EXPECT_FALSE(fs::exists(TORVEX_TEST_SOURCE_DATA "/Strings/win/Strings_English USA.lng"));
 }
 
 // A first start whose settings choose a language that has no file, and ask for

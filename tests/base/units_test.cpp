@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "tests/support/temp_dir.h"
@@ -172,9 +173,12 @@ TEST(Units, NamesAndLabels) {
 TEST(Units, NamesFromTheShippedStringTable) {
     const std::string savedData = std::getenv("TORVEX_DATA_DIR") ? std::getenv("TORVEX_DATA_DIR") : "";
     const std::string savedUser = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     torvex::test::TempDir user;
     setenv("TORVEX_DATA_DIR", TORVEX_TEST_SOURCE_DATA, 1);
-    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", user.file("data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", user.file("config").c_str(), 1);
+    FILE_ResetFolderRoots();  // the folder layer keeps its roots until told
     ASSERT_EQ(IString_Init(), 1);
 
     EXPECT_EQ(UNIT_GetName(UNIT_MM, 2), "mm");
@@ -199,6 +203,8 @@ TEST(Units, NamesFromTheShippedStringTable) {
     IString_Term();
     setenv("TORVEX_DATA_DIR", savedData.c_str(), 1);
     setenv("XDG_DATA_HOME", savedUser.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    FILE_ResetFolderRoots();
 }
 
 TEST(Units, ChangeStepsRunInOrder) {

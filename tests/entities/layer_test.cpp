@@ -12,12 +12,14 @@
 namespace torvex::test {
 namespace {
 
-std::string NameBase() { return IString_GetString(LAYER_STR_NAME_BASE); }
+std::string NameBase() {
+    return IString_GetString(LAYER_STR_NAME_BASE);
+}
 
 // Services that answer the question box as told and record the undo hooks,
 // together with the entity's state at the moment each hook ran.
 class ScriptedLayerServices : public LayerServices {
-public:
+  public:
     bool answer = true;
     int questions = 0;
     int beeps = 0;
@@ -58,7 +60,7 @@ public:
 };
 
 class LayerTest : public ModelFixture {
-protected:
+  protected:
     void SetUp() override {
         ModelFixture::SetUp();
         layer_SetServices(&ls_);
@@ -331,7 +333,8 @@ TEST_F(LayerTest, DeleteRecordsEveryEntityChangeBeforeMakingIt) {
     EXPECT_EQ(elsewhere->Flags().deleteState, ENT_LIVE);
 
     EXPECT_EQ(ls_.recordedDeletes.size(), 3u);
-    for (uint8_t state : ls_.deleteStateAtRecord) EXPECT_EQ(state, ENT_LIVE) << "recorded before the change";
+    for (uint8_t state : ls_.deleteStateAtRecord)
+        EXPECT_EQ(state, ENT_LIVE) << "recorded before the change";
     EXPECT_EQ(ls_.recordedLayerMoves, (std::vector<int32_t>{hiddenLinked->GetId()}));
     EXPECT_EQ(ls_.layerAtRecord, (std::vector<int16_t>{layer}));
     EXPECT_EQ(model_.Count(), 5) << "nothing leaves the model: undo can bring it back";

@@ -24,7 +24,7 @@ namespace torvex::test {
 
 // view = world * scale + shift, per coordinate; the visible window is fixed.
 class FakeView : public ModelView {
-public:
+  public:
     double scale = 1.0;
     Pt3D shift;
     double left = -100, right = 100, top = 100, bottom = -100;
@@ -45,7 +45,7 @@ public:
 
 // Records the entities drawn (by id, with their draw mode) and the boxes drawn.
 class RecordingSink : public ModelDrawSink {
-public:
+  public:
     struct Draw {
         int32_t id;
         int mode;
@@ -57,14 +57,15 @@ public:
     void view_DrawBox(const Pt3D& min, const Pt3D& max) override { boxes.emplace_back(min, max); }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
-        for (const Draw& d : draws) ids.push_back(d.id);
+        for (const Draw& d : draws)
+            ids.push_back(d.id);
         return ids;
     }
 };
 
 // An entity that counts how often a walk reads its layer.
 class LayerReadEntity : public CountedEntity {
-public:
+  public:
     using CountedEntity::CountedEntity;
     mutable int layerReads = 0;
     int16_t GetLayer() const override {
@@ -76,7 +77,7 @@ public:
 // A document: application state, layer table (with the default layers), an
 // owning model list, a window view, the model entity services, a drawing window.
 class ModelFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(state_.Ok());
         previousServices_ = ent_InstalledServices();

@@ -18,14 +18,22 @@ namespace {
 AppSettingsServices g_defaultServices;
 AppSettingsServices* g_services = nullptr;
 
-bool SlotInRange(int slot) { return slot >= 1 && slot <= APP_PALETTE_SLOTS; }
+bool SlotInRange(int slot) {
+    return slot >= 1 && slot <= APP_PALETTE_SLOTS;
+}
 
 }  // namespace
 
-std::string AppSettingsServices::PreferencesPath() const { return FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS); }
+std::string AppSettingsServices::PreferencesPath() const {
+    return FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS);
+}
 
-AppSettingsServices& app_Services() { return g_services != nullptr ? *g_services : g_defaultServices; }
-void app_SetServices(AppSettingsServices* services) { g_services = services; }
+AppSettingsServices& app_Services() {
+    return g_services != nullptr ? *g_services : g_defaultServices;
+}
+void app_SetServices(AppSettingsServices* services) {
+    g_services = services;
+}
 
 // ---- construction ---------------------------------------------------------------
 
@@ -36,7 +44,8 @@ AppSettings::AppSettings(std::size_t pointBufferSize) {
 
     // The error log is created empty and never written; a failed open leaves it null.
     const std::string logPath = FILE_GetTempFilePath(APP_ERROR_LOG_NAME);
-    if (!logPath.empty()) ErrorLog.reset(std::fopen(logPath.c_str(), "w+"));
+    if (!logPath.empty())
+        ErrorLog.reset(std::fopen(logPath.c_str(), "w+"));
 
     // Sized containers: a failed allocation throws here, so an object that
     // exists always has its buffers and its clipboard list.
@@ -66,7 +75,8 @@ bool AppSettings::CreateGlobals(std::size_t pointBufferSize) {
     }
     if (globals == nullptr) {
         SYS_SetLastError(SYS_ERR_OUT_OF_MEMORY);
-        LOGGER_Error("AppSettings::CreateGlobals -- out of memory for the shared buffers", __FILE__, __LINE__);
+        LOGGER_Error("AppSettings::CreateGlobals -- out of memory for the shared buffers", __FILE__,
+                     __LINE__);
         return false;
     }
     return true;
@@ -87,33 +97,42 @@ AppSettingsScope::~AppSettingsScope() {
     globals = previous_;
 }
 
-int16_t AppSettings::GetLastError() const { return static_cast<int16_t>(SYS_GetLastError()); }
-void AppSettings::SetLastError(int16_t code) { SYS_SetLastError(code); }
+int16_t AppSettings::GetLastError() const {
+    return static_cast<int16_t>(SYS_GetLastError());
+}
+void AppSettings::SetLastError(int16_t code) {
+    SYS_SetLastError(code);
+}
 
 // ---- palette slots ------------------------------------------------------------
 
 int16_t AppSettings::PaletteMenuItem(int slot) {
-    if (!SlotInRange(slot) || slot == 11 || slot == 23 || slot == 24) return 0;
+    if (!SlotInRange(slot) || slot == 11 || slot == 23 || slot == 24)
+        return 0;
     return static_cast<int16_t>(slot);
 }
 
 bool AppSettings::SetPaletteShown(int slot, bool shown) {
-    if (!SlotInRange(slot)) return false;
+    if (!SlotInRange(slot))
+        return false;
     PaletteShown[static_cast<std::size_t>(slot - 1)] = shown ? 1 : 0;
     const int16_t item = PaletteMenuItem(slot);
-    if (item != 0) app_Services().CheckMenuItem(APP_PALETTE_MENU, item, shown);
+    if (item != 0)
+        app_Services().CheckMenuItem(APP_PALETTE_MENU, item, shown);
     return true;
 }
 
 bool AppSettings::IsPaletteShown(int slot) const {
-    if (!SlotInRange(slot)) return false;
+    if (!SlotInRange(slot))
+        return false;
     const std::size_t i = static_cast<std::size_t>(slot - 1);
     return PaletteIds[i] != 0 && PaletteShown[i] != 0;
 }
 
 int16_t AppSettings::FindPaletteSlot(int16_t paletteId) const {
     for (int slot = 1; slot <= APP_PALETTE_SLOTS; ++slot) {
-        if (PaletteIds[static_cast<std::size_t>(slot - 1)] == paletteId) return static_cast<int16_t>(slot);
+        if (PaletteIds[static_cast<std::size_t>(slot - 1)] == paletteId)
+            return static_cast<int16_t>(slot);
     }
     return 0;
 }
@@ -123,7 +142,8 @@ int16_t AppSettings::GetPaletteId(int slot) const {
 }
 
 bool AppSettings::SetPaletteId(int slot, int16_t paletteId) {
-    if (!SlotInRange(slot)) return false;
+    if (!SlotInRange(slot))
+        return false;
     PaletteIds[static_cast<std::size_t>(slot - 1)] = paletteId;
     return true;
 }
@@ -132,14 +152,17 @@ bool AppSettings::SetPaletteId(int slot, int16_t paletteId) {
 
 void AppSettings::ShowColorInPalette(int16_t paletteId, const Color8& color) {
     AppSettingsServices& s = app_Services();
-    if (!s.PaletteIsShown(paletteId)) return;
+    if (!s.PaletteIsShown(paletteId))
+        return;
     const int entry = s.ColorTable_FindRGB(color);
-    if (entry >= 0 && entry != s.PaletteCurrentItem(paletteId)) s.PaletteSetCurrentItem(paletteId, entry);
+    if (entry >= 0 && entry != s.PaletteCurrentItem(paletteId))
+        s.PaletteSetCurrentItem(paletteId, entry);
     s.PaletteRedraw(paletteId);
 }
 
 bool AppSettings::SetPenColor(const Color8& color) {
-    if (!color.NotEqual(DefaultPen.GetColor())) return false;
+    if (!color.NotEqual(DefaultPen.GetColor()))
+        return false;
     DefaultPen.SetColor(color);
     ShowColorInPalette(APP_PALETTE_PEN_COLOR, color);
     return true;
@@ -151,7 +174,8 @@ bool AppSettings::SetDimensionPenColor(const Color8& color) {
 }
 
 bool AppSettings::SetFillColor(const Color8& color) {
-    if (!color.NotEqual(FillColor)) return false;
+    if (!color.NotEqual(FillColor))
+        return false;
     FillColor = color;
     ShowColorInPalette(APP_PALETTE_FILL_COLOR, color);
     return true;
@@ -162,7 +186,8 @@ bool AppSettings::SetFillColor(const Color8& color) {
 bool AppSettings::SetDefaultTextFontId(int16_t fontId) {
     DefaultTextFont.SetFontId(fontId);
     std::string name = app_Services().font_GetName(fontId);
-    if (name.size() > 63) name.resize(63);  // the key holds at most 63 characters
+    if (name.size() > 63)
+        name.resize(63);  // the key holds at most 63 characters
     IniFile ini(app_Services().PreferencesPath(), true);
     ini.WriteString(APP_DEFAULT_TEXT_SECTION, APP_TEXT_FONT_TYPE, name.c_str());
     return true;
@@ -209,21 +234,24 @@ void AppSettings::LoadDefaultTextFont() {
     double width = 0.0;
     const float fallback = s.CurrentViewWidth(&width) ? static_cast<float>(0.05 * width) : 1.0f;
     const float height = ini.GetFloat(APP_DEFAULT_TEXT_SECTION, APP_TEXT_FONT_HEIGHT, fallback);
-    if (!DefaultTextFont.SetHeight(height, 1.0f)) DefaultTextFont.SetHeight(1.0f, 1.0f);
+    if (!DefaultTextFont.SetHeight(height, 1.0f))
+        DefaultTextFont.SetHeight(1.0f, 1.0f);
 }
 
 // ---- text font record -----------------------------------------------------------
 
 bool TextFontSpec::SetHeight(float height, float scale) {
     const float value = std::fabs(height) / scale;
-    if (!std::isfinite(value)) return false;
+    if (!std::isfinite(value))
+        return false;
     height_ = value;
     return true;
 }
 
 float TextFontSpec::GetHeight(float* out, float scale) const {
     const float value = height_ * scale;
-    if (out != nullptr) *out = value;
+    if (out != nullptr)
+        *out = value;
     return value;
 }
 
@@ -234,7 +262,8 @@ namespace {
 // A template value, at most 1023 characters.
 std::string TicketValue(IniFile& file, const char* section, const char* key) {
     std::string value = file.GetText(section, key, "");
-    if (value.size() > 1023) value.resize(1023);
+    if (value.size() > 1023)
+        value.resize(1023);
     return value;
 }
 
@@ -247,7 +276,8 @@ SupportTicket TICKET_ReadTemplate(IniFile& file, const char* section) {
     for (int n = 1;; ++n) {
         const std::string key = "str" + std::to_string(n);
         const std::string line = TicketValue(file, section, key.c_str());
-        if (line.empty()) break;
+        if (line.empty())
+            break;
         ticket.strings[2] += line;
         ticket.strings[2] += "%0A";
     }

@@ -78,7 +78,7 @@ inline constexpr const char* APP_ERROR_LOG_NAME = "VODAErr.log";
 
 // What the state object asks of the user interface.
 class AppSettingsServices {
-public:
+  public:
     virtual ~AppSettingsServices() = default;
     // kelMenuBar::CheckItem on the menu bar.
     virtual void CheckMenuItem(int16_t /*menu*/, int16_t /*item*/, bool /*checked*/) {}
@@ -113,7 +113,7 @@ struct SupportTicket {
 SupportTicket TICKET_ReadTemplate(IniFile& file, const char* section);
 
 class AppSettings {
-public:
+  public:
     using KeyHook = int16_t (*)(int16_t);
     using MenuCommandHook = int16_t (*)(int16_t menu, int16_t item, int16_t flag);
     using WindowEventHook = int16_t (*)(int32_t value);
@@ -187,7 +187,9 @@ public:
     KeyEventHook GetKeyEventHook() const { return keyEventHook_; }
     int16_t CallShiftKeyHook(int16_t v) const { return shiftKeyHook_ ? shiftKeyHook_(v) : 0; }
     int16_t CallControlKeyHook(int16_t v) const { return controlKeyHook_ ? controlKeyHook_(v) : 0; }
-    int16_t CallControlShiftKeyHook(int16_t v) const { return controlShiftKeyHook_ ? controlShiftKeyHook_(v) : 0; }
+    int16_t CallControlShiftKeyHook(int16_t v) const {
+        return controlShiftKeyHook_ ? controlShiftKeyHook_(v) : 0;
+    }
     int16_t CallMenuCommandHook(int16_t menu, int16_t item, int16_t flag) const {
         return menuCommandHook_ ? menuCommandHook_(menu, item, flag) : 0;
     }
@@ -265,11 +267,11 @@ public:
     double CurvatureSamples = 40.0;
     int16_t ViewRedrawState = 0;
     int16_t DimOffPlane = 0;
-    EntData* ActiveDrawingView = nullptr;       // not owned
+    EntData* ActiveDrawingView = nullptr;      // not owned
     PageMetricsRecord* PageMetrics = nullptr;  // not owned
     int16_t DrawSizeOption = 0;
 
-private:
+  private:
     // Stores a palette's colour and brings the shown palette in step.
     void ShowColorInPalette(int16_t paletteId, const Color8& color);
     std::array<int32_t, KEY_STATE_COUNT> keyState_{};
@@ -287,14 +289,14 @@ extern AppSettings* globals;
 
 // Makes `globals` for the life of a scope (tests, self-checks) and deletes it after.
 class AppSettingsScope {
-public:
+  public:
     explicit AppSettingsScope(std::size_t pointBufferSize = APP_POINT_BUFFER_SIZE);
     ~AppSettingsScope();
     AppSettingsScope(const AppSettingsScope&) = delete;
     AppSettingsScope& operator=(const AppSettingsScope&) = delete;
     bool Ok() const { return ok_; }
 
-private:
+  private:
     AppSettings* previous_;
     bool ok_;
 };

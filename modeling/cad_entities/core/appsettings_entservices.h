@@ -8,7 +8,7 @@
 #include "modeling/cad_entities/core/entservices.h"
 
 class ModelEntServices : public EntServices {
-public:
+  public:
     LineFont DefaultPen() const override;
     uint8_t DefaultDisplayOptions() const override;
     int16_t CurrentLayer() const override;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class TextFontSpec {
-public:
+  public:
     TextFontSpec() = default;
     TextFontSpec(int16_t pointSize, int16_t fontId, uint8_t style, float height)
         : pointSize_(pointSize), fontId_(fontId), style_(style), height_(height) {}
@@ -23,7 +23,7 @@ public:
     // The stored height times the scale, also into *out when given.
     float GetHeight(float* out = nullptr, float scale = 1.0f) const;
 
-private:
+  private:
     int16_t pointSize_ = 12;
     int16_t fontId_ = 0;
     uint8_t style_ = 0;

@@ -130,6 +130,12 @@ class CPServices {
     // ---- the work-plane dialog: nonzero for OK (the record then holds the edits) ----
     virtual int RunWorkPlaneDialog(CPDialogRecord* /*record*/) { return 0; }
 
+    // ---- curves ----
+    // CurveClass::Evaluate (mode 1) of a curve entity at t; false when it cannot be evaluated.
+    virtual bool CurveClass_Evaluate(const EntData& /*curve*/, double /*t*/, Pt3D* /*point*/) const {
+        return false;
+    }
+
     // ---- undo bracket and recording calls (UndoList of the current history) ----
     // InitList: 1 when a command was opened; 0 when there is no history.
     virtual int16_t undo_InitList(const char* /*name*/) { return 0; }

@@ -24,7 +24,7 @@ inline constexpr int16_t DRAWPASS_UNSELECTED = 4;
 inline constexpr int16_t DRAWPASS_SELECTED = 5;
 
 class ModelDrawSink {
-public:
+  public:
     virtual ~ModelDrawSink() = default;
     // Draws one entity in the current view.
     virtual void DrawEntity(EntData& entity, int drawMode);

@@ -46,18 +46,24 @@ bool IsEmptyBox(const Pt3D& min, const Pt3D& max) {
     return min.x == ENT_FAR_LIMIT || max.x == -ENT_FAR_LIMIT;
 }
 
-bool LayerVisible(int16_t layer) { return CurrentLayerTable == nullptr || CurrentLayerTable->IsVisible(layer) != 0; }
+bool LayerVisible(int16_t layer) {
+    return CurrentLayerTable == nullptr || CurrentLayerTable->IsVisible(layer) != 0;
+}
 
-bool IsMarked(const EntData& ent) { return ent.Flags().selected != 0 || !ent.PointMarks().empty(); }
+bool IsMarked(const EntData& ent) {
+    return ent.Flags().selected != 0 || !ent.PointMarks().empty();
+}
 
 void RefreshIfStale() {
-    if (globals != nullptr && globals->ExtentsStale != 0) entlist_RefreshExtents(1);
+    if (globals != nullptr && globals->ExtentsStale != 0)
+        entlist_RefreshExtents(1);
 }
 
 // Lowers the application's model box to the entity's world box; the box is then valid.
 void entlist_MergeModelBox(const EntData& ent) {
     const ExtentsCache* cache = ent.Extents();
-    if (globals == nullptr || cache == nullptr) return;
+    if (globals == nullptr || cache == nullptr)
+        return;
     Box box{globals->ModelBoxMin, globals->ModelBoxMax};
     box.Merge(cache->worldMin, cache->worldMax);
     globals->ModelBoxMin = box.min;
@@ -66,7 +72,8 @@ void entlist_MergeModelBox(const EntData& ent) {
 }
 
 bool entlist_LayerAllowed(const EntData& ent, bool filter, const std::vector<int16_t>& excluded) {
-    if (!filter) return true;
+    if (!filter)
+        return true;
     return std::find(excluded.begin(), excluded.end(), ent.GetLayer()) == excluded.end();
 }
 
@@ -122,7 +129,8 @@ bool AnyNull(const double* a, const double* b, const double* c, const double* d,
     return a == nullptr || b == nullptr || c == nullptr || d == nullptr || e == nullptr || f == nullptr;
 }
 
-void WriteOut(const Box& box, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ) {
+void WriteOut(const Box& box, double* minX, double* minY, double* minZ, double* maxX, double* maxY,
+              double* maxZ) {
     *minX = box.min.x;
     *minY = box.min.y;
     *minZ = box.min.z;
@@ -134,25 +142,29 @@ void WriteOut(const Box& box, double* minX, double* minY, double* minZ, double* 
 // Computes the cached view-space boxes of a drawing view's contents through the
 // drawing view's own view.
 void entlist_RefreshDrawingViewExtents() {
-    if (globals == nullptr || globals->ActiveDrawingView == nullptr) return;
+    if (globals == nullptr || globals->ActiveDrawingView == nullptr)
+        return;
     EntData* view = nullptr;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* ent = e->GetEntity();
-        if (ent == globals->ActiveDrawingView && ent->Type() == ENT_AUXVIEW && ent->Flags().deleteState == 0 &&
-            ent->Flags().shown != 0 && LayerVisible(ent->GetLayer())) {
+        if (ent == globals->ActiveDrawingView && ent->Type() == ENT_AUXVIEW &&
+            ent->Flags().deleteState == 0 && ent->Flags().shown != 0 && LayerVisible(ent->GetLayer())) {
             view = ent;
             break;
         }
     }
-    if (view == nullptr) return;
+    if (view == nullptr)
+        return;
     ModelView* own = extents_Services().auxview_GetView(*view);
-    if (own == nullptr) return;
+    if (own == nullptr)
+        return;
     for (uint8_t kind : {kLinkAuxviewChild, kLinkAuxviewViewDepend, kLinkAuxviewCopy}) {
         kelPtrList<EntData> children;
         link_CollectOfType(&children, view, LINK_ROLE_PARENT, kind);
         for (int32_t i = 0; i < children.GetCount(); ++i) {
             EntData* child = children.GetAt(i);
-            if (child == nullptr || child->Flags().deleteState != 0) continue;
+            if (child == nullptr || child->Flags().deleteState != 0)
+                continue;
             ModelViewScope scope(own);
             child->ComputeExtents(28);
         }
@@ -171,29 +183,36 @@ std::string ExtentsServices::ExcludedLayerText() const {
 ExtentsServices& extents_Services() {
     return g_extentsServices != nullptr ? *g_extentsServices : g_defaultExtentsServices;
 }
-void extents_SetServices(ExtentsServices* services) { g_extentsServices = services; }
+void extents_SetServices(ExtentsServices* services) {
+    g_extentsServices = services;
+}
 
 void entlist_CollectExcludedLayers(std::vector<int16_t>* layers) {
-    if (layers == nullptr) return;
+    if (layers == nullptr)
+        return;
     layers->clear();
     const std::string text = extents_Services().ExcludedLayerText();
     // An empty text would be found in every name and leave every layer out.
-    if (text.empty() || CurrentLayerTable == nullptr) return;
+    if (text.empty() || CurrentLayerTable == nullptr)
+        return;
     const LayerClass& table = *CurrentLayerTable;
     for (int16_t id = table.GetFirst(LAYER_KIND_LAYER, 1, 0); id != -1;
          id = table.GetNext(id, LAYER_KIND_LAYER, 1, 0)) {
-        if (table.IsVisible(id) != 0 && table.GetName(id).find(text) != std::string::npos) layers->push_back(id);
+        if (table.IsVisible(id) != 0 && table.GetName(id).find(text) != std::string::npos)
+            layers->push_back(id);
     }
 }
 
 void entlist_GetExtents(int16_t mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY,
                         double* maxZ, int16_t layerFilter) {
-    if (AnyNull(minX, minY, minZ, maxX, maxY, maxZ)) return;
+    if (AnyNull(minX, minY, minZ, maxX, maxY, maxZ))
+        return;
     Box result;
     WriteOut(result, minX, minY, minZ, maxX, maxY, maxZ);
 
     const bool skipClipSurfaces = mode == EXTENTS_WORLD_NO_CLIP;
-    if (skipClipSurfaces) mode = EXTENTS_WORLD;
+    if (skipClipSurfaces)
+        mode = EXTENTS_WORLD;
     RefreshIfStale();
     if (mode == EXTENTS_WORLD && globals != nullptr) {
         // The box the application keeps while nothing is shown.
@@ -201,25 +220,32 @@ void entlist_GetExtents(int16_t mode, double* minX, double* minY, double* minZ, 
         globals->ModelBoxMax = Pt3D(10, 10, 10);
     }
     std::vector<int16_t> excluded;
-    if (layerFilter != 0) entlist_CollectExcludedLayers(&excluded);
+    if (layerFilter != 0)
+        entlist_CollectExcludedLayers(&excluded);
 
     bool firstForModelBox = true;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* ent = e->GetEntity();
-        if (ent == nullptr) continue;
-        if (skipClipSurfaces && ent->Type() == ENT_SURF && ent->IsSubType(10) != 0) continue;
+        if (ent == nullptr)
+            continue;
+        if (skipClipSurfaces && ent->Type() == ENT_SURF && ent->IsSubType(10) != 0)
+            continue;
         // Reference lines (lines of subtype 3) widen only the selection's view box.
-        if (ent->Type() == ENT_LINE && ent->IsSubType(3) != 0 && mode != EXTENTS_SELECTED_VIEW) continue;
+        if (ent->Type() == ENT_LINE && ent->IsSubType(3) != 0 && mode != EXTENTS_SELECTED_VIEW)
+            continue;
         const ExtentsCache* cache = ent->Extents();
-        if (ent->Flags().ownerViewId != 0 || cache == nullptr) continue;
-        if (!entlist_LayerAllowed(*ent, layerFilter != 0, excluded)) continue;
+        if (ent->Flags().ownerViewId != 0 || cache == nullptr)
+            continue;
+        if (!entlist_LayerAllowed(*ent, layerFilter != 0, excluded))
+            continue;
 
         Pt3D lo, hi;
         bool takes = false;
         switch (mode) {
             case EXTENTS_WORLD:
             case EXTENTS_VIEW:
-                if (!ent->IsVisible()) break;
+                if (!ent->IsVisible())
+                    break;
                 takes = true;
                 if (mode == EXTENTS_VIEW) {
                     lo = cache->viewMin;
@@ -241,7 +267,8 @@ void entlist_GetExtents(int16_t mode, double* minX, double* minY, double* minZ, 
             case EXTENTS_SELECTED_WORLD:
             case EXTENTS_MARKED_VIEW:
             case EXTENTS_SELECTED_VIEW:
-                if (!IsMarked(*ent)) break;
+                if (!IsMarked(*ent))
+                    break;
                 takes = true;
                 if (mode == EXTENTS_SELECTED_WORLD) {
                     lo = cache->worldMin;
@@ -263,23 +290,28 @@ void entlist_GetExtents(int16_t mode, double* minX, double* minY, double* minZ, 
             default:
                 break;
         }
-        if (takes && !IsEmptyBox(lo, hi)) result.Merge(lo, hi);
+        if (takes && !IsEmptyBox(lo, hi))
+            result.Merge(lo, hi);
     }
     WriteOut(result, minX, minY, minZ, maxX, maxY, maxZ);
 }
 
 void entlist_GetListExtents(const kelList* list, int16_t mode, double* minX, double* minY, double* minZ,
                             double* maxX, double* maxY, double* maxZ) {
-    if (AnyNull(minX, minY, minZ, maxX, maxY, maxZ)) return;
+    if (AnyNull(minX, minY, minZ, maxX, maxY, maxZ))
+        return;
     Box result;
     WriteOut(result, minX, minY, minZ, maxX, maxY, maxZ);
-    if (list == nullptr || !list->IsPointerList()) return;
+    if (list == nullptr || !list->IsPointerList())
+        return;
     RefreshIfStale();
     for (int32_t i = 0; i < list->GetCount(); ++i) {
         const EntData* ent = static_cast<const EntData*>(list->GetAt(i));
-        if (ent == nullptr || !ent->HasExtents()) continue;
+        if (ent == nullptr || !ent->HasExtents())
+            continue;
         const ExtentsCache* cache = ent->Extents();
-        if (cache == nullptr) continue;
+        if (cache == nullptr)
+            continue;
         if (mode == EXTENTS_WORLD && !IsEmptyBox(cache->worldMin, cache->worldMax)) {
             result.Merge(cache->worldMin, cache->worldMax);
         } else if (mode == EXTENTS_VIEW && !IsEmptyBox(cache->viewMin, cache->viewMax)) {
@@ -290,18 +322,21 @@ void entlist_GetListExtents(const kelList* list, int16_t mode, double* minX, dou
 }
 
 int16_t entlist_GetModelBox(int16_t kind, Pt3D* centre, Pt3D* min, Pt3D* max) {
-    if (centre == nullptr || min == nullptr || max == nullptr) return 0;
+    if (centre == nullptr || min == nullptr || max == nullptr)
+        return 0;
     Box result;
     *centre = Pt3D(0, 0, 0);
     RefreshIfStale();
 
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* ent = e->GetEntity();
-        if (ent == nullptr) continue;
+        if (ent == nullptr)
+            continue;
         const FlagData& f = ent->Flags();
         const ExtentsCache* cache = ent->Extents();
-        const bool takes = f.deleteState == 0 && f.hiddenState == 0 && f.shown != 0 && LayerVisible(ent->GetLayer()) &&
-                           cache != nullptr && (kind != MODELBOX_MARKED_VIEW || IsMarked(*ent));
+        const bool takes = f.deleteState == 0 && f.hiddenState == 0 && f.shown != 0 &&
+                           LayerVisible(ent->GetLayer()) && cache != nullptr &&
+                           (kind != MODELBOX_MARKED_VIEW || IsMarked(*ent));
         if (takes) {
             Pt3D lo, hi;  // other kinds count the origin
             bool counts = true;
@@ -317,7 +352,8 @@ int16_t entlist_GetModelBox(int16_t kind, Pt3D* centre, Pt3D* min, Pt3D* max) {
                 case MODELBOX_MARKED_VIEW:
                     lo = cache->viewMin;
                     hi = cache->viewMax;
-                    if (!ent->PointMarks().empty()) entlist_GetMarkedBox(*ent, &lo, &hi);
+                    if (!ent->PointMarks().empty())
+                        entlist_GetMarkedBox(*ent, &lo, &hi);
                     break;
                 case MODELBOX_IN_WINDOW: {
                     double left = 0, right = 0, top = 0, bottom = 0;
@@ -333,7 +369,8 @@ int16_t entlist_GetModelBox(int16_t kind, Pt3D* centre, Pt3D* min, Pt3D* max) {
                 default:
                     break;
             }
-            if (counts && !IsEmptyBox(lo, hi)) result.Merge(lo, hi);
+            if (counts && !IsEmptyBox(lo, hi))
+                result.Merge(lo, hi);
         }
         ent->Flags().redrawMark = 1;
     }
@@ -346,39 +383,46 @@ int16_t entlist_GetModelBox(int16_t kind, Pt3D* centre, Pt3D* min, Pt3D* max) {
 }
 
 void entlist_SetExtentsStale(uint8_t flag) {
-    if (globals != nullptr) globals->ExtentsStale = flag;
+    if (globals != nullptr)
+        globals->ExtentsStale = flag;
 }
 
 void entlist_RefreshExtents(int16_t force) {
     if (ModelList != nullptr) {
-        if (force == 0 && (globals == nullptr || globals->ExtentsStale == 0)) return;
+        if (force == 0 && (globals == nullptr || globals->ExtentsStale == 0))
+            return;
         bool drawingViews = false;
         for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
             EntData* ent = e->GetEntity();
-            if (ent == nullptr) continue;
+            if (ent == nullptr)
+                continue;
             const FlagData& f = ent->Flags();
             if (f.deleteState != 0 || (f.hiddenState != 0 && f.hiddenState != 2) || f.shown == 0 ||
                 !LayerVisible(ent->GetLayer()))
                 continue;
-            if (ent->Type() == ENT_AUXVIEW) drawingViews = true;
+            if (ent->Type() == ENT_AUXVIEW)
+                drawingViews = true;
             if (f.ownerViewId == 0) {
                 ModelViewScope scope(WindowView);
                 ent->ComputeExtents(28);
             }
         }
-        if (drawingViews) entlist_RefreshDrawingViewExtents();
+        if (drawingViews)
+            entlist_RefreshDrawingViewExtents();
     }
-    if (globals != nullptr) globals->ExtentsStale = 0;
+    if (globals != nullptr)
+        globals->ExtentsStale = 0;
 }
 
 int32_t entlist_ClampFarPoints() {
     int32_t repaired = 0;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        if (EntData* ent = e->GetEntity()) repaired += ent_ClampFarPoints(ent);
+        if (EntData* ent = e->GetEntity())
+            repaired += ent_ClampFarPoints(ent);
     }
     if (repaired > 0) {
-        const std::string message =
-            "entlist_ClampFarPoints -- " + std::to_string(repaired) + " coordinates beyond the far limit set to 0";
+        const std::string message = "entlist_ClampFarPoints -- " + std::to_string(repaired) +
+                                    " coordinates beyond the far limit set to 0";
         LOGGER_Warning(message.c_str(), __FILE__, __LINE__);
     }
     return repaired;

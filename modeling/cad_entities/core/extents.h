@@ -22,13 +22,13 @@ class EntData;
 class ModelView;
 
 // Modes of entlist_GetExtents.
-inline constexpr int16_t EXTENTS_ALL_WORLD = -1;       // every model-space entity, shown or not
-inline constexpr int16_t EXTENTS_WORLD = 1;            // visible entities, world box; keeps the model box
-inline constexpr int16_t EXTENTS_VIEW = 2;             // visible entities, view-space box
-inline constexpr int16_t EXTENTS_SELECTED_WORLD = 3;   // selected or marked entities, world box
-inline constexpr int16_t EXTENTS_MARKED_VIEW = 4;      // the same, marked places in view space
-inline constexpr int16_t EXTENTS_SELECTED_VIEW = 5;    // selected or marked, view space, reference lines too
-inline constexpr int16_t EXTENTS_WORLD_NO_CLIP = 6;    // mode 1 without the clipping surfaces
+inline constexpr int16_t EXTENTS_ALL_WORLD = -1;      // every model-space entity, shown or not
+inline constexpr int16_t EXTENTS_WORLD = 1;           // visible entities, world box; keeps the model box
+inline constexpr int16_t EXTENTS_VIEW = 2;            // visible entities, view-space box
+inline constexpr int16_t EXTENTS_SELECTED_WORLD = 3;  // selected or marked entities, world box
+inline constexpr int16_t EXTENTS_MARKED_VIEW = 4;     // the same, marked places in view space
+inline constexpr int16_t EXTENTS_SELECTED_VIEW = 5;   // selected or marked, view space, reference lines too
+inline constexpr int16_t EXTENTS_WORLD_NO_CLIP = 6;   // mode 1 without the clipping surfaces
 
 // Kinds of entlist_GetModelBox.
 inline constexpr int16_t MODELBOX_WORLD = 2;
@@ -42,7 +42,7 @@ inline constexpr uint32_t EXTENTS_STR_EXCLUDED_LAYER = 4789;
 
 // What the extents ask of the subsystems above them.
 class ExtentsServices {
-public:
+  public:
     virtual ~ExtentsServices() = default;
     // The own view of a drawing view entity (type 31); null when it has none.
     virtual ModelView* auxview_GetView(EntData& /*drawingView*/) { return nullptr; }

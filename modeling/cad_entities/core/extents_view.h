@@ -12,7 +12,7 @@
 #include "modeling/math/pt3d.h"
 
 class ModelView {
-public:
+  public:
     virtual ~ModelView() = default;
     // ViewClass::WorldToViewPoints: carries world points into this view's
     // coordinates in place (with the perspective divide when mode is 1 and the
@@ -30,12 +30,12 @@ inline ModelView* WindowView = nullptr;
 
 // Makes a view current for a scope and restores the previous one.
 class ModelViewScope {
-public:
+  public:
     explicit ModelViewScope(ModelView* view) : previous_(CurrentView) { CurrentView = view; }
     ~ModelViewScope() { CurrentView = previous_; }
     ModelViewScope(const ModelViewScope&) = delete;
     ModelViewScope& operator=(const ModelViewScope&) = delete;
 
-private:
+  private:
     ModelView* previous_;
 };

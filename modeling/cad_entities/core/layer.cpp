@@ -27,13 +27,16 @@ std::string Text(uint32_t id) {
     return result;
 }
 
-LineFont ApplicationPen() { return globals != nullptr ? globals->DefaultPen : LineFont(); }
+LineFont ApplicationPen() {
+    return globals != nullptr ? globals->DefaultPen : LineFont();
+}
 
 // The next item after `item` that is not below it: its next sibling, or the
 // next sibling of the nearest ancestor that has one, never climbing to walkRoot.
 LayerItem* NextNotBelow(const LayerItem* item, const LayerItem* walkRoot) {
     for (const LayerItem* p = item; p != nullptr && p != walkRoot; p = p->parent) {
-        if (p->next != nullptr) return p->next;
+        if (p->next != nullptr)
+            return p->next;
     }
     return nullptr;
 }
@@ -51,13 +54,18 @@ void SwapAdjacent(LayerItem* a, LayerItem* b) {
     b->next = a;
     a->prev = b;
     a->next = after;
-    if (after != nullptr) after->prev = a;
+    if (after != nullptr)
+        after->prev = a;
 }
 
 }  // namespace
 
-LayerServices& layer_Services() { return g_layerServices != nullptr ? *g_layerServices : g_defaultLayerServices; }
-void layer_SetServices(LayerServices* services) { g_layerServices = services; }
+LayerServices& layer_Services() {
+    return g_layerServices != nullptr ? *g_layerServices : g_defaultLayerServices;
+}
+void layer_SetServices(LayerServices* services) {
+    g_layerServices = services;
+}
 
 void LayerItem::SetName(const char* text) {
     if (text == nullptr || text[0] == '\0') {
@@ -71,15 +79,19 @@ void LayerItem::SetName(const char* text) {
 
 // ---- construction ---------------------------------------------------------------
 
-LayerClass::LayerClass(int16_t createDefaults, int16_t beep) { Init(createDefaults, beep); }
+LayerClass::LayerClass(int16_t createDefaults, int16_t beep) {
+    Init(createDefaults, beep);
+}
 
 // The items go with the table; the entities stay as they are.
 LayerClass::~LayerClass() {
-    if (CurrentLayerTable == this) CurrentLayerTable = nullptr;
+    if (CurrentLayerTable == this)
+        CurrentLayerTable = nullptr;
 }
 
 int16_t LayerClass::Init(int16_t createDefaults, int16_t beep) {
-    if (LayerItem* root = Root()) DeleteItem(root, nullptr);
+    if (LayerItem* root = Root())
+        DeleteItem(root, nullptr);
     items_.clear();
     current_ = -1;
     dimensionLayer_ = -1;
@@ -95,22 +107,29 @@ int16_t LayerClass::Init(int16_t createDefaults, int16_t beep) {
     root->SetName("ROOT");
     root->flags = LAYER_KIND_ROOT | LAYER_VISIBLE | LAYER_SELECTABLE;
     root->pen = ApplicationPen();
-    if (StoreItem(std::move(root)) != 0) return 0;
+    if (StoreItem(std::move(root)) != 0)
+        return 0;
 
-    if (createDefaults != 0) CreateDefaults(beep);
+    if (createDefaults != 0)
+        CreateDefaults(beep);
     Refresh(LAYER_REFRESH_ADDED, 1);
     return 1;
 }
 
 void LayerClass::CreateDefaults(int16_t beep) {
-    if (beep != 0) layer_Services().SysBeep();
+    if (beep != 0)
+        layer_Services().SysBeep();
     const int16_t construction = AddLayer("Construction", 0, 0);
-    if (construction == 0) return;
+    if (construction == 0)
+        return;
     const int16_t dimension = AddLayer("Dimension", 0, 0);
-    if (dimension == 0) return;
+    if (dimension == 0)
+        return;
     const int16_t layer = AddLayer(nullptr, 0, 0);
-    if (layer == 0) return;
-    if (dimension > 0) dimensionLayer_ = dimension;
+    if (layer == 0)
+        return;
+    if (dimension > 0)
+        dimensionLayer_ = dimension;
     ChangeCurrent(layer, 20);
     SetCurrent(layer);
     SetVisible(layer, 1);
@@ -121,7 +140,8 @@ void LayerClass::CreateDefaults(int16_t beep) {
 // ---- slots and tree links ---------------------------------------------------------
 
 LayerItem* LayerClass::GetItem(int16_t id) const {
-    if (id < 0 || id >= SlotCount()) return nullptr;
+    if (id < 0 || id >= SlotCount())
+        return nullptr;
     return items_[static_cast<std::size_t>(id)].get();
 }
 
@@ -134,7 +154,8 @@ int16_t LayerClass::StoreItem(std::unique_ptr<LayerItem> item) {
         }
     }
     // Ids are 16-bit: a table that would need id 32768 is full.
-    if (items_.size() > static_cast<std::size_t>(INT16_MAX)) return -1;
+    if (items_.size() > static_cast<std::size_t>(INT16_MAX))
+        return -1;
     try {
         items_.push_back(nullptr);
     } catch (const std::bad_alloc&) {
@@ -154,7 +175,8 @@ void LayerClass::LinkAsLastChild(LayerItem* item, LayerItem* parent) {
         return;
     }
     LayerItem* last = parent->firstChild;
-    while (last->next != nullptr) last = last->next;
+    while (last->next != nullptr)
+        last = last->next;
     last->next = item;
     item->prev = last;
 }
@@ -165,7 +187,8 @@ void LayerClass::Unlink(LayerItem* item) {
     } else if (item->parent != nullptr) {
         item->parent->firstChild = item->next;
     }
-    if (item->next != nullptr) item->next->prev = item->prev;
+    if (item->next != nullptr)
+        item->next->prev = item->prev;
     item->parent = item->prev = item->next = nullptr;
 }
 
@@ -174,9 +197,11 @@ void LayerClass::Unlink(LayerItem* item) {
 int16_t LayerClass::AddItem(uint32_t kind, const char* name, int16_t parent, int16_t refresh, int16_t penFlag,
                             const LineFont* pen, uint8_t inherited) {
     // The root is made by Init only; a second item of kind 0 would break the tree's invariants.
-    if (kind != LAYER_KIND_SYSTEM && kind != LAYER_KIND_LAYER && kind != LAYER_KIND_OTHER) return -1;
+    if (kind != LAYER_KIND_SYSTEM && kind != LAYER_KIND_LAYER && kind != LAYER_KIND_OTHER)
+        return -1;
     LayerItem* parentItem = GetItem(parent);
-    if (parentItem == nullptr) return -1;
+    if (parentItem == nullptr)
+        return -1;
 
     std::string generated;
     if (name == nullptr) {
@@ -189,7 +214,8 @@ int16_t LayerClass::AddItem(uint32_t kind, const char* name, int16_t parent, int
     }
 
     const int16_t existing = FindItem(name, static_cast<int>(kind), 0, parent);
-    if (existing != -1) return existing;
+    if (existing != -1)
+        return existing;
 
     std::unique_ptr<LayerItem> item;
     try {
@@ -204,10 +230,12 @@ int16_t LayerClass::AddItem(uint32_t kind, const char* name, int16_t parent, int
     item->inherited = static_cast<uint8_t>(inherited | parentItem->inherited);
     LayerItem* raw = item.get();
     const int16_t id = StoreItem(std::move(item));
-    if (id < 0) return -1;
+    if (id < 0)
+        return -1;
     LinkAsLastChild(raw, parentItem);
 
-    if (refresh != 0) Refresh(LAYER_REFRESH_ADDED, 1);
+    if (refresh != 0)
+        Refresh(LAYER_REFRESH_ADDED, 1);
     return id;
 }
 
@@ -220,10 +248,13 @@ int16_t LayerClass::AddSystemLayer(const char* name, int16_t parent, int16_t ref
 }
 
 int16_t LayerClass::FindItem(const char* name, int kindMask, int16_t descend, int16_t root) const {
-    if (name == nullptr) return -1;
-    for (int16_t id = GetFirst(kindMask, descend, root); id != -1; id = GetNext(id, kindMask, descend, root)) {
+    if (name == nullptr)
+        return -1;
+    for (int16_t id = GetFirst(kindMask, descend, root); id != -1;
+         id = GetNext(id, kindMask, descend, root)) {
         const LayerItem* item = GetItem(id);
-        if (item->hasName && item->name == name) return id;
+        if (item->hasName && item->name == name)
+            return id;
     }
     return -1;
 }
@@ -245,7 +276,8 @@ std::string LayerClass::MakeUniqueName(int32_t start, const char* base, uint32_t
         // Number -1 stands for the base alone.
         const std::string candidate = n == -1 ? stem : stem + std::to_string(n);
         if (FindItem(candidate.c_str(), static_cast<int>(kind), descend, parent) == -1) {
-            if (next != nullptr) *next = n + 1;
+            if (next != nullptr)
+                *next = n + 1;
             return candidate;
         }
     }
@@ -254,27 +286,32 @@ std::string LayerClass::MakeUniqueName(int32_t start, const char* base, uint32_t
 // ---- the walk ------------------------------------------------------------------------
 
 LayerItem* LayerClass::Advance(const LayerItem* item, bool descend, const LayerItem* walkRoot) {
-    if (descend && item->firstChild != nullptr) return item->firstChild;
+    if (descend && item->firstChild != nullptr)
+        return item->firstChild;
     return NextNotBelow(item, walkRoot);
 }
 
 int16_t LayerClass::GetNext(int16_t id, int kindMask, int16_t descend, int16_t root) const {
     const LayerItem* item = GetItem(id);
-    if (item == nullptr) return -1;
+    if (item == nullptr)
+        return -1;
     const LayerItem* walkRoot = nullptr;
     if (root != -1) {
         walkRoot = GetItem(root);
-        if (walkRoot == nullptr) return -1;
+        if (walkRoot == nullptr)
+            return -1;
     }
     const uint32_t mask = static_cast<uint32_t>(kindMask) & LAYER_KIND_MASK;
 
     const LayerItem* candidate = (item == walkRoot || descend != 0) ? item->firstChild : nullptr;
     if (candidate == nullptr) {
-        if (item == walkRoot) return -1;
+        if (item == walkRoot)
+            return -1;
         candidate = NextNotBelow(item, walkRoot);
     }
     while (candidate != nullptr) {
-        if ((candidate->Kind() & mask) != 0 && IsInSubtree(candidate->id, root, 0) != 0) return candidate->id;
+        if ((candidate->Kind() & mask) != 0 && IsInSubtree(candidate->id, root, 0) != 0)
+            return candidate->id;
         candidate = Advance(candidate, descend != 0, walkRoot);
     }
     return -1;
@@ -285,11 +322,15 @@ int16_t LayerClass::GetFirst(int kindMask, int16_t descend, int16_t root) const 
     return GetNext(r, kindMask, descend, r);
 }
 
-int32_t LayerClass::CollectIds(kelValueList<int16_t>* list, int kindMask, int16_t descend, int16_t root) const {
-    if (list == nullptr) return 0;
+int32_t LayerClass::CollectIds(kelValueList<int16_t>* list, int kindMask, int16_t descend,
+                               int16_t root) const {
+    if (list == nullptr)
+        return 0;
     int32_t added = 0;
-    for (int16_t id = GetFirst(kindMask, descend, root); id != -1; id = GetNext(id, kindMask, descend, root)) {
-        if (!list->Add(id)) break;
+    for (int16_t id = GetFirst(kindMask, descend, root); id != -1;
+         id = GetNext(id, kindMask, descend, root)) {
+        if (!list->Add(id))
+            break;
         ++added;
     }
     return added;
@@ -304,7 +345,8 @@ std::vector<int16_t> LayerClass::CollectIds(int kindMask, int16_t descend, int16
 
 int32_t LayerClass::Count(int kindMask, int16_t descend, int16_t root) const {
     int32_t n = 0;
-    for (int16_t id = GetFirst(kindMask, descend, root); id != -1; id = GetNext(id, kindMask, descend, root)) ++n;
+    for (int16_t id = GetFirst(kindMask, descend, root); id != -1; id = GetNext(id, kindMask, descend, root))
+        ++n;
     return n;
 }
 
@@ -314,36 +356,44 @@ int16_t LayerClass::GetParent(int16_t id) const {
 }
 
 int16_t LayerClass::IsInSubtree(int16_t id, int16_t ancestor, int16_t depthLimit, int16_t* depth) const {
-    if (depth != nullptr) *depth = 0;
+    if (depth != nullptr)
+        *depth = 0;
     const LayerItem* item = GetItem(id);
-    if (item == nullptr) return 0;
-    if (ancestor == -1) return 1;
+    if (item == nullptr)
+        return 0;
+    if (ancestor == -1)
+        return 1;
     int16_t level = 1;
     for (const LayerItem* p = item->parent; p != nullptr; p = p->parent, ++level) {
         if (p->id == ancestor) {
-            if (depth != nullptr) *depth = level;
+            if (depth != nullptr)
+                *depth = level;
             return 1;
         }
-        if (depthLimit > 0 && level >= depthLimit) break;
+        if (depthLimit > 0 && level >= depthLimit)
+            break;
     }
     return 0;
 }
 
 int16_t LayerClass::IsAncestorOrSelf(int16_t ancestor, int16_t id) const {
-    if (GetItem(id) == nullptr) return 0;
+    if (GetItem(id) == nullptr)
+        return 0;
     return id == ancestor || IsInSubtree(id, ancestor, 0) != 0 ? 1 : 0;
 }
 
 int16_t LayerClass::MoveUp(int16_t id) {
     LayerItem* item = GetItem(id);
-    if (item == nullptr || item->prev == nullptr) return 0;
+    if (item == nullptr || item->prev == nullptr)
+        return 0;
     SwapAdjacent(item->prev, item);
     return 1;
 }
 
 int16_t LayerClass::MoveDown(int16_t id) {
     LayerItem* item = GetItem(id);
-    if (item == nullptr || item->next == nullptr) return 0;
+    if (item == nullptr || item->next == nullptr)
+        return 0;
     SwapAdjacent(item, item->next);
     return 1;
 }
@@ -352,24 +402,31 @@ int16_t LayerClass::MoveDown(int16_t id) {
 
 int16_t LayerClass::Rename(int16_t id, const char* name) {
     LayerItem* item = GetItem(id);
-    if (item == nullptr) return 0;
+    if (item == nullptr)
+        return 0;
     item->SetName(name);
     return 1;
 }
 
 std::string LayerClass::GetName(int16_t id) const {
     const LayerItem* item = GetItem(id);
-    if (item == nullptr) return std::string();
-    if (item->hasName) return item->name;
-    if (id == 1) return "Construction";
-    if (id == 2) return "Dimension";
+    if (item == nullptr)
+        return std::string();
+    if (item->hasName)
+        return item->name;
+    if (id == 1)
+        return "Construction";
+    if (id == 2)
+        return "Dimension";
     return Text(LAYER_STR_NAME_BASE) + std::to_string(id - 2);
 }
 
 const char* LayerClass::GetName(int16_t id, char* buffer, int size) const {
     nameBuffer_ = GetName(id);
-    if (buffer == nullptr) return nameBuffer_.c_str();
-    if (size <= 0) return "";
+    if (buffer == nullptr)
+        return nameBuffer_.c_str();
+    if (size <= 0)
+        return "";
     const std::size_t n = std::min(nameBuffer_.size(), static_cast<std::size_t>(size - 1));
     nameBuffer_.copy(buffer, n);
     buffer[n] = '\0';
@@ -389,7 +446,8 @@ std::string LayerClass::GetPath(int16_t id, char separator) const {
 int16_t LayerClass::IsUsed(int16_t id, int16_t* directlyUsed) const {
     int32_t direct = 0;
     const int32_t all = CountEntities(id, &direct);
-    if (directlyUsed != nullptr) *directlyUsed = direct > 0 ? 1 : 0;
+    if (directlyUsed != nullptr)
+        *directlyUsed = direct > 0 ? 1 : 0;
     return all > 0 ? 1 : 0;
 }
 
@@ -398,7 +456,8 @@ int32_t LayerClass::CountEntities(int16_t id, int32_t* directly) const {
     if (GetItem(id) != nullptr) {
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
             const EntData* ent = e->GetEntity();
-            if (ent == nullptr || ent->Flags().hiddenState != 0 || ent->Flags().deleteState != ENT_LIVE) continue;
+            if (ent == nullptr || ent->Flags().hiddenState != 0 || ent->Flags().deleteState != ENT_LIVE)
+                continue;
             const int16_t layer = ent->GetLayer();
             if (layer == id) {
                 ++direct;
@@ -408,19 +467,23 @@ int32_t LayerClass::CountEntities(int16_t id, int32_t* directly) const {
             }
         }
     }
-    if (directly != nullptr) *directly = direct;
+    if (directly != nullptr)
+        *directly = direct;
     return all;
 }
 
 // ---- deleting --------------------------------------------------------------------------
 
 int16_t LayerClass::DeleteLayer(int16_t id, int16_t refresh, int16_t ask, int32_t* deletedEntities) {
-    if (deletedEntities != nullptr) *deletedEntities = 0;
+    if (deletedEntities != nullptr)
+        *deletedEntities = 0;
     LayerItem* item = GetItem(id);
-    if (item == nullptr || id == 0 || id == current_) return 0;
+    if (item == nullptr || id == 0 || id == current_)
+        return 0;
     if (ask != 0 && IsUsed(id) != 0) {
         const std::string text = Text(LAYER_STR_DELETE_TEXT) + "\n" + Text(LAYER_STR_DELETE_TEXT2);
-        if (!layer_Services().AskOkCancel(text, Text(LAYER_STR_DELETE_CAPTION))) return 0;
+        if (!layer_Services().AskOkCancel(text, Text(LAYER_STR_DELETE_CAPTION)))
+            return 0;
     }
     int32_t deleted = 0;
     DeleteItem(item, &deleted);
@@ -429,7 +492,8 @@ int16_t LayerClass::DeleteLayer(int16_t id, int16_t refresh, int16_t ask, int32_
                                     " entities deleted with layer " + std::to_string(id);
         LOGGER_Info(message.c_str(), __FILE__, __LINE__);
     }
-    if (deletedEntities != nullptr) *deletedEntities = deleted;
+    if (deletedEntities != nullptr)
+        *deletedEntities = deleted;
     if (refresh != 0) {
         Refresh(LAYER_REFRESH_DELETED, 1);
         layer_Services().auxview_DeactivateAll();
@@ -438,7 +502,8 @@ int16_t LayerClass::DeleteLayer(int16_t id, int16_t refresh, int16_t ask, int32_
 }
 
 void LayerClass::DeleteItem(LayerItem* item, int32_t* deletedEntities) {
-    while (item->firstChild != nullptr) DeleteItem(item->firstChild, deletedEntities);
+    while (item->firstChild != nullptr)
+        DeleteItem(item->firstChild, deletedEntities);
 
     const int16_t id = item->id;
     layer_Services().RecordLayerRemove(*this, id);
@@ -454,7 +519,8 @@ void LayerClass::DeleteItem(LayerItem* item, int32_t* deletedEntities) {
             current_ = -1;
         }
     }
-    if (dimensionLayer_ == id) dimensionLayer_ = -1;
+    if (dimensionLayer_ == id)
+        dimensionLayer_ = -1;
     Unlink(item);
     items_[static_cast<std::size_t>(id)].reset();
     ReleaseEntities(id, deletedEntities);
@@ -466,7 +532,8 @@ void LayerClass::ReleaseEntities(int16_t id, int32_t* deletedEntities) {
     LayerServices& services = layer_Services();
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* ent = e->GetEntity();
-        if (ent == nullptr || ent->GetLayer() != id || ent->Flags().deleteState != ENT_LIVE) continue;
+        if (ent == nullptr || ent->GetLayer() != id || ent->Flags().deleteState != ENT_LIVE)
+            continue;
         if (ent->Flags().hiddenState != 0 && ent->LinkHead() != nullptr) {
             // A hidden entity that others depend on stays, on the current layer.
             const LayerClass* table = CurrentLayerTable != nullptr ? CurrentLayerTable : this;
@@ -480,6 +547,7 @@ void LayerClass::ReleaseEntities(int16_t id, int32_t* deletedEntities) {
         services.RecordEntityDelete(*ent);
         ent->Flags().SetDeleteState(ENT_DELETED);
         ent->Flags().SetSelected(0);
-        if (deletedEntities != nullptr) ++*deletedEntities;
+        if (deletedEntities != nullptr)
+            ++*deletedEntities;
     }
 }

@@ -63,7 +63,7 @@ inline constexpr uint32_t LAYER_STR_DELETE_CAPTION = 3986;
 // One node of the layer tree. The table owns every item; the links are plain
 // references into the same table.
 class LayerItem {
-public:
+  public:
     LayerItem() = default;
     LayerItem(const LayerItem&) = delete;
     LayerItem& operator=(const LayerItem&) = delete;
@@ -93,7 +93,7 @@ public:
 // What the table asks of the subsystems above it. Every method has a default
 // that works without a user interface.
 class LayerServices {
-public:
+  public:
     virtual ~LayerServices() = default;
 
     // The system beep.
@@ -125,7 +125,7 @@ LayerServices& layer_Services();
 void layer_SetServices(LayerServices* services);
 
 class LayerClass {
-public:
+  public:
     // An empty table, current -1, then Init.
     explicit LayerClass(int16_t createDefaults = 1, int16_t beep = 0);
     virtual ~LayerClass();
@@ -158,8 +158,8 @@ public:
     int16_t FindOtherByName(const char* name, int16_t descend, int16_t root) const;
     // base (or string 2112 when null) followed by start, start+1, ...: the first
     // that FindItem does not find; *next gets the number after the one taken.
-    std::string MakeUniqueName(int32_t start, const char* base, uint32_t kind, int16_t descend, int16_t parent,
-                               int32_t* next) const;
+    std::string MakeUniqueName(int32_t start, const char* base, uint32_t kind, int16_t descend,
+                               int16_t parent, int32_t* next) const;
 
     // The item of a slot; null for -1, an empty slot or an id out of range.
     LayerItem* GetItem(int16_t id) const;
@@ -235,7 +235,8 @@ public:
     // The item's colour, replaced by that of each ancestor below the root that
     // uses its colour, so the topmost such ancestor wins. *inherited: an
     // ancestor's colour was taken. 0 for an unknown id.
-    int16_t GetColor(int16_t id, Color8* color, Color8* colorCopy = nullptr, int16_t* inherited = nullptr) const;
+    int16_t GetColor(int16_t id, Color8* color, Color8* colorCopy = nullptr,
+                     int16_t* inherited = nullptr) const;
     // The same walk as a named-colour index (255 when none of the ten).
     int16_t GetColorIndex(int16_t id, int* index, int16_t* inherited = nullptr) const;
     void SetPen(int16_t id, const LineFont& pen);
@@ -255,7 +256,7 @@ public:
     // Number of slots (used and empty); ids run from 0 to SlotCount() - 1.
     int32_t SlotCount() const { return static_cast<int32_t>(items_.size()); }
 
-private:
+  private:
     LayerItem* Root() const { return GetItem(0); }
     // Stores an item in the first empty slot or at the end; -1 when the table is full.
     int16_t StoreItem(std::unique_ptr<LayerItem> item);

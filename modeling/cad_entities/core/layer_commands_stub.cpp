@@ -8,11 +8,13 @@
 // Every change of the table may change what is shown, so the application's
 // model box is no longer known to be valid.
 void LayerClass::Refresh(int16_t /*code*/, int16_t /*forced*/) {
-    if (globals != nullptr) globals->ModelBoxValid = 0;
+    if (globals != nullptr)
+        globals->ModelBoxValid = 0;
 }
 
 int16_t LayerClass::ChangeCurrent(int16_t id, int16_t /*mode*/) {
-    if (id != -1 && (GetItem(id) == nullptr || id == 0)) return 0;
+    if (id != -1 && (GetItem(id) == nullptr || id == 0))
+        return 0;
     SetCurrent(id);
     ShowAll(0, LAYER_ALL_KINDS, 1, 0);
     return 1;

@@ -1,9 +1,9 @@
 // The layer table's switches: the current layer, visibility, lock, the
 // selection filter, the layer colour and the layer pen, with the inheritance of
 // visibility, lock and colour down the tree.
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/layer.h"
-#include "modeling/base/msglog.h"
 
 namespace {
 
@@ -21,13 +21,15 @@ void Apply(uint32_t* flags, int16_t on, uint32_t bits) {
 // Whether any ancestor strictly between the item and the root has all of bits.
 bool AncestorHas(const LayerItem* item, uint32_t bits) {
     for (const LayerItem* p = item->parent; p != nullptr && p->Kind() != LAYER_KIND_ROOT; p = p->parent) {
-        if ((p->flags & bits) == bits) return true;
+        if ((p->flags & bits) == bits)
+            return true;
     }
     return false;
 }
 
 void SetOut(int16_t* out, bool value) {
-    if (out != nullptr) *out = value ? 1 : 0;
+    if (out != nullptr)
+        *out = value ? 1 : 0;
 }
 
 }  // namespace
@@ -36,7 +38,8 @@ void SetOut(int16_t* out, bool value) {
 // exactly one item carries it and it is the item of the current index.
 int16_t LayerClass::SetFlags(int16_t id, int16_t on, uint32_t mask) {
     LayerItem* item = GetItem(id);
-    if (item == nullptr || mask < 256) return 0;
+    if (item == nullptr || mask < 256)
+        return 0;
     Apply(&item->flags, on, mask & ~(LAYER_KIND_MASK | LAYER_CURRENT));
     return 1;
 }
@@ -59,7 +62,8 @@ int16_t LayerClass::SetFlagsOnAll(int16_t on, uint32_t mask, int kindMask, int16
 // ---- current layer ----------------------------------------------------------------
 
 void LayerClass::SetCurrent(int16_t id) {
-    if (id == current_) return;
+    if (id == current_)
+        return;
     LayerItem* item = nullptr;
     if (id != -1) {
         item = GetItem(id);
@@ -69,8 +73,10 @@ void LayerClass::SetCurrent(int16_t id) {
         }
     }
     LayerItem* old = GetItem(current_);
-    if (old != nullptr) old->flags &= ~LAYER_CURRENT;
-    if (item != nullptr) item->flags |= LAYER_CURRENT | LAYER_VISIBLE;
+    if (old != nullptr)
+        old->flags &= ~LAYER_CURRENT;
+    if (item != nullptr)
+        item->flags |= LAYER_CURRENT | LAYER_VISIBLE;
 
     // A layer with its own pen hands it to the application while it is current;
     // leaving such a layer for one without gives the old layer's pen.
@@ -96,7 +102,8 @@ int16_t LayerClass::IsCurrentBranch(int16_t id, int16_t* own, int16_t* throughCh
 // ---- visibility --------------------------------------------------------------------
 
 void LayerClass::SetVisible(int16_t id, int16_t on) {
-    if (SetFlags(id, on, LAYER_VISIBLE) == 0) return;
+    if (SetFlags(id, on, LAYER_VISIBLE) == 0)
+        return;
     Refresh(LAYER_REFRESH_VISIBILITY, 0);
     layer_Services().auxview_DeactivateAll();
 }
@@ -111,7 +118,8 @@ int16_t LayerClass::IsVisible(int16_t id, int16_t* own, int16_t* hiddenByParent)
     const bool ownVisible = (item->flags & LAYER_VISIBLE) != 0;
     bool hidden = false;
     for (const LayerItem* p = item->parent; p != nullptr && p->Kind() != LAYER_KIND_ROOT; p = p->parent) {
-        if ((p->flags & LAYER_VISIBLE) == 0) hidden = true;
+        if ((p->flags & LAYER_VISIBLE) == 0)
+            hidden = true;
     }
     SetOut(own, ownVisible);
     SetOut(hiddenByParent, hidden);
@@ -120,14 +128,17 @@ int16_t LayerClass::IsVisible(int16_t id, int16_t* own, int16_t* hiddenByParent)
 
 void LayerClass::ShowAll(int16_t on, int kindMask, int16_t descend, int16_t root) {
     SetFlagsOnWalk(on != 0 ? 1 : 0, LAYER_VISIBLE, kindMask, descend, root);
-    if (on == 0) SetFlags(current_, 1, LAYER_VISIBLE);
+    if (on == 0)
+        SetFlags(current_, 1, LAYER_VISIBLE);
     Refresh(LAYER_REFRESH_VISIBILITY, 0);
     layer_Services().auxview_DeactivateAll();
 }
 
 // ---- lock and selection filter ----------------------------------------------------------
 
-void LayerClass::SetLocked(int16_t id, int16_t on) { SetFlags(id, on, LAYER_LOCKED); }
+void LayerClass::SetLocked(int16_t id, int16_t on) {
+    SetFlags(id, on, LAYER_LOCKED);
+}
 
 int16_t LayerClass::IsLocked(int16_t id, int16_t* own, int16_t* throughParent) const {
     const LayerItem* item = GetItem(id);
@@ -144,7 +155,8 @@ void LayerClass::SetLockedOnAll(int16_t on, int kindMask, int16_t descend, int16
 }
 
 void LayerClass::SetSelectable(int16_t id, int16_t on) {
-    if (SetFlags(id, on, LAYER_SELECTABLE) != 0) Refresh(LAYER_REFRESH_SELECTABLE, 0);
+    if (SetFlags(id, on, LAYER_SELECTABLE) != 0)
+        Refresh(LAYER_REFRESH_SELECTABLE, 0);
 }
 
 void LayerClass::SetSelectableOnAll(int16_t on, int kindMask, int16_t descend, int16_t root) {
@@ -154,7 +166,9 @@ void LayerClass::SetSelectableOnAll(int16_t on, int kindMask, int16_t descend, i
 
 // ---- colour ----------------------------------------------------------------------------
 
-void LayerClass::SetUseLayerColor(int16_t id, int16_t on) { SetFlags(id, on, LAYER_USE_COLOR); }
+void LayerClass::SetUseLayerColor(int16_t id, int16_t on) {
+    SetFlags(id, on, LAYER_USE_COLOR);
+}
 
 void LayerClass::SetUseLayerColorOnAll(int16_t on, int kindMask, int16_t descend, int16_t root) {
     SetFlagsOnWalk(on, LAYER_USE_COLOR, kindMask, descend, root);
@@ -171,20 +185,23 @@ int16_t LayerClass::HasColorOverride(int16_t id, int16_t* own, int16_t* throughP
 
 void LayerClass::SetColor(int16_t id, const Color8& color) {
     LayerItem* item = GetItem(id);
-    if (item == nullptr) return;
+    if (item == nullptr)
+        return;
     item->color = color;
     item->flags |= LAYER_USE_COLOR;
 }
 
 void LayerClass::SetColorIndex(int16_t id, int index) {
     LayerItem* item = GetItem(id);
-    if (item == nullptr) return;
+    if (item == nullptr)
+        return;
     if (index == 255) {
         item->flags &= ~LAYER_USE_COLOR;
         return;
     }
     Color8 color;
-    if (index < 0 || index > 9 || !layer_Services().NamedColor(index, &color)) return;
+    if (index < 0 || index > 9 || !layer_Services().NamedColor(index, &color))
+        return;
     SetColor(id, color);
 }
 
@@ -203,8 +220,10 @@ int16_t LayerClass::GetColor(int16_t id, Color8* color, Color8* colorCopy, int16
             fromAncestor = true;
         }
     }
-    if (color != nullptr) *color = result;
-    if (colorCopy != nullptr) *colorCopy = result;
+    if (color != nullptr)
+        *color = result;
+    if (colorCopy != nullptr)
+        *colorCopy = result;
     SetOut(inherited, fromAncestor);
     return 1;
 }
@@ -212,25 +231,31 @@ int16_t LayerClass::GetColor(int16_t id, Color8* color, Color8* colorCopy, int16
 int16_t LayerClass::GetColorIndex(int16_t id, int* index, int16_t* inherited) const {
     Color8 color;
     if (GetColor(id, &color, nullptr, inherited) == 0) {
-        if (index != nullptr) *index = 255;
+        if (index != nullptr)
+            *index = 255;
         return 0;
     }
     const int found = layer_Services().NamedColorIndex(color);
-    if (index != nullptr) *index = found >= 0 && found <= 9 ? found : 255;
+    if (index != nullptr)
+        *index = found >= 0 && found <= 9 ? found : 255;
     return 1;
 }
 
 // ---- pen ---------------------------------------------------------------------------------
 
 void LayerClass::SetPen(int16_t id, const LineFont& pen) {
-    if (LayerItem* item = GetItem(id)) item->pen = pen;
+    if (LayerItem* item = GetItem(id))
+        item->pen = pen;
 }
 
 int16_t LayerClass::GetPen(int16_t id, LineFont* pen) const {
     const LayerItem* item = GetItem(id);
-    if (item == nullptr || pen == nullptr) return 0;
+    if (item == nullptr || pen == nullptr)
+        return 0;
     *pen = item->pen;
     return 1;
 }
 
-void LayerClass::SetCurrentPen(const LineFont& pen) { SetPen(current_, pen); }
+void LayerClass::SetCurrentPen(const LineFont& pen) {
+    SetPen(current_, pen);
+}

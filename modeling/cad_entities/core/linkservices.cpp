@@ -1,0 +1,155 @@
+// The installable services of the link code and their defaults (see linkservices.h).
+#include "modeling/cad_entities/core/linkservices.h"
+
+#include <unordered_set>
+
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/math/matrix3d.h"
+
+namespace {
+LinkServices g_defaultServices;
+LinkServices* g_services = nullptr;
+
+bool IsSolid(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_SOLID;
+}
+}  // namespace
+
+LinkServices& link_Services() {
+    return g_services != nullptr ? *g_services : g_defaultServices;
+}
+
+void link_SetServices(LinkServices* services) {
+    g_services = services;
+}
+
+LinkServicesScope::LinkServicesScope(LinkServices* services) : previous_(g_services) {
+    g_services = services;
+}
+
+LinkServicesScope::~LinkServicesScope() {
+    g_services = previous_;
+}
+
+std::string LinkServices::GetText(int textId) {
+    if (textId <= 0)
+        return std::string();
+    const char* text = IString_GetString(static_cast<uint32_t>(textId));
+    std::string result = text != nullptr ? text : "";
+    IString_ReleaseString(static_cast<uint32_t>(textId));
+    return result;
+}
+
+bool LinkServices::SketchIsActive() {
+    return globals != nullptr && globals->SketchMode != 0;
+}
+
+bool LinkServices::SketchSolveActive() {
+    link_RegenerateSketchMarked();
+    return true;
+}
+
+int32_t LinkServices::CountSelected() {
+    int32_t count = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        const EntData* ent = e->GetEntity();
+        if (ent != nullptr && ent->Flags().deleteState == ENT_LIVE && ent->Flags().selected != 0)
+            ++count;
+    }
+    return count;
+}
+
+// The first solid of the chain: the first live history parent that is a
+// solid, again and again. A chain that loops back ends where it started over.
+EntData* LinkServices::Solid_FindTopSolid(EntData* entity) {
+    if (!IsSolid(entity))
+        return entity;
+    std::unordered_set<const EntData*> seen{entity};
+    EntData* current = entity;
+    for (;;) {
+        EntData* next = nullptr;
+        for (LinkRecord* r = current->LinkHead(); r != nullptr; r = r->next) {
+            if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && IsSolid(r->other) &&
+                r->other->Flags().deleteState == ENT_LIVE) {
+                next = r->other;
+                break;
+            }
+        }
+        if (next == nullptr || !seen.insert(next).second)
+            return current;
+        current = next;
+    }
+}
+
+// The last solid along feature children: the first history child, or through
+// a live split solid its first split piece. Deleted and hidden solids stop the
+// walk unless allowed.
+EntData* LinkServices::Solid_FindFeatureOwner(EntData* solid, bool allowDeleted, bool allowHidden) {
+    if (!IsSolid(solid))
+        return solid;
+    std::unordered_set<const EntData*> seen{solid};
+    EntData* current = solid;
+    for (;;) {
+        EntData* next = nullptr;
+        EntData* split = nullptr;
+        if (link_FindChild(current->LinkHead(), LINK_SOLID_SPLIT, 1, &split) && IsSolid(split) &&
+            split->Flags().deleteState == ENT_LIVE && split->IsSubType(SOLID_SPLIT)) {
+            link_FindChild(split->LinkHead(), LINK_SOLID_SPLIT, 1, &next);
+        } else {
+            for (LinkRecord* r = current->LinkHead(); r != nullptr; r = r->next) {
+                if (r->role == LINK_ROLE_PARENT && r->state == LINK_STATE_HISTORY && r->other != nullptr) {
+                    next = r->other;
+                    break;
+                }
+            }
+        }
+        if (!IsSolid(next) || !seen.insert(next).second)
+            return current;
+        if (!allowDeleted && next->Flags().deleteState != ENT_LIVE)
+            return current;
+        if (!allowHidden && next->Flags().hiddenState != 0)
+            return current;
+        current = next;
+    }
+}
+
+EntData* LinkServices::Solid_GetRootSolid(EntData* solid, bool create, bool* created) {
+    if (created != nullptr)
+        *created = false;
+    if (!IsSolid(solid))
+        return nullptr;
+    if (solid->IsSubType(SOLID_HISTORY_HOLDER) || solid->IsSubType(SOLID_SKETCH))
+        return solid;
+    EntData* first = Solid_FindTopSolid(solid);
+    EntData* root = nullptr;
+    if (link_FindParent(first->LinkHead(), LINK_SOLID_HISTORY, 1, &root) && root != nullptr)
+        return root;
+    if (!create || ModelList == nullptr)
+        return nullptr;
+    root = Solid_MakeHistoryHolder();
+    if (root == nullptr)
+        return nullptr;
+    if (!ModelList->Append(root)) {
+        delete root;
+        return nullptr;
+    }
+    link_Add(root, first, LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
+    if (created != nullptr)
+        *created = true;
+    return root;
+}
+
+EntData* LinkServices::Solid_Copy(const EntData& solid) {
+    EntData* copy = solid.Clone(Matrix3D());
+    if (copy != nullptr)
+        copy->SetSubType(solid.IsSubType());
+    return copy;
+}
+
+bool LinkServices::IsCurve(const EntData& entity) {
+    return entity.Category() == 1 || entity.Type() == ENT_POINT;
+}
