@@ -53,7 +53,8 @@ double HitTriangle(const Pt3D& origin, const Pt3D& direction, const P* vertices,
                    Pt3D* normal) {
     const Pt3D v[3] = {Widen(vertices[a]), Widen(vertices[b]), Widen(vertices[c])};
     Pt3D n[3];
-    if (normals != nullptr && InRange(na, normalCount) && InRange(nb, normalCount) && InRange(nc, normalCount)) {
+    if (normals != nullptr && InRange(na, normalCount) && InRange(nb, normalCount) &&
+        InRange(nc, normalCount)) {
         n[0] = Widen(normals[na]);
         n[1] = Widen(normals[nb]);
         n[2] = Widen(normals[nc]);
@@ -75,8 +76,9 @@ bool UnderPointer(const FacetRecord& f) {
 }
 
 template <class P>
-bool RayFacets(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets, const P* vertices,
-               int vertexCount, const P* normals, int normalCount, int facetCount, Pt3D* hit, Pt3D* normal) {
+bool RayFacets(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets,
+               const P* vertices, int vertexCount, const P* normals, int normalCount, int facetCount,
+               Pt3D* hit, Pt3D* normal) {
     if (facets == nullptr || vertices == nullptr || hit == nullptr || normal == nullptr)
         return false;
     double best = 1e12;
@@ -88,8 +90,8 @@ bool RayFacets(const Pt3D& origin, const Pt3D& direction, int mode, const FacetR
         if (mode == GEOM_RAY_UNDER_POINTER && !UnderPointer(f))
             continue;
         Pt3D n;
-        double t = HitTriangle(origin, direction, vertices, normals, normalCount, f.k1, f.k2, f.k3, f.m1, f.m2,
-                               f.m3, &n);
+        double t = HitTriangle(origin, direction, vertices, normals, normalCount, f.k1, f.k2, f.k3, f.m1,
+                               f.m2, f.m3, &n);
         if (t < 0.0 && IsQuad(f))
             t = HitTriangle(origin, direction, vertices, normals, normalCount, f.k3, f.k4, f.k1, f.m3, f.m4,
                             f.m1, &n);
@@ -130,21 +132,22 @@ bool GEOM_LinePlanePoint(const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D
 }
 
 bool GEOM_RayFacets(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets,
-                    const Pt3D* vertices, int vertexCount, const Pt3D* normals, int normalCount, int facetCount,
-                    Pt3D* hit, Pt3D* normal) {
-    return RayFacets(origin, direction, mode, facets, vertices, vertexCount, normals, normalCount, facetCount, hit,
-                     normal);
+                    const Pt3D* vertices, int vertexCount, const Pt3D* normals, int normalCount,
+                    int facetCount, Pt3D* hit, Pt3D* normal) {
+    return RayFacets(origin, direction, mode, facets, vertices, vertexCount, normals, normalCount, facetCount,
+                     hit, normal);
 }
 
 bool GEOM_RayFacetsFloat(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets,
                          const DPt3D* vertices, int vertexCount, const DPt3D* normals, int normalCount,
                          int facetCount, Pt3D* hit, Pt3D* normal) {
-    return RayFacets(origin, direction, mode, facets, vertices, vertexCount, normals, normalCount, facetCount, hit,
-                     normal);
+    return RayFacets(origin, direction, mode, facets, vertices, vertexCount, normals, normalCount, facetCount,
+                     hit, normal);
 }
 
-bool GEOM_PlaneSectionOfFacets(const FacetRecord* facets, const DPt3D* vertices, int vertexCount, int facetCount,
-                               const Pt3D& planePoint, const Pt3D& planeNormal, Pt3D** out, int* outCount) {
+bool GEOM_PlaneSectionOfFacets(const FacetRecord* facets, const DPt3D* vertices, int vertexCount,
+                               int facetCount, const Pt3D& planePoint, const Pt3D& planeNormal, Pt3D** out,
+                               int* outCount) {
     if (out == nullptr || outCount == nullptr)
         return false;
     *out = nullptr;
@@ -193,8 +196,8 @@ bool GEOM_PlaneSectionOfFacets(const FacetRecord* facets, const DPt3D* vertices,
 
 bool GEOM_SegmentFacetHits(const Pt3D segment[2], const FacetRecord* facets, const DPt3D* vertices,
                            int vertexCount, int facetCount, int* hitCount, Pt3D* hits, int hitCapacity) {
-    if (segment == nullptr || facets == nullptr || vertices == nullptr || hitCount == nullptr || hits == nullptr ||
-        vertexCount <= 0)
+    if (segment == nullptr || facets == nullptr || vertices == nullptr || hitCount == nullptr ||
+        hits == nullptr || vertexCount <= 0)
         return false;
     const bool firstOnly = *hitCount == GEOM_FIRST_HIT_ONLY;
     int count = firstOnly ? 0 : *hitCount;

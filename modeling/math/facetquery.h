@@ -67,8 +67,8 @@ bool GEOM_LinePlanePoint(const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D
 // The nearest hit (0 < t) of the ray on the mesh, with the normal
 // interpolated there; true when something was hit.
 bool GEOM_RayFacets(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets,
-                    const Pt3D* vertices, int vertexCount, const Pt3D* normals, int normalCount, int facetCount,
-                    Pt3D* hit, Pt3D* normal);
+                    const Pt3D* vertices, int vertexCount, const Pt3D* normals, int normalCount,
+                    int facetCount, Pt3D* hit, Pt3D* normal);
 bool GEOM_RayFacetsFloat(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets,
                          const DPt3D* vertices, int vertexCount, const DPt3D* normals, int normalCount,
                          int facetCount, Pt3D* hit, Pt3D* normal);
@@ -76,8 +76,9 @@ bool GEOM_RayFacetsFloat(const Pt3D& origin, const Pt3D& direction, int mode, co
 // that the plane crosses. True with the array (room for two points per facet)
 // and its point count; false (outputs null and 0) for a zero normal or when
 // memory cannot be had.
-bool GEOM_PlaneSectionOfFacets(const FacetRecord* facets, const DPt3D* vertices, int vertexCount, int facetCount,
-                               const Pt3D& planePoint, const Pt3D& planeNormal, Pt3D** out, int* outCount);
+bool GEOM_PlaneSectionOfFacets(const FacetRecord* facets, const DPt3D* vertices, int vertexCount,
+                               int facetCount, const Pt3D& planePoint, const Pt3D& planeNormal, Pt3D** out,
+                               int* outCount);
 // The points where segment[0] -> segment[1] pierces the mesh (0 < t <= its
 // length), appended to hits[*hitCount ..] up to hitCapacity. With *hitCount
 // GEOM_FIRST_HIT_ONLY on entry, the first hit goes to hits[0] and *hitCount

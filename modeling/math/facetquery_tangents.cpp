@@ -82,7 +82,8 @@ bool GEOM_CircleTangentPoints(const Pt3D& normal, const Pt3D& centre, double rad
         return false;
     const double m = radius * radius / s;
     const double k = std::sqrt(std::fabs(m - m * m));
-    Pt3D r[2] = {Pt3D(p.x * m - p.y * k, p.x * k + p.y * m, 0.0), Pt3D(p.x * m + p.y * k, p.y * m - p.x * k, 0.0)};
+    Pt3D r[2] = {Pt3D(p.x * m - p.y * k, p.x * k + p.y * m, 0.0),
+                 Pt3D(p.x * m + p.y * k, p.y * m - p.x * k, 0.0)};
     if (!BackToWorld(M, r))
         return false;
     out[0] = r[0];

@@ -103,7 +103,8 @@ int OnEdge3D(const Pt3D& p, const Pt3D& a, const Pt3D& b) {
 
 int OnEdgeXY(const Pt3D& p, const Pt3D& a, const Pt3D& b) {
     Pt3D foot;
-    const double t = Pt3D_ProjectOnSegment(Pt3D(p.x, p.y, 0.0), Pt3D(a.x, a.y, 0.0), Pt3D(b.x, b.y, 0.0), &foot);
+    const double t =
+        Pt3D_ProjectOnSegment(Pt3D(p.x, p.y, 0.0), Pt3D(a.x, a.y, 0.0), Pt3D(b.x, b.y, 0.0), &foot);
     return (t > -kTriXY && t < 1.0 + kTriXY) ? GEOM_ON_EDGE : GEOM_OUTSIDE;
 }
 
@@ -230,8 +231,8 @@ bool GEOM_OrientOutline(int count, Pt3D* points, short positive, const Pt3D* ref
     if (points == nullptr || count < 1)
         return false;
     Pt3D centroid;
-    const double A = AreaWithReference(points, count, reference != nullptr ? *reference : Pt3D(0.0, 0.0, 1.0),
-                                       &centroid);
+    const double A =
+        AreaWithReference(points, count, reference != nullptr ? *reference : Pt3D(0.0, 0.0, 1.0), &centroid);
     const bool reverse = positive != 0 ? (A <= 0.0) : (A >= 0.0);
     if (reverse) {
         for (int i = 0, j = count - 1; i < j; ++i, --j) {

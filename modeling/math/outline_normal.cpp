@@ -3,6 +3,7 @@
 #include "modeling/math/outline.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace {
@@ -66,8 +67,13 @@ bool GEOM_CurvesPlaneNormal(const GeomEntity* const* entities, int count, Pt3D* 
             Pt3D s;
             if (!e->Evaluate(t, &s))
                 continue;
-            if (samples.empty() || samples.back() != s)
-                samples.push_back(s);
+            if (samples.empty() || samples.back() != s) {
+                try {
+                    samples.push_back(s);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+            }
         }
     }
     Pt3D n;
@@ -78,7 +84,8 @@ bool GEOM_CurvesPlaneNormal(const GeomEntity* const* entities, int count, Pt3D* 
         // samples' own normal happened to point.
         const Pt3D up(0.0, 0.0, 1.0);
         Pt3D centroid;
-        const double A = GEOM_OutlineAreaCentroid(samples.data(), &up, static_cast<int>(samples.size()), &centroid);
+        const double A =
+            GEOM_OutlineAreaCentroid(samples.data(), &up, static_cast<int>(samples.size()), &centroid);
         if (A < 0.0)
             n.z = 1.0;
         else if (A > 0.0)

@@ -7,11 +7,13 @@
 // of the triangle's corners are passed over, which is what lets a bridged
 // outline (whose bridge ends appear twice) be clipped. Blocking on the
 // triangle's edges too keeps a vertex lying on the new diagonal from being
-// cut off unused. Candidates are looked up in a uniform grid of the vertices.
+// cut off unused. Only vertices that can block (not strictly convex, or at a
+// bridge end) are tested, looked up in a uniform grid.
 #include "modeling/math/triangulate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -66,10 +68,17 @@ Pt3D NewellNormal(const Pt3D* p, int n) {
     return s;
 }
 
-// Uniform grid of vertex indices over the polygon's box, in compressed rows.
-class VertexGrid {
+// The vertices that can block an ear, in a uniform grid over the polygon's
+// box (compressed rows) and in one flat list. Vertices leave as they stop
+// being able to block; a query walks whichever of the two is shorter, so a
+// large ear late in the work does not sweep a grid that has emptied.
+class BlockerSet {
   public:
-    VertexGrid(const std::vector<P2>& pts, const std::vector<int>& ring) {
+    BlockerSet(const std::vector<P2>& pts, const std::vector<int>& ring, const std::vector<char>& blocker)
+        : pts_(pts) {
+        for (int v : ring)
+            if (blocker[static_cast<std::size_t>(v)] != 0)
+                list_.push_back(v);
         minX_ = minY_ = 1e300;
         double maxX = -1e300, maxY = -1e300;
         for (int v : ring) {
@@ -80,33 +89,67 @@ class VertexGrid {
         }
         const double w = std::max(maxX - minX_, 1e-300);
         const double h = std::max(maxY - minY_, 1e-300);
-        // About one vertex per cell, in cells as square as the box allows.
-        const double cells = std::max(1.0, static_cast<double>(ring.size()));
-        const double side = std::sqrt(w * h / cells);
-        nx_ = std::clamp(static_cast<int>(w / std::max(side, 1e-300)), 1, 2048);
-        ny_ = std::clamp(static_cast<int>(h / std::max(side, 1e-300)), 1, 2048);
+        // About one blocker per cell, in cells as square as the box allows.
+        const double cells = std::max(1.0, static_cast<double>(list_.size()));
+        const double side = std::max(std::sqrt(w * h / cells), 1e-300);
+        nx_ = static_cast<int>(std::clamp(w / side, 1.0, 2048.0));
+        ny_ = static_cast<int>(std::clamp(h / side, 1.0, 2048.0));
         sx_ = nx_ / w;
         sy_ = ny_ / h;
         start_.assign(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
-        for (int v : ring)
+        for (int v : list_)
             ++start_[Cell(pts[v]) + 1];
         for (std::size_t c = 1; c < start_.size(); ++c)
             start_[c] += start_[c - 1];
-        items_.resize(ring.size());
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (int v : ring)
-            items_[static_cast<std::size_t>(fill[Cell(pts[v])]++)] = v;
+        end_.assign(start_.begin(), start_.end() - 1);
+        items_.resize(list_.size());
+        slot_.assign(pts.size(), -1);
+        listSlot_.assign(pts.size(), -1);
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const int v = list_[i];
+            const std::size_t c = Cell(pts[v]);
+            slot_[static_cast<std::size_t>(v)] = end_[c];
+            items_[static_cast<std::size_t>(end_[c]++)] = v;
+            listSlot_[static_cast<std::size_t>(v)] = static_cast<int>(i);
+        }
     }
 
-    // Calls f(v) for every vertex in the cells that meet the box.
+    void Remove(int v) {
+        const int at = slot_[static_cast<std::size_t>(v)];
+        if (at < 0)
+            return;
+        const std::size_t c = Cell(pts_[static_cast<std::size_t>(v)]);
+        const int last = --end_[c];
+        const int moved = items_[static_cast<std::size_t>(last)];
+        items_[static_cast<std::size_t>(at)] = moved;
+        slot_[static_cast<std::size_t>(moved)] = at;
+        slot_[static_cast<std::size_t>(v)] = -1;
+        const int li = listSlot_[static_cast<std::size_t>(v)];
+        const int lastV = list_.back();
+        list_[static_cast<std::size_t>(li)] = lastV;
+        listSlot_[static_cast<std::size_t>(lastV)] = li;
+        list_.pop_back();
+        listSlot_[static_cast<std::size_t>(v)] = -1;
+    }
+
+    // Whether f(v) holds for some blocker in the box.
     template <class F>
     bool AnyIn(double x0, double y0, double x1, double y1, F&& f) const {
+        if (list_.empty())
+            return false;
         const int cx0 = Column(x0), cx1 = Column(x1);
         const int cy0 = Row(y0), cy1 = Row(y1);
+        const double cells = static_cast<double>(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+        if (cells > static_cast<double>(list_.size())) {
+            for (int v : list_)
+                if (f(v))
+                    return true;
+            return false;
+        }
         for (int cy = cy0; cy <= cy1; ++cy) {
             for (int cx = cx0; cx <= cx1; ++cx) {
                 const std::size_t c = static_cast<std::size_t>(cy) * nx_ + cx;
-                for (int k = start_[c]; k < start_[c + 1]; ++k)
+                for (int k = start_[c]; k < end_[c]; ++k)
                     if (f(items_[static_cast<std::size_t>(k)]))
                         return true;
             }
@@ -119,27 +162,58 @@ class VertexGrid {
     int Row(double y) const { return std::clamp(static_cast<int>((y - minY_) * sy_), 0, ny_ - 1); }
     std::size_t Cell(const P2& p) const { return static_cast<std::size_t>(Row(p.y)) * nx_ + Column(p.x); }
 
+    const std::vector<P2>& pts_;
     double minX_, minY_, sx_, sy_;
     int nx_, ny_;
     std::vector<int> start_;
+    std::vector<int> end_;
     std::vector<int> items_;
+    std::vector<int> slot_;
+    std::vector<int> list_;
+    std::vector<int> listSlot_;
 };
+
+// Marks the vertices that share their position with another vertex (the two
+// ends of a bridge): such a vertex may block an ear even where it turns convex.
+std::vector<char> Twins(const std::vector<P2>& pts, const std::vector<int>& ring) {
+    std::vector<int> order(ring);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return pts[a].x < pts[b].x; });
+    std::vector<char> twin(pts.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            const P2& a = pts[order[i]];
+            const P2& b = pts[order[j]];
+            if (b.x - a.x >= kCoincident)
+                break;
+            if (Same(a, b))
+                twin[static_cast<std::size_t>(order[i])] = twin[static_cast<std::size_t>(order[j])] = 1;
+        }
+    }
+    return twin;
+}
 
 class EarClipper {
   public:
     EarClipper(std::vector<P2> pts, std::vector<int> ring, double sense)
-        : pts_(std::move(pts)), ring_(std::move(ring)), sense_(sense), grid_(pts_, ring_) {
+        : pts_(std::move(pts)), ring_(std::move(ring)), sense_(sense) {
         const std::size_t n = pts_.size();
         prev_.assign(n, -1);
         next_.assign(n, -1);
-        removed_.assign(n, 1);
         const std::size_t m = ring_.size();
         for (std::size_t i = 0; i < m; ++i) {
             const int v = ring_[i];
             prev_[static_cast<std::size_t>(v)] = ring_[(i + m - 1) % m];
             next_[static_cast<std::size_t>(v)] = ring_[(i + 1) % m];
-            removed_[static_cast<std::size_t>(v)] = 0;
         }
+        // Blockers: vertices that are not strictly convex, and bridge ends.
+        // Clipping only ever narrows a remaining vertex's angle, so a vertex
+        // leaves this set at most once and never comes back.
+        twin_ = Twins(pts_, ring_);
+        blocker_.assign(n, 0);
+        for (int v : ring_)
+            blocker_[static_cast<std::size_t>(v)] =
+                twin_[static_cast<std::size_t>(v)] != 0 || !Convex(Prev(v), v, Next(v));
+        blockers_ = std::make_unique<BlockerSet>(pts_, ring_, blocker_);
     }
 
     // Clips ears until three vertices remain or none can be clipped.
@@ -159,10 +233,16 @@ class EarClipper {
             Emit(a, v, c, out);
             next_[static_cast<std::size_t>(a)] = c;
             prev_[static_cast<std::size_t>(c)] = a;
-            removed_[static_cast<std::size_t>(v)] = 1;
+            if (blocker_[static_cast<std::size_t>(v)] != 0)
+                Unblock(v);
+            Recheck(a);
+            Recheck(c);
             --remaining;
             misses = 0;
-            v = a;
+            // Stepping past the new diagonal keeps ears small: on a convex run
+            // every other vertex goes in one sweep, instead of a fan of long,
+            // thin triangles from one corner.
+            v = Next(c);
         }
         if (remaining == 3 && Convex(Prev(v), v, Next(v)))
             Emit(Prev(v), v, Next(v), out);
@@ -172,6 +252,16 @@ class EarClipper {
     int Prev(int v) const { return prev_[static_cast<std::size_t>(v)]; }
     int Next(int v) const { return next_[static_cast<std::size_t>(v)]; }
     const P2& At(int v) const { return pts_[static_cast<std::size_t>(v)]; }
+
+    void Unblock(int v) {
+        blocker_[static_cast<std::size_t>(v)] = 0;
+        blockers_->Remove(v);
+    }
+    void Recheck(int v) {
+        if (blocker_[static_cast<std::size_t>(v)] != 0 && twin_[static_cast<std::size_t>(v)] == 0 &&
+            Convex(Prev(v), v, Next(v)))
+            Unblock(v);
+    }
 
     // The turn a -> v -> c has the polygon's sense and a usable area.
     bool Convex(int a, int v, int c) const {
@@ -188,7 +278,7 @@ class EarClipper {
         if (!Convex(a, v, c))
             return false;
         const P2 &A = At(a), &B = At(v), &C = At(c);
-        // Inward unit normals of the three sides, turned by the polygon's sense.
+        // Inward-facing scale of each side, turned by the polygon's sense.
         auto side = [this](const P2& p, const P2& q) {
             const double len = std::hypot(q.x - p.x, q.y - p.y);
             return len > 0.0 ? sense_ / len : 0.0;
@@ -196,8 +286,8 @@ class EarClipper {
         const double fAB = side(A, B), fBC = side(B, C), fCA = side(C, A);
         const double x0 = std::min({A.x, B.x, C.x}) - kOnEdge, x1 = std::max({A.x, B.x, C.x}) + kOnEdge;
         const double y0 = std::min({A.y, B.y, C.y}) - kOnEdge, y1 = std::max({A.y, B.y, C.y}) + kOnEdge;
-        return !grid_.AnyIn(x0, y0, x1, y1, [&](int p) {
-            if (p == a || p == v || p == c || removed_[static_cast<std::size_t>(p)] != 0)
+        return !blockers_->AnyIn(x0, y0, x1, y1, [&](int p) {
+            if (p == a || p == v || p == c)
                 return false;
             const P2& P = At(p);
             if (P.x < x0 || P.x > x1 || P.y < y0 || P.y > y1)
@@ -225,10 +315,11 @@ class EarClipper {
     std::vector<P2> pts_;
     std::vector<int> ring_;
     double sense_;
-    VertexGrid grid_;
     std::vector<int> prev_;
     std::vector<int> next_;
-    std::vector<char> removed_;
+    std::vector<char> twin_;
+    std::vector<char> blocker_;
+    std::unique_ptr<BlockerSet> blockers_;
 };
 
 // Copies the facets into a block from MEM_Alloc; null when memory is short.
@@ -265,8 +356,12 @@ int GEOM_TriangulatePolygon(const Pt3D* points, int count, const Pt3D& normal, F
         const int axis = GEOM_DominantAxis(N);
 
         std::vector<P2> pts(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
+        bool finite = true;
+        for (int i = 0; i < n; ++i) {
             pts[static_cast<std::size_t>(i)] = Project(points[i], axis);
+            finite = finite && std::isfinite(pts[static_cast<std::size_t>(i)].x) &&
+                     std::isfinite(pts[static_cast<std::size_t>(i)].y);
+        }
 
         // The ring: repeated consecutive points left out, the first of each run kept.
         std::vector<int> ring;
@@ -287,7 +382,7 @@ int GEOM_TriangulatePolygon(const Pt3D* points, int count, const Pt3D& normal, F
             area2 += a.x * b.y - a.y * b.x;
         }
         const std::size_t want = ring.size() >= 3 ? ring.size() - 2 : 0;
-        if (ring.size() >= 3 && std::fabs(area2) > kMinDoubleArea) {
+        if (finite && ring.size() >= 3 && std::isfinite(area2) && std::fabs(area2) > kMinDoubleArea) {
             made.reserve(want);
             EarClipper clipper(std::move(pts), std::move(ring), area2 > 0.0 ? 1.0 : -1.0);
             clipper.Run(&made);

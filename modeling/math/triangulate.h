@@ -6,9 +6,10 @@
 // end (that closing point is not a vertex of its own). Outlines joined to
 // their holes by a bridge, which visit the bridge's two ends twice, are
 // triangulated too. The work is done in the principal plane that best holds the
-// polygon's normal, by clipping ears; a spatial grid keeps the containment
-// tests local, so the cost grows about as n log n for ordinary outlines and
-// never worse than n^2.
+// polygon's normal, by clipping ears. Only vertices that can block an ear are
+// tested, through a spatial grid, so the cost stays well below n^2 for ordinary
+// outlines; it reaches n^2 for long fans (many vertices in a row facing one
+// far corner), where every triangulation has n long triangles.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,7 @@ inline constexpr int GEOM_TRI_INCOMPLETE = 2;  // the facets that could be made 
 // The array comes from MEM_Alloc (never null unless the answer is
 // GEOM_TRI_FAILED); the caller frees it with MEM_Free. A polygon with fewer
 // than three distinct points, no area, or that crosses itself so that no ear
-// remains gives GEOM_TRI_INCOMPLETE with the facets made so far.
+// remains, or with coordinates that are not finite, gives GEOM_TRI_INCOMPLETE
+// with the facets made so far.
 int GEOM_TriangulatePolygon(const Pt3D* points, int count, const Pt3D& normal, FacetRecord** facets,
                             int* facetCount);

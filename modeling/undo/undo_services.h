@@ -60,8 +60,6 @@ class UndoServices {
     // ---- selection ----
     virtual void SelectionBegin() {}
     virtual void SelectionEnd() {}
-    // Adds a visible entity to the selection or takes it out.
-    virtual void SetEntitySelected(EntData& /*entity*/, bool /*selected*/) {}
 
     // ---- sketch mode and constraints ----
     // Solves the active sketch again (no undo step of its own); nothing outside sketch mode.

@@ -211,6 +211,9 @@ class UndoList : public UndoRecorder {
     std::string MenuText(bool empty) const;
     std::string RedoMenuText(bool empty) const;
 
+    // Full consistency check: the counter, the open command, every command of
+    // both stacks and its actions. The operations check only what they touched
+    // (CheckTop), so a long history costs nothing per command.
     int16_t Invariant() const;
 
     // ---- recording calls (the open command; 0 and logged outside a bracket) ----
@@ -244,6 +247,8 @@ class UndoList : public UndoRecorder {
     // The refreshes after CloseList.
     void AfterClose();
     void Trace(const char* text) const;
+    // The end-of-operation check: the counter, the open command and the top commands.
+    void CheckTop() const;
 
     std::vector<std::unique_ptr<UndoCmd>> undo_;  // newest last
     std::vector<std::unique_ptr<UndoCmd>> redo_;  // newest last

@@ -21,6 +21,11 @@ struct BooleanOptions {
     bool mergeFaces = true;
 };
 
+// False when no two neighbouring faces of the body can lie on one surface and no two
+// edges meeting alone at a vertex can lie on one curve: then merging would change
+// nothing, and the Booleans skip it. True when a merge may be possible.
+bool mayMergeSameDomain(const Body& body);
+
 // The history's input 0 is the blank, inputs 1.. the tools in order. A result that
 // is empty (an intersection of disjoint bodies) is an empty body, not a failure.
 OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const Body*>& tools,

@@ -236,6 +236,36 @@ TEST_F(ExtentsTest, ListExtentsTakeEveryEntityOfTheList) {
     ExpectBox(b, kEmptyMin, kEmptyMax, "other modes");
 }
 
+// The contents of the active drawing view are refreshed through its own view;
+// a drawing view that is not drawable is left alone.
+class DrawingViewServices : public ExtentsServices {
+  public:
+    std::vector<int32_t> asked;
+    FakeView own;
+    ModelView* auxview_GetView(EntData& view) override {
+        asked.push_back(view.GetId());
+        return &own;
+    }
+};
+
+TEST_F(ExtentsTest, RefreshVisitsTheActiveDrawingViewOnlyWhenItIsDrawable) {
+    DrawingViewServices services;
+    extents_SetServices(&services);
+    CountedEntity* sheetView = Add({Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, ENT_AUXVIEW);
+    entlist_RefreshExtents(1);
+    EXPECT_TRUE(services.asked.empty()) << "no active drawing view";
+
+    globals->ActiveDrawingView = sheetView;
+    entlist_RefreshExtents(1);
+    EXPECT_EQ(services.asked, (std::vector<int32_t>{sheetView->GetId()}));
+
+    services.asked.clear();
+    sheetView->Flags().shown = 0;
+    entlist_RefreshExtents(1);
+    EXPECT_TRUE(services.asked.empty());
+    globals->ActiveDrawingView = nullptr;
+}
+
 TEST_F(ExtentsTest, ClampFarPointsRepairsRunawayAndNaNCoordinates) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     CountedEntity* e = Add({Pt3D(1.0000001e12, kFar, nan), Pt3D(-2e12, -kFar, 3)});

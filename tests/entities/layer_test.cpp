@@ -1,6 +1,7 @@
 // The layer table: the fresh table, slots and names, inheritance of
 // visibility, lock and colour, the walk, and the rules for deleting layers
 // together with what happens to the entities on them.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,67 @@ TEST_F(LayerTest, ALayerWithItsOwnPenHandsItToTheApplicationWhileCurrent) {
     T().SetCurrent(999);
     T().SetCurrent(0);
     EXPECT_EQ(T().GetCurrentIndex(), plain) << "unknown ids and the root are refused";
+}
+
+// What an undo record of a removed item needs is there when the hook runs, and
+// the items go back into their slots and places in reverse order.
+class CapturingServices : public LayerServices {
+  public:
+    struct Removed {
+        int16_t id, parent, prev;
+        std::unique_ptr<LayerItem> fields;
+    };
+    std::vector<Removed> removed;
+    void RecordLayerRemove(const LayerClass& table, int16_t id) override {
+        const LayerItem* item = table.GetItem(id);
+        auto copy = std::make_unique<LayerItem>();
+        copy->CopyFieldsFrom(*item);
+        removed.push_back(
+            {id, item->parent->id, item->prev != nullptr ? item->prev->id : int16_t{-1}, std::move(copy)});
+    }
+};
+
+TEST_F(LayerTest, RemovedItemsCanBePutBackInTheirSlotsAndPlaces) {
+    const int16_t group = T().AddLayer("G", 0, 0);
+    const int16_t a = T().AddLayer("A", group, 0);
+    const int16_t b = T().AddLayer("B", group, 0);
+    T().AddLayer("After", 0, 0);
+    T().SetColor(b, Color8(4, 5, 6));
+    const std::vector<int16_t> before = T().CollectIds(LAYER_ALL_KINDS, 1, -1);
+
+    CapturingServices capture;
+    layer_SetServices(&capture);
+    ASSERT_EQ(T().DeleteLayer(group, 0, 0), 1);
+    layer_SetServices(&ls_);
+    ASSERT_EQ(capture.removed.size(), 3u);
+
+    for (auto it = capture.removed.rbegin(); it != capture.removed.rend(); ++it)
+        EXPECT_EQ(T().RestoreItem(std::move(it->fields), it->id, it->parent, it->prev), it->id);
+    EXPECT_EQ(T().CollectIds(LAYER_ALL_KINDS, 1, -1), before);
+    EXPECT_EQ(T().GetPath(b), "G\\B");
+    Color8 c;
+    T().GetColor(b, &c);
+    EXPECT_EQ(c, Color8(4, 5, 6));
+    EXPECT_EQ(T().GetParent(a), group);
+
+    auto extra = std::make_unique<LayerItem>();
+    extra->flags = LAYER_KIND_LAYER;
+    EXPECT_EQ(T().RestoreItem(std::move(extra), a, 0, -1), -1) << "an occupied slot";
+}
+
+TEST_F(LayerTest, NewEntitiesTakeTheCurrentLayerAndFollowItsVisibility) {
+    const int16_t layer = T().AddLayer("Work", 0, 0);
+    T().SetCurrent(layer);
+    globals->DefaultPen.SetColor(Color8(0, 128, 0));
+    CountedEntity* e = Add({Pt3D(0, 0, 0)});
+    EXPECT_EQ(e->GetLayer(), layer);
+    EXPECT_EQ(e->Pen().GetColor(), Color8(0, 128, 0));
+    T().SetCurrent(3);
+    EXPECT_TRUE(e->IsVisible());
+    T().SetVisible(layer, 0);
+    EXPECT_FALSE(e->IsVisible());
+    T().SetUseLayerColor(layer, 1);
+    EXPECT_TRUE(ent_Services().LayerHasColorOverride(layer));
 }
 
 TEST_F(LayerTest, DefaultsBeepWhenAskedAndInheritedBytesCombine) {

@@ -4,7 +4,10 @@
 #include "platform/kernel/booleans.h"
 
 #include <gtest/gtest.h>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopExp.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -274,6 +277,78 @@ TEST(BooleanIds, SplitPiecesSeparateWithTheirIds) {
     EXPECT_GE(faceAtPoint(*pieces.pieces[1], {2, 1, 1}), 0);
     EXPECT_FALSE(faceAt(*pieces.pieces[0], faceAtPoint(*pieces.pieces[0], {2, 1, 1}))
                      .IsSame(faceAt(*pieces.pieces[1], faceAtPoint(*pieces.pieces[1], {2, 1, 1}))));
+}
+
+int countOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(shape, kind, map);
+    return map.Extent();
+}
+
+// The merge step is skipped when the quick test finds nothing that could merge; the
+// test must never miss what the unification would join. Each case is run unmerged,
+// then the unification is applied as the Booleans apply it, and the quick test's
+// answer is checked against what it did.
+TEST(BooleanMerge, SkippedOnlyWhenNothingCouldMerge) {
+    struct Case {
+        const char* name;
+        BooleanKind kind;
+        std::function<BodyPtr()> blank;
+        std::function<std::vector<BodyPtr>()> tools;
+        bool mayMerge;
+    };
+    const Case cases[] = {
+        {"through holes", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 1}); },
+         [] { return holeGrid(4, 2.5, 0.4); }, false},
+        {"blind holes from both sides", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 4}); },
+         [] {
+             return std::vector<BodyPtr>{zCylinder(3, 3, 2, 5, 1), zCylinder(7, 7, -1, 1, 1)};
+         },
+         false},
+        {"slot", BooleanKind::subtract, [] { return box({0, 0, 0}, {4, 2, 2}); },
+         [] { return std::vector<BodyPtr>{box({1.5, -1, 1}, {2.5, 3, 3})}; }, false},
+        {"boss on a plate", BooleanKind::unite, [] { return box({0, 0, 0}, {10, 10, 1}); },
+         [] { return std::vector<BodyPtr>{zCylinder(5, 5, 0.5, 3, 1)}; }, false},
+        {"side by side", BooleanKind::unite, [] { return box({0, 0, 0}, {2, 2, 2}); },
+         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 2})}; }, true},
+        {"step, flush on three sides", BooleanKind::unite, [] { return box({0, 0, 0}, {2, 2, 2}); },
+         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 1})}; }, true},
+        {"coaxial cylinders", BooleanKind::unite, [] { return zCylinder(0, 0, 0, 2, 1); },
+         [] { return std::vector<BodyPtr>{zCylinder(0, 0, 1, 3, 1)}; }, true},
+        {"tangent holes", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 1}); },
+         [] {
+             return std::vector<BodyPtr>{zCylinder(4, 5, -1, 2, 1), zCylinder(6, 5, -1, 2, 1)};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr blank = c.blank();
+        const std::vector<BodyPtr> tools = c.tools();
+        BooleanOptions noMerge;
+        noMerge.mergeFaces = false;
+        const OpResult r = booleanOp(c.kind, *blank, raw(tools), noMerge);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_EQ(mayMergeSameDomain(*r.body), c.mayMerge);
+
+        ShapeUpgrade_UnifySameDomain unify(shapeOf(*r.body), true, true, true);
+        unify.SetSafeInputMode(true);
+        unify.AllowInternalEdges(false);
+        unify.Build();
+        const TopoDS_Shape merged = unify.Shape();
+        const bool changed = countOf(merged, TopAbs_FACE) != r.body->faceCount() ||
+                             countOf(merged, TopAbs_EDGE) != countOf(shapeOf(*r.body), TopAbs_EDGE) ||
+                             countOf(merged, TopAbs_VERTEX) != countOf(shapeOf(*r.body), TopAbs_VERTEX);
+        // Where the quick test says no, the unification must find nothing; the cases
+        // that say yes are ones where it does merge.
+        EXPECT_EQ(changed, c.mayMerge);
+
+        // The Boolean with merging on agrees with the unification's outcome.
+        const OpResult full = booleanOp(c.kind, *blank, raw(tools));
+        ASSERT_TRUE(full.ok()) << full.outcome.message;
+        EXPECT_EQ(full.body->faceCount(), countOf(merged, TopAbs_FACE));
+        EXPECT_EQ(countOf(shapeOf(*full.body), TopAbs_EDGE), countOf(merged, TopAbs_EDGE));
+    }
 }
 
 TEST(Booleans, SameOperationSameOrder) {

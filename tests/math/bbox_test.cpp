@@ -36,7 +36,7 @@ class RecordingContext : public GeomContext {
     std::vector<Pt3D> drawn;
 };
 
-class WithContext : public ::testing::Test {
+class BoxContext : public ::testing::Test {
   protected:
     void SetUp() override { GEOM_SetContext(&ctx); }
     void TearDown() override { GEOM_SetContext(nullptr); }
@@ -60,7 +60,7 @@ TEST(GeomBoundingBox, EmptyInputLeavesTheBoxAlone) {
     ExpectPt(box.max, Pt3D(1, 5, 3));
 }
 
-TEST_F(WithContext, ViewFlagMeasuresInViewCoordinates) {
+TEST_F(BoxContext, ViewFlagMeasuresInViewCoordinates) {
     const DPt3D pts[] = {{1, 0, 0}, {3, 1, 0}};
     Pt3D mn, mx;
     DPt3D_BoundingBox(pts, 2, 1, GEOM_BOX_VIEW, &mn, &mx);
@@ -149,7 +149,7 @@ TEST(GeomPointSequence, Reverse) {
     ExpectPt(pts[2], Pt3D(1, 0, 0));
 }
 
-TEST_F(WithContext, ChainSegmentsJoinsNearEndsOnly) {
+TEST_F(BoxContext, ChainSegmentsJoinsNearEndsOnly) {
     const Pt3D segs[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}};
     Pt3D* out = nullptr;
     int n = 0;
@@ -167,7 +167,8 @@ TEST_F(WithContext, ChainSegmentsJoinsNearEndsOnly) {
     MEM_Free(out);
 
     // Grown from both ends of the first segment, and closed when it comes round.
-    const Pt3D square[] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
+    const Pt3D square[] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0},
+                           {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
     ASSERT_TRUE(GEOM_ChainSegments(square, 8, &out, &n));
     ASSERT_EQ(n, 5);
     ExpectPt(out[0], out[4]);
@@ -176,7 +177,7 @@ TEST_F(WithContext, ChainSegmentsJoinsNearEndsOnly) {
     EXPECT_EQ(out, nullptr);
 }
 
-TEST_F(WithContext, ChainSegmentPairsTurnsEachPairNearEndFirst) {
+TEST_F(BoxContext, ChainSegmentPairsTurnsEachPairNearEndFirst) {
     Pt3D segs[] = {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}, {2, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}};
     ASSERT_TRUE(GEOM_ChainSegmentPairs(segs, 8));
     const double xs[] = {0, 1, 1, 2, 2, 5, 5, 6};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modeling/base/mem.h"
+#include "modeling/math/geom_context.h"
 #include "modeling/math/geom_entity.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/xform_build.h"
@@ -72,9 +73,12 @@ TEST(GeomPointInPolygon, LShapeAndRaysThroughVertices) {
     // A V notch from the top: its bottom vertex (3, 2) lies on rays at y = 2.
     const std::vector<Pt3D> V = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {3, 2, 0}, {2, 4, 0}, {0, 4, 0}};
     const PipCase lCases[] = {
-        {"notch", {1.5, 1.5, 0}, false},        {"foot", {1.5, 0.5, 0}, true},
-        {"stem", {0.5, 1.5, 0}, true},          {"right of x range", {2.5, 0.5, 0}, false},
-        {"ray through (2, 1)", {0.5, 1, 0}, true}, {"ray through (1, 2)", {0.5, 2 - 1e-9, 0}, true},
+        {"notch", {1.5, 1.5, 0}, false},
+        {"foot", {1.5, 0.5, 0}, true},
+        {"stem", {0.5, 1.5, 0}, true},
+        {"right of x range", {2.5, 0.5, 0}, false},
+        {"ray through (2, 1)", {0.5, 1, 0}, true},
+        {"ray through (1, 2)", {0.5, 2 - 1e-9, 0}, true},
     };
     const PipCase vCases[] = {
         {"ray grazes the V's bottom", {1, 2, 0}, true},
@@ -86,15 +90,41 @@ TEST(GeomPointInPolygon, LShapeAndRaysThroughVertices) {
         const auto l = reverse ? Reversed(L) : L;
         const auto v = reverse ? Reversed(V) : V;
         for (const PipCase& c : lCases)
-            EXPECT_EQ(GEOM_PointInPolygon(c.p, &kUp, l.data(), 6), c.inside) << c.what << " reversed " << reverse;
+            EXPECT_EQ(GEOM_PointInPolygon(c.p, &kUp, l.data(), 6), c.inside)
+                << c.what << " reversed " << reverse;
         for (const PipCase& c : vCases)
-            EXPECT_EQ(GEOM_PointInPolygon(c.p, &kUp, v.data(), 6), c.inside) << c.what << " reversed " << reverse;
+            EXPECT_EQ(GEOM_PointInPolygon(c.p, &kUp, v.data(), 6), c.inside)
+                << c.what << " reversed " << reverse;
     }
     const Pt3D square[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     EXPECT_TRUE(GEOM_PointInPolygon(Pt3D(0.5, 0.5, 0), &kUp, square, 4));
     EXPECT_FALSE(GEOM_PointInPolygon(Pt3D(2, 0.5, 0), &kUp, square, 4));
     const Pt3D zero(0, 0, 0);
     EXPECT_FALSE(GEOM_PointInPolygon(Pt3D(0.5, 0.5, 0), &zero, square, 4)) << "a zero normal has no plane";
+}
+
+// A view looking along -y: world z is the view's y.
+class SideView : public GeomContext {
+  public:
+    SideView() { Matrix3D_RotationAboutAxis(Pt3D(), Pt3D(1, 0, 0), -90, &M); }
+    Matrix3D ViewMatrix() const override { return M; }
+    void WorldToViewPoints(Pt3D* p, int count) const override { Pt3D_TransformArray(count, p, M); }
+    Matrix3D M;
+};
+
+TEST(GeomPointInPolygon, WithoutANormalTheViewDecides) {
+    SideView view;
+    GEOM_SetContext(&view);
+    const Pt3D wall[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    EXPECT_TRUE(GEOM_PointInPolygon(Pt3D(0.5, 0.5, 0), nullptr, wall, 4)) << "p is in view coordinates";
+    EXPECT_FALSE(GEOM_PointInPolygon(Pt3D(0.5, 1.5, 0), nullptr, wall, 4));
+    Pt3D r[5];
+    ASSERT_TRUE(GEOM_ViewRectangle(Pt3D(0, 0, 0), Pt3D(2, 0, 3), r));
+    ExpectPt(r[1], Pt3D(0, 3, 0));
+    ExpectPt(r[2], Pt3D(2, 3, 0));
+    ExpectPt(r[3], Pt3D(2, 0, 0));
+    ExpectPt(r[4], r[0]);
+    GEOM_SetContext(nullptr);
 }
 
 TEST(GeomPointInPolygon, ManyCrossingsAreAllCounted) {
@@ -126,7 +156,8 @@ TEST(GeomOutlineAreaCentroid, KnownShapes) {
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(L.data(), nullptr, 7, &c), -3, 1e-12);
     ExpectPt(c, Pt3D(5.0 / 6, 5.0 / 6, 0));
     const auto R = Reversed(L);
-    EXPECT_NEAR(GEOM_OutlineAreaCentroid(R.data(), nullptr, 7, &c), 3, 1e-12) << "the sign follows the winding";
+    EXPECT_NEAR(GEOM_OutlineAreaCentroid(R.data(), nullptr, 7, &c), 3, 1e-12)
+        << "the sign follows the winding";
     ExpectPt(c, Pt3D(5.0 / 6, 5.0 / 6, 0));
     // Degenerate: a zero normal or collinear points give 0 and leave the centroid.
     c.Set(9, 9, 9);
@@ -135,6 +166,19 @@ TEST(GeomOutlineAreaCentroid, KnownShapes) {
     const Pt3D line[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     EXPECT_EQ(GEOM_OutlineAreaCentroid(line, nullptr, 3, &c), 0);
     ExpectPt(c, Pt3D(9, 9, 9));
+}
+
+TEST(GeomOutlineAreaCentroid, LargeOutlinesHaveNoSizeLimit) {
+    // 10,000 points on a circle of radius 3 about (1, 2): well past any fixed buffer.
+    const int n = 10000;
+    std::vector<Pt3D> circle;
+    for (int i = 0; i < n; ++i)
+        circle.push_back(Pt3D(1 + 3 * std::cos(2 * M_PI * i / n), 2 + 3 * std::sin(2 * M_PI * i / n), 0));
+    Pt3D c;
+    EXPECT_NEAR(GEOM_OutlineAreaCentroid(circle.data(), &kUp, n, &c), -9 * M_PI, 1e-5);
+    ExpectPt(c, Pt3D(1, 2, 0), 1e-9);
+    EXPECT_TRUE(GEOM_PointInPolygon(Pt3D(1, 2, 0), &kUp, circle.data(), n));
+    EXPECT_FALSE(GEOM_PointInPolygon(Pt3D(3.9, 4.9, 0), &kUp, circle.data(), n));
 }
 
 TEST(GeomOutlineAreaCentroid, OffTheXYPlane) {
@@ -173,7 +217,8 @@ TEST(GeomOrientOutline, ReferenceNormalDecides) {
     // A vertical outline (its plane holds +z) is still oriented consistently.
     std::vector<Pt3D> wall = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}};
     const bool first = GEOM_OrientOutline(4, wall.data(), 1);
-    EXPECT_FALSE(GEOM_OrientOutline(4, wall.data(), 1)) << "oriented already (first call reversed: " << first << ")";
+    EXPECT_FALSE(GEOM_OrientOutline(4, wall.data(), 1))
+        << "oriented already (first call reversed: " << first << ")";
 }
 
 TEST(GeomBridgeOutlines, SquareWithSquareHole) {
@@ -240,9 +285,9 @@ TEST(GeomCurvesPlaneNormal, SignFollowsTheWinding) {
     } poly;
     const GeomEntity* mixed[] = {&ccw1, &poly};
     ASSERT_TRUE(GEOM_CurvesPlaneNormal(mixed, 2, &n));
-    ExpectPt(n, Pt3D(0, 2, 0)) << "the polygon decides";
+    ExpectPt(n, Pt3D(0, 2, 0));  // the polygon decides
     EXPECT_EQ(CURVE_GetPlaneNormal(&poly, &n), 1);
-    ExpectPt(n, Pt3D(0, 1, 0)) << "normalised";
+    ExpectPt(n, Pt3D(0, 1, 0));  // normalised
 }
 
 TEST(GeomCurveGetPlaneNormal, ByKind) {

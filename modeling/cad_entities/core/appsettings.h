@@ -207,7 +207,10 @@ class AppSettings {
     int32_t& EscapePressed() { return keyState_[KEY_ESCAPE_PRESSED]; }
 
     // ---- fields, in the order of the state they describe ----
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> ErrorLog{nullptr, &std::fclose};
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> ErrorLog;
     int16_t Quiet = 0;
     int16_t OpenGLAvailable = 0;
     int16_t RenderOption = 1;

@@ -28,7 +28,7 @@ int32_t ModelEntServices::ActiveDrawingViewId() const {
 }
 
 int32_t ModelEntServices::PointBufferSize() const {
-    return globals != nullptr ? globals->PointBufferSize : 0;
+    return globals != nullptr ? globals->PointBufferSize : EntServices::PointBufferSize();
 }
 
 bool ModelEntServices::HasLayerTable() const {

@@ -80,6 +80,8 @@ class CPClass : public EntData {
     void SetFlag(uint8_t show);
     // The default of showAxes for new planes (0 at program start).
     static uint8_t DefaultShowAxes();
+    // Sets showAxes of this plane only (activation keeps the window's own value).
+    void SetShowAxes(uint8_t show) { showAxes_ = show; }
 
     // Stores the defining frame as given (no normalisation, no update of the effective frame).
     void SetAxes(const Pt3D& x, const Pt3D& y, const Pt3D& n, const Pt3D& o);

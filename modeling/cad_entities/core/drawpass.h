@@ -38,8 +38,8 @@ void entlist_SetDrawSink(ModelDrawSink* sink);
 
 // Draws the model list in the current view: mode 1 and 3 the entities, mode 2
 // the boxes of their world extents (while printing always the entities). Does
-// nothing without the application state or a current drawing window. Calls the
-// redraw-done hook with 1 afterwards.
+// nothing without the application state or without a current drawing window
+// (AppSettings::CurDrawWindow -1). Calls the redraw-done hook with 1 afterwards.
 void entlist_DrawModel(int16_t mode);
 // One walk over the model list: every drawable entity gets drawn mark
 // DrawMarkValue, every other one 0. Kind 4 draws the unselected entities and

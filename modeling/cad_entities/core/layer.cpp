@@ -77,6 +77,18 @@ void LayerItem::SetName(const char* text) {
     }
 }
 
+void LayerItem::CopyFieldsFrom(const LayerItem& other) {
+    name = other.name;
+    hasName = other.hasName;
+    color = other.color;
+    flags = other.flags;
+    text2 = other.text2;
+    nextChildNumber = other.nextChildNumber;
+    pen = other.pen;
+    penFlag = other.penFlag;
+    inherited = other.inherited;
+}
+
 // ---- construction ---------------------------------------------------------------
 
 LayerClass::LayerClass(int16_t createDefaults, int16_t beep) {
@@ -190,6 +202,40 @@ void LayerClass::Unlink(LayerItem* item) {
     if (item->next != nullptr)
         item->next->prev = item->prev;
     item->parent = item->prev = item->next = nullptr;
+}
+
+int16_t LayerClass::RestoreItem(std::unique_ptr<LayerItem> item, int16_t slot, int16_t parent,
+                                int16_t prevSibling) {
+    LayerItem* parentItem = GetItem(parent);
+    LayerItem* prev = prevSibling == -1 ? nullptr : GetItem(prevSibling);
+    if (!item || slot <= 0 || parentItem == nullptr || GetItem(slot) != nullptr)
+        return -1;
+    if (prevSibling != -1 && (prev == nullptr || prev->parent != parentItem))
+        return -1;
+    if (item->Kind() == LAYER_KIND_ROOT)
+        return -1;
+    try {
+        if (static_cast<std::size_t>(slot) >= items_.size())
+            items_.resize(static_cast<std::size_t>(slot) + 1);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    LayerItem* raw = item.get();
+    raw->id = slot;
+    raw->flags &= ~LAYER_CURRENT;
+    raw->parent = parentItem;
+    raw->prev = prev;
+    raw->next = prev != nullptr ? prev->next : parentItem->firstChild;
+    raw->firstChild = nullptr;
+    if (raw->next != nullptr)
+        raw->next->prev = raw;
+    if (prev != nullptr) {
+        prev->next = raw;
+    } else {
+        parentItem->firstChild = raw;
+    }
+    items_[static_cast<std::size_t>(slot)] = std::move(item);
+    return slot;
 }
 
 // ---- adding and finding ---------------------------------------------------------------

@@ -23,9 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
-
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/core/flagdata.h"
 
 class EntData;
 class LayerClass;
@@ -67,6 +66,9 @@ class LayerItem {
     LayerItem() = default;
     LayerItem(const LayerItem&) = delete;
     LayerItem& operator=(const LayerItem&) = delete;
+
+    // Copies every field but the tree links and the id (a record kept for undo).
+    void CopyFieldsFrom(const LayerItem& other);
 
     uint32_t Kind() const { return flags & LAYER_KIND_MASK; }
     bool HasName() const { return hasName; }
@@ -168,6 +170,11 @@ class LayerClass {
     // entities on it, the user may cancel (0). deletedEntities (optional) gets
     // the number of entities given delete state 2.
     int16_t DeleteLayer(int16_t id, int16_t refresh, int16_t ask, int32_t* deletedEntities = nullptr);
+    // Puts a removed item back into its old slot (undo of a deletion): the slot
+    // must be empty, the parent must exist, and the item goes after the sibling
+    // prevSibling (-1: as the first child). The current bit is not restored.
+    // The slot id, or -1 when the item cannot go back.
+    int16_t RestoreItem(std::unique_ptr<LayerItem> item, int16_t slot, int16_t parent, int16_t prevSibling);
 
     // The tree walk: depth first, parents before children, children in sibling
     // order; only items whose kind shares a bit with the low byte of kindMask.

@@ -129,6 +129,12 @@ bool link_RemoveRecord(EntData* holder, LinkRecord* record);
 // Takes the record out of the holder's list and hands it over (null when it
 // was not there); its counterpart on the other entity stays.
 std::unique_ptr<LinkRecord> link_DetachRecord(EntData* holder, LinkRecord* record);
+// The counterpart of a record of holder's list: the record of the other
+// entity naming holder with the opposite role, kind and id; failing that, of
+// the opposite role and kind; failing that, of the opposite role. Null when none.
+LinkRecord* link_FindCounterpart(const EntData* holder, const LinkRecord* record);
+// Removes and releases a record of holder's list and its counterpart.
+void link_RemovePair(EntData* holder, LinkRecord* record);
 // Removes every record between a and b from both lists.
 void link_Unlink(EntData* a, EntData* b);
 // Removes all links of the entity and their counterparts; dependents in states

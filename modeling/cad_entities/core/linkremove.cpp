@@ -28,34 +28,46 @@ bool Unhook(EntData* holder, LinkRecord* record) {
     return false;
 }
 
-// The counterpart of a record held by `holder`: in the other entity's list,
-// the record naming the holder with the opposite role, the same kind and id;
-// failing that, any record naming the holder.
-LinkRecord* FindCounterpart(const EntData* holder, const LinkRecord* record) {
+}  // namespace
+
+LinkRecord* link_FindCounterpart(const EntData* holder, const LinkRecord* record) {
+    if (holder == nullptr || record == nullptr)
+        return nullptr;
     EntData* other = record->other;
     if (other == nullptr || other == holder)
         return nullptr;
     const uint8_t opposite = record->role == LINK_ROLE_PARENT   ? LINK_ROLE_CHILD
                              : record->role == LINK_ROLE_CHILD ? LINK_ROLE_PARENT
                                                                : LINK_ROLE_NONE;
-    LinkRecord* loose = nullptr;
+    // Best match first: the same kind and id; then the same kind; then any
+    // record of the opposite role. A record of the same role is never taken:
+    // it belongs to another pair.
+    LinkRecord* sameType = nullptr;
+    LinkRecord* anyOpposite = nullptr;
     for (LinkRecord* r = other->LinkHead(); r != nullptr; r = r->next) {
-        if (r->other != holder)
+        if (r->other != holder || r->role != opposite)
             continue;
-        if (r->role == opposite && r->type == record->type && r->id == record->id)
-            return r;
-        if (loose == nullptr)
-            loose = r;
+        if (r->type == record->type) {
+            if (r->id == record->id)
+                return r;
+            if (sameType == nullptr)
+                sameType = r;
+        }
+        if (anyOpposite == nullptr)
+            anyOpposite = r;
     }
-    return loose;
+    return sameType != nullptr ? sameType : anyOpposite;
 }
 
-// Removes a record and its counterpart, releasing both.
-void RemovePair(EntData* holder, LinkRecord* record) {
-    if (LinkRecord* counterpart = FindCounterpart(holder, record))
+void link_RemovePair(EntData* holder, LinkRecord* record) {
+    if (holder == nullptr || record == nullptr)
+        return;
+    if (LinkRecord* counterpart = link_FindCounterpart(holder, record))
         link_RemoveRecord(record->other, counterpart);
     link_RemoveRecord(holder, record);
 }
+
+namespace {
 
 bool IsVisible(const EntData* e) {
     return e != nullptr && e->IsVisible();
@@ -175,7 +187,7 @@ void link_RemoveAll(EntData* entity, int recordUndo, int resetChildren) {
                 LOGGER_Error("link_RemoveAll -- record with an invalid role", __FILE__, __LINE__);
                 record(other);
             }
-            RemovePair(e, r);
+            link_RemovePair(e, r);
         }
     }
 }

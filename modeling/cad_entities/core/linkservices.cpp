@@ -124,10 +124,17 @@ EntData* LinkServices::Solid_GetRootSolid(EntData* solid, bool create, bool* cre
         return nullptr;
     if (solid->IsSubType(SOLID_HISTORY_HOLDER) || solid->IsSubType(SOLID_SKETCH))
         return solid;
+    // The holder is linked to the chain's first solid by LINK_SOLID_HISTORY,
+    // as its parent; a holder linked the other way round is accepted too.
     EntData* first = Solid_FindTopSolid(solid);
+    for (EntData* e : {first, solid}) {
+        for (LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
+            if (r->type == LINK_SOLID_HISTORY && IsSolid(r->other) && r->other->IsSubType(SOLID_HISTORY_HOLDER) &&
+                r->other->Flags().deleteState == ENT_LIVE)
+                return r->other;
+        }
+    }
     EntData* root = nullptr;
-    if (link_FindParent(first->LinkHead(), LINK_SOLID_HISTORY, 1, &root) && root != nullptr)
-        return root;
     if (!create || ModelList == nullptr)
         return nullptr;
     root = Solid_MakeHistoryHolder();

@@ -16,7 +16,7 @@
 #include <string>
 
 class EntData;
-class EntListClass;
+class kelList;
 
 // Flag codes of the entity's undo operation that the link code asks for.
 inline constexpr int LINK_UNDO_REMOVE = 3;     // a created entity: removed on undo
@@ -120,8 +120,9 @@ class LinkServices {
     virtual EntData* Solid_Copy(const EntData& solid);
     // Whether an entity is a curve (CurveClass), points included.
     virtual bool IsCurve(const EntData& entity);
-    // curve_FindCounterpart: the new curve standing for an old one, or null.
-    virtual EntData* curve_FindCounterpart(EntData& /*oldCurve*/, EntListClass& /*newList*/) { return nullptr; }
+    // curve_FindCounterpart: the new curve (of newList, entity pointers) that
+    // stands for an old one, or null.
+    virtual EntData* curve_FindCounterpart(EntData& /*oldCurve*/, kelList& /*newList*/) { return nullptr; }
     // Whether a drawing view keeps the old curves that found no counterpart.
     virtual bool AuxViewKeepsUnmatched(const EntData& /*view*/) { return false; }
 };

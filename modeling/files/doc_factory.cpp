@@ -1,0 +1,122 @@
+// The registry of entity kinds and the record reader built on it.
+#include "modeling/files/doc_factory.h"
+
+#include <array>
+#include <new>
+
+#include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/files/doc_generic.h"
+
+namespace {
+
+std::array<DocEntityKind, DOC_MAX_ENTITY_TYPE + 1>& Kinds() {
+    static std::array<DocEntityKind, DOC_MAX_ENTITY_TYPE + 1> kinds;
+    return kinds;
+}
+
+// The default kinds: a bare base-class entity for type 27.
+void RegisterDefaults() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Kinds()[27].make = [](int) {
+        auto entity = std::make_unique<EntData>();
+        entity->SetType(27);
+        return entity;
+    };
+}
+
+bool Place(const DocEntityKind& kind, std::unique_ptr<EntData> entity, EntListClass& list) {
+    if (kind.place)
+        return kind.place(std::move(entity), list);
+    if (!list.Append(entity.get()))
+        return false;
+    entity.release();  // the owning list has it now
+    return true;
+}
+
+int ReadGeneric(FILE* stream, signed char mode, EntListClass& list) {
+    std::unique_ptr<GenericClass> generic(new (std::nothrow) GenericClass());
+    if (!generic)
+        return ENT_READ_FAILED;
+    if (generic->Read(stream, mode) != ENT_READ_OK)
+        return ENT_READ_FAILED;
+    if (!list.Append(generic.get()))
+        return ENT_READ_FAILED;
+    generic.release();
+    return ENT_READ_OK;
+}
+
+}  // namespace
+
+DocTypeCode DOC_SplitTypeCode(int16_t code) {
+    const uint16_t bits = static_cast<uint16_t>(code);
+    DocTypeCode result;
+    if ((bits >> 8) == 0) {
+        result.type = bits & 0xFF;
+    } else {
+        result.type = bits >> 8;
+        result.subType = bits & 0xFF;
+    }
+    return result;
+}
+
+int16_t DOC_MakeTypeCode(int type, int subType, int generation) {
+    if (generation >= 5)
+        return static_cast<int16_t>(static_cast<uint16_t>(((type & 0xFF) << 8) | (subType & 0xFF)));
+    return static_cast<int16_t>(type & 0xFF);
+}
+
+DocEntityKind DOC_RegisterEntityKind(int type, DocEntityKind kind) {
+    RegisterDefaults();
+    if (type < 0 || type > DOC_MAX_ENTITY_TYPE) {
+        LOGGER_Error("DOC_RegisterEntityKind: type out of range", __FILE__, __LINE__);
+        return {};
+    }
+    DocEntityKind previous = std::move(Kinds()[static_cast<std::size_t>(type)]);
+    Kinds()[static_cast<std::size_t>(type)] = std::move(kind);
+    return previous;
+}
+
+void DOC_ResetEntityKinds() {
+    for (DocEntityKind& kind : Kinds())
+        kind = {};
+    RegisterDefaults();
+}
+
+int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities) {
+    RegisterDefaults();
+    if (stream == nullptr || type < 0 || type > DOC_MAX_ENTITY_TYPE)
+        return ENT_READ_FAILED;
+    const DocEntityKind& kind = Kinds()[static_cast<std::size_t>(type)];
+    // Type 6 (the old dimension) is always kept as recorded; unregistered types too.
+    if (type == ENT_OLD_DIMENSION || !kind.make)
+        return ReadGeneric(stream, mode, newEntities);
+
+    const long start = std::ftell(stream);
+    const int level = FIO_GetRecordLevel(stream);
+    std::unique_ptr<EntData> entity;
+    try {
+        entity = kind.make(subType);
+    } catch (const std::bad_alloc&) {
+        return ENT_READ_FAILED;
+    }
+    if (!entity)
+        return ENT_READ_FAILED;
+    const int result = entity->Read(stream, mode);
+    if (result == ENT_READ_OK)
+        return Place(kind, std::move(entity), newEntities) ? ENT_READ_OK : ENT_READ_FAILED;
+    // A clean decline (no stream fault) is read again as a generic record.
+    if (result == ENT_READ_DECLINED && start >= 0 && !FIO_Failed(stream)) {
+        entity.reset();
+        if (FIO_Seek(stream, start) != 0)
+            return ENT_READ_FAILED;
+        FIO_SetRecordLevel(stream, level);
+        return ReadGeneric(stream, mode, newEntities);
+    }
+    return ENT_READ_FAILED;
+}

@@ -1,0 +1,54 @@
+// The entity factory of the native document: a type code read from the file
+// becomes an object of the right class, which reads its own record.
+//
+// Each entity kind registers itself once (at start-up, or in a test) with a
+// maker and, when it is not simply appended to the model list, a placement.
+// A type without a registered kind is read as a GenericClass entity that keeps
+// its record by length; 6 is always generic; a type above 41 fails the read.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+class EntData;
+class EntListClass;
+
+// The highest type code a document may hold.
+inline constexpr int DOC_MAX_ENTITY_TYPE = 41;
+
+// A type code of the entity record split into type and subtype: a high byte of
+// 0 gives the low byte as type and subtype -1 (unknown); otherwise the high
+// byte is the type and the low byte the subtype.
+struct DocTypeCode {
+    int type = 0;
+    int subType = -1;
+};
+DocTypeCode DOC_SplitTypeCode(int16_t code);
+// The code written for an entity: type * 256 + subtype for save generations 5
+// and later, the type alone below.
+int16_t DOC_MakeTypeCode(int type, int subType, int generation);
+
+// What a kind does with an entity that read 101: by default it is appended to
+// the list of new entities. A placement may keep it elsewhere (the view list)
+// or drop it; it answers false when the document read must fail.
+using DocEntityMaker = std::function<std::unique_ptr<EntData>(int subType)>;
+using DocEntityPlacement = std::function<bool(std::unique_ptr<EntData> entity, EntListClass& newEntities)>;
+
+struct DocEntityKind {
+    DocEntityMaker make;
+    DocEntityPlacement place;  // empty: append
+};
+
+// Registers (or, with an empty maker, removes) the kind of a type code 0..41.
+// Gives the previous registration.
+DocEntityKind DOC_RegisterEntityKind(int type, DocEntityKind kind);
+// Removes every registration (tests).
+void DOC_ResetEntityKinds();
+
+// Reads one record of the given type (the type code has been read) and places
+// the entity: ENT_READ_OK when kept, ENT_READ_FAILED when the document read
+// must stop. A record its class declines is read again, from where it started,
+// as a generic entity. Never ENT_READ_DECLINED.
+int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities);

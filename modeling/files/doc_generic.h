@@ -1,0 +1,38 @@
+// GenericClass: an entity record whose class this program does not build from
+// the file. It keeps the record's own fields as raw bytes so that a later save
+// writes the record back unchanged.
+//
+// On file the own fields are a Long L (the byte count plus 4) and, when L is
+// not 0, L - 4 raw bytes; a class whose fields form one length-prefixed block
+// can therefore always be carried by a generic entity in the binary encoding.
+// In memory the entity has type 18 and remembers the type its record carried;
+// the header it writes carries that remembered type again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "modeling/cad_entities/core/entdata.h"
+
+class GenericClass : public EntData {
+  public:
+    GenericClass();
+
+    int WriteData(FILE* stream, signed char mode, int generation) override;
+    // Header, then L and the bytes. L of 1 to 3 (shorter than its own slot),
+    // negative, or past the end of the file fails the read; nothing is kept.
+    int Read(FILE* stream, signed char mode) override;
+    int32_t GenericStandsFor() const override { return standsFor_; }
+
+    // The type the record carried (18 when it was a generic record itself).
+    int32_t RememberedType() const { return rememberedType_; }
+    const std::vector<unsigned char>& Bytes() const { return bytes_; }
+
+    // For tests and importers: a generic record standing for `type`.
+    void SetStandsFor(int32_t type, std::vector<unsigned char> bytes);
+
+  private:
+    int32_t rememberedType_ = ENT_GENERIC;
+    int32_t standsFor_ = 0;
+    std::vector<unsigned char> bytes_;
+};

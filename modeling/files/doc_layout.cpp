@@ -1,0 +1,471 @@
+// The native document body: opening sections, entity records, trailing
+// sections; its writer and its staged reader.
+#include "modeling/files/doc_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+#include "modeling/base/fio.h"
+#include "modeling/base/filespec.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/base/msglog.h"
+#include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_generic.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_services.h"
+
+namespace {
+
+bool g_release805 = false;
+
+// ---- opening sections ---------------------------------------------------------
+
+void WriteOpening(FILE* s, signed char m, int generation) {
+    FIO_WriteRecordStart(s, m, "Background Color");
+    for (int i = 0; i < 4; ++i) FIO_WriteChar(s, m, 0);
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Zoom Extents");
+    FIO_WriteChar(s, m, 0);
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Window width/height");
+    FIO_WriteShort(s, m, 0);
+    FIO_WriteShort(s, m, 0);
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Auto spin");
+    FIO_WriteShort(s, m, 0);
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Ascii ACIS Data");
+    FIO_WriteShort(s, m, generation == 6 ? 1 : 0);
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Tutorial File");
+    FIO_WriteShort(s, m, 0);
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Master Version");
+    FIO_WriteShort(s, m, static_cast<int16_t>(DOC_MasterVersion(generation)));
+    FIO_WriteRecordEnd(s, m);
+    FIO_WriteRecordStart(s, m, "Future");
+    FIO_WriteShort(s, m, 0);
+    FIO_WriteShort(s, m, 0);
+    FIO_WriteRecordEnd(s, m);
+}
+
+bool ReadOpening(FILE* s, signed char m, DocHeaderRecord& h) {
+    FIO_ReadRecordStart(s, m);
+    h.backgroundSet = FIO_ReadChar(s, m);
+    h.red = FIO_ReadChar(s, m);
+    h.green = FIO_ReadChar(s, m);
+    h.blue = FIO_ReadChar(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.zoomExtents = FIO_ReadChar(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.windowWidth = FIO_ReadShort(s, m);
+    h.windowHeight = FIO_ReadShort(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.autoSpin = FIO_ReadShort(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.asciiKernelData = FIO_ReadShort(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.tutorialFile = FIO_ReadShort(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.masterVersion = FIO_ReadShort(s, m);
+    FIO_ReadRecordEnd(s, m);
+    FIO_ReadRecordStart(s, m);
+    h.future1 = FIO_ReadShort(s, m);
+    h.future2 = FIO_ReadShort(s, m);
+    FIO_ReadRecordEnd(s, m);
+    return !FIO_Failed(s);
+}
+
+// ---- writing --------------------------------------------------------------------
+
+// Views 0 to 4 are the standard views, rebuilt by the program, never written.
+bool IsStandardView(const EntData& e) {
+    return e.Type() == ENT_VIEW && e.IsSubType() <= 4;
+}
+
+int16_t CodeFor(const EntData& e, int generation) {
+    if (e.Type() == ENT_GENERIC) {
+        const auto& generic = static_cast<const GenericClass&>(e);
+        return DOC_MakeTypeCode(generic.RememberedType(), 0, generation);
+    }
+    return DOC_MakeTypeCode(e.Type(), e.IsSubType(), generation);
+}
+
+bool WriteSection(DocSectionId id, DocWriteContext& ctx) {
+    const DocSectionHandler& h = DOC_SectionHandler(id);
+    if (h.present && !h.present())
+        return true;
+    return h.write(ctx) && !FIO_Failed(ctx.stream);
+}
+
+bool WriteFailed() {
+    SYS_SetLastError(SYS_ERR_WRITE);
+    return false;
+}
+
+bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
+    EntListClass* model = ModelList;
+    if (model == nullptr)
+        return false;
+    DocWriteContext ctx;
+    ctx.stream = stream;
+    ctx.mode = mode;
+    ctx.generation = FILE_GetSaveVersion();
+    ctx.masterVersion = DOC_MasterVersion(ctx.generation);
+    ctx.selectedOnly = selectedOnly;
+    ctx.model = model;
+    ctx.layers = CurrentLayerTable;
+
+    WriteOpening(stream, mode, ctx.generation);
+    DOC_Services().status(DOC_Text(800, "Saving document..."));
+    if (!DOC_SectionHandler(DOC_SECTION_LAYERS).prepare(ctx))
+        return WriteFailed();
+
+    // The save list: only live entities are written; entities kept for undo
+    // and temporary ones stay out of the file, and so do their links.
+    std::vector<EntData*> saveList;
+    int32_t count = 0;
+    for (EntListElement* e = model->GetHead(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        saveList.push_back(entity);
+        if (!selectedOnly || entity->Flags().IsSelected())
+            ++count;
+    }
+
+    const DocSectionHandler& links = DOC_SectionHandler(DOC_SECTION_LINKS);
+    ctx.written.reserve(saveList.size());
+    for (EntData* entity : saveList) {
+        if (FIO_Failed(stream))
+            return WriteFailed();
+        if (IsStandardView(*entity) || (selectedOnly && !entity->Flags().IsSelected()))
+            continue;
+        FlagData& flags = entity->Flags();
+        const int16_t savedPoint = flags.currentPoint;
+        const int16_t savedLayer = flags.layer;
+        flags.currentPoint = links.linkCount(*entity, ctx);
+        if (ctx.fileLayerOf)
+            flags.layer = ctx.fileLayerOf(savedLayer);
+        FIO_WriteShort(stream, mode, CodeFor(*entity, ctx.generation));
+        const int result = entity->Write(stream, mode, ctx.generation);
+        // The entity keeps its own values: the file's are only for the record.
+        flags.currentPoint = savedPoint;
+        flags.layer = savedLayer;
+        if (result == 0 || FIO_Failed(stream))
+            return WriteFailed();
+        ctx.written.push_back(entity);
+    }
+    FIO_WriteShort(stream, mode, DOC_END_OF_ENTITIES);
+    if (FIO_Failed(stream) || !FIO_PatchHeaderCount(stream, mode, 4 * count))
+        return WriteFailed();
+
+    const int m = ctx.masterVersion;
+    bool ok = WriteSection(DOC_SECTION_LINKS, ctx) && WriteSection(DOC_SECTION_VIEWS, ctx) &&
+              WriteSection(DOC_SECTION_LAYERS, ctx);
+    if (ok && m > 3)
+        ok = WriteSection(DOC_SECTION_PDF_OPTIONS, ctx);
+    if (ok && m > 4)
+        ok = WriteSection(DOC_SECTION_RENDER_SETTINGS, ctx);
+    ok = ok && WriteSection(DOC_SECTION_LINE_PATTERNS, ctx) && WriteSection(DOC_SECTION_WORK_PLANE, ctx);
+    if (ok && m > 0)
+        ok = WriteSection(DOC_SECTION_WINDOW_SETTINGS, ctx);
+    if (ok && m > 1)
+        ok = WriteSection(DOC_SECTION_PEN_STYLES, ctx) && WriteSection(DOC_SECTION_CONSTRAINTS, ctx);
+    if (ok && m > 2)
+        ok = WriteSection(DOC_SECTION_EQUATIONS, ctx);
+    if (ok && m < 2)
+        ok = WriteSection(DOC_SECTION_KERNEL_TRAILER, ctx);
+    DOC_Services().status("");
+    if (!ok || FIO_Failed(stream))
+        return WriteFailed();
+    return true;
+}
+
+// ---- reading --------------------------------------------------------------------
+
+bool ReadFail(DocReadContext& ctx, const char* reason) {
+    if (ctx.error.empty())
+        ctx.error = reason;
+    return false;
+}
+
+bool ReadSection(DocSectionId id, DocReadContext& ctx) {
+    const DocSectionHandler& h = DOC_SectionHandler(id);
+    if (h.present && !h.present())
+        return true;
+    if (!h.read(ctx) || FIO_Failed(ctx.stream))
+        return ReadFail(ctx, "A section after the entities is damaged");
+    return true;
+}
+
+// The current ids of a table's items, to find what a failed merge added.
+std::set<int16_t> LayerIds(const LayerClass* table) {
+    std::set<int16_t> ids;
+    if (table != nullptr)
+        for (int16_t id : table->CollectIds(LAYER_ALL_KINDS, 1, -1))
+            ids.insert(id);
+    return ids;
+}
+
+// Removes the items a failed merge added, top-most first.
+void RemoveAddedLayers(LayerClass* table, const std::set<int16_t>& before) {
+    if (table == nullptr)
+        return;
+    for (int16_t id : table->CollectIds(LAYER_ALL_KINDS, 1, -1)) {
+        if (before.count(id) != 0 || table->GetItem(id) == nullptr)
+            continue;
+        const int16_t parent = table->GetParent(id);
+        if (parent >= 0 && before.count(parent) == 0)
+            continue;  // goes with its parent
+        table->DeleteLayer(id, 0, 0);
+    }
+}
+
+// Takes every entity out of the staging list, in order.
+std::vector<EntData*> TakeAll(EntListClass& list) {
+    std::vector<EntData*> entities;
+    for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next())
+        if (EntData* entity = e->GetEntity())
+            entities.push_back(entity);
+    list.Reset();
+    return entities;
+}
+
+// Plain solids (subtype 16) need a kernel body; until the kernel glue can give
+// one they are kept as they were read, flagged for regeneration and reported.
+void ReportSolidsWithoutBody(EntListClass& list, DocReadReport* report) {
+    int32_t found = 0;
+    for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Type() != ENT_SOLID || entity->IsSubType() != 16 ||
+            DOC_Services().hasKernelBody(*entity))
+            continue;
+        entity->Flags().SetNeedsRegen(1);
+        ++found;
+        if (report != nullptr) {
+            ++report->solidsWithoutBody;
+            report->solidIdsWithoutBody.push_back(entity->GetId());
+        }
+    }
+    if (found > 0)
+        LOGGER_Warning("Document read: solids without a kernel body were kept", __FILE__, __LINE__);
+}
+
+int32_t LargestId(const std::vector<EntData*>& entities) {
+    int32_t largest = 0;
+    for (const EntData* e : entities)
+        largest = std::max(largest, e->GetId());
+    return largest;
+}
+
+}  // namespace
+
+double DOC_HeaderVersion(int generation) {
+    switch (generation) {
+        case 3: return 30.7;
+        case 4: return 33.1;
+        case 5: return 37.7;
+        case 6:
+        case 7: return 43.6;
+        case 8: return 61.5;
+        case 9: return 84.0;
+        default: return 84.1;
+    }
+}
+
+int DOC_MasterVersion(int generation) {
+    if (generation == 0 || generation == 1)
+        return 0;
+    if (generation >= 2 && generation <= 5)
+        return 1;
+    if (generation >= 6 && generation <= 8)
+        return 2;
+    return 5;
+}
+
+std::string DOC_BaseName(const std::string& fileName) {
+    return fileName.substr(0, fileName.find('.'));
+}
+
+bool DOC_IsRelease805File() {
+    return g_release805;
+}
+
+short DOC_WriteDocument(const FileSpec&, bool selectedOnly, FILE* stream, signed char encoding) {
+    if (stream == nullptr)
+        return 0;
+    return WriteBody(selectedOnly, stream, encoding) ? 1 : 0;
+}
+
+bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderRecord* header,
+                  EntListClass& newEntities, DocReadContext& ctx) {
+    DocHeaderRecord local;
+    DocHeaderRecord& h = header != nullptr ? *header : local;
+    ctx.stream = stream;
+    ctx.mode = mode;
+    ctx.fileVersion = fileVersion;
+    ctx.newEntities = &newEntities;
+    if (stream == nullptr)
+        return ReadFail(ctx, "No stream");
+    if (!ReadOpening(stream, mode, h))
+        return ReadFail(ctx, "The opening sections are damaged");
+    ctx.masterVersion = h.masterVersion;
+    ctx.asciiKernel = h.asciiKernelData != 0;
+    DOC_Services().status(DOC_Text(3762, "Reading document..."));
+
+    for (;;) {
+        const int16_t code = FIO_ReadShort(stream, mode);
+        if (FIO_Failed(stream))
+            return ReadFail(ctx, "The entity records end early");
+        if (code == DOC_END_OF_ENTITIES)
+            break;
+        const DocTypeCode split = DOC_SplitTypeCode(code);
+        if (split.type > DOC_MAX_ENTITY_TYPE)
+            return ReadFail(ctx, "An entity record has an unknown type");
+        if (DOC_ReadEntity(stream, mode, split.type, split.subType, newEntities) != ENT_READ_OK)
+            return ReadFail(ctx, "An entity record is damaged");
+        if (ctx.report != nullptr) {
+            ++ctx.report->entitiesRead;
+            const EntData* last = newEntities.TailEntity();
+            if (last != nullptr && last->Type() == ENT_GENERIC)
+                ++ctx.report->genericEntities;
+        }
+    }
+
+    const int m = ctx.masterVersion;
+    bool ok = ReadSection(DOC_SECTION_LINKS, ctx) && ReadSection(DOC_SECTION_VIEWS, ctx) &&
+              ReadSection(DOC_SECTION_LAYERS, ctx);
+    if (ok && m > 3)
+        ok = ReadSection(DOC_SECTION_PDF_OPTIONS, ctx);
+    if (ok && m > 4)
+        ok = ReadSection(DOC_SECTION_RENDER_SETTINGS, ctx);
+    ok = ok && ReadSection(DOC_SECTION_LINE_PATTERNS, ctx) && ReadSection(DOC_SECTION_WORK_PLANE, ctx);
+    if (ok && m > 0)
+        ok = ReadSection(DOC_SECTION_WINDOW_SETTINGS, ctx);
+    if (ok && m > 1)
+        ok = ReadSection(DOC_SECTION_PEN_STYLES, ctx) && ReadSection(DOC_SECTION_CONSTRAINTS, ctx);
+    if (ok && m > 2)
+        ok = ReadSection(DOC_SECTION_EQUATIONS, ctx);
+    if (ok && m < 2)
+        ok = ReadSection(DOC_SECTION_KERNEL_TRAILER, ctx);
+    DOC_Services().status("");
+    return ok;
+}
+
+bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecord* header, double fileVersion,
+                      const DocReadOptions& options) {
+    FILE* stream = spec.stream;
+    const DocServices& services = DOC_Services();
+    if (encoding == FIO_MODE_PLAIN) {
+        services.errorBox(DOC_Text(5112, "This file is not a document of this program."));
+        FIO_Close(stream, encoding);
+        return false;
+    }
+    if (stream == nullptr)
+        return false;
+    if (fileVersion > DOC_NEWEST_VERSION + 0.00001) {
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, " (%ld / %ld)", static_cast<long>(fileVersion * 100.0),
+                      static_cast<long>(DOC_NEWEST_VERSION * 100.0 + 0.5));
+        services.errorBox(DOC_Text(3768, "The document was written by a newer version of the program") + numbers);
+        FIO_Close(stream, encoding);
+        return false;
+    }
+    g_release805 = std::fabs(fileVersion - 8.05) < 0.00001 || std::fabs(fileVersion - 8.06) < 0.00001;
+    FILE_SetReadVersion(fileVersion);
+
+    DocModel* document = DOC_CurrentDocument();
+    if (document == nullptr) {
+        FIO_Close(stream, encoding);
+        return false;
+    }
+    const bool merge = options.readKind == DOC_READ_MERGE;
+    std::unique_ptr<EntListClass> staging;
+    std::unique_ptr<LayerClass> freshLayers;
+    try {
+        staging = std::make_unique<EntListClass>(EntListOwnership::Owning);
+        if (!merge)
+            freshLayers = std::make_unique<LayerClass>(1, 0);
+    } catch (const std::bad_alloc&) {
+        FIO_Close(stream, encoding);
+        return false;
+    }
+    LayerClass* targetLayers = merge ? document->layers.get() : freshLayers.get();
+    const std::set<int16_t> layersBefore = merge ? LayerIds(targetLayers) : std::set<int16_t>{};
+
+    DocReadContext ctx;
+    ctx.readKind = merge ? DOC_READ_MERGE : DOC_READ_OPEN;
+    ctx.baseName = merge ? DOC_BaseName(spec.name) : std::string();
+    ctx.keepLayers = options.keepLayers;
+    ctx.layers = targetLayers;
+    ctx.report = options.report;
+    bool ok = false;
+    {
+        // Entity and section code that consults the current model or layer
+        // table sees the staging ones while the file is read.
+        DocGlobalsScope scope(staging.get(), targetLayers);
+        ok = DOC_ReadBody(stream, encoding, fileVersion, header, *staging, ctx);
+        if (ok)
+            entlist_MarkAfterRead(0, nullptr);
+    }
+    const bool closed = FIO_Close(stream, encoding);
+    ok = ok && closed;
+    if (!ok) {
+        if (merge)
+            RemoveAddedLayers(targetLayers, layersBefore);
+        staging.reset();  // the entities of the failed read go here
+        std::string text = DOC_Text(3765, "The document could not be read.");
+        if (!ctx.error.empty())
+            text += "\n" + ctx.error;
+        services.messageBox(text, DOC_Text(3766, "Open Document"));
+        return false;
+    }
+
+    ReportSolidsWithoutBody(*staging, options.report);
+    std::vector<EntData*> entities = TakeAll(*staging);
+    const bool renumber = merge && document->model->GetHead() != nullptr;
+    if (renumber) {
+        // The merged entities and their link records move past every id in use.
+        const int32_t offset = ent_GetNextEntityId();
+        for (EntData* e : entities) {
+            e->Flags().entityId += offset;
+            for (LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+                if (r->otherId != -1)
+                    r->otherId += offset;
+        }
+    }
+    const int32_t next = std::max<int32_t>(LargestId(entities), 0) + 1;
+    ent_SetNextEntityId(merge ? std::max(next, ent_GetNextEntityId()) : next);
+
+    if (merge) {
+        for (EntData* e : entities)
+            if (!document->model->Append(e))
+                delete e;
+    } else {
+        for (EntData* e : entities)
+            if (!staging->Append(e))
+                delete e;
+        document->model.swap(staging);
+        document->layers.swap(freshLayers);
+        DOC_BindDocument(document);
+        staging.reset();  // the previous model
+        freshLayers.reset();
+    }
+    return true;
+}

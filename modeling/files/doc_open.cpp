@@ -1,0 +1,145 @@
+// The open, merge, open-by-path, layouts-folder and close operations.
+#include "modeling/files/doc_open.h"
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layer.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/doc_services.h"
+
+namespace {
+
+// The layouts folder.
+constexpr short kLayoutsFolder = 1;
+
+// Opens the stream of a native file and reads it; keepLayers clear sends the
+// new entities to the current layer.
+bool ReadNative(const FileSpec& spec, short fileType, int readKind, bool keepLayers, DocHeaderRecord* header,
+                DocReadReport* report) {
+    const DocServices& services = DOC_Services();
+    const std::string path = spec.FullPath();
+    if (!FILE_Exists(path)) {
+        services.messageBox(DOC_Text(814, "The file was not found:") + " " + path, DOC_Text(803, "Open"));
+        return false;
+    }
+    const signed char mode = fileType == FILETYPE_NATIVE_TEXT ? FIO_MODE_TEXT_DOC : FIO_MODE_BINARY_DOC;
+    double version = 0.0;
+    FILE* stream = FIO_Open(mode, FIO_OP_READ, path.c_str(), &version, true);
+    if (stream == nullptr) {
+        // No tag or no readable header: not a document this program can read.
+        services.errorBox(DOC_Text(5112, "This file is not a document of this program."));
+        return false;
+    }
+    FileSpec reading = spec;
+    reading.stream = stream;
+    DocReadOptions options;
+    options.readKind = readKind == DOC_READ_MERGE ? DOC_READ_MERGE : DOC_READ_OPEN;
+    options.keepLayers = keepLayers;
+    options.report = report;
+    return DOC_ReadDocument(reading, mode, header, version, options);
+}
+
+// When the current document has changes, offers to save them; false when the
+// user cancelled or the save failed.
+bool OfferToSave() {
+    const DocServices& services = DOC_Services();
+    DocModel* document = DOC_CurrentDocument();
+    if (document == nullptr || !services.documentChanged())
+        return true;
+    switch (services.askSaveChanges(document->spec)) {
+        case DocSaveAnswer::Cancel: return false;
+        case DocSaveAnswer::No: return true;
+        case DocSaveAnswer::Yes: return DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE) == 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocReadReport* report) {
+    DocModel* document = DOC_CurrentDocument();
+    if (document == nullptr)
+        return 0;
+    const bool mergeIntoModel = readKind == DOC_READ_MERGE && document->model->GetHead() != nullptr;
+    DocHeaderRecord header;
+    if (!ReadNative(spec, fileType, readKind, true, &header, report))
+        return 0;
+    if (!mergeIntoModel) {
+        document->spec = spec;
+        document->spec.stream = nullptr;
+        document->spec.untitled = 0;
+        DOC_Services().documentAdopted(document->spec);
+    }
+    DOC_Services().applyOpeningSections(header);
+    return 1;
+}
+
+void DOC_OpenCommand(const FileSpec& spec) {
+    const DocServices& services = DOC_Services();
+    if (!services.confirm(DOC_Text(3482, "Open a document in place of the current one?")))
+        return;
+    if (!OfferToSave())
+        return;
+    services.suspendAutosave(1);
+    DocHeaderRecord header;
+    if (ReadNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN, true, &header, nullptr)) {
+        DOC_ForgetSaveSelection();
+        if (DocModel* document = DOC_CurrentDocument()) {
+            document->spec = spec;
+            document->spec.stream = nullptr;
+            document->spec.untitled = 0;
+            services.documentAdopted(document->spec);
+        }
+        services.applyOpeningSections(header);
+    }
+    services.suspendAutosave(-1);
+}
+
+void DOC_OpenPath(const std::string& folder, const std::string& name, bool merge) {
+    if (folder.empty() || name.empty())
+        return;
+    FileSpec spec;
+    spec.SetFolderAndName(folder, name);
+    if (!FILE_Exists(spec.FullPath()))
+        return;
+    FILE_Import(spec, FILETYPE_NATIVE, merge ? DOC_READ_MERGE : DOC_READ_OPEN_PATH);
+}
+
+short DOC_OpenFromFolder(const std::string& name) {
+    const std::string path = FILE_ResolveFile(kLayoutsFolder, name, false, false);
+    if (path.empty() || !FILE_Exists(path)) {
+        LOGGER_Error("folder.GetFullName(name, fullname)", __FILE__, __LINE__);
+        return 0;
+    }
+    FileSpec spec;
+    spec.SetPath(path);
+    DocHeaderRecord header;
+    if (!ReadNative(spec, FILETYPE_NATIVE, DOC_READ_MERGE, false, &header, nullptr))
+        return 0;
+    DOC_Services().applyOpeningSections(header);
+    return 1;
+}
+
+void DOC_ClearModel() {
+    DocModel* document = DOC_CurrentDocument();
+    DOC_Services().clearUndoHistory();
+    DOC_ForgetSaveSelection();
+    if (document == nullptr)
+        return;
+    document->model->Clear(1);
+    document->layers->Init(1, 0);
+}
+
+short DOC_CloseDocument() {
+    if (!OfferToSave())
+        return 0;
+    DOC_ClearModel();
+    if (DocModel* document = DOC_CurrentDocument())
+        document->spec = FileSpec();
+    return 1;
+}

@@ -1,0 +1,37 @@
+// Opening native documents: the open command, reading a native file into the
+// current document (open or merge), opening by path and from the layouts
+// folder, and closing the document.
+//
+// Every read goes through DOC_ReadDocument, so a file that cannot be read in
+// full leaves the open document exactly as it was; the header's version is
+// always checked, whichever command opened the file.
+#pragma once
+
+#include <string>
+
+#include "modeling/base/filespec.h"
+#include "modeling/files/doc_layout.h"
+
+// Reads a native file (type 2 text, else binary) into the current document
+// with the read kind (101/103 open, 102 merge). Unless a merge went into a
+// non-empty model, the document adopts the file. The opening sections are
+// applied. 1 on success, 0 on failure (message shown, document untouched).
+short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocReadReport* report = nullptr);
+
+// The Open command on a chosen file: asks to confirm, offers to save a changed
+// document, then reads the file in place of the current one.
+void DOC_OpenCommand(const FileSpec& spec);
+
+// Opens folder + name (merge when set) through the import entry, when it exists.
+void DOC_OpenPath(const std::string& folder, const std::string& name, bool merge);
+
+// Merges a native file of the layouts folder into the current model; every new
+// entity goes to the current layer. 1 on success.
+short DOC_OpenFromFolder(const std::string& name);
+
+// Closes the current document: offers to save it when changed (cancel, or a
+// failed save, gives 0), then empties its model, layer table and file. 1 when closed.
+short DOC_CloseDocument();
+
+// Empties the current document (undo history, layers, selection, entities).
+void DOC_ClearModel();

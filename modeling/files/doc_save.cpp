@@ -1,0 +1,324 @@
+// The save command, the protected native save, autosave names, selection
+// marks and file-error texts.
+#include "modeling/files/doc_save.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/base/msglog.h"
+#include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_services.h"
+
+namespace {
+
+int g_autosaveDigit = 0;
+std::vector<EntData*> g_rememberedSelection;
+
+// A new, empty file with a unique name beside the target; "" when none can be made.
+std::string MakeTempBeside(const std::string& target) {
+    std::string pattern = target + ".tmpXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = mkstemp(buffer.data());
+    if (fd < 0)
+        return {};
+    close(fd);
+    return std::string(buffer.data());
+}
+
+// Writes the whole document into path; true only when every byte reached the file.
+bool WriteComplete(const FileSpec& spec, const std::string& path, signed char mode, bool selectedOnly) {
+    FILE* stream = FIO_Open(mode, FIO_OP_WRITE, path.c_str(), nullptr, true);
+    if (stream == nullptr) {
+        SYS_SetLastError(SYS_ERR_WRITE);
+        return false;
+    }
+    bool ok = DOC_WriteDocument(spec, selectedOnly, stream, mode) == 1;
+    ok = ok && FIO_Flush(stream) == 0;
+    ok = FIO_Close(stream, mode) && ok;
+    if (!ok && SYS_GetLastError() == 0)
+        SYS_SetLastError(SYS_ERR_WRITE);
+    return ok;
+}
+
+void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
+    const DocServices& s = DOC_Services();
+    const std::string title = DOC_Text(3760, "Save Document");
+    if (fileType == FILETYPE_NATIVE_TEXT) {
+        s.messageBox("Could Not Save ASCII File", title);
+    } else if (!spec.name.empty() && spec.name[0] == '.') {
+        s.messageBox(DOC_Text(3757, "A file name may not begin with a point."), title);
+    } else {
+        std::string text = kind == DOC_SAVE_AUTOSAVE ? DOC_Text(3759, "The autosave copy could not be written")
+                                                     : DOC_Text(3758, "The document could not be saved");
+        const std::string error = DOC_ReportFileError(false);
+        if (!error.empty())
+            text += " - " + error;
+        s.messageBox(text, title);
+    }
+    s.beep();
+}
+
+void SelectParents(EntData* entity) {
+    for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        EntData* parent = r->other;
+        if (r->role != LINK_ROLE_CHILD || parent == nullptr || parent->Flags().IsSelected())
+            continue;
+        parent->Flags().SetSelected(1);
+        SelectParents(parent);
+    }
+}
+
+// Deletes the entities that were kept only for undo (the history is gone).
+void PurgeUndoKept() {
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr;) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && entity->Flags().DeleteState() == ENT_DELETED) {
+            EntListElement* before = ModelList->RemoveEntity(entity);
+            delete entity;
+            e = before != nullptr ? before->Next() : ModelList->GetHead();
+        } else {
+            e = e->Next();
+        }
+    }
+}
+
+}  // namespace
+
+bool STR_AppendExtension(std::string& name, const std::string& extension) {
+    if (extension.empty())
+        return false;
+    if (name.find(extension) != std::string::npos && !name.empty() && name.back() == extension.back())
+        return false;
+    name += extension;
+    return true;
+}
+
+bool DOC_RenameOldFile(const FileSpec& spec, std::string* renamed) {
+    const std::string path = spec.FullPath();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string candidate = path + letter;
+        if (FILE_Exists(candidate))
+            continue;
+        if (FILE_RenameFile(path, candidate)) {
+            if (renamed != nullptr)
+                *renamed = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DOC_ReportFileError(bool show) {
+    const int code = SYS_GetLastError();
+    SYS_SetLastError(0);
+    std::string text;
+    switch (code) {
+        case 0: return text;
+        case -34: text = DOC_Text(793, "The disk is full or the file could not be written."); break;
+        case -43: text = DOC_Text(794, "The file was not found."); break;
+        case -45: text = DOC_Text(795, "The file is locked."); break;
+        case -41: text = DOC_Text(796, "There is not enough memory to open the file."); break;
+        case -39: text = DOC_Text(797, "The file ended unexpectedly."); break;
+        case -100: text = DOC_Text(798, "There is not enough memory."); break;
+        default: text = DOC_Text(799, "A file error occurred."); break;
+    }
+    if (show)
+        DOC_Services().errorBox(text);
+    return text;
+}
+
+FileSpec DOC_MakeAutosaveSpec(const FileSpec& document) {
+    const std::string extension = "tx";
+    std::string base = document.GetName();
+    const std::size_t limit = 27 - extension.size();
+    if (base.size() > limit)
+        base.resize(limit);
+    base = base.substr(0, base.find('.'));
+    int maxFiles = DOC_Services().maxTmpFiles();
+    if (maxFiles < 1 || maxFiles > 10)
+        maxFiles = 5;
+    if (g_autosaveDigit >= maxFiles)
+        g_autosaveDigit = 0;
+    const std::string name = base + ".bk" + static_cast<char>('0' + g_autosaveDigit) + "." + extension;
+    ++g_autosaveDigit;
+    if (g_autosaveDigit >= maxFiles)
+        g_autosaveDigit = 0;
+    FileSpec spec;
+    spec.SetPath(FILE_GetBackupFilePath(name));
+    spec.untitled = 0;
+    return spec;
+}
+
+void DOC_ResetAutosaveDigit() {
+    g_autosaveDigit = 0;
+}
+
+void DOC_MarkSaveSelection(short kind, int phase) {
+    if (ModelList == nullptr)
+        return;
+    if (phase == 1) {
+        g_rememberedSelection.clear();
+        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+            if (EntData* entity = e->GetEntity(); entity != nullptr && entity->Flags().IsSelected())
+                g_rememberedSelection.push_back(entity);
+        if (kind == DOC_SAVE_SELECTION) {
+            for (EntData* entity : g_rememberedSelection)
+                SelectParents(entity);
+        } else {
+            for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+                if (EntData* entity = e->GetEntity())
+                    entity->Flags().SetSelected(1);
+        }
+        return;
+    }
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+        if (EntData* entity = e->GetEntity())
+            entity->Flags().SetSelected(0);
+    for (EntData* entity : g_rememberedSelection)
+        entity->Flags().SetSelected(1);
+    g_rememberedSelection.clear();
+}
+
+void DOC_ForgetSaveSelection() {
+    g_rememberedSelection.clear();
+}
+
+short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
+    const DocServices& services = DOC_Services();
+    const std::string target = spec.FullPath();
+    const signed char mode = fileType == FILETYPE_NATIVE_TEXT ? FIO_MODE_TEXT_DOC : FIO_MODE_BINARY_DOC;
+    FIO_SetHeaderVersion(DOC_HeaderVersion(FILE_GetSaveVersion()));
+    services.suspendAutosave(1);
+
+    bool ok = !spec.name.empty() && spec.name[0] != '.';
+    const std::string temp = ok ? MakeTempBeside(target) : std::string();
+    if (ok && temp.empty()) {
+        SYS_SetLastError(SYS_ERR_WRITE);
+        ok = false;
+    }
+    ok = ok && WriteComplete(spec, temp, mode, kind == DOC_SAVE_SELECTION);
+
+    // The new document is complete: the previous file steps aside under its
+    // backup name, the new one takes the name, then the backup goes.
+    std::string backup;
+    if (ok && FILE_Exists(target) && !DOC_RenameOldFile(spec, &backup)) {
+        LOGGER_Error("DOC_SaveNative: the previous file cannot be renamed", __FILE__, __LINE__);
+        SYS_SetLastError(-45);
+        ok = false;
+    }
+    if (ok && !FILE_RenameFile(temp, target)) {
+        SYS_SetLastError(SYS_ERR_WRITE);
+        ok = false;
+        if (!backup.empty() && !FILE_RenameFile(backup, target))
+            LOGGER_Error("DOC_SaveNative: the previous file keeps its backup name", __FILE__, __LINE__);
+        backup.clear();
+    }
+    if (!temp.empty() && !ok)
+        unlink(temp.c_str());
+    if (ok && !backup.empty())
+        unlink(backup.c_str());
+    services.suspendAutosave(-1);
+
+    if (!ok) {
+        ShowSaveFailure(spec, fileType, kind);
+        return 0;
+    }
+    if (kind == DOC_SAVE || kind == DOC_SAVE_AS) {
+        if (DocModel* document = DOC_CurrentDocument()) {
+            document->spec = spec;
+            document->spec.untitled = 0;
+            document->spec.stream = nullptr;
+        }
+        services.documentAdopted(spec);
+        services.addRecentFile(target);
+    }
+    return 1;
+}
+
+short DOC_SaveCommand(short fileType, short kind) {
+    DocModel* document = DOC_CurrentDocument();
+    if (document == nullptr || ModelList == nullptr)
+        return 0;
+    const DocServices& services = DOC_Services();
+    FileSpec spec;
+    bool dialogShown = false;
+    if (kind == DOC_SAVE_AUTOSAVE || kind == DOC_SAVE)
+        fileType = FILETYPE_NATIVE;
+    if (kind == DOC_SAVE_AUTOSAVE) {
+        spec = DOC_MakeAutosaveSpec(document->spec);
+    } else {
+        spec = document->spec;
+    }
+    short result = 0;
+    bool proceed = true;
+    if (kind != DOC_SAVE_AUTOSAVE && (document->spec.untitled || kind == DOC_SAVE_AS || kind == DOC_SAVE_SELECTION)) {
+        const std::string defaultName = document->spec.GetName();
+        FileSpec chosen;
+        proceed = services.saveDialog(defaultName, fileType, &chosen);
+        if (proceed) {
+            spec = chosen;
+            dialogShown = true;
+        }
+    }
+    if (proceed) {
+        bool readOnly = false;
+        const bool exists = FileSpec_Exists(spec, &readOnly);
+        const bool ownFile = spec.FullPath() == document->spec.FullPath();
+        if (kind == DOC_SAVE_AUTOSAVE) {
+            if (exists)
+                FileSpec_SetReadOnly(spec, false);
+        } else if (exists && readOnly) {
+            const std::string title = DOC_Text(803, "Save");
+            if (!ownFile) {
+                services.beep();
+                proceed = !services.askYesNo(DOC_Text(802, "The file is read-only.") + "\n\n" +
+                                                 DOC_Text(804, "Cancel the save?"),
+                                             title) &&
+                          services.askYesNo(DOC_Text(802, "The file is read-only.") + "\n\n" +
+                                                DOC_Text(805, "Replace it all the same?"),
+                                            title);
+            }
+            if (proceed && FileSpec_Exists(spec, &readOnly) && readOnly && !FileSpec_SetReadOnly(spec, false)) {
+                services.beep();
+                services.messageBox(DOC_Text(810, "The file cannot be made writable.") + "\n\n" +
+                                        DOC_Text(811, "The document was not saved."),
+                                    DOC_Text(809, "Save") + "!!");
+                proceed = false;
+            }
+        } else if (!exists && !document->spec.untitled && !dialogShown && kind == DOC_SAVE) {
+            services.beep();
+            proceed = services.askYesNo(DOC_Text(806, "The document's file no longer exists.") + "\n\n" +
+                                            DOC_Text(807, "Save it all the same?"),
+                                        DOC_Text(25, "Warning") + "!!");
+        }
+    }
+    if (proceed) {
+        if (services.clearUndoOnSave() && kind != DOC_SAVE_AUTOSAVE) {
+            services.clearUndoHistory();
+            PurgeUndoKept();
+        }
+        DOC_MarkSaveSelection(kind, 1);
+        result = DOC_Save(spec, fileType, kind);
+        DOC_MarkSaveSelection(kind, 0);
+        if (result == 1 && services.netFileSharing() && kind != DOC_SAVE_AUTOSAVE &&
+            spec.FullPath() == document->spec.FullPath())
+            FileSpec_SetReadOnly(spec, true);
+    }
+    DOC_ReportFileError(true);
+    return result;
+}

@@ -1,0 +1,116 @@
+// The sections of the native document that other subsystems own: the link
+// records, the view list, the layer table, the PDF options, the render
+// settings, the line patterns, the work plane, the window settings, the pen
+// styles, the constraint systems, the equations and the kernel trailer of old
+// generations. The document writer and reader fix their order and conditions;
+// what each holds is its owner's, written and read through a handler that the
+// owner installs here.
+//
+// Until an owner installs its handler, a default stands in. The defaults write
+// the least that makes a document complete (no links beyond the records of the
+// written entities, a view list with one default view, an empty layer record,
+// empty tables) and read exactly what they write; a section they cannot read
+// (content written by an owner's handler that is not installed) fails the read
+// with a message rather than misreading what follows.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+class EntData;
+class EntListClass;
+class LayerClass;
+
+// What a section writer is given.
+struct DocWriteContext {
+    FILE* stream = nullptr;
+    signed char mode = 0;
+    int generation = 10;     // the save generation
+    int masterVersion = 5;   // gates the trailing sections
+    bool selectedOnly = false;
+    EntListClass* model = nullptr;  // the list being saved
+    LayerClass* layers = nullptr;
+    // The entities whose records were written, in file order: exactly those
+    // whose link records follow (the count of each travels in its header).
+    std::vector<EntData*> written;
+    // Filled by the layer handler's prepare step for old generations: the
+    // layer number an entity's header carries in the file. The writer puts it
+    // in place only while that one entity is written.
+    std::function<int16_t(int16_t layer)> fileLayerOf;
+};
+
+// What a read gathers beyond success: facts the caller reports to the user.
+struct DocReadReport {
+    int32_t entitiesRead = 0;
+    int32_t genericEntities = 0;     // records kept by length
+    int32_t unresolvedLinks = 0;     // link records whose target was not in the file
+    int32_t solidsWithoutBody = 0;   // plain solids kept without a kernel body
+    std::vector<int32_t> solidIdsWithoutBody;
+    bool kernelDataSkipped = false;  // an old kernel trailer was stepped over
+};
+
+// What a section reader is given.
+struct DocReadContext {
+    FILE* stream = nullptr;
+    signed char mode = 0;
+    int masterVersion = 5;
+    double fileVersion = 8.41;
+    int readKind = 101;       // 101 open, 102 merge
+    std::string baseName;     // merge: the file's base name
+    bool keepLayers = true;
+    bool asciiKernel = false;  // the "Ascii ACIS Data" flag as read
+    EntListClass* newEntities = nullptr;  // the entities of this read, in file order
+    LayerClass* layers = nullptr;         // the table the file's layers go into
+    DocReadReport* report = nullptr;
+    std::string error;  // a reader's own message for the user, when it fails
+};
+
+enum DocSectionId : int {
+    DOC_SECTION_LINKS = 0,
+    DOC_SECTION_VIEWS,
+    DOC_SECTION_LAYERS,
+    DOC_SECTION_PDF_OPTIONS,
+    DOC_SECTION_RENDER_SETTINGS,
+    DOC_SECTION_LINE_PATTERNS,
+    DOC_SECTION_WORK_PLANE,
+    DOC_SECTION_WINDOW_SETTINGS,
+    DOC_SECTION_PEN_STYLES,
+    DOC_SECTION_CONSTRAINTS,
+    DOC_SECTION_EQUATIONS,
+    DOC_SECTION_KERNEL_TRAILER,
+    DOC_SECTION_COUNT
+};
+
+struct DocSectionHandler {
+    // Writes the section; false on failure.
+    std::function<bool(DocWriteContext&)> write;
+    // Reads the section; false fails the document read (context.error may say why).
+    std::function<bool(DocReadContext&)> read;
+    // Runs before any entity is written (the layer table of old generations
+    // maps its ids here). Optional.
+    std::function<bool(DocWriteContext&)> prepare;
+    // Whether the section is present at all (the pen-style list exists);
+    // empty: always, within the master-version condition.
+    std::function<bool()> present;
+    // Links only: the number of link records the writer will write for an
+    // entity; stored in its header's current-point field.
+    std::function<int16_t(const EntData& entity, const DocWriteContext&)> linkCount;
+};
+
+// Installs a handler (empty members take the default's) and gives the previous one.
+DocSectionHandler DOC_SetSectionHandler(DocSectionId id, const DocSectionHandler& handler);
+// The installed handler, every member but `present` callable.
+const DocSectionHandler& DOC_SectionHandler(DocSectionId id);
+// Puts every default back (tests).
+void DOC_ResetSectionHandlers();
+// The default handler of a section.
+DocSectionHandler DOC_DefaultSectionHandler(DocSectionId id);
+
+// The kernel trailer's markers.
+inline constexpr int16_t DOC_KERNEL_TRAILER = 2000;
+inline constexpr int16_t DOC_KERNEL_TRAILER_NONE = -2000;
+// The largest view count a view list may give.
+inline constexpr int16_t DOC_MAX_VIEWS = 10000;

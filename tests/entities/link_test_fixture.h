@@ -1,0 +1,214 @@
+// Test doubles for the link graph: a scripted entity whose update, clone and
+// undo operation are observable and can be made to fail, link services that
+// record what the link code asks of the program, and a small model (owning
+// model list, application state, installed services) to run them in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/math/matrix3d.h"
+
+namespace torvex::test {
+
+// What happened to scripted entities, in order, shared by all of them.
+struct ScriptLog {
+    std::vector<int32_t> updates;                         // entity ids, in update order
+    std::vector<std::pair<int32_t, int>> undoCalls;       // (entity id, action * 100 + value)
+    int live = 0;                                         // scripted entities alive
+};
+
+// An entity whose Update regenerates its parents first (as the entity classes
+// do), logs itself and can be told to fail; its undo operation logs the call
+// and applies the flag codes the way the history's recording would.
+class ScriptedEntity : public EntData {
+  public:
+    ScriptedEntity(ScriptLog* log, int32_t type, uint8_t subType) : log_(log) {
+        SetType(type);
+        SetSubType(subType);
+        Flags().shown = 1;
+        ++log_->live;
+    }
+    ~ScriptedEntity() override { --log_->live; }
+
+    bool failUpdate = false;
+    bool failClone = false;
+    bool applyUndo = true;
+
+    int Update() override {
+        if (!link_RegenerateParents(this))
+            return 0;
+        log_->updates.push_back(GetId());
+        if (failUpdate)
+            return 0;
+        return EntData::Update();
+    }
+    EntData* Clone(const Matrix3D&) const override {
+        if (failClone)
+            return nullptr;
+        auto* copy = new ScriptedEntity(log_, Type(), IsSubType());
+        FlagData::Duplicate(&copy->Flags(), &Flags());
+        return copy;
+    }
+    int16_t Undo(int action, int32_t value) override {
+        log_->undoCalls.emplace_back(GetId(), action * 100 + value);
+        if (!applyUndo || action != LINK_UNDO_FLAG)
+            return 0;
+        if (value == LINK_UNDO_FLAG_DELETE)
+            Flags().SetDeleteState(ENT_DELETED);
+        else if (value == LINK_UNDO_FLAG_HIDE)
+            Flags().hiddenState = 1;
+        else if (value == LINK_UNDO_FLAG_SHOW)
+            Flags().hiddenState = 0;
+        return 1;
+    }
+
+  private:
+    ScriptLog* log_;
+};
+
+// Link services that record the program-facing calls and answer from fields.
+class RecordingLinkServices : public LinkServices {
+  public:
+    explicit RecordingLinkServices(ScriptLog* log) : log_(log) {}
+
+    std::vector<bool> regenerateItem;  // every EnableRegenerate call
+    int editBarLayouts = 0;
+    std::vector<int> statusTexts;
+    int beeps = 0;
+    std::vector<EntData*> savedLinks;
+    bool sketch = false;
+    bool sketchResult = true;
+    int sketchSolves = 0;
+    std::set<const EntData*> withBody;
+    std::set<const EntData*> chainFails;
+    std::vector<EntData*> chainRebuilds;
+    bool answerYes = false;
+    int asked = 0;
+    int undoCleared = 0;
+    bool canMakeHolder = true;
+    std::set<const EntData*> keepsUnmatched;
+    std::vector<std::pair<EntData*, EntData*>> counterparts;  // old -> new for curve_FindCounterpart
+
+    void EnableRegenerate(bool on) override { regenerateItem.push_back(on); }
+    void EditBarLayout() override { ++editBarLayouts; }
+    void ShowStatus(int id) override { statusTexts.push_back(id); }
+    void Beep() override { ++beeps; }
+    bool AskYesNo(int, int, int) override {
+        ++asked;
+        return answerYes;
+    }
+    void ClearUndo() override { ++undoCleared; }
+    void SaveLinks(EntData& e) override { savedLinks.push_back(&e); }
+    bool SketchIsActive() override { return sketch; }
+    bool SketchSolveActive() override {
+        ++sketchSolves;
+        return sketchResult;
+    }
+    bool HasKernelBody(const EntData& e) override { return withBody.count(&e) != 0; }
+    bool feat_RegenerateChain(EntData& solid) override {
+        chainRebuilds.push_back(&solid);
+        if (chainFails.count(&solid) != 0)
+            return false;
+        solid.Flags().SetNeedsRegen(0);
+        return true;
+    }
+    EntData* Solid_MakeHistoryHolder() override {
+        if (!canMakeHolder)
+            return nullptr;
+        auto* holder = new ScriptedEntity(log_, ENT_SOLID, SOLID_HISTORY_HOLDER);
+        holder->Flags().hiddenState = 1;
+        return holder;
+    }
+    bool AuxViewKeepsUnmatched(const EntData& view) override { return keepsUnmatched.count(&view) != 0; }
+    EntData* curve_FindCounterpart(EntData& old, kelList&) override {
+        for (auto& [o, n] : counterparts) {
+            if (o == &old)
+                return n;
+        }
+        return nullptr;
+    }
+
+  private:
+    ScriptLog* log_;
+};
+
+// A model: the application state, an owning model list made current, and the
+// recording services installed, all for one test.
+class LinkWorld : public ::testing::Test {
+  protected:
+    LinkWorld() : services(&log), scope(&services) {
+        previousModel_ = ModelList;
+        ModelList = &model;
+        link_SetRegenPhase(0);
+    }
+    ~LinkWorld() override {
+        model.Clear(1);
+        ModelList = previousModel_;
+        link_SetRegenPhase(0);
+    }
+
+    // A new scripted entity appended to the model list.
+    ScriptedEntity* Make(int32_t type = ENT_LINE, uint8_t subType = 0) {
+        auto* e = new ScriptedEntity(&log, type, subType);
+        model.Append(e);
+        return e;
+    }
+    ScriptedEntity* MakeSolid(uint8_t subType = SOLID_PLAIN) { return Make(ENT_SOLID, subType); }
+
+    static bool Marked(const EntData* e) { return e->Flags().needsRegen != 0; }
+
+    // The (type, role, state, id, other) of every record of a list, in order.
+    struct Rec {
+        uint8_t type, role, state;
+        int16_t id;
+        EntData* other;
+        bool operator==(const Rec& o) const {
+            return type == o.type && role == o.role && state == o.state && id == o.id && other == o.other;
+        }
+    };
+    static std::vector<Rec> Records(const EntData* e) {
+        std::vector<Rec> out;
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+            out.push_back({r->type, r->role, r->state, r->id, r->other});
+        return out;
+    }
+    // Every pair of the model is whole: each record has exactly one counterpart
+    // with the opposite role, the same kind, state and id.
+    void ExpectPairsWhole() {
+        for (EntListElement* el = model.GetHead(); el != nullptr; el = el->Next()) {
+            EntData* e = el->GetEntity();
+            for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
+                ASSERT_NE(r->other, nullptr);
+                int matches = 0;
+                for (const LinkRecord* c = r->other->LinkHead(); c != nullptr; c = c->next) {
+                    if (c->other == e && c->role == 3 - r->role && c->type == r->type && c->state == r->state &&
+                        c->id == r->id)
+                        ++matches;
+                }
+                EXPECT_EQ(matches, 1) << "record of entity " << e->GetId() << " type " << int(r->type);
+            }
+        }
+    }
+
+    ScriptLog log;
+    AppSettingsScope app;
+    EntListClass model{EntListOwnership::Owning};
+    RecordingLinkServices services;
+    LinkServicesScope scope;
+
+  private:
+    EntListClass* previousModel_ = nullptr;
+};
+
+}  // namespace torvex::test
