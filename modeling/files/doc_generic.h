@@ -7,6 +7,13 @@
 // can therefore always be carried by a generic entity in the binary encoding.
 // In memory the entity has type 18 and remembers the type its record carried;
 // the header it writes carries that remembered type again.
+//
+// In the text encoding the record's own fields of a class are a text block
+// (an 11-character length line, then text): a generic entity keeps that text
+// verbatim and writes it back as such. Text kept this way cannot be turned
+// into the binary encoding, so writing it into a binary document fails the
+// save rather than dropping the record; bytes kept from a binary record are
+// written into a text document as a block of hexadecimal pairs.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +35,17 @@ class GenericClass : public EntData {
     int32_t RememberedType() const { return rememberedType_; }
     const std::vector<unsigned char>& Bytes() const { return bytes_; }
 
+    // Whether the kept bytes are text of the text encoding.
+    bool KeepsText() const { return keepsText_; }
+
     // For tests and importers: a generic record standing for `type`.
     void SetStandsFor(int32_t type, std::vector<unsigned char> bytes);
 
   private:
+    int ReadTextBlock(FILE* stream, signed char mode);
+
     int32_t rememberedType_ = ENT_GENERIC;
     int32_t standsFor_ = 0;
     std::vector<unsigned char> bytes_;
+    bool keepsText_ = false;
 };

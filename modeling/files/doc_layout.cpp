@@ -101,7 +101,7 @@ bool IsStandardView(const EntData& e) {
 int16_t CodeFor(const EntData& e, int generation) {
     if (e.Type() == ENT_GENERIC) {
         const auto& generic = static_cast<const GenericClass&>(e);
-        return DOC_MakeTypeCode(generic.RememberedType(), 0, generation);
+        return DOC_MakeTypeCode(generic.RememberedType(), e.IsSubType(), generation);
     }
     return DOC_MakeTypeCode(e.Type(), e.IsSubType(), generation);
 }
@@ -396,6 +396,9 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         return false;
     }
     const bool merge = options.readKind == DOC_READ_MERGE;
+    // Entities made while reading take ids from the counter; a merge moves the
+    // file's ids past the value the counter had before the read.
+    const int32_t idOffset = ent_GetNextEntityId();
     std::unique_ptr<EntListClass> staging;
     std::unique_ptr<LayerClass> freshLayers;
     try {
@@ -442,7 +445,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
     const bool renumber = merge && document->model->GetHead() != nullptr;
     if (renumber) {
         // The merged entities and their link records move past every id in use.
-        const int32_t offset = ent_GetNextEntityId();
+        const int32_t offset = idOffset;
         for (EntData* e : entities) {
             e->Flags().entityId += offset;
             for (LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
@@ -451,7 +454,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         }
     }
     const int32_t next = std::max<int32_t>(LargestId(entities), 0) + 1;
-    ent_SetNextEntityId(merge ? std::max(next, ent_GetNextEntityId()) : next);
+    ent_SetNextEntityId(merge ? std::max(next, idOffset) : next);
 
     if (merge) {
         for (EntData* e : entities)

@@ -200,6 +200,7 @@ bool WritePlaceholderRecord(FILE* s, signed char mode, int generation, int32_t t
     entity.SetType(type);
     entity.SetSubType(subType);
     entity.Flags().shown = 0;
+    entity.Flags().entityId = 0;  // a placeholder is no entity of the model
     if (WriteBinaryHeader(s, mode, &entity, generation) != 1)
         return false;
     const long start = FIO_BeginBlock(s, mode);

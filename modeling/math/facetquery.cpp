@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kParallel = 1e-6;
-
 Pt3D Widen(const Pt3D& p) {
     return p;
 }
@@ -116,20 +114,6 @@ bool FirstHit(const Pt3D& a, const Pt3D& b, const FacetRecord* facets, const DPt
 }
 
 }  // namespace
-
-bool GEOM_LinePlanePoint(const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D& P, Pt3D* out) {
-    if (out == nullptr)
-        return false;
-    Pt3D un = n, ud = d;
-    if (!un.Normalize() || !ud.Normalize())
-        return false;
-    const double nd = un * ud;
-    if (std::fabs(nd) <= kParallel)
-        return false;
-    const double t = (un * (P - L)) / (un * d);
-    Pt3D_AddScaled(t, d, L, out);
-    return true;
-}
 
 bool GEOM_RayFacets(const Pt3D& origin, const Pt3D& direction, int mode, const FacetRecord* facets,
                     const Pt3D* vertices, int vertexCount, const Pt3D* normals, int normalCount,

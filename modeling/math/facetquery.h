@@ -55,13 +55,6 @@ bool GEOM_NearestOnEntity(const GeomEntity* entity, Pt3D p, Pt3D* out);
 bool GEOM_CircleTangentToThree(const GeomEntity* const entities[3], Pt3D points[3], Pt3D* centre,
                                Pt3D touch[3]);
 
-// ---- planes ----
-
-// The point where the line L + t d meets the plane through P with normal n.
-// False (*out untouched) for a zero normal or direction, or a line parallel to
-// the plane (|n.d| <= 1e-6 with unit n and d): such a line has no single point.
-bool GEOM_LinePlanePoint(const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D& P, Pt3D* out);
-
 // ---- facet meshes ----
 
 // The nearest hit (0 < t) of the ray on the mesh, with the normal

@@ -114,19 +114,20 @@ bool GEOM_SegmentPlaneIntersect(const Pt3D& a, const Pt3D& b, const Pt3D& P, con
     return true;
 }
 
-Pt3D& GEOM_LinePlaneIntersect(Pt3D* out, const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D& P) {
-    // A plane through the origin (n.P exactly 0) is solved with its point moved
-    // by d and the answer moved back, so parallel lines then give L - d.
-    const bool throughOrigin = (n * P) == 0.0;
-    const Pt3D plane = throughOrigin ? P + d : P;
-    const double a = n * d;
-    const double c = n * L;
-    const double b = n * plane;
-    const double t = std::fabs(a) > kCoincident ? (b - c) / a : 0.0;
-    Pt3D result = L + d * t;
-    if (throughOrigin)
-        result -= d;
-    return out->Copy(result);
+bool GEOM_LinePlaneIntersect(Pt3D* out, const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D& P) {
+    if (out == nullptr)
+        return false;
+    // The parallel test is made on unit vectors so that it does not depend on
+    // how long the caller's normal and direction happen to be.
+    Pt3D un = n;
+    Pt3D ud = d;
+    if (!un.Normalize() || !ud.Normalize())
+        return false;
+    if (std::fabs(un * ud) <= kCoincident)
+        return false;
+    const double t = (un * (P - L)) / (un * d);
+    Pt3D_AddScaled(t, d, L, out);
+    return true;
 }
 
 int GEOM_DominantAxis(Pt3D v) {
@@ -267,7 +268,8 @@ bool GEOM_TriangleWeights(const Pt3D& p, const Pt3D& a, const Pt3D& b, const Pt3
 }
 
 bool Pt3D_MakeFrameAxes(Pt3D n, Pt3D* xAxis, Pt3D* yAxis) {
-    n.Normalize();
+    if (!n.Normalize())
+        return false;
     const double e = kCoincident;
     Pt3D X;
     if (std::fabs(n.z) > 1.0 - e) {

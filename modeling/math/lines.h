@@ -50,9 +50,11 @@ bool Pt3D_Collinear(const Pt3D& a, const Pt3D& b, const Pt3D& c);
 // through P with normal n; an end lying exactly in the plane is the crossing.
 // Both ends on one side, or both in the plane: false, *out untouched.
 bool GEOM_SegmentPlaneIntersect(const Pt3D& a, const Pt3D& b, const Pt3D& P, const Pt3D& n, Pt3D* out);
-// The point of the line L + t d on the plane through P with normal n. A line
-// parallel to the plane (|n.d| <= 1e-6) gives L, or L - d when n.P is exactly 0.
-Pt3D& GEOM_LinePlaneIntersect(Pt3D* out, const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D& P);
+// True with the point where the line L + t d meets the plane through P with
+// normal n in *out. False (*out untouched) for a zero normal or direction, or a
+// line parallel to the plane (|n.d| <= 1e-6 with n and d made unit length):
+// such a line has no single point on the plane.
+bool GEOM_LinePlaneIntersect(Pt3D* out, const Pt3D& L, const Pt3D& d, const Pt3D& n, const Pt3D& P);
 // 1, 2 or 3: the coordinate of largest magnitude; ties go to the later axis.
 int GEOM_DominantAxis(Pt3D v);
 // 1, -1 or 0: the turn from p to q about o in the plane of the code (0 chooses
@@ -80,7 +82,8 @@ bool GEOM_PlaneEquation(const Pt3D& P, const Pt3D& n, double out[4]);
 bool GEOM_TriangleWeights(const Pt3D& p, const Pt3D& a, const Pt3D& b, const Pt3D& c, double* wa, double* wb,
                           double* wc);
 // Two unit axes X, Y completing n (normalised first) to a right-handed frame;
-// X is horizontal whenever n is not vertical. A zero n gives zero axes. True.
+// X is horizontal whenever n is not vertical, world X when it is. True; false
+// for a zero n, which has no frame (the axes are left untouched).
 bool Pt3D_MakeFrameAxes(Pt3D n, Pt3D* xAxis, Pt3D* yAxis);
 // A vector perpendicular to (a, b, c), not normalised; (1, 0, 0) for a zero vector.
 Pt3D& Pt3D_AnyPerpendicular(Pt3D* out, double a, double b, double c);

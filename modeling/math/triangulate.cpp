@@ -375,12 +375,11 @@ int GEOM_TriangulatePolygon(const Pt3D* points, int count, const Pt3D& normal, F
             ring.pop_back();
 
         // The polygon's own sense in the projection plane decides which turns are convex.
+        // Measured from the first vertex, so that far-off coordinates do not cancel.
         double area2 = 0.0;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            const P2& a = pts[static_cast<std::size_t>(ring[i])];
-            const P2& b = pts[static_cast<std::size_t>(ring[(i + 1) % ring.size()])];
-            area2 += a.x * b.y - a.y * b.x;
-        }
+        for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+            area2 += Cross(pts[static_cast<std::size_t>(ring[0])], pts[static_cast<std::size_t>(ring[i])],
+                           pts[static_cast<std::size_t>(ring[i + 1])]);
         const std::size_t want = ring.size() >= 3 ? ring.size() - 2 : 0;
         if (finite && ring.size() >= 3 && std::isfinite(area2) && std::fabs(area2) > kMinDoubleArea) {
             made.reserve(want);

@@ -47,7 +47,8 @@ Matrix3D Matrix3D::RotationBetween(Pt3D from, Pt3D to) {
         // when `from` is vertical, so the choice is the same on every call.
         Pt3D axis;
         Pt3D unused;
-        Pt3D_MakeFrameAxes(from, &axis, &unused);
+        if (!Pt3D_MakeFrameAxes(from, &axis, &unused))
+            return *this;  // `from` is unit length here, so this does not happen
         const double a[3] = {axis.x, axis.y, axis.z};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
@@ -215,7 +216,14 @@ int Matrix3D_FrameToFrame(const Pt3D& o1, const Pt3D axes1[3], const Pt3D& o2, c
 }
 
 int Matrix3D_FrameFromDirection(Pt3D dir, Pt3D* axis1, Pt3D* axis2, Matrix3D* m, int transpose) {
-    Pt3D_MakeFrameAxes(dir, axis1, axis2);
+    if (!Pt3D_MakeFrameAxes(dir, axis1, axis2)) {
+        // A zero direction has no frame: zero axes and no rotation.
+        axis1->Zero();
+        axis2->Zero();
+        if (m != nullptr)
+            m->Reset();
+        return 0;
+    }
     if (m != nullptr) {
         const Pt3D origin;
         const Pt3D from[3] = {*axis1, *axis2, dir};

@@ -29,7 +29,8 @@ int Matrix3D_FrameToFrame(const Pt3D& o1, const Pt3D axes1[3], const Pt3D& o2, c
                           Matrix3D* out);
 // Two unit axes perpendicular to dir (Pt3D_MakeFrameAxes) and, when m is not
 // null, the rotation carrying the frame (axis1, axis2, dir) onto the world axes,
-// transposed when transpose is non-zero. Answers 0.
+// transposed when transpose is non-zero. A zero dir gives zero axes and the
+// identity. Answers 0.
 int Matrix3D_FrameFromDirection(Pt3D dir, Pt3D* axis1, Pt3D* axis2, Matrix3D* m, int transpose);
 // *out = the reflection across the plane through point that contains the
 // direction and the normal. Returns *out.

@@ -64,6 +64,8 @@ class UndoRecorder {
     virtual int16_t SaveLayerRemove(int16_t /*layer*/) { return 0; }
     virtual int16_t SaveLayerState() { return 0; }
     virtual int16_t SaveACurveCopy(EntData* /*curve*/) { return 0; }
+    // Deletes every command of the history (an operation that cannot be undone).
+    virtual void ClearHistory() {}
 };
 
 // The installed recorder; null when none.
@@ -75,6 +77,10 @@ bool undo_IsOpen();
 // Whether the installed history is undoing or redoing a command.
 bool undo_IsRunning();
 
+// Clears the installed history: every undo and redo command goes (for
+// operations that cannot be undone). Nothing without a history.
+void undo_ClearHistory();
+
 // The recording calls: each records in the open command and answers 1, or
 // records nothing and answers 0 (no recorder, no open command, a null entity).
 int16_t undo_SavePoints(EntData* entity);
@@ -83,7 +89,8 @@ int16_t undo_SaveRemove(EntData* entity, int32_t removalFlags);
 int16_t undo_SaveXform(EntData* surface);
 int16_t undo_SaveXformMatrix(const Matrix3D& transform);
 int16_t undo_SaveFlag(EntData* entity, int32_t code);
-int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size, const UndoMiscCallbacks& callbacks);
+int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size,
+                          const UndoMiscCallbacks& callbacks);
 int16_t undo_SaveLinks(EntData* entity);
 int16_t undo_SaveUngroup(EntData* group, EntData* member);
 int16_t undo_SaveReplace(EntData* oldEntity, EntData* newEntity);

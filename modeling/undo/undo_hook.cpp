@@ -17,22 +17,11 @@ UndoRecorder* Ready() {
 }  // namespace
 
 const char* undo_ActionTypeName(int32_t type) {
-    static const char* const kNames[] = {"Default",
-                                         "UNDO_PTS",
-                                         "UNDO_FLAGS",
-                                         "UNDO_REMOVE",
-                                         "UNDO_XFORM",
-                                         "UNDO_FLAG",
-                                         "UNDO_MISC_DATA",
-                                         "UNDO_LINKS",
-                                         "UNDO_UNGROUP",
-                                         "UNDO_REPLACE_LINKS",
-                                         "UNDO_VIEW",
-                                         "UNDO_REDO_DELETE",
-                                         "UNDO_LAYER_VISIBLE",
-                                         "UNDO_LAYER_WORK",
-                                         "UNDO_LAYER_REMOVE",
-                                         "UNDO_ACURVE_COPY"};
+    static const char* const kNames[] = {
+        "Default",         "UNDO_PTS",         "UNDO_FLAGS",         "UNDO_REMOVE",     "UNDO_XFORM",
+        "UNDO_FLAG",       "UNDO_MISC_DATA",   "UNDO_LINKS",         "UNDO_UNGROUP",    "UNDO_REPLACE_LINKS",
+        "UNDO_VIEW",       "UNDO_REDO_DELETE", "UNDO_LAYER_VISIBLE", "UNDO_LAYER_WORK", "UNDO_LAYER_REMOVE",
+        "UNDO_ACURVE_COPY"};
     return undo_IsValidActionType(type) ? kNames[type] : kNames[0];
 }
 
@@ -48,6 +37,11 @@ bool undo_IsOpen() {
 }
 bool undo_IsRunning() {
     return g_recorder != nullptr && g_recorder->IsUndoRunning();
+}
+
+void undo_ClearHistory() {
+    if (g_recorder != nullptr && !g_recorder->IsUndoRunning())
+        g_recorder->ClearHistory();
 }
 
 int16_t undo_SavePoints(EntData* entity) {
@@ -74,7 +68,8 @@ int16_t undo_SaveFlag(EntData* entity, int32_t code) {
     UndoRecorder* r = Ready();
     return r != nullptr && entity != nullptr ? r->SaveFlag(entity, code) : 0;
 }
-int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size, const UndoMiscCallbacks& callbacks) {
+int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size,
+                          const UndoMiscCallbacks& callbacks) {
     UndoRecorder* r = Ready();
     return r != nullptr && entity != nullptr ? r->SaveMiscData(entity, block, size, callbacks) : 0;
 }
@@ -88,7 +83,8 @@ int16_t undo_SaveUngroup(EntData* group, EntData* member) {
 }
 int16_t undo_SaveReplace(EntData* oldEntity, EntData* newEntity) {
     UndoRecorder* r = Ready();
-    return r != nullptr && oldEntity != nullptr && newEntity != nullptr ? r->SaveReplace(oldEntity, newEntity) : 0;
+    return r != nullptr && oldEntity != nullptr && newEntity != nullptr ? r->SaveReplace(oldEntity, newEntity)
+                                                                        : 0;
 }
 int16_t undo_SaveView() {
     UndoRecorder* r = Ready();

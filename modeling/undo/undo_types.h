@@ -36,23 +36,23 @@ const char* undo_ActionTypeName(int32_t type);
 
 // Flag codes of UNDO_FLAG.
 enum UndoFlagCode : int32_t {
-    UNDO_FLAG_DELETE = 1,           // delete state 2
-    UNDO_FLAG_HIDE = 2,             // hidden state 1
-    UNDO_FLAG_SHOWN_OFF = 3,        // shown 0
-    UNDO_FLAG_SHOWN_ON = 4,         // shown 1
-    UNDO_FLAG_SHOW = 5,             // hidden state 0
-    UNDO_FLAG_DESELECT = 6,         // selected 0
-    UNDO_FLAG_DEFPTS_ON = 7,        // display options bit 0x01 set
-    UNDO_FLAG_DEFPTS_OFF = 8,       // display options bit 0x01 cleared
-    UNDO_FLAG_REVERSE = 9,          // the caller reverses the entity
-    UNDO_FLAG_SUBTYPE = 10,         // the caller changes the subtype
-    UNDO_FLAG_LAYER = 11,           // the caller changes the layer
-    UNDO_FLAG_OPTION4_ON = 12,      // display options bit 0x04 set
-    UNDO_FLAG_OPTION4_OFF = 13,     // display options bit 0x04 cleared
-    UNDO_FLAG_GROUP_DRAW = 14,      // the caller changes the group-draw byte
-    UNDO_FLAG_SURFACE_BOOLEAN = 15, // the caller changes a clipping surface's switch
-    UNDO_FLAG_OPTION2_ON = 16,      // display options bit 0x02 set
-    UNDO_FLAG_OPTION2_OFF = 17,     // display options bit 0x02 cleared
+    UNDO_FLAG_DELETE = 1,            // delete state 2
+    UNDO_FLAG_HIDE = 2,              // hidden state 1
+    UNDO_FLAG_SHOWN_OFF = 3,         // shown 0
+    UNDO_FLAG_SHOWN_ON = 4,          // shown 1
+    UNDO_FLAG_SHOW = 5,              // hidden state 0
+    UNDO_FLAG_DESELECT = 6,          // selected 0
+    UNDO_FLAG_DEFPTS_ON = 7,         // display options bit 0x01 set
+    UNDO_FLAG_DEFPTS_OFF = 8,        // display options bit 0x01 cleared
+    UNDO_FLAG_REVERSE = 9,           // the caller reverses the entity
+    UNDO_FLAG_SUBTYPE = 10,          // the caller changes the subtype
+    UNDO_FLAG_LAYER = 11,            // the caller changes the layer
+    UNDO_FLAG_OPTION4_ON = 12,       // display options bit 0x04 set
+    UNDO_FLAG_OPTION4_OFF = 13,      // display options bit 0x04 cleared
+    UNDO_FLAG_GROUP_DRAW = 14,       // the caller changes the group-draw byte
+    UNDO_FLAG_SURFACE_BOOLEAN = 15,  // the caller changes a clipping surface's switch
+    UNDO_FLAG_OPTION2_ON = 16,       // display options bit 0x02 set
+    UNDO_FLAG_OPTION2_OFF = 17,      // display options bit 0x02 cleared
 };
 
 // Removal flags of UNDO_REMOVE: any of 0x13 keeps the dependents alone on undo;

@@ -95,44 +95,103 @@ void UndoAction::ReleaseMisc() {
 bool UndoAction::Undo() {
     Trace("UndoAction...", type);
     switch (type) {
-        case UNDO_PTS: return UndoPoints();
-        case UNDO_FLAGS: ExchangeFlags(); return flagRecord != nullptr;
-        case UNDO_REMOVE: return UndoRemove();
-        case UNDO_XFORM: ApplyTransform(); return true;
-        case UNDO_FLAG: PlayFlag(true); return true;
-        case UNDO_MISC_DATA: return ExchangeMiscData();
-        case UNDO_LINKS: ExchangeLinks(); return true;
-        case UNDO_UNGROUP: UndoUngroup(); return true;
-        case UNDO_REPLACE_LINKS: ExchangeReplace(); return true;
-        case UNDO_VIEW: ExchangeView(); return true;
-        case UNDO_REDO_DELETE: LOGGER_Trace("Trace_Undo", "UNDO_REDO_DELETE <Ignored>", __FILE__, __LINE__); return true;
-        case UNDO_LAYER_VISIBLE: UndoLayerVisible(); return true;
-        case UNDO_LAYER_WORK: UndoLayerWork(true); return true;
-        case UNDO_LAYER_REMOVE: return UndoLayerRemove();
-        case UNDO_ACURVE_COPY: return ExchangeCurveCopy();
-        default: LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__); return true;
+        case UNDO_PTS:
+            return UndoPoints();
+        case UNDO_FLAGS:
+            ExchangeFlags();
+            return flagRecord != nullptr;
+        case UNDO_REMOVE:
+            return UndoRemove();
+        case UNDO_XFORM:
+            ApplyTransform();
+            return true;
+        case UNDO_FLAG:
+            PlayFlag(true);
+            return true;
+        case UNDO_MISC_DATA:
+            return ExchangeMiscData();
+        case UNDO_LINKS:
+            ExchangeLinks();
+            return true;
+        case UNDO_UNGROUP:
+            UndoUngroup();
+            return true;
+        case UNDO_REPLACE_LINKS:
+            ExchangeReplace();
+            return true;
+        case UNDO_VIEW:
+            ExchangeView();
+            return true;
+        case UNDO_REDO_DELETE:
+            LOGGER_Trace("Trace_Undo", "UNDO_REDO_DELETE <Ignored>", __FILE__, __LINE__);
+            return true;
+        case UNDO_LAYER_VISIBLE:
+            UndoLayerVisible();
+            return true;
+        case UNDO_LAYER_WORK:
+            UndoLayerWork(true);
+            return true;
+        case UNDO_LAYER_REMOVE:
+            return UndoLayerRemove();
+        case UNDO_ACURVE_COPY:
+            return ExchangeCurveCopy();
+        default:
+            LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__);
+            return true;
     }
 }
 
 void UndoAction::Redo() {
     Trace("RedoAction...", type);
     switch (type) {
-        case UNDO_PTS: UndoPoints(); break;
-        case UNDO_FLAGS: ExchangeFlags(); break;
-        case UNDO_REMOVE: RedoRemove(entity2); break;
-        case UNDO_XFORM: ApplyTransform(); break;
-        case UNDO_FLAG: PlayFlag(false); break;
-        case UNDO_MISC_DATA: ExchangeMiscData(); break;
-        case UNDO_LINKS: ExchangeLinks(); break;
-        case UNDO_UNGROUP: RedoUngroup(); break;
-        case UNDO_REPLACE_LINKS: ExchangeReplace(); break;
-        case UNDO_VIEW: ExchangeView(); break;
-        case UNDO_REDO_DELETE: RedoRemove(entity); break;
-        case UNDO_LAYER_VISIBLE: UndoLayerVisible(); break;
-        case UNDO_LAYER_WORK: UndoLayerWork(false); break;
-        case UNDO_LAYER_REMOVE: RedoLayerRemove(); break;
-        case UNDO_ACURVE_COPY: ExchangeCurveCopy(); break;
-        default: LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__); break;
+        case UNDO_PTS:
+            UndoPoints();
+            break;
+        case UNDO_FLAGS:
+            ExchangeFlags();
+            break;
+        case UNDO_REMOVE:
+            RedoRemove(entity2);
+            break;
+        case UNDO_XFORM:
+            ApplyTransform();
+            break;
+        case UNDO_FLAG:
+            PlayFlag(false);
+            break;
+        case UNDO_MISC_DATA:
+            ExchangeMiscData();
+            break;
+        case UNDO_LINKS:
+            ExchangeLinks();
+            break;
+        case UNDO_UNGROUP:
+            RedoUngroup();
+            break;
+        case UNDO_REPLACE_LINKS:
+            ExchangeReplace();
+            break;
+        case UNDO_VIEW:
+            ExchangeView();
+            break;
+        case UNDO_REDO_DELETE:
+            RedoRemove(entity);
+            break;
+        case UNDO_LAYER_VISIBLE:
+            UndoLayerVisible();
+            break;
+        case UNDO_LAYER_WORK:
+            UndoLayerWork(false);
+            break;
+        case UNDO_LAYER_REMOVE:
+            RedoLayerRemove();
+            break;
+        case UNDO_ACURVE_COPY:
+            ExchangeCurveCopy();
+            break;
+        default:
+            LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__);
+            break;
     }
 }
 
@@ -148,7 +207,8 @@ bool UndoAction::UndoPoints() {
     std::vector<DPt3D> currentVertices;
     const bool haveCurrentVertices = hasVertices && s.GetMeshVertices(*entity, &currentVertices);
     const bool pointsSame = !hasPoints || SamePoints(points, *entity);
-    const bool verticesSame = !hasVertices || (haveCurrentVertices && SameVertices(vertices, currentVertices));
+    const bool verticesSame =
+        !hasVertices || (haveCurrentVertices && SameVertices(vertices, currentVertices));
     if (pointsSame && verticesSame)
         return true;
     if (entity->IsVisible() || InGroup(entity))
@@ -227,7 +287,8 @@ bool UndoAction::UndoRemove() {
             for (LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
                 EntData* child = r->other;
                 if (r->role != LINK_ROLE_PARENT || child == nullptr ||
-                    (r->state != LINK_STATE_NORMAL && r->state != LINK_STATE_HISTORY) || !seen.insert(child).second)
+                    (r->state != LINK_STATE_NORMAL && r->state != LINK_STATE_HISTORY) ||
+                    !seen.insert(child).second)
                     continue;
                 stack.push_back(child);
                 if (child->Flags().deleteState != ENT_LIVE)
@@ -306,13 +367,32 @@ void UndoAction::PlayFlag(bool /*undo*/) {
     if (wasVisible || code == UNDO_FLAG_GROUP_DRAW)
         e->DrawAs(5);
     switch (code) {
-        case UNDO_FLAG_DELETE: exchangeByte(f.deleteState); break;
-        case UNDO_FLAG_HIDE: case UNDO_FLAG_SHOW: exchangeByte(f.hiddenState); break;
-        case UNDO_FLAG_SHOWN_OFF: case UNDO_FLAG_SHOWN_ON: exchangeByte(f.shown); break;
-        case UNDO_FLAG_DEFPTS_ON: case UNDO_FLAG_DEFPTS_OFF: exchangeBit(0x01); break;
-        case UNDO_FLAG_OPTION4_ON: case UNDO_FLAG_OPTION4_OFF: exchangeBit(0x04); break;
-        case UNDO_FLAG_OPTION2_ON: case UNDO_FLAG_OPTION2_OFF: exchangeBit(0x02); break;
-        case UNDO_FLAG_SUBTYPE: exchangeByte(f.subType); break;
+        case UNDO_FLAG_DELETE:
+            exchangeByte(f.deleteState);
+            break;
+        case UNDO_FLAG_HIDE:
+        case UNDO_FLAG_SHOW:
+            exchangeByte(f.hiddenState);
+            break;
+        case UNDO_FLAG_SHOWN_OFF:
+        case UNDO_FLAG_SHOWN_ON:
+            exchangeByte(f.shown);
+            break;
+        case UNDO_FLAG_DEFPTS_ON:
+        case UNDO_FLAG_DEFPTS_OFF:
+            exchangeBit(0x01);
+            break;
+        case UNDO_FLAG_OPTION4_ON:
+        case UNDO_FLAG_OPTION4_OFF:
+            exchangeBit(0x04);
+            break;
+        case UNDO_FLAG_OPTION2_ON:
+        case UNDO_FLAG_OPTION2_OFF:
+            exchangeBit(0x02);
+            break;
+        case UNDO_FLAG_SUBTYPE:
+            exchangeByte(f.subType);
+            break;
         case UNDO_FLAG_LAYER: {
             const int16_t current = f.layer;
             e->SetLayer(static_cast<int16_t>(value), e);
@@ -532,8 +612,9 @@ void UndoAction::RedoLayerRemove() {
     LayerClass* table = CurrentLayerTable;
     if (layer == nullptr || table == nullptr)
         return;
-    const int16_t id = table->AddItem(layer->flags & LAYER_KIND_MASK, layer->hasName ? layer->name.c_str() : nullptr,
-                                      layer->parent, 0, layer->penFlag, &layer->pen, layer->inherited);
+    const int16_t id =
+        table->AddItem(layer->flags & LAYER_KIND_MASK, layer->hasName ? layer->name.c_str() : nullptr,
+                       layer->parent, 0, layer->penFlag, &layer->pen, layer->inherited);
     if (id != layer->id) {
         LOGGER_Error("RedoLayerRemove: the layer came back under another id", __FILE__, __LINE__);
         return;

@@ -140,7 +140,14 @@ void UndoCmd::SolveSketchIfNeeded() const {
         if (a->type != UNDO_FLAG)
             continue;
         switch (a->code) {
-            case 3: case 4: case 6: case 7: case 8: case 11: case 12: case 13:
+            case 3:
+            case 4:
+            case 6:
+            case 7:
+            case 8:
+            case 11:
+            case 12:
+            case 13:
                 return;
             default:
                 break;
@@ -182,7 +189,8 @@ int16_t UndoList::InitList(const char* name, int16_t redoFlag) {
         return 0;
     }
     if (open_ != nullptr) {
-        LOGGER_Warning("InitList: the previous command was still open; it is closed first", __FILE__, __LINE__);
+        LOGGER_Warning("InitList: the previous command was still open; it is closed first", __FILE__,
+                       __LINE__);
         CloseList();
     }
     const uint32_t before = counter_;

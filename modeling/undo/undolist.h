@@ -91,8 +91,8 @@ class UndoAction {
     int32_t miscSize = 0;
     UndoMiscCallbacks callbacks;
     int16_t layerId = 0;
-    int16_t redoLayerId = 0;                 // UNDO_LAYER_WORK: the current layer undo replaced
-    std::unique_ptr<EntData> curveCopy;      // UNDO_ACURVE_COPY
+    int16_t redoLayerId = 0;                   // UNDO_LAYER_WORK: the current layer undo replaced
+    std::unique_ptr<EntData> curveCopy;        // UNDO_ACURVE_COPY
     std::unique_ptr<UndoLayerSnapshot> layer;  // UNDO_LAYER_REMOVE, filled by undo
     // UNDO_UNGROUP: the member's state that undo replaced.
     int8_t redoOwnerSubType = 0;
@@ -194,6 +194,7 @@ class UndoList : public UndoRecorder {
     void ClearUndo();
     void ClearRedo();
     int16_t Clear();
+    void ClearHistory() override { Clear(); }
     void DropTop();
     int16_t CountUndo() const { return static_cast<int16_t>(undo_.size()); }
     int16_t CountRedo() const { return static_cast<int16_t>(redo_.size()); }
@@ -252,8 +253,8 @@ class UndoList : public UndoRecorder {
 
     std::vector<std::unique_ptr<UndoCmd>> undo_;  // newest last
     std::vector<std::unique_ptr<UndoCmd>> redo_;  // newest last
-    UndoCmd* open_ = nullptr;     // the command of the open bracket (the top of undo_)
-    uint32_t counterBefore_ = 0;  // the counter before the open command took its number
+    UndoCmd* open_ = nullptr;                     // the command of the open bracket (the top of undo_)
+    uint32_t counterBefore_ = 0;                  // the counter before the open command took its number
     uint32_t counter_ = 0;
     bool running_ = false;
     bool repaint_ = false;

@@ -151,17 +151,43 @@ int16_t UndoList::SaveFlag(EntData* entity, int32_t code) {
     FlagData& f = entity->Flags();
     int32_t old = 0;
     switch (code) {
-        case UNDO_FLAG_DELETE: old = f.deleteState; break;
-        case UNDO_FLAG_HIDE: case UNDO_FLAG_SHOW: old = f.hiddenState; break;
-        case UNDO_FLAG_SHOWN_OFF: case UNDO_FLAG_SHOWN_ON: old = f.shown; break;
-        case UNDO_FLAG_DESELECT: old = f.selected; break;
-        case UNDO_FLAG_DEFPTS_ON: case UNDO_FLAG_DEFPTS_OFF: old = f.displayOptions & 0x01; break;
-        case UNDO_FLAG_OPTION4_ON: case UNDO_FLAG_OPTION4_OFF: old = f.displayOptions & 0x04; break;
-        case UNDO_FLAG_OPTION2_ON: case UNDO_FLAG_OPTION2_OFF: old = f.displayOptions & 0x02; break;
-        case UNDO_FLAG_REVERSE: break;
-        case UNDO_FLAG_SUBTYPE: old = f.subType; break;
-        case UNDO_FLAG_LAYER: old = f.layer; break;
-        case UNDO_FLAG_GROUP_DRAW: old = entity->GroupDraw(); break;
+        case UNDO_FLAG_DELETE:
+            old = f.deleteState;
+            break;
+        case UNDO_FLAG_HIDE:
+        case UNDO_FLAG_SHOW:
+            old = f.hiddenState;
+            break;
+        case UNDO_FLAG_SHOWN_OFF:
+        case UNDO_FLAG_SHOWN_ON:
+            old = f.shown;
+            break;
+        case UNDO_FLAG_DESELECT:
+            old = f.selected;
+            break;
+        case UNDO_FLAG_DEFPTS_ON:
+        case UNDO_FLAG_DEFPTS_OFF:
+            old = f.displayOptions & 0x01;
+            break;
+        case UNDO_FLAG_OPTION4_ON:
+        case UNDO_FLAG_OPTION4_OFF:
+            old = f.displayOptions & 0x04;
+            break;
+        case UNDO_FLAG_OPTION2_ON:
+        case UNDO_FLAG_OPTION2_OFF:
+            old = f.displayOptions & 0x02;
+            break;
+        case UNDO_FLAG_REVERSE:
+            break;
+        case UNDO_FLAG_SUBTYPE:
+            old = f.subType;
+            break;
+        case UNDO_FLAG_LAYER:
+            old = f.layer;
+            break;
+        case UNDO_FLAG_GROUP_DRAW:
+            old = entity->GroupDraw();
+            break;
         case UNDO_FLAG_SURFACE_BOOLEAN:
             // Without the switch's value there is nothing to give back.
             if (!undo_Services().GetSurfaceBoolean(*entity, &old))
@@ -182,21 +208,42 @@ int16_t UndoList::SaveFlag(EntData* entity, int32_t code) {
             f.SetDeleteState(ENT_DELETED);
             ClearMarksAndDeselect(entity);
             break;
-        case UNDO_FLAG_HIDE: f.hiddenState = 1; break;
-        case UNDO_FLAG_SHOWN_OFF: f.shown = 0; break;
-        case UNDO_FLAG_SHOWN_ON: f.shown = 1; break;
+        case UNDO_FLAG_HIDE:
+            f.hiddenState = 1;
+            break;
+        case UNDO_FLAG_SHOWN_OFF:
+            f.shown = 0;
+            break;
+        case UNDO_FLAG_SHOWN_ON:
+            f.shown = 1;
+            break;
         case UNDO_FLAG_SHOW:
             f.hiddenState = 0;
             ClearMarksAndDeselect(entity);
             break;
-        case UNDO_FLAG_DESELECT: ent_Services().Selection_SetEntitySelected(*entity, false); break;
-        case UNDO_FLAG_DEFPTS_ON: f.displayOptions |= 0x01; break;
-        case UNDO_FLAG_DEFPTS_OFF: f.displayOptions &= ~0x01; break;
-        case UNDO_FLAG_OPTION4_ON: f.displayOptions |= 0x04; break;
-        case UNDO_FLAG_OPTION4_OFF: f.displayOptions &= ~0x04; break;
-        case UNDO_FLAG_OPTION2_ON: f.displayOptions |= 0x02; break;
-        case UNDO_FLAG_OPTION2_OFF: f.displayOptions &= ~0x02; break;
-        default: break;
+        case UNDO_FLAG_DESELECT:
+            ent_Services().Selection_SetEntitySelected(*entity, false);
+            break;
+        case UNDO_FLAG_DEFPTS_ON:
+            f.displayOptions |= 0x01;
+            break;
+        case UNDO_FLAG_DEFPTS_OFF:
+            f.displayOptions &= ~0x01;
+            break;
+        case UNDO_FLAG_OPTION4_ON:
+            f.displayOptions |= 0x04;
+            break;
+        case UNDO_FLAG_OPTION4_OFF:
+            f.displayOptions &= ~0x04;
+            break;
+        case UNDO_FLAG_OPTION2_ON:
+            f.displayOptions |= 0x02;
+            break;
+        case UNDO_FLAG_OPTION2_OFF:
+            f.displayOptions &= ~0x02;
+            break;
+        default:
+            break;
     }
     return 1;
 }

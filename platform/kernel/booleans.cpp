@@ -257,7 +257,7 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             return Outcome::failure(
                 Code::failed, what + ": the operation failed" + (detail.empty() ? "" : " (" + detail + ")"));
         }
-        if (options.mergeFaces && (getenv("TVK_FORCE_MERGE") || mayMergeSameDomain(algo->Shape())))
+        if (options.mergeFaces && mayMergeSameDomain(algo->Shape()))
             algo->SimplifyResult();
 
         auto topology = makeTopology(algo->Shape());

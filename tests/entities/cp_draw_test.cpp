@@ -97,7 +97,8 @@ TEST(CPDisplayTest, GridCountsAndVisibilityThresholds) {
         {"negative major spacing: nothing", 40, -1, 0.25, 2, false, 0, 0},
         {"zero minor spacing: majors only", 40, 1, 0, 2, false, 10, 0},
         {"negative size: one line each way", 40, 1, 0.25, -5, false, 2, 0},
-        {"huge size clamped", 40, 1, 0.25, 1000000, false, 2 * (2 * CP_GRID_MAX_SIZE + 1) + 2 * 2 * CP_GRID_MAX_SIZE * 3, 0},
+        {"huge size clamped", 40, 1, 0.25, 1000000, false,
+         2 * (2 * CP_GRID_MAX_SIZE + 1) + 2 * 2 * CP_GRID_MAX_SIZE * 3, 0},
     };
     for (const GridRow& row : rows) {
         SCOPED_TRACE(row.label);

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/undo/undo.h"
 
 namespace torvex::test {
 
@@ -83,6 +84,28 @@ class FakeView : public CPView {
     uint8_t SubType() const override { return subType; }
 };
 
+// An undo recorder that keeps what the recording calls send while a command is open.
+class FakeRecorder : public UndoRecorder {
+  public:
+    struct Action {
+        int type = 0;
+        EntData* entity = nullptr;
+        int32_t datum = 0;
+    };
+    bool open = false;
+    std::vector<Action> actions;
+
+    bool IsOpen() const override { return open; }
+    int16_t Record(int type, EntData* e, int32_t datum) {
+        actions.push_back(Action{type, e, datum});
+        return 1;
+    }
+    int16_t SavePoints(EntData* e) override { return Record(UNDO_PTS, e, 0); }
+    int16_t SaveHeader(EntData* e) override { return Record(UNDO_FLAGS, e, 0); }
+    int16_t SaveRemove(EntData* e, int32_t flags) override { return Record(UNDO_REMOVE, e, flags); }
+    int16_t SaveFlag(EntData* e, int32_t code) override { return Record(UNDO_FLAG, e, code); }
+};
+
 class FakeCPServices : public CPServices {
   public:
     struct MenuItem {
@@ -96,12 +119,6 @@ class FakeCPServices : public CPServices {
         std::string text;
         std::string title;
     };
-    struct Action {
-        int type = 0;  // 2 header, 3 remove, 5 flag
-        EntData* entity = nullptr;
-        int32_t datum = 0;
-    };
-
     // ---- answers ----
     CPView* current = nullptr;
     CPView* window = nullptr;
@@ -109,7 +126,6 @@ class FakeCPServices : public CPServices {
     Color8 foreground{0, 0, 0};
     Color8 background{255, 255, 255};
     bool aerospace = false;
-    bool dimOffPlane = false;
     Pt3D cursor;
     bool editBar = false;
     std::vector<int> msgboxAnswers;  // popped from the front; 0 when empty
@@ -132,9 +148,8 @@ class FakeCPServices : public CPServices {
     std::vector<int> planeKinds;
     int redraws = 0;
     int refreshes = 0;
-    bool undoOpen = false;
+    FakeRecorder recorder;
     int undoCommands = 0;
-    std::vector<Action> actions;
 
     CPView* CurrentView() const override { return current; }
     CPView* WindowView() const override { return window; }
@@ -142,15 +157,18 @@ class FakeCPServices : public CPServices {
     Color8 ForegroundColor() const override { return foreground; }
     Color8 BackgroundColor() const override { return background; }
     bool AerospaceViewDefs() const override { return aerospace; }
-    bool DimOffPlane() const override { return dimOffPlane; }
 
     void win2d_SetColor(const Color8& color) override { colors.push_back(color); }
     void win2d_SetPenStyle(int lineType, int, int) override { penStyles.push_back(lineType); }
     void draw_PolyLine3D(const Pt3D* points, int count) override {
         polylines.emplace_back(points, points + count);
     }
-    void draw_Vector3D(const Pt3D&, const Pt3D&, double length, int) override { vectorLengths.push_back(length); }
-    void draw_PointRow(int count, const Pt3D& first, const Pt3D&) override { pointRows.emplace_back(count, first); }
+    void draw_Vector3D(const Pt3D&, const Pt3D&, double length, int) override {
+        vectorLengths.push_back(length);
+    }
+    void draw_PointRow(int count, const Pt3D& first, const Pt3D&) override {
+        pointRows.emplace_back(count, first);
+    }
     void gl_EdgeOffset(int phase) override { edgeOffsets.push_back(phase); }
 
     bool MenuExists(int16_t menuId) const override { return menus.count(menuId) != 0; }
@@ -160,11 +178,14 @@ class FakeCPServices : public CPServices {
         if (items.size() > static_cast<std::size_t>(position))
             items.resize(static_cast<std::size_t>(position));
     }
-    void AppendItem(int16_t menuId, const char* text, int32_t commandId, bool enabled, bool checked) override {
+    void AppendItem(int16_t menuId, const char* text, int32_t commandId, bool enabled,
+                    bool checked) override {
         menus[menuId].push_back(MenuItem{text, commandId, enabled, checked});
     }
     void CheckItem(int16_t menuId, int16_t item, bool checked) override { checks[{menuId, item}] = checked; }
-    void EnableItem(int16_t menuId, int16_t item, bool enabled) override { enables[{menuId, item}] = enabled; }
+    void EnableItem(int16_t menuId, int16_t item, bool enabled) override {
+        enables[{menuId, item}] = enabled;
+    }
 
     int msgbox_Show(int kind, const char* text, const char* title) override {
         messages.push_back(Message{kind, text, title});
@@ -189,28 +210,13 @@ class FakeCPServices : public CPServices {
     int16_t undo_InitList(const char*) override {
         if (!undoHistory)
             return 0;
-        undoOpen = true;
+        recorder.open = true;
         return 1;
     }
     int16_t undo_CloseList() override {
-        undoOpen = false;
+        recorder.open = false;
         ++undoCommands;
         return 1;
-    }
-    bool undo_IsOpen() const override { return undoOpen; }
-    int16_t Record(int type, EntData* e, int32_t datum) {
-        if (!undoOpen)
-            return 0;
-        actions.push_back(Action{type, e, datum});
-        return 1;
-    }
-    int16_t undo_SaveHeader(EntData* e) override { return Record(2, e, 0); }
-    int16_t undo_SaveRemove(EntData* e, int32_t datum) override { return Record(3, e, datum); }
-    int16_t undo_SaveFlag(EntData* e, int32_t code) override {
-        const int16_t r = Record(5, e, code);
-        if (r != 0 && code == 1)
-            e->Flags().SetDeleteState(ENT_DELETED);
-        return r;
     }
 
     // The polylines of exactly n points.
@@ -233,6 +239,8 @@ class FakeCPServices : public CPServices {
 class PlaneFixture {
   public:
     PlaneFixture() : scope_(&services), active(CP_SUBTYPE_WORLD) {
+        previousRecorder_ = undo_GetRecorder();
+        undo_SetRecorder(&services.recorder);
         previousList_ = ModelList;
         previousActive_ = ActivePlane;
         ModelList = &model;
@@ -241,6 +249,7 @@ class PlaneFixture {
     ~PlaneFixture() {
         ModelList = previousList_;
         ActivePlane = previousActive_;
+        undo_SetRecorder(previousRecorder_);
     }
     PlaneFixture(const PlaneFixture&) = delete;
     PlaneFixture& operator=(const PlaneFixture&) = delete;
@@ -251,6 +260,7 @@ class PlaneFixture {
     CPServicesScope scope_;
     EntListClass* previousList_ = nullptr;
     CPClass* previousActive_ = nullptr;
+    UndoRecorder* previousRecorder_ = nullptr;
 
   public:
     EntListClass model{EntListOwnership::Owning};

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_geom.h"
 #include "tests/entities/cp_fakes.h"
@@ -74,7 +75,7 @@ TEST(CPGeometryTest, ParallelPlacementAlongTheViewingDirection) {
 
 TEST(CPGeometryTest, PerspectivePlacementLandsWithinTwoPixels) {
     PlaneFixture f;
-    FakeView v = FakeView::Looking(Pt3D(0.3, -1, 0.8), 20.0);
+    FakeView v = FakeView::Looking(Pt3D(0.2, -0.5, 1), 20.0);
     v.perspective = 25.0;
     f.services.current = &v;
     f.services.window = &v;
@@ -161,8 +162,8 @@ TEST(CPGeometryTest, GridSnapRoundsHalvesAwayFromOriginAndComesBackToThePlane) {
         Pt3D out;
     } rows[] = {
         {{2.5, -2.5, 0}, 1.0, {3, -3, 0}},
-        {{0.2, 0.74, 3}, 0.5, {0, 0.5, 0}},                      // above the plane: back in it
-        {{40000.4, -70000.6, 0}, 1.0, {40000, -70001, 0}},       // past a 16-bit count
+        {{0.2, 0.74, 3}, 0.5, {0, 0.5, 0}},                 // above the plane: back in it
+        {{40000.4, -70000.6, 0}, 1.0, {40000, -70001, 0}},  // past a 16-bit count
         {{3.0e12 + 0.6, 1.25e9, 0}, 0.5, {3.0e12 + 0.5, 1.25e9, 0}},
     };
     for (const Row& row : rows) {
@@ -227,6 +228,8 @@ TEST(CPGeometryTest, InPlaneTestAndDimming) {
     EXPECT_TRUE(cp_LiesInActivePlane(point));
     EXPECT_FALSE(cp_LiesInActivePlane(text));
 
+    AppSettingsScope app;
+    ASSERT_TRUE(app.Ok());
     f.services.background = Color8(200, 100, 0);
     const Color8 pen(0, 200, 50);
     struct Row {
@@ -243,7 +246,7 @@ TEST(CPGeometryTest, InPlaneTestAndDimming) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        f.services.dimOffPlane = row.switchOn;
+        globals->DimOffPlane = row.switchOn ? 1 : 0;
         Color8 c = pen;
         cp_DimOffPlaneColor(*row.entity, &c);
         EXPECT_EQ(c, row.expected);

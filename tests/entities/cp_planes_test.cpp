@@ -74,7 +74,8 @@ TEST(CPPlanesTest, DefaultNamesSkipNamesOfEveryKind) {
     ASSERT_NE(cp_FindNamedPlane((prefix + "02").c_str(), true), nullptr);
     EXPECT_EQ(cp_DefaultName(), prefix + "03");
     // Looked up by kind alone, an existing plane answers; nothing new is made.
-    EXPECT_EQ(cp_FindPlane(nullptr, CP_SUBTYPE_NAMED, 0, true), cp_FindNamedPlane((prefix + "02").c_str(), false));
+    EXPECT_EQ(cp_FindPlane(nullptr, CP_SUBTYPE_NAMED, 0, true),
+              cp_FindNamedPlane((prefix + "02").c_str(), false));
     for (int n = 3; n <= 99; ++n) {
         const std::string name = cp_DefaultName();
         ASSERT_EQ(name, prefix + (n < 10 ? "0" : "") + std::to_string(n));
@@ -227,11 +228,12 @@ TEST(CPPlanesTest, DeleteIsRecordedForUndoAndActivatesTheWorldPlane) {
     // Kept in the list, deleted, for undo; one closed command with one action.
     EXPECT_EQ(f.model.Count(), 2);
     EXPECT_EQ(a->Flags().deleteState, ENT_DELETED);
-    ASSERT_EQ(f.services.actions.size(), 1u);
-    EXPECT_EQ(f.services.actions[0].type, 5);
-    EXPECT_EQ(f.services.actions[0].entity, a);
+    ASSERT_EQ(f.services.recorder.actions.size(), 1u);
+    EXPECT_EQ(f.services.recorder.actions[0].type, UNDO_FLAG);
+    EXPECT_EQ(f.services.recorder.actions[0].datum, UNDO_FLAG_DELETE);
+    EXPECT_EQ(f.services.recorder.actions[0].entity, a);
     EXPECT_EQ(f.services.undoCommands, 1);
-    EXPECT_FALSE(f.services.undoOpen);
+    EXPECT_FALSE(f.services.recorder.open);
     EXPECT_EQ(cp_FindNamedPlane("A", false), nullptr);
     EXPECT_EQ(f.active.GetId(), world->GetId());
     EXPECT_EQ(f.services.menus[CP_LIST_ACTIVATE].size(), 1u);  // the lists no longer show it

@@ -362,45 +362,43 @@ TEST(CPDocumentRecordTest, FailuresPropagate) {
     EXPECT_EQ(cp_ReadPlane(nullptr, FIO_MODE_PLAIN), 100);
 }
 
-namespace {
-
-class CountingRecorder : public UndoRecorder {
-  public:
-    int points = 0;
-    bool IsOpen() const override { return true; }
-    int16_t SavePoints(EntData*) override {
-        ++points;
-        return 1;
-    }
-};
-
-}  // namespace
-
 TEST(CPClassTest, UndoRecordsByActionType) {
     PlaneFixture f;
-    f.services.undoHistory = true;
-    f.services.undo_InitList("test");
-    CountingRecorder recorder;
-    undo_SetRecorder(&recorder);
     CPClass p(CP_SUBTYPE_NAMED);
-    struct Row {
+    auto& actions = f.services.recorder.actions;
+    // Nothing is recorded outside a command.
+    EXPECT_EQ(p.Undo(UNDO_PTS, 0), 0);
+    f.services.recorder.open = true;
+    const struct Row {
         int type;
-        int16_t recorded;
-        int points;
-        int actions;
-    } rows[] = {{1, 1, 1, 0}, {6, 1, 2, 0}, {2, 1, 2, 1}, {3, 1, 2, 2}, {5, 1, 2, 3}, {4, 0, 2, 3}, {15, 0, 2, 3}};
+        int16_t answer;
+        int recordedAs;  // 0: nothing recorded
+    } rows[] = {{UNDO_PTS, 1, UNDO_PTS},     {UNDO_MISC_DATA, 1, UNDO_PTS},
+                {UNDO_FLAGS, 1, UNDO_FLAGS}, {UNDO_REMOVE, 1, UNDO_REMOVE},
+                {UNDO_FLAG, 1, UNDO_FLAG},   {UNDO_XFORM, 0, 0},
+                {UNDO_LINKS, 0, 0},          {UNDO_ACURVE_COPY, 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
-        EXPECT_EQ(p.Undo(row.type, 7), row.recorded);
-        EXPECT_EQ(recorder.points, row.points);
-        EXPECT_EQ(static_cast<int>(f.services.actions.size()), row.actions);
+        actions.clear();
+        EXPECT_EQ(p.Undo(row.type, 7), row.answer);
+        if (row.recordedAs == 0) {
+            EXPECT_TRUE(actions.empty());
+        } else {
+            ASSERT_EQ(actions.size(), 1u);
+            EXPECT_EQ(actions[0].type, row.recordedAs);
+            EXPECT_EQ(actions[0].entity, &p);
+            if (row.type == UNDO_REMOVE || row.type == UNDO_FLAG) {
+                EXPECT_EQ(actions[0].datum, 7);
+            }
+        }
     }
-    EXPECT_EQ(f.services.actions[1].datum, 7);  // the removal keeps its datum
-    undo_SetRecorder(nullptr);
 
+    actions.clear();
     torvex::test::ErrorCapture errors;
     EXPECT_EQ(p.Undo(0, 0), 0);
     EXPECT_EQ(p.Undo(16, 0), 0);
+    EXPECT_TRUE(actions.empty());
     ASSERT_EQ(errors.lines().size(), 2u);
-    EXPECT_NE(errors.lines()[0].find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"), std::string::npos);
+    EXPECT_NE(errors.lines()[0].find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"),
+              std::string::npos);
 }

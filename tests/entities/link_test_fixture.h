@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -110,7 +111,15 @@ class RecordingLinkServices : public LinkServices {
     }
     void ClearUndo() override { ++undoCleared; }
     void SaveLinks(EntData& e) override { savedLinks.push_back(&e); }
-    bool SketchIsActive() override { return sketch; }
+    int sketchQueries = 0;  // one per child that propagation considers
+    int progressEnds = 0;
+    int explorerRefreshes = 0;
+    void EndProgress() override { ++progressEnds; }
+    void RefreshDesignExplorer() override { ++explorerRefreshes; }
+    bool SketchIsActive() override {
+        ++sketchQueries;
+        return sketch;
+    }
     bool SketchSolveActive() override {
         ++sketchSolves;
         return sketchResult;
@@ -175,6 +184,10 @@ class LinkWorld : public ::testing::Test {
         EntData* other;
         bool operator==(const Rec& o) const {
             return type == o.type && role == o.role && state == o.state && id == o.id && other == o.other;
+        }
+        friend void PrintTo(const Rec& r, std::ostream* os) {
+            *os << "{type " << int(r.type) << ", role " << int(r.role) << ", state " << int(r.state) << ", id "
+                << r.id << ", other " << (r.other != nullptr ? r.other->GetId() : 0) << "}";
         }
     };
     static std::vector<Rec> Records(const EntData* e) {

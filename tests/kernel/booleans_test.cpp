@@ -295,31 +295,34 @@ TEST(BooleanMerge, SkippedOnlyWhenNothingCouldMerge) {
         BooleanKind kind;
         std::function<BodyPtr()> blank;
         std::function<std::vector<BodyPtr>()> tools;
-        bool mayMerge;
+        bool mayMerge;  // the quick test's answer
+        bool merges;    // whether the unification changes the result
     };
     const Case cases[] = {
         {"through holes", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 1}); },
-         [] { return holeGrid(4, 2.5, 0.4); }, false},
+         [] { return holeGrid(4, 2.5, 0.4); }, false, false},
         {"blind holes from both sides", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 4}); },
          [] {
              return std::vector<BodyPtr>{zCylinder(3, 3, 2, 5, 1), zCylinder(7, 7, -1, 1, 1)};
          },
-         false},
+         false, false},
         {"slot", BooleanKind::subtract, [] { return box({0, 0, 0}, {4, 2, 2}); },
-         [] { return std::vector<BodyPtr>{box({1.5, -1, 1}, {2.5, 3, 3})}; }, false},
+         [] { return std::vector<BodyPtr>{box({1.5, -1, 1}, {2.5, 3, 3})}; }, false, false},
         {"boss on a plate", BooleanKind::unite, [] { return box({0, 0, 0}, {10, 10, 1}); },
-         [] { return std::vector<BodyPtr>{zCylinder(5, 5, 0.5, 3, 1)}; }, false},
+         [] { return std::vector<BodyPtr>{zCylinder(5, 5, 0.5, 3, 1)}; }, false, false},
         {"side by side", BooleanKind::unite, [] { return box({0, 0, 0}, {2, 2, 2}); },
-         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 2})}; }, true},
+         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 2})}; }, true, true},
         {"step, flush on three sides", BooleanKind::unite, [] { return box({0, 0, 0}, {2, 2, 2}); },
-         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 1})}; }, true},
+         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 1})}; }, true, true},
         {"coaxial cylinders", BooleanKind::unite, [] { return zCylinder(0, 0, 0, 2, 1); },
-         [] { return std::vector<BodyPtr>{zCylinder(0, 0, 1, 3, 1)}; }, true},
+         [] { return std::vector<BodyPtr>{zCylinder(0, 0, 1, 3, 1)}; }, true, true},
         {"tangent holes", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 1}); },
          [] {
              return std::vector<BodyPtr>{zCylinder(4, 5, -1, 2, 1), zCylinder(6, 5, -1, 2, 1)};
          },
-         true},
+         // The touching line splits a hole's wall into two pieces on one cylinder,
+         // which the unification still leaves apart: a "maybe" that merges nothing.
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,24 +332,25 @@ TEST(BooleanMerge, SkippedOnlyWhenNothingCouldMerge) {
         noMerge.mergeFaces = false;
         const OpResult r = booleanOp(c.kind, *blank, raw(tools), noMerge);
         ASSERT_TRUE(r.ok()) << r.outcome.message;
-        EXPECT_EQ(mayMergeSameDomain(*r.body), c.mayMerge);
+        const bool may = mayMergeSameDomain(*r.body);
+        EXPECT_EQ(may, c.mayMerge);
 
         ShapeUpgrade_UnifySameDomain unify(shapeOf(*r.body), true, true, true);
         unify.SetSafeInputMode(true);
         unify.AllowInternalEdges(false);
         unify.Build();
         const TopoDS_Shape merged = unify.Shape();
-        const bool changed = countOf(merged, TopAbs_FACE) != r.body->faceCount() ||
+        const bool changed = countOf(merged, TopAbs_FACE) != countOf(shapeOf(*r.body), TopAbs_FACE) ||
                              countOf(merged, TopAbs_EDGE) != countOf(shapeOf(*r.body), TopAbs_EDGE) ||
                              countOf(merged, TopAbs_VERTEX) != countOf(shapeOf(*r.body), TopAbs_VERTEX);
-        // Where the quick test says no, the unification must find nothing; the cases
-        // that say yes are ones where it does merge.
-        EXPECT_EQ(changed, c.mayMerge);
+        EXPECT_EQ(changed, c.merges);
+        // Where the quick test says no, the unification must find nothing.
+        EXPECT_TRUE(may || !changed);
 
         // The Boolean with merging on agrees with the unification's outcome.
         const OpResult full = booleanOp(c.kind, *blank, raw(tools));
         ASSERT_TRUE(full.ok()) << full.outcome.message;
-        EXPECT_EQ(full.body->faceCount(), countOf(merged, TopAbs_FACE));
+        EXPECT_EQ(countOf(shapeOf(*full.body), TopAbs_FACE), countOf(merged, TopAbs_FACE));
         EXPECT_EQ(countOf(shapeOf(*full.body), TopAbs_EDGE), countOf(merged, TopAbs_EDGE));
     }
 }

@@ -196,16 +196,6 @@ TEST(GeomPlaneSection, CubeAndCornerInPlane) {
     EXPECT_EQ(out, nullptr);
 }
 
-TEST(GeomLinePlanePoint, ParallelLineHasNoPoint) {
-    Pt3D out(7, 7, 7);
-    ASSERT_TRUE(GEOM_LinePlanePoint(Pt3D(1, 1, 5), Pt3D(0, 0, -2), Pt3D(0, 0, 1), Pt3D(0, 0, 1), &out));
-    ExpectPt(out, Pt3D(1, 1, 1));
-    out.Set(7, 7, 7);
-    EXPECT_FALSE(GEOM_LinePlanePoint(Pt3D(1, 1, 5), Pt3D(1, 0, 0), Pt3D(0, 0, 1), Pt3D(0, 0, 0), &out));
-    EXPECT_FALSE(GEOM_LinePlanePoint(Pt3D(1, 1, 5), Pt3D(0, 0, 1), Pt3D(0, 0, 0), Pt3D(0, 0, 0), &out));
-    ExpectPt(out, Pt3D(7, 7, 7));
-}
-
 TEST(GeomSegmentFacetHits, ThroughAboveAndBounded) {
     const Cube cube;
     const Pt3D through[2] = {{0.3, 0.6, -1}, {0.3, 0.6, 2}};

@@ -91,14 +91,33 @@ TEST(GeomPlanes, SegmentAndLineAgainstPlane) {
     EXPECT_TRUE(GEOM_SegmentPlaneIntersect(Pt3D(0, 0, 4), Pt3D(4, 0, 8), P, n, &out));
     ExpectPt(out, Pt3D(1, 0, 5), "crossing");
 
-    GEOM_LinePlaneIntersect(&out, Pt3D(1, 2, 3), Pt3D(1, 0, 0), n, P);
-    ExpectPt(out, Pt3D(1, 2, 3), "parallel: the line point");
-    GEOM_LinePlaneIntersect(&out, Pt3D(1, 2, 3), Pt3D(1, 0, 0), n, Pt3D(0, 0, 0));
-    ExpectPt(out, Pt3D(0, 2, 3), "parallel, plane through origin: point minus direction");
-    GEOM_LinePlaneIntersect(&out, Pt3D(1, 2, 3), Pt3D(0, 0, 2), n, P);
+    EXPECT_TRUE(GEOM_LinePlaneIntersect(&out, Pt3D(1, 2, 3), Pt3D(0, 0, 2), n, P));
     ExpectPt(out, Pt3D(1, 2, 5), "crossing");
-    GEOM_LinePlaneIntersect(&out, Pt3D(1, 2, 3), Pt3D(0, 1, 1), n, Pt3D(4, 4, 0));
+    EXPECT_TRUE(GEOM_LinePlaneIntersect(&out, Pt3D(1, 2, 3), Pt3D(0, 1, 1), n, Pt3D(4, 4, 0)));
     ExpectPt(out, Pt3D(1, -1, 0), "crossing, plane through origin");
+    EXPECT_TRUE(
+        GEOM_LinePlaneIntersect(&out, Pt3D(1, 1, 5), Pt3D(0, 0, -0.05), Pt3D(0, 0, 1e-5), Pt3D(0, 0, 1)));
+    ExpectPt(out, Pt3D(1, 1, 1), "short normal and direction: not taken for parallel", 1e-9);
+
+    // No single point: a line parallel to the plane (also lying in it, and a
+    // nearly parallel one), a zero direction or a zero normal.
+    struct NoPoint {
+        Pt3D L, d, n, P;
+        const char* why;
+    };
+    const NoPoint none[] = {
+        {Pt3D(1, 2, 3), Pt3D(1, 0, 0), n, P, "parallel"},
+        {Pt3D(1, 2, 3), Pt3D(1, 0, 0), n, Pt3D(0, 0, 0), "parallel, plane through origin"},
+        {Pt3D(1, 2, 5), Pt3D(3, 4, 0), n, P, "lying in the plane"},
+        {Pt3D(1, 2, 3), Pt3D(1000, 0, 1e-4), n, P, "nearly parallel, long direction"},
+        {Pt3D(1, 2, 3), Pt3D(0, 0, 0), n, P, "zero direction"},
+        {Pt3D(1, 2, 3), Pt3D(0, 0, 1), Pt3D(0, 0, 0), P, "zero normal"},
+    };
+    for (const auto& c : none) {
+        out.Set(9, 9, 9);
+        EXPECT_FALSE(GEOM_LinePlaneIntersect(&out, c.L, c.d, c.n, c.P)) << c.why;
+        ExpectPt(out, Pt3D(9, 9, 9), std::string(c.why) + ": untouched");
+    }
 
     Pt3D_ProjectOnPlane(&out, Pt3D(3, 4, 9), n, P);
     ExpectPt(out, Pt3D(3, 4, 5), "unit normal: orthogonal projection");
@@ -175,8 +194,9 @@ TEST(GeomAxes, DominantOrientationFrames) {
         Pt3D n, x, y;
     };
     const FrameCase frames[] = {
-        {Pt3D(0, 0, -1), Pt3D(1, 0, 0), Pt3D(0, -1, 0)}, {Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1)},
-        {Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 0)},   {Pt3D(0, 0, 5), Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
+        {Pt3D(0, 0, -1), Pt3D(1, 0, 0), Pt3D(0, -1, 0)},
+        {Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1)},
+        {Pt3D(0, 0, 5), Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
         {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)},
     };
     for (const auto& f : frames) {
@@ -184,6 +204,13 @@ TEST(GeomAxes, DominantOrientationFrames) {
         EXPECT_TRUE(Pt3D_MakeFrameAxes(f.n, &x, &y));
         ExpectPt(x, f.x, "frame X");
         ExpectPt(y, f.y, "frame Y");
+    }
+    // A zero normal has no frame: false, axes untouched.
+    {
+        Pt3D x(9, 9, 9), y(9, 9, 9);
+        EXPECT_FALSE(Pt3D_MakeFrameAxes(Pt3D(0, 0, 0), &x, &y));
+        ExpectPt(x, Pt3D(9, 9, 9), "zero normal: X untouched");
+        ExpectPt(y, Pt3D(9, 9, 9), "zero normal: Y untouched");
     }
     // A general normal: X horizontal, right-handed.
     Pt3D x, y;

@@ -95,7 +95,7 @@ void ExpectSound(const std::vector<Pt3D>& pts, const Pt3D& normal, const std::st
         flat.push_back(Flat(p, pn));
     double polyArea2 = 0;
     for (int i = 0; i < vertices; ++i)
-        polyArea2 += Cross(P2{0, 0}, flat[i], flat[(i + 1) % vertices]);
+        polyArea2 += Cross(flat[0], flat[i], flat[(i + 1) % vertices]);
 
     double sum = 0;
     std::set<int> used;
@@ -202,6 +202,10 @@ TEST(GeomTriangulate, OtherPrincipalPlanesAndAZeroNormal) {
         ExpectSound(yz, Pt3D(1, 0, 0), std::string(s.name) + " in YZ");
         ExpectSound(xz, Pt3D(0, 1, 0), std::string(s.name) + " in XZ");
         ExpectSound(s.pts, Pt3D(0, 0, 0), std::string(s.name) + " zero normal", &kZ);
+        std::vector<Pt3D> far;
+        for (const Pt3D& p : s.pts)
+            far.push_back(p + Pt3D(2e5, -3e5, 7));
+        ExpectSound(far, kZ, std::string(s.name) + " far from the origin");
     }
 }
 

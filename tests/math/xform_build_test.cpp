@@ -186,6 +186,13 @@ TEST(FrameToFrame, TranslationAndTurnedFrames) {
     Matrix3D_FrameFromDirection(dir, &a1, &a2, &ft, 1);
     ExpectPt(Apply(ft, Pt3D(0, 0, 1)), dir, "transposed: world z onto the direction");
     EXPECT_EQ(Matrix3D_FrameFromDirection(dir, &a1, &a2, nullptr, 0), 0);
+
+    // A zero direction has no frame: zero axes, no rotation.
+    Matrix3D fz(3, 30.0);
+    EXPECT_EQ(Matrix3D_FrameFromDirection(Pt3D(0, 0, 0), &a1, &a2, &fz, 1), 0);
+    ExpectPt(a1, Pt3D(0, 0, 0), "zero direction: axis 1");
+    ExpectPt(a2, Pt3D(0, 0, 0), "zero direction: axis 2");
+    ExpectPt(Apply(fz, Pt3D(1, 2, 3)), Pt3D(1, 2, 3), "zero direction: identity");
 }
 
 }  // namespace

@@ -111,17 +111,23 @@ const std::vector<ActionCase>& Cases() {
         Flag("FlagShow", UNDO_FLAG_SHOW, [](ScriptedEntity& e) { e.Flags().hiddenState = 1; }),
         Flag("FlagDeselect", UNDO_FLAG_DESELECT, [](ScriptedEntity& e) { e.Flags().selected = 1; }),
         Flag("FlagDefPointsOn", UNDO_FLAG_DEFPTS_ON, [](ScriptedEntity&) {}),
-        Flag("FlagDefPointsOff", UNDO_FLAG_DEFPTS_OFF, [](ScriptedEntity& e) { e.Flags().displayOptions = 0x01; }),
-        Flag("FlagReverse", UNDO_FLAG_REVERSE, [](ScriptedEntity&) {},
-             [](UndoActionsTest& t) { t.e->Reverse(); }),
-        Flag("FlagSubtype", UNDO_FLAG_SUBTYPE, [](ScriptedEntity&) {},
-             [](UndoActionsTest& t) { t.e->SetSubType(7); }),
-        Flag("FlagLayer", UNDO_FLAG_LAYER, [](ScriptedEntity&) {},
-             [](UndoActionsTest& t) { t.e->SetLayer(2, t.e); }),
+        Flag("FlagDefPointsOff", UNDO_FLAG_DEFPTS_OFF,
+             [](ScriptedEntity& e) { e.Flags().displayOptions = 0x01; }),
+        Flag(
+            "FlagReverse", UNDO_FLAG_REVERSE, [](ScriptedEntity&) {},
+            [](UndoActionsTest& t) { t.e->Reverse(); }),
+        Flag(
+            "FlagSubtype", UNDO_FLAG_SUBTYPE, [](ScriptedEntity&) {},
+            [](UndoActionsTest& t) { t.e->SetSubType(7); }),
+        Flag(
+            "FlagLayer", UNDO_FLAG_LAYER, [](ScriptedEntity&) {},
+            [](UndoActionsTest& t) { t.e->SetLayer(2, t.e); }),
         Flag("FlagOption4On", UNDO_FLAG_OPTION4_ON, [](ScriptedEntity&) {}),
-        Flag("FlagOption4Off", UNDO_FLAG_OPTION4_OFF, [](ScriptedEntity& e) { e.Flags().displayOptions = 0x04; }),
-        Flag("FlagGroupDraw", UNDO_FLAG_GROUP_DRAW, [](ScriptedEntity& e) { e.SetGroupDraw(2); },
-             [](UndoActionsTest& t) { t.e->SetGroupDraw(0); }),
+        Flag("FlagOption4Off", UNDO_FLAG_OPTION4_OFF,
+             [](ScriptedEntity& e) { e.Flags().displayOptions = 0x04; }),
+        Flag(
+            "FlagGroupDraw", UNDO_FLAG_GROUP_DRAW, [](ScriptedEntity& e) { e.SetGroupDraw(2); },
+            [](UndoActionsTest& t) { t.e->SetGroupDraw(0); }),
         {"FlagSurfaceSwitch", UNDO_FLAG,
          [](UndoActionsTest& t) {
              t.e = t.Add(ENT_SURF);
@@ -132,7 +138,8 @@ const std::vector<ActionCase>& Cases() {
              t.services().surfaceSwitch[t.e] = 1;
          }},
         Flag("FlagOption2On", UNDO_FLAG_OPTION2_ON, [](ScriptedEntity&) {}),
-        Flag("FlagOption2Off", UNDO_FLAG_OPTION2_OFF, [](ScriptedEntity& e) { e.Flags().displayOptions = 0x02; }),
+        Flag("FlagOption2Off", UNDO_FLAG_OPTION2_OFF,
+             [](ScriptedEntity& e) { e.Flags().displayOptions = 0x02; }),
         {"ClassData", UNDO_MISC_DATA, [](UndoActionsTest& t) { t.e = t.Add(); },
          [](UndoActionsTest& t) {
              UndoMiscCallbacks cb;

@@ -159,11 +159,12 @@ class UndoFixture : public ::testing::Test {
             if (f.deleteState != ENT_LIVE)
                 continue;  // kept only so that undo can bring it back
             const Color8& c = f.pen.GetColor();
-            std::snprintf(buf, sizeof buf,
-                          "#%d t%d st%d del%d hid%d shown%d sel%d opt%d lay%d own%d mode%d rgb%d,%d,%d gd%d r%.9g\n",
-                          f.entityId, f.typeCode, f.subType, f.deleteState, f.hiddenState, f.shown, f.selected,
-                          f.displayOptions, f.layer, f.ownerSubType, f.displayMode, c.red, c.green, c.blue,
-                          e->GroupDraw(), e->radius);
+            std::snprintf(
+                buf, sizeof buf,
+                "#%d t%d st%d del%d hid%d shown%d sel%d opt%d lay%d own%d mode%d rgb%d,%d,%d gd%d r%.9g\n",
+                f.entityId, f.typeCode, f.subType, f.deleteState, f.hiddenState, f.shown, f.selected,
+                f.displayOptions, f.layer, f.ownerSubType, f.displayMode, c.red, c.green, c.blue,
+                e->GroupDraw(), e->radius);
             s += buf;
             for (int32_t i = 0; i < e->AllocatedPts(); ++i) {
                 const Pt3D& p = e->AccessPts(0)[i];
@@ -171,8 +172,8 @@ class UndoFixture : public ::testing::Test {
                 s += buf;
             }
             for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
-                std::snprintf(buf, sizeof buf, "  link t%d r%d s%d id%d other%d\n", r->type, r->role, r->state,
-                              r->id, r->other != nullptr ? r->other->GetId() : -1);
+                std::snprintf(buf, sizeof buf, "  link t%d r%d s%d id%d other%d\n", r->type, r->role,
+                              r->state, r->id, r->other != nullptr ? r->other->GetId() : -1);
                 s += buf;
             }
             auto mesh = services_.meshVertices.find(e);
@@ -190,8 +191,8 @@ class UndoFixture : public ::testing::Test {
             const LayerItem* item = table_->GetItem(id);
             if (item == nullptr)
                 continue;
-            std::snprintf(buf, sizeof buf, "layer %d parent %d flags %08x name %s\n", id, table_->GetParent(id),
-                          item->flags, item->HasName() ? item->Name() : "-");
+            std::snprintf(buf, sizeof buf, "layer %d parent %d flags %08x name %s\n", id,
+                          table_->GetParent(id), item->flags, item->HasName() ? item->Name() : "-");
             s += buf;
         }
         s += "current " + std::to_string(table_->GetCurrentIndex()) + " view " +

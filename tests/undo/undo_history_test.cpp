@@ -109,6 +109,10 @@ TEST_F(UndoHistoryTest, DiscardAndRedoFlagDecideWhatStaysForRedo) {
     undo_Undo(0);
     EXPECT_EQ(history_.CountRedo(), 0) << "a command without redo leaves nothing to redo";
     EXPECT_DOUBLE_EQ(e->RefPts(0).x, 1.0);
+
+    undo_ClearHistory();
+    EXPECT_EQ(history_.IsUndoEmpty(), 1);
+    EXPECT_EQ(services_.undoText, "Can't Undo\tCtrl+Z");
 }
 
 // A tool that fails takes back its own open command, never the user's previous one.

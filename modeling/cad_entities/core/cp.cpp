@@ -3,7 +3,6 @@
 #include "modeling/cad_entities/core/cp.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -31,16 +30,12 @@ std::unique_ptr<CPClass>& ReadPlane() {
 // The outline of the axes icon in plane units: an X arrow reaching 8 and a Y
 // arrow reaching 5, drawn as one polyline.
 constexpr double kIconOutline[CP_ICON_POINTS][2] = {
-    {-1, 1}, {4, 1},  {4, 1.5},   {8, 0},  {4, -1.5}, {4, -1},
-    {-1, -1}, {-1, 4}, {-1.5, 4}, {0, 5}, {1.5, 4},  {1, 4}, {1, -1},
+    {-1, 1}, {4, 1},    {4, 1.5}, {8, 0},   {4, -1.5}, {4, -1}, {-1, -1},
+    {-1, 4}, {-1.5, 4}, {0, 5},   {1.5, 4}, {1, 4},    {1, -1},
 };
 
 // 1 - 1e-14: how close to a principal direction an axis must be to count as it.
 constexpr double kAlignedDot = 0.99999999999999;
-
-// Undo action types lie strictly between these bounds.
-constexpr int kUndoMinActionType = 0;
-constexpr int kUndoMaxActionType = 16;
 
 // Text ids of the orientation titles and of the missing-plane message.
 constexpr uint32_t kTextOther = 848;
@@ -197,11 +192,20 @@ int CPClass::GetKindName(char* buffer, int size) const {
         } else {
             uint32_t id = kTextOther;
             switch (kind) {
-                case CP_KIND_TOP: id = kTextTop; break;
-                case CP_KIND_RIGHT: id = kTextRight; break;
-                case CP_KIND_FRONT: id = kTextFront; break;
-                case CP_KIND_VIEW: id = kTextView; break;
-                default: break;
+                case CP_KIND_TOP:
+                    id = kTextTop;
+                    break;
+                case CP_KIND_RIGHT:
+                    id = kTextRight;
+                    break;
+                case CP_KIND_FRONT:
+                    id = kTextFront;
+                    break;
+                case CP_KIND_VIEW:
+                    id = kTextView;
+                    break;
+                default:
+                    break;
             }
             STR_CopyN(buffer, IString_GetString(id), static_cast<std::size_t>(size));
             IString_ReleaseString(id);
@@ -217,8 +221,8 @@ int CPClass::WriteData(FILE* stream, signed char mode, int) {
         return 0;
     const long start = FIO_BeginBlock(stream, mode);
     FIO_WriteShort(stream, mode, CP_RECORD_VERSION);
-    for (const Pt3D* p : {&xAxis_, &yAxis_, &normal_, &origin_, &dispXAxis_, &dispYAxis_, &dispNormal_,
-                          &dispOrigin_})
+    for (const Pt3D* p :
+         {&xAxis_, &yAxis_, &normal_, &origin_, &dispXAxis_, &dispYAxis_, &dispNormal_, &dispOrigin_})
         p->Write(stream, mode);
     matrixA_.Write(stream, mode);
     matrixB_.Write(stream, mode);
@@ -276,23 +280,23 @@ int CPClass::ReadData(FILE* stream, signed char mode) {
 // ---- undo and transform --------------------------------------------------------
 
 int16_t CPClass::Undo(int action, int32_t value) {
-    if (!(kUndoMinActionType < action && action < kUndoMaxActionType)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "modeling/cad_entities/core/cp",
-                     __LINE__);
+    if (!undo_IsValidActionType(action)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE",
+                     "modeling/cad_entities/core/cp", __LINE__);
         return 0;
     }
-    CPServices& s = cp_Services();
     switch (action) {
-        case 1:  // the definition points
-        case 6:  // misc data: a plane keeps none beyond its points
+        case UNDO_PTS:
+        case UNDO_MISC_DATA:  // a plane keeps no class data beyond its points
             return undo_SavePoints(this);
-        case 2:
-            return s.undo_SaveHeader(this);
-        case 3:
-            return s.undo_SaveRemove(this, value);
-        case 5:
-            return s.undo_SaveFlag(this, value);
+        case UNDO_FLAGS:
+            return undo_SaveHeader(this);
+        case UNDO_REMOVE:
+            return undo_SaveRemove(this, value);
+        case UNDO_FLAG:
+            return undo_SaveFlag(this, value);
         default:
+            // The frames, matrices and showAxes are not part of any undo record.
             return 0;
     }
 }

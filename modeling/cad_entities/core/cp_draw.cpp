@@ -191,7 +191,8 @@ void CPClass::DrawGrid(int16_t) {
     }
 
     const Color8 majorColor = prefs.gridColor;
-    const Color8 minorColor = prefs.displayAsDots ? prefs.gridColor : MinorColor(prefs.gridColor, s.BackgroundColor());
+    const Color8 minorColor =
+        prefs.displayAsDots ? prefs.gridColor : MinorColor(prefs.gridColor, s.BackgroundColor());
     s.win2d_SetPenStyle(1, 1, 1);
     s.gl_EdgeOffset(0);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_geom.h"
 #include "modeling/cad_entities/core/cp_services.h"
@@ -169,7 +170,8 @@ Pt3D CPClass::LocalToWorld(const Pt3D& local) const {
 }
 
 Pt3D CPClass::LocalVectorToWorld(const Pt3D& local) const {
-    return WithLength(dispXAxis_, local.x) + WithLength(dispYAxis_, local.y) + WithLength(dispNormal_, local.z);
+    return WithLength(dispXAxis_, local.x) + WithLength(dispYAxis_, local.y) +
+           WithLength(dispNormal_, local.z);
 }
 
 void CPClass::ConstrainToAxis(int16_t mode, const Pt3D& base, Pt3D* p) const {
@@ -204,11 +206,20 @@ void CPClass::ConstrainToAxis(int16_t mode, const Pt3D& base, Pt3D* p) const {
             *p = result;
             break;
         }
-        case CP_CONSTRAIN_X: *p = foot(dispXAxis_); break;
-        case CP_CONSTRAIN_Y: *p = foot(dispYAxis_); break;
-        case CP_CONSTRAIN_DIAGONAL: *p = foot(diagonal1); break;
-        case CP_CONSTRAIN_NORMAL: *p = foot(dispNormal_); break;
-        default: break;
+        case CP_CONSTRAIN_X:
+            *p = foot(dispXAxis_);
+            break;
+        case CP_CONSTRAIN_Y:
+            *p = foot(dispYAxis_);
+            break;
+        case CP_CONSTRAIN_DIAGONAL:
+            *p = foot(diagonal1);
+            break;
+        case CP_CONSTRAIN_NORMAL:
+            *p = foot(dispNormal_);
+            break;
+        default:
+            break;
     }
 }
 
@@ -264,7 +275,8 @@ bool cp_LiesInActivePlane(const EntData& entity) {
 }
 
 void cp_DimOffPlaneColor(const EntData& entity, Color8* color) {
-    if (color == nullptr || !cp_Services().DimOffPlane())
+    // The switch of work-plane command 19, kept in the application state.
+    if (color == nullptr || globals == nullptr || globals->DimOffPlane == 0)
         return;
     if (entity.Category() != 1 && entity.Type() != ENT_POINT)
         return;

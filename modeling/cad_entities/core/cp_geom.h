@@ -12,6 +12,6 @@ class EntData;
 // t = 0.25, 0.5 and 0.75 (each within 0.0001 of the plane); any other entity,
 // or no active plane: false.
 bool cp_LiesInActivePlane(const EntData& entity);
-// With the dim-off-plane switch on, moves the colour of a curve or point that
+// With the dim-off-plane switch of the application state on, moves the colour of a curve or point that
 // lies off the active plane 80 % of the way to the background colour.
 void cp_DimOffPlaneColor(const EntData& entity, Color8* color);

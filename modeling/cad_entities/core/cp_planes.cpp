@@ -4,7 +4,6 @@
 #include "modeling/cad_entities/core/cp_planes.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +14,7 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/undo/undo.h"
 
 namespace {
 
@@ -102,14 +102,14 @@ void DeletePlane(CPClass* plane) {
     CPServices& s = cp_Services();
     const std::string name = Text(kTextDeleteTitle);
     if (s.undo_InitList(name.c_str()) == 1) {
-        const int16_t recorded = plane->Undo(5, 1);
+        const int16_t recorded = plane->Undo(UNDO_FLAG, UNDO_FLAG_DELETE);
         if (recorded != 0) {
             plane->Flags().SetDeleteState(ENT_DELETED);
             plane->Flags().SetSelected(0);
             s.undo_CloseList();
             return;
         }
-        s.undo_CloseList();  // empty: dropped
+        s.undo_CloseList();  // recorded nothing: dropped
     }
     if (ModelList != nullptr)
         ModelList->RemoveEntity(plane);

@@ -26,7 +26,8 @@ class EntData;
 class CPView {
   public:
     virtual ~CPView() = default;
-    // The viewing direction (a unit vector, pointing from the scene towards the viewer).
+    // The viewing direction: the view's depth axis in world space (the world image of
+    // the view-space direction (0, 0, 1)), a unit vector.
     virtual Pt3D ViewDirection() const = 0;
     // ViewClass::WorldToScreenD: screen position in pixels as doubles, no clamping.
     virtual void WorldToScreenD(const Pt3D& world, double* sx, double* sy) const = 0;
@@ -87,8 +88,6 @@ class CPServices {
     virtual Color8 ForegroundColor() const { return Color8(0, 0, 0); }
     virtual Color8 BackgroundColor() const { return Color8(255, 255, 255); }
     virtual bool AerospaceViewDefs() const { return false; }
-    // The dim-off-plane switch of the application state (work-plane command 19).
-    virtual bool DimOffPlane() const { return false; }
 
     // ---- drawing layer (through the current view) ----
     virtual void win2d_SetColor(const Color8& /*color*/) {}
@@ -136,15 +135,12 @@ class CPServices {
         return false;
     }
 
-    // ---- undo bracket and recording calls (UndoList of the current history) ----
+    // ---- undo bracket (UndoList::InitList / CloseList of the current history) ----
+    // The changes themselves are recorded through the calls of modeling/undo/undo.h.
     // InitList: 1 when a command was opened; 0 when there is no history.
     virtual int16_t undo_InitList(const char* /*name*/) { return 0; }
+    // CloseList: 0 when the command recorded nothing and was dropped.
     virtual int16_t undo_CloseList() { return 0; }
-    virtual bool undo_IsOpen() const { return false; }
-    virtual int16_t undo_SaveHeader(EntData* /*entity*/) { return 0; }
-    virtual int16_t undo_SaveRemove(EntData* /*entity*/, int32_t /*datum*/) { return 0; }
-    // Records one flag change and makes it (code 1: delete state 2).
-    virtual int16_t undo_SaveFlag(EntData* /*entity*/, int32_t /*code*/) { return 0; }
 };
 
 // The installed services (a default instance when none is installed). The

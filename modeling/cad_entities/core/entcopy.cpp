@@ -22,8 +22,8 @@ void Fail(EntCopyMap& map, const char* text, int line) {
     map.failed = true;
 }
 
-// Instance transform kinds that are copied as the instance itself: a move, a
-// rotation, a scale, a mirror and their combination code 16.
+// The instance transform kinds (set by the instance code) that are copied as
+// the instance itself.
 bool KeepsInstance(int16_t kind) {
     return kind == 1 || kind == 2 || kind == 4 || kind == 8 || kind == 16;
 }

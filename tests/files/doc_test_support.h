@@ -1,0 +1,139 @@
+// Shared pieces of the native document tests: a small line-like entity kind
+// (two def points and a weight in a length-prefixed block), a fixture that binds
+// a fresh document with scripted services and a fixed header clock, and helpers
+// that build links and compare models.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/base/fio.h"
+#include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_sections.h"
+#include "modeling/files/doc_services.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+
+// A line: two def points from the header, and its own weight in a block.
+class TestLine : public EntData {
+  public:
+    TestLine() { SetType(ENT_LINE); }
+    double weight = 1.0;
+
+    int WriteData(FILE* s, signed char mode, int) override {
+        const long start = FIO_BeginBlock(s, mode);
+        FIO_WriteShort(s, mode, 1);
+        FIO_WriteDouble(s, mode, weight);
+        FIO_EndBlock(s, mode, start);
+        return FIO_Failed(s) ? 0 : ENT_READ_OK;
+    }
+    int ReadData(FILE* s, signed char mode) override {
+        if (FIO_ReadBlockLength(s, mode) == 0)
+            return ENT_READ_FAILED;
+        if (FIO_ReadShort(s, mode) != 1)
+            return ENT_READ_FAILED;
+        weight = FIO_ReadDouble(s, mode);
+        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
+    }
+};
+
+inline void RegisterTestKinds() {
+    DOC_ResetEntityKinds();
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
+}
+
+inline std::time_t FixedClock() {
+    return 1700000000;
+}
+
+// Adds a link pair parent -> child with the given kind, id, state and extra bytes.
+inline void AddLink(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t state,
+                    std::vector<unsigned char> extra = {}) {
+    auto append = [](EntData* holder, LinkRecord* record) {
+        LinkRecord** tail = &holder->LinkHead();
+        while (*tail != nullptr) tail = &(*tail)->next;
+        *tail = record;
+    };
+    auto make = [&](EntData* other, uint8_t role) {
+        auto* r = new LinkRecord();
+        r->type = type;
+        r->role = role;
+        r->state = state;
+        r->id = id;
+        r->other = other;
+        r->otherId = other->GetId();
+        r->extra = extra;
+        return r;
+    };
+    append(parent, make(child, LINK_ROLE_PARENT));
+    append(child, make(parent, LINK_ROLE_CHILD));
+}
+
+inline int CountLinks(const EntData* e) {
+    int n = 0;
+    for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) ++n;
+    return n;
+}
+
+inline std::vector<EntData*> Entities(const EntListClass* list) {
+    std::vector<EntData*> out;
+    for (EntListElement* e = EntListClass::GetHead(list); e != nullptr; e = e->Next())
+        if (e->GetEntity() != nullptr)
+            out.push_back(e->GetEntity());
+    return out;
+}
+
+// A bound document, default sections and kinds, scripted services that count
+// messages, and a fixed header clock.
+class DocFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterTestKinds();
+        DOC_ResetSectionHandlers();
+        FILE_SetSaveVersion(FILE_SAVE_GENERATION_CURRENT);
+        FIO_SetHeaderClock(&FixedClock);
+        DocServices s;
+        s.errorBox = [this](const std::string& text) { messages.push_back(text); };
+        s.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        previous_ = DOC_SetServices(s);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        ent_SetNextEntityId(1);
+    }
+    void TearDown() override {
+        DOC_BindDocument(nullptr);
+        document.reset();
+        DOC_SetServices(previous_);
+        FIO_SetHeaderClock(nullptr);
+        DOC_ResetSectionHandlers();
+        DOC_ResetEntityKinds();
+    }
+
+    TestLine* AddLine(double x, double weight = 1.0) {
+        auto* line = new TestLine();
+        const Pt3D pts[2] = {{x, 0, 0}, {x, 1, 2}};
+        line->AssignPts(pts, 2);
+        line->weight = weight;
+        document->model->Append(line);
+        return line;
+    }
+
+    std::unique_ptr<DocModel> document;
+    std::vector<std::string> messages;
+    TempDir dir;
+
+  private:
+    DocServices previous_;
+};
+
+}  // namespace torvex::test
