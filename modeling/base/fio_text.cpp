@@ -131,29 +131,10 @@ void ReportScan(FILE* file, Scan scan, const char* what) {
     FIO_MarkFailed(file, scan == Scan::End ? FIO_ERR_TRUNCATED : FIO_ERR_MALFORMED, reason.c_str());
 }
 
-// Reads a decimal integer within [low, high]; 0 and a fault otherwise.
-long long ReadInteger(FILE* file, long long low, long long high, const char* what) {
-    if (!file)
-        return 0;
-    std::string token;
-    Scan scan = ReadToken(file, token);
-    if (scan == Scan::Ok) {
-        const char* first = token.data();
-        const char* last = first + token.size();
-        if (first != last && *first == '+')
-            ++first;
-        long long value = 0;
-        auto result = std::from_chars(first, last, value);
-        if (result.ec == std::errc() && result.ptr == last && value >= low && value <= high)
-            return value;
-        scan = Scan::Bad;
-    }
-    ReportScan(file, scan, what);
-    return 0;
-}
-
-template <typename T>
-T ReadReal(FILE* file, const char* what) {
+// Reads one number token in the C locale's form (a leading '+' allowed) that
+// the whole token spells and that `accept` takes; 0 and a fault otherwise.
+template <typename T, typename Accept>
+T ReadNumber(FILE* file, const char* what, Accept accept) {
     if (!file)
         return 0;
     std::string token;
@@ -165,12 +146,22 @@ T ReadReal(FILE* file, const char* what) {
             ++first;
         T value = 0;
         auto result = std::from_chars(first, last, value);
-        if (result.ec == std::errc() && result.ptr == last)
+        if (result.ec == std::errc() && result.ptr == last && accept(value))
             return value;
         scan = Scan::Bad;
     }
     ReportScan(file, scan, what);
     return 0;
+}
+
+// A decimal integer within [low, high].
+long long ReadInteger(FILE* file, long long low, long long high, const char* what) {
+    return ReadNumber<long long>(file, what, [low, high](long long v) { return v >= low && v <= high; });
+}
+
+template <typename T>
+T ReadReal(FILE* file, const char* what) {
+    return ReadNumber<T>(file, what, [](T) { return true; });
 }
 
 int HexDigit(char c) {

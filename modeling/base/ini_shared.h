@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "modeling/base/ini_document.h"
+#include "modeling/base/msglog.h"
 
 struct IniSharedDocument {
     IniDocument m_doc;
@@ -20,3 +22,27 @@ struct IniSharedDocument {
     // The file exists but could not be read whole: it is never written back.
     bool m_damaged = false;
 };
+
+namespace Ini {
+
+// The unit name under which the settings files report a caller's fault.
+inline constexpr const char* kReportUnit = "modeling/base/iniutils";
+
+struct Argument {
+    const void* p;
+    const char* name;
+};
+
+// Reports every null argument by its name, in order; true when any was null.
+inline bool ReportNulls(std::initializer_list<Argument> arguments, int line) {
+    bool bad = false;
+    for (const Argument& argument : arguments) {
+        if (argument.p == nullptr) {
+            LOGGER_Error(argument.name, kReportUnit, line);
+            bad = true;
+        }
+    }
+    return bad;
+}
+
+}  // namespace Ini

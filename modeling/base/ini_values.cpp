@@ -7,6 +7,7 @@
 // default stays) with a Warning: 70000 is no unsigned short and -1 no UINT32.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr const char* kUnit = "modeling/base/iniutils";
+using Ini::ReportNulls;
+constexpr const char* kUnit = Ini::kReportUnit;
 constexpr const char* kEvaluationFailed = "Expression evaluation failed.";
 constexpr const char* kOutOfRange = "Value out of range.";
 
@@ -156,12 +158,37 @@ float CheckColorLevel(double level) {
     return static_cast<float>(level / 255.0);
 }
 
-bool ReportNull(const void* p, const char* name, int line) {
-    if (p == nullptr) {
-        LOGGER_Error(name, kUnit, line);
-        return true;
+// Truncates each number into a 16-bit value; false when one does not fit.
+bool ToShorts(const double* numbers, std::size_t count, int16_t* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ToShort(numbers[i], &out[i])) {
+            return false;
+        }
     }
-    return false;
+    return true;
+}
+
+// A non-finite number has no text form that reads back; the entry is kept.
+bool AllFinite(std::initializer_list<double> values) {
+    for (const double v : values) {
+        if (!std::isfinite(v)) {
+            LOGGER_Error("The value is not a finite number; the entry is left as it was.", kUnit, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parts with the separator between them.
+std::string Join(std::initializer_list<std::string> parts, char separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (&part != parts.begin()) {
+            text += separator;
+        }
+        text += part;
+    }
+    return text;
 }
 
 }  // namespace
@@ -178,8 +205,7 @@ int64_t IniFile::GetInteger(const char* prefix, const char* pSection, const char
     if (pIsDefault != nullptr) {
         *pIsDefault = true;
     }
-    const bool nullSection = ReportNull(pSection, "pSection", __LINE__);
-    if (ReportNull(pEntry, "pEntry", __LINE__) || nullSection) {
+    if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}}, __LINE__)) {
         return def;
     }
     std::string value;
@@ -243,8 +269,7 @@ double IniFile::GetDFLOAT(const char* pSection, const char* pEntry, double def, 
     if (pIsDefault != nullptr) {
         *pIsDefault = true;
     }
-    const bool nullSection = ReportNull(pSection, "pSection", __LINE__);
-    if (ReportNull(pEntry, "pEntry", __LINE__) || nullSection) {
+    if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}}, __LINE__)) {
         return def;
     }
     std::string value;
@@ -277,49 +302,54 @@ float IniFile::GetFloat(const char* pSection, const char* pEntry, float def, boo
     return isDefault ? def : static_cast<float>(number);
 }
 
-bool IniFile::GetPoint(const char* pSection, const char* pEntry, int16_t* pX, int16_t* pY) {
-    bool bad = ReportNull(pSection, "pSection", __LINE__);
-    bad = ReportNull(pEntry, "pEntry", __LINE__) || bad;
-    bad = ReportNull(pX, "pX", __LINE__) || bad;
-    bad = ReportNull(pY, "pY", __LINE__) || bad;
+bool IniFile::GetNumbers(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
+                         EmptyParts emptyParts, std::string* parts, double* numbers) const {
     std::string value;
-    if (bad || !FindEntry(pSection, pEntry, value) || value.empty()) {
+    if (!FindEntry(pSection, pEntry, value) || value.empty()) {
         return false;
     }
-    const Log::Source source(SourceName("IniFile:GetPoint:", pSection, pEntry));
+    const Log::Source source(SourceName(prefix, pSection, pEntry));
+    if (!SplitParts(value, ',', count, parts)) {
+        return false;
+    }
+    if (emptyParts == EmptyParts::kRefuse) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (parts[i].empty()) {
+                return false;
+            }
+        }
+    }
+    return EvaluateParts(source, parts, count, numbers);
+}
+
+bool IniFile::GetPoint(const char* pSection, const char* pEntry, int16_t* pX, int16_t* pY) {
+    if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}, {pX, "pX"}, {pY, "pY"}}, __LINE__)) {
+        return false;
+    }
+    constexpr const char* kPrefix = "IniFile:GetPoint:";
     std::string parts[2];
-    if (!SplitParts(value, ',', 2, parts) || parts[0].empty() || parts[1].empty()) {
-        return false;
-    }
     double numbers[2];
-    if (!EvaluateParts(source, parts, 2, numbers)) {
+    if (!GetNumbers(kPrefix, pSection, pEntry, 2, EmptyParts::kRefuse, parts, numbers)) {
         return false;
     }
-    int16_t x = 0;
-    int16_t y = 0;
-    if (!ToShort(numbers[0], &x) || !ToShort(numbers[1], &y)) {
-        source.Warning(kOutOfRange);
+    int16_t xy[2];
+    if (!ToShorts(numbers, 2, xy)) {
+        Log::Source(SourceName(kPrefix, pSection, pEntry)).Warning(kOutOfRange);
         return false;
     }
-    *pX = x;
-    *pY = y;
+    *pX = xy[0];
+    *pY = xy[1];
     return true;
 }
 
 bool IniFile::GetDFLOAT3(const char* pSection, const char* pEntry, double* pX, double* pY, double* pZ) {
-    bool bad = ReportNull(pSection, "pSection", __LINE__);
-    bad = ReportNull(pEntry, "pEntry", __LINE__) || bad;
-    bad = ReportNull(pX, "pX", __LINE__) || bad;
-    bad = ReportNull(pY, "pY", __LINE__) || bad;
-    bad = ReportNull(pZ, "pZ", __LINE__) || bad;
-    std::string value;
-    if (bad || !FindEntry(pSection, pEntry, value) || value.empty()) {
+    if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}, {pX, "pX"}, {pY, "pY"}, {pZ, "pZ"}},
+                    __LINE__)) {
         return false;
     }
-    const Log::Source source(SourceName("IniFile:GetDFLOAT3:", pSection, pEntry));
     std::string parts[3];
     double numbers[3];
-    if (!SplitParts(value, ',', 3, parts) || !EvaluateParts(source, parts, 3, numbers)) {
+    if (!GetNumbers("IniFile:GetDFLOAT3:", pSection, pEntry, 3, EmptyParts::kEvaluate, parts, numbers)) {
         return false;
     }
     *pX = numbers[0];
@@ -330,28 +360,25 @@ bool IniFile::GetDFLOAT3(const char* pSection, const char* pEntry, double* pX, d
 
 bool IniFile::GetRect(const char* pSection, const char* pEntry, int16_t* pLeft, int16_t* pTop,
                       int16_t* pRight, int16_t* pBottom) {
-    bool bad = ReportNull(pSection, "pSection", __LINE__);
-    bad = ReportNull(pEntry, "pEntry", __LINE__) || bad;
-    bad = ReportNull(pLeft, "pLeft", __LINE__) || bad;
-    bad = ReportNull(pTop, "pTop", __LINE__) || bad;
-    bad = ReportNull(pRight, "pRight", __LINE__) || bad;
-    bad = ReportNull(pBottom, "pBottom", __LINE__) || bad;
-    std::string value;
-    if (bad || !FindEntry(pSection, pEntry, value) || value.empty()) {
+    if (ReportNulls({{pSection, "pSection"},
+                     {pEntry, "pEntry"},
+                     {pLeft, "pLeft"},
+                     {pTop, "pTop"},
+                     {pRight, "pRight"},
+                     {pBottom, "pBottom"}},
+                    __LINE__)) {
         return false;
     }
-    const Log::Source source(SourceName("IniFile:GetRect:", pSection, pEntry));
+    constexpr const char* kPrefix = "IniFile:GetRect:";
     std::string parts[4];
     double numbers[4];
-    if (!SplitParts(value, ',', 4, parts) || !EvaluateParts(source, parts, 4, numbers)) {
+    if (!GetNumbers(kPrefix, pSection, pEntry, 4, EmptyParts::kEvaluate, parts, numbers)) {
         return false;
     }
     int16_t r[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!ToShort(numbers[i], &r[i])) {
-            source.Warning(kOutOfRange);
-            return false;
-        }
+    if (!ToShorts(numbers, 4, r)) {
+        Log::Source(SourceName(kPrefix, pSection, pEntry)).Warning(kOutOfRange);
+        return false;
     }
     *pLeft = r[0];
     *pTop = r[1];
@@ -361,19 +388,14 @@ bool IniFile::GetRect(const char* pSection, const char* pEntry, int16_t* pLeft, 
 }
 
 bool IniFile::GetRGB(const char* pSection, const char* pEntry, float* pRed, float* pGrn, float* pBlu) {
-    bool bad = ReportNull(pSection, "pSection", __LINE__);
-    bad = ReportNull(pEntry, "pEntry", __LINE__) || bad;
-    bad = ReportNull(pRed, "pRed", __LINE__) || bad;
-    bad = ReportNull(pGrn, "pGrn", __LINE__) || bad;
-    bad = ReportNull(pBlu, "pBlu", __LINE__) || bad;
-    std::string value;
-    if (bad || !FindEntry(pSection, pEntry, value) || value.empty()) {
+    if (ReportNulls(
+            {{pSection, "pSection"}, {pEntry, "pEntry"}, {pRed, "pRed"}, {pGrn, "pGrn"}, {pBlu, "pBlu"}},
+            __LINE__)) {
         return false;
     }
-    const Log::Source source(SourceName("IniFile:GetRGB:", pSection, pEntry));
     std::string parts[3];
     double numbers[3];
-    if (!SplitParts(value, ',', 3, parts) || !EvaluateParts(source, parts, 3, numbers)) {
+    if (!GetNumbers("IniFile:GetRGB:", pSection, pEntry, 3, EmptyParts::kEvaluate, parts, numbers)) {
         return false;
     }
     // Three whole numbers are the levels WriteRGB writes: "255,1,0" is one level
@@ -390,11 +412,9 @@ bool IniFile::GetRGB(const char* pSection, const char* pEntry, float* pRed, floa
 }
 
 bool IniFile::GetRGB8(const char* pSection, const char* pEntry, uint8_t* red, uint8_t* green, uint8_t* blue) {
-    bool bad = ReportNull(red, "pRed", __LINE__);
-    bad = ReportNull(green, "pGrn", __LINE__) || bad;
-    bad = ReportNull(blue, "pBlu", __LINE__) || bad;
     float c[3];
-    if (bad || !GetRGB(pSection, pEntry, &c[0], &c[1], &c[2])) {
+    if (ReportNulls({{red, "pRed"}, {green, "pGrn"}, {blue, "pBlu"}}, __LINE__) ||
+        !GetRGB(pSection, pEntry, &c[0], &c[1], &c[2])) {
         return false;
     }
     uint8_t* out[3] = {red, green, blue};
@@ -409,13 +429,16 @@ bool IniFile::GetRGB8(const char* pSection, const char* pEntry, uint8_t* red, ui
 
 bool IniFile::GetVersion(const char* pSection, const char* pEntry, uint32_t* pMajor, uint32_t* pMinor,
                          uint32_t* pIncr) {
-    bool bad = ReportNull(pSection, "pSection", __LINE__);
-    bad = ReportNull(pEntry, "pEntry", __LINE__) || bad;
-    bad = ReportNull(pMajor, "pMajor", __LINE__) || bad;
-    bad = ReportNull(pMinor, "pMinor", __LINE__) || bad;
-    bad = ReportNull(pIncr, "pIncr", __LINE__) || bad;
+    if (ReportNulls({{pSection, "pSection"},
+                     {pEntry, "pEntry"},
+                     {pMajor, "pMajor"},
+                     {pMinor, "pMinor"},
+                     {pIncr, "pIncr"}},
+                    __LINE__)) {
+        return false;
+    }
     std::string value;
-    if (bad || !FindEntry(pSection, pEntry, value) || value.empty()) {
+    if (!FindEntry(pSection, pEntry, value) || value.empty()) {
         return false;
     }
     std::string parts[3];
@@ -458,47 +481,40 @@ void IniFile::WriteINT32(const char* pSection, const char* pEntry, int32_t value
 }
 
 void IniFile::WriteDFLOAT(const char* pSection, const char* pEntry, double value) {
-    if (!std::isfinite(value)) {
-        LOGGER_Error("The value is not a finite number; the entry is left as it was.", kUnit, __LINE__);
-        return;
+    if (AllFinite({value})) {
+        SetEntry(pSection, pEntry, txt::Fixed(value, 16));
     }
-    SetEntry(pSection, pEntry, txt::Fixed(value, 16));
 }
 
 void IniFile::WriteFloat(const char* pSection, const char* pEntry, float value) {
-    if (!std::isfinite(value)) {
-        LOGGER_Error("The value is not a finite number; the entry is left as it was.", kUnit, __LINE__);
-        return;
+    if (AllFinite({value})) {
+        SetEntry(pSection, pEntry, txt::Fixed(static_cast<double>(value), 8));
     }
-    SetEntry(pSection, pEntry, txt::Fixed(static_cast<double>(value), 8));
 }
 
 void IniFile::WritePoint(const char* pSection, const char* pEntry, int16_t x, int16_t y) {
-    SetEntry(pSection, pEntry, std::to_string(x) + "," + std::to_string(y));
+    SetEntry(pSection, pEntry, Join({std::to_string(x), std::to_string(y)}, ','));
 }
 
 void IniFile::WriteDFLOAT3(const char* pSection, const char* pEntry, double x, double y, double z) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-        LOGGER_Error("The value is not a finite number; the entry is left as it was.", kUnit, __LINE__);
-        return;
+    if (AllFinite({x, y, z})) {
+        SetEntry(pSection, pEntry, Join({txt::Fixed(x, 16), txt::Fixed(y, 16), txt::Fixed(z, 16)}, ','));
     }
-    SetEntry(pSection, pEntry, txt::Fixed(x, 16) + "," + txt::Fixed(y, 16) + "," + txt::Fixed(z, 16));
 }
 
 void IniFile::WriteRect(const char* pSection, const char* pEntry, int16_t left, int16_t top, int16_t right,
                         int16_t bottom) {
     SetEntry(pSection, pEntry,
-             std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
-                 std::to_string(bottom));
+             Join({std::to_string(left), std::to_string(top), std::to_string(right), std::to_string(bottom)},
+                  ','));
 }
 
 void IniFile::WriteRGB(const char* pSection, const char* pEntry, uint8_t red, uint8_t green, uint8_t blue) {
-    SetEntry(pSection, pEntry,
-             std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue));
+    SetEntry(pSection, pEntry, Join({std::to_string(red), std::to_string(green), std::to_string(blue)}, ','));
 }
 
 void IniFile::WriteVersion(const char* pSection, const char* pEntry, uint32_t major, uint32_t minor,
                            uint32_t increment) {
     SetEntry(pSection, pEntry,
-             std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(increment));
+             Join({std::to_string(major), std::to_string(minor), std::to_string(increment)}, '.'));
 }

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr const char* kUnit = "modeling/base/iniutils";
+using Ini::ReportNulls;
+constexpr const char* kUnit = Ini::kReportUnit;
 
 using DocumentList = std::vector<IniSharedDocument*>;
 
@@ -169,13 +170,7 @@ bool IniFile::FindEntry(const char* pSection, const char* pEntry, std::string& v
 }
 
 void IniFile::SetEntry(const char* pSection, const char* pEntry, const std::string& value) {
-    if (pSection == nullptr) {
-        LOGGER_Error("pSection", kUnit, __LINE__);
-    }
-    if (pEntry == nullptr) {
-        LOGGER_Error("pEntry", kUnit, __LINE__);
-    }
-    if (pSection == nullptr || pEntry == nullptr) {
+    if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}}, __LINE__)) {
         return;
     }
     m_doc->m_doc.GetSection(pSection).SetValue(pEntry, value);
@@ -184,18 +179,8 @@ void IniFile::SetEntry(const char* pSection, const char* pEntry, const std::stri
 
 int IniFile::GetString(const char* pSection, const char* pEntry, const char* pDefault, char* pValue,
                        std::size_t size, bool* pIsDefault) {
-    if (pSection == nullptr) {
-        LOGGER_Error("pSection", kUnit, __LINE__);
-    }
-    if (pEntry == nullptr) {
-        LOGGER_Error("pEntry", kUnit, __LINE__);
-    }
-    if (pDefault == nullptr) {
-        LOGGER_Error("pDefault", kUnit, __LINE__);
-    }
-    if (pValue == nullptr) {
-        LOGGER_Error("pValue", kUnit, __LINE__);
-    }
+    ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}, {pDefault, "pDefault"}, {pValue, "pValue"}},
+                __LINE__);
     if (pIsDefault != nullptr) {
         *pIsDefault = true;
     }
@@ -266,13 +251,7 @@ void IniFile::DeleteSection(const char* pSection) {
 }
 
 void IniFile::DeleteEntry(const char* pSection, const char* pEntry) {
-    if (pSection == nullptr) {
-        LOGGER_Error("pSection", kUnit, __LINE__);
-    }
-    if (pEntry == nullptr) {
-        LOGGER_Error("pEntry", kUnit, __LINE__);
-    }
-    if (pSection == nullptr || pEntry == nullptr) {
+    if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}}, __LINE__)) {
         return;
     }
     if (Section* section = m_doc->m_doc.FindSection(pSection)) {

@@ -139,6 +139,13 @@ class IniFile {
     // The shared integer reader: evaluates or parses, then checks [min, max].
     int64_t GetInteger(const char* prefix, const char* pSection, const char* pEntry, int64_t def, int64_t min,
                        int64_t max, bool* pConverted, bool* pIsDefault);
+    // Whether an empty part of a list fails at once or goes to the evaluator.
+    enum class EmptyParts { kRefuse, kEvaluate };
+    // The shared list reader: an entry of `count` comma-separated expressions,
+    // split into parts and evaluated into numbers. A part that does not evaluate
+    // is reported as a Warning under the reader's log source.
+    bool GetNumbers(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
+                    EmptyParts emptyParts, std::string* parts, double* numbers) const;
 
     IniSharedDocument* m_doc = nullptr;
     bool m_writable = false;

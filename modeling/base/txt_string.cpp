@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "modeling/base/txt.h"
 
@@ -48,6 +49,32 @@ void TakeCarriageReturn(std::FILE* file) {
     }
 }
 
+// Reads one line ending in LF, CR LF, CR or the end of the file, the end not
+// kept, handing each character to take. When take has no room for one (it
+// answers false), that character is put back for the next call. False at the
+// end of the file.
+template <typename Take>
+bool ReadLineWith(std::FILE* file, Take take) {
+    int c = std::getc(file);
+    if (c == EOF) {
+        return false;
+    }
+    for (; c != EOF; c = std::getc(file)) {
+        if (c == '\r') {
+            TakeCarriageReturn(file);
+            break;
+        }
+        if (c == '\n') {
+            break;
+        }
+        if (!take(static_cast<char>(c))) {
+            std::ungetc(c, file);
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TXT_ReadLine(std::FILE* file, char* buffer, std::size_t size) {
@@ -55,50 +82,34 @@ bool TXT_ReadLine(std::FILE* file, char* buffer, std::size_t size) {
     if (file == nullptr || buffer == nullptr || size < 2) {
         return false;
     }
-    int c = std::getc(file);
-    if (c == EOF) {
-        return false;
-    }
     const std::size_t max = size - 1;
     std::size_t count = 0;
-    for (; c != EOF; c = std::getc(file)) {
-        if (c == '\r') {
-            TakeCarriageReturn(file);
-            break;
-        }
-        if (c == '\n') {
-            break;
-        }
+    // The rest of a line longer than the buffer comes with the next call.
+    const bool read = ReadLineWith(file, [&](char c) {
         if (count == max) {
-            // The buffer is full: the rest of the line comes with the next call.
-            std::ungetc(c, file);
-            break;
+            return false;
         }
-        buffer[count++] = static_cast<char>(c);
+        buffer[count++] = c;
+        return true;
+    });
+    if (read) {
+        buffer[count] = '\0';
     }
-    buffer[count] = '\0';
-    return true;
+    return read;
 }
 
 bool TXT_ReadLine(std::FILE* file, std::string* line) {
     if (file == nullptr || line == nullptr) {
         return false;
     }
-    int c = std::getc(file);
-    if (c == EOF) {
+    std::string text;
+    if (!ReadLineWith(file, [&](char c) {
+            text.push_back(c);
+            return true;
+        })) {
         return false;
     }
-    line->clear();
-    for (; c != EOF; c = std::getc(file)) {
-        if (c == '\r') {
-            TakeCarriageReturn(file);
-            break;
-        }
-        if (c == '\n') {
-            break;
-        }
-        line->push_back(static_cast<char>(c));
-    }
+    *line = std::move(text);
     return true;
 }
 

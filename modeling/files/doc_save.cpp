@@ -22,6 +22,7 @@
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/doc_spillfile.h"
 
 namespace {
 
@@ -40,15 +41,18 @@ std::string MakeTempBeside(const std::string& target) {
     return std::string(buffer.data());
 }
 
-// Writes the whole document into path; true only when every byte reached the file.
+// Writes the whole document into path; true only when every byte reached the
+// file (the stream's close flushes it and has the system write it to disk).
 bool WriteComplete(const FileSpec& spec, const std::string& path, signed char mode, bool selectedOnly) {
-    FILE* stream = FIO_Open(mode, FIO_OP_WRITE, path.c_str(), nullptr, true);
+    FILE* stream = DOC_OpenSpillFile(path);
     if (stream == nullptr) {
         SYS_SetLastError(SYS_ERR_WRITE);
         return false;
     }
-    bool ok = DOC_WriteDocument(spec, selectedOnly, stream, mode) == 1;
-    ok = ok && FIO_Flush(stream) == 0;
+    FIO_ForgetStream(stream);
+    bool ok = mode != FIO_MODE_BINARY_DOC || FIO_WriteTag(stream);
+    ok = ok && FIO_WriteHeader(stream, mode);
+    ok = ok && DOC_WriteDocument(spec, selectedOnly, stream, mode) == 1;
     ok = FIO_Close(stream, mode) && ok;
     if (!ok && SYS_GetLastError() == 0)
         SYS_SetLastError(SYS_ERR_WRITE);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
@@ -171,6 +172,10 @@ bool DefaultReadLinks(DocReadContext& ctx) {
             return Fail(ctx, "Link section: damaged link record");
     }
     // Resolve every record by id; a target not in the file stays unresolved.
+    // Then every resolved record must have its counterpart on the other side
+    // (same kind and id, the other role): a record without one would point at
+    // an entity whose list does not know it, and removing either later would
+    // leave a dangling pointer. Such records are left unresolved, all of them.
     for (EntListElement* e = ctx.newEntities->GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr)
@@ -179,6 +184,34 @@ bool DefaultReadLinks(DocReadContext& ctx) {
             auto it = r->otherId == -1 ? byId.end() : byId.find(r->otherId);
             if (it != byId.end() && it->second != entity) {
                 r->other = it->second;
+            } else {
+                r->other = nullptr;
+                r->otherId = -1;
+                if (ctx.report != nullptr)
+                    ++ctx.report->unresolvedLinks;
+            }
+        }
+    }
+    std::unordered_set<const LinkRecord*> paired;
+    for (EntListElement* e = ctx.newEntities->GetHead(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr)
+            continue;
+        for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+            if (r->other == nullptr || paired.count(r) != 0)
+                continue;
+            // Only the two roles pair; a record of any other role stays unresolved.
+            const bool validRole = r->role == LINK_ROLE_PARENT || r->role == LINK_ROLE_CHILD;
+            const uint8_t opposite = r->role == LINK_ROLE_PARENT ? LINK_ROLE_CHILD : LINK_ROLE_PARENT;
+            LinkRecord* q = validRole ? r->other->LinkHead() : nullptr;
+            for (; q != nullptr; q = q->next) {
+                if (q->other == entity && q->type == r->type && q->id == r->id && q->role == opposite &&
+                    paired.count(q) == 0)
+                    break;
+            }
+            if (q != nullptr) {
+                paired.insert(r);
+                paired.insert(q);
             } else {
                 r->other = nullptr;
                 r->otherId = -1;

@@ -46,18 +46,26 @@ bool OwnNormal(const Pt3D* points, int count, const Pt3D& reference, Pt3D* n) {
     return true;
 }
 
+// The points carried by R, in an array of their own; false when memory for
+// it cannot be had.
+bool TransformedCopy(const Pt3D* points, int count, const Matrix3D& R, std::vector<Pt3D>* out) {
+    try {
+        out->assign(points, points + count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    Pt3D_TransformArray(count, out->data(), R);
+    return true;
+}
+
 // The signed area and centroid about a known unit-able normal.
 bool AreaAbout(const Pt3D* points, int count, const Pt3D& normal, double* area, Pt3D* centroid) {
     Matrix3D R;
     if (!ToXY(normal, &R))
         return false;
     std::vector<Pt3D> q;
-    try {
-        q.assign(points, points + count);
-    } catch (const std::bad_alloc&) {
+    if (!TransformedCopy(points, count, R, &q))
         return false;
-    }
-    Pt3D_TransformArray(count, q.data(), R);
 
     double A = 0.0, Mx = 0.0, My = 0.0;
     auto strip = [&](const Pt3D& p0, const Pt3D& p1) {
@@ -169,12 +177,8 @@ bool GEOM_PointInPolygon(Pt3D p, const Pt3D* normal, const Pt3D* points, int cou
         R = GEOM_Context().ViewMatrix();
     }
     std::vector<Pt3D> q;
-    try {
-        q.assign(points, points + count);
-    } catch (const std::bad_alloc&) {
+    if (!TransformedCopy(points, count, R, &q))
         return false;
-    }
-    Pt3D_TransformArray(count, q.data(), R);
 
     double xmin = 1e12, xmax = -1e12, ymin = 1e12, ymax = -1e12;
     for (const Pt3D& v : q) {

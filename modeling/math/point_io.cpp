@@ -6,88 +6,102 @@
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
 
-bool Pt3D::Write(FILE* stream, signed char mode) const {
+namespace {
+
+void WriteCoordinate(FILE* stream, signed char mode, double v) {
+    FIO_WriteDouble(stream, mode, v);
+}
+
+void WriteCoordinate(FILE* stream, signed char mode, float v) {
+    FIO_WriteFloat(stream, mode, v);
+}
+
+void ReadCoordinate(FILE* stream, signed char mode, double* v) {
+    *v = FIO_ReadDouble(stream, mode);
+}
+
+void ReadCoordinate(FILE* stream, signed char mode, float* v) {
+    *v = FIO_ReadFloat(stream, mode);
+}
+
+// The coordinates in the point's own precision.
+template <typename Point>
+bool WritePoint(const Point& p, FILE* stream, signed char mode) {
     if (stream == nullptr)
         return false;
-    FIO_WriteDouble(stream, mode, x);
-    FIO_WriteDouble(stream, mode, y);
-    FIO_WriteDouble(stream, mode, z);
+    WriteCoordinate(stream, mode, p.x);
+    WriteCoordinate(stream, mode, p.y);
+    WriteCoordinate(stream, mode, p.z);
     return !FIO_Failed(stream);
+}
+
+template <typename Point>
+bool WritePointRecord(const Point& p, FILE* stream, signed char mode, const char* label) {
+    if (stream == nullptr)
+        return false;
+    FIO_WriteRecordStart(stream, mode, label);
+    p.Write(stream, mode);
+    FIO_WriteRecordEnd(stream, mode);
+    return !FIO_Failed(stream);
+}
+
+template <typename Point>
+bool ReadPoint(Point* p, FILE* stream, signed char mode) {
+    if (stream == nullptr)
+        return false;
+    decltype(p->x) r[3];
+    for (auto& v : r)
+        ReadCoordinate(stream, mode, &v);
+    if (FIO_Failed(stream))
+        return false;
+    p->Set(r[0], r[1], r[2]);
+    return true;
+}
+
+template <typename Point>
+bool ReadPointRecord(Point* p, FILE* stream, signed char mode) {
+    if (stream == nullptr)
+        return false;
+    FIO_ReadRecordStart(stream, mode);
+    Point read = *p;
+    read.Read(stream, mode);
+    FIO_ReadRecordEnd(stream, mode);
+    if (FIO_Failed(stream))
+        return false;
+    p->Copy(read);
+    return true;
+}
+
+}  // namespace
+
+bool Pt3D::Write(FILE* stream, signed char mode) const {
+    return WritePoint(*this, stream, mode);
 }
 
 bool Pt3D::WriteRecord(FILE* stream, signed char mode, const char* label) const {
-    if (stream == nullptr)
-        return false;
-    FIO_WriteRecordStart(stream, mode, label);
-    Write(stream, mode);
-    FIO_WriteRecordEnd(stream, mode);
-    return !FIO_Failed(stream);
+    return WritePointRecord(*this, stream, mode, label);
 }
 
 bool Pt3D::Read(FILE* stream, signed char mode) {
-    if (stream == nullptr)
-        return false;
-    const double rx = FIO_ReadDouble(stream, mode);
-    const double ry = FIO_ReadDouble(stream, mode);
-    const double rz = FIO_ReadDouble(stream, mode);
-    if (FIO_Failed(stream))
-        return false;
-    Set(rx, ry, rz);
-    return true;
+    return ReadPoint(this, stream, mode);
 }
 
 bool Pt3D::ReadRecord(FILE* stream, signed char mode) {
-    if (stream == nullptr)
-        return false;
-    FIO_ReadRecordStart(stream, mode);
-    Pt3D p;
-    p.Read(stream, mode);
-    FIO_ReadRecordEnd(stream, mode);
-    if (FIO_Failed(stream))
-        return false;
-    Copy(p);
-    return true;
+    return ReadPointRecord(this, stream, mode);
 }
 
 bool DPt3D::Write(FILE* stream, signed char mode) const {
-    if (stream == nullptr)
-        return false;
-    FIO_WriteFloat(stream, mode, x);
-    FIO_WriteFloat(stream, mode, y);
-    FIO_WriteFloat(stream, mode, z);
-    return !FIO_Failed(stream);
+    return WritePoint(*this, stream, mode);
 }
 
 bool DPt3D::WriteRecord(FILE* stream, signed char mode, const char* label) const {
-    if (stream == nullptr)
-        return false;
-    FIO_WriteRecordStart(stream, mode, label);
-    Write(stream, mode);
-    FIO_WriteRecordEnd(stream, mode);
-    return !FIO_Failed(stream);
+    return WritePointRecord(*this, stream, mode, label);
 }
 
 bool DPt3D::Read(FILE* stream, signed char mode) {
-    if (stream == nullptr)
-        return false;
-    const float rx = FIO_ReadFloat(stream, mode);
-    const float ry = FIO_ReadFloat(stream, mode);
-    const float rz = FIO_ReadFloat(stream, mode);
-    if (FIO_Failed(stream))
-        return false;
-    Set(rx, ry, rz);
-    return true;
+    return ReadPoint(this, stream, mode);
 }
 
 bool DPt3D::ReadRecord(FILE* stream, signed char mode) {
-    if (stream == nullptr)
-        return false;
-    FIO_ReadRecordStart(stream, mode);
-    DPt3D p(0.0f, 0.0f, 0.0f);
-    p.Read(stream, mode);
-    FIO_ReadRecordEnd(stream, mode);
-    if (FIO_Failed(stream))
-        return false;
-    Copy(p);
-    return true;
+    return ReadPointRecord(this, stream, mode);
 }

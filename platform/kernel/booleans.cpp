@@ -78,7 +78,7 @@ struct FaceSurface {
     Handle(Geom_Surface) surface;  // with any rectangular trim taken off
     TopLoc_Location location;
     GeomAbs_SurfaceType type = GeomAbs_OtherSurface;
-    gp_Pln plane;       // for planes, placed in space
+    gp_Pln plane;  // for planes, placed in space
     double tolerance = 0;
 };
 
@@ -119,8 +119,10 @@ bool maySurfacesMerge(const FaceSurface& a, const FaceSurface& b) {
                a.plane.Distance(b.plane.Location()) < tol && b.plane.Distance(a.plane.Location()) < tol;
     }
     if (a.type == GeomAbs_Cylinder) {
-        const gp_Cylinder x = GeomAdaptor_Surface(a.surface).Cylinder().Transformed(a.location.Transformation());
-        const gp_Cylinder y = GeomAdaptor_Surface(b.surface).Cylinder().Transformed(b.location.Transformation());
+        const gp_Cylinder x =
+            GeomAdaptor_Surface(a.surface).Cylinder().Transformed(a.location.Transformation());
+        const gp_Cylinder y =
+            GeomAdaptor_Surface(b.surface).Cylinder().Transformed(b.location.Transformation());
         const gp_Lin ax(x.Axis()), ay(y.Axis());
         return ax.Direction().IsParallel(ay.Direction(), kAngleTol) && ax.Distance(ay.Location()) < tol &&
                ay.Distance(ax.Location()) < tol && std::abs(x.Radius() - y.Radius()) < tol;

@@ -109,6 +109,10 @@ class BmpRead : public ::testing::Test {
         torvex::test::WriteFileBytes(path, bytes);
         return BmpImage(path.c_str());
     }
+    // A 3 by 2 image drawn in kColours, loaded from its file.
+    BmpImage LoadPaletted(uint16_t bpp, uint32_t compression, const std::string& pixels) {
+        return Load(Build(BmpSpec{3, 2, bpp, compression, 40, kColours, pixels}));
+    }
     static std::string Pixel(const BmpImage& image, int x, int y) {
         uint8_t r = 0, g = 0, b = 0, a = 0;
         if (!image.GetRGBA(x, y, &r, &g, &b, &a)) {
@@ -154,10 +158,7 @@ TEST_F(BmpRead, PaletteDepthsPlainAndRunLength) {
         {"4 run-length", 4, 2, Bytes({0, 3, 0x01, 0x20, 0, 0, 0, 3, 0x12, 0x30, 0, 1})},
     };
     for (const auto& c : cases) {
-        BmpSpec spec{3, 2, c.bpp, c.compression};
-        spec.palette = kColours;
-        spec.pixels = c.pixels;
-        const BmpImage image = Load(Build(spec));
+        const BmpImage image = LoadPaletted(c.bpp, c.compression, c.pixels);
         ASSERT_TRUE(image.IsValid()) << c.what;
         EXPECT_EQ(image.BytesPerPixel(), 3) << c.what;
         EXPECT_EQ(Indices(image), "123/012/") << c.what;
@@ -295,10 +296,7 @@ TEST_F(BmpRead, DamagedPixelDataIsClipped) {
         {"move cut short", 8, 1, Bytes({0, 2, 1}), "000/000/"},
     };
     for (const auto& c : cases) {
-        BmpSpec spec{3, 2, c.bpp, c.compression};
-        spec.palette = kColours;
-        spec.pixels = c.pixels;
-        const BmpImage image = Load(Build(spec));
+        const BmpImage image = LoadPaletted(c.bpp, c.compression, c.pixels);
         ASSERT_TRUE(image.IsValid()) << c.what;
         EXPECT_EQ(Indices(image), c.expected) << c.what;
     }

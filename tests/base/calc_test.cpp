@@ -16,6 +16,7 @@
 #include "modeling/base/calc.h"
 #include "modeling/base/calc_symbols.h"
 #include "modeling/base/iniutils.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -208,27 +209,12 @@ TEST_F(CalcTest, ExpressionTable) {
     RunTable();
 }
 
-// A comma-decimal locale, made with localedef when the system has none installed.
-bool UseCommaLocale(torvex::test::TempDir& dir) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-        if (std::setlocale(LC_ALL, name))
-            return true;
-    }
-    std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return false;
-    setenv("LOCPATH", dir.path().c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
 TEST_F(CalcTest, ExpressionTableUnderCommaLocale) {
-    torvex::test::TempDir dir;
-    if (!UseCommaLocale(dir))
+    const torvex::test::CommaLocale locale;
+    if (!locale.Active())
         GTEST_SKIP() << "no comma-decimal locale can be made here";
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     RunTable();
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
 }
 
 TEST_F(CalcTest, EndPointsAfterTheExpression) {

@@ -3,15 +3,16 @@
 // with the language and the custom folder under the test's control.
 #pragma once
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -25,11 +26,10 @@ class FileRootsTest : public ::testing::Test {
         allUsers = dir.file("allusers") + "/";
         custom = dir.file("custom") + "/";
         std::filesystem::create_directories(install);
-        setenv("TORVEX_DATA_DIR", install.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("XDG_DATA_HOME", data.c_str(), 1);
-        setenv("TORVEX_ALLUSERS_DIR", allUsers.c_str(), 1);
-        FILE_ResetFolderRoots();
+        roots.emplace(std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", install},
+                                                        {"XDG_CONFIG_HOME", config},
+                                                        {"XDG_DATA_HOME", data},
+                                                        {"TORVEX_ALLUSERS_DIR", allUsers}});
         FILE_ClearFolderListCache();
         FileManagerServices services;
         services.languageName = [this] { return language; };
@@ -40,8 +40,7 @@ class FileRootsTest : public ::testing::Test {
         FILE_SetServices(previous);
         FILE_ClearFolderListCache();
         FILE_SetFolderListCaching(false);
-        unsetenv("TORVEX_ALLUSERS_DIR");
-        FILE_ResetFolderRoots();
+        roots.reset();
     }
     // Writes a file, making its folders.
     static void Put(const std::string& path, const std::string& bytes) {
@@ -50,6 +49,7 @@ class FileRootsTest : public ::testing::Test {
     }
 
     TempDir dir;
+    std::optional<FolderRoots> roots;
     std::string install, config, data, allUsers, custom;
     std::string language;
     bool customOn = false;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "modeling/base/iniutils.h"
-#include "modeling/base/log.h"
 #include "tests/base/filemgr_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -174,47 +174,13 @@ TEST_F(KnownFiles, FoldersAreCreatedOnDemand) {
     EXPECT_FALSE(FILE_CreateFolder(dir.file("file/sub")));
 }
 
-// Records the texts of the messages logged while it is installed.
-class LogCapture {
-  public:
-    LogCapture() {
-        auto appender = std::make_unique<Recorder>(texts_);
-        auto entry =
-            std::make_unique<Log::AppenderEntry>(std::move(appender), std::make_unique<Log::LineLayout>());
-        entry_ = entry.get();
-        Log::Manager::Instance().AddAppender(std::move(entry));
-    }
-    ~LogCapture() { Log::Manager::Instance().RemoveAppender(entry_); }
-    bool Contains(const std::string& part) const {
-        for (const std::string& text : texts_) {
-            if (text.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    struct Recorder : Log::IAppender {
-        explicit Recorder(std::vector<std::string>& texts) : texts(texts) {}
-        void SetThreshold(int32_t) override {}
-        void Append(Log::ILayout&, const Log::Message& message) override { texts.push_back(message.text); }
-        std::vector<std::string>& texts;
-    };
-    std::vector<std::string> texts_;
-    const Log::AppenderEntry* entry_ = nullptr;
-};
-
 // An unusable folder setting must not make the root relative to the current
 // folder: the home-based folder is taken instead.
 TEST_F(KnownFiles, UnusableFolderSettingsFallBackToHome) {
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     const std::string home = dir.file("home");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", "relative/config", 1);
-    setenv("XDG_DATA_HOME", "", 1);
-    FILE_ResetFolderRoots();
-    LogCapture log;
+    const torvex::test::FolderRoots roots(
+        {{"HOME", home}, {"XDG_CONFIG_HOME", "relative/config"}, {"XDG_DATA_HOME", ""}});
+    torvex::test::LogCapture log;
     EXPECT_EQ(_QueryUserSettingsRoot(), home + "/.config/torvex/");
     EXPECT_TRUE(log.Contains("XDG_CONFIG_HOME is not an absolute folder"));
     EXPECT_FALSE(log.Contains("XDG_DATA_HOME"));
@@ -222,7 +188,6 @@ TEST_F(KnownFiles, UnusableFolderSettingsFallBackToHome) {
     setenv("HOME", "not-absolute", 1);
     FILE_ResetFolderRoots();
     EXPECT_EQ(_QueryUserRoot()[0], '/');
-    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(KnownFiles, CopyAndRename) {

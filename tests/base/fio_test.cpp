@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modeling/base/lasterror.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -307,37 +308,23 @@ TEST(FioTextReals, ExactInFixedWidth) {
               "             1e-10\r\n");
 }
 
-// Sets a comma-decimal locale for the whole process: an installed one, or one
-// compiled into dir with localedef when none is installed.
-bool SetCommaLocale(const TempDir& dir) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        return true;
-    std::string target = dir.file("de_DE.UTF-8");
-    std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    setenv("LOCPATH", dir.path().c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
 // Numbers are written and read in the C locale even when the process locale
 // uses a decimal comma.
 TEST(FioTextReals, IndependentOfProcessLocale) {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    TempDir localeDir;
-    if (!SetCommaLocale(localeDir))
-        GTEST_SKIP() << "no comma-decimal locale available";
     char probe[16];
-    std::snprintf(probe, sizeof probe, "%.2f", 2.25);
-    TempDir dir;
-    std::string text =
-        WriteWith(dir, FIO_MODE_TEXT, [](FILE* f) { FIO_WriteDouble(f, FIO_MODE_TEXT, 2.25); });
-    FILE* f = OpenBytes(dir, FIO_MODE_TEXT, "        2.2500000000000000\r\n");
-    double back = FIO_ReadDouble(f, FIO_MODE_TEXT);
-    FIO_Close(f, FIO_MODE_TEXT);
-    std::setlocale(LC_ALL, saved.c_str());
-    unsetenv("LOCPATH");
+    std::string text;
+    double back = 0;
+    {
+        const torvex::test::CommaLocale locale;
+        if (!locale.Active())
+            GTEST_SKIP() << "no comma-decimal locale available";
+        std::snprintf(probe, sizeof probe, "%.2f", 2.25);
+        TempDir dir;
+        text = WriteWith(dir, FIO_MODE_TEXT, [](FILE* f) { FIO_WriteDouble(f, FIO_MODE_TEXT, 2.25); });
+        FILE* f = OpenBytes(dir, FIO_MODE_TEXT, "        2.2500000000000000\r\n");
+        back = FIO_ReadDouble(f, FIO_MODE_TEXT);
+        FIO_Close(f, FIO_MODE_TEXT);
+    }
     EXPECT_STREQ(probe, "2,25");  // the locale really uses a comma
     EXPECT_EQ(text, "        2.2500000000000000\r\n");
     EXPECT_EQ(back, 2.25);

@@ -1,7 +1,6 @@
 // The INI syntax: every kind of line the lexer reads or refuses, CR LF files,
 // fault positions in the log, and the writer's output order and safety.
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,47 +9,15 @@
 #include "modeling/base/ini_document.h"
 #include "modeling/base/ini_reader.h"
 #include "modeling/base/ini_writer.h"
-#include "modeling/base/log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using torvex::test::LogCapture;
 using torvex::test::ReadFileBytes;
 using torvex::test::TempDir;
 using torvex::test::WriteFileBytes;
-
-// Collects the log lines written while it lives, without their time stamps.
-class LogCapture {
-  public:
-    LogCapture() {
-        auto entry = std::make_unique<Log::AppenderEntry>(std::make_unique<Appender>(&m_text),
-                                                          std::make_unique<Log::LineLayout>());
-        m_entry = entry.get();
-        Log::Manager::Instance().AddAppender(std::move(entry));
-        m_text.clear();
-    }
-    ~LogCapture() { Log::Manager::Instance().RemoveAppender(m_entry); }
-    const std::string& Text() const { return m_text; }
-
-  private:
-    class Appender : public Log::IAppender {
-      public:
-        explicit Appender(std::string* out) : m_out(out) {}
-        void SetThreshold(int32_t) override {}
-        void Append(Log::ILayout& layout, const Log::Message& message) override {
-            std::ostringstream line;
-            layout.Format(line, message);
-            // Drop "dd.mm.yyyy.hh:mm:ss:".
-            *m_out += line.str().substr(20);
-        }
-
-      private:
-        std::string* m_out;
-    };
-
-    std::string m_text;
-    Log::AppenderEntry* m_entry = nullptr;
-};
 
 struct Entry {
     std::string section;

@@ -1,58 +1,25 @@
 // IniFile typed values: the written forms, round trips, expressions, integer
 // literals, range checks that keep the default, colours and versions, and the
 // same results under a comma-decimal process locale.
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "modeling/base/iniutils.h"
-#include "modeling/base/log.h"
+#include "tests/support/comma_locale.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using torvex::test::CommaLocale;
+using torvex::test::LogCapture;
 using torvex::test::ReadFileBytes;
 using torvex::test::TempDir;
 using torvex::test::WriteFileBytes;
-
-// Collects the log lines written while it lives, without their time stamps.
-class LogCapture {
-  public:
-    LogCapture() {
-        auto entry = std::make_unique<Log::AppenderEntry>(std::make_unique<Appender>(&m_text),
-                                                          std::make_unique<Log::LineLayout>());
-        m_entry = entry.get();
-        Log::Manager::Instance().AddAppender(std::move(entry));
-        m_text.clear();
-    }
-    ~LogCapture() { Log::Manager::Instance().RemoveAppender(m_entry); }
-    const std::string& Text() const { return m_text; }
-
-  private:
-    class Appender : public Log::IAppender {
-      public:
-        explicit Appender(std::string* out) : m_out(out) {}
-        void SetThreshold(int32_t) override {}
-        void Append(Log::ILayout& layout, const Log::Message& message) override {
-            std::ostringstream line;
-            layout.Format(line, message);
-            *m_out += line.str().substr(20);
-        }
-
-      private:
-        std::string* m_out;
-    };
-
-    std::string m_text;
-    Log::AppenderEntry* m_entry = nullptr;
-};
 
 class IniValuesTest : public ::testing::Test {
   protected:
@@ -326,42 +293,6 @@ TEST_F(IniValuesTest, ColoursAndVersions) {
         }
     }
 }
-
-// A locale whose decimal separator is a comma, made for this process when the
-// system has none installed; the process locale is restored afterwards.
-class CommaLocale {
-  public:
-    CommaLocale() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-            if (TrySet(name)) {
-                return;
-            }
-        }
-        // Compile one into a folder of this test (localedef warns on some systems; it is
-        // enough that the locale then loads).
-        const std::string folder = m_dir.file("locales");
-        std::filesystem::create_directory(folder);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != -1) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            TrySet("de_DE.UTF-8");
-        }
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-    }
-    bool Active() const { return m_active; }
-
-  private:
-    bool TrySet(const char* name) {
-        m_active = std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',';
-        return m_active;
-    }
-    TempDir m_dir;
-    bool m_active = false;
-};
 
 TEST_F(IniValuesTest, UnaffectedByACommaDecimalLocale) {
     const CommaLocale locale;

@@ -5,74 +5,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/istring.h"
+#include "tests/base/language_file.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using torvex::test::BigEndian;
+using torvex::test::FolderRoots;
+using torvex::test::LanguageFile;
+using Record = torvex::test::LanguageRecord;
 using torvex::test::TempDir;
 using torvex::test::WriteFileBytes;
-
-std::string BigEndian(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-            static_cast<char>(u)};
-}
-
-struct Record {
-    int32_t id;
-    std::string text;
-};
-
-std::string LanguageFile(const std::vector<Record>& records, int32_t version = 1) {
-    std::string bytes = BigEndian(version) + BigEndian(static_cast<int32_t>(records.size()));
-    for (const Record& r : records)
-        bytes += BigEndian(r.id) + BigEndian(static_cast<int32_t>(r.text.size())) + r.text;
-    return bytes;
-}
-
-// Points the known folders' roots (installation, per-user settings and data,
-// all users) at folders of its own and puts the previous ones back at the end.
-// The folder layer keeps its roots, so it is told to read them again each time.
-class FolderRoots {
-  public:
-    explicit FolderRoots(const std::string& base) {
-        Set("TORVEX_DATA_DIR", base + "/share");
-        Set("XDG_CONFIG_HOME", base + "/config");
-        Set("XDG_DATA_HOME", base + "/data");
-        Set("TORVEX_ALLUSERS_DIR", base + "/allusers");
-        FILE_ResetFolderRoots();
-    }
-    ~FolderRoots() {
-        for (const auto& [name, value] : saved_) {
-            if (value.has_value())
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        FILE_ResetFolderRoots();
-    }
-    FolderRoots(const FolderRoots&) = delete;
-    FolderRoots& operator=(const FolderRoots&) = delete;
-
-  private:
-    void Set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name, value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // Points the program and user folders at a fresh temporary folder.
 class IStringTest : public ::testing::Test {

@@ -14,68 +14,27 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "tests/base/language_file.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using torvex::test::FolderRoots;
+using torvex::test::NumberedLanguageFile;
 using torvex::test::ReadFileBytes;
 using torvex::test::TempDir;
 using torvex::test::WriteFileBytes;
 
-std::string BigEndian(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-            static_cast<char>(u)};
+// The known folders' roots under base (installation, per-user settings and
+// data) with no all-users root; the installation may be named instead.
+std::vector<FolderRoots::Setting> RootsUnder(const std::string& base, const std::string& installation = "") {
+    return {{"TORVEX_DATA_DIR", installation.empty() ? base + "/share" : installation},
+            {"XDG_CONFIG_HOME", base + "/config"},
+            {"XDG_DATA_HOME", base + "/data"},
+            {"TORVEX_ALLUSERS_DIR", std::nullopt}};
 }
-
-std::string LanguageFile(const std::vector<std::string>& texts) {
-    std::string bytes = BigEndian(1) + BigEndian(static_cast<int32_t>(texts.size()));
-    int32_t id = 0;
-    for (const std::string& t : texts)
-        bytes += BigEndian(++id) + BigEndian(static_cast<int32_t>(t.size())) + t;
-    return bytes;
-}
-
-// Points the known folders' roots (installation, per-user settings and data)
-// at folders under base and puts the previous ones back at the end. The folder
-// layer keeps its roots, so it is told to read them again each time.
-class FolderRoots {
-  public:
-    explicit FolderRoots(const std::string& base, const std::string& installation = "") {
-        Set("TORVEX_DATA_DIR", installation.empty() ? base + "/share" : installation);
-        Set("XDG_CONFIG_HOME", base + "/config");
-        Set("XDG_DATA_HOME", base + "/data");
-        Unset("TORVEX_ALLUSERS_DIR");
-        FILE_ResetFolderRoots();
-    }
-    ~FolderRoots() {
-        for (const auto& [name, value] : saved_) {
-            if (value.has_value())
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        FILE_ResetFolderRoots();
-    }
-    FolderRoots(const FolderRoots&) = delete;
-    FolderRoots& operator=(const FolderRoots&) = delete;
-
-  private:
-    void Save(const char* name) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    }
-    void Set(const char* name, const std::string& value) {
-        Save(name);
-        setenv(name, value.c_str(), 1);
-    }
-    void Unset(const char* name) {
-        Save(name);
-        unsetenv(name);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 class LangBuilderTest : public ::testing::Test {
   protected:
@@ -104,13 +63,13 @@ class LangBuilderTest : public ::testing::Test {
     }
 
     TempDir dir_;
-    FolderRoots roots_{dir_.path().string()};
+    FolderRoots roots_{RootsUnder(dir_.path().string())};
 };
 
 TEST_F(LangBuilderTest, MasterFileToLanguageFile) {
     Master("Master_Strings_French.txt", "Open\n\n\"Save\"\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"Open", "2 BLANK LINE FOUND", "Save"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"Open", "2 BLANK LINE FOUND", "Save"}));
     const std::string log = Log();
     EXPECT_EQ(log.rfind("Parsing file ", 0), 0u);
     EXPECT_NE(log.find("Line: 2 BLANK LINE FOUND\n"), std::string::npos);
@@ -121,8 +80,9 @@ TEST_F(LangBuilderTest, QuotesLineEndsAndTokens) {
     Master("Master_Strings_French.txt",
            "a\"b$$DC$$c$$DC$$\"\r\nCR only\rLF only\nkeep $$BR$$ and $$OPTION_EQ$$\r\n\"\"\nlast");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", "win"), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"ab\"c$$DC$$", "CR only", "LF only",
-                                                             "keep $$BR$$ and $$OPTION_EQ$$", "", "last"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")),
+              NumberedLanguageFile(
+                  {"ab\"c$$DC$$", "CR only", "LF only", "keep $$BR$$ and $$OPTION_EQ$$", "", "last"}));
     EXPECT_NE(Log().find("No errors found.\n"), std::string::npos);
 }
 
@@ -130,15 +90,16 @@ TEST_F(LangBuilderTest, LongLinesKeepLaterIdsInPlace) {
     const std::string longLine(1200, 'x');
     Master("Master_Strings_French.txt", "one\n" + longLine + "\nthree\n\n\nsix\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")),
-              LanguageFile({"one", longLine, "three", "4 BLANK LINE FOUND", "5 BLANK LINE FOUND", "six"}));
+    EXPECT_EQ(
+        ReadFileBytes(Output("French")),
+        NumberedLanguageFile({"one", longLine, "three", "4 BLANK LINE FOUND", "5 BLANK LINE FOUND", "six"}));
     const std::string log = Log();
     EXPECT_NE(log.find("Line 2 is longer than 999 characters"), std::string::npos);
     EXPECT_TRUE(log.ends_with("\n3 errors found.\n")) << log;
 }
 
 TEST_F(LangBuilderTest, MissingMasterLeavesTheLanguageFileAlone) {
-    const std::string existing = LanguageFile({"old"});
+    const std::string existing = NumberedLanguageFile({"old"});
     WriteFileBytes(Output("French"), existing);
     EXPECT_EQ(IStringTable::BuildLanguageFile("French", ""), 0);
     EXPECT_EQ(ReadFileBytes(Output("French")), existing);
@@ -153,31 +114,31 @@ TEST_F(LangBuilderTest, MasterFileNamesAndFolders) {
     Master("Master_Strings_French.txt", "txt\n");
     Master("Master_Strings_French.csv", "csv\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"csv"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"csv"}));
     Master("Master_Strings_French", "bare\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"bare"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"bare"}));
 
     // A master beside the language files comes before the program's.
     WriteFileBytes(UserWin() + "Master_Strings_French.txt", "user\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"user"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"user"}));
 
     // An absolute master folder from the settings; one that climbs out with ".." is ignored.
     TempDir other;
     WriteFileBytes(other.file("Master_Strings_French.txt"), "elsewhere\n");
     UserSettings("[IString]\nMasterFileFolder=" + other.path().string() + "\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"elsewhere"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"elsewhere"}));
     UserSettings("[IString]\nMasterFileFolder=" + other.path().string() + "/../x\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("French")), LanguageFile({"user"}));
+    EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"user"}));
 
     // Mac files go to their own folder; unknown folders and unusable names build nothing.
     fs::create_directories(dir_.file("share") + "/Strings/mac");
     WriteFileBytes(dir_.file("share") + "/Strings/mac/Master_Strings_French.txt", "mac\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", "mac\\"), 1);
-    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_French.lng"), LanguageFile({"mac"}));
+    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_French.lng"), NumberedLanguageFile({"mac"}));
     EXPECT_EQ(IStringTable::BuildLanguageFile("French", "../etc"), 0);
     EXPECT_EQ(IStringTable::BuildLanguageFile("../French", ""), 0);
     EXPECT_EQ(IStringTable::BuildLanguageFile("", ""), 0);
@@ -188,7 +149,7 @@ TEST_F(LangBuilderTest, StartUpOptions) {
     // CreateFile builds the chosen language and is cleared (one shot by default).
     UserSettings("[IString]\nCreateFile=TRUE\n");
     IStringTable::BuildOnStart("English USA");
-    EXPECT_EQ(ReadFileBytes(Output("English USA")), LanguageFile({"Yes", "No"}));
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
     {
         IniFile ini(UserStrings() + "Strings.ini", false);
         EXPECT_FALSE(ini.GetBool("IString", "CreateFile", true));
@@ -213,8 +174,8 @@ TEST_F(LangBuilderTest, StartUpOptions) {
     UserSettings("[IString]\nCreateAllFiles=TRUE\nCreateFile=TRUE\n");
     fs::remove(Output("English USA"));
     IStringTable::BuildOnStart("English USA");
-    EXPECT_EQ(ReadFileBytes(Output("English USA")), LanguageFile({"Yes", "No"}));
-    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_English USA.lng"), LanguageFile({"Mac"}));
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_English USA.lng"), NumberedLanguageFile({"Mac"}));
     {
         IniFile ini(UserStrings() + "Strings.ini", false);
         EXPECT_FALSE(ini.GetBool("IString", "CreateAllFiles", true));
@@ -246,7 +207,7 @@ TEST_F(LangBuilderTest, MasterToTableAtStartUp) {
 // and holds the texts the foundation asks for by number.
 TEST(ShippedLanguageData, EnglishMasterBuildsAndLoads) {
     TempDir user;
-    FolderRoots roots(user.path().string(), TORVEX_TEST_SOURCE_DATA);
+    FolderRoots roots(RootsUnder(user.path().string(), TORVEX_TEST_SOURCE_DATA));
     ASSERT_EQ(IString_Init(), 1);
     EXPECT_EQ(IString_GetCurrentLanguage(), "English USA");
     EXPECT_NE(ReadFileBytes(user.file("data/torvex/temp/StringErrors.log")).find("No errors found."),

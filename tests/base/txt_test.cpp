@@ -3,22 +3,22 @@
 // copies and case changes, and independence from the process locale.
 #include "modeling/base/txt.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "modeling/base/txt_prefs.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using torvex::test::CommaLocale;
 using torvex::test::TempDir;
 
 // Display preferences for one test; the defaults come back afterwards.
@@ -383,40 +383,6 @@ TEST(TxtStrings, CaseAndTrim) {
     char padded[] = " \t text ";
     EXPECT_STREQ(TXT_TrimLeft(padded), "text ");
 }
-
-// A locale whose decimal separator is a comma, made for this process when the
-// system has none installed; the process locale is restored afterwards.
-class CommaLocale {
-  public:
-    CommaLocale() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-            if (TrySet(name)) {
-                return;
-            }
-        }
-        const std::string folder = m_dir.file("locales");
-        std::filesystem::create_directory(folder);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != -1) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            TrySet("de_DE.UTF-8");
-        }
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-    }
-    bool Active() const { return m_active; }
-
-  private:
-    bool TrySet(const char* name) {
-        m_active = std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',';
-        return m_active;
-    }
-    TempDir m_dir;
-    bool m_active = false;
-};
 
 TEST(TxtLocale, FormattingIgnoresTheProcessLocale) {
     const CommaLocale locale;

@@ -12,6 +12,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -171,14 +172,10 @@ TEST(Units, NamesAndLabels) {
 
 // With the program's own English texts loaded.
 TEST(Units, NamesFromTheShippedStringTable) {
-    const std::string savedData = std::getenv("TORVEX_DATA_DIR") ? std::getenv("TORVEX_DATA_DIR") : "";
-    const std::string savedUser = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     torvex::test::TempDir user;
-    setenv("TORVEX_DATA_DIR", TORVEX_TEST_SOURCE_DATA, 1);
-    setenv("XDG_DATA_HOME", user.file("data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", user.file("config").c_str(), 1);
-    FILE_ResetFolderRoots();  // the folder layer keeps its roots until told
+    const torvex::test::FolderRoots roots({{"TORVEX_DATA_DIR", TORVEX_TEST_SOURCE_DATA},
+                                           {"XDG_DATA_HOME", user.file("data")},
+                                           {"XDG_CONFIG_HOME", user.file("config")}});
     ASSERT_EQ(IString_Init(), 1);
 
     EXPECT_EQ(UNIT_GetName(UNIT_MM, 2), "mm");
@@ -201,10 +198,6 @@ TEST(Units, NamesFromTheShippedStringTable) {
     EXPECT_STREQ(UNIT_VolumeLabel(UNIT_DM, label, sizeof label), "dm^3");
 
     IString_Term();
-    setenv("TORVEX_DATA_DIR", savedData.c_str(), 1);
-    setenv("XDG_DATA_HOME", savedUser.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    FILE_ResetFolderRoots();
 }
 
 TEST(Units, ChangeStepsRunInOrder) {

@@ -28,7 +28,9 @@ class EntCopy : public LinkWorld {
         return out;
     }
     // The record of one copy naming another, or null.
-    static const LinkRecord* Between(EntData* holder, EntData* other) { return link_FindRecordTo(holder, other); }
+    static const LinkRecord* Between(EntData* holder, EntData* other) {
+        return link_FindRecordTo(holder, other);
+    }
 
     kelPtrList<EntData> copies;
     EntData* out = nullptr;
@@ -106,7 +108,7 @@ TEST_F(EntCopy, InstancesAreSubstitutedByTransformKind) {
     struct Case {
         int16_t kind;  // -1: no transform stored
         bool keepsInstance;
-    } cases[] = {{1, true},  {2, true},  {4, true},  {8, true}, {16, true},
+    } cases[] = {{1, true},  {2, true},   {4, true},   {8, true},  {16, true},
                  {0, false}, {32, false}, {64, false}, {-1, false}};
     for (const Case& c : cases) {
         model.Clear(1);
@@ -142,7 +144,7 @@ TEST_F(EntCopy, InstancesAreSubstitutedByTransformKind) {
             EXPECT_EQ(inputCopy->IsSubType(), 190) << c.kind;
             EXPECT_EQ(inputCopy->Flags().hiddenState, 1) << "the substitute copy is hidden";
             EXPECT_EQ(log.undoCalls,
-                      (std::vector<std::pair<int32_t, int>>{{inputCopy->GetId(), LINK_UNDO_FLAG * 100 + 2}}));
+                      (std::vector<std::pair<int32_t, int>>{{inputCopy->GetId(), UNDO_FLAG * 100 + 2}}));
             EXPECT_EQ(made.size(), 3u) << "the substitute and its history source";
         }
     }
@@ -155,8 +157,8 @@ TEST_F(EntCopy, SolidWithoutHolderGetsOneMadeAndRecorded) {
     ASSERT_EQ(model.Count(), before + 1);
     EntData* holder = model.TailEntity();
     EXPECT_EQ(holder->IsSubType(), SOLID_HISTORY_HOLDER);
-    EXPECT_EQ(services.savedLinks, (std::vector<EntData*>{solid})) << "the solid's links before the holder's link";
-    EXPECT_EQ(log.undoCalls, (std::vector<std::pair<int32_t, int>>{{holder->GetId(), LINK_UNDO_REMOVE * 100}}));
+    EXPECT_EQ(services.savedLinks, (std::vector<EntData*>{solid, holder})) << "both lists, before the link";
+    EXPECT_EQ(log.undoCalls, (std::vector<std::pair<int32_t, int>>{{holder->GetId(), UNDO_REMOVE * 100}}));
 
     const auto made = Copies();
     ASSERT_EQ(made.size(), 2u) << "the holder is copied as well";

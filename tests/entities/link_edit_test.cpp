@@ -41,7 +41,8 @@ TEST_F(LinkEdit, ReplaceEntityReleasesBothSidesOfTheReplacementsLinks) {
     link_ReplaceEntity(oldE, newE);
 
     EXPECT_EQ(oldE->LinkHead(), nullptr);
-    EXPECT_EQ(Records(newE), (std::vector<Rec>{{LINK_PROFILE, 2, 1, 0, input}, {LINK_DIMENSION, 1, 1, 1, dependent}}));
+    EXPECT_EQ(Records(newE),
+              (std::vector<Rec>{{LINK_PROFILE, 2, 1, 0, input}, {LINK_DIMENSION, 1, 1, 1, dependent}}));
     EXPECT_EQ(stale->LinkHead(), nullptr) << "no record is left naming the replacement";
     EXPECT_EQ(services.statusTexts, (std::vector<int>{LINK_TEXT_REPLACED_HAS_LINKS}));
     EXPECT_TRUE(Marked(dependent));
@@ -198,8 +199,8 @@ TEST_F(HistoryChain, SwapMovesAFeatureBehindTheNextKeepingPlacesKindsAndIds) {
     EXPECT_EQ(Records(f1), (std::vector<Rec>{{LINK_SOLID_FILLET, 2, 4, 0, f2},
                                              {LINK_SOLID_SHELL, 1, 4, 2, c},
                                              {LINK_DIMENSION, 1, 1, 2, dim}}));
-    EXPECT_EQ(Records(f2), (std::vector<Rec>{{LINK_SOLID_CHAMFER, 2, 4, 1, base},
-                                             {LINK_SOLID_FILLET, 1, 4, 0, f1}}));
+    EXPECT_EQ(Records(f2),
+              (std::vector<Rec>{{LINK_SOLID_CHAMFER, 2, 4, 1, base}, {LINK_SOLID_FILLET, 1, 4, 0, f1}}));
     EXPECT_EQ(Records(c), (std::vector<Rec>{{LINK_SOLID_SHELL, 2, 4, 2, f1}}));
     EXPECT_TRUE(Marked(base) && Marked(f2) && Marked(c));
     ExpectPairsWhole();

@@ -2,9 +2,11 @@
 // transitive removal and deletion (cycles included), and the text map.
 #include <gtest/gtest.h>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "tests/entities/link_test_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -20,10 +22,10 @@ TEST_F(LinkGraph, AddMakesOnePairWithSharedIdInCreationOrder) {
     link_Add(parent, parent, LINK_GROUP, 0, LINK_STATE_NORMAL);
     EXPECT_EQ(parent->LinkHead(), nullptr) << "an entity is never linked to itself";
 
-    link_Add(parent, child, LINK_PROFILE, 0, LINK_STATE_NORMAL);    // first id of the parent's list: 0
+    link_Add(parent, child, LINK_PROFILE, 0, LINK_STATE_NORMAL);     // first id of the parent's list: 0
     link_Add(parent, child, LINK_PROFILE, 0, LINK_STATE_REFERENCE);  // same two, same kind: allowed, id 1
-    link_Add(parent, other, LINK_HATCH, 7, LINK_STATE_ATTACHED);    // an explicit id is kept
-    link_Add(fresh, child, LINK_GROUP, 0, LINK_STATE_HISTORY);      // ids are per parent list: 0 again
+    link_Add(parent, other, LINK_HATCH, 7, LINK_STATE_ATTACHED);     // an explicit id is kept
+    link_Add(fresh, child, LINK_GROUP, 0, LINK_STATE_HISTORY);       // ids are per parent list: 0 again
 
     using R = Rec;
     EXPECT_EQ(Records(parent), (std::vector<R>{{LINK_PROFILE, 1, 1, 0, child},
@@ -89,7 +91,10 @@ TEST_F(LinkGraph, FiltersSelectByKindAndHistoryState) {
     struct Case {
         uint8_t filter;
         int32_t count;  // live others only
-    } cases[] = {{LINK_ALL, 2}, {LINK_ALL_BUT_HISTORY, 1}, {LINK_HISTORY_ONLY, 1}, {LINK_DIMENSION, 1},
+    } cases[] = {{LINK_ALL, 2},
+                 {LINK_ALL_BUT_HISTORY, 1},
+                 {LINK_HISTORY_ONLY, 1},
+                 {LINK_DIMENSION, 1},
                  {LINK_GROUP, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(link_CountOfType(base, LINK_ROLE_PARENT, c.filter), c.count) << int(c.filter);
@@ -105,7 +110,8 @@ TEST_F(LinkGraph, FiltersSelectByKindAndHistoryState) {
     EXPECT_EQ(found, feature);
     LinkRecord* second = link_NextMatch(base, base->LinkHead(), LINK_ROLE_PARENT, LINK_ALL, &found);
     EXPECT_EQ(found, dim);
-    EXPECT_EQ(link_NextMatch(nullptr, second, LINK_ROLE_PARENT, LINK_ALL, &found), nullptr) << "gone is deleted";
+    EXPECT_EQ(link_NextMatch(nullptr, second, LINK_ROLE_PARENT, LINK_ALL, &found), nullptr)
+        << "gone is deleted";
 }
 
 TEST_F(LinkGraph, HistoryChildPassesThroughSplit) {
@@ -148,8 +154,9 @@ TEST_F(LinkGraph, CallbacksNeverReceiveNullPartnersAndStopOnZero) {
     EXPECT_TRUE(seen.empty());
 
     int calls = 0;
-    link_ForEachChild(e->LinkHead(), LINK_ALL, [](EntData*, void* arg) { return ++*static_cast<int*>(arg) < 1 ? 1 : 0; },
-                      &calls);
+    link_ForEachChild(
+        e->LinkHead(), LINK_ALL, [](EntData*, void* arg) { return ++*static_cast<int*>(arg) < 1 ? 1 : 0; },
+        &calls);
     EXPECT_EQ(calls, 1);
 }
 
@@ -266,6 +273,23 @@ TEST_F(LinkGraph, DeleteLinkedFollowsStatesOneAndFourOnceEvenInCycles) {
     }
 }
 
+TEST_F(LinkGraph, SolidsRelatedThroughTheirFirstParents) {
+    auto* profile = Make();
+    auto* a = MakeSolid(180);
+    auto* b = MakeSolid(181);
+    auto* loner = MakeSolid(182);
+    auto* other = Make();
+    link_Add(profile, a, LINK_PROFILE, 0, 1);
+    link_Add(profile, b, LINK_PROFILE, 0, 1);
+    link_Add(other, loner, LINK_PROFILE, 0, 1);
+    EXPECT_TRUE(link_SolidsRelated(a, b)) << "one input shared";
+    EXPECT_FALSE(link_SolidsRelated(a, loner));
+    auto* fromA = MakeSolid(183);
+    link_Add(a, fromA, LINK_SOLID_UNION, 0, 1);
+    EXPECT_TRUE(link_SolidsRelated(fromA, a)) << "one is the other's input";
+    EXPECT_FALSE(link_SolidsRelated(profile, a)) << "only solids relate";
+}
+
 TEST_F(LinkGraph, SelectAncestorsEndsOnCycles) {
     auto* a = Make();
     auto* b = Make();
@@ -316,6 +340,9 @@ TEST_F(LinkGraph, MapNamesUnnamedKindsByNumber) {
     EXPECT_NE(map.find("-H Link: Child->Parent => Alpha (124 other)\n"), std::string::npos) << map;
     EXPECT_NE(map.find("CURID:  "), std::string::npos);
     EXPECT_FALSE(link_DumpMap("/../escape"));
+    ASSERT_TRUE(link_DumpMap(".test"));
+    const std::string folder = _QueryDataFolderPath(_QueryUserRootFor(FOLDERID_ENVIRON), FOLDERID_ENVIRON);
+    EXPECT_EQ(ReadFileBytes(folder + "Link.Map.test"), map);
 }
 
 }  // namespace

@@ -19,14 +19,15 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/undo/undo_types.h"
 
 namespace torvex::test {
 
 // What happened to scripted entities, in order, shared by all of them.
 struct ScriptLog {
-    std::vector<int32_t> updates;                         // entity ids, in update order
-    std::vector<std::pair<int32_t, int>> undoCalls;       // (entity id, action * 100 + value)
-    int live = 0;                                         // scripted entities alive
+    std::vector<int32_t> updates;                    // entity ids, in update order
+    std::vector<std::pair<int32_t, int>> undoCalls;  // (entity id, action * 100 + value)
+    int live = 0;                                    // scripted entities alive
 };
 
 // An entity whose Update regenerates its parents first (as the entity classes
@@ -42,9 +43,13 @@ class ScriptedEntity : public EntData {
     }
     ~ScriptedEntity() override { --log_->live; }
 
+    // Whether new entities apply undo requests themselves (true) or leave them
+    // to the history's usual mapping by recording nothing (false).
+    static inline bool applyUndoByDefault = true;
+
     bool failUpdate = false;
     bool failClone = false;
-    bool applyUndo = true;
+    bool applyUndo = applyUndoByDefault;
 
     int Update() override {
         if (!link_RegenerateParents(this))
@@ -63,13 +68,13 @@ class ScriptedEntity : public EntData {
     }
     int16_t Undo(int action, int32_t value) override {
         log_->undoCalls.emplace_back(GetId(), action * 100 + value);
-        if (!applyUndo || action != LINK_UNDO_FLAG)
+        if (!applyUndo || action != UNDO_FLAG)
             return 0;
-        if (value == LINK_UNDO_FLAG_DELETE)
+        if (value == UNDO_FLAG_DELETE)
             Flags().SetDeleteState(ENT_DELETED);
-        else if (value == LINK_UNDO_FLAG_HIDE)
+        else if (value == UNDO_FLAG_HIDE)
             Flags().hiddenState = 1;
-        else if (value == LINK_UNDO_FLAG_SHOW)
+        else if (value == UNDO_FLAG_SHOW)
             Flags().hiddenState = 0;
         return 1;
     }
@@ -104,13 +109,18 @@ class RecordingLinkServices : public LinkServices {
     void EnableRegenerate(bool on) override { regenerateItem.push_back(on); }
     void EditBarLayout() override { ++editBarLayouts; }
     void ShowStatus(int id) override { statusTexts.push_back(id); }
+    std::vector<std::pair<int, int>> messages;
+    void ShowMessage(int text, int title) override { messages.emplace_back(text, title); }
     void Beep() override { ++beeps; }
     bool AskYesNo(int, int, int) override {
         ++asked;
         return answerYes;
     }
     void ClearUndo() override { ++undoCleared; }
-    void SaveLinks(EntData& e) override { savedLinks.push_back(&e); }
+    void SaveLinks(EntData& e) override {
+        savedLinks.push_back(&e);
+        LinkServices::SaveLinks(e);  // into the current history, when one is installed
+    }
     int sketchQueries = 0;  // one per child that propagation considers
     int progressEnds = 0;
     int explorerRefreshes = 0;
@@ -186,8 +196,8 @@ class LinkWorld : public ::testing::Test {
             return type == o.type && role == o.role && state == o.state && id == o.id && other == o.other;
         }
         friend void PrintTo(const Rec& r, std::ostream* os) {
-            *os << "{type " << int(r.type) << ", role " << int(r.role) << ", state " << int(r.state) << ", id "
-                << r.id << ", other " << (r.other != nullptr ? r.other->GetId() : 0) << "}";
+            *os << "{type " << int(r.type) << ", role " << int(r.role) << ", state " << int(r.state)
+                << ", id " << r.id << ", other " << (r.other != nullptr ? r.other->GetId() : 0) << "}";
         }
     };
     static std::vector<Rec> Records(const EntData* e) {
@@ -205,8 +215,8 @@ class LinkWorld : public ::testing::Test {
                 ASSERT_NE(r->other, nullptr);
                 int matches = 0;
                 for (const LinkRecord* c = r->other->LinkHead(); c != nullptr; c = c->next) {
-                    if (c->other == e && c->role == 3 - r->role && c->type == r->type && c->state == r->state &&
-                        c->id == r->id)
+                    if (c->other == e && c->role == 3 - r->role && c->type == r->type &&
+                        c->state == r->state && c->id == r->id)
                         ++matches;
                 }
                 EXPECT_EQ(matches, 1) << "record of entity " << e->GetId() << " type " << int(r->type);

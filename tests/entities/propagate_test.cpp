@@ -147,6 +147,20 @@ TEST_F(Regeneration, ParentsBeforeChildrenEachOnce) {
     EXPECT_EQ(link_GetRegenPhase(), 0);
 }
 
+TEST_F(Regeneration, LongChainListedChildFirstRegeneratesInOrder) {
+    constexpr int kLength = 100000;
+    std::vector<EntData*> chain(kLength);
+    for (int i = kLength - 1; i >= 0; --i)
+        chain[static_cast<size_t>(i)] = Make();
+    for (int i = 1; i < kLength; ++i)
+        link_Add(chain[static_cast<size_t>(i - 1)], chain[static_cast<size_t>(i)], LINK_DATA, 0, 1);
+    link_Propagate(1, chain[0]);
+    EXPECT_TRUE(link_RegenerateDirty(1));
+    ASSERT_EQ(log.updates.size(), static_cast<size_t>(kLength)) << "each entity once";
+    EXPECT_EQ(log.updates.front(), chain.front()->GetId());
+    EXPECT_EQ(log.updates.back(), chain.back()->GetId());
+}
+
 TEST_F(Regeneration, MutualParentsUpdateOnceWithoutLooping) {
     auto* a = Make();
     auto* b = Make();
@@ -157,6 +171,11 @@ TEST_F(Regeneration, MutualParentsUpdateOnceWithoutLooping) {
     EXPECT_TRUE(link_RegenerateOne(a, 2, nullptr, nullptr));
     EXPECT_EQ(log.updates, (std::vector<int32_t>{b->GetId(), a->GetId()}));
     EXPECT_FALSE(a->Flags().TestBits(FLAG_REGEN_GUARD, 1));
+
+    log.updates.clear();
+    link_Propagate(1, b);
+    EXPECT_TRUE(link_RegenerateDirty(1));
+    EXPECT_EQ(log.updates.size(), 2u);
 }
 
 // A chain P -> F -> C where F's update fails, plus an unrelated marked X.
@@ -194,6 +213,18 @@ TEST_F(Regeneration, FailuresStayMarkedAndAreReportedInBothModes) {
         EXPECT_TRUE(link_RegenerateDirty(c.strict));
         EXPECT_FALSE(entlist_CountNeedsRegen(nullptr));
     }
+}
+
+TEST_F(Regeneration, TheMenuCommandTellsTheUserOfAFailure) {
+    auto* e = Make();
+    link_Propagate(1, e);
+    e->failUpdate = true;
+    EXPECT_FALSE(link_RegenerateCommand());
+    EXPECT_EQ(services.messages,
+              (std::vector<std::pair<int, int>>{{LINK_TEXT_REGEN_FAILED, LINK_TEXT_REGEN_FAILED_TITLE}}));
+    e->failUpdate = false;
+    EXPECT_TRUE(link_RegenerateCommand());
+    EXPECT_EQ(services.messages.size(), 1u);
 }
 
 TEST_F(Regeneration, OneEntityReportsItsParentsFailure) {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <TopExp.hxx>
 
 #include <algorithm>
 #include <cmath>

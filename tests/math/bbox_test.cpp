@@ -11,14 +11,11 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/math/geom_entity.h"
 #include "modeling/math/ptseq.h"
+#include "tests/math/expect_point.h"
 
 namespace {
 
-void ExpectPt(const Pt3D& p, const Pt3D& want, double tol = 1e-12) {
-    EXPECT_NEAR(p.x, want.x, tol);
-    EXPECT_NEAR(p.y, want.y, tol);
-    EXPECT_NEAR(p.z, want.z, tol);
-}
+using torvex::test::ExpectPt;
 
 // A view that doubles x; records the pieces drawn.
 class RecordingContext : public GeomContext {

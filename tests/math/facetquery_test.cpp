@@ -14,14 +14,14 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/math/geom_entity.h"
 #include "modeling/math/raytri.h"
+#include "tests/math/expect_point.h"
 
 namespace {
 
-void ExpectPt(const Pt3D& p, const Pt3D& want, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, want.x, tol);
-    EXPECT_NEAR(p.y, want.y, tol);
-    EXPECT_NEAR(p.z, want.z, tol);
-}
+using torvex::test::ExpectPt;
+
+// The tolerance of this suite's point checks.
+constexpr double kNear = 1e-9;
 
 FacetRecord Quad(int a, int b, int c, int d, int m) {
     return FacetRecord{a, b, c, d, m, m, m, m, 0, nullptr};
@@ -109,16 +109,16 @@ TEST(GeomRayTriangle, EdgeCases) {
         EXPECT_NEAR(GEOM_RayTriangleHit(c.origin, c.dir, v, n, &off, &nrm), c.t, 1e-12) << c.what;
     // At V1 the interpolated normal is N1 normalised; the offset is the hit minus V0.
     ASSERT_NEAR(GEOM_RayTriangleHit(Pt3D(1, 0, 1), down, v, n, &off, &nrm), 1, 1e-12);
-    ExpectPt(nrm, Pt3D(0, 0, 1));
-    ExpectPt(off, Pt3D(1, 0, 0));
+    ExpectPt(nrm, Pt3D(0, 0, 1), kNear);
+    ExpectPt(off, Pt3D(1, 0, 0), kNear);
     ASSERT_GT(solid_RayTriangle(Pt3D(0, 1, 1), down, v[0], v[1], v[2], n[0], n[1], n[2], &nrm), 0);
-    ExpectPt(nrm, Pt3D(std::sqrt(0.5), 0, std::sqrt(0.5)));
+    ExpectPt(nrm, Pt3D(std::sqrt(0.5), 0, std::sqrt(0.5)), kNear);
     // A triangle with two equal corners never hits, and leaves zero rows as given.
     const Pt3D flat[3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}};
     EXPECT_EQ(GEOM_RayTriangleHit(Pt3D(0.5, 0, 1), down, flat, n, &off, &nrm), GEOM_NO_HIT);
     Pt3D rows[3];
     EXPECT_TRUE(GEOM_TriangleInverseFrame(flat, rows));
-    ExpectPt(rows[2], Pt3D(0, 0, 0));
+    ExpectPt(rows[2], Pt3D(0, 0, 0), kNear);
 }
 
 TEST_F(FacetContext, RayAgainstTheCube) {
@@ -126,20 +126,20 @@ TEST_F(FacetContext, RayAgainstTheCube) {
     // Quadrilaterals with double vertices: the nearest face, its normal.
     ASSERT_TRUE(GEOM_RayFacets(Pt3D(0.3, 0.6, 5), Pt3D(0, 0, -1), GEOM_RAY_ALL, cube.quads.data(),
                                cube.v.data(), 8, cube.n.data(), 6, 6, &hit, &nrm));
-    ExpectPt(hit, Pt3D(0.3, 0.6, 1));
-    ExpectPt(nrm, Pt3D(0, 0, 1));
+    ExpectPt(hit, Pt3D(0.3, 0.6, 1), kNear);
+    ExpectPt(nrm, Pt3D(0, 0, 1), kNear);
     // Along the diagonal that splits a quadrilateral, and through a corner.
     ASSERT_TRUE(GEOM_RayFacets(Pt3D(-5, 0.5, 0.5), Pt3D(1, 0, 0), GEOM_RAY_ALL, cube.quads.data(),
                                cube.v.data(), 8, cube.n.data(), 6, 6, &hit, &nrm));
-    ExpectPt(hit, Pt3D(0, 0.5, 0.5));
-    ExpectPt(nrm, Pt3D(-1, 0, 0));
+    ExpectPt(hit, Pt3D(0, 0.5, 0.5), kNear);
+    ExpectPt(nrm, Pt3D(-1, 0, 0), kNear);
     ASSERT_TRUE(GEOM_RayFacetsFloat(Pt3D(2, 2, 2), Pt3D(-1, -1, -1), GEOM_RAY_ALL, cube.tris.data(),
                                     cube.vf.data(), 8, cube.nf.data(), 6, 12, &hit, &nrm));
     ExpectPt(hit, Pt3D(1, 1, 1), 1e-6);
     // A negative mode answers the first facet hit in record order (the bottom), not the nearest.
     ASSERT_TRUE(GEOM_RayFacets(Pt3D(0.3, 0.6, 5), Pt3D(0, 0, -1), GEOM_RAY_FIRST_HIT, cube.quads.data(),
                                cube.v.data(), 8, cube.n.data(), 6, 6, &hit, &nrm));
-    ExpectPt(hit, Pt3D(0.3, 0.6, 0));
+    ExpectPt(hit, Pt3D(0.3, 0.6, 0), kNear);
     EXPECT_FALSE(GEOM_RayFacets(Pt3D(2, 2, 5), Pt3D(0, 0, -1), GEOM_RAY_ALL, cube.quads.data(), cube.v.data(),
                                 8, cube.n.data(), 6, 6, &hit, &nrm));
 }
@@ -151,7 +151,7 @@ TEST_F(FacetContext, RayChecksEveryIndexAndTheScreenRectangle) {
     f[0].m1 = 40;  // the bottom face names a normal that is not there
     ASSERT_TRUE(GEOM_RayFacets(Pt3D(0.3, 0.6, 5), Pt3D(0, 0, -1), GEOM_RAY_ALL, f.data(), cube.v.data(), 8,
                                cube.n.data(), 6, 6, &hit, &nrm));
-    ExpectPt(hit, Pt3D(0.3, 0.6, 0));  // the broken top face is passed over
+    ExpectPt(hit, Pt3D(0.3, 0.6, 0), kNear);  // the broken top face is passed over
     EXPECT_NEAR(std::fabs(nrm.z), 1, 1e-12) << "the bottom's own normal stands in";
 
     // Screen rectangles: only facets under the pointer count in mode 1.
@@ -162,11 +162,11 @@ TEST_F(FacetContext, RayChecksEveryIndexAndTheScreenRectangle) {
     ctx.py = 15;
     ASSERT_TRUE(GEOM_RayFacets(Pt3D(0.3, 0.6, 5), Pt3D(0, 0, -1), GEOM_RAY_UNDER_POINTER, f.data(),
                                cube.v.data(), 8, cube.n.data(), 6, 6, &hit, &nrm));
-    ExpectPt(hit, Pt3D(0.3, 0.6, 0));
+    ExpectPt(hit, Pt3D(0.3, 0.6, 0), kNear);
     ctx.px = 20;  // bounds included
     ASSERT_TRUE(GEOM_RayFacets(Pt3D(0.3, 0.6, 5), Pt3D(0, 0, -1), GEOM_RAY_UNDER_POINTER, f.data(),
                                cube.v.data(), 8, cube.n.data(), 6, 6, &hit, &nrm));
-    ExpectPt(hit, Pt3D(0.3, 0.6, 1));
+    ExpectPt(hit, Pt3D(0.3, 0.6, 1), kNear);
 }
 
 TEST(GeomPlaneSection, CubeAndCornerInPlane) {
@@ -188,8 +188,8 @@ TEST(GeomPlaneSection, CubeAndCornerInPlane) {
     const FacetRecord f[] = {Tri(0, 1, 2, 0)};
     ASSERT_TRUE(GEOM_PlaneSectionOfFacets(f, tri, 3, 1, Pt3D(0, 0, 0), Pt3D(0, 1, 0), &out, &n));
     ASSERT_EQ(n, 2);
-    ExpectPt(out[0], Pt3D(0, 0, 0));
-    ExpectPt(out[1], Pt3D(1, 0, 0));
+    ExpectPt(out[0], Pt3D(0, 0, 0), kNear);
+    ExpectPt(out[1], Pt3D(1, 0, 0), kNear);
     MEM_Free(out);
 
     EXPECT_FALSE(GEOM_PlaneSectionOfFacets(f, tri, 3, 1, Pt3D(0, 0, 0), Pt3D(0, 0, 0), &out, &n));
@@ -263,8 +263,8 @@ TEST(GeomTangentPoints, CircleTable) {
     EXPECT_FALSE(GEOM_CircleTangentPoints(Pt3D(0, 0, 0), Pt3D(0, 0, 0), 1, Pt3D(2, 0, 0), t))
         << "zero normal";
     ASSERT_TRUE(GEOM_CircleTangentPoints(Pt3D(0, 0, 1), Pt3D(0, 0, 0), 1, Pt3D(0, 1, 0), t));
-    ExpectPt(t[0], Pt3D(0, 1, 0));
-    ExpectPt(t[1], Pt3D(0, 1, 0));
+    ExpectPt(t[0], Pt3D(0, 1, 0), kNear);
+    ExpectPt(t[1], Pt3D(0, 1, 0), kNear);
     // A circle seen from below, and one in a tilted plane: each point is on the
     // circle and the line from p touches it there.
     const Pt3D normals[] = {{0, 0, -1}, {1, 2, 2}};
@@ -354,14 +354,14 @@ TEST_F(FacetContext, NearestOnEntityThroughTheView) {
     Pt3D out;
     // The pick's depth does not matter; the answer is the world point at the same fraction.
     ASSERT_TRUE(GEOM_NearestOnEntity(&line, Pt3D(1, 0.3, 9), &out));
-    ExpectPt(out, Pt3D(1, 0, 0));
+    ExpectPt(out, Pt3D(1, 0, 0), kNear);
     ASSERT_TRUE(GEOM_NearestOnEntity(&line, Pt3D(2.2, 1.5, 0), &out));
-    ExpectPt(out, Pt3D(2, 1.5, 0));
+    ExpectPt(out, Pt3D(2, 1.5, 0), kNear);
     // Separate segments: 0-1 and 2-3 only; the gap 1-2 is not part of the line.
     line.sub = GEOM_SUBTYPE_LINE_SEGMENTS;
     line.pts = {{0, 0, 0}, {1, 0, 0}, {1, 5, 0}, {2, 5, 0}};
     ASSERT_TRUE(GEOM_NearestOnEntity(&line, Pt3D(1.1, 2, 0), &out));
-    ExpectPt(out, Pt3D(1.1, 5, 0));  // (1, 2, 0) on the gap would be nearer
+    ExpectPt(out, Pt3D(1.1, 5, 0), kNear);  // (1, 2, 0) on the gap would be nearer
 
     // A circle drawn as an octagon: the answer is moved onto the exact circle.
     ctx.xScale = 1;
@@ -377,7 +377,7 @@ TEST_F(FacetContext, NearestOnEntityThroughTheView) {
     DrawnEntity solid(GEOM_ENT_SOLID);
     solid.drawn = {{2, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}, {9, 0, 0}, {0, 3, 0}, {1, 3, 0}};
     ASSERT_TRUE(GEOM_NearestOnEntity(&solid, Pt3D(0.5, 2.5, 0), &out));
-    ExpectPt(out, Pt3D(0.5, 3, 0));
+    ExpectPt(out, Pt3D(0.5, 3, 0), kNear);
     DrawnEntity bare(GEOM_ENT_SOLID);
     EXPECT_FALSE(GEOM_NearestOnEntity(&bare, Pt3D(), &out));
 }

@@ -1,6 +1,7 @@
 // Lines, planes and intersections, with parallel and degenerate inputs: each
 // routine answers its defined substitute instead of dividing by a near-zero value.
 #include "modeling/math/lines.h"
+#include "tests/math/expect_point.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@
 
 namespace {
 
-void ExpectPt(const Pt3D& p, const Pt3D& want, const std::string& what, double tol = 1e-12) {
-    EXPECT_NEAR(p.x, want.x, tol) << what;
-    EXPECT_NEAR(p.y, want.y, tol) << what;
-    EXPECT_NEAR(p.z, want.z, tol) << what;
-}
+using torvex::test::ExpectPt;
 
 struct IntersectCase {
     const char* name;

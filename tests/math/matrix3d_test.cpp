@@ -2,6 +2,7 @@
 // leaves every input and output exactly as it was), point transforms and the
 // small linear solver.
 #include "modeling/math/matrix3d.h"
+#include "tests/math/expect_point.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 
 namespace {
 
-void ExpectPt(const Pt3D& p, const Pt3D& want, const std::string& what, double tol = 1e-12) {
-    EXPECT_NEAR(p.x, want.x, tol) << what;
-    EXPECT_NEAR(p.y, want.y, tol) << what;
-    EXPECT_NEAR(p.z, want.z, tol) << what;
-}
+using torvex::test::ExpectPt;
 
 // Every field equal, records included (bit-exact for the elements).
 bool SameBytes(const Matrix3D& a, const Matrix3D& b) {

@@ -14,14 +14,14 @@
 #include "modeling/math/geom_entity.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/xform_build.h"
+#include "tests/math/expect_point.h"
 
 namespace {
 
-void ExpectPt(const Pt3D& p, const Pt3D& want, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, want.x, tol);
-    EXPECT_NEAR(p.y, want.y, tol);
-    EXPECT_NEAR(p.z, want.z, tol);
-}
+using torvex::test::ExpectPt;
+
+// The tolerance of this suite's point checks.
+constexpr double kNear = 1e-9;
 
 std::vector<Pt3D> Reversed(std::vector<Pt3D> v) {
     return std::vector<Pt3D>(v.rbegin(), v.rend());
@@ -35,13 +35,13 @@ TEST(GeomPolylineNormal, Table) {
     EXPECT_FALSE(GEOM_PolylineNormal(collinear, 3, &n));
     const Pt3D turn[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     ASSERT_TRUE(GEOM_PolylineNormal(turn, 3, &n));
-    ExpectPt(n, kUp);
+    ExpectPt(n, kUp, kNear);
     const Pt3D zeroEdge[] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     ASSERT_TRUE(GEOM_PolylineNormal(zeroEdge, 4, &n));
-    ExpectPt(n, kUp);
+    ExpectPt(n, kUp, kNear);
     n.Set(7, 7, 7);
     EXPECT_FALSE(GEOM_PolylineNormal(turn, 2, &n));
-    ExpectPt(n, Pt3D(7, 7, 7));
+    ExpectPt(n, Pt3D(7, 7, 7), kNear);
 }
 
 TEST(GeomTriangle, AreasAndPointTests) {
@@ -120,10 +120,10 @@ TEST(GeomPointInPolygon, WithoutANormalTheViewDecides) {
     EXPECT_FALSE(GEOM_PointInPolygon(Pt3D(0.5, 1.5, 0), nullptr, wall, 4));
     Pt3D r[5];
     ASSERT_TRUE(GEOM_ViewRectangle(Pt3D(0, 0, 0), Pt3D(2, 0, 3), r));
-    ExpectPt(r[1], Pt3D(0, 3, 0));
-    ExpectPt(r[2], Pt3D(2, 3, 0));
-    ExpectPt(r[3], Pt3D(2, 0, 0));
-    ExpectPt(r[4], r[0]);
+    ExpectPt(r[1], Pt3D(0, 3, 0), kNear);
+    ExpectPt(r[2], Pt3D(2, 3, 0), kNear);
+    ExpectPt(r[3], Pt3D(2, 0, 0), kNear);
+    ExpectPt(r[4], r[0], kNear);
     GEOM_SetContext(nullptr);
 }
 
@@ -147,25 +147,25 @@ TEST(GeomOutlineAreaCentroid, KnownShapes) {
     const std::vector<Pt3D> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     Pt3D c;
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(square.data(), &kUp, 4, &c), -1, 1e-12);
-    ExpectPt(c, Pt3D(0.5, 0.5, 0));
+    ExpectPt(c, Pt3D(0.5, 0.5, 0), kNear);
     const std::vector<Pt3D> tri = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(tri.data(), &kUp, 3, &c), -0.5, 1e-12);
-    ExpectPt(c, Pt3D(2.0 / 3, 1.0 / 3, 0));
+    ExpectPt(c, Pt3D(2.0 / 3, 1.0 / 3, 0), kNear);
     // The L (area 3, centroid (5/6, 5/6)), closed, in both windings with no normal given.
     std::vector<Pt3D> L = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}};
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(L.data(), nullptr, 7, &c), -3, 1e-12);
-    ExpectPt(c, Pt3D(5.0 / 6, 5.0 / 6, 0));
+    ExpectPt(c, Pt3D(5.0 / 6, 5.0 / 6, 0), kNear);
     const auto R = Reversed(L);
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(R.data(), nullptr, 7, &c), 3, 1e-12)
         << "the sign follows the winding";
-    ExpectPt(c, Pt3D(5.0 / 6, 5.0 / 6, 0));
+    ExpectPt(c, Pt3D(5.0 / 6, 5.0 / 6, 0), kNear);
     // Degenerate: a zero normal or collinear points give 0 and leave the centroid.
     c.Set(9, 9, 9);
     const Pt3D zero(0, 0, 0);
     EXPECT_EQ(GEOM_OutlineAreaCentroid(square.data(), &zero, 4, &c), 0);
     const Pt3D line[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     EXPECT_EQ(GEOM_OutlineAreaCentroid(line, nullptr, 3, &c), 0);
-    ExpectPt(c, Pt3D(9, 9, 9));
+    ExpectPt(c, Pt3D(9, 9, 9), kNear);
 }
 
 TEST(GeomOutlineAreaCentroid, LargeOutlinesHaveNoSizeLimit) {
@@ -193,11 +193,11 @@ TEST(GeomOutlineAreaCentroid, OffTheXYPlane) {
     Pt3D c, want(1, 1, 0);
     Matrix3D_TransformPoint(&want, want, M);
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(sq.data(), &n, 4, &c), -4, 1e-9);
-    ExpectPt(c, want);
+    ExpectPt(c, want, kNear);
     // Seen about the opposite normal the same outline runs clockwise.
     const Pt3D down = -n;
     EXPECT_NEAR(GEOM_OutlineAreaCentroid(sq.data(), &down, 4, &c), 4, 1e-9);
-    ExpectPt(c, want);
+    ExpectPt(c, want, kNear);
 }
 
 TEST(GeomOrientOutline, ReferenceNormalDecides) {
@@ -229,7 +229,7 @@ TEST(GeomBridgeOutlines, SquareWithSquareHole) {
     ASSERT_TRUE(GEOM_BridgeOutlines(5, outer.data(), 5, hole.data(), &n, &out));
     ASSERT_EQ(n, 5 + 5 + 2);
     // The nearest foot: from hole corner (2, 3) or (2, 5) to the left side x = 0.
-    ExpectPt(out[0], out[n - 1]);
+    ExpectPt(out[0], out[n - 1], kNear);
     EXPECT_NEAR(out[0].x, 0, 1e-12);
     // The bridged outline encloses the square's area less the hole's.
     Pt3D c;
@@ -285,9 +285,9 @@ TEST(GeomCurvesPlaneNormal, SignFollowsTheWinding) {
     } poly;
     const GeomEntity* mixed[] = {&ccw1, &poly};
     ASSERT_TRUE(GEOM_CurvesPlaneNormal(mixed, 2, &n));
-    ExpectPt(n, Pt3D(0, 2, 0));  // the polygon decides
+    ExpectPt(n, Pt3D(0, 2, 0), kNear);  // the polygon decides
     EXPECT_EQ(CURVE_GetPlaneNormal(&poly, &n), 1);
-    ExpectPt(n, Pt3D(0, 1, 0));  // normalised
+    ExpectPt(n, Pt3D(0, 1, 0), kNear);  // normalised
 }
 
 TEST(GeomCurveGetPlaneNormal, ByKind) {
@@ -319,13 +319,13 @@ TEST(GeomCurveGetPlaneNormal, ByKind) {
 
     Pt3D n;
     EXPECT_EQ(CURVE_GetPlaneNormal(&curve, &n), 2);
-    ExpectPt(n, kUp);
+    ExpectPt(n, kUp, kNear);
     EXPECT_EQ(CURVE_GetPlaneNormal(&surface, &n), 1) << "no face: the stored normal";
-    ExpectPt(n, Pt3D(1, 0, 0));
+    ExpectPt(n, Pt3D(1, 0, 0), kNear);
     EXPECT_EQ(CURVE_GetPlaneNormal(&other, &n), 1);
-    ExpectPt(n, kUp);
+    ExpectPt(n, kUp, kNear);
     EXPECT_EQ(CURVE_GetPlaneNormal(&group, &n), 1);
-    ExpectPt(n, kUp);
+    ExpectPt(n, kUp, kNear);
     EXPECT_EQ(CURVE_GetPlaneNormal(nullptr, &n), 0);
 }
 

@@ -5,7 +5,7 @@
 
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
-#include "tests/math/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

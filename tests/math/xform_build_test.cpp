@@ -2,6 +2,7 @@
 // directions turned by a true half turn (determinant +1, never a mirror),
 // frame-to-frame transforms and mirrors.
 #include "modeling/math/xform_build.h"
+#include "tests/math/expect_point.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 
 namespace {
 
-void ExpectPt(const Pt3D& p, const Pt3D& want, const std::string& what, double tol = 1e-12) {
-    EXPECT_NEAR(p.x, want.x, tol) << what;
-    EXPECT_NEAR(p.y, want.y, tol) << what;
-    EXPECT_NEAR(p.z, want.z, tol) << what;
-}
+using torvex::test::ExpectPt;
 
 Pt3D Apply(const Matrix3D& m, const Pt3D& p) {
     Pt3D out;

@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/core/appsettings_entservices.h"
 
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp_geom.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/extents_view.h"
 #include "modeling/cad_entities/core/layer.h"
@@ -55,4 +56,8 @@ Pt3D ModelEntServices::WorldToView(const Pt3D& p) const {
     if (CurrentView != nullptr)
         CurrentView->WorldToViewPoints(1, &v, 1);
     return v;
+}
+
+void ModelEntServices::cp_AdjustColorForWorkPlane(const EntData& entity, Color8* color) const {
+    cp_DimOffPlaneColor(entity, color);
 }

@@ -2,7 +2,8 @@
 // table and the current view can answer on their own, for the application's
 // own services to build on (it overrides the drawing, selection and window
 // parts). Default pen and display options come from `globals`, layer questions
-// from CurrentLayerTable, the view mapping from CurrentView.
+// from CurrentLayerTable, the view mapping from CurrentView, the dimming of
+// entities off the active work plane from the work-plane module.
 #pragma once
 
 #include "modeling/cad_entities/core/entservices.h"
@@ -19,4 +20,5 @@ class ModelEntServices : public EntServices {
     bool LayerHasColorOverride(int16_t layer) const override;
     Color8 LayerColor(int16_t layer) const override;
     Pt3D WorldToView(const Pt3D& p) const override;
+    void cp_AdjustColorForWorkPlane(const EntData& entity, Color8* color) const override;
 };

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/undo/undo_types.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ bool HasRecord(EntData* holder, const EntData* other, const LinkRecord* like) {
 void CopyRecord(const LinkRecord* source, EntData* holder, EntData* other) {
     if (source == nullptr || HasRecord(holder, other, source))
         return;
-    link_AddRecordExact(holder, other, source->type, source->role, source->state, source->id, source->ExtraLen(),
-                        source->extra.empty() ? nullptr : source->extra.data());
+    link_AddRecordExact(holder, other, source->type, source->role, source->state, source->id,
+                        source->ExtraLen(), source->extra.empty() ? nullptr : source->extra.data());
 }
 
 }  // namespace
@@ -192,16 +193,8 @@ int16_t feat_CopyEntityWithHistory(EntData* entity, kelList* list, EntData** out
         EntData* last = s.Solid_FindFeatureOwner(entity, false, true);
         EntData* first = s.Solid_FindTopSolid(entity);
         EntData* base = first != nullptr ? first : entity;
-        EntData* root = s.Solid_GetRootSolid(base, false, nullptr);
-        if (root == nullptr) {
-            // The holder made now changes the model: its link is recorded
-            // before it exists and the holder as a new entity after.
-            s.SaveLinks(*base);
-            bool created = false;
-            root = s.Solid_GetRootSolid(base, true, &created);
-            if (created && root != nullptr)
-                root->Undo(LINK_UNDO_REMOVE, 0);
-        }
+        // A holder made now is recorded in the open command by its maker.
+        EntData* root = s.Solid_GetRootSolid(base, true, nullptr);
         if (last == nullptr)
             last = entity;
         if (root != nullptr && root != last) {
@@ -220,7 +213,7 @@ int16_t feat_CopyEntityWithHistory(EntData* entity, kelList* list, EntData** out
         return 0;
     }
     for (EntData* hidden : map.toHide) {
-        hidden->Undo(LINK_UNDO_FLAG, LINK_UNDO_FLAG_HIDE);
+        link_RecordUndo(hidden, UNDO_FLAG, UNDO_FLAG_HIDE);
         if (hidden->Flags().hiddenState == 0)
             hidden->Flags().hiddenState = 1;
     }

@@ -94,7 +94,8 @@ bool link_ReadExtra(LinkRecord* record, int16_t extraLen, FILE* stream, signed c
 int32_t link_ResolveAll(EntListElement* first);
 // When `first` has a predecessor (a merge into a non-empty model), moves the ids
 // of the entities from `first` on, and their records' target ids, past
-// NextEntityId; then NextEntityId becomes one above the largest of those ids.
+// NextEntityId; then NextEntityId becomes one above the largest of those ids
+// (it is never lowered).
 void link_RenumberIds(EntListElement* first);
 void link_OffsetIds(EntListElement* first, int32_t offset);
 void link_OffsetRecordIds(EntData* entity, int32_t offset);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -104,8 +106,12 @@ bool link_DumpMap(const char* suffix) {
     if (tail.find('/') != std::string::npos || tail.find('\\') != std::string::npos ||
         tail.find("..") != std::string::npos)
         return false;
-    const std::string path = FILE_GetFolderPathEx(2, "Link.Map" + tail);
-    if (path.empty())
+    // The user's copy of the settings folder: the installation's folder may
+    // not be writable, and a diagnostic belongs to the user who asked for it.
+    const std::string folder = _QueryDataFolderPath(_QueryUserRootFor(FOLDERID_ENVIRON), FOLDERID_ENVIRON);
+    if (folder.empty())
         return false;
-    return WriteSafely(path, link_FormatMap());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return WriteSafely(folder + "Link.Map" + tail, link_FormatMap());
 }

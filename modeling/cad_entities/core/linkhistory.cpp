@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/linkedit.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/undo/undo_types.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ void SaveLinks(EntData* e) {
 // A flag change through the entity's undo operation; when nothing could be
 // recorded (no command open) the change is still made.
 void DeleteThroughUndo(EntData* e) {
-    e->Undo(LINK_UNDO_FLAG, LINK_UNDO_FLAG_DELETE);
+    link_RecordUndo(e, UNDO_FLAG, UNDO_FLAG_DELETE);
     if (e->Flags().deleteState == ENT_LIVE)
         e->Flags().SetDeleteState(ENT_DELETED);
 }
 
 void ShowThroughUndo(EntData* e) {
-    e->Undo(LINK_UNDO_FLAG, LINK_UNDO_FLAG_SHOW);
+    link_RecordUndo(e, UNDO_FLAG, UNDO_FLAG_SHOW);
     if (e->Flags().hiddenState != 0)
         e->Flags().hiddenState = 0;
 }

@@ -192,7 +192,7 @@ LinkRecord* link_AddRecord(EntData* holder, EntData* other, uint8_t type, uint8_
 }
 
 LinkRecord* link_AddOneSided(EntData* holder, EntData* other, int16_t id, uint8_t type) {
-    if (holder == nullptr)
+    if (holder == nullptr || holder == other)
         return nullptr;
     LinkRecord* r = MakeRecord(holder, other, type, LINK_ROLE_PARENT, LINK_STATE_NORMAL, id, 0, nullptr);
     if (r != nullptr)
@@ -325,7 +325,8 @@ bool link_FindHistoryParent(EntData* entity, int n, EntData** out) {
         return false;
     int counted = 0;
     for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && IsLive(r->other) && ++counted == n) {
+        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && IsLive(r->other) &&
+            ++counted == n) {
             if (out != nullptr)
                 *out = r->other;
             return true;

@@ -73,9 +73,10 @@ LinkRecord* link_AddRecord(EntData* holder, EntData* other, uint8_t type, uint8_
                            int16_t id, int16_t extraLen, const void* extra);
 // The same, keeping id 0 as it is: for copies of existing pairs, whose two
 // records must keep the one id they share.
-LinkRecord* link_AddRecordExact(EntData* holder, EntData* other, uint8_t type, uint8_t role,
-                                uint8_t state, int16_t id, int16_t extraLen, const void* extra);
-// One role-1 record with exactly the given id and type, without counterpart.
+LinkRecord* link_AddRecordExact(EntData* holder, EntData* other, uint8_t type, uint8_t role, uint8_t state,
+                                int16_t id, int16_t extraLen, const void* extra);
+// One role-1 record with exactly the given id and type, without counterpart
+// (nothing when holder and other are the same).
 LinkRecord* link_AddOneSided(EntData* holder, EntData* other, int16_t id, uint8_t type);
 
 // ---- queries on one list ----
@@ -167,6 +168,7 @@ int16_t Instance_GetTransformKind(EntData* entity);
 // ---- diagnostics ----
 // The text map of every link of the model list.
 std::string link_FormatMap();
-// Writes the map to "Link.Map" plus suffix in the user's data folder. A suffix
+// Writes the map to "Link.Map" plus suffix in the user's copy of the settings
+// folder (folder 2), safely (a temporary file renamed over it). A suffix
 // with a path separator or ".." is refused. False when nothing was written.
 bool link_DumpMap(const char* suffix);

@@ -72,6 +72,38 @@ std::vector<EntData*> ParentsOf(EntData* entity) {
     return parents;
 }
 
+// The live marked entities of the model list and their live marked parents,
+// each after its parents: a depth-first walk through the parent records (up
+// to the first unresolved one, as link_RegenerateParents goes) on an explicit
+// stack. A parent met again while its own parents are being walked closes a
+// cycle and is taken where it was first met, as the regeneration guard does.
+std::vector<EntData*> MarkedParentsFirst() {
+    std::vector<EntData*> order;
+    std::unordered_set<const EntData*> seen;
+    std::vector<std::pair<EntData*, LinkRecord*>> stack;
+    auto wanted = [&](EntData* e) { return IsLive(e) && IsMarked(e) && seen.count(e) == 0; };
+    ForEachModelEntity([&](EntData* start) {
+        if (!wanted(start))
+            return;
+        seen.insert(start);
+        stack.emplace_back(start, start->LinkHead());
+        while (!stack.empty()) {
+            LinkRecord* r = stack.back().second;
+            if (r == nullptr || (r->role == LINK_ROLE_CHILD && r->other == nullptr)) {
+                order.push_back(stack.back().first);
+                stack.pop_back();
+                continue;
+            }
+            stack.back().second = r->next;
+            if (r->role == LINK_ROLE_CHILD && wanted(r->other)) {
+                seen.insert(r->other);
+                stack.emplace_back(r->other, r->other->LinkHead());
+            }
+        }
+    });
+    return order;
+}
+
 }  // namespace
 
 uint8_t link_GetRegenPhase() {
@@ -348,13 +380,19 @@ bool link_RegenerateDirty(int strict) {
             if (result) {
                 walked = true;
                 int32_t position = 1;
-                for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-                    EntData* ent = e->GetEntity();
-                    if (ent != nullptr && !link_RegenerateOne(ent, count, &position, &redrawNeeded)) {
+                auto regenerate = [&](EntData* ent) {
+                    if (failed.count(ent) == 0 && !link_RegenerateOne(ent, count, &position, &redrawNeeded)) {
                         failed.insert(ent);
                         result = false;
                     }
-                }
+                };
+                // Marked parents first, so that each entity finds its parents
+                // rebuilt and no chain of dependents turns into a chain of
+                // nested updates on the call stack.
+                for (EntData* ent : MarkedParentsFirst())
+                    regenerate(ent);
+                // Then the model list in order, for what those updates marked.
+                ForEachModelEntity(regenerate);
             }
         }
     }
@@ -381,6 +419,13 @@ bool link_RegenerateDirty(int strict) {
         link_KeepRegenerateEnabled();
     }
     return result;
+}
+
+bool link_RegenerateCommand() {
+    const bool ok = link_RegenerateDirty(1);
+    if (!ok)
+        link_Services().ShowMessage(LINK_TEXT_REGEN_FAILED, LINK_TEXT_REGEN_FAILED_TITLE);
+    return ok;
 }
 
 void link_RegenerateSketchMarked() {

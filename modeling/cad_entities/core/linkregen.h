@@ -37,6 +37,9 @@ bool entlist_CountNeedsRegen(int32_t* count);
 // result false; without it too, a failure is reported (false) and its entity
 // stays marked. Marks are cleared only when everything regenerated.
 bool link_RegenerateDirty(int strict);
+// The Edit menu's Regenerate command: a strict regeneration that, when it
+// fails, tells the user (message 868, title 869). Gives the regeneration's result.
+bool link_RegenerateCommand();
 // Regenerates the parents of an entity that need it; false when a parent failed.
 bool link_RegenerateParents(EntData* entity);
 bool link_ParentNeedsRegen(EntData* parent, EntData* child);

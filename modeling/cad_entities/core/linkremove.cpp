@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/undo/undo_types.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ LinkRecord* link_FindCounterpart(const EntData* holder, const LinkRecord* record
     EntData* other = record->other;
     if (other == nullptr || other == holder)
         return nullptr;
-    const uint8_t opposite = record->role == LINK_ROLE_PARENT   ? LINK_ROLE_CHILD
+    const uint8_t opposite = record->role == LINK_ROLE_PARENT  ? LINK_ROLE_CHILD
                              : record->role == LINK_ROLE_CHILD ? LINK_ROLE_PARENT
                                                                : LINK_ROLE_NONE;
     // Best match first: the same kind and id; then the same kind; then any
@@ -82,7 +83,7 @@ void DeleteEntity(EntData* e, int viaUndo) {
     if (e->Flags().deleteState != ENT_LIVE)
         return;
     if (viaUndo)
-        e->Undo(LINK_UNDO_FLAG, LINK_UNDO_FLAG_DELETE);
+        link_RecordUndo(e, UNDO_FLAG, UNDO_FLAG_DELETE);
     if (e->Flags().deleteState == ENT_LIVE)
         e->Flags().SetDeleteState(ENT_DELETED);
 }
@@ -209,7 +210,8 @@ void link_DeleteLinked(EntData* entity, int viaUndo, int alsoHistoryParents) {
         EntData* other = r->other;
         if (other == nullptr)
             continue;
-        if (r->role == LINK_ROLE_PARENT && (r->state == LINK_STATE_NORMAL || r->state == LINK_STATE_HISTORY)) {
+        if (r->role == LINK_ROLE_PARENT &&
+            (r->state == LINK_STATE_NORMAL || r->state == LINK_STATE_HISTORY)) {
             if (!seen.insert(other).second)
                 continue;
             if (IsVisible(other))

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/undo/undo.h"
 
 namespace {
 LinkServices g_defaultServices;
@@ -42,6 +43,21 @@ std::string LinkServices::GetText(int textId) {
     std::string result = text != nullptr ? text : "";
     IString_ReleaseString(static_cast<uint32_t>(textId));
     return result;
+}
+
+void LinkServices::SaveLinks(EntData& entity) {
+    undo_SaveLinks(&entity);
+}
+
+void LinkServices::ClearUndo() {
+    undo_ClearHistory();
+}
+
+int16_t link_RecordUndo(EntData* entity, int32_t type, int32_t value) {
+    if (entity == nullptr)
+        return 0;
+    const int16_t recorded = entity->Undo(type, value);
+    return recorded != 0 ? recorded : undo_RecordEntity(entity, type, value);
 }
 
 bool LinkServices::SketchIsActive() {
@@ -129,8 +145,8 @@ EntData* LinkServices::Solid_GetRootSolid(EntData* solid, bool create, bool* cre
     EntData* first = Solid_FindTopSolid(solid);
     for (EntData* e : {first, solid}) {
         for (LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
-            if (r->type == LINK_SOLID_HISTORY && IsSolid(r->other) && r->other->IsSubType(SOLID_HISTORY_HOLDER) &&
-                r->other->Flags().deleteState == ENT_LIVE)
+            if (r->type == LINK_SOLID_HISTORY && IsSolid(r->other) &&
+                r->other->IsSubType(SOLID_HISTORY_HOLDER) && r->other->Flags().deleteState == ENT_LIVE)
                 return r->other;
         }
     }
@@ -144,6 +160,12 @@ EntData* LinkServices::Solid_GetRootSolid(EntData* solid, bool create, bool* cre
         delete root;
         return nullptr;
     }
+    // Recorded so that undoing the command removes the holder and gives both
+    // lists back without the new link: the holder as a new entity, then both
+    // lists before the link is made.
+    link_RecordUndo(root, UNDO_REMOVE, 0);
+    SaveLinks(*first);
+    SaveLinks(*root);
     link_Add(root, first, LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
     if (created != nullptr)
         *created = true;

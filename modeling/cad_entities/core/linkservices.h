@@ -15,15 +15,17 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/undo/undo_types.h"
+
 class EntData;
 class kelList;
 
-// Flag codes of the entity's undo operation that the link code asks for.
-inline constexpr int LINK_UNDO_REMOVE = 3;     // a created entity: removed on undo
-inline constexpr int LINK_UNDO_FLAG = 5;       // a state flag change, by code:
-inline constexpr int LINK_UNDO_FLAG_DELETE = 1;
-inline constexpr int LINK_UNDO_FLAG_HIDE = 2;
-inline constexpr int LINK_UNDO_FLAG_SHOW = 5;
+// The undo actions the link code asks an entity to record (the names of undo_types.h).
+inline constexpr int LINK_UNDO_REMOVE = UNDO_REMOVE;  // a created entity: removed on undo
+inline constexpr int LINK_UNDO_FLAG = UNDO_FLAG;      // a state flag change, by code:
+inline constexpr int LINK_UNDO_FLAG_DELETE = UNDO_FLAG_DELETE;
+inline constexpr int LINK_UNDO_FLAG_HIDE = UNDO_FLAG_HIDE;
+inline constexpr int LINK_UNDO_FLAG_SHOW = UNDO_FLAG_SHOW;
 
 // Solid subtypes the link code tests.
 inline constexpr uint8_t SOLID_PLAIN = 16;
@@ -93,10 +95,10 @@ class LinkServices {
     // Selection::BeginEndUpdate(1 begin, 2 end).
     virtual void SelectionUpdate(int /*phase*/) {}
     // UndoList::SaveLinks of the current history: records the entity's link
-    // list in the open command before it changes.
-    virtual void SaveLinks(EntData& /*entity*/) {}
-    // UndoList::Clear of the current history.
-    virtual void ClearUndo() {}
+    // list in the open command before it changes (undo_SaveLinks).
+    virtual void SaveLinks(EntData& entity);
+    // UndoList::Clear of the current history (undo_ClearHistory).
+    virtual void ClearUndo();
 
     // ---- solids, kernel bodies, curves ----
     // Whether a solid or kernel surface or curve has a kernel body.
@@ -112,7 +114,9 @@ class LinkServices {
     virtual EntData* Solid_FindFeatureOwner(EntData* solid, bool allowDeleted, bool allowHidden);
     // Solid_GetRootSolid: the history holder of the solid's chain; with create
     // set and none found, one is made (Solid_MakeHistoryHolder), appended to
-    // the model list and linked; *created tells whether that happened.
+    // the model list, recorded in the open undo command (as a new entity, and
+    // the two link lists before the link) and linked as the parent of the
+    // chain's first solid; *created tells whether that happened.
     virtual EntData* Solid_GetRootSolid(EntData* solid, bool create, bool* created);
     // A new hidden solid of subtype 53, not yet in any list; null when solids cannot be made.
     virtual EntData* Solid_MakeHistoryHolder() { return nullptr; }
@@ -126,6 +130,12 @@ class LinkServices {
     // Whether a drawing view keeps the old curves that found no counterpart.
     virtual bool AuxViewKeepsUnmatched(const EntData& /*view*/) { return false; }
 };
+
+// Records a change of the entity through its own undo operation (EntData::Undo
+// with an action type of undo_types.h and a value); when the class records
+// nothing itself, through the history's usual mapping (undo_RecordEntity).
+// Gives 1 when something was recorded.
+int16_t link_RecordUndo(EntData* entity, int32_t type, int32_t value);
 
 // The installed services (a default instance when none is installed). The
 // caller keeps ownership; null restores the default.

@@ -1,0 +1,39 @@
+// The repair pass after a document's links were read, and when a drawing
+// window closes: removes links that only one side lists, breaks group cycles,
+// upgrades the feature history of old documents and gives entities that lost
+// their parents their plain subtypes.
+//
+// Every pass works on the entities of the model list after `after` (all when
+// null), except the group clean-up, which looks at the whole list. No pass can
+// fail; each runs to completion however many links it must repair.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+
+// The whole pass; gives the number of one-sided records removed.
+int32_t link_RepairAfterRead(EntData* after, double fileVersion);
+// Removes every record whose other side does not list it back (a role-2
+// record without the parent's role-1 record, or the reverse); repeats until
+// none is left. Gives the number removed.
+int32_t link_FixOneSided(EntData* after);
+// Entities without records that are groups or hidden in state 2 become
+// temporary; group cycles are broken (link_BreakGroupCycle until false).
+void link_CleanGroups();
+// Breaks the group cycles found in one walk of the model: a group member of
+// itself, or two groups members of each other (the inner one is shown again).
+// False when none was found.
+bool link_BreakGroupCycle();
+// Documents of version 2.61 and older: history holders with a child are
+// marked for regeneration; split solids and their pieces get history links.
+void link_UpgradeOldHistory(double fileVersion, EntData* after);
+// Solids without a history root or parent become plain solids, surfaces
+// without a parent plain surfaces (recorded for undo when asked). Plain solids
+// without a kernel body are kept: the document reader reports them.
+void link_AdjustSubtypes(EntData* after, int recordUndo);
+// Render-property entities lose their regeneration mark.
+void link_ClearRenderPropsMarks(EntData* after);
+// Entities owned by a drawing view that have no records become temporary;
+// gives their number.
+int32_t link_DropOrphanViewMembers(EntData* after);

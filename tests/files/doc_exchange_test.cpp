@@ -1,0 +1,131 @@
+// The import and export entries answer the real result, open and close
+// offer to save a changed document, and merges are one undo command.
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "tests/files/doc_test_support.h"
+
+namespace torvex::test {
+namespace {
+
+class CountingLine : public TestLine {
+  public:
+    static inline int undoNew = 0;
+    int16_t Undo(int action, int32_t) override {
+        undoNew += action == 3 ? 1 : 0;
+        return 1;
+    }
+};
+
+class DocExchangeTest : public DocFixture {
+  protected:
+    FileSpec Spec(const std::string& name) {
+        FileSpec spec;
+        spec.SetPath(dir.file(name));
+        return spec;
+    }
+};
+
+TEST_F(DocExchangeTest, ExportWithoutAWriterFails) {
+    AddLine(1);
+    EXPECT_EQ(DOC_Save(Spec("x.stl"), 5, DOC_SAVE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(FILE_Exists(dir.file("x.stl")));
+    int calls = 0;
+    DOC_RegisterExporter(5, [&](const FileSpec&, short kind) {
+        ++calls;
+        return static_cast<short>(kind == DOC_SAVE_SELECTION ? 0 : 1);
+    });
+    EXPECT_EQ(DOC_Save(Spec("x.stl"), 5, DOC_SAVE), 1);
+    EXPECT_EQ(DOC_Save(Spec("x.stl"), 5, DOC_SAVE_SELECTION), 0);
+    EXPECT_EQ(calls, 2);
+    DOC_RegisterExporter(5, {});
+}
+
+TEST_F(DocExchangeTest, ImportAnswersTheRealResult) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("t.asc"), FILETYPE_NATIVE_TEXT, DOC_SAVE_AS), 1);
+    document->model->Clear(1);
+    EXPECT_EQ(FILE_Import(Spec("t.asc"), FILETYPE_NATIVE_TEXT, DOC_READ_OPEN), 1);
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    WriteFileBytes(dir.file("bad.asc"), "garbage\r\n");
+    document->model->Clear(1);
+    EXPECT_EQ(FILE_Import(Spec("bad.asc"), FILETYPE_NATIVE_TEXT, DOC_READ_OPEN), 0);
+    EXPECT_EQ(FILE_Import(Spec("missing.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 0);
+    messages.clear();
+    EXPECT_EQ(FILE_Import(Spec("t.asc"), 77, DOC_READ_OPEN), 0);
+    EXPECT_EQ(messages.size(), 1u);
+    DOC_RegisterImporter(77, [](const FileSpec&, int) { return short{1}; });
+    EXPECT_EQ(FILE_Import(Spec("t.asc"), 77, DOC_READ_OPEN), 1);
+    DOC_RegisterImporter(77, {});
+}
+
+TEST_F(DocExchangeTest, ImportIntoANonEmptyModelAsksForANewWindow) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("w.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    int windows = 0;
+    DocServices s;
+    s.newWindowForImport = [&] { ++windows; return false; };
+    const DocServices before = DOC_SetServices(s);
+    EXPECT_EQ(FILE_Import(Spec("w.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 0);
+    EXPECT_EQ(windows, 1);
+    DOC_SetServices(before);
+}
+
+TEST_F(DocExchangeTest, MergeIsOneUndoCommandRecordingEachNewEntity) {
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<CountingLine>(); }, {}});
+    AddLine(1);
+    AddLine(2);
+    ASSERT_EQ(DOC_Save(Spec("m.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    std::vector<std::string> undo;
+    DocServices s;
+    s.beginUndoCommand = [&](const std::string& name) { undo.push_back("begin " + name); };
+    s.endUndoCommand = [&] { undo.push_back("end"); };
+    const DocServices before = DOC_SetServices(s);
+    CountingLine::undoNew = 0;
+    EXPECT_EQ(FILE_Import(Spec("m.tx"), FILETYPE_NATIVE, DOC_READ_MERGE), 1);
+    DOC_SetServices(before);
+    EXPECT_EQ(undo, (std::vector<std::string>{"begin Merge m.tx", "end"}));
+    EXPECT_EQ(CountingLine::undoNew, 2);
+    EXPECT_EQ(Entities(ModelList).size(), 4u);
+}
+
+TEST_F(DocExchangeTest, RawExportReportsAFileItCannotWrite) {
+    EXPECT_EQ(RAW_Export(Spec("no/such/folder/t.raw"), DOC_SAVE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+    DOC_SetTriangleWriter([](FILE* f, bool, long* bodies, long* triangles) {
+        *bodies = 1;
+        *triangles = 2;
+        return std::fputs("0 0 0 1 0 0 0 1 0\n", f) >= 0;
+    });
+    EXPECT_EQ(DOC_Save(Spec("t.raw"), 31, DOC_SAVE), 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("t.raw")), "0 0 0 1 0 0 0 1 0\n");
+    DOC_SetTriangleWriter({});
+}
+
+TEST_F(DocExchangeTest, OpenOffersToSaveAChangedDocument) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("o.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    TestLine* mine = AddLine(2);
+    int asked = 0;
+    DocServices s;
+    s.documentChanged = [] { return true; };
+    s.askSaveChanges = [&](const FileSpec&) { ++asked; return DocSaveAnswer::Cancel; };
+    const DocServices before = DOC_SetServices(s);
+    DOC_OpenCommand(Spec("o.tx"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Entities(ModelList).back(), mine);
+    EXPECT_EQ(DOC_CloseDocument(), 0);
+    EXPECT_EQ(Entities(ModelList).size(), 2u);
+    DOC_SetServices(before);
+    DOC_OpenCommand(Spec("o.tx"));
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    EXPECT_EQ(DOC_CloseDocument(), 1);
+    EXPECT_TRUE(Entities(ModelList).empty());
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,99 @@
+// The document reader against arbitrary bytes. The first byte of an input
+// chooses the encoding (odd: text, even: binary), the rest is the file. Every
+// input must be read or refused without a crash, a leak or a read outside its
+// bounds, and a refused input leaves the open document as it was.
+//
+// Built normally, this is a test that replays the small corpus kept in
+// tests/fixtures/doc_fuzz; built with TORVEX_FUZZ (clang, libFuzzer) it is the
+// fuzz target that grew that corpus.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_services.h"
+
+#ifndef TORVEX_FUZZ
+#include <gtest/gtest.h>
+#endif
+
+namespace {
+
+class FuzzLine : public EntData {
+  public:
+    FuzzLine() { SetType(ENT_LINE); }
+    int ReadData(FILE* s, signed char mode) override {
+        if (FIO_ReadBlockLength(s, mode) == 0 || FIO_ReadShort(s, mode) != 1)
+            return ENT_READ_FAILED;
+        (void)FIO_ReadDouble(s, mode);
+        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
+    }
+};
+
+// Reads one input; true when the document was read.
+bool ReadOne(const uint8_t* data, size_t size) {
+    static const bool once = [] {
+        DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<FuzzLine>(); }, {}});
+        DocServices quiet;
+        quiet.errorBox = [](const std::string&) {};
+        quiet.messageBox = [](const std::string&, const std::string&) {};
+        DOC_SetServices(quiet);
+        return true;
+    }();
+    (void)once;
+    if (size == 0)
+        return false;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("torvex_doc_fuzz_" + std::to_string(getpid()))).string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(path);
+    const short type = (data[0] & 1) != 0 ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE;
+    const bool read = DOC_ImportNative(spec, type, DOC_READ_OPEN) == 1;
+    DOC_BindDocument(nullptr);
+    std::filesystem::remove(path);
+    return read;
+}
+
+}  // namespace
+
+#ifdef TORVEX_FUZZ
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ReadOne(data, size);
+    return 0;
+}
+#else
+TEST(DocFuzzCorpus, EveryInputIsReadOrRefusedSafely) {
+    const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/doc_fuzz";
+    int inputs = 0;
+    if (std::filesystem::exists(corpus)) {
+        for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const bool read = ReadOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            // The seeds are whole documents of several generations: they must read.
+            if (entry.path().filename().string().rfind("seed_", 0) == 0) {
+                EXPECT_TRUE(read) << entry.path();
+            }
+            ++inputs;
+        }
+    }
+    RecordProperty("inputs", inputs);
+}
+#endif

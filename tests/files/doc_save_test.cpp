@@ -1,0 +1,168 @@
+// Saving: the previous file is protected until the new one is complete, the
+// backup name never replaces a file, autosave names rotate, Save Selection
+// writes the selection with its parents, and the small helpers.
+#include <filesystem>
+#include <set>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "tests/files/doc_test_support.h"
+
+namespace torvex::test {
+namespace {
+
+class DocSaveTest : public DocFixture {
+  protected:
+    FileSpec Spec(const std::string& name) {
+        FileSpec spec;
+        spec.SetPath(dir.file(name));
+        return spec;
+    }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    // Makes every save fail after the entities were written.
+    void BreakWriting() {
+        DocSectionHandler broken;
+        broken.write = [](DocWriteContext&) { return false; };
+        DOC_SetSectionHandler(DOC_SECTION_EQUATIONS, broken);
+    }
+};
+
+TEST_F(DocSaveTest, FailedSaveKeepsThePreviousFileAndLeavesNothingBehind) {
+    AddLine(1);
+    WriteFileBytes(dir.file("d.tx"), "previous document");
+    BreakWriting();
+    EXPECT_EQ(DOC_SaveNative(Spec("d.tx"), FILETYPE_NATIVE, DOC_SAVE), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("d.tx")), "previous document");
+    EXPECT_EQ(Files(), std::set<std::string>{"d.tx"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(document->spec.untitled);
+
+    // A new file that fails leaves no file at all.
+    messages.clear();
+    EXPECT_EQ(DOC_SaveNative(Spec("new.tx"), FILETYPE_NATIVE_TEXT, DOC_SAVE), 0);
+    EXPECT_EQ(Files(), std::set<std::string>{"d.tx"});
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(DocSaveTest, SaveReplacesThePreviousFileWithoutTouchingOthers) {
+    AddLine(1);
+    WriteFileBytes(dir.file("d.tx"), "previous document");
+    WriteFileBytes(dir.file("d.txA"), "somebody's file");
+    ASSERT_EQ(DOC_SaveNative(Spec("d.tx"), FILETYPE_NATIVE, DOC_SAVE), 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("d.txA")), "somebody's file");
+    EXPECT_EQ(Files(), (std::set<std::string>{"d.tx", "d.txA"}));
+    EXPECT_EQ(ReadFileBytes(dir.file("d.tx")).substr(0, 8), "Modeling");
+    EXPECT_EQ(document->spec.FullPath(), dir.file("d.tx"));
+    EXPECT_FALSE(document->spec.untitled);
+}
+
+TEST_F(DocSaveTest, RenameOfThePreviousFileNeverReplaces) {
+    WriteFileBytes(dir.file("d.tx"), "doc");
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        WriteFileBytes(dir.file(std::string("d.tx") + letter), std::string(1, letter));
+    std::string renamed;
+    EXPECT_FALSE(DOC_RenameOldFile(Spec("d.tx"), &renamed));
+    EXPECT_EQ(ReadFileBytes(dir.file("d.tx")), "doc");
+    EXPECT_EQ(ReadFileBytes(dir.file("d.txQ")), "Q");
+    // Every backup name taken: the save fails and the previous file stays.
+    AddLine(1);
+    EXPECT_EQ(DOC_SaveNative(Spec("d.tx"), FILETYPE_NATIVE, DOC_SAVE), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("d.tx")), "doc");
+    EXPECT_EQ(Files().size(), 27u);
+
+    std::filesystem::remove(dir.file("d.txC"));
+    EXPECT_TRUE(DOC_RenameOldFile(Spec("d.tx"), &renamed));
+    EXPECT_EQ(renamed, dir.file("d.txC"));
+    EXPECT_EQ(ReadFileBytes(renamed), "doc");
+}
+
+TEST_F(DocSaveTest, AutosaveNamesRotate) {
+    DOC_ResetAutosaveDigit();
+    DocServices s;
+    s.maxTmpFiles = [] { return 5; };
+    const DocServices before = DOC_SetServices(s);
+    FileSpec document;
+    document.SetPath("/somewhere/bracket.v2.tx");
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) names.push_back(DOC_MakeAutosaveSpec(document).name);
+    EXPECT_EQ(names, (std::vector<std::string>{"bracket.bk0.tx", "bracket.bk1.tx", "bracket.bk2.tx",
+                                               "bracket.bk3.tx", "bracket.bk4.tx", "bracket.bk0.tx"}));
+    const FileSpec spec = DOC_MakeAutosaveSpec(document);
+    EXPECT_EQ(spec.FullPath(), FILE_GetBackupFilePath("bracket.bk1.tx"));
+    EXPECT_FALSE(spec.untitled);
+    document.SetPath("/x/abcdefghijklmnopqrstuvwxyz0123.tx");
+    EXPECT_EQ(DOC_MakeAutosaveSpec(document).name, "abcdefghijklmnopqrstuvwxy.bk2.tx");
+    DOC_SetServices(before);
+}
+
+TEST_F(DocSaveTest, AutosaveWritesACopyAndKeepsTheDocumentsFile) {
+    DOC_ResetAutosaveDigit();
+    AddLine(1);
+    document->spec.SetPath(dir.file("mine.tx"));
+    document->spec.untitled = 0;
+    ASSERT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AUTOSAVE), 1);
+    EXPECT_TRUE(FILE_Exists(FILE_GetBackupFilePath("mine.bk0.tx")));
+    EXPECT_EQ(document->spec.FullPath(), dir.file("mine.tx"));
+    EXPECT_FALSE(FILE_Exists(dir.file("mine.tx")));
+}
+
+TEST_F(DocSaveTest, SaveSelectionWritesTheSelectionWithItsParents) {
+    TestLine* a = AddLine(1);
+    TestLine* b = AddLine(2);
+    AddLine(3);
+    AddLink(a, b, 5, 1, 1);
+    b->Flags().SetSelected(1);
+    document->spec.SetPath(dir.file("whole.tx"));
+    document->spec.untitled = 0;
+    DocServices s;
+    s.saveDialog = [this](const std::string&, short, FileSpec* chosen) {
+        chosen->SetPath(dir.file("part.tx"));
+        return true;
+    };
+    const DocServices before = DOC_SetServices(s);
+    ASSERT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_SELECTION), 1);
+    DOC_SetServices(before);
+    EXPECT_EQ(document->spec.FullPath(), dir.file("whole.tx"));
+    EXPECT_FALSE(a->Flags().IsSelected());
+    EXPECT_TRUE(b->Flags().IsSelected());
+
+    FileSpec part;
+    part.SetPath(dir.file("part.tx"));
+    ASSERT_EQ(DOC_ImportNative(part, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+    const auto read = Entities(ModelList);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->LinkHead()->other, read[1]);
+}
+
+TEST(DocSaveHelpers, AppendExtension) {
+    const struct {
+        const char* name;
+        const char* expected;
+    } table[] = {{"part", "parttx"}, {"part.tx", "part.tx"}, {"tx.part", "tx.parttx"}, {"a.t", "a.ttx"}};
+    for (const auto& row : table) {
+        std::string name = row.name;
+        STR_AppendExtension(name, "tx");
+        EXPECT_EQ(name, row.expected) << row.name;
+    }
+}
+
+TEST(DocSaveHelpers, FileErrorTextsResetTheCode) {
+    for (int code : {-34, -43, -45, -41, -39, -100, -7}) {
+        SYS_SetLastError(code);
+        EXPECT_FALSE(DOC_ReportFileError(false).empty()) << code;
+        EXPECT_EQ(SYS_GetLastError(), 0);
+    }
+    EXPECT_TRUE(DOC_ReportFileError(false).empty());
+}
+
+}  // namespace
+}  // namespace torvex::test

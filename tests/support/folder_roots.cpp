@@ -1,0 +1,44 @@
+#include "tests/support/folder_roots.h"
+
+#include <stdlib.h>
+
+#include "modeling/base/filemgr.h"
+
+namespace torvex::test {
+
+namespace {
+
+void Apply(const FolderRoots::Setting& setting) {
+    if (setting.second.has_value()) {
+        setenv(setting.first.c_str(), setting.second->c_str(), 1);
+    } else {
+        unsetenv(setting.first.c_str());
+    }
+}
+
+}  // namespace
+
+FolderRoots::FolderRoots(const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings) {
+        const char* old = std::getenv(setting.first.c_str());
+        saved_.emplace_back(setting.first, old ? std::optional<std::string>(old) : std::nullopt);
+        Apply(setting);
+    }
+    FILE_ResetFolderRoots();
+}
+
+FolderRoots::FolderRoots(const std::string& base)
+    : FolderRoots({{"TORVEX_DATA_DIR", base + "/share"},
+                   {"XDG_CONFIG_HOME", base + "/config"},
+                   {"XDG_DATA_HOME", base + "/data"},
+                   {"TORVEX_ALLUSERS_DIR", base + "/allusers"}}) {}
+
+FolderRoots::~FolderRoots() {
+    // In reverse, so a variable named twice ends with its value from before.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        Apply(*it);
+    }
+    FILE_ResetFolderRoots();
+}
+
+}  // namespace torvex::test
