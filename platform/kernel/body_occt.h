@@ -10,6 +10,9 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#include <gp_XYZ.hxx>
 
 #include <memory>
 #include <vector>
@@ -67,6 +70,17 @@ inline const TopoDS_Edge& edgeAt(const Body& body, int edge) {
 }
 inline const TopoDS_Vertex& vertexAt(const Body& body, int vertex) {
     return body.topology().vertices.at(vertex);
+}
+
+// Conversions between our plain points and OpenCASCADE's.
+inline gp_Pnt toPnt(const Point3& p) {
+    return gp_Pnt(p.x, p.y, p.z);
+}
+inline gp_Vec toVec(const Point3& p) {
+    return gp_Vec(p.x, p.y, p.z);
+}
+inline Point3 toPoint3(const gp_XYZ& p) {
+    return {p.X(), p.Y(), p.Z()};
 }
 
 // True for an edge the program does not see: degenerate, or a seam of every face it bounds.

@@ -214,20 +214,19 @@ bool mayMergeSameDomain(const Body& body) {
 OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const Body*>& tools,
                    const BooleanOptions& options) {
     const std::string what = nameOf(kind);
-    OpResult result;
-    Outcome o = guarded(what, [&]() -> Outcome {
+    return guardedOp(what, [&]() -> OpResult {
         if (tools.empty())
-            return Outcome::failure(Code::invalidArgument, what + ": no tool body given");
+            return failedOp(Code::invalidArgument, what + ": no tool body given");
         if (shapeOf(blank).IsNull())
-            return Outcome::failure(Code::invalidArgument, what + ": the blank body is empty");
+            return failedOp(Code::invalidArgument, what + ": the blank body is empty");
         std::vector<const Body*> inputs{&blank};
         TopTools_ListOfShape args, toolShapes;
         args.Append(shapeOf(blank));
         for (size_t i = 0; i < tools.size(); ++i) {
             if (!tools[i] || shapeOf(*tools[i]).IsNull()) {
-                Outcome bad = Outcome::failure(Code::invalidArgument, what + ": a tool body is empty");
-                bad.culpritKind = TopoKind::body;
-                bad.culpritIndex = static_cast<int>(i + 1);
+                OpResult bad = failedOp(Code::invalidArgument, what + ": a tool body is empty");
+                bad.outcome.culpritKind = TopoKind::body;
+                bad.outcome.culpritIndex = static_cast<int>(i + 1);
                 return bad;
             }
             inputs.push_back(tools[i]);
@@ -249,14 +248,14 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
         Handle(HookProgress) progress = new HookProgress;
         algo->Build(progress->Start());
         if (interruptRequested())
-            return Outcome::failure(Code::interrupted, what + ": interrupted");
+            return failedOp(Code::interrupted, what + ": interrupted");
         if (algo->HasErrors() || !algo->IsDone()) {
             std::ostringstream text;
             algo->DumpErrors(text);
             std::string detail = text.str();
             while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))
                 detail.pop_back();
-            return Outcome::failure(
+            return failedOp(
                 Code::failed, what + ": the operation failed" + (detail.empty() ? "" : " (" + detail + ")"));
         }
         if (options.mergeFaces && mayMergeSameDomain(algo->Shape()))
@@ -269,16 +268,11 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             return hist.IsNull() ? none : hist->Modified(s);
         };
         auto deleted = [&](const TopoDS_Shape& s) { return !hist.IsNull() && hist->IsRemoved(s); };
+        OpResult result;
         result.history = buildHistory(inputs, *topology, modified, deleted);
         result.body = carryOver(inputs, topology, result.history);
-        return Outcome::success();
+        return result;
     });
-    if (!o.ok()) {
-        result.body.reset();
-        result.history = {};
-    }
-    result.outcome = o;
-    return result;
 }
 
 }  // namespace tvk

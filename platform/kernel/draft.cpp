@@ -13,14 +13,13 @@ namespace tvk {
 
 OpResult taperFaces(const Body& body, const std::vector<Id>& faceIds, const Point3& neutralPoint,
                     const Point3& pull, double angleDegrees) {
-    OpResult result;
-    Outcome o = guarded("taper", [&]() -> Outcome {
+    return guardedOp("taper", [&]() -> OpResult {
         const gp_Vec dir = toVec(pull);
         if (!finite({neutralPoint.x, neutralPoint.y, neutralPoint.z, pull.x, pull.y, pull.z, angleDegrees}) ||
             dir.Magnitude() < 1e-12)
-            return Outcome::failure(Code::invalidArgument, "taper: the pull direction is zero");
+            return failedOp(Code::invalidArgument, "taper: the pull direction is zero");
         if (std::abs(angleDegrees) >= 90.0)
-            return Outcome::failure(Code::invalidArgument,
+            return failedOp(Code::invalidArgument,
                                     "taper: the angle must lie between -90 and 90 degrees");
         const gp_Pln neutral(toPnt(neutralPoint), gp_Dir(dir));
         BRepOffsetAPI_DraftAngle draft(shapeOf(body));
@@ -31,26 +30,21 @@ OpResult taperFaces(const Body& body, const std::vector<Id>& faceIds, const Poin
                 continue;
             draft.Add(faceAt(body, f), gp_Dir(dir), angleDegrees * std::numbers::pi / 180.0, neutral);
             if (!draft.AddDone()) {
-                Outcome bad = Outcome::failure(Code::failed, "taper: this face cannot be drafted");
-                bad.culpritKind = TopoKind::face;
-                bad.culpritId = id;
-                bad.culpritIndex = f;
+                OpResult bad = failedOp(Code::failed, "taper: this face cannot be drafted");
+                bad.outcome.culpritKind = TopoKind::face;
+                bad.outcome.culpritId = id;
+                bad.outcome.culpritIndex = f;
                 return bad;
             }
             ++added;
         }
         if (added == 0)
-            return Outcome::failure(Code::invalidArgument, "taper: none of the faces was found");
+            return failedOp(Code::invalidArgument, "taper: none of the faces was found");
         draft.Build();
         if (!draft.IsDone())
-            return Outcome::failure(Code::failed, "taper: the drafted faces do not meet");
-        result = modifierResult(body, draft);
-        return result.outcome;
+            return failedOp(Code::failed, "taper: the drafted faces do not meet");
+        return modifierResult(body, draft);
     });
-    if (!o.ok())
-        result = {};
-    result.outcome = o;
-    return result;
 }
 
 }  // namespace tvk

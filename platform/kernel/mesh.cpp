@@ -55,10 +55,6 @@ constexpr double kMinEdgeLength = 0.01;
 // when that is more), so that a tiny limit on a huge face cannot exhaust memory.
 constexpr size_t kMaxRefinedTriangles = 1000000;
 
-Point3 toPoint3(const gp_XYZ& p) {
-    return {p.X(), p.Y(), p.Z()};
-}
-
 double boxDiagonalOf(const TopoDS_Shape& shape) {
     Bnd_Box box;
     BRepBndLib::Add(shape, box, /*useTriangulation=*/false);
@@ -102,6 +98,17 @@ EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p
     return out;
 }
 
+// The polyline of an edge from its start to its end vertex.
+void edgePolyline(const TopoDS_Edge& edge, const EffectiveFacetParams& p, std::vector<Point3>& out) {
+    std::vector<gp_Pnt> pts = discretiseEdge(edge, p).points;
+    if (edge.Orientation() == TopAbs_REVERSED)
+        std::reverse(pts.begin(), pts.end());
+    out.clear();
+    out.reserve(pts.size());
+    for (const gp_Pnt& q : pts)
+        out.push_back(toPoint3(q.XYZ()));
+}
+
 // Facets of one face, in world coordinates, before they are handed out.
 struct FaceMesh {
     bool done = false;
@@ -109,6 +116,12 @@ struct FaceMesh {
     std::vector<Point3> normals;
     std::vector<int32_t> triangles;
 };
+
+// Turns every triangle over (reverses its winding).
+void turnOver(std::vector<int32_t>& triangles) {
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        std::swap(triangles[t], triangles[t + 2]);
+}
 
 // Makes the winding of a face agree with its normals: the test triangle (the first well-shaped one,
 // else the middle one) is compared with the mean of its corner normals, and on disagreement every
@@ -136,10 +149,8 @@ void agreeWindingWithNormals(FaceMesh& m) {
         const Point3& n = m.normals[m.triangles[3 * test + k]];
         mean += gp_XYZ(n.x, n.y, n.z);
     }
-    if (facetNormal.Dot(mean) >= 0.0)
-        return;
-    for (size_t t = 0; t < nt; ++t)
-        std::swap(m.triangles[3 * t], m.triangles[3 * t + 2]);
+    if (facetNormal.Dot(mean) < 0.0)
+        turnOver(m.triangles);
 }
 
 // Reads the triangulation BRepMesh left on a (copied) face; `orig` gives the orientation and surface.
@@ -467,6 +478,18 @@ class FacetRun {
             *param = std::move(rm.param);
     }
 
+    // Triangulates a face's walked boundary in its parameter plane, outer ring first.
+    static bool triangulateRings(std::vector<Ring2>& rings, FaceMesh& m) {
+        if (rings.empty())
+            return false;
+        putOuterFirst(rings, m.points);
+        PlanarTriangulation tri = triangulatePlanarRegion(rings);
+        if (!tri.ok)
+            return false;
+        m.triangles = std::move(tri.triangles);
+        return true;
+    }
+
     // The outer boundary is the ring enclosing the largest area in the parameter plane (the order of
     // the wires in a face says nothing); moves it, and its points, to the front.
     static void putOuterFirst(std::vector<Ring2>& rings, std::vector<Point3>& points) {
@@ -513,20 +536,13 @@ class FacetRun {
                                           q = {d.Dot(xdir), d.Dot(ydir)};
                                           return true;
                                       });
-        if (!walked || rings.empty())
+        if (!walked || !triangulateRings(rings, m))
             return false;
-        putOuterFirst(rings, m.points);
-        const PlanarTriangulation tri = triangulatePlanarRegion(rings);
-        if (!tri.ok)
-            return false;
-        m.triangles = tri.triangles;
         refine(rings, m, nullptr,
                [&](const Point2& q) { return toPoint3(origin + q.x * xdir + q.y * ydir); });
         // The triangles turn counter-clockwise about x cross y; a reversed face faces the other way.
-        if (reversed) {
-            for (size_t t = 0; t + 2 < m.triangles.size(); t += 3)
-                std::swap(m.triangles[t], m.triangles[t + 2]);
-        }
+        if (reversed)
+            turnOver(m.triangles);
         m.normals.assign(m.points.size(), toPoint3(normal));
         m.done = true;
         return true;
@@ -548,23 +564,16 @@ class FacetRun {
                 q = {uv.Y(), uv.X()};
                 return true;
             });
-        if (!walked || rings.empty())
+        if (!walked || !triangulateRings(rings, m))
             return false;
-        putOuterFirst(rings, m.points);
-        const PlanarTriangulation tri = triangulatePlanarRegion(rings);
-        if (!tri.ok)
-            return false;
-        m.triangles = tri.triangles;
         BRepAdaptor_Surface surf(face, /*restriction=*/false);
         std::vector<Point2> param;
         refine(rings, m, &param, [&](const Point2& q) { return toPoint3(surf.Value(q.y, q.x).XYZ()); });
         // Counter-clockwise in (v, u) is clockwise in (u, v), so against du x dv: turn the triangles over
         // unless the face is reversed.
         const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        if (!reversed) {
-            for (size_t t = 0; t + 2 < m.triangles.size(); t += 3)
-                std::swap(m.triangles[t], m.triangles[t + 2]);
-        }
+        if (!reversed)
+            turnOver(m.triangles);
         m.normals.resize(m.points.size());
         for (size_t k = 0; k < param.size(); ++k) {
             gp_Pnt p;
@@ -656,13 +665,7 @@ Outcome tessellateEdge(const Body& body, int edge, const FacetParams& params, st
     }
     return guarded("edge tessellation", [&] {
         const EffectiveFacetParams eff = effectiveFacetParams(params, boxDiagonalOf(shapeOf(body)));
-        const TopoDS_Edge& e = edgeAt(body, edge);
-        std::vector<gp_Pnt> pts = discretiseEdge(e, eff).points;
-        if (e.Orientation() == TopAbs_REVERSED)
-            std::reverse(pts.begin(), pts.end());
-        points.reserve(pts.size());
-        for (const gp_Pnt& p : pts)
-            points.push_back(toPoint3(p.XYZ()));
+        edgePolyline(edgeAt(body, edge), eff, points);
         return Outcome::success();
     });
 }
@@ -674,13 +677,7 @@ Outcome tessellateEdges(const Body& body, const FacetParams& params, EdgeSink& s
         for (int i = 0; i < body.edgeCount(); ++i) {
             if (interruptRequested())
                 return Outcome::failure(Code::interrupted, "edge tessellation interrupted");
-            const TopoDS_Edge& e = edgeAt(body, i);
-            std::vector<gp_Pnt> pts = discretiseEdge(e, eff).points;
-            if (e.Orientation() == TopAbs_REVERSED)
-                std::reverse(pts.begin(), pts.end());
-            points.clear();
-            for (const gp_Pnt& p : pts)
-                points.push_back(toPoint3(p.XYZ()));
+            edgePolyline(edgeAt(body, i), eff, points);
             EdgePolyline line{body.edgeId(i), i, points};
             if (!sink.addEdge(line))
                 return Outcome::failure(Code::interrupted, "edge tessellation stopped by its receiver");

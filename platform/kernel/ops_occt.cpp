@@ -35,6 +35,19 @@ bool toAx2(const Frame& frame, gp_Ax2& out) {
     return true;
 }
 
+OpResult guardedOp(std::string_view what, const std::function<OpResult()>& work) {
+    OpResult result;
+    const Outcome o = guarded(what, [&] {
+        result = work();
+        return result.outcome;
+    });
+    if (!o.ok()) {
+        result = {};
+        result.outcome = o;
+    }
+    return result;
+}
+
 OpResult failedOp(Code code, std::string message) {
     OpResult r;
     r.outcome = Outcome::failure(code, std::move(message));

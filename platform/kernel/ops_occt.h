@@ -1,5 +1,5 @@
-// Small helpers shared by the kernel's operation sources: conversions between our
-// plain records and OpenCASCADE's geometry, and the final steps every operation takes.
+// Small helpers shared by the kernel's operation sources: frames, finite checks, and the
+// final steps every operation takes.
 #pragma once
 
 #include <BRepBuilderAPI_ModifyShape.hxx>
@@ -8,22 +8,14 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/ops.h"
 
 namespace tvk {
-
-inline gp_Pnt toPnt(const Point3& p) {
-    return gp_Pnt(p.x, p.y, p.z);
-}
-inline gp_Vec toVec(const Point3& p) {
-    return gp_Vec(p.x, p.y, p.z);
-}
-inline Point3 toPoint(const gp_XYZ& p) {
-    return {p.X(), p.Y(), p.Z()};
-}
 
 // True when every value is a finite number.
 bool finite(std::initializer_list<double> values);
@@ -31,6 +23,10 @@ bool finite(std::initializer_list<double> values);
 // The frame as an OpenCASCADE axis system (z = x × y, x made square to z); false when
 // an axis is zero or the two are parallel.
 bool toAx2(const Frame& frame, gp_Ax2& out);
+
+// Runs an operation inside the exception guard: a failure, thrown or returned, gives a
+// result with that outcome and neither body nor history.
+OpResult guardedOp(std::string_view what, const std::function<OpResult()>& work);
 
 // A failed result with a message.
 OpResult failedOp(Code code, std::string message);

@@ -35,19 +35,6 @@ bool positive(double v) {
     return std::isfinite(v) && v > tol();
 }
 
-// Runs a maker inside the exception guard.
-OpResult run(const char* what, const std::function<OpResult()>& make) {
-    OpResult result;
-    Outcome o = guarded(what, [&] {
-        result = make();
-        return result.outcome;
-    });
-    if (!o.ok()) {
-        result.body.reset();
-        result.outcome = o;
-    }
-    return result;
-}
 
 // Scales a shape about `centre` by the factors along the three axes of `ax`, turning
 // its surfaces into splines where the scaling is not uniform.
@@ -141,7 +128,7 @@ gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
 }  // namespace
 
 OpResult makeSphere(const Point3& centre, double radius) {
-    return run("sphere", [&] {
+    return guardedOp("sphere", [&] {
         if (!finite({centre.x, centre.y, centre.z}) || !positive(radius))
             return failedOp(Code::invalidArgument, "sphere: the radius must be positive");
         return finishPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
@@ -149,7 +136,7 @@ OpResult makeSphere(const Point3& centre, double radius) {
 }
 
 OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ) {
-    return run("block", [&] {
+    return guardedOp("block", [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
             return failedOp(Code::invalidArgument, "block: the axes are degenerate");
@@ -165,7 +152,7 @@ OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ
 
 OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX, double radiusY,
                           double topRadius, const Point3& xDirection) {
-    return run("cylinder-cone", [&] {
+    return guardedOp("cylinder-cone", [&] {
         if (!finite({base.x, base.y, base.z, top.x, top.y, top.z, xDirection.x, xDirection.y, xDirection.z}))
             return failedOp(Code::invalidArgument, "cylinder-cone: a point is not a number");
         const gp_Vec axis(toPnt(base), toPnt(top));
@@ -192,7 +179,7 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
 }
 
 OpResult makePrism(const Frame& centre, double height, double radiusX, double radiusY, int sides) {
-    return run("prism", [&] {
+    return guardedOp("prism", [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
             return failedOp(Code::invalidArgument, "prism: the axes are degenerate");
@@ -210,7 +197,7 @@ OpResult makePrism(const Frame& centre, double height, double radiusX, double ra
 
 OpResult makePyramid(const Frame& centre, double height, double radiusX, double radiusY, double topRadius,
                      int sides) {
-    return run("pyramid", [&] {
+    return guardedOp("pyramid", [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
             return failedOp(Code::invalidArgument, "pyramid: the axes are degenerate");
@@ -233,7 +220,7 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
 }
 
 OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) {
-    return run("torus", [&] {
+    return guardedOp("torus", [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
             return failedOp(Code::invalidArgument, "torus: the axes are degenerate");
@@ -247,7 +234,7 @@ OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) 
 }
 
 OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, double radiusZ) {
-    return run("ellipsoid", [&] {
+    return guardedOp("ellipsoid", [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
             return failedOp(Code::invalidArgument, "ellipsoid: the axes are degenerate");
@@ -263,7 +250,7 @@ OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, doub
 }
 
 OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, double draftDegrees) {
-    return run("slab", [&] {
+    return guardedOp("slab", [&] {
         std::vector<gp_Pnt> pts;
         for (const Point3& p : outline) {
             if (!finite({p.x, p.y, p.z}))

@@ -38,15 +38,17 @@ namespace tvk {
 
 namespace {
 
-Point3 toPoint3(const gp_XYZ& p) {
-    return {p.X(), p.Y(), p.Z()};
-}
-gp_Pnt toPnt(const Point3& p) {
-    return gp_Pnt(p.x, p.y, p.z);
-}
-
 Outcome noFace() {
     return Outcome::failure(Code::invalidArgument, "no face at that position");
+}
+
+// A ray needs a direction of some length (a NaN one has none).
+bool hasDirection(const Point3& direction) {
+    return toVec(direction).Magnitude() > 1e-14;
+}
+
+Outcome noDirection() {
+    return Outcome::failure(Code::invalidArgument, "the ray has no direction");
 }
 
 bool validFace(const Body& body, int face) {
@@ -392,13 +394,12 @@ Outcome distance(const Body& first, const Body& second, DistanceResult& out) {
 Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction, int maxHits,
                 std::vector<RayHit>& hits) {
     hits.clear();
-    const gp_Vec dv(direction.x, direction.y, direction.z);
-    if (dv.Magnitude() <= 1e-14)
-        return Outcome::failure(Code::invalidArgument, "the ray has no direction");
+    if (!hasDirection(direction))
+        return noDirection();
     if (body.faceCount() == 0)
         return Outcome::success();
     return guarded("ray test", [&] {
-        const gp_Lin line(toPnt(origin), gp_Dir(dv));
+        const gp_Lin line(toPnt(origin), gp_Dir(toVec(direction)));
         IntCurvesFace_ShapeIntersector inter;
         inter.Load(shapeOf(body), std::max(linearTolerance(), Precision::Confusion()));
         inter.Perform(line, 0.0, Precision::Infinite());
@@ -434,9 +435,8 @@ Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction,
 Outcome edgesNearRay(const Body& body, const Point3& origin, const Point3& direction, double tolerance,
                      std::vector<EdgeRayHit>& hits) {
     hits.clear();
-    const gp_Vec dv(direction.x, direction.y, direction.z);
-    if (dv.Magnitude() <= 1e-14)
-        return Outcome::failure(Code::invalidArgument, "the ray has no direction");
+    if (!hasDirection(direction))
+        return noDirection();
     if (body.edgeCount() == 0)
         return Outcome::success();
     return guarded("edge pick", [&] {
@@ -449,7 +449,7 @@ Outcome edgesNearRay(const Body& body, const Point3& origin, const Point3& direc
                                 (c & 4) ? box.max.z : box.min.z);
             reach = std::max(reach, 2.0 * o.Distance(corner) + 1.0);
         }
-        const gp_Dir d(dv);
+        const gp_Dir d(toVec(direction));
         const TopoDS_Edge ray = BRepBuilderAPI_MakeEdge(gp_Lin(o, d), 0.0, reach);
         for (int e = 0; e < body.edgeCount(); ++e) {
             BRepExtrema_DistShapeShape dss(ray, edgeAt(body, e));

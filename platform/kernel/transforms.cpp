@@ -18,19 +18,6 @@
 namespace tvk {
 namespace {
 
-OpResult run(const char* what, const std::function<OpResult()>& work) {
-    OpResult result;
-    Outcome o = guarded(what, [&] {
-        result = work();
-        return result.outcome;
-    });
-    if (!o.ok()) {
-        result = {};
-        result.outcome = o;
-    }
-    return result;
-}
-
 OpResult applyTrsf(const Body& body, const gp_Trsf& t) {
     // A copy keeps the result apart from the input even when OpenCASCADE could only
     // relocate it; a mirror needs new geometry anyway.
@@ -63,7 +50,7 @@ Matrix34 rotation(const Point3& origin, const Point3& axis, double degrees) {
 }
 
 OpResult transformRigid(const Body& body, const Matrix34& motion) {
-    return run("transform", [&]() -> OpResult {
+    return guardedOp("transform", [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "transform: the body is empty");
         gp_Mat r;
@@ -105,7 +92,7 @@ OpResult transformRigid(const Body& body, const Matrix34& motion) {
 }
 
 OpResult scaleBody(const Body& body, const Point3& origin, double fx, double fy, double fz) {
-    return run("scale", [&]() -> OpResult {
+    return guardedOp("scale", [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "scale: the body is empty");
         if (!finite({origin.x, origin.y, origin.z, fx, fy, fz}) || std::abs(fx) < 1e-12 ||
@@ -126,7 +113,7 @@ OpResult scaleBody(const Body& body, const Point3& origin, double fx, double fy,
 }
 
 OpResult mirrorBody(const Body& body, const Point3& point, const Point3& normal) {
-    return run("mirror", [&]() -> OpResult {
+    return guardedOp("mirror", [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "mirror: the body is empty");
         const gp_Vec n = toVec(normal);
@@ -139,7 +126,7 @@ OpResult mirrorBody(const Body& body, const Point3& point, const Point3& normal)
 }
 
 OpResult reverseBody(const Body& body) {
-    return run("reverse", [&]() -> OpResult {
+    return guardedOp("reverse", [&]() -> OpResult {
         OpResult r;
         r.body = std::make_shared<const Body>(makeTopology(shapeOf(body).Reversed()), body.faceIds(),
                                               body.edgeIds(), body.bodyId(), body.attributes());
@@ -149,7 +136,7 @@ OpResult reverseBody(const Body& body) {
 }
 
 OpResult copyBody(const Body& body) {
-    return run("copy", [&]() -> OpResult {
+    return guardedOp("copy", [&]() -> OpResult {
         if (shapeOf(body).IsNull()) {
             OpResult empty;
             empty.body = body.withIds({}, {}, body.bodyId());

@@ -121,9 +121,10 @@ TEST_F(LayerCommandsTest, ChangeCurrentModes) {
         int clears;
         std::vector<int> view;
     };
-    for (const Case& c : {Case{LAYER_MODE_REDRAW, 1, {LAYER_VIEW_REDRAW}}, Case{LAYER_MODE_FIT, 1, {LAYER_VIEW_FIT}},
-                          Case{LAYER_MODE_CURRENT_ONLY, 1, {LAYER_VIEW_REDRAW}}, Case{7, 1, {}},
-                          Case{LAYER_MODE_QUIET, 0, {}}}) {
+    for (const Case& c :
+         {Case{LAYER_MODE_REDRAW, 1, {LAYER_VIEW_REDRAW}}, Case{LAYER_MODE_FIT, 1, {LAYER_VIEW_FIT}},
+          Case{LAYER_MODE_CURRENT_ONLY, 1, {LAYER_VIEW_REDRAW}}, Case{7, 1, {}},
+          Case{LAYER_MODE_QUIET, 0, {}}}) {
         SCOPED_TRACE(c.mode);
         table->ShowAll(1, LAYER_ALL_KINDS, 1, 0);
         ui.Reset();
@@ -195,8 +196,8 @@ TEST_F(LayerCommandsTest, RefreshCodes) {
         int changed;
     };
     const std::vector<Case> cases{
-        {1, 0, 2, {1}, 1}, {1, 1, 10, {1}, 1},  {2, 0, 7, {0}, 1},  {4, 0, 2, {1}, 1},
-        {8, 1, 15, {0}, 1}, {16, 0, 7, {}, 1}, {64, 1, 15, {}, 1}, {512, 0, 7, {}, 0},
+        {1, 0, 2, {1}, 1},  {1, 1, 10, {1}, 1}, {2, 0, 7, {0}, 1},  {4, 0, 2, {1}, 1},
+        {8, 1, 15, {0}, 1}, {16, 0, 7, {}, 1},  {64, 1, 15, {}, 1}, {512, 0, 7, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -5,6 +5,7 @@
 // and damaged tables that fail with a message.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +101,8 @@ class LayerIoTest : public ::testing::Test {
     LayerClass* savedTable_;
 };
 
-constexpr uint32_t kSwitches = LAYER_VISIBLE | LAYER_LOCKED | LAYER_SELECTABLE | LAYER_USE_COLOR | LAYER_KIND_MASK;
+constexpr uint32_t kSwitches =
+    LAYER_VISIBLE | LAYER_LOCKED | LAYER_SELECTABLE | LAYER_USE_COLOR | LAYER_KIND_MASK;
 
 // Every item comes back under the same path with the same switches, colour
 // and (from generation 9) pen; entities follow their layers; the current and
@@ -260,6 +262,84 @@ TEST_F(LayerIoTest, DeepNestingReads) {
     EXPECT_EQ(report.itemsRead, source.Count(LAYER_ALL_KINDS, 1, -1));
     EXPECT_EQ(read.GetName(model.HeadEntity()->GetLayer()), "N2999");
     EXPECT_EQ(read.GetParent(read.FindByName("After", 0, 0)), 0);
+}
+
+// Item records of versions 2 and 3, which no save writes any more: the pen
+// from version 2, the pen flag from version 3; kelBitField of another version
+// gives a plain visible layer.
+TEST_F(LayerIoTest, HandWrittenItemVersionsTwoAndThree) {
+    LineFont pen;
+    pen.SetWeight(2.0f);
+    for (int16_t version : {int16_t(2), int16_t(3)}) {
+        SCOPED_TRACE(version);
+        const std::string path = dir.file("v.dat");
+        FILE* s = FIO_Open(FIO_MODE_TEXT, FIO_OP_WRITE, path.c_str());
+        FIO_WriteChar(s, FIO_MODE_TEXT, 255);
+        FIO_WriteRecordStart(s, FIO_MODE_TEXT, "LayerClass");
+        FIO_WriteShort(s, FIO_MODE_TEXT, 1);
+        FIO_WriteLong(s, FIO_MODE_TEXT, 7);  // current
+        auto item = [&](const char* name, int32_t id, bool next, int16_t bitsVersion) {
+            FIO_WriteRecordStart(s, FIO_MODE_TEXT, "LayerItem");
+            FIO_WriteShort(s, FIO_MODE_TEXT, version);
+            FIO_WriteString(s, FIO_MODE_TEXT, name);
+            FIO_WriteLong(s, FIO_MODE_TEXT, id);
+            for (uint32_t word : {1u, 0u, next ? 1u : 0u, 0u})
+                FIO_WriteHex(s, FIO_MODE_TEXT, word);
+            Color8(1, 2, 3).Write(s, FIO_MODE_TEXT);
+            FIO_WriteRecordStart(s, FIO_MODE_TEXT, "kelBitField");
+            FIO_WriteShort(s, FIO_MODE_TEXT, bitsVersion);
+            if (bitsVersion == 1)
+                FIO_WriteLong(s, FIO_MODE_TEXT, static_cast<int32_t>(LAYER_KIND_LAYER | LAYER_LOCKED));
+            FIO_WriteRecordEnd(s, FIO_MODE_TEXT);
+            FIO_WriteString(s, FIO_MODE_TEXT, "");
+            pen.Write(s, FIO_MODE_TEXT, 8);
+            if (version >= 3)
+                FIO_WriteBool(s, FIO_MODE_TEXT, true);
+            FIO_WriteRecordEnd(s, FIO_MODE_TEXT);
+        };
+        item("Old", 7, true, 1);
+        item("Odd", 8, false, 3);
+        FIO_WriteRecordEnd(s, FIO_MODE_TEXT);
+        ASSERT_TRUE(FIO_Close(s, FIO_MODE_TEXT));
+        Plain* e = Add(7);
+
+        LayerClass read(1, 0);
+        LayerReadReport report;
+        ASSERT_EQ(ReadTable(read, path, FIO_MODE_TEXT, {}, &report), 1) << report.error;
+        const int16_t old = read.FindByName("Old", 0, 0);
+        ASSERT_NE(old, -1);
+        EXPECT_EQ(e->GetLayer(), old);
+        EXPECT_EQ(read.GetCurrentIndex(), old);
+        EXPECT_EQ(read.IsLocked(old), 1);
+        EXPECT_TRUE(read.GetItem(old)->pen == pen);
+        EXPECT_EQ(read.GetItem(old)->penFlag, version >= 3 ? 1 : 0);
+        EXPECT_EQ(read.GetItem(old)->color, Color8(1, 2, 3));
+        const int16_t odd = read.FindByName("Odd", 0, 0);
+        ASSERT_NE(odd, -1);
+        EXPECT_EQ(read.IsLocked(odd), 0);
+        EXPECT_EQ(read.IsVisible(odd), 1);
+        model.Clear(1);
+    }
+}
+
+// The four tree words of an item record are 0 or 1, never addresses.
+TEST_F(LayerIoTest, TreeWordsAreSentinels) {
+    LayerClass source(1, 0);
+    BuildSource(source);
+    const std::string bytes = ReadFileBytes(WriteTable(source, FIO_MODE_BINARY, 10));
+    std::size_t at = 0;
+    int items = 0;
+    for (const char* name : {"Construction", "Parts", "Bolts", "M6"}) {
+        at = bytes.find(std::string(name) + '\0', at);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::size_t words = at + std::strlen(name) + 1 + 4;  // the zero byte, the Long id
+        for (int w = 0; w < 4; ++w) {
+            const std::string word = bytes.substr(words + 4 * w, 4);
+            EXPECT_TRUE(word == std::string("\0\0\0\0", 4) || word == std::string("\0\0\0\1", 4)) << name;
+        }
+        ++items;
+    }
+    EXPECT_EQ(items, 4);
 }
 
 // Damaged tables fail with a message and no crash.

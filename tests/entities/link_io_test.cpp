@@ -2,20 +2,28 @@
 // both encodings and for old generations, resolution only among the entities
 // of a read, renumbering of a merge, the repair pass, transforms of old
 // documents, and damaged sections that fail with a message instead of crashing
-// or desynchronising.
+// or desynchronising; then links and layer tables through the whole native
+// document (save, open, merge, generation 5) with the section hooks served by
+// this code.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <set>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/core/layer_io.h"
 #include "modeling/cad_entities/core/link_io.h"
 #include "modeling/cad_entities/core/link_io_repair.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "tests/entities/link_test_fixture.h"
+#include "tests/files/doc_test_support.h"
 #include "tests/support/temp_dir.h"
 
 using torvex::test::ReadFileBytes;
@@ -36,8 +44,8 @@ struct Saved {
 std::vector<Saved> Content(const EntData* e) {
     std::vector<Saved> out;
     for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
-        out.push_back({r->type, r->role, r->state, r->id, r->other != nullptr ? r->other->GetId() : r->otherId,
-                       r->extra});
+        out.push_back({r->type, r->role, r->state, r->id,
+                       r->other != nullptr ? r->other->GetId() : r->otherId, r->extra});
     return out;
 }
 
@@ -59,7 +67,8 @@ bool SameTransform(const Matrix3D& a, const Matrix3D& b) {
             if (a.m[r][c] != b.m[r][c])
                 return false;
     return a.GetType() == b.GetType() && a.GetScalar() == b.GetScalar() && a.GetAngle() == b.GetAngle() &&
-           a.GetXAxis() == b.GetXAxis() && a.GetYAxis() == b.GetYAxis() && a.GetOriginPoint() == b.GetOriginPoint();
+           a.GetXAxis() == b.GetXAxis() && a.GetYAxis() == b.GetYAxis() &&
+           a.GetOriginPoint() == b.GetOriginPoint();
 }
 
 class LinkIoTest : public torvex::test::LinkWorld {
@@ -100,7 +109,9 @@ class LinkIoTest : public torvex::test::LinkWorld {
         }
         return made;
     }
-    std::vector<EntData*> RereadCopies(const std::vector<EntData*>& originals) { return Reread(Specs(originals), &copies); }
+    std::vector<EntData*> RereadCopies(const std::vector<EntData*>& originals) {
+        return Reread(Specs(originals), &copies);
+    }
 
     // Reads the section for the entities of `list` (the copies when null) after `after`.
     bool Read(const std::string& path, signed char mode, EntData* after, int masterVersion,
@@ -135,8 +146,8 @@ TEST_F(LinkIoTest, RoundTripKeepsEveryRecord) {
         int generation;
         int masterVersion;
     };
-    for (const Case& c : {Case{FIO_MODE_BINARY, 10, 5}, Case{FIO_MODE_TEXT, 10, 5}, Case{FIO_MODE_BINARY, 1, 0},
-                          Case{FIO_MODE_TEXT, 1, 0}}) {
+    for (const Case& c : {Case{FIO_MODE_BINARY, 10, 5}, Case{FIO_MODE_TEXT, 10, 5},
+                          Case{FIO_MODE_BINARY, 1, 0}, Case{FIO_MODE_TEXT, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " generation " << c.generation);
         copies.Clear(1);
         model.Clear(1);
@@ -206,7 +217,8 @@ TEST_F(LinkIoTest, MissingTargetsStayUnresolvedWithOneWarning) {
     EntData* c2 = Make();
     link_Add(parent, c1, LINK_SPATIAL, 0, LINK_STATE_NORMAL);
     link_Add(parent, c2, LINK_SPATIAL, 0, LINK_STATE_NORMAL);
-    link_AddRecord(parent, nullptr, LINK_DATA, LINK_ROLE_PARENT, LINK_STATE_NORMAL, 9, 0, nullptr)->otherId = -1;
+    link_AddRecord(parent, nullptr, LINK_DATA, LINK_ROLE_PARENT, LINK_STATE_NORMAL, 9, 0, nullptr)->otherId =
+        -1;
     const std::string path = Write({parent}, FIO_MODE_TEXT, 10);  // the children are not saved
     std::vector<EntData*> read = RereadCopies({parent});
     LinkReadReport report;
@@ -229,7 +241,8 @@ TEST_F(LinkIoTest, MergeRenumbersAndResolvesOnlyAmongMergedEntities) {
         source.back()->Flags().entityId = i + 1;
     }
     link_Add(source[0], source[1], LINK_SPATIAL, 0, LINK_STATE_NORMAL);
-    link_Add(source[2], source[0], LINK_DIMENSION, 0, LINK_STATE_NORMAL);  // a child written before its parent
+    link_Add(source[2], source[0], LINK_DIMENSION, 0,
+             LINK_STATE_NORMAL);  // a child written before its parent
     const std::string path = Write(source, FIO_MODE_BINARY, 10);
     const std::vector<Spec> specs = Specs(source);
     model.Clear(1);
@@ -420,13 +433,6 @@ TEST_F(LinkIoTest, OldTransformOfTheOtherByteOrderIsConverted) {
 
 // ---- the link section and the layer table through the native document ----
 
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/layer_io.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/files/doc_save.h"
-#include "modeling/base/filetypes.h"
-#include "tests/files/doc_test_support.h"
-
 namespace {
 
 // The document's section hooks served by the link and layer-table code, as the
@@ -434,7 +440,9 @@ namespace {
 void InstallSectionHandlers() {
     DocSectionHandler links;
     links.linkCount = [](const EntData& e, const DocWriteContext&) { return link_WriteCount(e); };
-    links.write = [](DocWriteContext& c) { return link_WriteList(c.written, c.stream, c.mode, c.generation); };
+    links.write = [](DocWriteContext& c) {
+        return link_WriteList(c.written, c.stream, c.mode, c.generation);
+    };
     links.read = [](DocReadContext& c) {
         LinkReadReport r;
         const bool ok = link_ReadAll(c.stream, c.mode, nullptr, c.masterVersion, c.fileVersion, &r);
@@ -486,9 +494,10 @@ std::string Describe(const EntListClass* list, const LayerClass& layers) {
     for (EntData* e : torvex::test::Entities(list)) {
         out += "id " + std::to_string(e->GetId()) + " on " + layers.GetPath(e->GetLayer()) + ":";
         for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
-            out += " [" + std::to_string(r->type) + "/" + std::to_string(r->role) + "/" + std::to_string(r->state) +
-                   "/" + std::to_string(r->id) + " -> " + std::to_string(r->other ? r->other->GetId() : -1) +
-                   " extra " + std::to_string(r->extra.size()) + "]";
+            out += " [" + std::to_string(r->type) + "/" + std::to_string(r->role) + "/" +
+                   std::to_string(r->state) + "/" + std::to_string(r->id) + " -> " +
+                   std::to_string(r->other ? r->other->GetId() : -1) + " extra " +
+                   std::to_string(r->extra.size()) + "]";
         }
         out += "\n";
     }
@@ -497,7 +506,8 @@ std::string Describe(const EntListClass* list, const LayerClass& layers) {
 
 int CountLinksOf(const std::vector<EntData*>& entities) {
     int n = 0;
-    for (EntData* e : entities) n += torvex::test::CountLinks(e);
+    for (EntData* e : entities)
+        n += torvex::test::CountLinks(e);
     return n;
 }
 
@@ -537,7 +547,8 @@ TEST_P(DocumentLinksTest, SaveAndOpenKeepLinksAndLayers) {
     const std::string ext = type == FILETYPE_NATIVE_TEXT ? "asc" : "tx";
     const std::string first = dir.file("model." + ext);
     ASSERT_EQ(DOC_SaveNative(SpecOf(first), type, DOC_SAVE), 1);
-    ASSERT_EQ(DOC_ImportNative(SpecOf(first), type, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(DOC_ImportNative(SpecOf(first), type, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
     EXPECT_EQ(Describe(ModelList, *CurrentLayerTable), expected);
     EXPECT_EQ(CurrentLayerTable->IsLocked(CurrentLayerTable->FindByName("Bolts", 1, -1)), 1);
     const std::string second = dir.file("again." + ext);
@@ -553,7 +564,8 @@ TEST_P(DocumentLinksTest, GenerationFiveKeepsLayersByName) {
     const std::string path = dir.file(type == FILETYPE_NATIVE_TEXT ? "old.asc" : "old.tx");
     const std::vector<int16_t> layersBefore = [&] {
         std::vector<int16_t> v;
-        for (EntData* e : torvex::test::Entities(document->model.get())) v.push_back(e->GetLayer());
+        for (EntData* e : torvex::test::Entities(document->model.get()))
+            v.push_back(e->GetLayer());
         return v;
     }();
     {
@@ -563,7 +575,8 @@ TEST_P(DocumentLinksTest, GenerationFiveKeepsLayersByName) {
     std::size_t i = 0;
     for (EntData* e : torvex::test::Entities(document->model.get()))
         EXPECT_EQ(e->GetLayer(), layersBefore[i++]) << "the save moved an entity";
-    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
     const auto read = torvex::test::Entities(ModelList);
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(CurrentLayerTable->GetName(read[0]->GetLayer()), "Parts");
@@ -584,7 +597,8 @@ TEST_P(DocumentLinksTest, MergeRenumbersAndGroupsLayers) {
     ent_SetNextEntityId(1);
     for (int i = 0; i < 50; ++i)
         AddLine(100 + i);
-    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_MERGE), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_MERGE), 1)
+        << (messages.empty() ? "" : messages[0]);
     const auto all = torvex::test::Entities(ModelList);
     ASSERT_EQ(all.size(), 53u);
     std::set<int32_t> ids;
@@ -601,6 +615,7 @@ TEST_P(DocumentLinksTest, MergeRenumbersAndGroupsLayers) {
     EXPECT_GT(ent_GetNextEntityId(), all.back()->GetId());
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, DocumentLinksTest, ::testing::Values(FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT));
+INSTANTIATE_TEST_SUITE_P(Encodings, DocumentLinksTest,
+                         ::testing::Values(FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT));
 
 }  // namespace

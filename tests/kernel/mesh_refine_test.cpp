@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/kernel/mesh_refine.h"
 
@@ -24,6 +25,29 @@ RefineMesh rectangle(double w, double h) {
 
 Point3 flat(const Point2& q) {
     return {q.x, q.y, 0.0};
+}
+
+// A w x h rectangle (w = nx * step, h = ny * step) whose sides are already cut into pieces of `step`,
+// as edge polylines come when a length limit is set, triangulated but not yet refined.
+RefineMesh cutRectangle(int nx, int ny, double step) {
+    Ring2 ring;
+    for (int i = 0; i < nx; ++i)
+        ring.push_back({step * i, 0.0});
+    for (int i = 0; i < ny; ++i)
+        ring.push_back({step * nx, step * i});
+    for (int i = nx; i > 0; --i)
+        ring.push_back({step * i, step * ny});
+    for (int i = ny; i > 0; --i)
+        ring.push_back({0.0, step * i});
+    const std::vector<Ring2> rings{ring};
+    const PlanarTriangulation tri = triangulatePlanarRegion(rings);
+    EXPECT_TRUE(tri.ok) << tri.message;
+    RefineMesh m;
+    m.param = ring;
+    for (const Point2& p : ring)
+        m.points.push_back(flat(p));
+    m.triangles = tri.triangles;
+    return m;
 }
 
 struct Summary {
@@ -60,26 +84,10 @@ Summary summarise(const RefineMesh& m) {
 }
 
 TEST(MeshRefine, InnerEdgesWithinTheLimitAndBoundaryUntouched) {
-    // A 4 x 1 rectangle whose sides are already cut into pieces of 0.5, as edge polylines come when a
-    // length limit is set.
-    Ring2 ring;
-    for (int i = 0; i < 8; ++i)
-        ring.push_back({0.5 * i, 0.0});
-    for (int i = 0; i < 2; ++i)
-        ring.push_back({4.0, 0.5 * i});
-    for (int i = 8; i > 0; --i)
-        ring.push_back({0.5 * i, 1.0});
-    for (int i = 2; i > 0; --i)
-        ring.push_back({0.0, 0.5 * i});
-    const std::vector<Ring2> rings{ring};
-    const PlanarTriangulation tri = triangulatePlanarRegion(rings);
-    ASSERT_TRUE(tri.ok) << tri.message;
-    RefineMesh m;
-    m.param = ring;
-    for (const Point2& p : ring)
-        m.points.push_back(flat(p));
-    m.triangles = tri.triangles;
-    const size_t boundary = ring.size();
+    // A 4 x 1 rectangle whose sides are cut into pieces of 0.5.
+    RefineMesh m = cutRectangle(8, 2, 0.5);
+    ASSERT_FALSE(m.triangles.empty());
+    const size_t boundary = m.points.size();
 
     const size_t added = refineLongEdges(m, 0.5, flat, 100000);
     EXPECT_GT(added, 0u);
@@ -103,23 +111,8 @@ TEST(MeshRefine, LongBoundaryEdgesDoNotCascade) {
 
 TEST(MeshRefine, StopsAtTheTriangleCapAndIgnoresNoLimit) {
     // A unit square with sides cut at 0.01: refining to 0.01 inside would need some 20,000 triangles.
-    Ring2 ring;
-    for (int i = 0; i < 100; ++i)
-        ring.push_back({0.01 * i, 0.0});
-    for (int i = 0; i < 100; ++i)
-        ring.push_back({1.0, 0.01 * i});
-    for (int i = 100; i > 0; --i)
-        ring.push_back({0.01 * i, 1.0});
-    for (int i = 100; i > 0; --i)
-        ring.push_back({0.0, 0.01 * i});
-    const std::vector<Ring2> rings{ring};
-    const PlanarTriangulation tri = triangulatePlanarRegion(rings);
-    ASSERT_TRUE(tri.ok) << tri.message;
-    RefineMesh m;
-    m.param = ring;
-    for (const Point2& p : ring)
-        m.points.push_back(flat(p));
-    m.triangles = tri.triangles;
+    RefineMesh m = cutRectangle(100, 100, 0.01);
+    ASSERT_FALSE(m.triangles.empty());
     refineLongEdges(m, 0.01, flat, 1000);
     EXPECT_GE(m.triangles.size() / 3, 1000u);
     EXPECT_LE(m.triangles.size() / 3, 1002u);

@@ -1,9 +1,10 @@
 // The layer commands (current layer, next and previous layer) and the refresh
 // after every change of the layer table.
 //
-// The refresh walks the model list only for the current document's table: a
-// table being built for another document (an open reads into a fresh one) must
-// not touch the entities of the document on screen.
+// The refresh and ChangeCurrent reach the model list and the windows only for
+// the current document's table: a table being built for another document (an
+// open reads into a fresh one) must not touch the entities of the document on
+// screen, mark it changed or show its layers in the status bar.
 #include "modeling/cad_entities/core/layer_commands.h"
 
 #include <algorithm>
@@ -79,7 +80,8 @@ void layer_DeselectHidden(const LayerClass& table) {
     EntServices& services = ent_Services();
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().IsSelected() == 0 || table.IsVisible(entity->GetLayer()) != 0)
+        if (entity == nullptr || entity->Flags().IsSelected() == 0 ||
+            table.IsVisible(entity->GetLayer()) != 0)
             continue;
         services.Selection_SetEntitySelected(*entity, false);
         entity->DrawAs(0);
@@ -98,30 +100,30 @@ void layer_RetessellateShown(const LayerClass& table) {
 }
 
 void LayerClass::Refresh(int16_t code, int16_t forced) {
+    if (globals != nullptr)
+        globals->ModelBoxValid = 0;
+    if (!IsCurrentTable(*this))
+        return;
     LayerCommandServices& ui = layer_CommandServices();
     const int f = forced != 0 ? 8 : 0;
-    const bool current = IsCurrentTable(*this);
     switch (code) {
         case LAYER_REFRESH_ADDED:
         case kRefreshAddedQuiet:
-            if (code == LAYER_REFRESH_ADDED && current)
+            if (code == LAYER_REFRESH_ADDED)
                 layer_RetessellateShown(*this);
             ui.SelectionMaskChanged(f + 2);
             ui.EditObjectRefresh(1);
             ui.MarkDocumentChanged();
             break;
         case LAYER_REFRESH_DELETED:
-            if (current)
-                layer_RetessellateShown(*this);
+            layer_RetessellateShown(*this);
             ui.SelectionMaskChanged(f + 7);
             ui.EditObjectRefresh(0);
             ui.MarkDocumentChanged();
             break;
         case LAYER_REFRESH_VISIBILITY:
-            if (current) {
-                layer_DeselectHidden(*this);
-                layer_RetessellateShown(*this);
-            }
+            layer_DeselectHidden(*this);
+            layer_RetessellateShown(*this);
             ui.EditObjectRefresh(0);
             ui.SelectionMaskChanged(f + 7);
             ui.MarkDocumentChanged();
@@ -136,8 +138,6 @@ void LayerClass::Refresh(int16_t code, int16_t forced) {
             ui.SelectionMaskChanged(f + 7);
             break;
     }
-    if (globals != nullptr)
-        globals->ModelBoxValid = 0;
     layer_RedrawStatus(*this);
 }
 
@@ -157,8 +157,9 @@ int16_t LayerClass::ChangeCurrent(int16_t id, int16_t mode) {
         return 0;
     SetCurrent(id);
     ShowAll(0, LAYER_ALL_KINDS, 1, 0);
-    if (IsCurrentTable(*this))
-        layer_RetessellateShown(*this);
+    if (!IsCurrentTable(*this))
+        return 1;
+    layer_RetessellateShown(*this);
     if (mode != LAYER_MODE_QUIET) {
         ui.ClearSelection();
         if (mode == LAYER_MODE_REDRAW || mode == LAYER_MODE_CURRENT_ONLY) {
@@ -208,6 +209,7 @@ int16_t layer_SelectPrevious(LayerClass& table, int16_t mode) {
         return -1;
     const std::vector<int16_t> layers = table.CollectIds(static_cast<int>(LAYER_KIND_LAYER), 1, -1);
     const auto it = std::find(layers.begin(), layers.end(), table.GetCurrentIndex());
-    const int16_t previous = it != layers.end() && it != layers.begin() ? *(it - 1) : static_cast<int16_t>(-1);
+    const int16_t previous =
+        it != layers.end() && it != layers.begin() ? *(it - 1) : static_cast<int16_t>(-1);
     return Step(table, previous, mode);
 }

@@ -35,7 +35,8 @@ class LayerCommandServices {
   public:
     virtual ~LayerCommandServices() = default;
     // The Change Layer dialog: title, the layer preselected; false for Cancel.
-    virtual bool ChangeLayerDialog(const std::string& /*title*/, int16_t /*preselected*/, int16_t* /*chosen*/) {
+    virtual bool ChangeLayerDialog(const std::string& /*title*/, int16_t /*preselected*/,
+                                   int16_t* /*chosen*/) {
         return false;
     }
     // Empties the selection.

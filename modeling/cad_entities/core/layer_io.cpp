@@ -182,12 +182,21 @@ bool ReadItems(LayerClass& table, FILE* stream, signed char mode, int16_t target
 
 }  // namespace
 
+namespace {
+
+int16_t Failed(LayerReadReport& report, const char* message) {
+    layer_Fail(&report.error, message);
+    return 0;
+}
+
+}  // namespace
+
 int16_t layer_ReadTable(LayerClass& table, FILE* stream, signed char mode, const LayerReadOptions& options,
                         LayerReadReport* report) {
     LayerReadReport local;
     LayerReadReport& out = report != nullptr ? *report : local;
     if (stream == nullptr)
-        return layer_Fail(&out.error, "Layer table: no stream") ? 1 : 0;
+        return Failed(out, "Layer table: no stream");
 
     int16_t targetParent = 0;
     const bool merge = options.merge;
@@ -198,7 +207,9 @@ int16_t layer_ReadTable(LayerClass& table, FILE* stream, signed char mode, const
                 : table.MakeUniqueName(-1, options.mergeBaseName.c_str(), LAYER_KIND_LAYER, 0, 0, nullptr);
         targetParent = table.AddLayer(name.empty() ? nullptr : name.c_str(), 0, 0);
         if (targetParent <= 0)
-            return layer_Fail(&out.error, "Layer table: the layer of the merged document cannot be added") ? 1 : 0;
+            return layer_Fail(&out.error, "Layer table: the layer of the merged document cannot be added")
+                       ? 1
+                       : 0;
     }
     out.targetParent = targetParent;
 
@@ -207,7 +218,7 @@ int16_t layer_ReadTable(LayerClass& table, FILE* stream, signed char mode, const
     bool place = true;
     const unsigned char marker = FIO_ReadChar(stream, mode);
     if (FIO_Failed(stream))
-        return layer_Fail(&out.error, "Layer table: missing") ? 1 : 0;
+        return Failed(out, "Layer table: missing");
     if (marker != kNewTableMarker || options.masterVersion < 2) {
         if (!layer_ReadOldTable(table, stream, mode, merge, targetParent, mapper, &storedCurrent, &out))
             return 0;
@@ -215,7 +226,7 @@ int16_t layer_ReadTable(LayerClass& table, FILE* stream, signed char mode, const
         FIO_ReadRecordStart(stream, mode);
         const int16_t version = FIO_ReadShort(stream, mode);
         if (FIO_Failed(stream))
-            return layer_Fail(&out.error, "Layer table: the table record is cut short") ? 1 : 0;
+            return Failed(out, "Layer table: the table record is cut short");
         if (version <= 0) {
             // An empty record: no layers stored, the entities keep their ids.
             place = false;
@@ -227,17 +238,18 @@ int16_t layer_ReadTable(LayerClass& table, FILE* stream, signed char mode, const
             if (version >= 2)
                 storedDimension = static_cast<int16_t>(FIO_ReadLong(stream, mode));
             if (FIO_Failed(stream))
-                return layer_Fail(&out.error, "Layer table: the table record is cut short") ? 1 : 0;
+                return Failed(out, "Layer table: the table record is cut short");
             if (!ReadItems(table, stream, mode, targetParent, mapper, out))
                 return 0;
             // The dimension layer is a layer id of the file like any other.
             int16_t dimension = -1;
-            if (!merge && version >= 2 && mapper.Find(storedDimension, &dimension) && table.HasLayer(dimension))
+            if (!merge && version >= 2 && mapper.Find(storedDimension, &dimension) &&
+                table.HasLayer(dimension))
                 table.SetDimensionLayer(dimension);
         }
         FIO_ReadRecordEnd(stream, mode);
         if (FIO_Failed(stream))
-            return layer_Fail(&out.error, "Layer table: the table record is damaged") ? 1 : 0;
+            return Failed(out, "Layer table: the table record is damaged");
     }
     if (place)
         layer_PlaceEntities(table, mapper, storedCurrent, targetParent, options, &out);

@@ -131,5 +131,5 @@ int16_t layer_ReadTable(LayerClass& table, FILE* stream, signed char mode, const
 // The placement step of a read (also used by tests): given the mapper filled
 // from the file and the stored current layer, moves the read's entities and
 // sets the current layer of an open.
-void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t storedCurrent, int16_t targetParent,
-                         const LayerReadOptions& options, LayerReadReport* report);
+void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t storedCurrent,
+                         int16_t targetParent, const LayerReadOptions& options, LayerReadReport* report);

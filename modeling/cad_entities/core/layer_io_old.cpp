@@ -33,7 +33,8 @@ LayerOldTable layer_PrepareOldTable(const LayerClass& table, bool beepForUnmappe
     std::fill(std::begin(old.freeSlot), std::end(old.freeSlot), uint8_t{1});
     std::fill(std::begin(old.colorIndex), std::end(old.colorIndex), uint8_t{255});
     int16_t next = 0;
-    for (int16_t id = table.GetFirst(LAYER_ALL_KINDS, 1, -1); id != -1; id = table.GetNext(id, LAYER_ALL_KINDS, 1, -1)) {
+    for (int16_t id = table.GetFirst(LAYER_ALL_KINDS, 1, -1); id != -1;
+         id = table.GetNext(id, LAYER_ALL_KINDS, 1, -1)) {
         const LayerItem* item = table.GetItem(id);
         if (item->Kind() != LAYER_KIND_LAYER) {
             old.slots.Add(id, LAYER_OLD_SYSTEM_SLOT);
@@ -83,11 +84,16 @@ bool layer_WriteOldTable(const LayerOldTable& old, FILE* stream, signed char mod
     FIO_WriteShort(stream, mode, old.currentSlot);
     FIO_WriteShort(stream, mode, 0);
     FIO_WriteShort(stream, mode, 0);
-    for (uint8_t v : old.visible) FIO_WriteChar(stream, mode, v);
-    for (uint8_t v : old.freeSlot) FIO_WriteChar(stream, mode, v);
-    for (const std::string& name : old.names) FIO_WriteHex(stream, mode, name.empty() ? 0 : 1);
-    for (uint8_t v : old.locked) FIO_WriteChar(stream, mode, v);
-    for (uint8_t v : old.colorIndex) FIO_WriteChar(stream, mode, v);
+    for (uint8_t v : old.visible)
+        FIO_WriteChar(stream, mode, v);
+    for (uint8_t v : old.freeSlot)
+        FIO_WriteChar(stream, mode, v);
+    for (const std::string& name : old.names)
+        FIO_WriteHex(stream, mode, name.empty() ? 0 : 1);
+    for (uint8_t v : old.locked)
+        FIO_WriteChar(stream, mode, v);
+    for (uint8_t v : old.colorIndex)
+        FIO_WriteChar(stream, mode, v);
     for (const std::string& name : old.names) {
         const int16_t n = name.empty() ? 0 : static_cast<int16_t>(name.size() + 1);
         FIO_WriteShort(stream, mode, n);
@@ -106,11 +112,16 @@ bool layer_ReadOldTable(LayerClass& table, FILE* stream, signed char mode, bool 
     (void)FIO_ReadShort(stream, mode);
     uint8_t visible[LAYER_OLD_SLOTS], locked[LAYER_OLD_SLOTS], color[LAYER_OLD_SLOTS];
     uint32_t named[LAYER_OLD_SLOTS];
-    for (uint8_t& v : visible) v = FIO_ReadChar(stream, mode);
-    for (int i = 0; i < LAYER_OLD_SLOTS; ++i) (void)FIO_ReadChar(stream, mode);  // free flags
-    for (uint32_t& v : named) v = FIO_ReadHex(stream, mode);
-    for (uint8_t& v : locked) v = FIO_ReadChar(stream, mode);
-    for (uint8_t& v : color) v = FIO_ReadChar(stream, mode);
+    for (uint8_t& v : visible)
+        v = FIO_ReadChar(stream, mode);
+    for (int i = 0; i < LAYER_OLD_SLOTS; ++i)
+        (void)FIO_ReadChar(stream, mode);  // free flags
+    for (uint32_t& v : named)
+        v = FIO_ReadHex(stream, mode);
+    for (uint8_t& v : locked)
+        v = FIO_ReadChar(stream, mode);
+    for (uint8_t& v : color)
+        v = FIO_ReadChar(stream, mode);
     if (FIO_Failed(stream))
         return layer_Fail(error, "Layer table: the old layer table is cut short");
 

@@ -3,6 +3,7 @@
 // not describe lands on a "lost layer" below one group per read, so the user
 // can find it; an open restores the stored current layer.
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "modeling/cad_entities/core/entdata.h"
@@ -52,6 +53,16 @@ class LostLayers {
     LostLayers(LayerClass& table, int16_t targetParent) : table_(table), target_(targetParent) {}
 
     int16_t LayerFor(int16_t unmatched) {
+        auto known = placed_.find(unmatched);
+        if (known != placed_.end() && table_.HasLayer(known->second))
+            return known->second;
+        const int16_t id = Place(unmatched);
+        placed_[unmatched] = id;
+        return id;
+    }
+
+  private:
+    int16_t Place(int16_t unmatched) {
         const std::string lost = layer_Text(LAYER_STR_LOST, "Lost");
         if (group_ == -1 && !groupTried_) {
             groupTried_ = true;
@@ -64,7 +75,8 @@ class LostLayers {
             return table_.GetCurrentIndex();
         const std::string layer = layer_Text(LAYER_STR_NAME_BASE, "Layer");
         char name[64];
-        std::snprintf(name, sizeof name, "_%lu", static_cast<unsigned long>(static_cast<uint32_t>(unmatched)));
+        std::snprintf(name, sizeof name, "_%lu",
+                      static_cast<unsigned long>(static_cast<uint32_t>(unmatched)));
         const std::string full = lost + "_" + layer + name;
         int16_t id = table_.FindByName(full.c_str(), 0, group_);
         if (id == -1)
@@ -72,11 +84,11 @@ class LostLayers {
         return id > 0 ? id : group_;
     }
 
-  private:
     LayerClass& table_;
     int16_t target_;
     int16_t group_ = -1;
     bool groupTried_ = false;
+    std::unordered_map<int16_t, int16_t> placed_;  // unmatched number -> its layer
 };
 
 }  // namespace
@@ -85,8 +97,8 @@ void layer_SetSketchLayerRemap(LayerIdRemap remap) {
     SketchRemap() = std::move(remap);
 }
 
-void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t storedCurrent, int16_t targetParent,
-                         const LayerReadOptions& options, LayerReadReport* report) {
+void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t storedCurrent,
+                         int16_t targetParent, const LayerReadOptions& options, LayerReadReport* report) {
     EntListElement* first = ModelList != nullptr ? ModelList->NextAfter(options.lastBefore) : nullptr;
     if (first == nullptr)
         return;
@@ -134,8 +146,9 @@ void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t stor
             for (EntListElement* e = first; e != nullptr; e = e->Next()) {
                 EntData* entity = e->GetEntity();
                 EntData* view = nullptr;
-                if (entity != nullptr && link_FindChild(entity->LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &view) &&
-                    view != nullptr && table.HasLayer(view->GetLayer()))
+                if (entity != nullptr &&
+                    link_FindChild(entity->LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &view) && view != nullptr &&
+                    table.HasLayer(view->GetLayer()))
                     entity->SetLayer(view->GetLayer(), entity);
             }
         }

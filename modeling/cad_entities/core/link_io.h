@@ -27,10 +27,10 @@ class EntListElement;
 struct LinkRecord;
 
 // Status texts of the link section.
-inline constexpr int LINK_TEXT_UNRESOLVED = 923;   // a target was not in the document
-inline constexpr int LINK_TEXT_READING = 924;      // reading the link records
-inline constexpr int LINK_TEXT_RESOLVING = 925;    // resolving them
-inline constexpr int LINK_TEXT_WRITING = 927;      // writing them
+inline constexpr int LINK_TEXT_UNRESOLVED = 923;  // a target was not in the document
+inline constexpr int LINK_TEXT_READING = 924;     // reading the link records
+inline constexpr int LINK_TEXT_RESOLVING = 925;   // resolving them
+inline constexpr int LINK_TEXT_WRITING = 927;     // writing them
 
 // The sizes of extra bytes stored as a transform (a whole Matrix3D, or the
 // shorter form of platforms that aligned its reals on 4 bytes).
@@ -40,10 +40,10 @@ inline constexpr int16_t LINK_EXTRA_MATRIX_SHORT = 220;
 // What one read of the link section found.
 struct LinkReadReport {
     int32_t recordsRead = 0;
-    int32_t unresolved = 0;        // records whose target the file did not hold
-    int32_t recordsSkipped = 0;    // records dropped because memory ran out
-    int32_t oneSidedRemoved = 0;   // records removed by the repair pass
-    std::string error;             // why the read failed, for the user
+    int32_t unresolved = 0;       // records whose target the file did not hold
+    int32_t recordsSkipped = 0;   // records dropped because memory ran out
+    int32_t oneSidedRemoved = 0;  // records removed by the repair pass
+    std::string error;            // why the read failed, for the user
 };
 
 // ---- writing ----
