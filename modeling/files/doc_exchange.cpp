@@ -120,7 +120,8 @@ short FILE_Import(const FileSpec& given, short fileType, int importKind) {
     if (merge) {
         // Every merged entity is one "new entity" action of the merge command.
         if (ModelList != nullptr && result == 1) {
-            EntListElement* e = lastBefore != nullptr ? ModelList->NextAfter(lastBefore) : ModelList->GetHead();
+            EntListElement* e =
+                lastBefore != nullptr ? ModelList->NextAfter(lastBefore) : ModelList->GetHead();
             for (; e != nullptr; e = e->Next())
                 if (EntData* entity = e->GetEntity())
                     entity->Undo(3, 0);
@@ -162,7 +163,8 @@ short RAW_Export(const FileSpec& spec, short saveKind) {
             close(fd);
             unlink(name.data());
         }
-        services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target, DOC_Text(4127, "Raw triangles"));
+        services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target,
+                            DOC_Text(4127, "Raw triangles"));
         return 0;
     }
     long bodies = 0;
@@ -175,7 +177,8 @@ short RAW_Export(const FileSpec& spec, short saveKind) {
     ok = ok && std::rename(name.data(), target.c_str()) == 0;
     if (!ok) {
         unlink(name.data());
-        services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target, DOC_Text(4127, "Raw triangles"));
+        services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target,
+                            DOC_Text(4127, "Raw triangles"));
         return 0;
     }
     char text[256];

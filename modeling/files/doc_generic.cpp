@@ -108,7 +108,8 @@ int GenericClass::Read(FILE* stream, signed char mode) {
     const std::size_t count = static_cast<std::size_t>(length) - 4;
     // A text file holds at least two characters per byte, a binary one one byte.
     const long remaining = RemainingBytes(stream);
-    const long long needed = static_cast<long long>(count) * (mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY ? 1 : 2);
+    const long long needed =
+        static_cast<long long>(count) * (mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY ? 1 : 2);
     if (remaining >= 0 && needed > remaining) {
         LOGGER_Error("Generic entity: record length runs past the end of the file", __FILE__, __LINE__);
         return ENT_READ_FAILED;

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "modeling/base/fio.h"
 #include "modeling/base/filespec.h"
+#include "modeling/base/fio.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
@@ -31,7 +31,8 @@ bool g_release805 = false;
 
 void WriteOpening(FILE* s, signed char m, int generation) {
     FIO_WriteRecordStart(s, m, "Background Color");
-    for (int i = 0; i < 4; ++i) FIO_WriteChar(s, m, 0);
+    for (int i = 0; i < 4; ++i)
+        FIO_WriteChar(s, m, 0);
     FIO_WriteRecordEnd(s, m);
     FIO_WriteRecordStart(s, m, "Zoom Extents");
     FIO_WriteChar(s, m, 0);
@@ -216,17 +217,20 @@ bool ReadSection(DocSectionId id, DocReadContext& ctx) {
 
 // The current ids of a table's items, to find what a failed merge added.
 std::set<int16_t> LayerIds(const LayerClass* table) {
-    std::set<int16_t> ids;
+    std::set<int16_t> ids{0};  // the root, which no walk lists
     if (table != nullptr)
         for (int16_t id : table->CollectIds(LAYER_ALL_KINDS, 1, -1))
             ids.insert(id);
     return ids;
 }
 
-// Removes the items a failed merge added, top-most first.
-void RemoveAddedLayers(LayerClass* table, const std::set<int16_t>& before) {
+// Removes the items a failed merge added, top-most first, after giving the
+// current layer back (the current layer cannot be deleted).
+void RemoveAddedLayers(LayerClass* table, const std::set<int16_t>& before, int16_t currentBefore) {
     if (table == nullptr)
         return;
+    if (table->GetCurrentIndex() != currentBefore && table->GetItem(currentBefore) != nullptr)
+        table->SetCurrent(currentBefore);
     for (int16_t id : table->CollectIds(LAYER_ALL_KINDS, 1, -1)) {
         if (before.count(id) != 0 || table->GetItem(id) == nullptr)
             continue;
@@ -278,14 +282,21 @@ int32_t LargestId(const std::vector<EntData*>& entities) {
 
 double DOC_HeaderVersion(int generation) {
     switch (generation) {
-        case 3: return 30.7;
-        case 4: return 33.1;
-        case 5: return 37.7;
+        case 3:
+            return 30.7;
+        case 4:
+            return 33.1;
+        case 5:
+            return 37.7;
         case 6:
-        case 7: return 43.6;
-        case 8: return 61.5;
-        case 9: return 84.0;
-        default: return 84.1;
+        case 7:
+            return 43.6;
+        case 8:
+            return 61.5;
+        case 9:
+            return 84.0;
+        default:
+            return 84.1;
     }
 }
 
@@ -383,7 +394,8 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         char numbers[64];
         std::snprintf(numbers, sizeof numbers, " (%ld / %ld)", static_cast<long>(fileVersion * 100.0),
                       static_cast<long>(DOC_NEWEST_VERSION * 100.0 + 0.5));
-        services.errorBox(DOC_Text(3768, "The document was written by a newer version of the program") + numbers);
+        services.errorBox(DOC_Text(3768, "The document was written by a newer version of the program") +
+                          numbers);
         FIO_Close(stream, encoding);
         return false;
     }
@@ -411,6 +423,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
     }
     LayerClass* targetLayers = merge ? document->layers.get() : freshLayers.get();
     const std::set<int16_t> layersBefore = merge ? LayerIds(targetLayers) : std::set<int16_t>{};
+    const int16_t currentBefore = targetLayers->GetCurrentIndex();
 
     DocReadContext ctx;
     ctx.readKind = merge ? DOC_READ_MERGE : DOC_READ_OPEN;
@@ -428,10 +441,12 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
             entlist_MarkAfterRead(0, nullptr);
     }
     const bool closed = FIO_Close(stream, encoding);
+    if (ok && !closed)
+        ctx.error = "The file could not be read to its end";
     ok = ok && closed;
     if (!ok) {
         if (merge)
-            RemoveAddedLayers(targetLayers, layersBefore);
+            RemoveAddedLayers(targetLayers, layersBefore, currentBefore);
         staging.reset();  // the entities of the failed read go here
         std::string text = DOC_Text(3765, "The document could not be read.");
         if (!ctx.error.empty())
@@ -470,5 +485,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         staging.reset();  // the previous model
         freshLayers.reset();
     }
+    for (int id = 0; id < DOC_SECTION_COUNT; ++id)
+        DOC_SectionHandler(static_cast<DocSectionId>(id)).apply(ctx);
     return true;
 }

@@ -9,7 +9,8 @@ DocModel* g_current = nullptr;
 }
 
 DocModel::DocModel()
-    : model(std::make_unique<EntListClass>(EntListOwnership::Owning)), layers(std::make_unique<LayerClass>(1, 0)) {}
+    : model(std::make_unique<EntListClass>(EntListOwnership::Owning)),
+      layers(std::make_unique<LayerClass>(1, 0)) {}
 
 DocModel::~DocModel() {
     if (g_current == this)

@@ -52,9 +52,12 @@ bool OfferToSave() {
     if (document == nullptr || !services.documentChanged())
         return true;
     switch (services.askSaveChanges(document->spec)) {
-        case DocSaveAnswer::Cancel: return false;
-        case DocSaveAnswer::No: return true;
-        case DocSaveAnswer::Yes: return DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE) == 1;
+        case DocSaveAnswer::Cancel:
+            return false;
+        case DocSaveAnswer::No:
+            return true;
+        case DocSaveAnswer::Yes:
+            return DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE) == 1;
     }
     return false;
 }

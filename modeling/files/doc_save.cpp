@@ -67,8 +67,9 @@ void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
     } else if (!spec.name.empty() && spec.name[0] == '.') {
         s.messageBox(DOC_Text(3757, "A file name may not begin with a point."), title);
     } else {
-        std::string text = kind == DOC_SAVE_AUTOSAVE ? DOC_Text(3759, "The autosave copy could not be written")
-                                                     : DOC_Text(3758, "The document could not be saved");
+        std::string text = kind == DOC_SAVE_AUTOSAVE
+                               ? DOC_Text(3759, "The autosave copy could not be written")
+                               : DOC_Text(3758, "The document could not be saved");
         const std::string error = DOC_ReportFileError(false);
         if (!error.empty())
             text += " - " + error;
@@ -132,14 +133,29 @@ std::string DOC_ReportFileError(bool show) {
     SYS_SetLastError(0);
     std::string text;
     switch (code) {
-        case 0: return text;
-        case -34: text = DOC_Text(793, "The disk is full or the file could not be written."); break;
-        case -43: text = DOC_Text(794, "The file was not found."); break;
-        case -45: text = DOC_Text(795, "The file is locked."); break;
-        case -41: text = DOC_Text(796, "There is not enough memory to open the file."); break;
-        case -39: text = DOC_Text(797, "The file ended unexpectedly."); break;
-        case -100: text = DOC_Text(798, "There is not enough memory."); break;
-        default: text = DOC_Text(799, "A file error occurred."); break;
+        case 0:
+            return text;
+        case -34:
+            text = DOC_Text(793, "The disk is full or the file could not be written.");
+            break;
+        case -43:
+            text = DOC_Text(794, "The file was not found.");
+            break;
+        case -45:
+            text = DOC_Text(795, "The file is locked.");
+            break;
+        case -41:
+            text = DOC_Text(796, "There is not enough memory to open the file.");
+            break;
+        case -39:
+            text = DOC_Text(797, "The file ended unexpectedly.");
+            break;
+        case -100:
+            text = DOC_Text(798, "There is not enough memory.");
+            break;
+        default:
+            text = DOC_Text(799, "A file error occurred.");
+            break;
     }
     if (show)
         DOC_Services().errorBox(text);
@@ -270,7 +286,8 @@ short DOC_SaveCommand(short fileType, short kind) {
     }
     short result = 0;
     bool proceed = true;
-    if (kind != DOC_SAVE_AUTOSAVE && (document->spec.untitled || kind == DOC_SAVE_AS || kind == DOC_SAVE_SELECTION)) {
+    if (kind != DOC_SAVE_AUTOSAVE &&
+        (document->spec.untitled || kind == DOC_SAVE_AS || kind == DOC_SAVE_SELECTION)) {
         const std::string defaultName = document->spec.GetName();
         FileSpec chosen;
         proceed = services.saveDialog(defaultName, fileType, &chosen);
@@ -297,7 +314,8 @@ short DOC_SaveCommand(short fileType, short kind) {
                                                 DOC_Text(805, "Replace it all the same?"),
                                             title);
             }
-            if (proceed && FileSpec_Exists(spec, &readOnly) && readOnly && !FileSpec_SetReadOnly(spec, false)) {
+            if (proceed && FileSpec_Exists(spec, &readOnly) && readOnly &&
+                !FileSpec_SetReadOnly(spec, false)) {
                 services.beep();
                 services.messageBox(DOC_Text(810, "The file cannot be made writable.") + "\n\n" +
                                         DOC_Text(811, "The document was not saved."),

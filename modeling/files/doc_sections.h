@@ -6,12 +6,21 @@
 // what each holds is its owner's, written and read through a handler that the
 // owner installs here.
 //
-// Until an owner installs its handler, a default stands in. The defaults write
-// the least that makes a document complete (no links beyond the records of the
-// written entities, a view list with one default view, an empty layer record,
-// empty tables) and read exactly what they write; a section they cannot read
-// (content written by an owner's handler that is not installed) fails the read
-// with a message rather than misreading what follows.
+// The link section, the layer table and the work plane are served by the
+// entity model's own code (link_io.h, layer_io.h, cp.h) by default. For the
+// sections whose owners are not built yet a default stands in that writes the
+// least that makes a document complete (a view list with one default view,
+// empty tables) and reads exactly what it writes; a section it cannot read
+// (content an owner's handler wrote) fails the read with a message rather
+// than misreading what follows. An owner replaces the default with
+// DOC_SetSectionHandler.
+//
+// While a document is read, ModelList holds only the entities of this read
+// (a staging list) and CurrentLayerTable is the table the file's layers go
+// into: the current one for a merge, a fresh one for an open. So a reader
+// that walks "the entities after the last one before the read" walks the
+// whole list. A merge's ids are moved past the open document's after every
+// section has been read, when the entities join the document.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +37,8 @@ class LayerClass;
 struct DocWriteContext {
     FILE* stream = nullptr;
     signed char mode = 0;
-    int generation = 10;     // the save generation
-    int masterVersion = 5;   // gates the trailing sections
+    int generation = 10;    // the save generation
+    int masterVersion = 5;  // gates the trailing sections
     bool selectedOnly = false;
     EntListClass* model = nullptr;  // the list being saved
     LayerClass* layers = nullptr;
@@ -45,9 +54,9 @@ struct DocWriteContext {
 // What a read gathers beyond success: facts the caller reports to the user.
 struct DocReadReport {
     int32_t entitiesRead = 0;
-    int32_t genericEntities = 0;     // records kept by length
-    int32_t unresolvedLinks = 0;     // link records whose target was not in the file
-    int32_t solidsWithoutBody = 0;   // plain solids kept without a kernel body
+    int32_t genericEntities = 0;    // records kept by length
+    int32_t unresolvedLinks = 0;    // link records whose target was not in the file
+    int32_t solidsWithoutBody = 0;  // plain solids kept without a kernel body
     std::vector<int32_t> solidIdsWithoutBody;
     bool kernelDataSkipped = false;  // an old kernel trailer was stepped over
 };
@@ -58,10 +67,10 @@ struct DocReadContext {
     signed char mode = 0;
     int masterVersion = 5;
     double fileVersion = 8.41;
-    int readKind = 101;       // 101 open, 102 merge
-    std::string baseName;     // merge: the file's base name
+    int readKind = 101;    // 101 open, 102 merge
+    std::string baseName;  // merge: the file's base name
     bool keepLayers = true;
-    bool asciiKernel = false;  // the "Ascii ACIS Data" flag as read
+    bool asciiKernel = false;             // the "Ascii ACIS Data" flag as read
     EntListClass* newEntities = nullptr;  // the entities of this read, in file order
     LayerClass* layers = nullptr;         // the table the file's layers go into
     DocReadReport* report = nullptr;
@@ -98,6 +107,9 @@ struct DocSectionHandler {
     // Links only: the number of link records the writer will write for an
     // entity; stored in its header's current-point field.
     std::function<int16_t(const EntData& entity, const DocWriteContext&)> linkCount;
+    // After a read succeeded and its entities joined the document: apply what
+    // the section read (the work plane becomes active). Optional.
+    std::function<void(const DocReadContext&)> apply;
 };
 
 // Installs a handler (empty members take the default's) and gives the previous one.

@@ -54,9 +54,9 @@ struct DocServices {
     // glue lands.
     std::function<bool(const EntData& solid)> hasKernelBody;
     // The filing preferences that the save and open commands consult.
-    std::function<int()> maxTmpFiles;          // "MaxTmpFiles", default 5
-    std::function<bool()> netFileSharing;      // "NetFileSharing", default off
-    std::function<bool()> clearUndoOnSave;     // "ClearUndoOnSave", default off
+    std::function<int()> maxTmpFiles;       // "MaxTmpFiles", default 5
+    std::function<bool()> netFileSharing;   // "NetFileSharing", default off
+    std::function<bool()> clearUndoOnSave;  // "ClearUndoOnSave", default off
     // The undo command bracket of a merge (name) and its close.
     std::function<void(const std::string& name)> beginUndoCommand;
     std::function<void()> endUndoCommand;

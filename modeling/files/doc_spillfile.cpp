@@ -25,7 +25,8 @@ class SpillFile {
         std::size_t done = 0;
         // A part before the window goes straight to the file.
         if (pos_ < windowStart_) {
-            const std::size_t direct = std::min<std::size_t>(n, static_cast<std::size_t>(windowStart_ - pos_));
+            const std::size_t direct =
+                std::min<std::size_t>(n, static_cast<std::size_t>(windowStart_ - pos_));
             if (!WriteAt(data, direct, pos_))
                 return -1;
             pos_ += static_cast<off_t>(direct);

@@ -50,8 +50,7 @@ std::vector<T> fitted(std::vector<T> v, size_t n) {
     return v;
 }
 
-}  // namespace
-
+// True for an edge the program does not see: degenerate, or a seam of every face it bounds.
 bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& adjacentFaces) {
     if (BRep_Tool::Degenerated(edge))
         return true;
@@ -63,6 +62,8 @@ bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& adjac
     }
     return true;
 }
+
+}  // namespace
 
 int Body::Topology::facePositionOf(const TopoDS_Shape& face) const {
     return allFaces.FindIndex(face) - 1;
@@ -240,8 +241,7 @@ std::vector<int> Body::vertexEdges(int vertex) const {
 Point3 Body::vertexPoint(int vertex) const {
     if (vertex < 0 || vertex >= vertexCount())
         return {};
-    const gp_Pnt p = BRep_Tool::Pnt(topology_->vertices[vertex]);
-    return {p.X(), p.Y(), p.Z()};
+    return toPoint3(BRep_Tool::Pnt(topology_->vertices[vertex]).XYZ());
 }
 
 BodyPtr Body::withIds(std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyId) const {

@@ -80,7 +80,6 @@ class Body {
     std::shared_ptr<const Body> withAttributes(Attributes attributes) const;
 
     const Topology& topology() const { return *topology_; }
-    const std::shared_ptr<const Topology>& sharedTopology() const { return topology_; }
 
   private:
     std::shared_ptr<const Topology> topology_;

@@ -8,6 +8,14 @@ EntityAttrs at(const std::vector<EntityAttrs>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[i] : EntityAttrs{};
 }
 
+// Sets entry i of a list that is empty or `count` long; a position out of range changes nothing.
+void setAt(std::vector<EntityAttrs>& list, int i, int count, const EntityAttrs& attrs) {
+    if (i < 0 || i >= count)
+        return;
+    list.resize(count);
+    list[i] = attrs;
+}
+
 }  // namespace
 
 BodyPtr withBodyAttrs(const Body& body, const EntityAttrs& attrs) {
@@ -18,19 +26,13 @@ BodyPtr withBodyAttrs(const Body& body, const EntityAttrs& attrs) {
 
 BodyPtr withFaceAttrs(const Body& body, int face, const EntityAttrs& attrs) {
     Attributes a = body.attributes();
-    if (face >= 0 && face < body.faceCount()) {
-        a.faces.resize(body.faceCount());
-        a.faces[face] = attrs;
-    }
+    setAt(a.faces, face, body.faceCount(), attrs);
     return body.withAttributes(std::move(a));
 }
 
 BodyPtr withEdgeAttrs(const Body& body, int edge, const EntityAttrs& attrs) {
     Attributes a = body.attributes();
-    if (edge >= 0 && edge < body.edgeCount()) {
-        a.edges.resize(body.edgeCount());
-        a.edges[edge] = attrs;
-    }
+    setAt(a.edges, edge, body.edgeCount(), attrs);
     return body.withAttributes(std::move(a));
 }
 

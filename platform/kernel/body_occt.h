@@ -83,7 +83,4 @@ inline Point3 toPoint3(const gp_XYZ& p) {
     return {p.X(), p.Y(), p.Z()};
 }
 
-// True for an edge the program does not see: degenerate, or a seam of every face it bounds.
-bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& adjacentFaces);
-
 }  // namespace tvk

@@ -208,7 +208,13 @@ bool mayMergeSameDomain(const TopoDS_Shape& shape) {
 }  // namespace
 
 bool mayMergeSameDomain(const Body& body) {
-    return mayMergeSameDomain(shapeOf(body));
+    // A shape whose geometry cannot be read may still merge: answer the cautious "maybe".
+    bool may = true;
+    guarded("merge test", [&] {
+        may = mayMergeSameDomain(shapeOf(body));
+        return Outcome::success();
+    });
+    return may;
 }
 
 OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const Body*>& tools,
@@ -255,8 +261,8 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             std::string detail = text.str();
             while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))
                 detail.pop_back();
-            return failedOp(
-                Code::failed, what + ": the operation failed" + (detail.empty() ? "" : " (" + detail + ")"));
+            return failedOp(Code::failed,
+                            what + ": the operation failed" + (detail.empty() ? "" : " (" + detail + ")"));
         }
         if (options.mergeFaces && mayMergeSameDomain(algo->Shape()))
             algo->SimplifyResult();

@@ -19,8 +19,7 @@ OpResult taperFaces(const Body& body, const std::vector<Id>& faceIds, const Poin
             dir.Magnitude() < 1e-12)
             return failedOp(Code::invalidArgument, "taper: the pull direction is zero");
         if (std::abs(angleDegrees) >= 90.0)
-            return failedOp(Code::invalidArgument,
-                                    "taper: the angle must lie between -90 and 90 degrees");
+            return failedOp(Code::invalidArgument, "taper: the angle must lie between -90 and 90 degrees");
         const gp_Pln neutral(toPnt(neutralPoint), gp_Dir(dir));
         BRepOffsetAPI_DraftAngle draft(shapeOf(body));
         int added = 0;

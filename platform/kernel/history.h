@@ -22,7 +22,6 @@ class Body;
 struct Origin {
     int input = 0;      // index of the input body (0: the body operated on, then the tools)
     int position = -1;  // position in that body's face or edge list
-    bool operator==(const Origin&) const = default;
     auto operator<=>(const Origin&) const = default;
 };
 

@@ -15,6 +15,7 @@
 
 namespace tvk {
 
+// Derived ids lie generations of this step above their base id (see baseId).
 inline constexpr Id kIdStep = 100000;
 
 // The source of new ids.

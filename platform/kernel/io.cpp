@@ -39,15 +39,6 @@ class Writer {
         const auto* b = static_cast<const uint8_t*>(p);
         out_.insert(out_.end(), b, b + n);
     }
-    size_t size() const { return out_.size(); }
-    void patch32(size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out_[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    }
-    void patch64(size_t at, uint64_t v) {
-        for (int i = 0; i < 8; ++i)
-            out_[at + i] = static_cast<uint8_t>(v >> (56 - 8 * i));
-    }
 
   private:
     void be(uint64_t v, int n) {

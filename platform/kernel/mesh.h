@@ -25,7 +25,6 @@ namespace tvk {
 
 // The faceting parameters of one call.
 struct FacetParams {
-    double gridAspectRatio = 0.0;   // kept for the callers' records; the meshers do not use it
     double surfaceTolerance = 0.0;  // largest chord height, model units; 0 or less: 1/200 of the box diagonal
     double normalTolerance = 0.0;   // largest angle between neighbouring normals, degrees; 0 or less: 20
     // Longest facet side, model units; 0 = no limit (see EffectiveFacetParams). It holds for edge

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/kernel/ops_occt.h"
 
@@ -34,7 +35,6 @@ double tol() {
 bool positive(double v) {
     return std::isfinite(v) && v > tol();
 }
-
 
 // Scales a shape about `centre` by the factors along the three axes of `ax`, turning
 // its surfaces into splines where the scaling is not uniform.
@@ -125,6 +125,18 @@ gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
     return n;
 }
 
+// What keeps a prism or pyramid base from being built (null when nothing does); fills `ax`.
+const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, double radiusY, int sides,
+                               gp_Ax2& ax) {
+    if (!toAx2(centre, ax))
+        return "the axes are degenerate";
+    if (sides < 3)
+        return "it needs at least three sides";
+    if (!positive(h) || !positive(radiusX) || !positive(radiusY))
+        return "the height and radii must be positive";
+    return nullptr;
+}
+
 }  // namespace
 
 OpResult makeSphere(const Point3& centre, double radius) {
@@ -181,13 +193,9 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
 OpResult makePrism(const Frame& centre, double height, double radiusX, double radiusY, int sides) {
     return guardedOp("prism", [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "prism: the axes are degenerate");
         const double h = std::abs(height);
-        if (sides < 3)
-            return failedOp(Code::invalidArgument, "prism: it needs at least three sides");
-        if (!positive(h) || !positive(radiusX) || !positive(radiusY))
-            return failedOp(Code::invalidArgument, "prism: the height and radii must be positive");
+        if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax))
+            return failedOp(Code::invalidArgument, std::string("prism: ") + problem);
         const TopoDS_Wire base = polygon(corners(ax, sides, radiusX, radiusY, -h / 2));
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(base, Standard_True).Face();
         const gp_Vec along = gp_Vec(ax.Direction()) * h;
@@ -199,13 +207,9 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
                      int sides) {
     return guardedOp("pyramid", [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "pyramid: the axes are degenerate");
         const double h = std::abs(height);
-        if (sides < 3)
-            return failedOp(Code::invalidArgument, "pyramid: it needs at least three sides");
-        if (!positive(h) || !positive(radiusX) || !positive(radiusY))
-            return failedOp(Code::invalidArgument, "pyramid: the height and radii must be positive");
+        if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax))
+            return failedOp(Code::invalidArgument, std::string("pyramid: ") + problem);
         if (!std::isfinite(topRadius) || topRadius < 0.0)
             return failedOp(Code::invalidArgument, "pyramid: the top radius must not be negative");
         if (std::abs(topRadius - radiusX) <= tol())

@@ -44,6 +44,8 @@ struct PlanarProperties {
     bool planar = false;
 };
 
+// Measures fail (with a message) for a body without faces or a face position out of range;
+// massProperties also for a body that encloses no volume.
 Outcome volume(const Body& body, double& out);  // out: -1.0 on failure
 Outcome area(const Body& body, double& out);    // total area of all faces; out: 0.0 on failure
 Outcome faceArea(const Body& body, int face, double& out);

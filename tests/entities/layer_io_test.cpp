@@ -179,6 +179,28 @@ TEST_F(LayerIoTest, MergeLandsUnderTheBaseNameGroup) {
     EXPECT_NE(open.FindItem("Construction", LAYER_ALL_KINDS, 0, report.targetParent), -1);
 }
 
+// The template merge (layers not kept): every entity goes to the current
+// layer and the merged layers go again.
+TEST_F(LayerIoTest, MergeWithoutKeepingLayers) {
+    LayerClass source(1, 0);
+    const Ids ids = BuildSource(source);
+    Add(ids.m6);
+    Add(ids.nuts);
+    const std::string path = WriteTable(source, FIO_MODE_TEXT, 10);
+    LayerClass open(1, 0);
+    const int16_t items = static_cast<int16_t>(open.Count(LAYER_ALL_KINDS, 1, -1));
+    LayerReadOptions options;
+    options.merge = true;
+    options.mergeBaseName = "title";
+    options.keepLayers = false;
+    LayerReadReport report;
+    ASSERT_EQ(ReadTable(open, path, FIO_MODE_TEXT, options, &report), 1) << report.error;
+    for (EntListElement* e = model.GetHead(); e != nullptr; e = e->Next())
+        EXPECT_EQ(e->GetEntity()->GetLayer(), open.GetCurrentIndex());
+    EXPECT_EQ(open.Count(LAYER_ALL_KINDS, 1, -1), items);
+    EXPECT_EQ(open.FindByName("title", 1, -1), -1);
+}
+
 // Generation 5: the first 253 layers get slots 0..252, later ones share slot
 // 253; preparing and writing changes no entity; reading maps the slots back
 // by name and sends the shared slot's entities to a lost layer.
@@ -340,6 +362,18 @@ TEST_F(LayerIoTest, TreeWordsAreSentinels) {
         ++items;
     }
     EXPECT_EQ(items, 4);
+}
+
+// A table without items is stored so that a reader finds none.
+TEST_F(LayerIoTest, EmptyTreeRoundTrip) {
+    LayerClass empty(0, 0);
+    Add(0);
+    const std::string path = WriteTable(empty, FIO_MODE_BINARY, 10);
+    LayerClass read(1, 0);
+    LayerReadReport report;
+    ASSERT_EQ(ReadTable(read, path, FIO_MODE_BINARY, {}, &report), 1) << report.error;
+    EXPECT_EQ(report.itemsRead, 0);
+    EXPECT_EQ(model.HeadEntity()->GetLayer(), 0);
 }
 
 // Damaged tables fail with a message and no crash.

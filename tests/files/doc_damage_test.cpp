@@ -45,7 +45,8 @@ class DocDamageTest : public DocFixture {
         EXPECT_EQ(CurrentLayerTable, layers) << what;
     }
     static void Patch(std::string& bytes, long at, std::initializer_list<unsigned char> values) {
-        for (unsigned char v : values) bytes[static_cast<std::size_t>(at++)] = static_cast<char>(v);
+        for (unsigned char v : values)
+            bytes[static_cast<std::size_t>(at++)] = static_cast<char>(v);
     }
 
     TestLine* sentinel = nullptr;
@@ -114,13 +115,15 @@ TEST_F(DocDamageTest, BadViewCountsAreRefused) {
 TEST_F(DocDamageTest, GenericLengthsAreChecked) {
     auto* generic = new GenericClass();
     generic->SetStandsFor(ENT_SPLINE, {0xA1, 0xB2, 0xC3, 0xD4});
+    generic->Flags().layer = 1;
     document->model->Append(generic);
     const std::string path = SaveAndReset("g.tx");
     const std::string good = ReadFileBytes(path);
     const std::string marker("\0\0\0\x08\xA1\xB2\xC3\xD4", 8);
     const std::size_t at = good.find(marker);
     ASSERT_NE(at, std::string::npos);
-    for (auto length : {std::initializer_list<unsigned char>{0, 0, 0, 2}, {0x7F, 0xFF, 0xFF, 0xF0},
+    for (auto length : {std::initializer_list<unsigned char>{0, 0, 0, 2},
+                        {0x7F, 0xFF, 0xFF, 0xF0},
                         {0xFF, 0xFF, 0xFF, 0xFE}}) {
         std::string bytes = good;
         Patch(bytes, static_cast<long>(at), length);

@@ -1,8 +1,8 @@
 // The import and export entries answer the real result, open and close
 // offer to save a changed document, and merges are one undo command.
+#include "modeling/files/doc_exchange.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -68,7 +68,10 @@ TEST_F(DocExchangeTest, ImportIntoANonEmptyModelAsksForANewWindow) {
     ASSERT_EQ(DOC_Save(Spec("w.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
     int windows = 0;
     DocServices s;
-    s.newWindowForImport = [&] { ++windows; return false; };
+    s.newWindowForImport = [&] {
+        ++windows;
+        return false;
+    };
     const DocServices before = DOC_SetServices(s);
     EXPECT_EQ(FILE_Import(Spec("w.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 0);
     EXPECT_EQ(windows, 1);
@@ -113,7 +116,10 @@ TEST_F(DocExchangeTest, OpenOffersToSaveAChangedDocument) {
     int asked = 0;
     DocServices s;
     s.documentChanged = [] { return true; };
-    s.askSaveChanges = [&](const FileSpec&) { ++asked; return DocSaveAnswer::Cancel; };
+    s.askSaveChanges = [&](const FileSpec&) {
+        ++asked;
+        return DocSaveAnswer::Cancel;
+    };
     const DocServices before = DOC_SetServices(s);
     DOC_OpenCommand(Spec("o.tx"));
     EXPECT_EQ(asked, 1);

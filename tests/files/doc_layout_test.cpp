@@ -21,7 +21,10 @@ namespace {
 // A kind the reading program does not know: its own fields are one block.
 class ForeignSpline : public EntData {
   public:
-    ForeignSpline() { SetType(ENT_SPLINE); SetSubType(3); }
+    ForeignSpline() {
+        SetType(ENT_SPLINE);
+        SetSubType(3);
+    }
     int WriteData(FILE* s, signed char mode, int) override {
         const long start = FIO_BeginBlock(s, mode);
         FIO_WriteShort(s, mode, 7);
@@ -36,7 +39,8 @@ std::string Describe(const EntListClass* list) {
     std::ostringstream out;
     for (EntData* e : Entities(list)) {
         out << "type " << e->Type() << "/" << int(e->IsSubType()) << " id " << e->GetId() << " layer "
-            << e->GetLayer() << " name " << (e->Name() ? e->Name() : "-") << " pts";
+            << e->GetLayer() << " (" << CurrentLayerTable->GetPath(e->GetLayer()) << ") name "
+            << (e->Name() ? e->Name() : "-") << " pts";
         for (int32_t i = 0; i < e->NumDefPts(); ++i) {
             const Pt3D p = e->RefPts(i);
             out << " " << p.x << "," << p.y << "," << p.z;
@@ -46,9 +50,11 @@ std::string Describe(const EntListClass* list) {
         if (auto* generic = dynamic_cast<GenericClass*>(e))
             out << " generic " << generic->RememberedType() << " bytes " << generic->Bytes().size();
         for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
-            out << " [link " << int(r->type) << " role " << int(r->role) << " state " << int(r->state) << " id "
-                << r->id << " to " << (r->other ? r->other->GetId() : -1) << " extra " << r->extra.size();
-            for (unsigned char b : r->extra) out << ":" << int(b);
+            out << " [link " << int(r->type) << " role " << int(r->role) << " state " << int(r->state)
+                << " id " << r->id << " to " << (r->other ? r->other->GetId() : -1) << " extra "
+                << r->extra.size();
+            for (unsigned char b : r->extra)
+                out << ":" << int(b);
             out << "]";
         }
         out << "\n";
@@ -73,9 +79,14 @@ TEST_P(DocLayoutTest, RoundTripKeepsEverythingAndResavesTheSameBytes) {
     TestLine* c = AddLine(1e-7, 3.0);
     a->SetName("first line");
     b->Flags().layer = 2;
-    c->Flags().layer = 1;
+    // Nested layers: a group with a layer inside, under the current one.
+    const int16_t group = document->layers->AddLayer("Group A", 3, 0);
+    const int16_t inner = document->layers->AddLayer("inner", group, 0);
+    ASSERT_GT(inner, 0);
+    c->Flags().layer = inner;
     auto* foreign = new ForeignSpline();
     foreign->SetName("spline");
+    foreign->Flags().layer = 3;
     document->model->Append(foreign);
     AddLink(a, b, 5, 1, 1);
     AddLink(a, c, 7, 2, 3, {1, 2, 3, 250});
@@ -106,12 +117,15 @@ TEST_P(DocLayoutTest, RoundTripKeepsEverythingAndResavesTheSameBytes) {
     RegisterTestKinds();
 
     DocReadReport report;
-    ASSERT_EQ(DOC_ImportNative(SpecOf(first), type, DOC_READ_OPEN, &report), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(DOC_ImportNative(SpecOf(first), type, DOC_READ_OPEN, &report), 1)
+        << (messages.empty() ? "" : messages[0]);
     EXPECT_EQ(report.entitiesRead, 4);
     EXPECT_EQ(report.genericEntities, 1);
     const std::string actual = Describe(ModelList);
     // The unknown kind is a generic entity in memory (type 18) standing for 12.
-    EXPECT_NE(actual.find("type 18/3 id 4 layer 0 name spline pts generic 12 bytes"), std::string::npos) << actual;
+    EXPECT_NE(actual.find("type 18/3 id 4 layer 3 ("), std::string::npos) << actual;
+    EXPECT_NE(actual.find("name spline pts generic 12 bytes"), std::string::npos) << actual;
+    EXPECT_NE(actual.find("(1\\Group A\\inner)"), std::string::npos) << actual;
     auto strip = [](const std::string& text, const char* marker) {
         const std::size_t p = text.find(marker);
         return text.substr(0, p) + text.substr(text.find('\n', p) + 1);
@@ -132,7 +146,7 @@ TEST_F(DocFixture, HeaderAndMasterVersionsFollowTheGeneration) {
         int generation;
         double header;
         int master;
-    } table[] = {{0, 84.1, 0}, {1, 84.1, 0}, {2, 84.1, 1}, {3, 30.7, 1}, {4, 33.1, 1}, {5, 37.7, 1},
+    } table[] = {{0, 84.1, 0}, {1, 84.1, 0}, {2, 84.1, 1}, {3, 30.7, 1}, {4, 33.1, 1},  {5, 37.7, 1},
                  {6, 43.6, 2}, {7, 43.6, 2}, {8, 61.5, 2}, {9, 84.0, 5}, {10, 84.1, 5}, {42, 84.1, 5}};
     for (const auto& row : table) {
         EXPECT_DOUBLE_EQ(DOC_HeaderVersion(row.generation), row.header) << row.generation;
@@ -150,9 +164,11 @@ TEST_F(DocFixture, HeaderAndMasterVersionsFollowTheGeneration) {
 TEST_F(DocFixture, GenericRecordsAreWrittenBackUnchanged) {
     auto* own = new GenericClass();
     own->SetStandsFor(ENT_GENERIC, {1, 2, 3});
+    own->Flags().layer = 1;
     document->model->Append(own);
     auto* oldDimension = new GenericClass();
     oldDimension->SetStandsFor(ENT_OLD_DIMENSION, {9, 8});
+    oldDimension->Flags().layer = 2;
     document->model->Append(oldDimension);
     const std::string first = dir.file("generic.tx");
     ASSERT_EQ(DOC_SaveNative(SpecOf(first), FILETYPE_NATIVE, DOC_SAVE), 1);
@@ -179,7 +195,8 @@ TEST_F(DocFixture, MergeRenumbersAndResolvesAmongMergedEntities) {
     document->model->Clear(1);
     document->spec = FileSpec();
     ent_SetNextEntityId(1);
-    for (int i = 0; i < 50; ++i) AddLine(100 + i);
+    for (int i = 0; i < 50; ++i)
+        AddLine(100 + i);
     ASSERT_EQ(ent_GetNextEntityId(), 51);
     const int16_t layersBefore = static_cast<int16_t>(document->layers->Count(LAYER_ALL_KINDS, 1, -1));
     ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_MERGE), 1);
@@ -208,10 +225,13 @@ TEST_F(DocFixture, OlderGenerationsReadBack) {
         TestLine* b = AddLine(2);
         AddLink(a, b, 5, 1, 1, {4, 5});
         const std::string path = dir.file("gen" + std::to_string(generation) + ".tx");
+        const int16_t layer = a->GetLayer();
         {
             FileSaveVersionScope scope(generation);
             ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE), 1) << generation;
         }
+        // Old generations store slot numbers: only the file holds them.
+        EXPECT_EQ(a->GetLayer(), layer) << generation;
         double version = 0;
         FILE* f = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, path.c_str(), &version);
         ASSERT_NE(f, nullptr);
@@ -233,9 +253,11 @@ TEST_F(DocFixture, HandWrittenOldestGenerationReads) {
     FILE* s = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, path.c_str());
     ASSERT_NE(s, nullptr);
     const signed char m = FIO_MODE_BINARY_DOC;
-    for (int i = 0; i < 4; ++i) FIO_WriteChar(s, m, 0);
+    for (int i = 0; i < 4; ++i)
+        FIO_WriteChar(s, m, 0);
     FIO_WriteChar(s, m, 0);
-    for (int v : {0, 0, 0, 0, 0, 0 /* master */, 0, 0}) FIO_WriteShort(s, m, static_cast<int16_t>(v));
+    for (int v : {0, 0, 0, 0, 0, 0 /* master */, 0, 0})
+        FIO_WriteShort(s, m, static_cast<int16_t>(v));
     TestLine a;
     TestLine b;
     a.Flags().entityId = 7;
@@ -265,11 +287,16 @@ TEST_F(DocFixture, HandWrittenOldestGenerationReads) {
     FIO_WriteShort(s, m, 0);  // no views
     FIO_WriteChar(s, m, 0);   // old layer table
     FIO_WriteChar(s, m, 0);
-    for (int i = 0; i < 3; ++i) FIO_WriteShort(s, m, 0);
-    for (int i = 0; i < 256 * 2; ++i) FIO_WriteChar(s, m, 0);
-    for (int i = 0; i < 256; ++i) FIO_WriteHex(s, m, 0);
-    for (int i = 0; i < 256 * 2; ++i) FIO_WriteChar(s, m, 0);
-    for (int i = 0; i < 256; ++i) FIO_WriteShort(s, m, 0);
+    for (int i = 0; i < 3; ++i)
+        FIO_WriteShort(s, m, 0);
+    for (int i = 0; i < 256 * 2; ++i)
+        FIO_WriteChar(s, m, 0);
+    for (int i = 0; i < 256; ++i)
+        FIO_WriteHex(s, m, 0);
+    for (int i = 0; i < 256 * 2; ++i)
+        FIO_WriteChar(s, m, 0);
+    for (int i = 0; i < 256; ++i)
+        FIO_WriteShort(s, m, 0);
     FIO_WriteShort(s, m, 0);   // line patterns
     FIO_WriteShort(s, m, 24);  // work plane
     EntData plane;
@@ -282,13 +309,40 @@ TEST_F(DocFixture, HandWrittenOldestGenerationReads) {
     ASSERT_TRUE(FIO_Close(s, m));
     FILE_SetSaveVersion(FILE_SAVE_GENERATION_CURRENT);
 
-    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
     const auto read = Entities(ModelList);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->LinkHead()->other, read[1]);
     EXPECT_EQ(read[0]->LinkHead()->extra, (std::vector<unsigned char>{0xAB, 0xCD}));
     EXPECT_EQ(read[1]->LinkHead()->other, read[0]);
     EXPECT_EQ(ent_GetNextEntityId(), 9);
+}
+
+// A plain solid whose kernel body this program cannot give is kept, marked
+// for regeneration and reported, never dropped.
+TEST_F(DocFixture, SolidsWithoutABodyAreKeptAndReported) {
+    auto makeSolid = [](int) {
+        auto solid = std::make_unique<TestLine>();
+        solid->SetType(ENT_SOLID);
+        return std::unique_ptr<EntData>(std::move(solid));
+    };
+    DOC_RegisterEntityKind(ENT_SOLID, {makeSolid, {}});
+    TestLine* solid = AddLine(1);
+    solid->SetType(ENT_SOLID);
+    solid->SetSubType(16);
+    AddLine(2);
+    const std::string path = dir.file("solid.tx");
+    ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE), 1);
+    DocReadReport report;
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN, &report), 1);
+    const auto read = Entities(ModelList);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->Type(), ENT_SOLID);
+    EXPECT_EQ(read[0]->Flags().DeleteState(), ENT_LIVE);
+    EXPECT_EQ(read[0]->Flags().NeedsRegen(), 1);
+    EXPECT_EQ(report.solidsWithoutBody, 1);
+    EXPECT_EQ(report.solidIdsWithoutBody, std::vector<int32_t>{read[0]->GetId()});
 }
 
 // A header of a newer version is refused with its message; 8.41 and a hair

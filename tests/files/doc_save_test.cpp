@@ -93,7 +93,8 @@ TEST_F(DocSaveTest, AutosaveNamesRotate) {
     FileSpec document;
     document.SetPath("/somewhere/bracket.v2.tx");
     std::vector<std::string> names;
-    for (int i = 0; i < 6; ++i) names.push_back(DOC_MakeAutosaveSpec(document).name);
+    for (int i = 0; i < 6; ++i)
+        names.push_back(DOC_MakeAutosaveSpec(document).name);
     EXPECT_EQ(names, (std::vector<std::string>{"bracket.bk0.tx", "bracket.bk1.tx", "bracket.bk2.tx",
                                                "bracket.bk3.tx", "bracket.bk4.tx", "bracket.bk0.tx"}));
     const FileSpec spec = DOC_MakeAutosaveSpec(document);

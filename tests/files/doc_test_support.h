@@ -13,8 +13,10 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
@@ -61,7 +63,8 @@ inline void AddLink(EntData* parent, EntData* child, uint8_t type, int16_t id, u
                     std::vector<unsigned char> extra = {}) {
     auto append = [](EntData* holder, LinkRecord* record) {
         LinkRecord** tail = &holder->LinkHead();
-        while (*tail != nullptr) tail = &(*tail)->next;
+        while (*tail != nullptr)
+            tail = &(*tail)->next;
         *tail = record;
     };
     auto make = [&](EntData* other, uint8_t role) {
@@ -81,7 +84,8 @@ inline void AddLink(EntData* parent, EntData* child, uint8_t type, int16_t id, u
 
 inline int CountLinks(const EntData* e) {
     int n = 0;
-    for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) ++n;
+    for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+        ++n;
     return n;
 }
 
@@ -108,9 +112,14 @@ class DocFixture : public ::testing::Test {
         previous_ = DOC_SetServices(s);
         document = std::make_unique<DocModel>();
         DOC_BindDocument(document.get());
+        // The window's own work plane, which an open replaces by the file's.
+        plane = std::make_unique<CPClass>(CP_SUBTYPE_WORLD);
+        ActivePlane = plane.get();
         ent_SetNextEntityId(1);
     }
     void TearDown() override {
+        ActivePlane = nullptr;
+        plane.reset();
         DOC_BindDocument(nullptr);
         document.reset();
         DOC_SetServices(previous_);
@@ -124,11 +133,13 @@ class DocFixture : public ::testing::Test {
         const Pt3D pts[2] = {{x, 0, 0}, {x, 1, 2}};
         line->AssignPts(pts, 2);
         line->weight = weight;
+        line->Flags().layer = document->layers->GetCurrentIndex();  // entities live on layers, never the root
         document->model->Append(line);
         return line;
     }
 
     std::unique_ptr<DocModel> document;
+    std::unique_ptr<CPClass> plane;
     std::vector<std::string> messages;
     TempDir dir;
 

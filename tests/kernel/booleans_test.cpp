@@ -141,10 +141,8 @@ TEST(Booleans, VolumesAndTopology) {
     }
 }
 
-// The blank of the id tests, numbered as an entity's first body is: faces 1..6, edges 7..18.
-BodyPtr numbered(const BodyPtr& body, IdCounter& counter) {
-    return replaceIds(nullptr, *body, false, counter);
-}
+// The blank of the id tests is numbered as an entity's first body is: faces 1..6, edges 7..18.
+using test::numbered;
 
 TEST(BooleanIds, SplitFaceGetsDerivedIdAndNewFacesFreshOnes) {
     IdCounter counter;

@@ -15,9 +15,7 @@ namespace tvk {
 namespace {
 
 BodyPtr cube(IdCounter& counter) {
-    const OpResult r = makeBlock(Frame{{0, 0, 1}}, 2, 2, 2);  // z from 0 to 2
-    EXPECT_TRUE(r.ok());
-    return replaceIds(nullptr, *r.body, false, counter);
+    return test::numbered(makeBlock(Frame{{0, 0, 1}}, 2, 2, 2), counter);  // z from 0 to 2
 }
 
 std::vector<Id> sideIds(const Body& b) {

@@ -17,7 +17,7 @@ namespace {
 BodyPtr sampleBody(IdCounter& counter) {
     const OpResult plate = makeBlock(Frame{}, 4, 4, 1);
     const OpResult hole = makeCylinderCone({0, 0, -1}, {0, 0, 1}, 1, 1, 1, {1, 0, 0});
-    const BodyPtr blank = replaceIds(nullptr, *plate.body, false, counter);
+    const BodyPtr blank = test::numbered(plate, counter);
     const OpResult cut = subtract(*blank, *hole.body);
     EXPECT_TRUE(cut.ok());
     BodyPtr b = replaceIds(blank.get(), *cut.body, false, counter);

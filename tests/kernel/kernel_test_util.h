@@ -1,6 +1,8 @@
-// Measures of bodies for the kernel tests, taken straight from OpenCASCADE so that
-// the tests do not depend on the layer's own query functions.
+// Fixtures and measures shared by the kernel tests. The measures are taken straight from
+// OpenCASCADE so that the tests do not depend on the layer's own query functions.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -8,9 +10,26 @@
 
 #include <vector>
 
+#include "platform/kernel/body_ids.h"
 #include "platform/kernel/body_occt.h"
+#include "platform/kernel/ops.h"
 
 namespace tvk::test {
+
+// A body numbered as an entity's first body is: its faces, then its edges, take ids from the counter.
+inline BodyPtr numbered(const BodyPtr& body, IdCounter& counter) {
+    return replaceIds(nullptr, *body, false, counter);
+}
+inline BodyPtr numbered(const OpResult& made, IdCounter& counter) {
+    EXPECT_TRUE(made.ok()) << made.outcome.message;
+    return made.body ? numbered(made.body, counter) : nullptr;
+}
+
+// A made body numbered from a fresh counter, so that a rebuild with the same sizes gets the same ids.
+inline BodyPtr withFreshIds(const OpResult& made) {
+    IdCounter counter;
+    return numbered(made, counter);
+}
 
 inline double volumeOf(const Body& body) {
     GProp_GProps props;

@@ -20,10 +20,12 @@
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
+#include "tests/kernel/kernel_test_util.h"
 
 namespace {
 
 using namespace tvk;
+using tvk::test::withFreshIds;
 constexpr double kPi = std::numbers::pi;
 
 struct Primitive {
@@ -61,13 +63,6 @@ std::vector<Primitive> primitives() {
                              5.0);
          }},
     };
-}
-
-// A primitive with ids, as an entity would hold it; the counter starts afresh, so a rebuild with the
-// same sizes gets the same ids.
-BodyPtr withIds(const OpResult& r) {
-    IdCounter counter;
-    return assignIds(*r.body, false, counter);
 }
 
 FacetParams fineParams(double chord) {
@@ -185,13 +180,13 @@ TEST_P(FacetPrimitive, OneRecordPerFaceKeyedByIdEnclosingTheVolume) {
     const OpResult made = GetParam().make();
     ASSERT_TRUE(made.ok()) << made.outcome.message;
     FacetStats stats;
-    expectSoundFacets(*withIds(made), 0.005, stats);
+    expectSoundFacets(*withFreshIds(made), 0.005, stats);
     EXPECT_EQ(stats.fallbackFaces, 0);
 }
 
 TEST_P(FacetPrimitive, SameFacetsAfterARebuildAndOnRepeat) {
-    const BodyPtr first = withIds(GetParam().make());
-    const BodyPtr rebuilt = withIds(GetParam().make());
+    const BodyPtr first = withFreshIds(GetParam().make());
+    const BodyPtr rebuilt = withFreshIds(GetParam().make());
     FacetCollector a, b, c;
     ASSERT_TRUE(facetBody(*first, fineParams(0.01), a).ok());
     ASSERT_TRUE(facetBody(*rebuilt, fineParams(0.01), b).ok());
@@ -235,7 +230,7 @@ TEST(Faceting, DrilledBodiesFacetSoundly) {
     const OpResult drilled = booleanOp(BooleanKind::subtract, *plate.body, tools);
     ASSERT_TRUE(drilled.ok()) << drilled.outcome.message;
     FacetStats stats;
-    expectSoundFacets(*withIds(drilled), 0.01, stats);
+    expectSoundFacets(*withFreshIds(drilled), 0.01, stats);
     EXPECT_EQ(stats.planarFaces, 6);
     EXPECT_EQ(stats.fallbackFaces, 0);
 
@@ -245,7 +240,7 @@ TEST(Faceting, DrilledBodiesFacetSoundly) {
     const OpResult cross = makeCylinderCone({-3, 0, 5}, {3, 0, 5}, 0.5, 0.5, 0.5, {0, 0, 1});
     const OpResult shaftDrilled = subtract(*shaft.body, *cross.body);
     ASSERT_TRUE(shaftDrilled.ok()) << shaftDrilled.outcome.message;
-    expectSoundFacets(*withIds(shaftDrilled), 0.005, stats);
+    expectSoundFacets(*withFreshIds(shaftDrilled), 0.005, stats);
     EXPECT_EQ(stats.fallbackFaces, 0);
 
     // A sphere cut by a block: a sphere face meshed by the general mesher next to planar faces.
@@ -253,7 +248,7 @@ TEST(Faceting, DrilledBodiesFacetSoundly) {
     const OpResult cutter = makeBlock(Frame{{0, 0, 2}}, 5.0, 5.0, 2.0);
     const OpResult capped = subtract(*ball.body, *cutter.body);
     ASSERT_TRUE(capped.ok()) << capped.outcome.message;
-    expectSoundFacets(*withIds(capped), 0.005, stats);
+    expectSoundFacets(*withFreshIds(capped), 0.005, stats);
     EXPECT_EQ(stats.planarFaces, 1);
 }
 
@@ -270,7 +265,7 @@ TEST(Faceting, MovedMirroredAndScaledBodiesFacetSoundly) {
     for (const OpResult* r : {&moved, &mirrored, &scaled}) {
         ASSERT_TRUE(r->ok()) << r->outcome.message;
         FacetStats stats;
-        expectSoundFacets(*withIds(*r), 0.005, stats);
+        expectSoundFacets(*withFreshIds(*r), 0.005, stats);
         EXPECT_EQ(stats.fallbackFaces, 0);
     }
 }
@@ -296,7 +291,7 @@ TEST(Faceting, EdgeLengthLimitRefinesPlanarAndCylindricalFaces) {
          {makeBlock(Frame{}, 3.0, 2.0, 1.0), makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1.0, 1.0, 1.0, {1, 0, 0}),
           makePrism(Frame{}, 1.0, 2.0, 2.0, 5)}) {
         ASSERT_TRUE(made.ok());
-        const BodyPtr body = withIds(made);
+        const BodyPtr body = withFreshIds(made);
         FacetStats stats;
         FacetCollector unlimited, limited;
         expectSoundFacets(*body, 0.01, stats, 0.0, &unlimited);
@@ -307,7 +302,7 @@ TEST(Faceting, EdgeLengthLimitRefinesPlanarAndCylindricalFaces) {
 }
 
 TEST(Faceting, CoarseFacetingKeepsOnlyTheNormalTolerance) {
-    const BodyPtr body = withIds(makeCylinderCone({0, 0, 0}, {0, 0, 1}, 10.0, 10.0, 10.0, {1, 0, 0}));
+    const BodyPtr body = withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 1}, 10.0, 10.0, 10.0, {1, 0, 0}));
     auto triangles = [&](FacetParams p) {
         FacetCollector c;
         EXPECT_TRUE(facetBody(*body, p, c).ok());
@@ -325,10 +320,13 @@ TEST(Faceting, CoarseFacetingKeepsOnlyTheNormalTolerance) {
     fine.fine = true;
     EXPECT_GT(triangles(fine), triangles(coarse));
 
-    const EffectiveFacetParams e = effectiveFacetParams(FacetParams{0, 0.1, 0, 0.004, true}, 10.0);
+    const EffectiveFacetParams e =
+        effectiveFacetParams(FacetParams{.surfaceTolerance = 0.1, .maxEdgeLength = 0.004}, 10.0);
     EXPECT_DOUBLE_EQ(e.maxEdgeLength, 0.01);
-    EXPECT_DOUBLE_EQ(effectiveFacetParams(FacetParams{0, 0.1, 0, -3.0, true}, 10.0).maxEdgeLength, 0.0);
-    EXPECT_DOUBLE_EQ(effectiveFacetParams(FacetParams{0, 0.0, 0, 0.0, true}, 10.0).chord, 0.05);
+    EXPECT_DOUBLE_EQ(
+        effectiveFacetParams(FacetParams{.surfaceTolerance = 0.1, .maxEdgeLength = -3.0}, 10.0).maxEdgeLength,
+        0.0);
+    EXPECT_DOUBLE_EQ(effectiveFacetParams(FacetParams{}, 10.0).chord, 0.05);
 }
 
 TEST(Faceting, FailuresAreOutcomes) {
@@ -336,7 +334,7 @@ TEST(Faceting, FailuresAreOutcomes) {
         int calls = 0;
         bool addFace(const FacetFace&) override { return ++calls < 2; }
     } stopper;
-    const BodyPtr block = withIds(makeBlock(Frame{}, 1, 1, 1));
+    const BodyPtr block = withFreshIds(makeBlock(Frame{}, 1, 1, 1));
     const Outcome stopped = facetBody(*block, {}, stopper);
     EXPECT_EQ(stopped.code, Code::interrupted);
     EXPECT_EQ(stopper.calls, 2);
@@ -359,7 +357,7 @@ struct EdgeCollector : EdgeSink {
 };
 
 TEST(EdgeTessellation, CirclesWithinChordAndStraightEdgesSplitByLength) {
-    const BodyPtr cyl = withIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.5, 1.5, 1.5, {1, 0, 0}));
+    const BodyPtr cyl = withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.5, 1.5, 1.5, {1, 0, 0}));
     EdgeCollector circles;
     const double chord = 0.002;
     ASSERT_TRUE(tessellateEdges(*cyl, fineParams(chord), circles).ok());
@@ -377,7 +375,7 @@ TEST(EdgeTessellation, CirclesWithinChordAndStraightEdgesSplitByLength) {
         }
     }
 
-    const BodyPtr block = withIds(makeBlock(Frame{}, 1.0, 2.0, 3.0));
+    const BodyPtr block = withFreshIds(makeBlock(Frame{}, 1.0, 2.0, 3.0));
     EdgeCollector straight;
     ASSERT_TRUE(tessellateEdges(*block, fineParams(0.01), straight).ok());
     ASSERT_EQ(straight.edges.size(), 12u);
@@ -406,7 +404,7 @@ TEST(EdgeTessellation, CirclesWithinChordAndStraightEdgesSplitByLength) {
 }
 
 TEST(EdgeTessellation, SamplesAtEqualParameterStepsByCurveKind) {
-    const BodyPtr cone = withIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 0.0, {1, 0, 0}));
+    const BodyPtr cone = withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 0.0, {1, 0, 0}));
     ASSERT_EQ(cone->edgeCount(), 1) << "the apex and the seam are no edges";
     EXPECT_EQ(edgeCurveKind(*cone, 0), EdgeCurveKind::ellipse);
     std::vector<Point3> pts;
@@ -418,7 +416,7 @@ TEST(EdgeTessellation, SamplesAtEqualParameterStepsByCurveKind) {
     }
     EXPECT_NEAR(pts.front().x, pts.back().x, 1e-9);
 
-    const BodyPtr block = withIds(makeBlock(Frame{}, 1.0, 2.0, 3.0));
+    const BodyPtr block = withFreshIds(makeBlock(Frame{}, 1.0, 2.0, 3.0));
     for (int e = 0; e < block->edgeCount(); ++e) {
         EXPECT_EQ(edgeCurveKind(*block, e), EdgeCurveKind::straight);
         ASSERT_TRUE(sampleEdge(*block, e, 3, pts).ok());
@@ -430,7 +428,7 @@ TEST(EdgeTessellation, SamplesAtEqualParameterStepsByCurveKind) {
         EXPECT_NEAR(pts[1].x, 0.5 * (s.x + t.x), 1e-12);
         EXPECT_NEAR(pts[2].z, t.z, 1e-12);
     }
-    const BodyPtr ellipsoid = withIds(makeEllipsoid(Frame{}, 2.0, 1.0, 0.5));
+    const BodyPtr ellipsoid = withFreshIds(makeEllipsoid(Frame{}, 2.0, 1.0, 0.5));
     for (int e = 0; e < ellipsoid->edgeCount(); ++e)
         EXPECT_NE(edgeCurveKind(*ellipsoid, e), EdgeCurveKind::none);
 

@@ -22,21 +22,17 @@
 #include "platform/kernel/ids.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
+#include "tests/kernel/kernel_test_util.h"
 
 namespace {
 
 using namespace tvk;
+using tvk::test::withFreshIds;
 constexpr double kPi = std::numbers::pi;
-
-BodyPtr withIds(const OpResult& r) {
-    EXPECT_TRUE(r.ok()) << r.outcome.message;
-    IdCounter counter;
-    return assignIds(*r.body, false, counter);
-}
 
 // A 2 x 4 x 6 block with its corner at the origin.
 BodyPtr block() {
-    return withIds(makeBlock(Frame{{1.0, 2.0, 3.0}}, 2.0, 4.0, 6.0));
+    return withFreshIds(makeBlock(Frame{{1.0, 2.0, 3.0}}, 2.0, 4.0, 6.0));
 }
 
 int faceWithNormal(const Body& body, const Point3& n) {
@@ -114,7 +110,7 @@ class MassOfPrimitive : public ::testing::TestWithParam<MassCase> {};
 
 TEST_P(MassOfPrimitive, MatchesAnalyticValues) {
     const MassCase& mc = GetParam();
-    const BodyPtr body = withIds(mc.make());
+    const BodyPtr body = withFreshIds(mc.make());
     MassProperties mp;
     const Outcome o = massProperties(*body, mp);
     ASSERT_TRUE(o.ok()) << o.message;
@@ -173,7 +169,7 @@ TEST(Measures, AreaPlanarPropertiesAndFailures) {
     EXPECT_NEAR(pp.perimeter, 12.0, 1e-9);
 
     // A curved face: its area and perimeter, the rest zero.
-    const BodyPtr cyl = withIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 1.0, {1, 0, 0}));
+    const BodyPtr cyl = withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 1.0, {1, 0, 0}));
     bool sawCurved = false;
     for (int f = 0; f < cyl->faceCount(); ++f) {
         ASSERT_TRUE(planarProperties(*cyl, f, pp).ok());
@@ -211,7 +207,7 @@ TEST(Measures, BoxCountsAndClosedness) {
     struct Count {
         int kind, blockCount, cylinderCount;
     };
-    const BodyPtr cyl = withIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 1.0, {1, 0, 0}));
+    const BodyPtr cyl = withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 1.0, {1, 0, 0}));
     for (const Count& c :
          {Count{1, 1, 1}, Count{2, 1, 1}, Count{3, 6, 3}, Count{4, 6, 3}, Count{5, 0, 0}, Count{6, 12, 2},
           Count{7, 24, 4}, Count{8, 8, 2}, Count{9, 0, 0}, Count{12, 0, 0}, Count{0, 0, 0}}) {
@@ -220,8 +216,8 @@ TEST(Measures, BoxCountsAndClosedness) {
     }
 
     EXPECT_TRUE(isClosed(*b));
-    EXPECT_TRUE(isClosed(*withIds(makeSphere({0, 0, 0}, 1.0)))) << "one face, no edges";
-    EXPECT_TRUE(isClosed(*withIds(makeCylinderCone({0, 0, 0}, {0, 0, 1}, 1.0, 1.0, 0.0, {1, 0, 0}))))
+    EXPECT_TRUE(isClosed(*withFreshIds(makeSphere({0, 0, 0}, 1.0)))) << "one face, no edges";
+    EXPECT_TRUE(isClosed(*withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 1}, 1.0, 1.0, 0.0, {1, 0, 0}))))
         << "the apex is no edge";
     // One face of the block alone is an open sheet.
     const BodyPtr sheet = makeBody(faceAt(*b, 0));
@@ -254,7 +250,7 @@ TEST(Queries, ClosestPointsAndDistance) {
     EXPECT_NEAR(cp.point.x, 0.0, 1e-9);
     EXPECT_EQ(closestPointOnFaces(*b, {0, 0, 0}, 99, cp).code, Code::invalidArgument);
 
-    const BodyPtr other = withIds(makeBlock(Frame{{5.0, 2.0, 3.0}}, 2.0, 4.0, 6.0));
+    const BodyPtr other = withFreshIds(makeBlock(Frame{{5.0, 2.0, 3.0}}, 2.0, 4.0, 6.0));
     DistanceResult d;
     ASSERT_TRUE(distance(*b, *other, d).ok());
     EXPECT_NEAR(d.distance, 2.0, 1e-9);

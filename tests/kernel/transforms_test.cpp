@@ -21,9 +21,7 @@ using test::volumeOf;
 // A block from (1, 0, 1) to (3, 1, 2), numbered as an entity's first body, with a
 // coloured face.
 BodyPtr numberedBlock(IdCounter& counter) {
-    const OpResult r = makeBlock(Frame{{2, 0.5, 1.5}}, 2, 1, 1);
-    EXPECT_TRUE(r.ok());
-    BodyPtr b = replaceIds(nullptr, *r.body, false, counter);
+    BodyPtr b = test::numbered(makeBlock(Frame{{2, 0.5, 1.5}}, 2, 1, 1), counter);
     Attributes a;
     a.faces.resize(b->faceCount());
     a.faces[2].color = Color{0.5, 0.25, 1};

@@ -107,15 +107,23 @@ bool layer_ReadItem(FILE* stream, signed char mode, LayerItemRecord* out, std::s
 bool layer_WriteTable(const LayerClass& table, FILE* stream, signed char mode, int generation) {
     if (stream == nullptr)
         return false;
-    const int16_t version = generation >= 9 ? 2 : 1;
+    const int16_t first = table.GetFirst(LAYER_ALL_KINDS, 1, -1);
     FIO_WriteChar(stream, mode, kNewTableMarker);
     FIO_WriteRecordStart(stream, mode, "LayerClass");
+    if (first == -1) {
+        // A reader takes at least one item after the header fields; a tree
+        // without items is stored as the record of version 0, which holds none.
+        FIO_WriteShort(stream, mode, 0);
+        FIO_WriteRecordEnd(stream, mode);
+        return !FIO_Failed(stream);
+    }
+    const int16_t version = generation >= 9 ? 2 : 1;
     FIO_WriteShort(stream, mode, version);
     FIO_WriteLong(stream, mode, table.GetCurrentIndex());
     if (version >= 2)
         FIO_WriteLong(stream, mode, table.GetDimensionLayer());
     // Walk order is the order of the records: an item, its subtree, its next siblings.
-    for (int16_t id = table.GetFirst(LAYER_ALL_KINDS, 1, -1); id != -1 && !FIO_Failed(stream);
+    for (int16_t id = first; id != -1 && !FIO_Failed(stream);
          id = table.GetNext(id, LAYER_ALL_KINDS, 1, -1)) {
         if (const LayerItem* item = table.GetItem(id))
             layer_WriteItem(stream, mode, *item, generation);
@@ -179,10 +187,6 @@ bool ReadItems(LayerClass& table, FILE* stream, signed char mode, int16_t target
     }
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 int16_t Failed(LayerReadReport& report, const char* message) {
     layer_Fail(&report.error, message);

@@ -173,9 +173,10 @@ bool link_ReadExtra(LinkRecord* record, int16_t extraLen, FILE* stream, signed c
     const bool asMatrix =
         masterVersion != 0 && (extraLen == LINK_EXTRA_MATRIX || extraLen == LINK_EXTRA_MATRIX_SHORT);
     if (asMatrix) {
-        // The saved form of a Matrix3D: 16 + 3 + 9 fields; the record keeps the
-        // whole matrix, also for the short form, so its transform is usable.
-        if (!Fits(stream, 28, IsBinary(mode) ? 2 : 2))
+        // The saved form of a Matrix3D: 16 + 3 + 9 fields (218 bytes binary);
+        // the record keeps the whole matrix, also for the short form, so that
+        // its transform is usable.
+        if (!Fits(stream, 1, IsBinary(mode) ? 218 : 28 * 2))
             return Fail(error, "Link section: a transform runs past the end of the file");
         Matrix3D matrix;
         if (!matrix.Read(stream, mode) || FIO_Failed(stream))
