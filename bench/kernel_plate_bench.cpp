@@ -10,6 +10,12 @@
 //   PlateFacetOcctMesh   BRepMesh on the whole drilled plate at the same chord, for comparison
 // Each reports the hole count as its complexity argument, so Google Benchmark fits how the time
 // grows with it (oN, oNLogN, ...).
+//
+// The Booleans run three times each and also report their fastest run ("_min"): on a busy machine
+// the mean and median drift with the load of the moment, while the fastest runs of ours and of the
+// reference are what compare (both do the same work; what ours adds is the merge test, the
+// indexing of the result and the id carry-over, about 1 ms of the 10 x 10 case).
+// --benchmark_enable_random_interleaving=true spreads the load further across them.
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -18,6 +24,7 @@
 #include <IMeshTools_Parameters.hxx>
 #include <TopTools_ListOfShape.hxx>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -107,11 +114,17 @@ void PlateSubtractNoMerge(benchmark::State& state) {
 void PlateSubtractOcct(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const PlateInput& in = plateInput(n);
+    // The reference runs in OpenCASCADE's default (destructive) mode, which may change its input
+    // shapes: it gets copies of its own, so that the bodies the other benchmarks use stay as made.
+    const TopoDS_Shape plate = BRepBuilderAPI_Copy(shapeOf(*in.plate)).Shape();
+    std::vector<TopoDS_Shape> holes;
+    for (const BodyPtr& h : in.holes)
+        holes.push_back(BRepBuilderAPI_Copy(shapeOf(*h)).Shape());
     for (auto _ : state) {
         TopTools_ListOfShape args, tools;
-        args.Append(shapeOf(*in.plate));
-        for (const BodyPtr& h : in.holes)
-            tools.Append(shapeOf(*h));
+        args.Append(plate);
+        for (const TopoDS_Shape& h : holes)
+            tools.Append(h);
         BRepAlgoAPI_Cut cut;
         cut.SetArguments(args);
         cut.SetTools(tools);
@@ -176,11 +189,22 @@ void PlateFacetOcctMesh(benchmark::State& state) {
     state.SetComplexityN(n * n);
 }
 
+// The fastest of a benchmark's repetitions.
+double fastest(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+// The settings shared by the Boolean benchmarks.
+void plateBoolean(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(3);
+    b->ComputeStatistics("min", fastest)->Complexity();
+}
+
 }  // namespace
 
-BENCHMARK(PlateSubtract)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(PlateSubtractNoMerge)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(PlateSubtractOcct)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(PlateSubtract)->Apply(plateBoolean);
+BENCHMARK(PlateSubtractNoMerge)->Apply(plateBoolean);
+BENCHMARK(PlateSubtractOcct)->Apply(plateBoolean);
 BENCHMARK(PlateFacet)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlateFacetOcctMesh)
     ->Arg(10)

@@ -585,9 +585,10 @@ const char* FindSplit(const char* p, char stop) {
     return nullptr;
 }
 
-// Replaces a leading "if(condition; then; else)" by the chosen branch followed by
-// the rest of the text, as often as one stands there. A conditional that is not
-// complete, or whose condition does not parse, is left for the operand to refuse.
+// Replaces a leading "if(condition; then; else)" by the chosen branch, in
+// parentheses, followed by the rest of the text, as often as one stands there.
+// A conditional that is not complete, or whose condition does not parse, is left
+// for the operand to refuse.
 void ExpandConditionals(const char*& p) {
     CalcContext& ctx = calc_CurrentContext();
     for (;;) {
@@ -613,8 +614,12 @@ void ExpandConditionals(const char*& p) {
         double condition = 0.0;
         if (!calc_EvalExpression(ctx.texts.back().c_str(), &end, &condition, false))
             return;
-        std::string next =
-            std::fabs(condition) > kTolerance ? std::string(c + 1, b) : std::string(b + 1, close);
+        // The branch stands in parentheses, so that it is one operand of what
+        // surrounds it: 2*if(1;1+1;3) is 4, not 2*1+1, and nothing after the ")"
+        // runs into the branch's last number.
+        std::string next = "(";
+        next.append(std::fabs(condition) > kTolerance ? std::string(c + 1, b) : std::string(b + 1, close));
+        next += ')';
         next += close + 1;
         ctx.texts.push_back(std::move(next));
         p = ctx.texts.back().c_str();

@@ -60,12 +60,13 @@ std::string SystemLanguageCode() {
         std::string v(value);
         if (v == "C" || v == "POSIX" || v.rfind("C.", 0) == 0)
             return "en";
-        if (v.size() >= 2 && std::isalpha(static_cast<unsigned char>(v[0])) &&
-            std::isalpha(static_cast<unsigned char>(v[1]))) {
-            std::string code = v.substr(0, 2);
-            for (char& c : code)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return code;
+        // ASCII letters only: the process locale must not change the answer.
+        auto asciiLower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (v.size() >= 2) {
+            const char a = asciiLower(v[0]);
+            const char b = asciiLower(v[1]);
+            if (a >= 'a' && a <= 'z' && b >= 'a' && b <= 'z')
+                return std::string{a, b};
         }
     }
     return "en";

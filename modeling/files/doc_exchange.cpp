@@ -1,12 +1,10 @@
 // The import and export entries and the raw-triangle export.
 #include "modeling/files/doc_exchange.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <map>
-#include <vector>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
@@ -17,6 +15,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/doc_spillfile.h"
 
 namespace {
 
@@ -153,16 +152,11 @@ short RAW_Export(const FileSpec& spec, short saveKind) {
     const DocServices& services = DOC_Services();
     const std::string target = spec.FullPath();
     // Written beside the target and renamed over it when complete.
-    std::string pattern = target + ".tmpXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    FILE* file = fd >= 0 ? fdopen(fd, "w+") : nullptr;
+    const std::string temp = DOC_MakeTempBeside(target);
+    FILE* file = temp.empty() ? nullptr : std::fopen(temp.c_str(), "w+");
     if (file == nullptr) {
-        if (fd >= 0) {
-            close(fd);
-            unlink(name.data());
-        }
+        if (!temp.empty())
+            unlink(temp.c_str());
         services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target,
                             DOC_Text(4127, "Raw triangles"));
         return 0;
@@ -174,9 +168,9 @@ short RAW_Export(const FileSpec& spec, short saveKind) {
         ok = TriangleWriter()(file, saveKind == DOC_SAVE_SELECTION, &bodies, &triangles);
     ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
     ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(name.data(), target.c_str()) == 0;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
-        unlink(name.data());
+        unlink(temp.c_str());
         services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target,
                             DOC_Text(4127, "Raw triangles"));
         return 0;

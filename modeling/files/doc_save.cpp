@@ -2,7 +2,6 @@
 // marks and file-error texts.
 #include "modeling/files/doc_save.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,18 +27,6 @@ namespace {
 
 int g_autosaveDigit = 0;
 std::vector<EntData*> g_rememberedSelection;
-
-// A new, empty file with a unique name beside the target; "" when none can be made.
-std::string MakeTempBeside(const std::string& target) {
-    std::string pattern = target + ".tmpXXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = mkstemp(buffer.data());
-    if (fd < 0)
-        return {};
-    close(fd);
-    return std::string(buffer.data());
-}
 
 // Writes the whole document into path; true only when every byte reached the
 // file (the stream's close flushes it and has the system write it to disk).
@@ -226,7 +213,7 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
     services.suspendAutosave(1);
 
     bool ok = !spec.name.empty() && spec.name[0] != '.';
-    const std::string temp = ok ? MakeTempBeside(target) : std::string();
+    const std::string temp = ok ? DOC_MakeTempBeside(target) : std::string();
     if (ok && temp.empty()) {
         SYS_SetLastError(SYS_ERR_WRITE);
         ok = false;

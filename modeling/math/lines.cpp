@@ -1,6 +1,8 @@
 // Lines, planes and intersections: the routines of lines.h.
 #include "modeling/math/lines.h"
 
+#include "modeling/math/geom_context.h"
+
 #include <cmath>
 
 #include "modeling/math/matrix3d.h"
@@ -14,8 +16,6 @@ constexpr double kMinDet2D = 1e-5;
 constexpr double kMinPlaneNormal = 0.0001;
 constexpr double kMinDet3 = 1e-11;
 constexpr double kParamSlack = 1e-6;
-
-GEOM_WorldToViewFn g_worldToView = nullptr;
 
 bool Coincide(const Pt3D& a, const Pt3D& b) {
     return std::fabs(a.x - b.x) < kCoincident && std::fabs(a.y - b.y) < kCoincident &&
@@ -45,10 +45,6 @@ void PlaneCoords(const Pt3D& p, int code, double* s, double* t) {
 }
 
 }  // namespace
-
-void GEOM_SetWorldToView(GEOM_WorldToViewFn fn) {
-    g_worldToView = fn;
-}
 
 double Pt3D_ProjectOnSegment(const Pt3D& p, const Pt3D& a, const Pt3D& b, Pt3D* out) {
     if (Coincide(p, a)) {
@@ -194,10 +190,8 @@ bool GEOM_IntersectLines(const Pt3D& P0in, const Pt3D& P1in, const Pt3D& P2in, c
         return false;
 
     Pt3D pts[4] = {P0, P1, P2, P3};
-    if (planeCode == GEOM_PLANE_VIEW && g_worldToView != nullptr) {
-        const Pt3D world[4] = {P0, P1, P2, P3};
-        g_worldToView(world, pts, 4);
-    }
+    if (planeCode == GEOM_PLANE_VIEW)
+        GEOM_Context().WorldToViewPoints(pts, 4);
     double s[4];
     double t[4];
     for (int i = 0; i < 4; ++i)

@@ -22,10 +22,8 @@ inline constexpr int GEOM_PLANE_XZ = 2;
 inline constexpr int GEOM_PLANE_XY = 3;
 inline constexpr int GEOM_PLANE_VIEW = 4;
 
-// The world-to-view transform used by plane code 4: carries count points from
-// in to out. The view layer installs it; without one, code 4 uses world x and y.
-using GEOM_WorldToViewFn = void (*)(const Pt3D* in, Pt3D* out, int count);
-void GEOM_SetWorldToView(GEOM_WorldToViewFn fn);
+// Plane code 4 maps points to the current view through the geometry context
+// (geom_context.h); without a view installed it uses world x and y.
 
 // Parameter t of the foot of p on the line through a and b (not clamped), the
 // foot to *out. p within 1e-6 of a (every coordinate) gives exactly 0 and a;

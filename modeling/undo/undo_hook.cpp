@@ -2,16 +2,25 @@
 // forward to it.
 #include "modeling/undo/undo.h"
 
+#include <string>
+
 #include "modeling/base/msglog.h"
 
 namespace {
 UndoRecorder* g_recorder = nullptr;
 
 // The recorder when a change can be recorded now: one is installed, a command
-// is open and no command is being played back.
-UndoRecorder* Ready() {
-    if (g_recorder == nullptr || g_recorder->IsUndoRunning() || !g_recorder->IsOpen())
+// is open and no command is being played back. A change recorded while no
+// command is open belongs to no command: it is refused and logged, so that the
+// caller's missing bracket shows in the log instead of in a wrong undo.
+UndoRecorder* Ready(const char* call) {
+    if (g_recorder == nullptr || g_recorder->IsUndoRunning())
         return nullptr;
+    if (!g_recorder->IsOpen()) {
+        LOGGER_Warning((std::string(call) + ": no undo command is open; nothing recorded").c_str(), __FILE__,
+                       __LINE__);
+        return nullptr;
+    }
     return g_recorder;
 }
 }  // namespace
@@ -45,69 +54,69 @@ void undo_ClearHistory() {
 }
 
 int16_t undo_SavePoints(EntData* entity) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SavePoints");
     return r != nullptr && entity != nullptr ? r->SavePoints(entity) : 0;
 }
 int16_t undo_SaveHeader(EntData* entity) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveHeader");
     return r != nullptr && entity != nullptr ? r->SaveHeader(entity) : 0;
 }
 int16_t undo_SaveRemove(EntData* entity, int32_t removalFlags) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveRemove");
     return r != nullptr && entity != nullptr ? r->SaveRemove(entity, removalFlags) : 0;
 }
 int16_t undo_SaveXform(EntData* surface) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveXform");
     return r != nullptr && surface != nullptr ? r->SaveXform(surface) : 0;
 }
 int16_t undo_SaveXformMatrix(const Matrix3D& transform) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveXformMatrix");
     return r != nullptr ? r->SaveXformMatrix(transform) : 0;
 }
 int16_t undo_SaveFlag(EntData* entity, int32_t code) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveFlag");
     return r != nullptr && entity != nullptr ? r->SaveFlag(entity, code) : 0;
 }
 int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size,
                           const UndoMiscCallbacks& callbacks) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveMiscData");
     return r != nullptr && entity != nullptr ? r->SaveMiscData(entity, block, size, callbacks) : 0;
 }
 int16_t undo_SaveLinks(EntData* entity) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveLinks");
     return r != nullptr && entity != nullptr ? r->SaveLinks(entity) : 0;
 }
 int16_t undo_SaveUngroup(EntData* group, EntData* member) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveUngroup");
     return r != nullptr && group != nullptr && member != nullptr ? r->SaveUngroup(group, member) : 0;
 }
 int16_t undo_SaveReplace(EntData* oldEntity, EntData* newEntity) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveReplace");
     return r != nullptr && oldEntity != nullptr && newEntity != nullptr ? r->SaveReplace(oldEntity, newEntity)
                                                                         : 0;
 }
 int16_t undo_SaveView() {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveView");
     return r != nullptr ? r->SaveView() : 0;
 }
 int16_t undo_SaveLayerVisible(int16_t layer) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveLayerVisible");
     return r != nullptr ? r->SaveLayerVisible(layer) : 0;
 }
 int16_t undo_SaveLayerWork(int16_t layer) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveLayerWork");
     return r != nullptr ? r->SaveLayerWork(layer) : 0;
 }
 int16_t undo_SaveLayerRemove(int16_t layer) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveLayerRemove");
     return r != nullptr ? r->SaveLayerRemove(layer) : 0;
 }
 int16_t undo_SaveLayerState() {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveLayerState");
     return r != nullptr ? r->SaveLayerState() : 0;
 }
 int16_t undo_SaveACurveCopy(EntData* curve) {
-    UndoRecorder* r = Ready();
+    UndoRecorder* r = Ready("undo_SaveACurveCopy");
     return r != nullptr && curve != nullptr ? r->SaveACurveCopy(curve) : 0;
 }
 

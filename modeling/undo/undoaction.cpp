@@ -278,6 +278,16 @@ bool UndoAction::UndoRemove() {
     if (target->Type() == ENT_DIMENSION || target->Type() == ENT_SOLID)
         s.ConstraintEntityState(*target, 2);
     bool ok = true;
+    // The place of this action in its command: each dependent recorded below
+    // names it, so that redo brings the dependent back together with this
+    // creation and before the command's later actions, as the command ran.
+    int32_t origin = -1;
+    for (int32_t i = 0; i < command->ActionCount(); ++i) {
+        if (command->Action(i) == this) {
+            origin = i;
+            break;
+        }
+    }
     if ((code & UNDO_REMOVE_KEEP_DEPENDENTS) == 0) {
         std::unordered_set<EntData*> seen{target};
         std::vector<EntData*> stack{target};
@@ -302,6 +312,7 @@ bool UndoAction::UndoRemove() {
                         continue;
                     }
                     a->entity = child;
+                    a->value = origin;
                 }
             }
         }

@@ -108,9 +108,24 @@ void UndoCmd::RedoAll() {
         if (RunsOutsideOrder(*Action(i)))
             Action(i)->Redo();
     }
+    // The dependents that undoing a creation took away were appended after
+    // every recorded action; each comes back right after the creation it
+    // followed, so that a later action of the command (one deleting that
+    // dependent, say) acts on it again as it did when the command ran.
+    auto bringsBack = [](const UndoAction* a, int32_t origin) {
+        return a->type == UNDO_REDO_DELETE && a->value == origin;
+    };
     for (int32_t i = 0; i < count; ++i) {
-        if (!RunsOutsideOrder(*Action(i)))
-            Action(i)->Redo();
+        UndoAction* a = Action(i);
+        if (RunsOutsideOrder(*a) || (a->type == UNDO_REDO_DELETE && a->value >= 0 && a->value < count))
+            continue;
+        a->Redo();
+        if (a->type != UNDO_REMOVE)
+            continue;
+        for (int32_t j = i + 1; j < count; ++j) {
+            if (bringsBack(Action(j), i))
+                Action(j)->Redo();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <BinTools_FormatVersion.hxx>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -109,6 +110,26 @@ void writeAttrs(Writer& w, const EntityAttrs& a) {
     w.u32(a.flags);
 }
 
+// A colour component that is not a number (NaN or infinite) has no meaning as a colour
+// and would travel on into display and export code: neither written nor accepted.
+bool finiteColor(const EntityAttrs& a) {
+    return !a.color || (std::isfinite(a.color->r) && std::isfinite(a.color->g) && std::isfinite(a.color->b));
+}
+
+bool finiteColors(const Attributes& a) {
+    if (!finiteColor(a.body))
+        return false;
+    for (const EntityAttrs& f : a.faces) {
+        if (!finiteColor(f))
+            return false;
+    }
+    for (const EntityAttrs& e : a.edges) {
+        if (!finiteColor(e))
+            return false;
+    }
+    return true;
+}
+
 bool readAttrs(Reader& r, EntityAttrs& a) {
     uint8_t bits;
     if (!r.u8(bits) || (bits & ~kHasColor) != 0)
@@ -116,6 +137,8 @@ bool readAttrs(Reader& r, EntityAttrs& a) {
     if (bits & kHasColor) {
         Color c;
         if (!r.f64(c.r) || !r.f64(c.g) || !r.f64(c.b))
+            return false;
+        if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b))
             return false;
         a.color = c;
     }
@@ -171,6 +194,9 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
         Writer w(payload);
         w.u32(static_cast<uint32_t>(bodies.size()));
         for (const Body* body : bodies) {
+            if (body && !finiteColors(body->attributes()))
+                return Outcome::failure(Code::invalidArgument,
+                                        "kernel block write: a colour component is not a number");
             std::string shapeBytes;
             if (body && !shapeOf(*body).IsNull()) {
                 std::ostringstream s(std::ios::binary);
@@ -262,7 +288,7 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
                 !readIds(r, edgeIds, topology->edges.size()) || !readAttrs(r, attrs.body) ||
                 !readAttrList(r, attrs.faces, topology->faces.size()) ||
                 !readAttrList(r, attrs.edges, topology->edges.size()))
-                return damaged("the id table or attributes do not fit the shape");
+                return damaged("the id table or attributes are invalid or do not fit the shape");
             read.push_back(std::make_shared<const Body>(std::move(topology), std::move(faceIds),
                                                         std::move(edgeIds), bodyId, std::move(attrs)));
         }

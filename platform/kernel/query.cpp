@@ -42,9 +42,17 @@ Outcome noFace() {
     return Outcome::failure(Code::invalidArgument, "no face at that position");
 }
 
-// A ray needs a direction of some length (a NaN one has none).
+bool finitePoint(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// A ray needs a direction of some finite length (a NaN one has none), from a point that is a point.
 bool hasDirection(const Point3& direction) {
-    return toVec(direction).Magnitude() > 1e-14;
+    return finitePoint(direction) && toVec(direction).Magnitude() > 1e-14;
+}
+
+Outcome noOrigin() {
+    return Outcome::failure(Code::invalidArgument, "the ray's origin is not a point");
 }
 
 Outcome noDirection() {
@@ -339,6 +347,8 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, Clo
         return noFace();
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
+    if (!finitePoint(point))
+        return Outcome::failure(Code::invalidArgument, "the point is not a point");
     return guarded("closest point", [&] {
         const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(toPnt(point));
         double best = 1e12;
@@ -396,6 +406,8 @@ Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction,
     hits.clear();
     if (!hasDirection(direction))
         return noDirection();
+    if (!finitePoint(origin))
+        return noOrigin();
     if (body.faceCount() == 0)
         return Outcome::success();
     return guarded("ray test", [&] {
@@ -437,6 +449,8 @@ Outcome edgesNearRay(const Body& body, const Point3& origin, const Point3& direc
     hits.clear();
     if (!hasDirection(direction))
         return noDirection();
+    if (!finitePoint(origin))
+        return noOrigin();
     if (body.edgeCount() == 0)
         return Outcome::success();
     return guarded("edge pick", [&] {
@@ -470,7 +484,8 @@ Outcome edgesNearRay(const Body& body, const Point3& origin, const Point3& direc
 }
 
 Containment classifyPoint(const Body& body, const Point3& point, double tolerance) {
-    if (shapeOf(body).IsNull())
+    // A point with a coordinate that is not a number is nowhere.
+    if (shapeOf(body).IsNull() || !finitePoint(point))
         return Containment::unknown;
     const double tol = tolerance > 0.0 ? tolerance : std::max(linearTolerance(), Precision::Confusion());
     Containment result = Containment::unknown;
@@ -506,6 +521,8 @@ Containment classifyPoint(const Body& body, const Point3& point, double toleranc
 Outcome evalFace(const Body& body, int face, double u, double v, Point3& point, Point3& normal) {
     if (!validFace(body, face))
         return noFace();
+    if (!std::isfinite(u) || !std::isfinite(v))
+        return Outcome::failure(Code::invalidArgument, "the surface parameters are not numbers");
     return guarded("face evaluation", [&] {
         gp_Pnt p;
         gp_Dir n;

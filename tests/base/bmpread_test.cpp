@@ -30,8 +30,8 @@ void Put32(std::string& s, uint32_t v) {
 
 // A bitmap file: headers, palette (4-byte entries, or 3-byte for the 12-byte
 // header) and the given pixel bytes.
-struct BmpSpec {
-    BmpSpec(int32_t w, int32_t h, uint16_t depth, uint32_t comp = 0, uint32_t info = 40,
+struct BmpFixture {
+    BmpFixture(int32_t w, int32_t h, uint16_t depth, uint32_t comp = 0, uint32_t info = 40,
             std::vector<Rgb> pal = {}, std::string px = {}, uint16_t pl = 1, uint32_t used = 0)
         : width(w),
           height(h),
@@ -53,7 +53,7 @@ struct BmpSpec {
     uint32_t colorsUsed;
 };
 
-std::string Build(const BmpSpec& b) {
+std::string Build(const BmpFixture& b) {
     const std::size_t entry = b.infoSize == 12 ? 3 : 4;
     const uint32_t offset = static_cast<uint32_t>(14 + b.infoSize + b.palette.size() * entry);
     std::string s = "BM";
@@ -111,7 +111,7 @@ class BmpRead : public ::testing::Test {
     }
     // A 3 by 2 image drawn in kColours, loaded from its file.
     BmpImage LoadPaletted(uint16_t bpp, uint32_t compression, const std::string& pixels) {
-        return Load(Build(BmpSpec{3, 2, bpp, compression, 40, kColours, pixels}));
+        return Load(Build(BmpFixture{3, 2, bpp, compression, 40, kColours, pixels}));
     }
     static std::string Pixel(const BmpImage& image, int x, int y) {
         uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -166,77 +166,77 @@ TEST_F(BmpRead, PaletteDepthsPlainAndRunLength) {
 }
 
 TEST_F(BmpRead, OneBitPlainAndRunLength) {
-    BmpSpec spec{10, 2, 1, 0};
-    spec.palette = {kColours[0], kColours[1]};
+    BmpFixture bmp{10, 2, 1, 0};
+    bmp.palette = {kColours[0], kColours[1]};
     // Top row 1010101010, bottom row 1100000011; rows padded to 4 bytes.
-    spec.pixels = Bytes({0xC0, 0xC0, 0, 0, 0xAA, 0x80, 0, 0});
-    BmpImage image = Load(Build(spec));
+    bmp.pixels = Bytes({0xC0, 0xC0, 0, 0, 0xAA, 0x80, 0, 0});
+    BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Indices(image), "1010101010/1100000011/");
 
-    spec.compression = 1;
+    bmp.compression = 1;
     // Bottom row: a run of 10 from 0xC0 (bits repeat every 8), then a literal row.
-    spec.pixels = Bytes({10, 0xC0, 0, 0, 0, 10, 0xAA, 0x80, 0, 0, 0, 1});
-    image = Load(Build(spec));
+    bmp.pixels = Bytes({10, 0xC0, 0, 0, 0, 10, 0xAA, 0x80, 0, 0, 0, 1});
+    image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Indices(image), "1010101010/1100000011/");
 }
 
 TEST_F(BmpRead, GreyPaletteGivesOneBytePixels) {
-    BmpSpec spec{2, 1, 8, 0};
+    BmpFixture bmp{2, 1, 8, 0};
     for (int i = 0; i < 256; ++i) {
-        spec.palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+        bmp.palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
     }
-    spec.pixels = Bytes({7, 200, 0, 0});
-    BmpImage image = Load(Build(spec));
+    bmp.pixels = Bytes({7, 200, 0, 0});
+    BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(image.BytesPerPixel(), 1);
     EXPECT_EQ(Pixel(image, 1, 0), "200,200,200,255");
-    spec.palette[5] = {1, 2, 3};
-    image = Load(Build(spec));
+    bmp.palette[5] = {1, 2, 3};
+    image = Load(Build(bmp));
     EXPECT_EQ(image.BytesPerPixel(), 3);
     EXPECT_EQ(Pixel(image, 0, 0), "7,7,7,255");
 }
 
 TEST_F(BmpRead, TrueColourDepths) {
-    BmpSpec spec{2, 2, 24, 0};
+    BmpFixture bmp{2, 2, 24, 0};
     // Rows of 6 bytes padded to 8; file stores blue, green, red.
-    spec.pixels = Bytes({1, 2, 3, 4, 5, 6, 0, 0, 10, 20, 30, 40, 50, 60, 0, 0});
-    BmpImage image = Load(Build(spec));
+    bmp.pixels = Bytes({1, 2, 3, 4, 5, 6, 0, 0, 10, 20, 30, 40, 50, 60, 0, 0});
+    BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(image.BytesPerPixel(), 3);
     EXPECT_EQ(Pixel(image, 0, 1), "3,2,1,255");
     EXPECT_EQ(Pixel(image, 1, 0), "60,50,40,255");
 
-    spec.bpp = 32;
-    spec.pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    image = Load(Build(spec));
+    bmp.bpp = 32;
+    bmp.pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(image.BytesPerPixel(), 4);
     EXPECT_EQ(Pixel(image, 1, 1), "7,6,5,8");
     EXPECT_EQ(Pixel(image, 0, 0), "11,10,9,12");
 
-    spec.bpp = 16;
-    spec.width = 1;
-    spec.height = 1;
+    bmp.bpp = 16;
+    bmp.width = 1;
+    bmp.height = 1;
     // red 31, green 1, blue 2: 0 11111 00001 00010
-    spec.pixels = Bytes({0x22, 0x7C, 0, 0});
-    image = Load(Build(spec));
+    bmp.pixels = Bytes({0x22, 0x7C, 0, 0});
+    image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Pixel(image, 0, 0), "248,8,16,255");
 }
 
 TEST_F(BmpRead, OldCoreHeaderWithThreeBytePalette) {
-    BmpSpec spec{2, 1, 8, 0, 12};
-    spec.palette = kColours;
-    spec.pixels = Bytes({3, 1, 0, 0});
-    const BmpImage image = Load(Build(spec));
+    BmpFixture bmp{2, 1, 8, 0, 12};
+    bmp.palette = kColours;
+    bmp.pixels = Bytes({3, 1, 0, 0});
+    const BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Indices(image), "31/");
 }
 
 TEST_F(BmpRead, RefusedHeaders) {
-    BmpSpec good{2, 2, 24, 0};
+    BmpFixture good{2, 2, 24, 0};
     good.pixels = std::string(16, '\0');
     const struct {
         const char* what;
@@ -301,9 +301,9 @@ TEST_F(BmpRead, DamagedPixelDataIsClipped) {
         EXPECT_EQ(Indices(image), c.expected) << c.what;
     }
     // A short true-colour file: the rows not read are zero.
-    BmpSpec spec{2, 2, 24, 0};
-    spec.pixels = Bytes({1, 2, 3, 4});
-    const BmpImage image = Load(Build(spec));
+    BmpFixture bmp{2, 2, 24, 0};
+    bmp.pixels = Bytes({1, 2, 3, 4});
+    const BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Pixel(image, 0, 1), "3,2,1,255");
     EXPECT_EQ(Pixel(image, 1, 1), "0,0,0,255");
@@ -314,12 +314,12 @@ TEST_F(BmpRead, DamagedPixelDataIsClipped) {
 
 // Absolute runs of odd byte count carry one padding byte; of even count none.
 TEST_F(BmpRead, FourBitLiteralRunPadding) {
-    BmpSpec spec{5, 2, 4, 2};
-    spec.palette = kColours;
+    BmpFixture bmp{5, 2, 4, 2};
+    bmp.palette = kColours;
     // Bottom row: literal of 5 pixels in 3 bytes (odd: one pad). Top row: literal of
     // 3 pixels in 2 bytes (even: no pad), then a run of 2.
-    spec.pixels = Bytes({0, 5, 0x12, 0x30, 0x10, 0, 0, 0, 0, 3, 0x32, 0x10, 2, 0x22, 0, 1});
-    const BmpImage image = Load(Build(spec));
+    bmp.pixels = Bytes({0, 5, 0x12, 0x30, 0x10, 0, 0, 0, 0, 3, 0x32, 0x10, 2, 0x22, 0, 1});
+    const BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Indices(image), "32122/12301/");
 }
@@ -352,19 +352,19 @@ TEST_F(BmpRead, RandomDamageIsRefusedOrClipped) {
     std::vector<std::string> seeds;
     for (const uint16_t bpp : {1, 4, 8}) {
         for (const uint32_t compression : {0u, 1u, 2u}) {
-            BmpSpec spec{7, 5, bpp, compression};
-            spec.palette = kColours;
-            spec.pixels = Bytes({0, 5, 1, 2, 3, 1, 2, 0, 9, 0x31, 0, 2, 3, 1, 0, 0, 4, 0x12, 0, 1});
-            spec.pixels += std::string(40, '\x21');
-            seeds.push_back(Build(spec));
+            BmpFixture bmp{7, 5, bpp, compression};
+            bmp.palette = kColours;
+            bmp.pixels = Bytes({0, 5, 1, 2, 3, 1, 2, 0, 9, 0x31, 0, 2, 3, 1, 0, 0, 4, 0x12, 0, 1});
+            bmp.pixels += std::string(40, '\x21');
+            seeds.push_back(Build(bmp));
         }
     }
     for (const uint16_t bpp : {16, 24, 32}) {
-        BmpSpec spec{5, 3, bpp};
-        spec.pixels = std::string(64, '\x7f');
-        seeds.push_back(Build(spec));
+        BmpFixture bmp{5, 3, bpp};
+        bmp.pixels = std::string(64, '\x7f');
+        seeds.push_back(Build(bmp));
     }
-    BmpSpec core{3, 3, 8, 0, 12};
+    BmpFixture core{3, 3, 8, 0, 12};
     core.palette = kColours;
     core.pixels = std::string(12, '\x02');
     seeds.push_back(Build(core));

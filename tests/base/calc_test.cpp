@@ -103,6 +103,12 @@ const Case kCases[] = {
     {"if(1;2;3", kFail},
     {"2*if(1;3;4)", 6},
     {"if((1);(2+3)*2;0)", 10},
+    // the chosen branch is one operand of what surrounds it
+    {"2*if(1;1+1;3)", 4},
+    {"if(1;1+1;3)*3", 6},
+    {"-if(1;2+3;0)", -5},
+    {"if(0;1;2+2)^2", 16},
+    {"if(1;2;3)4", kFail},
     // functions
     {"SIN(30)", 0.5},
     {"sinr(0)", 0},

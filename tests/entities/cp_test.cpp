@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/undo/undo.h"
 #include "tests/entities/cp_fakes.h"
-#include "tests/math/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 using torvex::test::FakeView;

@@ -15,7 +15,7 @@
 #include "modeling/cad_entities/core/entutils.h"
 #include "modeling/undo/undo.h"
 #include "tests/entities/entity_fakes.h"
-#include "tests/math/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 using torvex::test::ErrorCapture;

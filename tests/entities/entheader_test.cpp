@@ -12,7 +12,7 @@
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "tests/entities/entity_fakes.h"
-#include "tests/math/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 using torvex::test::ErrorCapture;
@@ -245,6 +245,27 @@ TEST_F(EntHeaderTest, GenericEntityWritesTheTypeItStandsFor) {
     const std::string bytes = WriteToFile(dir, FIO_MODE_BINARY, e, 10);
     EXPECT_EQ(uint8_t(bytes[14]), 21);
     EXPECT_EQ(e.Type(), ENT_GENERIC);
+}
+
+TEST_F(EntHeaderTest, ARecordNamingAnotherTypeKeepsTheClassType) {
+    // A line's record read into a work plane (and the reverse): the entity keeps
+    // its own class's type code, so nothing downcasts it to the wrong class.
+    const struct {
+        int32_t written;
+        int32_t reader;
+    } cases[] = {{ENT_LINE, ENT_CP}, {ENT_CP, ENT_LINE}};
+    for (const auto& c : cases) {
+        HeaderEntity e(c.written, 0);
+        const std::string bytes = WriteToFile(dir, FIO_MODE_BINARY, e, 10);
+        HeaderEntity back(c.reader, 0);
+        EXPECT_EQ(ReadFromBytes(dir, FIO_MODE_BINARY, bytes, back), 1);
+        EXPECT_EQ(back.Type(), c.reader) << c.written << " read as " << c.reader;
+    }
+    // A generic entity takes the code it stands for from the record.
+    HeaderEntity symbol(ENT_SYMBOL, 0);
+    HeaderEntity generic(ENT_GENERIC, 0);
+    EXPECT_EQ(ReadFromBytes(dir, FIO_MODE_BINARY, WriteToFile(dir, FIO_MODE_BINARY, symbol, 10), generic), 1);
+    EXPECT_EQ(generic.Type(), ENT_SYMBOL);
 }
 
 TEST_F(EntHeaderTest, PlainModeDeclinesWithoutReading) {

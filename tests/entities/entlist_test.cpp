@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutils.h"
 #include "tests/entities/entity_fakes.h"
-#include "tests/math/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using torvex::test::CountedEntity;
 using torvex::test::ErrorCapture;

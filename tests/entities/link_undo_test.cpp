@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/entcopy.h"
@@ -29,6 +31,14 @@ class LinkUndo : public LinkWorld {
         std::map<EntData*, std::vector<Rec>> out;
         for (EntListElement* el = model.GetHead(); el != nullptr; el = el->Next())
             out[el->GetEntity()] = Records(el->GetEntity());
+        return out;
+    }
+
+    // Delete and hidden states of every entity of the model, in model order.
+    std::vector<std::pair<int, int>> LiveStates() {
+        std::vector<std::pair<int, int>> out;
+        for (EntListElement* el = model.GetHead(); el != nullptr; el = el->Next())
+            out.emplace_back(el->GetEntity()->Flags().deleteState, el->GetEntity()->Flags().hiddenState);
         return out;
     }
 
@@ -60,25 +70,53 @@ TEST_F(LinkUndo, RemoveAllComesBackWhole) {
     ExpectPairsWhole();
 }
 
-TEST_F(LinkUndo, FeatureRemovalComesBackWhole) {
-    auto* base = MakeSolid();
-    auto* f1 = MakeSolid(190);
-    auto* f2 = MakeSolid(191);
-    link_Add(base, f1, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
-    link_Add(f1, f2, LINK_SOLID_CHAMFER, 0, LINK_STATE_HISTORY);
-    base->Flags().hiddenState = 1;
-    f1->Flags().hiddenState = 1;
-    const auto before = Snapshot();
+// Each history edit on base -> f1 -> f2 -> f3: undo gives back the chain
+// before it, redo the chain after it, and again.
+TEST_F(LinkUndo, HistoryEditsComeBackWholeAndRedoAgain) {
+    struct Case {
+        const char* name;
+        void (*edit)(EntData* f1, EntData* f2, EntData* f3);
+    } cases[] = {
+        {"remove a middle feature", [](EntData* f1, EntData*, EntData*) { link_RemoveFromHistory(f1); }},
+        {"remove the last feature", [](EntData*, EntData*, EntData* f3) { link_RemoveFromHistory(f3); }},
+        {"swap two features", [](EntData* f1, EntData* f2, EntData*) { link_SwapHistory(f1, f2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.Clear();
+        model.Clear(1);
+        auto* base = MakeSolid();
+        auto* f1 = MakeSolid(190);
+        auto* f2 = MakeSolid(191);
+        auto* f3 = MakeSolid(192);
+        link_Add(base, f1, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+        link_Add(f1, f2, LINK_SOLID_CHAMFER, 0, LINK_STATE_HISTORY);
+        link_Add(f2, f3, LINK_SOLID_SHELL, 0, LINK_STATE_HISTORY);
+        base->Flags().hiddenState = 1;
+        f1->Flags().hiddenState = 1;
+        f2->Flags().hiddenState = 1;
+        const auto before = Snapshot();
+        const auto liveBefore = LiveStates();
 
-    ASSERT_EQ(history.InitList("Remove feature", 1), 1);
-    EXPECT_EQ(link_RemoveFromHistory(f1), 1);
-    EXPECT_EQ(history.CloseList(), 1);
-    EXPECT_EQ(f1->Flags().deleteState, ENT_DELETED);
+        ASSERT_EQ(history.InitList("History edit", 1), 1);
+        c.edit(f1, f2, f3);
+        EXPECT_EQ(history.CloseList(), 1);
+        const auto after = Snapshot();
+        const auto liveAfter = LiveStates();
+        ASSERT_NE(after, before);
 
-    history.PerformUndo(0);
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(f1->Flags().deleteState, ENT_LIVE);
-    ExpectPairsWhole();
+        for (int round = 0; round < 2; ++round) {
+            history.PerformUndo(0);
+            EXPECT_EQ(Snapshot(), before) << "undo, round " << round;
+            EXPECT_EQ(LiveStates(), liveBefore) << "undo, round " << round;
+            ExpectPairsWhole();
+            ASSERT_FALSE(history.IsRedoEmpty());
+            history.PerformRedo();
+            EXPECT_EQ(Snapshot(), after) << "redo, round " << round;
+            EXPECT_EQ(LiveStates(), liveAfter) << "redo, round " << round;
+            ExpectPairsWhole();
+        }
+    }
 }
 
 TEST_F(LinkUndo, HolderMadeForACopyGoesWithUndo) {

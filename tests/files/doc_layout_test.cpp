@@ -319,6 +319,33 @@ TEST_F(DocFixture, HandWrittenOldestGenerationReads) {
     EXPECT_EQ(ent_GetNextEntityId(), 9);
 }
 
+// A record the file leaves without its counterpart (here of a role that
+// pairs with nothing) must not point at the other entity once read: deleting
+// that entity later would leave the pointer dangling.
+TEST_F(DocFixture, OneSidedLinksAreLeftUnresolved) {
+    TestLine* a = AddLine(1);
+    TestLine* b = AddLine(2);
+    auto* odd = new LinkRecord();
+    odd->type = 5;
+    odd->role = 7;
+    odd->other = b;
+    odd->otherId = b->GetId();
+    a->LinkHead() = odd;
+    const std::string path = dir.file("onesided.tx");
+    ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE), 1);
+    a->LinkHead() = nullptr;
+    delete odd;
+    DocReadReport report;
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN, &report), 1);
+    const auto read = Entities(ModelList);
+    ASSERT_EQ(read.size(), 2u);
+    for (const EntData* e : read)
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+            EXPECT_EQ(r->other, nullptr);
+    EXPECT_GE(report.unresolvedLinks, 1);
+    document->model->Clear(1);  // deleting both must not touch freed memory
+}
+
 // A plain solid whose kernel body this program cannot give is kept, marked
 // for regeneration and reported, never dropped.
 TEST_F(DocFixture, SolidsWithoutABodyAreKeptAndReported) {

@@ -65,6 +65,15 @@ TEST_F(DocSaveTest, SaveReplacesThePreviousFileWithoutTouchingOthers) {
     EXPECT_FALSE(document->spec.untitled);
 }
 
+// The saved document keeps the permissions of the file it replaced.
+TEST_F(DocSaveTest, SaveKeepsThePreviousFilesPermissions) {
+    AddLine(1);
+    WriteFileBytes(dir.file("p.tx"), "previous");
+    std::filesystem::permissions(dir.file("p.tx"), std::filesystem::perms(0640));
+    ASSERT_EQ(DOC_SaveNative(Spec("p.tx"), FILETYPE_NATIVE, DOC_SAVE), 1);
+    EXPECT_EQ(std::filesystem::status(dir.file("p.tx")).permissions(), std::filesystem::perms(0640));
+}
+
 TEST_F(DocSaveTest, RenameOfThePreviousFileNeverReplaces) {
     WriteFileBytes(dir.file("d.tx"), "doc");
     for (char letter = 'A'; letter <= 'Z'; ++letter)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"
@@ -162,6 +166,70 @@ TEST(KernelBlock, IdTableThatDoesNotFitTheShapeIsRefused) {
     EXPECT_TRUE(ok.ok()) << ok.message;
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->kind(), BodyKind::empty);
+}
+
+// A block around a hand-made payload, with its header and checksum.
+std::vector<uint8_t> blockAround(const std::vector<uint8_t>& payload) {
+    uint64_t sum = 1469598103934665603ull;
+    for (uint8_t b : payload) {
+        sum ^= b;
+        sum *= 1099511628211ull;
+    }
+    std::vector<uint8_t> block = {'T', 'V', 'K', 'B', 0, 1};
+    for (int i = 3; i >= 0; --i)
+        block.push_back(static_cast<uint8_t>(payload.size() >> (8 * i)));
+    for (int i = 7; i >= 0; --i)
+        block.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    block.insert(block.end(), payload.begin(), payload.end());
+    return block;
+}
+
+TEST(KernelBlock, ColourThatIsNotANumberIsRefused) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // One empty body whose body colour is (r, g, b).
+    auto blockWithColour = [](const Color& c) {
+        std::vector<uint8_t> p = {0, 0, 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        for (double v : {c.r, c.g, c.b}) {
+            const auto u = std::bit_cast<uint64_t>(v);
+            for (int i = 7; i >= 0; --i)
+                p.push_back(static_cast<uint8_t>(u >> (8 * i)));
+        }
+        p.insert(p.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // flags, no face or edge attributes
+        return blockAround(p);
+    };
+    const struct {
+        Color colour;
+        bool readable;
+    } cases[] = {
+        {{0.25, 0.5, 1.0}, true}, {{nan, 0.5, 1.0}, false},  {{0.25, nan, 1.0}, false},
+        {{0.25, 0.5, nan}, false}, {{inf, 0.5, 1.0}, false}, {{0.25, -inf, 1.0}, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> block = blockWithColour(c.colour);
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        const Outcome o = readBlock(block.data(), block.size(), read, consumed);
+        SCOPED_TRACE(testing::Message() << c.colour.r << " " << c.colour.g << " " << c.colour.b);
+        if (c.readable) {
+            ASSERT_TRUE(o.ok()) << o.message;
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0]->attributes().body.color, c.colour);
+        } else {
+            EXPECT_EQ(o.code, Code::badData);
+            EXPECT_TRUE(read.empty());
+        }
+    }
+
+    // Nor is such a colour written: a face colour of NaN makes the write fail, appending nothing.
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    Attributes a = body->attributes();
+    a.faces[2].color = Color{0.5, nan, 0.5};
+    const BodyPtr bad = body->withAttributes(a);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(writeBlock({bad.get()}, out).code, Code::invalidArgument);
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -328,6 +329,34 @@ TEST(Queries, PointContainment) {
     EXPECT_EQ(classifyPoint(*sheet, {1, 1, 6}), Containment::boundary);
     EXPECT_EQ(classifyPoint(*sheet, {1, 1, 5}), Containment::outside);
     EXPECT_EQ(classifyPoint(*makeBody(TopoDS_Shape()), {0, 0, 0}), Containment::unknown);
+}
+
+// A coordinate, direction or parameter that is not a number is refused, never answered with a
+// made-up result (no hits, "outside", a NaN point reported as success).
+TEST(Queries, ValuesThatAreNotNumbersAreRefused) {
+    const BodyPtr b = block();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<RayHit> hits;
+    std::vector<EdgeRayHit> edges;
+    ClosestPoint nearest;
+    Point3 p, n;
+    const struct {
+        const char* what;
+        Outcome outcome;
+    } cases[] = {
+        {"ray origin NaN", rayTest(*b, {nan, 1, 1}, {1, 0, 0}, -1, hits)},
+        {"ray direction infinite", rayTest(*b, {-5, 1, 1}, {inf, 0, 0}, -1, hits)},
+        {"edge ray origin NaN", edgesNearRay(*b, {2, 1, nan}, {0, 0, -1}, 0.02, edges)},
+        {"edge ray direction NaN", edgesNearRay(*b, {2, 1, 20}, {0, 0, nan}, 0.02, edges)},
+        {"closest point NaN", closestPointOnFaces(*b, {nan, 0, 0}, -1, nearest)},
+        {"face parameter NaN", evalFace(*b, 0, nan, 0.0, p, n)},
+        {"face parameter infinite", evalFace(*b, 0, 0.0, -inf, p, n)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.outcome.code, Code::invalidArgument) << c.what;
+    EXPECT_EQ(classifyPoint(*b, {1, nan, 1}), Containment::unknown);
+    EXPECT_EQ(classifyPoint(*b, {inf, 1, 1}), Containment::unknown);
 }
 
 TEST(Checks, ValidBodyPassesAndAnOpenShellFails) {

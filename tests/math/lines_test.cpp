@@ -1,5 +1,6 @@
 // Lines, planes and intersections, with parallel and degenerate inputs: each
 // routine answers its defined substitute instead of dividing by a near-zero value.
+#include "modeling/math/geom_context.h"
 #include "modeling/math/lines.h"
 #include "tests/math/expect_point.h"
 
@@ -62,16 +63,19 @@ TEST(GeomIntersectLines, OutputMayBeAnInput) {
     ExpectPt(d, Pt3D(1, 1, 0), "written over the last input");
 }
 
-TEST(GeomIntersectLines, ViewCodeUsesInstalledTransform) {
+TEST(GeomIntersectLines, ViewCodeUsesTheViewOfTheGeometryContext) {
     // A view that looks along world x: view x, y are world y, z.
-    GEOM_SetWorldToView([](const Pt3D* in, Pt3D* out, int count) {
-        for (int i = 0; i < count; ++i)
-            out[i].Set(in[i].y, in[i].z, in[i].x);
-    });
+    struct AlongX : GeomContext {
+        void WorldToViewPoints(Pt3D* points, int count) const override {
+            for (int i = 0; i < count; ++i)
+                points[i].Set(points[i].y, points[i].z, points[i].x);
+        }
+    } view;
+    GeomContext* previous = GEOM_SetContext(&view);
     Pt3D out;
     const bool meets = GEOM_IntersectLines(Pt3D(0, 0, 0), Pt3D(0, 2, 2), Pt3D(7, 0, 2), Pt3D(7, 2, 0), &out,
                                            nullptr, GEOM_PLANE_VIEW, 0, 0.0001);
-    GEOM_SetWorldToView(nullptr);
+    GEOM_SetContext(previous);
     EXPECT_TRUE(meets);
     ExpectPt(out, Pt3D(0, 1, 1), "view");
 }

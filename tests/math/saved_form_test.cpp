@@ -190,18 +190,22 @@ TEST_P(SavedForm, TruncatedInputFailsAndLeavesValuesAlone) {
         ASSERT_TRUE(FIO_Close(out, mode));
     }
     const std::string whole = ReadFileBytes(path);
-    // Cut inside the origin record, and inside the second row.
-    for (std::size_t keep : {whole.size() - 12, whole.size() / 6}) {
+    // Every cut fails: no prefix of the record reads as a plausible matrix. In
+    // text the last line end may go (the final mark is whole without it).
+    const std::size_t lastCut = whole.size() - (mode == kText ? 2 : 0);
+    for (std::size_t keep = 0; keep < lastCut; ++keep) {
         WriteFileBytes(path, whole.substr(0, keep));
         FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
         ASSERT_NE(in, nullptr);
         Matrix3D m;
         m.Translate(1, 2, 3);
         const Matrix3D before = m;
-        EXPECT_FALSE(m.Read(in, mode)) << keep;
-        EXPECT_TRUE(FIO_Failed(in));
+        EXPECT_FALSE(m.Read(in, mode)) << "cut at " << keep;
+        EXPECT_TRUE(FIO_Failed(in)) << "cut at " << keep;
         ExpectSame(m, before, "untouched after a failed read");
         FIO_Close(in, mode);
+        if (HasFailure())
+            break;  // one cut's report is enough
     }
     // A point cut short.
     WriteFileBytes(path, whole.substr(0, mode == kBinary ? 20 : 30));

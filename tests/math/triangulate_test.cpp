@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -278,6 +279,34 @@ TEST(GeomTriangulate, IncompleteIsReported) {
     EXPECT_EQ(GEOM_TriangulatePolygon(nullptr, 3, kZ, &f, &n), GEOM_TRI_FAILED);
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(n, 0);
+}
+
+TEST(GeomTriangulate, RandomStarShapedOutlinesWithCollinearPoints) {
+    // Outlines around the origin at even angles with whole-number radii (runs
+    // of equal radii make convex stretches), some edges split at their exact
+    // midpoints (straight angles), in both windings. The generator's raw output
+    // is fixed by the standard, so the cases are the same everywhere.
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 150; ++round) {
+        const int n = 3 + static_cast<int>(rng() % 30);
+        std::vector<Pt3D> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * M_PI * i / n;
+            const double r = 1.0 + static_cast<double>(rng() % 9);
+            pts.push_back(Pt3D(r * std::cos(a), r * std::sin(a), 0));
+        }
+        std::vector<Pt3D> split;
+        for (int i = 0; i < n; ++i) {
+            split.push_back(pts[i]);
+            if (rng() % 3 == 0)
+                split.push_back((pts[i] + pts[(i + 1) % n]) * 0.5);
+        }
+        const std::string name = "round " + std::to_string(round);
+        ExpectSound(split, kZ, name);
+        ExpectSound(Closed(Reversed(split)), kZ, name + " reversed, closed");
+        if (::testing::Test::HasFailure())
+            return;  // the first failing outline says enough
+    }
 }
 
 TEST(GeomTriangulate, LargeStarsStayComplete) {

@@ -2,6 +2,7 @@
 // gives back exactly the model before it, redo exactly the model after it, and
 // again. Then the orders that matter: two actions on one entity in one command,
 // a removal with dependents, a layer created and made current.
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -42,8 +43,8 @@ void RestoreRadius(EntData* entity, void* block, int32_t) {
 }
 bool CaptureRadius(EntData* entity, std::vector<unsigned char>* out) {
     const double r = static_cast<ScriptedEntity*>(entity)->radius;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&r);
-    out->assign(bytes, bytes + sizeof r);
+    out->resize(sizeof r);
+    std::memcpy(out->data(), &r, sizeof r);
     return true;
 }
 
@@ -330,6 +331,51 @@ TEST_F(UndoOrderTest, UndoingACreationTakesItsLiveDependentsAndRedoBringsThemBac
         EXPECT_EQ(gone->Flags().deleteState, ENT_DELETED);
     }
     EXPECT_EQ(history_.TopUndoCmd()->ActionCount(), 3) << "each dependent recorded once";
+}
+
+// A dependent that the undo of a creation takes away comes back with that
+// creation on redo, before the later actions of the command: one that the
+// command itself deleted after the creation stays deleted.
+TEST_F(UndoOrderTest, RedoBringsDependentsBackBeforeTheLaterActions) {
+    ScriptedEntity* created = Add();
+    ScriptedEntity* child = Add();
+    link_Add(created, child, LINK_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    history_.InitList("Undo Create ", 1);
+    created->Undo(UNDO_REMOVE, 0);
+    EXPECT_EQ(child->Undo(UNDO_FLAG, UNDO_FLAG_DELETE), 1);
+    history_.CloseList();
+    ASSERT_EQ(child->Flags().deleteState, ENT_DELETED);
+    const std::string after = Snapshot();
+
+    for (int round = 0; round < 2; ++round) {
+        undo_Undo(0);
+        EXPECT_EQ(created->Flags().deleteState, ENT_DELETED) << "round " << round;
+        EXPECT_EQ(child->Flags().deleteState, ENT_DELETED) << "round " << round;
+        undo_Redo(0);
+        EXPECT_EQ(Snapshot(), after) << "round " << round;
+        EXPECT_EQ(child->Flags().deleteState, ENT_DELETED) << "round " << round;
+    }
+}
+
+// Points within 1e-6 of the saved ones are not exchanged: the entity is not
+// touched, so nothing is redrawn or rebuilt for a command that moved nothing.
+TEST_F(UndoOrderTest, PointsUnchangedWithinToleranceAreLeftAlone) {
+    const struct {
+        double moved;
+        bool exchanged;
+    } cases[] = {{5e-7, false}, {1e-3, true}};
+    for (const auto& c : cases) {
+        ScriptedEntity* e = Add();
+        history_.InitList("Undo Nudge ", 1);
+        e->Undo(UNDO_PTS, 0);
+        e->SetPts(1, 1.0 + c.moved, 0, 0);
+        history_.CloseList();
+        e->Flags().redrawMark = 0;
+        undo_Undo(0);
+        EXPECT_EQ(e->Flags().redrawMark, c.exchanged ? 1 : 0) << "moved " << c.moved;
+        EXPECT_NEAR(e->RefPts(1).x, c.exchanged ? 1.0 : 1.0 + c.moved, 1e-9) << "moved " << c.moved;
+    }
 }
 
 TEST_F(UndoOrderTest, KeepDependentFlagsLeaveDependentsAlone) {

@@ -1,10 +1,12 @@
 // The history itself: one command per bracket, empty commands dropped without
 // a trace, recording only inside a bracket, the menu texts, the redo stack's
 // life, a tool abandoning its own command, and the 32-bit command counter.
+#include <memory>
 #include <string>
 
+#include "modeling/base/log.h"
 #include "modeling/undo/undo_layer_hooks.h"
-
+#include "tests/support/temp_dir.h"
 #include "tests/undo/undo_fixture.h"
 
 namespace torvex::test {
@@ -86,6 +88,28 @@ TEST_F(UndoHistoryTest, RecordingOutsideABracketRecordsNothing) {
     EXPECT_EQ(e->Undo(UNDO_PTS, 0), 0);
     EXPECT_EQ(undo_SaveFlag(e, UNDO_FLAG_DELETE), 0);
     EXPECT_EQ(e->Flags().deleteState, ENT_LIVE) << "nothing recorded, nothing applied";
+    EXPECT_EQ(history_.TopUndoCmd()->ActionCount(), 1);
+}
+
+// Each refused recording leaves a line in the application log naming the call.
+TEST_F(UndoHistoryTest, RecordingOutsideABracketIsLogged) {
+    TempDir dir;
+    const std::string path = dir.file("AppLog.log");
+    auto entry = std::make_unique<Log::AppenderEntry>(
+        std::make_unique<Log::FileAppender>(path, Log::kWarning), std::make_unique<Log::LineLayout>());
+    Log::AppenderEntry* attached = entry.get();
+    Log::Manager::Instance().AddAppender(std::move(entry));
+    ScriptedEntity* e = Add();
+    Move(e, 1);
+    EXPECT_EQ(e->Undo(UNDO_PTS, 0), 0);
+    EXPECT_EQ(undo_SaveLinks(e), 0);
+    Log::Manager::Instance().RemoveAppender(attached);
+
+    const std::string log = ReadFileBytes(path);
+    EXPECT_NE(log.find("undo_SavePoints: no undo command is open; nothing recorded"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("undo_SaveLinks: no undo command is open; nothing recorded"), std::string::npos)
+        << log;
     EXPECT_EQ(history_.TopUndoCmd()->ActionCount(), 1);
 }
 

@@ -149,8 +149,17 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
     entity->SetSnapData(nullptr);
     entity->FreeMiscData();
 
+    // The type code belongs to the entity's class: code elsewhere picks the class
+    // by it, so a damaged record must not turn, say, a line into a work plane.
+    // A generic entity takes the code it stands for and sorts it out itself.
+    const int32_t ownType = entity->Type();
     if (!entity->Flags().Read(stream, mode))
         return 0;
+    if (ownType != ENT_TYPE_NONE && ownType != ENT_GENERIC && entity->Flags().typeCode != ownType) {
+        LOGGER_Warning("ReadBinaryHeader: the record names another entity type; the entity keeps its own",
+                       __FILE__, __LINE__);
+        entity->Flags().typeCode = ownType;
+    }
     if (count > 0) {
         if (entity->AllocatedPts() < count)
             return 0;
