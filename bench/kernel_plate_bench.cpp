@@ -6,6 +6,7 @@
 //   PlateSubtractNoMerge the same without merging coplanar faces afterwards
 //   PlateSubtractOcct    OpenCASCADE's own BRepAlgoAPI_Cut on the same shapes: the reference for the
 //                        "within 1.1x" target
+//   PlateSubtractVsOcct  ours and the reference in turn in one loop: their ratio, robust to load
 //   PlateFacet           our faceting of the drilled plate (planar faces by the planar triangulator)
 //   PlateFacetOcctMesh   BRepMesh on the whole drilled plate at the same chord, for comparison
 // Each reports the hole count as its complexity argument, so Google Benchmark fits how the time
@@ -25,9 +26,11 @@
 #include <TopTools_ListOfShape.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
 #include "platform/kernel/body_occt.h"
@@ -111,29 +114,94 @@ void PlateSubtractNoMerge(benchmark::State& state) {
     state.SetComplexityN(n * n);
 }
 
+// The reference runs in OpenCASCADE's default (destructive) mode, which may change its input shapes
+// (tolerances, curves on faces) and so make a later run on the same shapes cheaper: every run gets
+// fresh copies, made outside the timing, and the bodies the other benchmarks use stay as made.
+struct OcctInput {
+    TopoDS_Shape plate;
+    TopTools_ListOfShape holes;
+};
+
+OcctInput freshCopies(const PlateInput& in) {
+    OcctInput out;
+    out.plate = BRepBuilderAPI_Copy(shapeOf(*in.plate)).Shape();
+    for (const BodyPtr& h : in.holes)
+        out.holes.Append(BRepBuilderAPI_Copy(shapeOf(*h)).Shape());
+    return out;
+}
+
+bool occtCut(const OcctInput& in) {
+    TopTools_ListOfShape args;
+    args.Append(in.plate);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(args);
+    cut.SetTools(in.holes);
+    cut.SetRunParallel(false);
+    cut.Build();
+    benchmark::DoNotOptimize(cut.Shape());
+    return cut.IsDone();
+}
+
 void PlateSubtractOcct(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const PlateInput& in = plateInput(n);
-    // The reference runs in OpenCASCADE's default (destructive) mode, which may change its input
-    // shapes: it gets copies of its own, so that the bodies the other benchmarks use stay as made.
-    const TopoDS_Shape plate = BRepBuilderAPI_Copy(shapeOf(*in.plate)).Shape();
-    std::vector<TopoDS_Shape> holes;
-    for (const BodyPtr& h : in.holes)
-        holes.push_back(BRepBuilderAPI_Copy(shapeOf(*h)).Shape());
     for (auto _ : state) {
-        TopTools_ListOfShape args, tools;
-        args.Append(plate);
-        for (const TopoDS_Shape& h : holes)
-            tools.Append(h);
-        BRepAlgoAPI_Cut cut;
-        cut.SetArguments(args);
-        cut.SetTools(tools);
-        cut.SetRunParallel(false);
-        cut.Build();
-        if (!cut.IsDone())
+        state.PauseTiming();
+        const OcctInput copies = freshCopies(in);
+        state.ResumeTiming();
+        if (!occtCut(copies))
             state.SkipWithError("BRepAlgoAPI_Cut failed");
-        benchmark::DoNotOptimize(cut.Shape());
     }
+    state.SetComplexityN(n * n);
+}
+
+// Ours and the reference in turn within each iteration (which goes first alternates), each timed on
+// its own: both see the same load of the moment, so their ratio holds on a busy machine where the
+// separate benchmarks above drift. Reports the fastest run of each and their ratio ("ratio" is
+// ours over OpenCASCADE's; the target is at most 1.1), and the ratio of the summed times.
+void PlateSubtractVsOcct(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int n = static_cast<int>(state.range(0));
+    const PlateInput& in = plateInput(n);
+    std::vector<const Body*> tools;
+    for (const BodyPtr& h : in.holes)
+        tools.push_back(h.get());
+    auto runOurs = [&] {
+        const auto start = Clock::now();
+        {
+            OpResult r = booleanOp(BooleanKind::subtract, *in.plate, tools);
+            if (!r.ok())
+                state.SkipWithError(r.outcome.message.c_str());
+            benchmark::DoNotOptimize(r.body);
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    auto runOcct = [&] {
+        const OcctInput copies = freshCopies(in);
+        const auto start = Clock::now();
+        if (!occtCut(copies))
+            state.SkipWithError("BRepAlgoAPI_Cut failed");
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> ours, occt;
+    for (auto _ : state) {
+        if (ours.size() % 2 == 0) {
+            ours.push_back(runOurs());
+            occt.push_back(runOcct());
+        } else {
+            occt.push_back(runOcct());
+            ours.push_back(runOurs());
+        }
+    }
+    if (ours.empty())
+        return;
+    const double oursMin = *std::min_element(ours.begin(), ours.end());
+    const double occtMin = *std::min_element(occt.begin(), occt.end());
+    state.counters["ours_ms"] = oursMin;
+    state.counters["occt_ms"] = occtMin;
+    state.counters["ratio"] = oursMin / occtMin;
+    state.counters["ratio_total"] =
+        std::accumulate(ours.begin(), ours.end(), 0.0) / std::accumulate(occt.begin(), occt.end(), 0.0);
     state.SetComplexityN(n * n);
 }
 
@@ -205,6 +273,7 @@ void plateBoolean(benchmark::internal::Benchmark* b) {
 BENCHMARK(PlateSubtract)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractNoMerge)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractOcct)->Apply(plateBoolean);
+BENCHMARK(PlateSubtractVsOcct)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(PlateFacet)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlateFacetOcctMesh)
     ->Arg(10)

@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/filespec.h"
@@ -19,6 +18,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_model.h"
@@ -259,7 +259,7 @@ void ReportSolidsWithoutBody(EntListClass& list, DocReadReport* report) {
     for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || entity->Type() != ENT_SOLID || entity->IsSubType() != 16 ||
-            DOC_Services().hasKernelBody(*entity))
+            link_Services().HasKernelBody(*entity))
             continue;
         entity->Flags().SetNeedsRegen(1);
         ++found;
@@ -279,42 +279,6 @@ void ReleaseLinks(EntListClass& list) {
     for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next())
         if (EntData* entity = e->GetEntity())
             link_FreeList(&entity->LinkHead());
-}
-
-// The last check before the entities join the document: every resolved link
-// record must have its counterpart on the other entity (the other role, the
-// same kind and id). A record without one (a role other than 1 and 2, a pair
-// the file left one-sided) would point at an entity whose list does not know
-// it, and deleting that entity later would leave the pointer dangling; such a
-// record is left unresolved. Gives the number of records changed.
-int32_t SeverUnpairedLinks(EntListClass& list) {
-    std::unordered_set<const LinkRecord*> paired;
-    int32_t severed = 0;
-    for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr)
-            continue;
-        for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-            if (r->other == nullptr || paired.count(r) != 0)
-                continue;
-            const bool validRole = r->role == LINK_ROLE_PARENT || r->role == LINK_ROLE_CHILD;
-            const uint8_t opposite = r->role == LINK_ROLE_PARENT ? LINK_ROLE_CHILD : LINK_ROLE_PARENT;
-            LinkRecord* q = validRole && r->other != entity ? r->other->LinkHead() : nullptr;
-            for (; q != nullptr; q = q->next)
-                if (q->other == entity && q->role == opposite && q->type == r->type && q->id == r->id &&
-                    paired.count(q) == 0)
-                    break;
-            if (q != nullptr) {
-                paired.insert(r);
-                paired.insert(q);
-            } else {
-                r->other = nullptr;
-                r->otherId = -1;
-                ++severed;
-            }
-        }
-    }
-    return severed;
 }
 
 int32_t LargestId(const std::vector<EntData*>& entities) {
@@ -502,12 +466,6 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         return false;
     }
 
-    const int32_t severed = SeverUnpairedLinks(*staging);
-    if (severed > 0) {
-        LOGGER_Warning("Document read: one-sided link records left unresolved", __FILE__, __LINE__);
-        if (options.report != nullptr)
-            options.report->unresolvedLinks += severed;
-    }
     ReportSolidsWithoutBody(*staging, options.report);
     std::vector<EntData*> entities = TakeAll(*staging);
     const bool renumber = merge && document->model->GetHead() != nullptr;

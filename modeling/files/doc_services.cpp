@@ -24,7 +24,6 @@ DocServices Defaults() {
     s.addRecentFile = [](const std::string&) {};
     s.newWindowForImport = [] { return true; };
     s.refreshAfterImport = [] {};
-    s.hasKernelBody = [](const EntData&) { return false; };
     s.maxTmpFiles = [] { return 5; };
     s.netFileSharing = [] { return false; };
     s.clearUndoOnSave = [] { return false; };
@@ -65,7 +64,6 @@ DocServices DOC_SetServices(const DocServices& services) {
     Take(s.addRecentFile, services.addRecentFile, d.addRecentFile);
     Take(s.newWindowForImport, services.newWindowForImport, d.newWindowForImport);
     Take(s.refreshAfterImport, services.refreshAfterImport, d.refreshAfterImport);
-    Take(s.hasKernelBody, services.hasKernelBody, d.hasKernelBody);
     Take(s.maxTmpFiles, services.maxTmpFiles, d.maxTmpFiles);
     Take(s.netFileSharing, services.netFileSharing, d.netFileSharing);
     Take(s.clearUndoOnSave, services.clearUndoOnSave, d.clearUndoOnSave);

@@ -1,10 +1,11 @@
 // What the native document code asks of the layers above it: message and
 // question boxes, the status line, the beep, the window and menu updates after
-// an open or a save, and the few facts about entity kinds that later modules
-// own (whether a solid holds a kernel body). The application installs a full
-// set at start-up; tests install scripted ones. Every member has a default that
-// works without a user interface: messages go to the log, questions answer
-// "yes"/"OK", updates do nothing.
+// an open or a save, and the filing preferences and undo brackets it consults
+// (whether a solid holds a kernel body is asked of the link services,
+// linkservices.h). The application installs a full set at start-up; tests
+// install scripted ones. Every member has a default that works without a user
+// interface: messages go to the log, questions answer "yes"/"OK", updates do
+// nothing.
 //
 // The numbered texts come from the string table; DOC_Text falls back to the
 // English text given when the table has none, so messages are never empty.
@@ -14,7 +15,6 @@
 #include <functional>
 #include <string>
 
-class EntData;
 class FileSpec;
 struct DocHeaderRecord;
 
@@ -50,9 +50,6 @@ struct DocServices {
     std::function<bool()> newWindowForImport;
     // Refreshes after an import (window title, named views, explorer, ...).
     std::function<void()> refreshAfterImport;
-    // Whether a solid (type 4) holds a kernel body; none can before the kernel
-    // glue lands.
-    std::function<bool(const EntData& solid)> hasKernelBody;
     // The filing preferences that the save and open commands consult.
     std::function<int()> maxTmpFiles;       // "MaxTmpFiles", default 5
     std::function<bool()> netFileSharing;   // "NetFileSharing", default off

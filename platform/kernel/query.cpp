@@ -46,13 +46,13 @@ bool finitePoint(const Point3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// A ray needs a direction of some finite length (a NaN one has none), from a point that is a point.
+// A ray needs a direction of some finite length (a NaN one has none).
 bool hasDirection(const Point3& direction) {
     return finitePoint(direction) && toVec(direction).Magnitude() > 1e-14;
 }
 
 Outcome noOrigin() {
-    return Outcome::failure(Code::invalidArgument, "the ray's origin is not a point");
+    return Outcome::failure(Code::invalidArgument, "the ray's origin has a coordinate that is not a number");
 }
 
 Outcome noDirection() {
@@ -348,7 +348,7 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, Clo
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
     if (!finitePoint(point))
-        return Outcome::failure(Code::invalidArgument, "the point is not a point");
+        return Outcome::failure(Code::invalidArgument, "the point has a coordinate that is not a number");
     return guarded("closest point", [&] {
         const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(toPnt(point));
         double best = 1e12;

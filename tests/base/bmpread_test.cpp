@@ -32,7 +32,7 @@ void Put32(std::string& s, uint32_t v) {
 // header) and the given pixel bytes.
 struct BmpFixture {
     BmpFixture(int32_t w, int32_t h, uint16_t depth, uint32_t comp = 0, uint32_t info = 40,
-            std::vector<Rgb> pal = {}, std::string px = {}, uint16_t pl = 1, uint32_t used = 0)
+               std::vector<Rgb> pal = {}, std::string px = {}, uint16_t pl = 1, uint32_t used = 0)
         : width(w),
           height(h),
           bpp(depth),
@@ -230,7 +230,12 @@ TEST_F(BmpRead, OldCoreHeaderWithThreeBytePalette) {
     BmpFixture bmp{2, 1, 8, 0, 12};
     bmp.palette = kColours;
     bmp.pixels = Bytes({3, 1, 0, 0});
-    const BmpImage image = Load(Build(bmp));
+    BmpImage image = Load(Build(bmp));
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(Indices(image), "31/");
+    // The short 16-byte header of the later OS/2 form keeps 4-byte palette entries.
+    bmp.infoSize = 16;
+    image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Indices(image), "31/");
 }

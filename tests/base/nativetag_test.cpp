@@ -69,6 +69,7 @@ TEST(NativeTag, FoundBehindPrefixesAndKernelText) {
         {"prefix then kernel text", prefix + kKernelText + marker + tag + kBody, true},
         // The kernel failed while writing its text: no marker, the tag follows the partial text.
         {"kernel text without marker", kKernelText.substr(0, 20) + tag + kBody, true},
+        {"prefix then kernel text without marker", prefix + kKernelText.substr(0, 20) + tag + kBody, true},
         {"no tag", std::string(300, 'q'), false},
         {"empty", "", false},
         {"tag cut short", "Modeling\x01\x02", false},

@@ -319,6 +319,43 @@ TEST(CPDocumentRecordTest, ActivePlaneRoundTripsThroughTheDocumentRecord) {
     }
 }
 
+// Without an active plane the world plane stands in. Writing it must not move
+// the entity id counter, so saving the same model twice gives the same bytes;
+// it carries the stored world plane's id when the model has one.
+TEST(CPDocumentRecordTest, StandInPlaneIsTheSameOnEverySave) {
+    for (signed char mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        torvex::test::TempDir dir;
+        PlaneFixture f;
+        ActivePlane = nullptr;
+        auto save = [&](const char* name) {
+            const std::string path = dir.file(name);
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+            EXPECT_NE(out, nullptr);
+            EXPECT_EQ(cp_WriteActivePlane(out, mode, 9), 1);
+            EXPECT_TRUE(FIO_Close(out, mode));
+            return torvex::test::ReadFileBytes(path);
+        };
+        const int32_t next = ent_GetNextEntityId();
+        const std::string first = save("a.dat");
+        EXPECT_EQ(ent_GetNextEntityId(), next);
+        EXPECT_EQ(save("b.dat"), first);
+
+        CPClass* world = cp_GetGlobalPlane(true);
+        ASSERT_NE(world, nullptr);
+        const std::string withWorld = save("c.dat");
+        EXPECT_EQ(save("d.dat"), withWorld);
+        FILE* in = FIO_Open(mode, FIO_OP_READ, dir.file("c.dat").c_str());
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(cp_ReadPlane(in, mode), 1);
+        FIO_Close(in, mode);
+        ActivePlane = &f.active;
+        cp_ApplyReadPlane();
+        EXPECT_EQ(f.active.GetId(), world->GetId());
+        EXPECT_EQ(f.active.IsSubType(ENT_QUERY_VALUE), CP_SUBTYPE_WORLD);
+    }
+}
+
 TEST(CPDocumentRecordTest, FailuresPropagate) {
     const signed char mode = FIO_MODE_BINARY_DOC;
     torvex::test::TempDir dir;

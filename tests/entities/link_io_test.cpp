@@ -333,6 +333,29 @@ TEST_F(LinkIoTest, RepairRemovesEveryOneSidedRecord) {
     ExpectPairsWhole();
 }
 
+// A record pairs only with one record of the other entity of the opposite
+// role, kind and id: records of another role, surplus copies of a pair and
+// halves that disagree on kind or id are removed; unresolved records stay.
+TEST_F(LinkIoTest, RepairRemovesRecordsWithoutTheirOwnCounterpart) {
+    EntData* a = Make();
+    EntData* b = Make();
+    EntData* c = Make();
+    link_AddRecord(a, b, LINK_DATA, 7, LINK_STATE_NORMAL, 0, 0, nullptr);  // no such role
+    link_Add(a, b, LINK_SPATIAL, 3, LINK_STATE_NORMAL);
+    link_AddRecord(a, b, LINK_SPATIAL, LINK_ROLE_PARENT, LINK_STATE_NORMAL, 3, 0, nullptr);  // surplus
+    link_AddRecord(b, c, LINK_SPATIAL, LINK_ROLE_PARENT, LINK_STATE_NORMAL, 1, 0, nullptr);
+    link_AddRecord(c, b, LINK_SPATIAL, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 2, 0, nullptr);  // other id
+    link_AddRecord(c, nullptr, LINK_DATA, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 0, 0, nullptr);
+    EXPECT_EQ(link_RepairAfterRead(nullptr, 8.41), 4);
+    EXPECT_EQ(link_Count(a), 1);
+    EXPECT_EQ(link_Count(b), 1);
+    ASSERT_NE(c->LinkHead(), nullptr);
+    EXPECT_EQ(c->LinkHead()->other, nullptr);
+    EXPECT_EQ(c->LinkHead()->next, nullptr);
+    link_FreeList(&c->LinkHead());  // the check below wants resolved records only
+    ExpectPairsWhole();
+}
+
 // A group that lists itself loses that record; two groups that are members of
 // each other are separated and the inner one is shown again; groups without
 // records go.
@@ -365,6 +388,7 @@ TEST_F(LinkIoTest, RepairBreaksGroupCycles) {
     EXPECT_EQ(g2->Flags().hiddenState, 0);
     EXPECT_EQ(empty->Flags().DeleteState(), ENT_TEMPORARY);
     EXPECT_EQ(self->Flags().DeleteState(), ENT_LIVE);
+    ExpectPairsWhole();  // no half of a broken link is left behind
 }
 
 // Version 2.61: a split solid and its piece linked in state 1 get history

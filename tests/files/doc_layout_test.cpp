@@ -8,6 +8,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
@@ -320,9 +321,9 @@ TEST_F(DocFixture, HandWrittenOldestGenerationReads) {
 }
 
 // A record the file leaves without its counterpart (here of a role that
-// pairs with nothing) must not point at the other entity once read: deleting
-// that entity later would leave the pointer dangling.
-TEST_F(DocFixture, OneSidedLinksAreLeftUnresolved) {
+// pairs with nothing) is removed by the repair after reading: pointing at the
+// other entity, it would dangle once that entity is deleted.
+TEST_F(DocFixture, OneSidedLinksAreRemoved) {
     TestLine* a = AddLine(1);
     TestLine* b = AddLine(2);
     auto* odd = new LinkRecord();
@@ -340,9 +341,7 @@ TEST_F(DocFixture, OneSidedLinksAreLeftUnresolved) {
     const auto read = Entities(ModelList);
     ASSERT_EQ(read.size(), 2u);
     for (const EntData* e : read)
-        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
-            EXPECT_EQ(r->other, nullptr);
-    EXPECT_GE(report.unresolvedLinks, 1);
+        EXPECT_EQ(e->LinkHead(), nullptr);
     document->model->Clear(1);  // deleting both must not touch freed memory
 }
 
@@ -370,6 +369,18 @@ TEST_F(DocFixture, SolidsWithoutABodyAreKeptAndReported) {
     EXPECT_EQ(read[0]->Flags().NeedsRegen(), 1);
     EXPECT_EQ(report.solidsWithoutBody, 1);
     EXPECT_EQ(report.solidIdsWithoutBody, std::vector<int32_t>{read[0]->GetId()});
+
+    // The reader asks the one kernel-body question of the link services: a
+    // solid they say has a body is neither flagged nor reported.
+    struct WithBodies : LinkServices {
+        bool HasKernelBody(const EntData&) override { return true; }
+    } bodies;
+    LinkServicesScope scope(&bodies);
+    DocReadReport again;
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN, &again), 1);
+    ASSERT_EQ(Entities(ModelList).size(), 2u);
+    EXPECT_EQ(Entities(ModelList)[0]->Flags().NeedsRegen(), 0);
+    EXPECT_EQ(again.solidsWithoutBody, 0);
 }
 
 // A header of a newer version is refused with its message; 8.41 and a hair

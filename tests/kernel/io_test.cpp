@@ -202,7 +202,7 @@ TEST(KernelBlock, ColourThatIsNotANumberIsRefused) {
         Color colour;
         bool readable;
     } cases[] = {
-        {{0.25, 0.5, 1.0}, true}, {{nan, 0.5, 1.0}, false},  {{0.25, nan, 1.0}, false},
+        {{0.25, 0.5, 1.0}, true},  {{nan, 0.5, 1.0}, false}, {{0.25, nan, 1.0}, false},
         {{0.25, 0.5, nan}, false}, {{inf, 0.5, 1.0}, false}, {{0.25, -inf, 1.0}, false},
     };
     for (const auto& c : cases) {

@@ -309,11 +309,18 @@ int cp_WriteActivePlane(FILE* stream, signed char mode, int generation) {
     if (stream == nullptr)
         return 0;
     // A document is always written with a plane record, so that it reads back:
-    // without an active plane the world plane stands in.
+    // without an active plane the world plane stands in. The stand-in must not
+    // draw on the entity id counter: saving the same model twice gives the same
+    // bytes. It carries the stored world plane's id when the model has one, as
+    // the active plane would after activating it, and 0 otherwise.
     std::unique_ptr<CPClass> standIn;
     CPClass* plane = ActivePlane;
     if (plane == nullptr) {
+        const int32_t nextId = ent_GetNextEntityId();
         standIn = std::make_unique<CPClass>(CP_SUBTYPE_WORLD);
+        ent_SetNextEntityId(nextId);
+        const CPClass* world = cp_GetGlobalPlane(false);
+        standIn->Flags().entityId = world != nullptr ? world->GetId() : 0;
         plane = standIn.get();
     }
     FIO_WriteShort(stream, mode, static_cast<int16_t>(ENT_CP));

@@ -30,24 +30,43 @@ void ForEachAfter(EntData* after, F f) {
             f(entity);
 }
 
-// The records of the model indexed by (holder, other, role), counted, so that
-// whether a record's other side lists it back is one lookup however long the
-// other entity's list is (a group or a drawing view may have thousands).
-struct SideKey {
-    const EntData* holder;
-    const EntData* other;
-    uint8_t role;
-    bool operator==(const SideKey& o) const {
-        return holder == o.holder && other == o.other && role == o.role;
+// The records of the model grouped by the pair they belong to: a parent-role
+// record of P naming C and a child-role record of C naming P, of the same kind
+// and id, are the two halves of one link. Counting both halves per key makes
+// whether a record has its counterpart one lookup however long the other
+// entity's list is (a group or a drawing view may have thousands).
+struct PairKey {
+    const EntData* parent;
+    const EntData* child;
+    uint8_t type;
+    int16_t id;
+    bool operator==(const PairKey& o) const {
+        return parent == o.parent && child == o.child && type == o.type && id == o.id;
     }
 };
-struct SideKeyHash {
-    std::size_t operator()(const SideKey& k) const {
-        const std::size_t a = std::hash<const void*>()(k.holder);
-        const std::size_t b = std::hash<const void*>()(k.other);
-        return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(k.role) << 1);
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        const std::size_t a = std::hash<const void*>()(k.parent);
+        const std::size_t b = std::hash<const void*>()(k.child);
+        const std::size_t c = (static_cast<std::size_t>(k.type) << 16) ^ static_cast<uint16_t>(k.id);
+        return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (c * 0xC2B2AE3D27D4EB4Full);
     }
 };
+struct Halves {
+    int32_t parents = 0;   // parent-role records of the key
+    int32_t children = 0;  // child-role records of the key
+};
+
+// A record that can have a counterpart: resolved, of role 1 or 2, naming
+// another entity. A record naming its own holder has none.
+bool CanPair(const EntData* holder, const LinkRecord* r) {
+    return (r->role == LINK_ROLE_PARENT || r->role == LINK_ROLE_CHILD) && r->other != holder;
+}
+
+PairKey KeyOf(const EntData* holder, const LinkRecord* r) {
+    return r->role == LINK_ROLE_PARENT ? PairKey{holder, r->other, r->type, r->id}
+                                       : PairKey{r->other, holder, r->type, r->id};
+}
 
 bool IsGroup(const EntData* e) {
     return e != nullptr && e->Type() == ENT_GROUP;
@@ -76,8 +95,15 @@ bool BreakCyclesOf(EntData* g) {
                 break;
             }
             if (IsGroup(h) && HasGroupParentRecord(h, g)) {
-                link_RemoveRecordTo(g, h);
-                link_RemoveRecordTo(h, g);
+                // Both memberships go, each with its counterpart, so that no
+                // half of either link is left behind.
+                link_RemovePair(g, r);
+                for (LinkRecord* q = h->LinkHead(); q != nullptr; q = q->next) {
+                    if (q->role == LINK_ROLE_CHILD && q->type == LINK_GROUP && q->other == g) {
+                        link_RemovePair(h, q);
+                        break;
+                    }
+                }
                 h->Flags().hiddenState = 0;
                 again = changed = true;
                 break;
@@ -92,36 +118,51 @@ bool BreakCyclesOf(EntData* g) {
 int32_t link_FixOneSided(EntData* after) {
     if (ModelList == nullptr)
         return 0;
-    std::unordered_map<SideKey, int32_t, SideKeyHash> sides;
+    std::unordered_map<PairKey, Halves, PairKeyHash> pairs;
+    bool anyResolved = false;
     for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
         const EntData* entity = e->GetEntity();
         if (entity == nullptr)
             continue;
-        for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
-            if (r->other != nullptr)
-                ++sides[SideKey{entity, r->other, r->role}];
+        for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+            if (r->other == nullptr)
+                continue;
+            anyResolved = true;
+            if (!CanPair(entity, r))
+                continue;
+            Halves& h = pairs[KeyOf(entity, r)];
+            ++(r->role == LINK_ROLE_PARENT ? h.parents : h.children);
+        }
     }
-    if (sides.empty())
+    if (!anyResolved)
         return 0;
-    // Removing a record without counterpart never takes away another record's
-    // counterpart (it has the wrong role for that), so one sweep finds them all.
+    // Each half pairs with one half of the other side: the halves a key has
+    // more of on one side than on the other are one-sided, and so is every
+    // record that cannot pair at all (another role, its own holder). Removing
+    // one never takes away another record's counterpart, so one sweep finds
+    // them all.
     int32_t removed = 0;
     std::vector<LinkRecord*> doomed;
     ForEachAfter(after, [&](EntData* entity) {
         doomed.clear();
         for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-            if (r->other == nullptr || (r->role != LINK_ROLE_PARENT && r->role != LINK_ROLE_CHILD))
+            if (r->other == nullptr)
                 continue;
-            const uint8_t opposite = r->role == LINK_ROLE_PARENT ? LINK_ROLE_CHILD : LINK_ROLE_PARENT;
-            auto it = sides.find(SideKey{r->other, entity, opposite});
-            if (it == sides.end() || it->second <= 0)
+            if (!CanPair(entity, r)) {
                 doomed.push_back(r);
+                continue;
+            }
+            Halves& h = pairs[KeyOf(entity, r)];
+            int32_t& mine = r->role == LINK_ROLE_PARENT ? h.parents : h.children;
+            const int32_t theirs = r->role == LINK_ROLE_PARENT ? h.children : h.parents;
+            if (mine > theirs) {
+                --mine;
+                doomed.push_back(r);
+            }
         }
-        for (LinkRecord* r : doomed) {
-            --sides[SideKey{entity, r->other, r->role}];
+        for (LinkRecord* r : doomed)
             if (link_RemoveRecord(entity, r))
                 ++removed;
-        }
     });
     return removed;
 }

@@ -14,15 +14,19 @@ class EntData;
 
 // The whole pass; gives the number of one-sided records removed.
 int32_t link_RepairAfterRead(EntData* after, double fileVersion);
-// Removes every record whose other side does not list it back (a role-2
-// record without the parent's role-1 record, or the reverse); repeats until
-// none is left. Gives the number removed.
+// Removes every resolved record that has no counterpart of its own: a role-1
+// record of P naming C pairs with one role-2 record of C naming P of the same
+// kind and id, and the reverse. Records of another role, records naming their
+// own holder and the surplus of a pair listed more often on one side than on
+// the other are removed too. Afterwards no resolved record can outlive its
+// target. Unresolved records stay. Gives the number removed.
 int32_t link_FixOneSided(EntData* after);
 // Entities without records that are groups or hidden in state 2 become
 // temporary; group cycles are broken (link_BreakGroupCycle until false).
 void link_CleanGroups();
 // Breaks the group cycles found in one walk of the model: a group member of
-// itself, or two groups members of each other (the inner one is shown again).
+// itself, or two groups members of each other (both links go, with their
+// counterparts; the inner one is shown again).
 // False when none was found.
 bool link_BreakGroupCycle();
 // Documents of version 2.61 and older: history holders with a child are

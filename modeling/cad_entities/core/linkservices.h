@@ -101,7 +101,8 @@ class LinkServices {
     virtual void ClearUndo();
 
     // ---- solids, kernel bodies, curves ----
-    // Whether a solid or kernel surface or curve has a kernel body.
+    // Whether a solid or kernel surface or curve has a kernel body (the one
+    // question of it in the program; the document reader asks it too).
     virtual bool HasKernelBody(const EntData& /*entity*/) { return false; }
     // feat_RegenerateChain (progress off): rebuilds a solid's feature chain;
     // false when the rebuild failed. Feature chains are not rebuilt yet: true.
