@@ -13,9 +13,11 @@
 // grows with it (oN, oNLogN, ...).
 //
 // The Booleans run three times each and also report their fastest run ("_min"): on a busy machine
-// the mean and median drift with the load of the moment, while the fastest runs of ours and of the
-// reference are what compare (both do the same work; what ours adds is the merge test, the
-// indexing of the result and the id carry-over, about 1 ms of the 10 x 10 case).
+// the mean and median drift with the load of the moment by more than the difference being measured.
+// Both sides do the same Boolean; what ours adds is the non-destructive mode, the merge test, the
+// indexing of the result and the id carry-over: counted in instructions (callgrind, one run each),
+// about 1% over the reference at 10 x 10 and at 20 x 20, of which the merge test and the indexing
+// are 0.2% each and the carry-over well under 0.1%.
 // --benchmark_enable_random_interleaving=true spreads the load further across them.
 #include <benchmark/benchmark.h>
 
