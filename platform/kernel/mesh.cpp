@@ -36,9 +36,11 @@
 #include <gp_Pln.hxx>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string>
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/mesh_refine.h"
@@ -54,6 +56,8 @@ constexpr double kMinEdgeLength = 0.01;
 // A face is refined for the edge-length limit up to this many triangles (or eight times its own count,
 // when that is more), so that a tiny limit on a huge face cannot exhaust memory.
 constexpr size_t kMaxRefinedTriangles = 1000000;
+// An edge polyline holds at most this many points; a finer edge-length limit is widened to fit.
+constexpr int kMaxEdgePoints = 100000;
 
 double boxDiagonalOf(const TopoDS_Shape& shape) {
     Bnd_Box box;
@@ -69,7 +73,16 @@ double boxDiagonalOf(const TopoDS_Shape& shape) {
 struct EdgePoints {
     std::vector<gp_Pnt> points;
     std::vector<double> params;  // empty when the points came without parameters
+    // The spacing really used when the edge-length limit would have needed more than kMaxEdgePoints
+    // points and was widened; 0 when the limit held as asked.
+    double widenedSpacing = 0.0;
 };
+
+// The number of pieces a segment of length `d` is split into under `limit`, computed in floating
+// point so that a huge ratio cannot overflow an integer.
+double piecesFor(double d, double limit) {
+    return d > limit ? std::ceil(d / limit) : 1.0;
+}
 
 EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p) {
     EdgePoints out;
@@ -78,14 +91,42 @@ EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p
     BRepAdaptor_Curve curve(edge);
     GCPnts_TangentialDeflection td(curve, p.angleRadians, p.chord, /*minPoints=*/2);
     const int n = td.NbPoints();
-    out.points.reserve(n);
-    out.params.reserve(n);
+    // The edge-length limit splits every chord-and-angle segment into equal parameter steps. When
+    // that would need more than kMaxEdgePoints points in all, the spacing is widened so the edge
+    // keeps within the cap: a 0.01 limit on a very long edge must not exhaust memory.
+    double limit = p.maxEdgeLength;
+    if (limit > 0.0 && n >= 2) {
+        std::vector<double> seg(n - 1);
+        double total = 1.0, length = 0.0;
+        for (int i = 2; i <= n; ++i) {
+            seg[i - 2] = td.Value(i - 1).Distance(td.Value(i));
+            total += piecesFor(seg[i - 2], limit);
+            length += seg[i - 2];
+        }
+        if (total > static_cast<double>(kMaxEdgePoints)) {
+            // Each segment rounds its piece count up by less than one, so spacing the whole length
+            // over (cap - n - 1) pieces keeps the total within the cap. A chord-and-angle polyline
+            // that alone reaches the cap is left unsplit.
+            const int room = kMaxEdgePoints - n - 1;
+            limit = room > 0 && length > 0.0 ? length / room : 0.0;
+            out.widenedSpacing = limit > 0.0 ? limit : length;
+        }
+        if (limit > 0.0) {
+            size_t count = 1;
+            for (double d : seg)
+                count += static_cast<size_t>(piecesFor(d, limit));
+            out.points.reserve(count);
+            out.params.reserve(count);
+        }
+    } else {
+        out.points.reserve(n);
+        out.params.reserve(n);
+    }
     for (int i = 1; i <= n; ++i) {
-        if (i > 1 && p.maxEdgeLength > 0.0) {
+        if (i > 1 && limit > 0.0) {
             const double t0 = td.Parameter(i - 1);
             const double t1 = td.Parameter(i);
-            const int pieces =
-                static_cast<int>(std::ceil(td.Value(i - 1).Distance(td.Value(i)) / p.maxEdgeLength));
+            const int pieces = static_cast<int>(piecesFor(td.Value(i - 1).Distance(td.Value(i)), limit));
             for (int k = 1; k < pieces; ++k) {
                 const double t = t0 + (t1 - t0) * k / pieces;
                 out.points.push_back(curve.Value(t));
@@ -98,15 +139,35 @@ EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p
     return out;
 }
 
-// The polyline of an edge from its start to its end vertex.
-void edgePolyline(const TopoDS_Edge& edge, const EffectiveFacetParams& p, std::vector<Point3>& out) {
-    std::vector<gp_Pnt> pts = discretiseEdge(edge, p).points;
+// A number in the C locale, for messages.
+std::string formatNumber(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+// Notes on a successful outcome how many edges had their spacing widened to the point cap.
+Outcome withWidenedNote(Outcome out, int widenedEdges) {
+    if (out.ok() && widenedEdges > 0) {
+        out.message = std::to_string(widenedEdges) + (widenedEdges == 1 ? " edge" : " edges") +
+                      " would need more than " + std::to_string(kMaxEdgePoints) +
+                      " points at the edge-length limit; their spacing was widened";
+    }
+    return out;
+}
+
+// The polyline of an edge from its start to its end vertex. Answers the widened spacing when the
+// edge-length limit had to give way to the point cap, else 0.
+double edgePolyline(const TopoDS_Edge& edge, const EffectiveFacetParams& p, std::vector<Point3>& out) {
+    EdgePoints ep = discretiseEdge(edge, p);
+    std::vector<gp_Pnt>& pts = ep.points;
     if (edge.Orientation() == TopAbs_REVERSED)
         std::reverse(pts.begin(), pts.end());
     out.clear();
     out.reserve(pts.size());
     for (const gp_Pnt& q : pts)
         out.push_back(toPoint3(q.XYZ()));
+    return ep.widenedSpacing;
 }
 
 // Facets of one face, in world coordinates, before they are handed out.
@@ -350,7 +411,7 @@ class FacetRun {
             }
             m = {};  // handed out: free it early on large bodies
         }
-        return Outcome::success();
+        return withWidenedNote(Outcome::success(), widenedEdges_);
     }
 
   private:
@@ -377,8 +438,11 @@ class FacetRun {
                     break;
             }
         }
-        if (pts.points.empty())
+        if (pts.points.empty()) {
             pts = discretiseEdge(edge, eff_);
+            if (pts.widenedSpacing > 0.0)
+                ++widenedEdges_;
+        }
         slot = std::move(pts);
         return *slot;
     }
@@ -601,6 +665,7 @@ class FacetRun {
     std::optional<BatchMesher> curvedMesher_;
     std::vector<std::optional<EdgePoints>> edgeCache_;
     EdgePoints scratch_;
+    int widenedEdges_ = 0;  // edges whose length limit gave way to the point cap
 };
 
 }  // namespace
@@ -665,8 +730,13 @@ Outcome tessellateEdge(const Body& body, int edge, const FacetParams& params, st
     }
     return guarded("edge tessellation", [&] {
         const EffectiveFacetParams eff = effectiveFacetParams(params, boxDiagonalOf(shapeOf(body)));
-        edgePolyline(edgeAt(body, edge), eff, points);
-        return Outcome::success();
+        Outcome out = Outcome::success();
+        const double widened = edgePolyline(edgeAt(body, edge), eff, points);
+        if (widened > 0.0) {
+            out.message = "the edge-length limit would need more than " + std::to_string(kMaxEdgePoints) +
+                          " points on the edge; its spacing was widened to " + formatNumber(widened);
+        }
+        return out;
     });
 }
 
@@ -674,15 +744,17 @@ Outcome tessellateEdges(const Body& body, const FacetParams& params, EdgeSink& s
     return guarded("edge tessellation", [&] {
         const EffectiveFacetParams eff = effectiveFacetParams(params, boxDiagonalOf(shapeOf(body)));
         std::vector<Point3> points;
+        int widened = 0;
         for (int i = 0; i < body.edgeCount(); ++i) {
             if (interruptRequested())
                 return Outcome::failure(Code::interrupted, "edge tessellation interrupted");
-            edgePolyline(edgeAt(body, i), eff, points);
+            if (edgePolyline(edgeAt(body, i), eff, points) > 0.0)
+                ++widened;
             EdgePolyline line{body.edgeId(i), i, points};
             if (!sink.addEdge(line))
                 return Outcome::failure(Code::interrupted, "edge tessellation stopped by its receiver");
         }
-        return Outcome::success();
+        return withWidenedNote(Outcome::success(), widened);
     });
 }
 
@@ -718,6 +790,9 @@ Outcome sampleEdge(const Body& body, int edge, int count, std::vector<Point3>& p
     }
     if (count < 2)
         return Outcome::failure(Code::invalidArgument, "an edge needs at least two samples");
+    // Samples beyond the point cap show nothing more and could exhaust memory.
+    const bool capped = count > kMaxEdgePoints;
+    count = std::min(count, kMaxEdgePoints);
     return guarded("edge sampling", [&] {
         const TopoDS_Edge& e = edgeAt(body, edge);
         if (BRep_Tool::Degenerated(e) || !BRep_Tool::IsGeometric(e)) {
@@ -733,7 +808,10 @@ Outcome sampleEdge(const Body& body, int edge, int count, std::vector<Point3>& p
             const double t = m == count - 1 ? t1 : t0 + (t1 - t0) * m / (count - 1);
             points.push_back(toPoint3(curve.Value(t).XYZ()));
         }
-        return Outcome::success();
+        Outcome out = Outcome::success();
+        if (capped)
+            out.message = "the samples were capped at " + std::to_string(kMaxEdgePoints) + " points";
+        return out;
     });
 }
 

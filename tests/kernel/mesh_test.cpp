@@ -403,6 +403,45 @@ TEST(EdgeTessellation, CirclesWithinChordAndStraightEdgesSplitByLength) {
     EXPECT_EQ(tessellateEdge(*block, 12, limited, none).code, Code::invalidArgument);
 }
 
+// A tiny length limit on a very long edge widens its spacing to the point cap instead of flooding
+// memory, says so, and still runs exactly from vertex to vertex.
+TEST(EdgeTessellation, CapsPointsOnAVeryLongEdge) {
+    constexpr size_t kCap = 100000;
+    const BodyPtr beam = withFreshIds(makeBlock(Frame{}, 1.0e6, 1.0, 1.0));
+    FacetParams limited = fineParams(0.01);
+    limited.maxEdgeLength = 0.01;
+    int longEdges = 0;
+    for (int e = 0; e < beam->edgeCount(); ++e) {
+        std::vector<Point3> pts;
+        const Outcome out = tessellateEdge(*beam, e, limited, pts);
+        ASSERT_TRUE(out.ok()) << out.message;
+        const auto ends = beam->edgeVertices(e);
+        const Point3 s = beam->vertexPoint(ends[0]), t = beam->vertexPoint(ends[1]);
+        EXPECT_EQ(pts.front(), s);
+        EXPECT_EQ(pts.back(), t);
+        if (edgeLength(*beam, e) < 10.0) {
+            EXPECT_EQ(pts.size(), 101u) << "short edges keep the limit as asked";
+            EXPECT_TRUE(out.message.empty());
+            continue;
+        }
+        ++longEdges;
+        EXPECT_LE(pts.size(), kCap);
+        EXPECT_GT(pts.size(), kCap - 10);
+        EXPECT_NE(out.message.find("widened"), std::string::npos);
+        double longest = 0.0;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            longest = std::max(longest, std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y,
+                                                   pts[i + 1].z - pts[i].z));
+        }
+        EXPECT_LT(longest, 1.0e6 / (kCap - 10));
+    }
+    EXPECT_EQ(longEdges, 4);
+
+    std::vector<Point3> samples;
+    ASSERT_TRUE(sampleEdge(*beam, 0, 1 << 30, samples).ok());
+    EXPECT_EQ(samples.size(), kCap);
+}
+
 TEST(EdgeTessellation, SamplesAtEqualParameterStepsByCurveKind) {
     const BodyPtr cone = withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1.0, 1.0, 0.0, {1, 0, 0}));
     ASSERT_EQ(cone->edgeCount(), 1) << "the apex and the seam are no edges";
