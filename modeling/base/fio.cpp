@@ -3,7 +3,7 @@
 // the native document header and the small collection records.
 #include "modeling/base/fio.h"
 
-#include <sys/stat.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <bit>
@@ -37,21 +37,32 @@ bool HasBinaryRaw(signed char mode) {
 constexpr char kLineEnd[] = "\r\n";
 
 // ---- Binary words, most significant byte first --------------------------------
+// A document is hundreds of small fields per entity, so the words go through
+// the FILE's buffer with the unlocked byte calls: a stream is only ever used by
+// one thread at a time, and the locking calls cost more than the copying.
 
 void WriteWord(FILE* file, uint64_t value, int bytes) {
+    if (!file)
+        return;
     unsigned char data[8];
     for (int i = 0; i < bytes; ++i)
         data[i] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
-    FIO_BinWrite(file, data, bytes);
+    if (fwrite_unlocked(data, 1, bytes, file) != static_cast<std::size_t>(bytes))
+        FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
 }
 
 uint64_t ReadWord(FILE* file, int bytes) {
-    unsigned char data[8] = {};
-    if (FIO_BinRead(file, data, bytes) != bytes)
-        return 0;  // the short read is already recorded
+    if (!file)
+        return 0;
     uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = value << 8 | data[i];
+    for (int i = 0; i < bytes; ++i) {
+        const int c = getc_unlocked(file);
+        if (c == EOF) {
+            FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends inside binary data");
+            return 0;
+        }
+        value = value << 8 | static_cast<unsigned char>(c);
+    }
     return value;
 }
 
@@ -146,13 +157,6 @@ bool ParseLong(std::string_view text, long& value) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-long FileSize(FILE* file) {
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0)
-        return -1;
-    return static_cast<long>(info.st_size);
-}
-
 // Consumes one line end (CR LF, LF CR, LF or CR); false when none is next.
 bool ReadLineEnd(FILE* file) {
     int c = std::getc(file);
@@ -227,6 +231,27 @@ bool ReadCounted(FILE* file, signed char mode, std::string& text) {
     return true;
 }
 
+// Writes size bytes over the bytes that start back bytes before the current
+// position, when all of them are still in the stream's write buffer: a block
+// is mostly far smaller than the buffer, and a seek back to its length slot
+// would hand the buffer to the system on every block. False (nothing done)
+// when the bytes are not all pending; the caller then seeks.
+bool PatchPending(FILE* file, long back, const char* data, std::size_t size) {
+#if defined(__GLIBC__)
+    if (__fwriting(file) == 0 || back < static_cast<long>(size))
+        return false;
+    const std::size_t pending = __fpending(file);
+    if (static_cast<unsigned long>(back) > pending || file->_IO_write_ptr - file->_IO_write_base !=
+                                                          static_cast<std::ptrdiff_t>(pending))
+        return false;
+    std::memcpy(file->_IO_write_ptr - back, data, size);
+    return true;
+#else
+    (void)file, (void)back, (void)data, (void)size;
+    return false;
+#endif
+}
+
 // The slot of the block at the current position: its length, and the position
 // of the slot in start. 0 with a fault when it is missing or impossible.
 int32_t ReadBlockSlot(FILE* file, signed char mode, long& start) {
@@ -256,8 +281,7 @@ int32_t ReadBlockSlot(FILE* file, signed char mode, long& start) {
         if (FIO_Failed(file))
             return 0;
     }
-    long size = FileSize(file);
-    if (length < minimum || start < 0 || (size >= 0 && length > size - start)) {
+    if (length < minimum || start < 0 || !FIO_FitsInFile(file, start, length)) {
         FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a block length runs outside the file");
         return 0;
     }
@@ -304,6 +328,14 @@ FILE* FIO_Open(signed char mode, int operation, const char* path, double* versio
     if (!file)
         return nullptr;
     FIO_ForgetStream(file);  // a new FILE may sit where a closed one was
+    if (!write) {
+        // A stream opened for reading does not know its file offset until it
+        // has seeked once: until then every ftell asks the system. Readers
+        // take the position for each record, so the offset is settled here.
+        const long here = std::ftell(file);
+        if (here >= 0)
+            std::fseek(file, here, SEEK_SET);
+    }
     if (header) {
         bool ok = write ? FIO_WriteHeader(file, mode) : FIO_ReadHeader(file, mode, versionOut);
         if (!ok || FIO_Failed(file)) {
@@ -431,7 +463,7 @@ bool FIO_PatchHeaderCount(FILE* file, signed char mode, int32_t value) {
 unsigned char FIO_BinReadByte(FILE* file) {
     if (!file)
         return 0;
-    int c = std::getc(file);
+    int c = getc_unlocked(file);
     if (c == EOF) {
         FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends inside a binary value");
         return 0;
@@ -442,7 +474,7 @@ unsigned char FIO_BinReadByte(FILE* file) {
 void FIO_BinWriteByte(FILE* file, unsigned char value) {
     if (!file)
         return;
-    if (std::putc(value, file) == EOF)
+    if (putc_unlocked(value, file) == EOF)
         FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
 }
 
@@ -451,7 +483,7 @@ long FIO_BinRead(FILE* file, void* buffer, std::size_t length) {
         return -1;
     if (length == 0)
         return 0;
-    std::size_t read = std::fread(buffer, 1, length, file);
+    std::size_t read = fread_unlocked(buffer, 1, length, file);
     if (read < length)
         FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends inside binary data");
     return read == 0 ? -1 : static_cast<long>(read);
@@ -460,7 +492,7 @@ long FIO_BinRead(FILE* file, void* buffer, std::size_t length) {
 void FIO_BinWrite(FILE* file, const void* data, std::size_t length) {
     if (!file || !data || length == 0)
         return;
-    if (std::fwrite(data, 1, length, file) != length) {
+    if (fwrite_unlocked(data, 1, length, file) != length) {
         FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
     }
 }
@@ -696,17 +728,32 @@ void FIO_EndBlock(FILE* file, signed char mode, long start) {
         FIO_MarkFailed(file, FIO_ERR_LIMIT, "a block's length cannot be written");
         return;
     }
+    // The slot's bytes, exactly as BeginBlock reserved room for them.
+    char slot[13];
+    std::size_t slotSize = 0;
+    if (mode == 1) {
+        std::memset(slot, ' ', 11);
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, length);
+        const std::size_t count = static_cast<std::size_t>(result.ptr - digits);
+        std::memcpy(slot + 11 - count, digits, count);
+        std::memcpy(slot + 11, kLineEnd, 2);
+        slotSize = 13;
+    } else {
+        for (int i = 0; i < 4; ++i)
+            slot[i] = static_cast<char>(static_cast<uint32_t>(length) >> (8 * (3 - i)));
+        slotSize = 4;
+    }
+    if (PatchPending(file, length, slot, slotSize))
+        return;
     if (std::fseek(file, start, SEEK_SET) != 0) {
         FIO_MarkFailed(file, FIO_ERR_WRITE, "moving to a block's length failed");
         return;
     }
-    if (mode == 1) {
-        std::string slot = RightAligned(length, 11);
-        FIO_TextPut(file, slot.data(), slot.size());
-        FIO_TextPut(file, kLineEnd, 2);
-    } else {
-        FIO_WriteLong(file, mode, static_cast<int32_t>(length));
-    }
+    if (mode == 1)
+        FIO_TextPut(file, slot, slotSize);
+    else
+        FIO_BinWrite(file, slot, slotSize);
     if (std::fseek(file, end, SEEK_SET) != 0) {
         FIO_MarkFailed(file, FIO_ERR_WRITE, "returning from a block's length failed");
     }

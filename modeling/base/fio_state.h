@@ -1,7 +1,8 @@
 // The state that the typed field stream keeps for each open FILE: the sticky
-// error and the text record nesting level. Kept beside the FILE rather than in
-// program-wide variables so that two text streams open at once (a document and
-// a clipboard copy, say) cannot disturb each other's records or errors.
+// error, the text record nesting level and the size of the file underneath.
+// Kept beside the FILE rather than in program-wide variables so that two text
+// streams open at once (a document and a clipboard copy, say) cannot disturb
+// each other's records or errors.
 #pragma once
 
 #include <cstdio>
@@ -34,3 +35,11 @@ void FIO_SetRecordLevel(FILE* file, int level);
 // through the stream calls. A FILE opened elsewhere starts clean as long as the
 // previous FILE at its address was closed through FIO_Close or FIO_TextClose.
 void FIO_ForgetStream(FILE* file);
+
+// Whether bytes more bytes from the file offset position can lie inside the
+// file under the stream: false for a negative position or count, true when
+// the size cannot be known (no descriptor, say). The size
+// is asked of the system once and kept with the stream; a check that fails
+// against the kept size asks again, so data the stream (or anyone) wrote since
+// is counted and the answer is always that of the file as it is now.
+bool FIO_FitsInFile(FILE* file, long position, long long bytes);

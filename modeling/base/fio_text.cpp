@@ -42,11 +42,19 @@ void PutValue(FILE* file, std::string_view text) {
     FIO_TextWriteSeparator(file);
 }
 
+// A decimal integer's text in a small buffer, with no allocation.
+struct IntegerText {
+    char digits[24];
+    std::size_t length;
+    operator std::string_view() const { return std::string_view(digits, length); }
+};
+
 template <typename T>
-std::string FormatInteger(T value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+IntegerText FormatInteger(T value) {
+    IntegerText text;
+    auto result = std::to_chars(text.digits, text.digits + sizeof text.digits, value);
+    text.length = static_cast<std::size_t>(result.ptr - text.digits);
+    return text;
 }
 
 // Whether text parses back to exactly value (NaN: to a NaN of the same sign).
@@ -65,23 +73,25 @@ bool ReadsBack(std::string_view text, T value) {
 
 // The fixed form "%<width>.<precision>f" of value (printed as a double) when it
 // fits the width and reads back to the same bits as T; else the shortest text
-// that reads back exactly, right-aligned in the width.
+// that reads back exactly, right-aligned in the width. Written into out (at
+// least 400 bytes); gives the length.
 template <typename T>
-std::string FormatReal(T value, int width, int precision) {
+std::size_t FormatReal(char* out, T value, int width, int precision) {
     char buffer[400];
     auto fixed = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                std::chars_format::fixed, precision);
-    std::string text;
+    std::size_t length = 0;
     if (fixed.ec == std::errc() && fixed.ptr - buffer <= width &&
         ReadsBack<T>(std::string_view(buffer, fixed.ptr - buffer), value)) {
-        text.assign(buffer, fixed.ptr);
+        length = static_cast<std::size_t>(fixed.ptr - buffer);
     } else {
         auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text.assign(buffer, shortest.ptr);
+        length = static_cast<std::size_t>(shortest.ptr - buffer);
     }
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
+    const std::size_t pad = static_cast<int>(length) < width ? width - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, buffer, length);
+    return pad + length;
 }
 
 enum class Scan { Ok, End, Bad };
@@ -93,16 +103,16 @@ Scan ReadToken(FILE* file, std::string& token) {
     if (!file)
         return Scan::End;
     if (FIO_GetRecordLevel(file) > 0) {
-        int c = std::getc(file);
+        int c = getc_unlocked(file);
         while (c != EOF && IsSpace(c))
-            c = std::getc(file);
+            c = getc_unlocked(file);
         if (c == EOF)
             return Scan::End;
         while (c != EOF && !IsSpace(c)) {
             if (token.size() >= kMaxToken)
                 return Scan::Bad;
             token.push_back(static_cast<char>(c));
-            c = std::getc(file);
+            c = getc_unlocked(file);
         }
         // The blank that separates values goes with the value, so whatever is
         // read next (a string's text, a byte run) starts on its own first byte.
@@ -110,7 +120,7 @@ Scan ReadToken(FILE* file, std::string& token) {
             std::ungetc(c, file);
         return Scan::Ok;
     }
-    std::string line;
+    thread_local std::string line;
     if (!FIO_TextReadLine(file, line))
         return Scan::End;
     std::string_view value = Trim(line);
@@ -137,7 +147,9 @@ template <typename T, typename Accept>
 T ReadNumber(FILE* file, const char* what, Accept accept) {
     if (!file)
         return 0;
-    std::string token;
+    // Reused from call to call: a double's text is too long for a string's
+    // own small buffer, and a document reads millions of them.
+    thread_local std::string token;
     Scan scan = ReadToken(file, token);
     if (scan == Scan::Ok) {
         const char* first = token.data();
@@ -197,7 +209,7 @@ bool FIO_TextPut(FILE* file, const void* data, std::size_t n) {
         return false;
     if (n == 0)
         return true;
-    if (std::fwrite(data, 1, n, file) == n)
+    if (fwrite_unlocked(data, 1, n, file) == n)
         return true;
     FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
     return false;
@@ -231,10 +243,12 @@ void FIO_TextWriteHex(FILE* file, uint32_t value) {
 }
 
 void FIO_TextWriteFloat(FILE* file, float value) {
-    PutValue(file, FormatReal<float>(value, 18, 8));
+    char text[420];
+    PutValue(file, std::string_view(text, FormatReal<float>(text, value, 18, 8)));
 }
 void FIO_TextWriteDouble(FILE* file, double value) {
-    PutValue(file, FormatReal<double>(value, 26, 16));
+    char text[420];
+    PutValue(file, std::string_view(text, FormatReal<double>(text, value, 26, 16)));
 }
 
 unsigned char FIO_TextReadChar(FILE* file) {
@@ -254,7 +268,7 @@ int32_t FIO_TextReadLong(FILE* file) {
 uint32_t FIO_TextReadHex(FILE* file) {
     if (!file)
         return 0;
-    std::string token;
+    thread_local std::string token;
     Scan scan = ReadToken(file, token);
     if (scan == Scan::Ok) {
         uint32_t value = 0;
@@ -278,16 +292,16 @@ int FIO_TextReadLine(FILE* file, std::string& line) {
     line.clear();
     if (!file)
         return 0;
-    int c = std::getc(file);
+    int c = getc_unlocked(file);
     if (c == EOF)
         return 0;
     while (c != EOF && c != '\r' && c != '\n') {
         line.push_back(static_cast<char>(c));
-        c = std::getc(file);
+        c = getc_unlocked(file);
     }
     if (c != EOF) {
         // CR LF and LF CR are one line end each.
-        int next = std::getc(file);
+        int next = getc_unlocked(file);
         bool pair = (c == '\r' && next == '\n') || (c == '\n' && next == '\r');
         if (!pair && next != EOF)
             std::ungetc(next, file);
@@ -383,7 +397,8 @@ void FIO_TextWriteRecordStart(FILE* file, const char* label) {
     if (!file)
         return;
     int level = FIO_GetRecordLevel(file);
-    std::string text = kLineEnd;
+    thread_local std::string text;  // reused: marks come several to an entity
+    text = kLineEnd;
     text.append(2 * level, ' ');
     text += "# ";
     text += label ? label : "#";
@@ -402,7 +417,8 @@ void FIO_TextWriteRecordEnd(FILE* file) {
         return;
     }
     FIO_SetRecordLevel(file, --level);
-    std::string text = kLineEnd;
+    thread_local std::string text;
+    text = kLineEnd;
     text.append(2 * level, ' ');
     text += "#";
     text += kLineEnd;
@@ -412,7 +428,7 @@ void FIO_TextWriteRecordEnd(FILE* file) {
 void FIO_TextReadRecordStart(FILE* file) {
     if (!file)
         return;
-    std::string line;
+    thread_local std::string line;
     // The rest of the current line, then the label line (its label is not checked).
     if (!FIO_TextReadLine(file, line) || !FIO_TextReadLine(file, line)) {
         FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends where a record start was expected");
@@ -422,7 +438,7 @@ void FIO_TextReadRecordStart(FILE* file) {
     // The indent written after the label line belongs to the mark as well.
     int level = FIO_GetRecordLevel(file);
     for (int i = 0; i < 2 * level; ++i) {
-        int c = std::getc(file);
+        int c = getc_unlocked(file);
         if (c != ' ') {
             if (c != EOF)
                 std::ungetc(c, file);
@@ -435,7 +451,7 @@ void FIO_TextReadRecordStart(FILE* file) {
 void FIO_TextReadRecordEnd(FILE* file) {
     if (!file)
         return;
-    std::string line;
+    thread_local std::string line;
     bool read = FIO_TextReadLine(file, line);
     int level = FIO_GetRecordLevel(file);
     if (level == 0) {

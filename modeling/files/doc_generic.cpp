@@ -1,21 +1,18 @@
 // The generic entity's record: header, length and kept bytes.
 #include "modeling/files/doc_generic.h"
 
-#include <sys/stat.h>
-
 #include "modeling/base/fio.h"
 #include "modeling/base/fio_text.h"
 #include "modeling/base/msglog.h"
 
 namespace {
 
-// Bytes from the current position to the end of the file; -1 when unknown.
-long RemainingBytes(FILE* stream) {
-    struct stat st {};
+// Whether needed bytes can still follow the current position in the file
+// (true when the position or size cannot be known: short input is caught by
+// the stream's sticky error). The stream keeps the file's size.
+bool FitsInFile(FILE* stream, long long needed) {
     const long pos = std::ftell(stream);
-    if (pos < 0 || fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size) - pos;
+    return pos < 0 || FIO_FitsInFile(stream, pos, needed);
 }
 
 }  // namespace
@@ -107,10 +104,9 @@ int GenericClass::Read(FILE* stream, signed char mode) {
     }
     const std::size_t count = static_cast<std::size_t>(length) - 4;
     // A text file holds at least two characters per byte, a binary one one byte.
-    const long remaining = RemainingBytes(stream);
     const long long needed =
         static_cast<long long>(count) * (mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY ? 1 : 2);
-    if (remaining >= 0 && needed > remaining) {
+    if (!FitsInFile(stream, needed)) {
         LOGGER_Error("Generic entity: record length runs past the end of the file", __FILE__, __LINE__);
         return ENT_READ_FAILED;
     }

@@ -161,11 +161,16 @@ bool WriteZero(DocWriteContext& ctx) {
 
 bool ReadZero(DocReadContext& ctx, const char* what) {
     const int16_t value = FIO_ReadShort(ctx.stream, ctx.mode);
-    if (FIO_Failed(ctx.stream))
-        return Fail(ctx, what);
-    if (value != 0)
+    if (FIO_Failed(ctx.stream) || value != 0)
         return Fail(ctx, what);
     return true;
+}
+
+// A section whose owner stores nothing yet: it writes the Short 0 and refuses
+// anything else on reading with `what`.
+void SetZeroSection(DocSectionHandler& h, const char* what) {
+    h.write = WriteZero;
+    h.read = [what](DocReadContext& c) { return ReadZero(c, what); };
 }
 
 bool DefaultWritePdf(DocWriteContext& ctx) {
@@ -265,10 +270,7 @@ DocSectionHandler MakeDefault(DocSectionId id) {
             h.read = DefaultReadPdf;
             break;
         case DOC_SECTION_RENDER_SETTINGS:
-            h.write = WriteZero;
-            h.read = [](DocReadContext& c) {
-                return ReadZero(c, "Render settings: this program cannot read them yet");
-            };
+            SetZeroSection(h, "Render settings: this program cannot read them yet");
             break;
         case DOC_SECTION_LINE_PATTERNS:
             h.write = WriteZero;
@@ -280,10 +282,7 @@ DocSectionHandler MakeDefault(DocSectionId id) {
             h.apply = ApplyPlane;
             break;
         case DOC_SECTION_WINDOW_SETTINGS:
-            h.write = WriteZero;
-            h.read = [](DocReadContext& c) {
-                return ReadZero(c, "Window settings: this program cannot read them yet");
-            };
+            SetZeroSection(h, "Window settings: this program cannot read them yet");
             break;
         case DOC_SECTION_PEN_STYLES:
             // No pen-style list exists until the drafting module makes one.
@@ -292,16 +291,10 @@ DocSectionHandler MakeDefault(DocSectionId id) {
             h.read = [](DocReadContext&) { return true; };
             break;
         case DOC_SECTION_CONSTRAINTS:
-            h.write = WriteZero;
-            h.read = [](DocReadContext& c) {
-                return ReadZero(c, "Constraint systems: this program cannot read them yet");
-            };
+            SetZeroSection(h, "Constraint systems: this program cannot read them yet");
             break;
         case DOC_SECTION_EQUATIONS:
-            h.write = WriteZero;
-            h.read = [](DocReadContext& c) {
-                return ReadZero(c, "Equations: this program cannot read them yet");
-            };
+            SetZeroSection(h, "Equations: this program cannot read them yet");
             break;
         case DOC_SECTION_KERNEL_TRAILER:
             h.write = DefaultWriteTrailer;
@@ -319,11 +312,17 @@ DocSectionHandler MakeDefault(DocSectionId id) {
     return h;
 }
 
-std::array<DocSectionHandler, DOC_SECTION_COUNT>& Handlers() {
-    static std::array<DocSectionHandler, DOC_SECTION_COUNT> handlers = [] {
-        std::array<DocSectionHandler, DOC_SECTION_COUNT> h;
-        for (int i = 0; i < DOC_SECTION_COUNT; ++i)
-            h[static_cast<std::size_t>(i)] = MakeDefault(static_cast<DocSectionId>(i));
+using HandlerTable = std::array<DocSectionHandler, DOC_SECTION_COUNT>;
+
+void FillDefaults(HandlerTable& table) {
+    for (int i = 0; i < DOC_SECTION_COUNT; ++i)
+        table[static_cast<std::size_t>(i)] = MakeDefault(static_cast<DocSectionId>(i));
+}
+
+HandlerTable& Handlers() {
+    static HandlerTable handlers = [] {
+        HandlerTable h;
+        FillDefaults(h);
         return h;
     }();
     return handlers;
@@ -355,6 +354,5 @@ const DocSectionHandler& DOC_SectionHandler(DocSectionId id) {
 }
 
 void DOC_ResetSectionHandlers() {
-    for (int i = 0; i < DOC_SECTION_COUNT; ++i)
-        Handlers()[static_cast<std::size_t>(i)] = MakeDefault(static_cast<DocSectionId>(i));
+    FillDefaults(Handlers());
 }

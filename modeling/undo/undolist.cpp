@@ -304,6 +304,15 @@ void UndoList::RefreshLinks(UndoCmd* cmd) {
     running_ = wasRunning;
 }
 
+void UndoList::PushPlayed(std::unique_ptr<UndoCmd> cmd, std::vector<std::unique_ptr<UndoCmd>>* stack,
+                          const char* trace) {
+    if (cmd->HasActionOfType(UNDO_XFORM) != nullptr)
+        cmd->InvertTransform();
+    Trace(trace);
+    Trace(cmd->Name().c_str());
+    stack->push_back(std::move(cmd));
+}
+
 void UndoList::AfterPass(bool repaint) {
     UndoServices& s = undo_Services();
     link_RegenerateDirty(0);
@@ -352,11 +361,7 @@ void UndoList::PerformUndo(int flags) {
         ClearRedo();
         popped.reset();
     } else {
-        if (popped->HasActionOfType(UNDO_XFORM) != nullptr)
-            popped->InvertTransform();
-        Trace("PushRedo...");
-        Trace(popped->Name().c_str());
-        redo_.push_back(std::move(popped));
+        PushPlayed(std::move(popped), &redo_, "PushRedo...");
         SetRedoMenuText(0);
     }
     AfterPass(repaint_);
@@ -385,11 +390,7 @@ void UndoList::PerformRedo() {
     redo_.pop_back();
     SetRedoMenuText(0);
     RefreshLinks(cmd);
-    if (popped->HasActionOfType(UNDO_XFORM) != nullptr)
-        popped->InvertTransform();
-    Trace("PushUndo...");
-    Trace(popped->Name().c_str());
-    undo_.push_back(std::move(popped));
+    PushPlayed(std::move(popped), &undo_, "PushUndo...");
     SetMenuText(0);
     AfterPass(repaint_);
 }

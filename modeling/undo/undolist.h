@@ -243,6 +243,10 @@ class UndoList : public UndoRecorder {
     UndoAction* Append(const char* call, int32_t type);
     // Every entity of an UNDO_LINKS action marked for regeneration with its dependents.
     void RefreshLinks(UndoCmd* cmd);
+    // Puts a command that has just been played on the top of the other stack;
+    // a command with a transform carries the inverse from then on.
+    void PushPlayed(std::unique_ptr<UndoCmd> cmd, std::vector<std::unique_ptr<UndoCmd>>* stack,
+                    const char* trace);
     // The steps after an undo or redo pass.
     void AfterPass(bool repaint);
     // The refreshes after CloseList.

@@ -10,18 +10,9 @@
 #include "modeling/cad_entities/core/cp_draw.h"
 #include "tests/entities/cp_fakes.h"
 
+using torvex::test::ExpectPt;
 using torvex::test::FakeView;
 using torvex::test::PlaneFixture;
-
-namespace {
-
-void ExpectPt(const Pt3D& actual, const Pt3D& expected, double tol = 1e-9) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-}  // namespace
 
 TEST(CPDisplayTest, IconKeepsItsScreenSizeAndFollowsTheFrame) {
     for (double zoom : {10.0, 20.0, 55.0}) {

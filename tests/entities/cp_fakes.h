@@ -1,7 +1,10 @@
 // Test doubles for the work plane: a parallel and a perspective view with a
 // known mapping, and work-plane services that record drawing, menus, messages
-// and undo recording and answer from plain fields.
+// and undo recording and answer from plain fields; a point comparison with
+// a tolerance.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,12 @@
 #include "modeling/undo/undo.h"
 
 namespace torvex::test {
+
+inline void ExpectPt(const Pt3D& actual, const Pt3D& expected, double tol = 1e-9) {
+    EXPECT_NEAR(actual.x, expected.x, tol);
+    EXPECT_NEAR(actual.y, expected.y, tol);
+    EXPECT_NEAR(actual.z, expected.z, tol);
+}
 
 // A view looking at `target` with screen-right `right` and screen-up `up`;
 // the viewing direction (towards the viewer) is right x up. Screen pixels:

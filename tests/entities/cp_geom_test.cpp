@@ -14,16 +14,11 @@
 #include "modeling/cad_entities/core/cp_geom.h"
 #include "tests/entities/cp_fakes.h"
 
+using torvex::test::ExpectPt;
 using torvex::test::FakeView;
 using torvex::test::PlaneFixture;
 
 namespace {
-
-void ExpectPt(const Pt3D& actual, const Pt3D& expected, double tol = 1e-9) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // A plane through `origin` with a turned frame (unit, orthogonal axes).
 void TurnedFrame(CPClass* p, const Pt3D& origin) {

@@ -10,17 +10,12 @@
 
 #include "tests/entities/cp_fakes.h"
 
+using torvex::test::ExpectPt;
 using torvex::test::FakeCPServices;
 using torvex::test::FakeView;
 using torvex::test::PlaneFixture;
 
 namespace {
-
-void ExpectPt(const Pt3D& actual, const Pt3D& expected, double tol = 1e-9) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // The three lists exist, each with its own first item in front of the planes.
 void AddPlaneLists(FakeCPServices* s) {

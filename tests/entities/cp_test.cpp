@@ -15,16 +15,11 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
+using torvex::test::ExpectPt;
 using torvex::test::FakeView;
 using torvex::test::PlaneFixture;
 
 namespace {
-
-void ExpectPt(const Pt3D& actual, const Pt3D& expected, double tol = 1e-9) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // A plane with an unusual frame, matrices and showAxes.
 void Customise(CPClass* p) {

@@ -1,5 +1,5 @@
 // Test doubles for the entity model: an entity class that counts its live
-// instances, and entity services that record what the entity base draws and
+// instances, a bare shown entity, and entity services that record what the entity base draws and
 // invalidates and answer from plain fields.
 #pragma once
 
@@ -29,6 +29,15 @@ class CountedEntity : public EntData {
     static void ResetCounts() {
         live = 0;
         destroyed = 0;
+    }
+};
+
+// A bare entity of a type, shown (drawn whenever its layer is visible).
+class ShownEntity : public EntData {
+  public:
+    explicit ShownEntity(int32_t type = ENT_LINE) {
+        SetType(type);
+        Flags().shown = 1;
     }
 };
 

@@ -12,16 +12,11 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/layer_commands.h"
+#include "tests/entities/entity_fakes.h"
 
 namespace {
 
-class Plain : public EntData {
-  public:
-    Plain() {
-        SetType(ENT_LINE);
-        Flags().shown = 1;
-    }
-};
+using Plain = torvex::test::ShownEntity;
 
 class RecordingCommands : public LayerCommandServices {
   public:

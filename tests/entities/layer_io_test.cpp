@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/layer_io.h"
+#include "tests/entities/entity_fakes.h"
 #include "tests/support/temp_dir.h"
 
 using torvex::test::ReadFileBytes;
@@ -24,13 +25,7 @@ using torvex::test::WriteFileBytes;
 
 namespace {
 
-class Plain : public EntData {
-  public:
-    explicit Plain(int32_t type = ENT_LINE) {
-        SetType(type);
-        Flags().shown = 1;
-    }
-};
+using Plain = torvex::test::ShownEntity;
 
 class LayerIoTest : public ::testing::Test {
   protected:

@@ -16,15 +16,10 @@ namespace {
 
 class DocDamageTest : public DocFixture {
   protected:
-    FileSpec Spec(const std::string& path) {
-        FileSpec spec;
-        spec.SetPath(path);
-        return spec;
-    }
     // Saves the current model, then replaces it by one sentinel entity.
     std::string SaveAndReset(const std::string& name, short type = FILETYPE_NATIVE) {
         const std::string path = dir.file(name);
-        EXPECT_EQ(DOC_SaveNative(Spec(path), type, DOC_SAVE_AS), 1);
+        EXPECT_EQ(DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS), 1);
         document->model->Clear(1);
         sentinel = AddLine(42);
         layers = CurrentLayerTable;
@@ -39,7 +34,7 @@ class DocDamageTest : public DocFixture {
     // The read fails, says so, and the open document is untouched.
     void ExpectRefused(const std::string& path, short type, const std::string& what) {
         messages.clear();
-        EXPECT_EQ(DOC_ImportNative(Spec(path), type, DOC_READ_OPEN), 0) << what;
+        EXPECT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 0) << what;
         EXPECT_FALSE(messages.empty()) << what;
         EXPECT_EQ(Entities(ModelList), std::vector<EntData*>{sentinel}) << what;
         EXPECT_EQ(CurrentLayerTable, layers) << what;
@@ -140,7 +135,7 @@ TEST_F(DocDamageTest, NotADocumentIsRefused) {
     WriteFileBytes(dir.file("empty.asc"), "");
     ExpectRefused(dir.file("empty.asc"), FILETYPE_NATIVE_TEXT, "empty text");
     messages.clear();
-    EXPECT_EQ(DOC_ImportNative(Spec(dir.file("missing.tx")), FILETYPE_NATIVE, DOC_READ_OPEN), 0);
+    EXPECT_EQ(DOC_ImportNative(Spec("missing.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 0);
     EXPECT_FALSE(messages.empty());
 }
 
@@ -154,7 +149,7 @@ TEST_F(DocDamageTest, FailedMergeLeavesModelAndLayers) {
     const int32_t layerCount = CurrentLayerTable->Count(LAYER_ALL_KINDS, 1, -1);
     const int32_t nextId = ent_GetNextEntityId();
     messages.clear();
-    EXPECT_EQ(DOC_ImportNative(Spec(path), FILETYPE_NATIVE, DOC_READ_MERGE), 0);
+    EXPECT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_MERGE), 0);
     EXPECT_EQ(Entities(ModelList), std::vector<EntData*>{sentinel});
     EXPECT_EQ(CurrentLayerTable->Count(LAYER_ALL_KINDS, 1, -1), layerCount);
     EXPECT_GE(ent_GetNextEntityId(), nextId);

@@ -20,14 +20,7 @@ class CountingLine : public TestLine {
     }
 };
 
-class DocExchangeTest : public DocFixture {
-  protected:
-    FileSpec Spec(const std::string& name) {
-        FileSpec spec;
-        spec.SetPath(dir.file(name));
-        return spec;
-    }
-};
+using DocExchangeTest = DocFixture;
 
 TEST_F(DocExchangeTest, ExportWithoutAWriterFails) {
     AddLine(1);

@@ -63,12 +63,6 @@ std::string Describe(const EntListClass* list) {
     return out.str();
 }
 
-FileSpec SpecOf(const std::string& path) {
-    FileSpec spec;
-    spec.SetPath(path);
-    return spec;
-}
-
 class DocLayoutTest : public DocFixture, public ::testing::WithParamInterface<short> {};
 
 // A model with names, layers, links (with a matrix extra), an unknown kind

@@ -17,11 +17,6 @@ namespace {
 
 class DocSaveTest : public DocFixture {
   protected:
-    FileSpec Spec(const std::string& name) {
-        FileSpec spec;
-        spec.SetPath(dir.file(name));
-        return spec;
-    }
     std::set<std::string> Files() const {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -1,7 +1,7 @@
 // Shared pieces of the native document tests: a small line-like entity kind
 // (two def points and a weight in a length-prefixed block), a fixture that binds
 // a fresh document with scripted services and a fixed header clock, and helpers
-// that build links and compare models.
+// that name files and build links and compare models.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/filespec.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/core/cp.h"
@@ -97,6 +98,13 @@ inline std::vector<EntData*> Entities(const EntListClass* list) {
     return out;
 }
 
+// The file record of a path.
+inline FileSpec SpecOf(const std::string& path) {
+    FileSpec spec;
+    spec.SetPath(path);
+    return spec;
+}
+
 // A bound document, default sections and kinds, scripted services that count
 // messages, and a fixed header clock.
 class DocFixture : public ::testing::Test {
@@ -137,6 +145,9 @@ class DocFixture : public ::testing::Test {
         document->model->Append(line);
         return line;
     }
+
+    // The file record of `name` in the test's folder.
+    FileSpec Spec(const std::string& name) const { return SpecOf(dir.file(name)); }
 
     std::unique_ptr<DocModel> document;
     std::unique_ptr<CPClass> plane;

@@ -34,8 +34,10 @@ constexpr double kIconOutline[CP_ICON_POINTS][2] = {
     {-1, 4}, {-1.5, 4}, {0, 5},   {1.5, 4}, {1, 4},    {1, -1},
 };
 
-// 1 - 1e-14: how close to a principal direction an axis must be to count as it.
-constexpr double kAlignedDot = 0.99999999999999;
+// How close two unit directions must be (1 - their dot product) to count as one;
+// kAlignedDot is the smallest dot product of an axis on a principal direction.
+constexpr double kAlignedTolerance = 1e-14;
+constexpr double kAlignedDot = 1.0 - kAlignedTolerance;
 
 // Text ids of the orientation titles and of the missing-plane message.
 constexpr uint32_t kTextOther = 848;
@@ -49,10 +51,9 @@ Pt3D ViewVectorToWorld(const CPView& view, const Pt3D& v) {
     return view.ViewToWorld(v) - view.ViewToWorld(Pt3D(0, 0, 0));
 }
 
-// Dot product d of two unit directions with d > 0 and 1 - d < 1e-14.
 bool SameDirection(const Pt3D& a, const Pt3D& b) {
     const double d = a * b;
-    return d > 0 && 1.0 - d < 1e-14;
+    return d > 0 && 1.0 - d < kAlignedTolerance;
 }
 
 }  // namespace

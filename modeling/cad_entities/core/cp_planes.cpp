@@ -81,14 +81,20 @@ CPClass* CreateStoredPlane(const char* name, uint8_t subType) {
     return plane.release();
 }
 
-// The first live plane of a subtype in model-list order.
-CPClass* FirstOfSubType(uint8_t subType) {
+// The first live plane of the model list, in list order, that `accept` takes;
+// null when none does (or there is no model list).
+template <class Accept>
+CPClass* FindLivePlane(Accept&& accept) {
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (IsLivePlane(entity) && entity->IsSubType(ENT_QUERY_VALUE) == subType)
+        if (IsLivePlane(entity) && accept(*static_cast<CPClass*>(entity)))
             return static_cast<CPClass*>(entity);
     }
     return nullptr;
+}
+
+CPClass* FirstOfSubType(uint8_t subType) {
+    return FindLivePlane([subType](CPClass& plane) { return plane.IsSubType(ENT_QUERY_VALUE) == subType; });
 }
 
 bool IsActive(const CPClass& plane) {
@@ -123,14 +129,9 @@ void DeletePlane(CPClass* plane) {
 bool cp_NameTaken(const char* name, const CPClass* except) {
     if (name == nullptr)
         return false;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (!IsLivePlane(entity) || entity == except)
-            continue;
-        if (NamesEqual(PlaneName(*static_cast<CPClass*>(entity)).c_str(), name))
-            return true;
-    }
-    return false;
+    return FindLivePlane([name, except](CPClass& plane) {
+               return &plane != except && NamesEqual(PlaneName(plane).c_str(), name);
+           }) != nullptr;
 }
 
 CPClass* cp_FindPlane(const char* name, uint8_t subType, int32_t id, bool create) {
@@ -139,24 +140,16 @@ CPClass* cp_FindPlane(const char* name, uint8_t subType, int32_t id, bool create
     if (ModelList == nullptr)
         return nullptr;
     const bool anySubType = subType == CP_ANY_SUBTYPE;
-    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (!IsLivePlane(entity))
-            continue;
-        CPClass* plane = static_cast<CPClass*>(entity);
-        const bool subTypeMatches = anySubType || plane->IsSubType(ENT_QUERY_VALUE) == subType;
-        bool match = false;
+    CPClass* found = FindLivePlane([&](CPClass& plane) {
+        const bool subTypeMatches = anySubType || plane.IsSubType(ENT_QUERY_VALUE) == subType;
         if (id >= 1)
-            match = plane->GetId() == id && subTypeMatches;
-        else if (name != nullptr)
-            match = subTypeMatches && NamesEqual(PlaneName(*plane).c_str(), name);
-        else
-            match = plane->IsSubType(ENT_QUERY_VALUE) == subType;
-        if (match)
-            return plane;
-    }
-    if (!create)
-        return nullptr;
+            return plane.GetId() == id && subTypeMatches;
+        if (name != nullptr)
+            return subTypeMatches && NamesEqual(PlaneName(plane).c_str(), name);
+        return plane.IsSubType(ENT_QUERY_VALUE) == subType;
+    });
+    if (found != nullptr || !create)
+        return found;
     // Names stay unique: a name that a plane of another kind holds is not given twice.
     if (name != nullptr && name[0] != '\0' && cp_NameTaken(name, nullptr))
         return nullptr;

@@ -5,8 +5,6 @@
 // Counts read from a file are never trusted: each is checked against the bytes
 // left in the file (at the smallest size its items can take on the stream)
 // before anything is allocated, so a damaged header cannot ask for gigabytes.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <new>
 #include <vector>
@@ -20,23 +18,15 @@
 
 namespace {
 
-// Bytes from the current position to the end of the file; -1 when unknown.
-long RemainingBytes(FILE* stream) {
-    struct stat st {};
-    const long pos = std::ftell(stream);
-    if (pos < 0 || fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size) - pos;
-}
-
-// Whether `count` items of at least `itemBytes` bytes each can still be in the file.
+// Whether `count` items of at least `itemBytes` bytes each can still be in the
+// file. The stream keeps the file's size, so the check costs no system call.
 bool FitsInFile(FILE* stream, long long count, long long itemBytes) {
     if (count < 0)
         return false;
-    const long remaining = RemainingBytes(stream);
-    if (remaining < 0)
+    const long pos = std::ftell(stream);
+    if (pos < 0)
         return true;  // not a seekable file: the sticky error catches short input
-    return count * itemBytes <= remaining;
+    return FIO_FitsInFile(stream, pos, count * itemBytes);
 }
 
 bool IsBinaryMode(signed char mode) {
