@@ -252,12 +252,26 @@ std::vector<EntData*> TakeAll(EntListClass& list) {
     return entities;
 }
 
+// What one walk of the read's list finds: whether every element holds an
+// entity that Append would take again (so taking them out and appending them
+// back would change nothing) and the largest id.
+struct ListScan {
+    bool appendable = true;
+    int32_t largest = 0;
+};
+
 // Plain solids (subtype 16) need a kernel body; until the kernel glue can give
 // one they are kept as they were read, flagged for regeneration and reported.
-void ReportSolidsWithoutBody(EntListClass& list, DocReadReport* report) {
+// The same walk scans the list (a walk of a million entities mostly waits for memory).
+ListScan ScanReadList(EntListClass& list, DocReadReport* report) {
+    ListScan scan;
     int32_t found = 0;
     for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Type() == ENT_TYPE_NONE)
+            scan.appendable = false;
+        if (entity != nullptr)
+            scan.largest = std::max(scan.largest, entity->GetId());
         if (entity == nullptr || entity->Type() != ENT_SOLID || entity->IsSubType() != 16 ||
             link_Services().HasKernelBody(*entity))
             continue;
@@ -270,6 +284,7 @@ void ReportSolidsWithoutBody(EntListClass& list, DocReadReport* report) {
     }
     if (found > 0)
         LOGGER_Warning("Document read: solids without a kernel body were kept", __FILE__, __LINE__);
+    return scan;
 }
 
 // The entities of a failed read go all together, so their link records are
@@ -466,8 +481,13 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         return false;
     }
 
-    ReportSolidsWithoutBody(*staging, options.report);
-    std::vector<EntData*> entities = TakeAll(*staging);
+    const ListScan scan = ScanReadList(*staging, options.report);
+    // An open whose staging list is already what it would be rebuilt into keeps
+    // it: a million elements freed and made again cost as much as the reading.
+    const bool keepList = !merge && scan.appendable;
+    std::vector<EntData*> entities;
+    if (!keepList)
+        entities = TakeAll(*staging);
     const bool renumber = merge && document->model->GetHead() != nullptr;
     if (renumber) {
         // The merged entities and their link records move past every id in use.
@@ -479,7 +499,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
                     r->otherId += offset;
         }
     }
-    const int32_t next = std::max<int32_t>(LargestId(entities), 0) + 1;
+    const int32_t next = std::max<int32_t>(keepList ? scan.largest : LargestId(entities), 0) + 1;
     ent_SetNextEntityId(merge ? std::max(next, idOffset) : next);
 
     if (merge) {
@@ -487,7 +507,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
             if (!document->model->Append(e))
                 delete e;
     } else {
-        for (EntData* e : entities)
+        for (EntData* e : entities)  // empty when the list was kept
             if (!staging->Append(e))
                 delete e;
         document->model.swap(staging);

@@ -5,6 +5,8 @@
 // Counts read from a file are never trusted: each is checked against the bytes
 // left in the file (at the smallest size its items can take on the stream)
 // before anything is allocated, so a damaged header cannot ask for gigabytes.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -29,6 +31,35 @@ bool FitsInFile(FILE* stream, long long count, long long itemBytes) {
     return FIO_FitsInFile(stream, pos, count * itemBytes);
 }
 
+// The same for the points and then the misc bytes, each checked on its own
+// from one position (as two separate checks would).
+bool FitsInFile(FILE* stream, long long count, long long itemBytes, long long miscSize) {
+    if (count < 0 || miscSize < 0)
+        return false;
+    const long pos = std::ftell(stream);
+    if (pos < 0)
+        return true;
+    return FIO_FitsInFile(stream, pos, count * itemBytes) && FIO_FitsInFile(stream, pos, miscSize);
+}
+
+// Points up to this count are read in one block.
+constexpr int32_t kBlockPoints = 8;
+
+uint32_t BigEndian32(const unsigned char* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+           static_cast<uint32_t>(at[2]) << 8 | at[3];
+}
+
+uint64_t BigEndian64(const unsigned char* at) {
+    return static_cast<uint64_t>(BigEndian32(at)) << 32 | BigEndian32(at + 4);
+}
+
+// The low `bytes` bytes of value, most significant first.
+void PutBigEndian(unsigned char* at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
+}
+
 bool IsBinaryMode(signed char mode) {
     return mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY;
 }
@@ -50,7 +81,6 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
         return 0;
     FlagData& flags = entity->Flags();
     const int version = ent_HeaderVersionFor(generation);
-    FIO_WriteShort(stream, mode, static_cast<int16_t>(version));
 
     int32_t count = entity->NumDefPts();
     bool lineDowngraded = false;
@@ -67,9 +97,21 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
     }
     // Never write more points than exist: the reader would take the next fields as points.
     count = std::min(count, entity->AllocatedPts());
-    FIO_WriteLong(stream, mode, count);
-    FIO_WriteLong(stream, mode, entity->MiscSize());
-    FIO_WriteShort(stream, mode, entity->DisplayKind());
+    const bool binary = IsBinaryMode(mode);
+    if (binary) {
+        // The version, the counts and the display kind in one write.
+        unsigned char data[12];
+        PutBigEndian(data, static_cast<uint16_t>(version), 2);
+        PutBigEndian(data + 2, static_cast<uint32_t>(count), 4);
+        PutBigEndian(data + 6, static_cast<uint32_t>(entity->MiscSize()), 4);
+        PutBigEndian(data + 10, static_cast<uint16_t>(entity->DisplayKind()), 2);
+        FIO_BinWrite(stream, data, sizeof data);
+    } else {
+        FIO_WriteShort(stream, mode, static_cast<int16_t>(version));
+        FIO_WriteLong(stream, mode, count);
+        FIO_WriteLong(stream, mode, entity->MiscSize());
+        FIO_WriteShort(stream, mode, entity->DisplayKind());
+    }
 
     const int32_t savedType = flags.typeCode;
     const uint8_t savedSubType = flags.subType;
@@ -83,8 +125,20 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
     if (!flagsOk)
         return 0;
 
-    for (int32_t i = 0; i < count; ++i)
-        entity->AccessPts(ENT_PTS_START)[i].Write(stream, mode);
+    if (binary && count > 0 && count <= kBlockPoints) {
+        unsigned char data[kBlockPoints * 24];
+        const Pt3D* pts = entity->AccessPts(ENT_PTS_START);
+        for (int32_t i = 0; i < count; ++i) {
+            unsigned char* at = data + 24 * i;
+            PutBigEndian(at, std::bit_cast<uint64_t>(pts[i].x), 8);
+            PutBigEndian(at + 8, std::bit_cast<uint64_t>(pts[i].y), 8);
+            PutBigEndian(at + 16, std::bit_cast<uint64_t>(pts[i].z), 8);
+        }
+        FIO_BinWrite(stream, data, static_cast<std::size_t>(count) * 24);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            entity->AccessPts(ENT_PTS_START)[i].Write(stream, mode);
+    }
     const unsigned char* misc = entity->MiscData();
     for (int32_t i = 0; i < entity->MiscSize(); ++i)
         FIO_WriteChar(stream, mode, misc[i]);
@@ -119,14 +173,28 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
         LOGGER_Error("Incorrect version of ReadBinaryHeader()", nullptr, -1);
         return 0;
     }
-    const int32_t count = FIO_ReadLong(stream, mode);
-    const int32_t miscSize = FIO_ReadLong(stream, mode);
-    const int16_t displayKind = FIO_ReadShort(stream, mode);
+    const bool binary = IsBinaryMode(mode);
+    int32_t count = 0;
+    int32_t miscSize = 0;
+    int16_t displayKind = 0;
+    if (binary) {
+        // The counts and the display kind in one read.
+        unsigned char data[10];
+        if (FIO_BinRead(stream, data, sizeof data) != static_cast<long>(sizeof data))
+            return 0;
+        count = static_cast<int32_t>(BigEndian32(data));
+        miscSize = static_cast<int32_t>(BigEndian32(data + 4));
+        displayKind = static_cast<int16_t>(data[8] << 8 | data[9]);
+    } else {
+        count = FIO_ReadLong(stream, mode);
+        miscSize = FIO_ReadLong(stream, mode);
+        displayKind = FIO_ReadShort(stream, mode);
+    }
     if (FIO_Failed(stream))
         return 0;
     // Smallest stream size of a point (three doubles) and of a char field.
-    const long long pointBytes = IsBinaryMode(mode) ? 24 : 3;
-    if (!FitsInFile(stream, count, pointBytes) || !FitsInFile(stream, miscSize, 1)) {
+    const long long pointBytes = binary ? 24 : 3;
+    if (!FitsInFile(stream, count, pointBytes, miscSize)) {
         LOGGER_Error("ReadBinaryHeader: point or data count exceeds the file", __FILE__, __LINE__);
         return 0;
     }
@@ -154,8 +222,22 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
         if (entity->AllocatedPts() < count)
             return 0;
         Pt3D* pts = entity->AccessPts(ENT_PTS_START);
-        for (int32_t i = 0; i < count; ++i)
-            pts[i].Read(stream, mode);
+        if (binary && count <= kBlockPoints) {
+            // A few points (the common case) in one read.
+            unsigned char data[kBlockPoints * 24];
+            const std::size_t size = static_cast<std::size_t>(count) * 24;
+            if (FIO_BinRead(stream, data, size) != static_cast<long>(size))
+                return 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const unsigned char* at = data + 24 * i;
+                pts[i].x = std::bit_cast<double>(BigEndian64(at));
+                pts[i].y = std::bit_cast<double>(BigEndian64(at + 8));
+                pts[i].z = std::bit_cast<double>(BigEndian64(at + 16));
+            }
+        } else {
+            for (int32_t i = 0; i < count; ++i)
+                pts[i].Read(stream, mode);
+        }
     }
     if (miscSize > 0) {
         entity->AssignMiscData(miscSize);
@@ -175,7 +257,9 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
     const int16_t length = FIO_ReadShort(stream, mode);
     entity->SetName(nullptr);
     entity->SetFormatVersion(FILE_GetReadVersion());
-    if (length < 0 || !FitsInFile(stream, IsBinaryMode(mode) ? length : 0, 1))
+    // A name of no bytes always fits: only a real name costs the check.
+    const long long nameBytes = binary ? length : 0;
+    if (length < 0 || (nameBytes > 0 && !FitsInFile(stream, nameBytes, 1)))
         return 0;
     if (length > 0) {
         std::vector<char> name(static_cast<std::size_t>(length) + 1, '\0');

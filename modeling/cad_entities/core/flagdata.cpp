@@ -1,7 +1,9 @@
 // Color8, LineFont and FlagData: defaults, accessors and file records.
 #include "modeling/cad_entities/core/flagdata.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/entservices.h"
@@ -24,6 +26,55 @@ uint8_t ComponentToByte(double v) {
 
 bool StreamOk(FILE* stream) {
     return !FIO_Failed(stream);
+}
+
+bool IsBinaryMode(signed char mode) {
+    return mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY;
+}
+
+// Big-endian words from a buffer the binary stream filled in one read: a
+// record's fixed fields are decoded from memory rather than one call each.
+struct BigEndianCursor {
+    const unsigned char* at;
+    uint8_t Byte() { return *at++; }
+    uint16_t Word16() {
+        const uint16_t v = static_cast<uint16_t>(at[0] << 8 | at[1]);
+        at += 2;
+        return v;
+    }
+    uint32_t Word32() {
+        const uint32_t v = static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+                           static_cast<uint32_t>(at[2]) << 8 | at[3];
+        at += 4;
+        return v;
+    }
+    float Float() { return std::bit_cast<float>(Word32()); }
+};
+
+// The writing side: big-endian words into a buffer that is written in one call.
+struct BigEndianWriter {
+    unsigned char* at;
+    void Byte(uint8_t v) { *at++ = v; }
+    void Word16(uint16_t v) {
+        at[0] = static_cast<unsigned char>(v >> 8);
+        at[1] = static_cast<unsigned char>(v);
+        at += 2;
+    }
+    void Word32(uint32_t v) {
+        at[0] = static_cast<unsigned char>(v >> 24);
+        at[1] = static_cast<unsigned char>(v >> 16);
+        at[2] = static_cast<unsigned char>(v >> 8);
+        at[3] = static_cast<unsigned char>(v);
+        at += 4;
+    }
+    void Float(float v) { Word32(std::bit_cast<uint32_t>(v)); }
+};
+
+// Reads exactly size bytes of a binary record into buffer; a short read leaves
+// the stream's sticky truncation error, as a field-by-field read would. Callers
+// check the sticky error themselves (a full read records no fault).
+bool ReadFixed(FILE* stream, unsigned char* buffer, std::size_t size) {
+    return FIO_BinRead(stream, buffer, size) == static_cast<long>(size);
 }
 
 }  // namespace
@@ -151,6 +202,26 @@ void LineFont::SetArrowAngle(double degrees) {
 bool LineFont::Write(FILE* stream, signed char mode, int generation) const {
     if (stream == nullptr)
         return false;
+    if (IsBinaryMode(mode)) {
+        unsigned char data[25];
+        BigEndianWriter out{data};
+        if (generation > 5) {
+            out.Word16(1);
+            out.Byte(penStyle_);
+        }
+        out.Byte(pattern_);
+        out.Byte(static_cast<unsigned char>(arrowStart_));
+        out.Byte(static_cast<unsigned char>(arrowEnd_));
+        out.Byte(color_.red);
+        out.Byte(color_.green);
+        out.Byte(color_.blue);
+        out.Float(patScale_);
+        out.Float(weight_);
+        out.Float(arrowLength_);
+        out.Float(arrowWidth_);
+        FIO_BinWrite(stream, data, static_cast<std::size_t>(out.at - data));
+        return StreamOk(stream);
+    }
     FIO_WriteRecordStart(stream, mode, "tsLineFont");
     if (generation > 5) {
         FIO_WriteShort(stream, mode, 1);
@@ -171,6 +242,29 @@ bool LineFont::Write(FILE* stream, signed char mode, int generation) const {
 bool LineFont::Read(FILE* stream, signed char mode, int version) {
     if (stream == nullptr)
         return false;
+    if (IsBinaryMode(mode)) {
+        // Short, char (newer versions), three chars, the colour's three chars, four floats.
+        unsigned char data[25];
+        const std::size_t size = version > 5 ? 25 : 22;
+        if (!ReadFixed(stream, data, size))
+            return false;
+        BigEndianCursor in{data};
+        if (version > 5) {
+            (void)in.Word16();
+            penStyle_ = in.Byte();
+        }
+        pattern_ = in.Byte();
+        arrowStart_ = static_cast<int8_t>(in.Byte());
+        arrowEnd_ = static_cast<int8_t>(in.Byte());
+        color_.red = in.Byte();
+        color_.green = in.Byte();
+        color_.blue = in.Byte();
+        patScale_ = in.Float();
+        weight_ = in.Float();
+        arrowLength_ = in.Float();
+        arrowWidth_ = in.Float();
+        return StreamOk(stream);  // false too when the stream had failed before
+    }
     FIO_ReadRecordStart(stream, mode);
     if (version > 5) {
         (void)FIO_ReadShort(stream, mode);
@@ -245,6 +339,36 @@ int FlagData::Write(FILE* stream, signed char mode, int generation) const {
     if (stream == nullptr)
         return 0;
     const int16_t version = generation <= 1 ? 3 : (generation <= 5 ? 4 : 5);
+    if (IsBinaryMode(mode)) {
+        // The version and the fields up to the pen in one write, the rest in another.
+        unsigned char data[26];
+        BigEndianWriter out{data};
+        out.Word16(static_cast<uint16_t>(version));
+        out.Byte(static_cast<unsigned char>(typeCode));
+        out.Byte(subType);
+        out.Byte(displayMode);
+        out.Byte(static_cast<unsigned char>(ownerSubType));
+        out.Word32(static_cast<uint32_t>(ownerViewId));
+        out.Byte(needsRegen);
+        out.Byte(auxIndex);
+        out.Byte(hiddenState);
+        out.Word32(static_cast<uint32_t>(entityId));
+        out.Word16(static_cast<uint16_t>(currentPoint));
+        out.Word16(static_cast<uint16_t>(layer));
+        out.Byte(shown);
+        out.Byte(deleteState);
+        out.Byte(selected);
+        out.Byte(redrawMark);
+        out.Byte(spare);
+        FIO_BinWrite(stream, data, static_cast<std::size_t>(out.at - data));
+        pen.Write(stream, mode, generation);
+        BigEndianWriter tail{data};
+        tail.Byte(displayOptions);
+        if (version >= 4)
+            tail.Word32(flags);
+        FIO_BinWrite(stream, data, static_cast<std::size_t>(tail.at - data));
+        return StreamOk(stream) ? 1 : 0;
+    }
     FIO_WriteRecordStart(stream, mode, "FlagData");
     FIO_WriteShort(stream, mode, version);
     FIO_WriteChar(stream, mode, static_cast<unsigned char>(typeCode));
@@ -278,6 +402,8 @@ int FlagData::Read(FILE* stream, signed char mode) {
     const int16_t version = FIO_ReadShort(stream, mode);
     if (version < 1 || version > 5 || !StreamOk(stream))
         return 0;
+    if (IsBinaryMode(mode))
+        return ReadBinaryFields(stream, version);
     // The type code (and the old byte-wide owner view id) are signed bytes on file.
     typeCode = static_cast<signed char>(FIO_ReadChar(stream, mode));
     subType = FIO_ReadChar(stream, mode);
@@ -310,6 +436,48 @@ int FlagData::Read(FILE* stream, signed char mode) {
     FIO_ReadRecordEnd(stream, mode);
     selected = 0;
     return StreamOk(stream) ? 1 : 0;
+}
+
+int FlagData::ReadBinaryFields(FILE* stream, int version) {
+    // The fields from the type code to the spare byte in one read.
+    unsigned char data[24];
+    const std::size_t size = version >= 3 ? 24 : 21;
+    if (!ReadFixed(stream, data, size))
+        return 0;
+    BigEndianCursor in{data};
+    typeCode = static_cast<signed char>(in.Byte());
+    subType = in.Byte();
+    displayMode = in.Byte();
+    ownerSubType = static_cast<int8_t>(in.Byte());
+    ownerViewId = version >= 3 ? static_cast<int32_t>(in.Word32()) : static_cast<signed char>(in.Byte());
+    needsRegen = in.Byte();
+    auxIndex = in.Byte();
+    hiddenState = in.Byte();
+    entityId = static_cast<int32_t>(in.Word32());
+    currentPoint = static_cast<int16_t>(in.Word16());
+    layer = static_cast<int16_t>(in.Word16());
+    shown = in.Byte();
+    deleteState = in.Byte();
+    selected = in.Byte();
+    redrawMark = in.Byte();
+    spare = in.Byte();
+    if (!pen.Read(stream, FIO_MODE_BINARY, version == 5 ? 6 : 5))
+        return 0;
+    // The display options (version 2 on) and the flag bits (version 4 on).
+    const std::size_t tail = (version >= 2 ? 1 : 0) + (version >= 4 ? 4 : 0);
+    if (tail > 0) {
+        if (!ReadFixed(stream, data, tail))
+            return 0;
+        BigEndianCursor rest{data};
+        if (version >= 2)
+            displayOptions = rest.Byte();
+        if (version >= 4)
+            flags = rest.Word32();
+    }
+    if (version < 4)
+        flags |= FLAG_PEN_UNSCALED;
+    selected = 0;
+    return 1;
 }
 
 bool FlagData::operator==(const FlagData& o) const {

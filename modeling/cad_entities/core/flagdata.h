@@ -231,6 +231,8 @@ class FlagData {
     uint32_t flags = 0;
 
   private:
+    // The fields after the version of a binary record, decoded from a few block reads.
+    int ReadBinaryFields(FILE* stream, int version);
     static uint8_t Query(uint8_t stored, uint8_t v) {
         return v == ENT_QUERY_VALUE ? stored : static_cast<uint8_t>(stored == v ? 1 : 0);
     }

@@ -293,13 +293,20 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
             services.ShowStatus(LINK_TEXT_READING);
 
         EntListElement* first = ModelList != nullptr ? ModelList->NextAfter(after) : nullptr;
+        // A read that leaves no entity with records needs no resolving walk: the
+        // file ids and the largest id are taken here, while the entity is at hand.
+        bool anyRecords = false;
+        int32_t largest = 0;
         for (EntListElement* e = first; e != nullptr && ok; e = e->Next()) {
             EntData* entity = e->GetEntity();
             if (entity == nullptr)
                 continue;
             if (progress && (++position & 1023) == 0)
                 services.SpinBusy(readingText, total, position);
+            entity->SetFileId(entity->GetId());
+            largest = std::max(largest, entity->GetId());
             const int16_t count = entity->Flags().currentPoint;
+            anyRecords = anyRecords || count != 0;
             // The count travels in the header only; the field is the entity's own again.
             entity->Flags().currentPoint = 0;
             if (count != 0) {
@@ -311,13 +318,14 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
         if (ok && stream != nullptr && FIO_Failed(stream))
             ok = Fail(&out.error, "Link section: the stream failed");
         if (ok) {
-            for (EntListElement* e = first; e != nullptr; e = e->Next())
-                if (EntData* entity = e->GetEntity())
-                    entity->SetFileId(entity->GetId());
             if (progress)
                 services.ShowStatus(LINK_TEXT_RESOLVING);
-            out.unresolved += link_ResolveAll(first);
-            link_RenumberIds(first);
+            // Without a link section (plain mode) entities may hold records from elsewhere.
+            if (anyRecords || mode == FIO_MODE_PLAIN) {
+                out.unresolved += link_ResolveAfterRead(first);
+            } else {
+                link_RenumberAfterRead(first, largest);
+            }
             if (mode == FIO_MODE_PLAIN)
                 link_ConvertOldTransforms(first);
         }

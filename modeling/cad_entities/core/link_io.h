@@ -97,6 +97,13 @@ int32_t link_ResolveAll(EntListElement* first);
 // NextEntityId; then NextEntityId becomes one above the largest of those ids
 // (it is never lowered).
 void link_RenumberIds(EntListElement* first);
+// After a read: gives every entity from `first` on its file id (its id as
+// read), then does what link_ResolveAll and link_RenumberIds do, in one walk.
+// Gives the number of records left unresolved.
+int32_t link_ResolveAfterRead(EntListElement* first);
+// The renumbering of link_RenumberIds for a read whose largest id is known:
+// without a predecessor of `first` only NextEntityId moves (never lowered).
+void link_RenumberAfterRead(EntListElement* first, int32_t largest);
 void link_OffsetIds(EntListElement* first, int32_t offset);
 void link_OffsetRecordIds(EntData* entity, int32_t offset);
 

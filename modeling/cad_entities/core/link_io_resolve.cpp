@@ -87,30 +87,62 @@ class Resolver {
     std::unordered_map<int32_t, EntListElement*> index_;
 };
 
+// Resolves the records of one entity; counts the unresolved ones and shows the
+// status text at the first of them.
+int32_t ResolveEntity(Resolver& resolver, EntData* entity, bool& warn) {
+    int32_t unresolved = 0;
+    for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        r->other = nullptr;
+        if (resolver.Resolve(r))
+            continue;
+        if (r->otherId != -1) {
+            ++unresolved;
+            if (warn) {
+                link_Services().ShowStatus(LINK_TEXT_UNRESOLVED);
+                warn = false;
+            }
+        }
+        r->otherId = -1;
+    }
+    return unresolved;
+}
+
 }  // namespace
+
+int32_t link_ResolveAfterRead(EntListElement* first) {
+    // One walk of the read's entities instead of three: a document of a million
+    // entities spends most of such a walk waiting for memory.
+    Resolver resolver(first);
+    bool warn = true;
+    int32_t unresolved = 0;
+    int32_t largest = 0;
+    for (EntListElement* e = first; e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr)
+            continue;
+        entity->SetFileId(entity->GetId());
+        largest = std::max(largest, entity->GetId());
+        unresolved += ResolveEntity(resolver, entity, warn);
+    }
+    link_RenumberAfterRead(first, largest);
+    return unresolved;
+}
+
+void link_RenumberAfterRead(EntListElement* first, int32_t largest) {
+    if (first != nullptr && first->Prev() != nullptr) {
+        link_RenumberIds(first);  // a merge: the ids move, and the largest with them
+    } else if (first != nullptr) {
+        ent_SetNextEntityId(std::max(std::max<int32_t>(largest, 1) + 1, ent_GetNextEntityId()));
+    }
+}
 
 int32_t link_ResolveAll(EntListElement* first) {
     Resolver resolver(first);
     bool warn = true;
     int32_t unresolved = 0;
-    for (EntListElement* e = first; e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr)
-            continue;
-        for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-            r->other = nullptr;
-            if (resolver.Resolve(r))
-                continue;
-            if (r->otherId != -1) {
-                ++unresolved;
-                if (warn) {
-                    link_Services().ShowStatus(LINK_TEXT_UNRESOLVED);
-                    warn = false;
-                }
-            }
-            r->otherId = -1;
-        }
-    }
+    for (EntListElement* e = first; e != nullptr; e = e->Next())
+        if (EntData* entity = e->GetEntity())
+            unresolved += ResolveEntity(resolver, entity, warn);
     return unresolved;
 }
 
