@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 
 // A reader of a foreign format: the result of the read (1 success).
 using DocImporter = std::function<short(const FileSpec& spec, int importKind)>;

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"

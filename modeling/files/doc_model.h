@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 
 class EntListClass;
 class LayerClass;

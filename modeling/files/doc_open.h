@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/files/doc_layout.h"
 
 // Reads a native file (type 2 text, else binary) into the current document

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 
 // Save kinds.
 inline constexpr short DOC_SAVE = 1;

@@ -1,7 +1,7 @@
 // The document services' defaults and the text lookup with its fallback.
 #include "modeling/files/doc_services.h"
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 

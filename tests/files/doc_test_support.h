@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/core/cp.h"

@@ -1,6 +1,6 @@
 // FileSpec: splitting and joining folder and name, and the two file-state
 // queries on the named file.
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 
 #include "modeling/base/istring.h"
 

@@ -1,6 +1,6 @@
 // FileSpec: folder and name split and joined without truncation, buffer forms,
 // and the read-only state of the named file.
-#include "modeling/base/filespec.h"
+#include "modeling/base/filespecs.h"
 
 #include <gtest/gtest.h>
 
