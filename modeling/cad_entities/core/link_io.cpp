@@ -282,6 +282,9 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
         return Fail(&out.error, "Link section: no stream");
     LinkServices& services = link_Services();
     bool ok = true;
+    // Whether any entity of the read may hold records; without any, the repair
+    // after the read has far less to do.
+    bool linked = mode == FIO_MODE_PLAIN;
     {
         LinkRegenPhaseScope phase(1);
         const bool progress = mode != FIO_MODE_PLAIN;
@@ -315,6 +318,7 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
                 link_FreeList(&entity->LinkHead());
             }
         }
+        linked = linked || anyRecords;
         if (ok && stream != nullptr && FIO_Failed(stream))
             ok = Fail(&out.error, "Link section: the stream failed");
         if (ok) {
@@ -334,7 +338,10 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
     }
     if (!ok)
         return false;
-    out.oneSidedRemoved += link_RepairAfterRead(after, fileVersion);
+    if (linked)
+        out.oneSidedRemoved += link_RepairAfterRead(after, fileVersion);
+    else
+        link_RepairAfterUnlinkedRead(after, fileVersion);
     return true;
 }
 

@@ -264,13 +264,66 @@ int32_t link_DropOrphanViewMembers(EntData* after) {
     return dropped;
 }
 
+namespace {
+
+// The render-property and view-member steps of the repair in one walk: each
+// looks at and changes only the entity at hand, and neither reads what the
+// other writes.
+void ClearMarksAndDropOrphans(EntData* after) {
+    ForEachAfter(after, [](EntData* entity) {
+        if (entity->Type() == ENT_RENDER_PROPS)
+            entity->Flags().SetNeedsRegen(0);
+        if (entity->LinkHead() == nullptr && entity->Flags().ownerViewId != 0)
+            entity->Flags().SetDeleteState(ENT_TEMPORARY);
+    });
+}
+
+}  // namespace
+
 int32_t link_RepairAfterRead(EntData* after, double fileVersion) {
     LinkRegenPhaseScope phase(1);
     const int32_t removed = link_FixOneSided(after);
     link_CleanGroups();
     link_UpgradeOldHistory(fileVersion, after);
     link_AdjustSubtypes(after, 0);
-    link_ClearRenderPropsMarks(after);
-    link_DropOrphanViewMembers(after);
+    ClearMarksAndDropOrphans(after);
     return removed;
+}
+
+void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion) {
+    if (after != nullptr) {
+        // Entities from before the read take part in the group clean-up, and
+        // they may have records: the full pass gives the same result.
+        link_RepairAfterRead(after, fileVersion);
+        return;
+    }
+    LinkRegenPhaseScope phase(1);
+    // No entity has a record: nothing is one-sided, no group has members and
+    // so no cycle, and no history needs upgrading. What is left decides each
+    // entity by itself alone, so the steps run entity by entity, in the order
+    // of the full pass, in one walk.
+    LinkServices& services = link_Services();
+    ForEachAfter(nullptr, [&](EntData* entity) {
+        FlagData& flags = entity->Flags();
+        const bool noRecords = entity->LinkHead() == nullptr;
+        if (noRecords && (IsGroup(entity) || flags.hiddenState == kHiddenByGroup))
+            flags.SetDeleteState(ENT_TEMPORARY);
+        if (entity->Type() == ENT_SOLID) {
+            bool created = false;
+            if (!(entity->IsSubType() == SOLID_PLAIN && !services.HasKernelBody(*entity)) &&
+                services.Solid_GetRootSolid(entity, false, &created) == nullptr &&
+                entity->IsSubType() != kSolidRootless) {
+                entity->SetSubType(SOLID_PLAIN);
+                flags.SetNeedsRegen(0);
+            }
+        } else if (entity->Type() == ENT_ASURF && entity->IsSubType() != ASURF_PLAIN &&
+                   entity->IsSubType() != kSurfaceInstance) {
+            entity->SetSubType(ASURF_PLAIN);
+            flags.SetNeedsRegen(0);
+        }
+        if (entity->Type() == ENT_RENDER_PROPS)
+            flags.SetNeedsRegen(0);
+        if (noRecords && flags.ownerViewId != 0)
+            flags.SetDeleteState(ENT_TEMPORARY);
+    });
 }

@@ -14,6 +14,9 @@ class EntData;
 
 // The whole pass; gives the number of one-sided records removed.
 int32_t link_RepairAfterRead(EntData* after, double fileVersion);
+// The same pass after a read that left every entity after `after` without
+// records; with `after` null it walks the model once instead of several times.
+void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion);
 // Removes every resolved record that has no counterpart of its own: a role-1
 // record of P naming C pairs with one role-2 record of C naming P of the same
 // kind and id, and the reverse. Records of another role, records naming their
