@@ -322,19 +322,26 @@ bool IniFile::GetNumbers(const char* prefix, const char* pSection, const char* p
     return EvaluateParts(source, parts, count, numbers);
 }
 
+bool IniFile::GetShorts(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
+                        EmptyParts emptyParts, int16_t* out) const {
+    std::string parts[4];
+    double numbers[4];
+    if (count > 4 || !GetNumbers(prefix, pSection, pEntry, count, emptyParts, parts, numbers)) {
+        return false;
+    }
+    if (!ToShorts(numbers, count, out)) {
+        Log::Source(SourceName(prefix, pSection, pEntry)).Warning(kOutOfRange);
+        return false;
+    }
+    return true;
+}
+
 bool IniFile::GetPoint(const char* pSection, const char* pEntry, int16_t* pX, int16_t* pY) {
     if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}, {pX, "pX"}, {pY, "pY"}}, __LINE__)) {
         return false;
     }
-    constexpr const char* kPrefix = "IniFile:GetPoint:";
-    std::string parts[2];
-    double numbers[2];
-    if (!GetNumbers(kPrefix, pSection, pEntry, 2, EmptyParts::kRefuse, parts, numbers)) {
-        return false;
-    }
     int16_t xy[2];
-    if (!ToShorts(numbers, 2, xy)) {
-        Log::Source(SourceName(kPrefix, pSection, pEntry)).Warning(kOutOfRange);
+    if (!GetShorts("IniFile:GetPoint:", pSection, pEntry, 2, EmptyParts::kRefuse, xy)) {
         return false;
     }
     *pX = xy[0];
@@ -369,15 +376,8 @@ bool IniFile::GetRect(const char* pSection, const char* pEntry, int16_t* pLeft, 
                     __LINE__)) {
         return false;
     }
-    constexpr const char* kPrefix = "IniFile:GetRect:";
-    std::string parts[4];
-    double numbers[4];
-    if (!GetNumbers(kPrefix, pSection, pEntry, 4, EmptyParts::kEvaluate, parts, numbers)) {
-        return false;
-    }
     int16_t r[4];
-    if (!ToShorts(numbers, 4, r)) {
-        Log::Source(SourceName(kPrefix, pSection, pEntry)).Warning(kOutOfRange);
+    if (!GetShorts("IniFile:GetRect:", pSection, pEntry, 4, EmptyParts::kEvaluate, r)) {
         return false;
     }
     *pLeft = r[0];

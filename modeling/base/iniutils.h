@@ -146,6 +146,10 @@ class IniFile {
     // is reported as a Warning under the reader's log source.
     bool GetNumbers(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
                     EmptyParts emptyParts, std::string* parts, double* numbers) const;
+    // GetNumbers for 16-bit whole numbers (count at most 4); a value out of
+    // range is warned about and answers false. `out` is valid only on true.
+    bool GetShorts(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
+                   EmptyParts emptyParts, int16_t* out) const;
 
     IniSharedDocument* m_doc = nullptr;
     bool m_writable = false;
