@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "modeling/main/program_services.h"
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    program_InstallServices();
     std::printf("Torvex 0.1: the program window comes with the application shell.\n");
+    program_RemoveServices();
     return 0;
 }
