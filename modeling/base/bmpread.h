@@ -6,8 +6,13 @@
 //
 // Every size, count, run and move read from the file is checked against the image
 // and the bytes the file holds: a damaged file is refused or clipped, never read or
-// written out of bounds. Pixels the file does not supply (a short file, skipped
-// run-length areas) are palette entry 0 for palette images and zero otherwise.
+// written out of bounds. A picture larger than its file's bytes can encode (whole
+// uncompressed rows, or 255 pixels for every two bytes of run-length codes) is
+// refused as damaged, so a tiny file cannot make the reader take a lot of memory;
+// the memory one load takes, scratch included, stays within kMaxPixelBytes. Pixels
+// the run-length codes skip (moves, ends of rows, the end of the image) and the
+// missing padding of a short last row are palette entry 0 for palette images and
+// zero otherwise.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +23,9 @@ class BmpImage {
     // A zeroed image; with a path the file is loaded at once.
     explicit BmpImage(const char* path = nullptr);
 
-    // Loads the file. On success the previous pixels are replaced; on failure the
-    // image keeps what it held. Answers whether the image is valid afterwards.
+    // Loads the file. On success the previous pixels are replaced and the answer
+    // is true; a file that cannot be read or is refused answers false and leaves
+    // the image as it was (a picture it held stays valid).
     bool Load(const char* path);
 
     bool IsValid() const { return !pixels_.empty() && width_ != 0 && height_ != 0 && bytesPerPixel_ != 0; }
@@ -35,7 +41,7 @@ class BmpImage {
     bool GetRGB(int32_t x, int32_t y, uint8_t* red, uint8_t* green, uint8_t* blue) const;
     bool GetRGBA(int32_t x, int32_t y, uint8_t* red, uint8_t* green, uint8_t* blue, uint8_t* alpha) const;
 
-    // The largest image accepted, in bytes of decoded pixels.
+    // The most memory one load takes: the decoded pixels plus the reader's scratch.
     static constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;
 
   private:

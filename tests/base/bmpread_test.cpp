@@ -4,14 +4,44 @@
 #include "modeling/base/bmpread.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+
+// Every allocation of this test program is counted, so a test can see the most
+// memory a load held at one moment.
+std::atomic<std::size_t> gLiveBytes{0};
+std::atomic<std::size_t> gPeakBytes{0};
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    const std::size_t live = gLiveBytes += malloc_usable_size(p);
+    std::size_t peak = gPeakBytes.load();
+    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        gLiveBytes -= malloc_usable_size(p);
+        std::free(p);
+    }
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -265,15 +295,20 @@ TEST_F(BmpRead, RefusedHeaders) {
     for (const auto& c : cases) {
         EXPECT_FALSE(Load(c.bytes).IsValid()) << c.what;
     }
-    // A failed load keeps what the image held.
+    // A refused load answers failure and keeps the picture the image held.
     const std::string path = dir_.file("good.bmp");
     torvex::test::WriteFileBytes(path, Build(good));
     BmpImage image(path.c_str());
     ASSERT_TRUE(image.IsValid());
-    torvex::test::WriteFileBytes(path, "BM");
-    EXPECT_TRUE(image.Load(path.c_str()));
-    EXPECT_EQ(image.Width(), 2);
-    EXPECT_TRUE(image.Load(nullptr));
+    for (const auto& c : cases) {
+        torvex::test::WriteFileBytes(path, c.bytes);
+        EXPECT_FALSE(image.Load(path.c_str())) << c.what;
+        EXPECT_EQ(image.Width(), 2) << c.what;
+        EXPECT_TRUE(image.IsValid()) << c.what;
+    }
+    EXPECT_FALSE(image.Load(nullptr));
+    EXPECT_FALSE(image.Load(dir_.file("missing.bmp").c_str()));
+    EXPECT_TRUE(image.IsValid());
     EXPECT_FALSE(BmpImage().IsValid());
     EXPECT_FALSE(BmpImage(dir_.file("missing.bmp").c_str()).IsValid());
 }
@@ -288,8 +323,7 @@ TEST_F(BmpRead, DamagedPixelDataIsClipped) {
         std::string pixels;
         const char* expected;
     } cases[] = {
-        {"short plain file", 8, 0, Bytes({1, 2, 3, 0, 2}), "200/123/"},
-        {"no pixel data", 8, 0, "", "000/000/"},
+        {"last row without its padding", 8, 0, Bytes({1, 2, 3, 0, 2, 0, 1}), "201/123/"},
         {"run past the row's end", 8, 1, Bytes({200, 1, 0, 0, 5, 2, 0, 1}), "222/111/"},
         {"literal run past the row's end", 8, 1, Bytes({0, 5, 1, 2, 3, 1, 2, 0, 0, 0}), "000/123/"},
         {"literal run past the data", 8, 1, Bytes({0, 200, 3, 3}), "000/330/"},
@@ -305,16 +339,74 @@ TEST_F(BmpRead, DamagedPixelDataIsClipped) {
         ASSERT_TRUE(image.IsValid()) << c.what;
         EXPECT_EQ(Indices(image), c.expected) << c.what;
     }
-    // A short true-colour file: the rows not read are zero.
-    BmpFixture bmp{2, 2, 24, 0};
-    bmp.pixels = Bytes({1, 2, 3, 4});
+    // A true-colour file whose last row lacks its padding.
+    BmpFixture bmp{1, 2, 24, 0};
+    bmp.pixels = Bytes({1, 2, 3, 0, 4, 5, 6});
     const BmpImage image = Load(Build(bmp));
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(Pixel(image, 0, 1), "3,2,1,255");
-    EXPECT_EQ(Pixel(image, 1, 1), "0,0,0,255");
-    EXPECT_EQ(Pixel(image, 0, 0), "0,0,0,255");
-    EXPECT_EQ(Pixel(image, 2, 0), "out");
+    EXPECT_EQ(Pixel(image, 0, 0), "6,5,4,255");
+    EXPECT_EQ(Pixel(image, 1, 0), "out");
     EXPECT_EQ(Pixel(image, -1, 0), "out");
+}
+
+// A picture larger than its file's bytes can encode is damaged: whole
+// uncompressed rows must be there, and a run-length pair gives at most 255 pixels.
+TEST_F(BmpRead, PictureLargerThanItsBytesIsRefused) {
+    const struct {
+        const char* what;
+        BmpFixture bmp;
+    } cases[] = {
+        {"short plain file", {3, 2, 8, 0, 40, kColours, Bytes({1, 2, 3, 0, 2})}},
+        {"no pixel data", {3, 2, 8, 0, 40, kColours, ""}},
+        {"short true-colour file", {2, 2, 24, 0, 40, {}, Bytes({1, 2, 3, 4})}},
+        {"one-bit rows missing", {64, 3, 1, 0, 40, {kColours[0], kColours[1]}, std::string(11, '\xff')}},
+        {"run-length beyond 255 a pair", {511, 1, 8, 1, 40, kColours, Bytes({255, 1, 255, 1})}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Load(Build(c.bmp)).IsValid()) << c.what;
+    }
+    // The same run-length codes for a picture they can cover load.
+    EXPECT_TRUE(Load(Build({510, 1, 8, 1, 40, kColours, Bytes({255, 1, 255, 1})})).IsValid());
+
+    // Files found by fuzzing: a 62-byte file declaring 8417 x 24704 one-bit pixels
+    // and a 1 KB one declaring 32768 x 32768 grey pixels.
+    for (const char* name : {"bmp_1bpp_8417x24704_62bytes.bmp", "bmp_grey_32768x32768.bmp"}) {
+        const std::string path = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/bmp/" + name;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        const std::size_t before = gLiveBytes.load();
+        gPeakBytes = before;
+        EXPECT_FALSE(BmpImage(path.c_str()).IsValid()) << name;
+        EXPECT_LT(gPeakBytes - before, std::size_t{1} << 20) << name;
+    }
+}
+
+// One load takes the decoded pixels and one row of scratch, nothing a pixel
+// more: a 3-byte-a-pixel picture of 1000 x 1000 from 1-bit and run-length data.
+TEST_F(BmpRead, PeakMemoryIsThePixelsAndOneRow) {
+    const int32_t side = 1000;
+    std::string rle;
+    for (int row = 0; row < side; ++row) {
+        rle += Bytes({250, 1, 250, 2, 250, 3, 250, 1, 0, 0});
+    }
+    std::string plain(static_cast<std::size_t>(128 * side), '\x5a');
+    const struct {
+        const char* what;
+        BmpFixture bmp;
+    } cases[] = {
+        {"run-length", {side, side, 8, 1, 40, kColours, rle}},
+        {"one-bit rows", {side, side, 1, 0, 40, {kColours[1], kColours[2]}, plain}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_.file("big.bmp");
+        torvex::test::WriteFileBytes(path, Build(c.bmp));
+        BmpImage image;
+        const std::size_t before = gLiveBytes.load();
+        gPeakBytes = before;
+        ASSERT_TRUE(image.Load(path.c_str())) << c.what;
+        const std::size_t pixels = std::size_t{3} * side * side;
+        EXPECT_LT(gPeakBytes - before, pixels + (std::size_t{64} << 10)) << c.what;
+    }
 }
 
 // Absolute runs of odd byte count carry one padding byte; of even count none.
