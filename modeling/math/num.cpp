@@ -111,6 +111,11 @@ double NUM_SafePow(double base, double power) {
         power = 0.0;
     if (base == 0.0 && power == 0.0)
         return 0.0;
+    // Outside pow's domain (0 to a negative power would be an infinity, a
+    // negative base to a fractional power a NaN) the answer is the fixed value
+    // NUM_SafeLog gives outside its own.
+    if ((base == 0.0 && power < 0.0) || (base < 0.0 && std::trunc(power) != power))
+        return NUM_NEAR_ZERO;
     return std::pow(base, power);
 }
 

@@ -40,7 +40,9 @@ double NUM_Atan(double x);
 double NUM_SafeAtan2(double y, double x);
 // ln x, or the positive constant 1e-14 when x < 1e-14.
 double NUM_SafeLog(double x);
-// pow with each argument below 1e-14 in magnitude taken as 0; 0 when both are 0.
+// pow with each argument below 1e-14 in magnitude taken as 0; 0 when both are 0;
+// the constant 1e-14 outside pow's domain (0 to a negative power, a negative base
+// to a fractional power).
 double NUM_SafePow(double base, double power);
 double NUM_Floor(double x);
 double NUM_Ceil(double x);
