@@ -207,6 +207,8 @@ Id Body::edgeId(int edge) const {
 }
 
 int Body::findFace(Id id, bool loose) const {
+    if (id == kNoId)
+        return -1;
     for (size_t i = 0; i < faceIds_.size(); ++i) {
         if (idsMatch(faceIds_[i], id, loose))
             return static_cast<int>(i);
@@ -215,6 +217,8 @@ int Body::findFace(Id id, bool loose) const {
 }
 
 int Body::findEdge(Id id, bool loose) const {
+    if (id == kNoId)
+        return -1;
     for (size_t i = 0; i < edgeIds_.size(); ++i) {
         if (idsMatch(edgeIds_[i], id, loose))
             return static_cast<int>(i);

@@ -61,7 +61,7 @@ class Body {
     const Attributes& attributes() const { return attributes_; }
 
     // The first face (edge) in list order whose id matches `id` (see idsMatch in ids.h),
-    // or -1.
+    // or -1. "No id" finds nothing, even on a body whose faces carry no ids.
     int findFace(Id id, bool loose = false) const;
     int findEdge(Id id, bool loose = false) const;
 

@@ -40,7 +40,10 @@ bool idsMatch(Id a, Id b, bool loose) {
         return true;
     if (!loose || (a < kIdStep && b < kIdStep))
         return false;
-    return baseId(a) == baseId(b);
+    // "No id" and ids without a base share the base -1; comparing those would let
+    // a loose lookup of such an id find any face that carries no id at all.
+    const Id base = baseId(a);
+    return base != kNoId && base == baseId(b);
 }
 
 void assignIds(std::vector<Id>& ids, bool renumber, IdCounter& counter) {

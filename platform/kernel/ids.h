@@ -41,8 +41,8 @@ IdCounter& globalIdCounter();
 // k * 100000 and (k + 1) * 100000 for k = 1..99; -1 for anything else.
 Id baseId(Id id);
 
-// Equal ids match. With `loose`, ids also match when they have the same base (so two
-// ids without a base match each other), unless both are base ids.
+// Equal ids match. With `loose`, ids also match when they have the same base, unless
+// both are base ids. "No id" (-1) and ids without a base only ever match themselves.
 bool idsMatch(Id a, Id b, bool loose);
 
 // Gives every entry without an id (-1) a new one; with `renumber`, every entry a new one.

@@ -79,6 +79,14 @@ TEST(BodyTopology, LookupsByIdAndPoint) {
     EXPECT_EQ(derived->findFace(2, true), 1);
     EXPECT_EQ(derived->findFace(200002, true), 1);
     EXPECT_EQ(derived->faceId(6), kNoId);  // out of range
+    // A body whose faces and edges carry no ids: neither "no id" nor an id without
+    // a base finds one of them.
+    for (const bool loose : {false, true}) {
+        for (const Id id : {kNoId, Id{100000}, Id{10000000}}) {
+            EXPECT_EQ(block.body->findFace(id, loose), -1) << id << " " << loose;
+            EXPECT_EQ(block.body->findEdge(id, loose), -1) << id << " " << loose;
+        }
+    }
     EXPECT_EQ(subEntityIds(*clearIds(*b), TopoKind::face), std::vector<Id>{});
     // The body keeps its shape when its ids change.
     EXPECT_EQ(&derived->topology(), &b->topology());

@@ -38,10 +38,16 @@ TEST(Ids, MatchingTable) {
         {12, 100012, true, true},
         {12, 100013, true, false},
         {12, 13, true, false},
-        {100000, 200000, true, true},
+        // Ids without a base match only exactly; "no id" matches nothing but itself.
+        {100000, 200000, true, false},
+        {100000, 100000, true, true},
         {100000, 200000, false, false},
-        {10000000, 100000, true, true},
+        {10000000, 100000, true, false},
         {-1, -1, false, true},
+        {-1, -1, true, true},
+        {-1, 100000, true, false},
+        {10000000, -1, true, false},
+        {-1, 7, true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(idsMatch(c.a, c.b, c.loose), c.match) << c.a << " " << c.b;
