@@ -415,6 +415,17 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
     }
     if (stream == nullptr)
         return false;
+    // A version no generation writes (not a number, below the oldest, or beyond
+    // what the header's version slot can hold) marks a damaged header; it is
+    // refused before it is converted to the whole numbers of the message below.
+    if (!std::isfinite(fileVersion) || fileVersion < DOC_OLDEST_VERSION - 0.00001 ||
+        fileVersion > DOC_LARGEST_HEADER_VERSION) {
+        services.messageBox(DOC_Text(3765, "The document could not be read.") +
+                                "\nThe file header's version is not one of a document of this program",
+                            DOC_Text(3766, "Open Document"));
+        FIO_Close(stream, encoding);
+        return false;
+    }
     if (fileVersion > DOC_NEWEST_VERSION + 0.00001) {
         char numbers[64];
         std::snprintf(numbers, sizeof numbers, " (%ld / %ld)", static_cast<long>(fileVersion * 100.0),

@@ -24,6 +24,11 @@ struct DocModel;
 inline constexpr int16_t DOC_END_OF_ENTITIES = -1;
 // The newest document version this program reads (header value / 10).
 inline constexpr double DOC_NEWEST_VERSION = 8.41;
+// The oldest version a save generation writes (generation 3).
+inline constexpr double DOC_OLDEST_VERSION = 3.07;
+// The largest version the header's 8-byte version slot can show ("9999.99");
+// versions between the newest and this one are documents of a newer program.
+inline constexpr double DOC_LARGEST_HEADER_VERSION = 9999.99;
 
 // Read kinds.
 inline constexpr int DOC_READ_OPEN = 101;

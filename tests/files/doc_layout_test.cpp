@@ -412,5 +412,44 @@ TEST_F(DocFixture, NewerVersionIsRefused) {
     EXPECT_EQ(Entities(ModelList), std::vector<EntData*>{keep});
 }
 
+// A header version that no generation writes marks a damaged file: it is refused
+// with the damaged-document message (never converted for the newer-version one)
+// and the open document stays as it was.
+TEST_F(DocFixture, ImpossibleVersionIsRefusedAsDamaged) {
+    AddLine(1);
+    const std::string path = dir.file("v.tx");
+    ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE), 1);
+    const std::string saved = ReadFileBytes(path);
+    const std::size_t slot = saved.find("8.41");
+    ASSERT_NE(slot, std::string::npos);
+    const struct {
+        const char* text;
+        bool newer;  // refused as a document of a newer program instead
+    } cases[] = {
+        {"8.e41", false}, {"nan", false}, {"-1e9", false}, {"1e300", false},
+        {"2.99", false},  {"0", false},   {"8.42", true},  {"12.5", true},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = saved;
+        std::string text(c.text);
+        text.resize(8, '\0');
+        bytes.replace(slot, 8, text);
+        WriteFileBytes(path, bytes);
+        document->model->Clear(1);
+        TestLine* keep = AddLine(5);
+        messages.clear();
+        EXPECT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 0) << c.text;
+        ASSERT_EQ(messages.size(), 1u) << c.text;
+        EXPECT_EQ(messages[0].find("could not be read") != std::string::npos, !c.newer) << messages[0];
+        EXPECT_EQ(messages[0].find("newer version") != std::string::npos, c.newer) << messages[0];
+        EXPECT_EQ(Entities(ModelList), std::vector<EntData*>{keep}) << c.text;
+    }
+    // The oldest generation's version still opens.
+    std::string bytes = saved;
+    bytes.replace(slot, 4, "3.07");
+    WriteFileBytes(path, bytes);
+    EXPECT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+}
+
 }  // namespace
 }  // namespace torvex::test
