@@ -41,8 +41,15 @@ class FuzzLine : public EntData {
     }
 };
 
-// Reads one input; true when the document was read.
-bool ReadOne(const uint8_t* data, size_t size) {
+// What a read did: whether the document was read, and for a refused read whether
+// the open document kept the one line it held before.
+struct ReadResult {
+    bool read = false;
+    bool keptOpenDocument = false;
+};
+
+// Reads one input into a document that already holds one line.
+ReadResult ReadOne(const uint8_t* data, size_t size) {
     static const bool once = [] {
         DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<FuzzLine>(); }, {}});
         DocServices quiet;
@@ -53,7 +60,7 @@ bool ReadOne(const uint8_t* data, size_t size) {
     }();
     (void)once;
     if (size == 0)
-        return false;
+        return {};
     const std::string path =
         (std::filesystem::temp_directory_path() / ("torvex_doc_fuzz_" + std::to_string(getpid()))).string();
     {
@@ -61,39 +68,52 @@ bool ReadOne(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     DocModel document;
+    auto* before = new FuzzLine();
+    document.model->Append(before);
     DOC_BindDocument(&document);
     FileSpec spec;
     spec.SetPath(path);
     const short type = (data[0] & 1) != 0 ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE;
-    const bool read = DOC_ImportNative(spec, type, DOC_READ_OPEN) == 1;
+    ReadResult result;
+    result.read = DOC_ImportNative(spec, type, DOC_READ_OPEN) == 1;
+    const EntListElement* head = EntListClass::GetHead(document.model.get());
+    result.keptOpenDocument = head != nullptr && head->GetEntity() == before && head->Next() == nullptr;
     DOC_BindDocument(nullptr);
     std::filesystem::remove(path);
-    return read;
+    return result;
 }
 
 }  // namespace
 
 #ifdef TORVEX_FUZZ
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ReadOne(data, size);
+    const ReadResult result = ReadOne(data, size);
+    if (size > 0 && !result.read && !result.keptOpenDocument)
+        __builtin_trap();  // a refused input changed the open document
     return 0;
 }
 #else
+// Seeds (whole documents of several generations) must read; every other input,
+// found by fuzzing, is refused and leaves the open document as it was.
 TEST(DocFuzzCorpus, EveryInputIsReadOrRefusedSafely) {
     const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/doc_fuzz";
-    int inputs = 0;
-    if (std::filesystem::exists(corpus)) {
-        for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const bool read = ReadOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-            // The seeds are whole documents of several generations: they must read.
-            if (entry.path().filename().string().rfind("seed_", 0) == 0) {
-                EXPECT_TRUE(read) << entry.path();
-            }
-            ++inputs;
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int seeds = 0;
+    int refused = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const ReadResult result = ReadOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (entry.path().filename().string().rfind("seed_", 0) == 0) {
+            EXPECT_TRUE(result.read) << entry.path();
+            ++seeds;
+        } else if (!result.read) {
+            EXPECT_TRUE(result.keptOpenDocument) << entry.path();
+            ++refused;
         }
     }
-    RecordProperty("inputs", inputs);
+    EXPECT_GE(seeds, 3);
+    EXPECT_GE(refused, 3);
+    RecordProperty("inputs", seeds + refused);
 }
 #endif
