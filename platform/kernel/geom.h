@@ -1,0 +1,168 @@
+// Curve edges: the kernel edges made from the program's curves, and every question the
+// curve entities ask of them.
+//
+// The program's curves reach the kernel as wire bodies built from plain records: a
+// segment, a polyline, or a general B-spline that every other curve kind can be
+// written as (a circle is a rational B-spline, a conic or an ellipse too). The first
+// edge of such a body stands for the curve. `CurveEdge` wraps that edge once, with the
+// kernel's evaluator prepared, and answers evaluation, closest points, lengths,
+// curvature, tangent points and faceting; keeping one `CurveEdge` per curve lets
+// repeated queries on the same curve skip every set-up.
+//
+// Parameters: a curve edge lies on its curve between the parameters first and last
+// (the curve range). A normalised parameter t maps linearly onto that range,
+// u = first + t (last - first); t = 0 is the low end of the range. Derivatives are
+// those of the curve at u, in model space, not normalised.
+//
+// Operations that make new curves (split, offset, projection, scaling, reversal) answer
+// new bodies; their inputs never change. This header carries no OpenCASCADE types.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/kernel/body.h"
+#include "platform/kernel/core.h"
+#include "platform/kernel/ops.h"
+#include "platform/kernel/transforms.h"
+
+namespace tvk::geom {
+
+// A general (non-periodic) B-spline curve. The knot vector is the full sequence, each
+// knot repeated by its multiplicity: poles + degree + 1 non-decreasing values.
+struct BSplineRecord {
+    int degree = 3;
+    bool rational = false;
+    std::vector<Point3> poles;
+    std::vector<double> weights;  // one per pole when rational; ignored otherwise
+    std::vector<double> knots;
+};
+
+// Two points closer than this in every coordinate make no segment.
+inline constexpr double kSegmentTolerance = 1e-6;
+// Consecutive polyline points this close or closer are merged.
+inline constexpr double kPolylineMergeDistance = 1e-5;
+// The most tangent points one query answers.
+inline constexpr int kMaxTangentPoints = 10;
+
+// ---- making curve bodies ----------------------------------------------------------
+
+// A wire of one straight edge from a to b; fails when the points coincide (within
+// kSegmentTolerance in every coordinate).
+OpResult makeSegment(const Point3& a, const Point3& b);
+// An open or closed polyline wire. Point i + 1 is kept when it lies farther than
+// kPolylineMergeDistance from input point i; closed makes the last kept point the first
+// one again (the caller passes the closing point). One kept point gives a point body.
+OpResult makePolylineWire(std::span<const Point3> points, bool closed);
+// A body of one vertex.
+OpResult makePointBody(const Point3& point);
+// A wire of one B-spline edge; fails (with a message) for a record that is not a valid
+// B-spline: degree 1 to 25, at least degree + 1 poles, the knot count above, knots
+// non-decreasing with an increasing span, positive weights.
+OpResult makeBSplineEdge(const BSplineRecord& record);
+// One body holding the edges of every given wire body, in order (separate segments).
+OpResult combineWires(std::span<const BodyPtr> wires);
+
+// ---- a prepared curve edge ----------------------------------------------------------
+
+// The kind of the curve under an edge.
+enum class CurveKind : int { line = 1, circle, ellipse, bspline, other };
+
+// The nearest point of a curve to a given point.
+struct CurveFoot {
+    Point3 point;
+    Point3 derivative;       // first derivative of the curve there
+    double parameter = 0.0;  // the curve parameter u of the foot
+    bool onExtension = false;  // the foot lies beyond an end, on the curve extended
+};
+
+// What a faceting asks for.
+struct FacetRequest {
+    double chord = 0.05;  // largest chord height, model units; below 0.001 counts as 0.001
+    int budget = 0;       // most points of the result (2 or more); the count of the fall-back sampling
+    bool byLength = false;  // points at equal arc length instead of a faceting
+};
+
+class CurveEdge {
+  public:
+    // The curve of the body's first edge, prepared for queries; null when the body has
+    // no edge, or its first edge has no curve.
+    static std::shared_ptr<CurveEdge> make(BodyPtr body);
+    ~CurveEdge();
+    CurveEdge(const CurveEdge&) = delete;
+    CurveEdge& operator=(const CurveEdge&) = delete;
+
+    const BodyPtr& body() const;
+    CurveKind kind() const;
+    // The curve range.
+    double first() const;
+    double last() const;
+    // The curve is periodic and the range spans one whole period (a full circle).
+    bool periodic() const;
+    // The curve parameter of a normalised parameter, and back.
+    double toCurve(double t) const;
+    double toNormalised(double u) const;
+
+    // Point and first derivative at normalised t (either output may be null).
+    bool evaluate(double t, Point3* point, Point3* derivative) const;
+    // The same with the second derivative.
+    bool derivatives(double t, Point3* point, Point3* d1, Point3* d2) const;
+    // The point and the curvature vector at t: towards the centre of curvature, of
+    // length 1 / radius; (0, 0, 0) where the curve is straight.
+    bool curvature(double t, Point3* point, Point3* curvatureVector) const;
+
+    // The nearest point of the curve to p. Within the range the nearest of the
+    // perpendicular feet and the two ends wins; when that is an end and p lies beyond
+    // it, the perpendicular foot on the curve extended past that end is taken when there
+    // is one (never for a periodic curve).
+    bool closestPoint(const Point3& p, CurveFoot& out) const;
+
+    // Arc length between two normalised parameters (negative when t1 < t0).
+    double length(double t0, double t1) const;
+    double totalLength() const;
+    // The normalised parameter at an arc length from the start; at or beyond the total
+    // length, 1; at or below 0, 0.
+    bool parameterAtLength(double length, double* t) const;
+
+    // The points where lines through `from`, lying in the plane through `from` with the
+    // given normal, touch the curve (at most kMaxTangentPoints, in curve order).
+    int tangentPoints(const Point3& from, const Point3& normal, std::vector<Point3>& out) const;
+
+    // Display points of the curve within the chord height, in curve order. A faceting
+    // that needs more points than the budget is retried at twice the chord height
+    // (three times at most); when it still does not fit, or the request asks for equal
+    // arc lengths, `budget` points are sampled at equal parameter (or length) steps.
+    bool facet(const FacetRequest& request, std::vector<Point3>& out) const;
+
+    // The curve as a B-spline (exact for lines, conics and B-splines; approximated within
+    // 1e-6 otherwise) restricted to the range, with the range it covers.
+    bool bsplineData(BSplineRecord& out, double* first, double* last) const;
+
+    struct Impl;
+    const Impl& impl() const { return *impl_; }
+
+  private:
+    explicit CurveEdge(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---- operations making new curves ---------------------------------------------------
+
+// The curve split at the foot of `at`: two pieces when the foot lies inside the range
+// (farther than 1e-9 of the range from either end), none otherwise. A periodic curve
+// gives one piece that starts and ends there.
+Outcome splitCurve(const CurveEdge& curve, const Point3& at, std::vector<BodyPtr>& pieces);
+// The curve offset by `distance` in the plane square to `normal`: each point moves along
+// unit(tangent x normal) times the distance. Fails for a curve that does not lie in a plane
+// square to the normal (within 0.001 of the curve's size) or a zero normal.
+OpResult offsetCurve(const CurveEdge& curve, const Point3& normal, double distance);
+// The orthogonal projection of the curve onto the plane through `point` with `normal`;
+// fails when the projection has no length (a line along the normal).
+OpResult projectCurveToPlane(const CurveEdge& curve, const Point3& point, const Point3& normal);
+// The curve under a general affine map (non-uniform scaling included), as a B-spline.
+OpResult transformCurve(const CurveEdge& curve, const Matrix34& map);
+// The curve run the other way: the same points, the parameter reversed.
+OpResult reverseCurve(const CurveEdge& curve);
+
+}  // namespace tvk::geom

@@ -1,0 +1,205 @@
+// Curve bodies from plain records: segments, polylines, points, B-splines (see geom.h).
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <GC_MakeSegment.hxx>
+#include <GeomConvert.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <cmath>
+#include <string>
+
+#include "platform/kernel/geom_occt.h"
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk::geom {
+namespace {
+
+bool finitePoint(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool coincide(const Point3& a, const Point3& b, double tolerance) {
+    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance && std::abs(a.z - b.z) < tolerance;
+}
+
+double distance(const Point3& a, const Point3& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+OpResult wireBody(const TopoDS_Edge& edge, const char* what) {
+    BRepBuilderAPI_MakeWire wire(edge);
+    if (!wire.IsDone())
+        return failedOp(Code::failed, std::string(what) + ": the edge makes no wire");
+    OpResult r;
+    r.body = makeBody(wire.Wire());
+    return r;
+}
+
+}  // namespace
+
+OpResult edgeBody(const Handle(Geom_Curve)& curve, double a, double b, const char* what) {
+    BRepBuilderAPI_MakeEdge edge(curve, a, b);
+    if (!edge.IsDone())
+        return failedOp(Code::failed, std::string(what) + ": the kernel could not make the edge");
+    return wireBody(edge.Edge(), what);
+}
+
+Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve)& curve, double a, double b) {
+    Handle(Geom_Curve) trimmed = new Geom_TrimmedCurve(curve, a, b);
+    try {
+        Handle(Geom_Curve) exact = GeomConvert::CurveToBSplineCurve(trimmed);
+        if (!exact.IsNull())
+            return exact;
+    } catch (const Standard_Failure&) {
+        // Kinds the converter refuses are approximated below.
+    }
+    GeomConvert_ApproxCurve approx(trimmed, 1e-6, GeomAbs_C2, 200, 12);
+    if (!approx.HasResult())
+        return nullptr;
+    return approx.Curve();
+}
+
+OpResult makeSegment(const Point3& a, const Point3& b) {
+    return guardedOp("segment", [&] {
+        if (!finitePoint(a) || !finitePoint(b))
+            return failedOp(Code::invalidArgument, "segment: a point is not a number");
+        if (coincide(a, b, kSegmentTolerance))
+            return failedOp(Code::invalidArgument, "segment: the two points coincide");
+        GC_MakeSegment segment(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z));
+        if (!segment.IsDone())
+            return failedOp(Code::failed, "segment: the kernel could not make the line");
+        const Handle(Geom_TrimmedCurve)& line = segment.Value();
+        return edgeBody(line->BasisCurve(), line->FirstParameter(), line->LastParameter(), "segment");
+    });
+}
+
+OpResult makePointBody(const Point3& point) {
+    return guardedOp("point", [&] {
+        if (!finitePoint(point))
+            return failedOp(Code::invalidArgument, "point: a coordinate is not a number");
+        OpResult r;
+        r.body = makeBody(BRepBuilderAPI_MakeVertex(gp_Pnt(point.x, point.y, point.z)).Vertex());
+        return r;
+    });
+}
+
+OpResult makePolylineWire(std::span<const Point3> points, bool closed) {
+    return guardedOp("polyline", [&] {
+        if (points.empty())
+            return failedOp(Code::invalidArgument, "polyline: no points");
+        for (const Point3& p : points) {
+            if (!finitePoint(p))
+                return failedOp(Code::invalidArgument, "polyline: a point is not a number");
+        }
+        // Consecutive input points are compared, as the record's readers expect.
+        std::vector<Point3> kept{points[0]};
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            if (distance(points[i], points[i + 1]) > kPolylineMergeDistance)
+                kept.push_back(points[i + 1]);
+        }
+        // The caller passes the closing point itself; the closed polygon ends on the first
+        // point exactly instead.
+        if (closed && kept.size() > 1)
+            kept.pop_back();
+        if (kept.size() == 1)
+            return makePointBody(kept.front());
+        BRepBuilderAPI_MakePolygon polygon;
+        for (const Point3& p : kept)
+            polygon.Add(gp_Pnt(p.x, p.y, p.z));
+        if (closed && kept.size() > 2)
+            polygon.Close();
+        if (!polygon.IsDone())
+            return failedOp(Code::failed, "polyline: the kernel could not make the wire");
+        OpResult r;
+        r.body = makeBody(polygon.Wire());
+        return r;
+    });
+}
+
+OpResult makeBSplineEdge(const BSplineRecord& record) {
+    return guardedOp("B-spline", [&] {
+        const int degree = record.degree;
+        const int poles = static_cast<int>(record.poles.size());
+        if (degree < 1 || degree > Geom_BSplineCurve::MaxDegree())
+            return failedOp(Code::invalidArgument, "B-spline: the degree is out of range");
+        if (poles < degree + 1)
+            return failedOp(Code::invalidArgument, "B-spline: too few control points for the degree");
+        if (static_cast<int>(record.knots.size()) != poles + degree + 1)
+            return failedOp(Code::invalidArgument, "B-spline: the knot count does not match");
+        if (record.rational && static_cast<int>(record.weights.size()) != poles)
+            return failedOp(Code::invalidArgument, "B-spline: the weight count does not match");
+        for (std::size_t i = 0; i + 1 < record.knots.size(); ++i) {
+            if (!std::isfinite(record.knots[i]) || record.knots[i + 1] < record.knots[i])
+                return failedOp(Code::invalidArgument, "B-spline: the knots are not in order");
+        }
+        const double lo = record.knots[static_cast<std::size_t>(degree)];
+        const double hi = record.knots[static_cast<std::size_t>(poles)];
+        if (!(hi > lo))
+            return failedOp(Code::invalidArgument, "B-spline: the knots span no range");
+
+        TColgp_Array1OfPnt p(1, poles);
+        TColStd_Array1OfReal w(1, poles);
+        for (int i = 0; i < poles; ++i) {
+            const Point3& q = record.poles[static_cast<std::size_t>(i)];
+            if (!finitePoint(q))
+                return failedOp(Code::invalidArgument, "B-spline: a control point is not a number");
+            p.SetValue(i + 1, gp_Pnt(q.x, q.y, q.z));
+            const double weight = record.rational ? record.weights[static_cast<std::size_t>(i)] : 1.0;
+            if (!(weight > 0.0) || !std::isfinite(weight))
+                return failedOp(Code::invalidArgument, "B-spline: a weight is not positive");
+            w.SetValue(i + 1, weight);
+        }
+        // Distinct knots with their multiplicities; a knot deeper than the degree + 1 is
+        // not a B-spline the kernel accepts, and the kernel's check reports it.
+        std::vector<double> distinct;
+        std::vector<int> mults;
+        for (double k : record.knots) {
+            if (!distinct.empty() && k == distinct.back()) {
+                ++mults.back();
+            } else {
+                distinct.push_back(k);
+                mults.push_back(1);
+            }
+        }
+        TColStd_Array1OfReal knots(1, static_cast<int>(distinct.size()));
+        TColStd_Array1OfInteger m(1, static_cast<int>(mults.size()));
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            knots.SetValue(static_cast<int>(i) + 1, distinct[i]);
+            m.SetValue(static_cast<int>(i) + 1, mults[i]);
+        }
+        Handle(Geom_BSplineCurve) curve = record.rational ? new Geom_BSplineCurve(p, w, knots, m, degree)
+                                                          : new Geom_BSplineCurve(p, knots, m, degree);
+        return edgeBody(curve, curve->FirstParameter(), curve->LastParameter(), "B-spline");
+    });
+}
+
+OpResult combineWires(std::span<const BodyPtr> wires) {
+    return guardedOp("combined wire", [&] {
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        int added = 0;
+        for (const BodyPtr& wire : wires) {
+            if (!wire || wire->edgeCount() == 0)
+                continue;
+            builder.Add(compound, shapeOf(*wire));
+            ++added;
+        }
+        if (added == 0)
+            return failedOp(Code::invalidArgument, "combined wire: no wire with an edge");
+        OpResult r;
+        r.body = makeBody(compound);
+        return r;
+    });
+}
+
+}  // namespace tvk::geom

@@ -1,0 +1,299 @@
+// The curve-edge module: bodies from records, and every query checked against the
+// geometry's own answer (analytic circles and lines, OpenCASCADE evaluated directly).
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/geom.h"
+
+namespace tvk::geom {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double dist(const Point3& a, const Point3& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+// A full circle of radius r about the origin in the x-y plane, as a rational quadratic B-spline.
+BSplineRecord circleRecord(double r) {
+    const double w = std::sqrt(0.5);
+    BSplineRecord c;
+    c.degree = 2;
+    c.rational = true;
+    c.poles = {{r, 0, 0}, {r, r, 0}, {0, r, 0}, {-r, r, 0}, {-r, 0, 0},
+               {-r, -r, 0}, {0, -r, 0}, {r, -r, 0}, {r, 0, 0}};
+    c.weights = {1, w, 1, w, 1, w, 1, w, 1};
+    c.knots = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+    return c;
+}
+
+// A cubic with a bend, from (0, 0, 0) to (3, 0, 0).
+BSplineRecord cubicRecord() {
+    BSplineRecord c;
+    c.degree = 3;
+    c.poles = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 0, 0}};
+    c.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    return c;
+}
+
+std::shared_ptr<CurveEdge> edgeOf(const OpResult& made) {
+    EXPECT_TRUE(made.ok()) << made.outcome.message;
+    return made.body ? CurveEdge::make(made.body) : nullptr;
+}
+
+TEST(GeomMake, SegmentsPolylinesAndPoints) {
+    EXPECT_FALSE(makeSegment({0, 0, 0}, {0, 0, 0.0000009}).ok());
+    EXPECT_TRUE(makeSegment({0, 0, 0}, {0, 0, 0.000002}).ok());
+
+    struct Case {
+        std::vector<Point3> points;
+        bool closed;
+        BodyKind kind;
+        int edges;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {0.000001, 0, 0}, {0, 0.000002, 0}}, false, BodyKind::point, 0},  // all merged
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false, BodyKind::wire, 2},
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.000001, 0, 0}}, true, BodyKind::wire, 3},  // A B C A'
+        {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false, BodyKind::wire, 2},          // repeat dropped
+    };
+    for (const Case& c : cases) {
+        const OpResult r = makePolylineWire(c.points, c.closed);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_EQ(r.body->kind(), c.kind);
+        EXPECT_EQ(r.body->edgeCount(), c.edges);
+    }
+    // The closed wire ends exactly on its first point.
+    const OpResult closed = makePolylineWire(cases[2].points, true);
+    EXPECT_EQ(closed.body->vertexCount(), 3);
+
+    const OpResult a = makeSegment({0, 0, 0}, {1, 0, 0});
+    const OpResult b = makeSegment({2, 0, 0}, {3, 0, 0});
+    const std::vector<BodyPtr> both{a.body, b.body};
+    const OpResult combined = combineWires(both);
+    ASSERT_TRUE(combined.ok());
+    EXPECT_EQ(combined.body->edgeCount(), 2);
+    EXPECT_EQ(makePointBody({1, 2, 3}).body->kind(), BodyKind::point);
+    EXPECT_EQ(CurveEdge::make(makePointBody({1, 2, 3}).body), nullptr);
+}
+
+TEST(GeomMake, BSplineRecordsAreChecked) {
+    struct Case {
+        const char* what;
+        void (*spoil)(BSplineRecord&);
+    };
+    const Case cases[] = {
+        {"degree 0", [](BSplineRecord& r) { r.degree = 0; }},
+        {"degree 26", [](BSplineRecord& r) { r.degree = 26; }},
+        {"too few poles", [](BSplineRecord& r) { r.poles.resize(3); }},
+        {"knot count", [](BSplineRecord& r) { r.knots.pop_back(); }},
+        {"knots out of order", [](BSplineRecord& r) { r.knots[4] = -1; }},
+        {"no span", [](BSplineRecord& r) { r.knots.assign(8, 0.0); }},
+        {"zero weight", [](BSplineRecord& r) { r.rational = true, r.weights = {1, 0, 1, 1}; }},
+        {"weight count", [](BSplineRecord& r) { r.rational = true, r.weights = {1, 1}; }},
+        {"not a number", [](BSplineRecord& r) { r.poles[1].x = std::nan(""); }},
+    };
+    for (const Case& c : cases) {
+        BSplineRecord r = cubicRecord();
+        c.spoil(r);
+        EXPECT_FALSE(makeBSplineEdge(r).ok()) << c.what;
+    }
+}
+
+// Every query of a B-spline edge agrees with OpenCASCADE asked directly.
+TEST(GeomQuery, BSplineAgreesWithTheKernel) {
+    auto edge = edgeOf(makeBSplineEdge(cubicRecord()));
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->kind(), CurveKind::bspline);
+    BRepAdaptor_Curve direct(edgeAt(*edge->body(), 0));
+    for (double t : {0.0, 0.1, 0.5, 0.93, 1.0}) {
+        Point3 p, d;
+        ASSERT_TRUE(edge->evaluate(t, &p, &d));
+        gp_Pnt q;
+        gp_Vec v;
+        direct.D1(direct.FirstParameter() + t * (direct.LastParameter() - direct.FirstParameter()), q, v);
+        EXPECT_NEAR(dist(p, {q.X(), q.Y(), q.Z()}), 0.0, 1e-9);
+        EXPECT_NEAR(dist(d, {v.X(), v.Y(), v.Z()}), 0.0, 1e-9);
+    }
+    const double whole = GCPnts_AbscissaPoint::Length(direct, 1e-10);
+    EXPECT_NEAR(edge->totalLength(), whole, 1e-9);
+    EXPECT_NEAR(edge->length(0.0, 1.0), whole, 1e-9);
+    EXPECT_NEAR(edge->length(0.2, 0.7),
+                GCPnts_AbscissaPoint::Length(direct, 0.2, 0.7, 1e-10), 1e-9);
+    double t = -1;
+    ASSERT_TRUE(edge->parameterAtLength(whole / 3, &t));
+    EXPECT_NEAR(edge->length(0.0, t), whole / 3, 1e-8);
+    EXPECT_TRUE(edge->parameterAtLength(whole * 2, &t));
+    EXPECT_EQ(t, 1.0);
+    EXPECT_TRUE(edge->parameterAtLength(0.0, &t));
+    EXPECT_EQ(t, 0.0);
+}
+
+TEST(GeomQuery, CircleCurvatureTangentsAndFacets) {
+    auto circle = edgeOf(makeBSplineEdge(circleRecord(2.0)));
+    ASSERT_TRUE(circle);
+    EXPECT_NEAR(circle->totalLength(), 4 * kPi, 1e-9);
+    for (double t : {0.1, 0.37, 0.8}) {
+        Point3 p, k;
+        ASSERT_TRUE(circle->curvature(t, &p, &k));
+        EXPECT_NEAR(dist(p, {0, 0, 0}), 2.0, 1e-12);
+        // Of length 1/r, pointing at the centre.
+        EXPECT_NEAR(dist(k, {-p.x / 4, -p.y / 4, 0}), 0.0, 1e-9);
+    }
+    // From (4, 0, 0) the tangent points of a circle of radius 2 lie at 60 degrees.
+    std::vector<Point3> touch;
+    ASSERT_EQ(circle->tangentPoints({4, 0, 0}, {0, 0, 1}, touch), 2);
+    for (const Point3& p : touch) {
+        EXPECT_NEAR(p.x, 1.0, 1e-9);
+        EXPECT_NEAR(std::abs(p.y), std::sqrt(3.0), 1e-9);
+    }
+    // A point inside has none.
+    EXPECT_EQ(circle->tangentPoints({0.5, 0, 0}, {0, 0, 1}, touch), 0);
+
+    struct Case {
+        double chord;
+        int budget;
+        int most;
+    };
+    for (const Case& c : {Case{0.05, 400, 400}, Case{0.001, 400, 400}, Case{0.001, 12, 12}, Case{0.0, 300, 300}}) {
+        std::vector<Point3> points;
+        ASSERT_TRUE(circle->facet({c.chord, c.budget, false}, points));
+        EXPECT_LE(static_cast<int>(points.size()), c.most);
+        EXPECT_GE(points.size(), 4u);
+        for (const Point3& p : points)
+            EXPECT_NEAR(dist(p, {0, 0, 0}), 2.0, 1e-9);
+        // Chord heights hold within the tolerance the budget allowed.
+        if (c.budget >= 300 && c.chord > 0) {
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const Point3 mid{(points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2, 0};
+                EXPECT_LE(2.0 - dist(mid, {0, 0, 0}), c.chord * 1.01);
+            }
+        }
+    }
+    std::vector<Point3> byLength;
+    ASSERT_TRUE(circle->facet({0.05, 9, true}, byLength));
+    ASSERT_EQ(byLength.size(), 9u);
+    for (std::size_t i = 0; i + 1 < byLength.size(); ++i)
+        EXPECT_NEAR(dist(byLength[i], byLength[i + 1]), 2 * 2 * std::sin(kPi / 8), 1e-6);
+}
+
+TEST(GeomQuery, ClosestPointsInsideAtTheEndsAndOnTheExtension) {
+    auto line = edgeOf(makeSegment({0, 0, 0}, {4, 0, 0}));
+    auto cubic = edgeOf(makeBSplineEdge(cubicRecord()));
+    ASSERT_TRUE(line && cubic);
+    struct Case {
+        const CurveEdge* curve;
+        Point3 from;
+        double t;  // normalised parameter of the foot
+        bool extension;
+    };
+    const Case cases[] = {
+        {line.get(), {1, 3, 0}, 0.25, false},
+        {line.get(), {6, 1, 0}, 1.5, true},
+        {line.get(), {-2, 1, 0}, -0.5, true},
+        {line.get(), {4, 5, 0}, 1.0, false},
+        {cubic.get(), {3.5, 0.01, 0}, -1, true},   // beyond the end: on the cubic's extension
+        {cubic.get(), {-0.5, -0.3, 0}, -1, true},  // before the start
+    };
+    for (const Case& c : cases) {
+        CurveFoot foot;
+        ASSERT_TRUE(c.curve->closestPoint(c.from, foot));
+        EXPECT_EQ(foot.onExtension, c.extension);
+        const double t = c.curve->toNormalised(foot.parameter);
+        if (c.t >= -0.9) {
+            EXPECT_NEAR(t, c.t, 1e-9);
+        } else {
+            EXPECT_TRUE(t < 0.0 || t > 1.0);
+        }
+        // The foot is perpendicular.
+        const Point3 r{c.from.x - foot.point.x, c.from.y - foot.point.y, c.from.z - foot.point.z};
+        if (c.extension || (c.t > 0 && c.t < 1))
+            EXPECT_NEAR(r.x * foot.derivative.x + r.y * foot.derivative.y, 0.0, 1e-7);
+    }
+    // A full circle edge never runs onto an extension and answers within its period.
+    const gp_Circ circ(gp::XOY(), 1.0);
+    const BodyPtr ring = makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circ).Edge()).Wire());
+    auto periodic = CurveEdge::make(ring);
+    ASSERT_TRUE(periodic);
+    EXPECT_TRUE(periodic->periodic());
+    CurveFoot foot;
+    ASSERT_TRUE(periodic->closestPoint({0.1, -3, 0}, foot));
+    EXPECT_FALSE(foot.onExtension);
+    EXPECT_NEAR(foot.parameter, 2 * kPi + std::atan2(-3, 0.1), 1e-9);
+}
+
+TEST(GeomOps, SplitOffsetProjectTransformReverse) {
+    auto circle = edgeOf(makeBSplineEdge(circleRecord(2.0)));
+    auto cubic = edgeOf(makeBSplineEdge(cubicRecord()));
+    ASSERT_TRUE(circle && cubic);
+
+    std::vector<BodyPtr> pieces;
+    ASSERT_TRUE(splitCurve(*cubic, {1.5, 0.3, 0}, pieces).ok());
+    ASSERT_EQ(pieces.size(), 2u);
+    auto a = CurveEdge::make(pieces[0]);
+    auto b = CurveEdge::make(pieces[1]);
+    EXPECT_NEAR(a->totalLength() + b->totalLength(), cubic->totalLength(), 1e-9);
+    Point3 join1, join2;
+    a->evaluate(1, &join1, nullptr);
+    b->evaluate(0, &join2, nullptr);
+    EXPECT_NEAR(dist(join1, join2), 0.0, 1e-12);
+    EXPECT_TRUE(splitCurve(*cubic, {3, 0, 0}, pieces).ok());
+    EXPECT_TRUE(pieces.empty());
+
+    // Tangent x normal points outwards on a counter-clockwise circle: +d grows it.
+    for (double d : {0.5, -0.5}) {
+        auto off = edgeOf(offsetCurve(*circle, {0, 0, 1}, d));
+        ASSERT_TRUE(off);
+        EXPECT_NEAR(off->totalLength(), 2 * kPi * (2 + d), 1e-6);
+    }
+    EXPECT_FALSE(offsetCurve(*circle, {1, 0, 0}, 0.5).ok());  // not in that plane
+
+    auto projected = edgeOf(projectCurveToPlane(*circle, {0, 0, 5}, {0, 1, 1}));
+    ASSERT_TRUE(projected);
+    Point3 p;
+    projected->evaluate(0.3, &p, nullptr);
+    EXPECT_NEAR(p.y + p.z, 5.0, 1e-9);
+    auto line = edgeOf(makeSegment({1, 1, 0}, {1, 1, 3}));
+    EXPECT_FALSE(projectCurveToPlane(*line, {0, 0, 0}, {0, 0, 1}).ok());
+
+    Matrix34 stretch;
+    stretch.m[0][0] = 3.0;  // x three times, y as it is
+    auto ellipse = edgeOf(transformCurve(*circle, stretch));
+    ASSERT_TRUE(ellipse);
+    for (double t : {0.0, 0.2, 0.65}) {
+        ellipse->evaluate(t, &p, nullptr);
+        EXPECT_NEAR(p.x * p.x / 36 + p.y * p.y / 4, 1.0, 1e-9);
+    }
+
+    auto reversed = edgeOf(reverseCurve(*cubic));
+    ASSERT_TRUE(reversed);
+    for (double t : {0.0, 0.3, 1.0}) {
+        Point3 q;
+        cubic->evaluate(t, &p, nullptr);
+        reversed->evaluate(1 - t, &q, nullptr);
+        EXPECT_NEAR(dist(p, q), 0.0, 1e-12);
+    }
+
+    BSplineRecord data;
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(line->bsplineData(data, &lo, &hi));
+    EXPECT_EQ(data.degree, 1);
+    ASSERT_TRUE(circle->bsplineData(data, &lo, &hi));
+    EXPECT_TRUE(data.rational);
+    auto again = edgeOf(makeBSplineEdge(data));
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->totalLength(), 4 * kPi, 1e-9);
+}
+
+}  // namespace
+}  // namespace tvk::geom
