@@ -46,42 +46,65 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string Fold(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        c = FoldCase(c);
+    }
+    return folded;
+}
+
 }  // namespace Ini
 
 Section::Section(std::string name) : m_name(std::move(name)) {}
 
 Section::~Section() = default;
 
-std::vector<Section::Entry>::iterator Section::Find(const std::string& key) {
-    return std::find_if(m_entries.begin(), m_entries.end(), [&key](const Entry& e) {
-        // Comment entries have an empty key and never match.
-        return !e.key.empty() && Ini::EqualNoCase(e.key, key);
-    });
+std::size_t Section::Find(const std::string& key) const {
+    // Comment entries have an empty key and are never indexed.
+    if (key.empty()) {
+        return m_entries.size();
+    }
+    const auto it = m_index.find(Ini::Fold(key));
+    return it != m_index.end() ? it->second : m_entries.size();
+}
+
+void Section::Reindex() {
+    m_index.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries[i].key.empty()) {
+            m_index.emplace(Ini::Fold(m_entries[i].key), i);
+        }
+    }
 }
 
 bool Section::FindValue(const std::string& key, std::string& value) const {
-    for (const Entry& e : m_entries) {
-        if (!e.key.empty() && Ini::EqualNoCase(e.key, key)) {
-            value = e.value;
-            return true;
-        }
+    const std::size_t at = Find(key);
+    if (at == m_entries.size()) {
+        return false;
     }
-    return false;
+    value = m_entries[at].value;
+    return true;
 }
 
 void Section::SetValue(const std::string& key, const std::string& value) {
-    const auto it = Find(key);
-    if (it != m_entries.end()) {
-        it->value = value;
-    } else {
-        m_entries.push_back({key, value});
+    const std::size_t at = Find(key);
+    if (at != m_entries.size()) {
+        m_entries[at].value = value;
+        return;
+    }
+    m_entries.push_back({key, value});
+    if (!key.empty()) {
+        m_index.emplace(Ini::Fold(key), m_entries.size() - 1);
     }
 }
 
 void Section::RemoveValue(const std::string& key) {
-    const auto it = Find(key);
-    if (it != m_entries.end()) {
-        m_entries.erase(it);
+    const std::size_t at = Find(key);
+    if (at != m_entries.size()) {
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+        // Later entries moved up, and a later entry of the same key becomes the first.
+        Reindex();
     }
 }
 
@@ -110,21 +133,30 @@ void Section::Write(IniWriter& writer) const {
     writer.EndSection(*this);
 }
 
+std::size_t IniDocument::FindPosition(const std::string& name) const {
+    const auto it = m_index.find(Ini::Fold(name));
+    return it != m_index.end() ? it->second : m_sections.size();
+}
+
+void IniDocument::Reindex() {
+    m_index.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        m_index.emplace(Ini::Fold(m_sections[i]->Name()), i);
+    }
+}
+
 Section& IniDocument::GetSection(const std::string& name) {
     if (Section* found = FindSection(name)) {
         return *found;
     }
     m_sections.push_back(std::make_unique<Section>(name));
+    m_index.emplace(Ini::Fold(name), m_sections.size() - 1);
     return *m_sections.back();
 }
 
 Section* IniDocument::FindSection(const std::string& name) {
-    for (const auto& s : m_sections) {
-        if (Ini::EqualNoCase(s->Name(), name)) {
-            return s.get();
-        }
-    }
-    return nullptr;
+    const std::size_t at = FindPosition(name);
+    return at != m_sections.size() ? m_sections[at].get() : nullptr;
 }
 
 const Section* IniDocument::FindSection(const std::string& name) const {
@@ -132,15 +164,16 @@ const Section* IniDocument::FindSection(const std::string& name) const {
 }
 
 void IniDocument::RemoveSection(const std::string& name) {
-    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                                 [&name](const auto& s) { return Ini::EqualNoCase(s->Name(), name); });
-    if (it != m_sections.end()) {
-        m_sections.erase(it);
+    const std::size_t at = FindPosition(name);
+    if (at != m_sections.size()) {
+        m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(at));
+        Reindex();
     }
 }
 
 void IniDocument::Clear() {
     m_sections.clear();
+    m_index.clear();
 }
 
 void IniDocument::GetSectionNames(std::list<std::string>& names) const {
@@ -164,6 +197,7 @@ void IniDocument::SortSections(bool ascending) {
     if (!ascending && m_sections.size() >= 2) {
         std::reverse(m_sections.begin(), m_sections.end());
     }
+    Reindex();
 }
 
 void IniDocument::Write(IniWriter& writer) const {

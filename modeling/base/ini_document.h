@@ -5,7 +5,8 @@
 // sections in file order. Each section keeps its entries (key and value, or a
 // comment) in order, so a file written back keeps its order and its comments.
 // Section names and keys compare without regard to ASCII case; the first
-// spelling read or written is kept.
+// spelling read or written is kept. Sections and keys are indexed by their
+// folded names beside the ordered lists, so reading a file is linear in its size.
 #pragma once
 
 #include <list>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class IniWriter;
@@ -30,6 +32,9 @@ std::string Trim(std::string_view text);
 
 // Whether two names are equal without regard to ASCII case.
 bool EqualNoCase(std::string_view a, std::string_view b);
+
+// The name with ASCII capitals made small: the key of the name indexes.
+std::string Fold(std::string_view name);
 
 }  // namespace Ini
 
@@ -64,10 +69,14 @@ class Section {
     virtual void Write(IniWriter& writer) const;
 
   private:
-    std::vector<Entry>::iterator Find(const std::string& key);
+    // The position of the first entry with the key; m_entries.size() when none.
+    std::size_t Find(const std::string& key) const;
+    void Reindex();
 
     std::string m_name;
     std::vector<Entry> m_entries;
+    // Folded key -> position of the first entry with that key.
+    std::unordered_map<std::string, std::size_t> m_index;
 };
 
 class IniDocument : public Section {
@@ -96,5 +105,10 @@ class IniDocument : public Section {
     void Write(IniWriter& writer) const override;
 
   private:
+    std::size_t FindPosition(const std::string& name) const;
+    void Reindex();
+
     std::vector<std::unique_ptr<Section>> m_sections;
+    // Folded name -> position of the first section with that name.
+    std::unordered_map<std::string, std::size_t> m_index;
 };
