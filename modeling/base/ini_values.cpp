@@ -4,7 +4,8 @@
 // Numbers are read through the evaluator's neutral entry, which defines no
 // symbols and ignores the open document's unit, so reading a setting never
 // changes anything else. A value that does not fit its type is refused (the
-// default stays) with a Warning: 70000 is no unsigned short and -1 no UINT32.
+// default stays) with a Warning: 70000 is no unsigned short and -2 no UINT32
+// (-1 reads as 4294967295, every bit set).
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -134,13 +135,13 @@ bool IsWholeNumber(const std::string& part) {
 }
 
 // One colour component read as a fraction or, above 1, a level out of 255.
-float CheckColorComponent(float c) {
+float CheckColorComponent(const Log::Source& source, float c) {
     if (!(c >= 0.0f)) {
-        Log::Error("Color component < 0.");
+        source.Error("Color component < 0.");
         c = 0.0f;
     }
     if (c > 255.0f) {
-        Log::Error("Color component too big.");
+        source.Error("Color component too big.");
         c = 1.0f;
     }
     if (c > 1.0f) {
@@ -150,9 +151,9 @@ float CheckColorComponent(float c) {
 }
 
 // One component of a colour written as a level out of 255.
-float CheckColorLevel(double level) {
+float CheckColorLevel(const Log::Source& source, double level) {
     if (level > 255.0) {
-        Log::Error("Color component too big.");
+        source.Error("Color component too big.");
         return 1.0f;
     }
     return static_cast<float>(level / 255.0);
@@ -243,8 +244,10 @@ int64_t IniFile::GetInteger(const char* prefix, const char* pSection, const char
 
 uint32_t IniFile::GetUINT32(const char* pSection, const char* pEntry, uint32_t def, bool* pConverted,
                             bool* pIsDefault) {
-    return static_cast<uint32_t>(
-        GetInteger("IniFile:GetUINT32:", pSection, pEntry, def, 0, UINT32_MAX, pConverted, pIsDefault));
+    // -1 is the one negative value taken: the customary "every bit" value.
+    const int64_t n =
+        GetInteger("IniFile:GetUINT32:", pSection, pEntry, def, -1, UINT32_MAX, pConverted, pIsDefault);
+    return n == -1 ? UINT32_MAX : static_cast<uint32_t>(n);
 }
 
 int32_t IniFile::GetINT32(const char* pSection, const char* pEntry, int32_t def, bool* pConverted,
@@ -302,13 +305,12 @@ float IniFile::GetFloat(const char* pSection, const char* pEntry, float def, boo
     return isDefault ? def : static_cast<float>(number);
 }
 
-bool IniFile::GetNumbers(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
-                         EmptyParts emptyParts, std::string* parts, double* numbers) const {
+bool IniFile::GetNumbers(const Log::Source& source, const char* pSection, const char* pEntry,
+                         std::size_t count, EmptyParts emptyParts, std::string* parts, double* numbers) const {
     std::string value;
     if (!FindEntry(pSection, pEntry, value) || value.empty()) {
         return false;
     }
-    const Log::Source source(SourceName(prefix, pSection, pEntry));
     if (!SplitParts(value, ',', count, parts)) {
         return false;
     }
@@ -326,11 +328,12 @@ bool IniFile::GetShorts(const char* prefix, const char* pSection, const char* pE
                         EmptyParts emptyParts, int16_t* out) const {
     std::string parts[4];
     double numbers[4];
-    if (count > 4 || !GetNumbers(prefix, pSection, pEntry, count, emptyParts, parts, numbers)) {
+    const Log::Source source(SourceName(prefix, pSection, pEntry));
+    if (count > 4 || !GetNumbers(source, pSection, pEntry, count, emptyParts, parts, numbers)) {
         return false;
     }
     if (!ToShorts(numbers, count, out)) {
-        Log::Source(SourceName(prefix, pSection, pEntry)).Warning(kOutOfRange);
+        source.Warning(kOutOfRange);
         return false;
     }
     return true;
@@ -356,7 +359,8 @@ bool IniFile::GetDFLOAT3(const char* pSection, const char* pEntry, double* pX, d
     }
     std::string parts[3];
     double numbers[3];
-    if (!GetNumbers("IniFile:GetDFLOAT3:", pSection, pEntry, 3, EmptyParts::kEvaluate, parts, numbers)) {
+    const Log::Source source(SourceName("IniFile:GetDFLOAT3:", pSection, pEntry));
+    if (!GetNumbers(source, pSection, pEntry, 3, EmptyParts::kEvaluate, parts, numbers)) {
         return false;
     }
     *pX = numbers[0];
@@ -395,7 +399,10 @@ bool IniFile::GetRGB(const char* pSection, const char* pEntry, float* pRed, floa
     }
     std::string parts[3];
     double numbers[3];
-    if (!GetNumbers("IniFile:GetRGB:", pSection, pEntry, 3, EmptyParts::kEvaluate, parts, numbers)) {
+    // The source stays current through the range checks, so their Errors name
+    // the file, section and entry too.
+    const Log::Source source(SourceName("IniFile:GetRGB:", pSection, pEntry));
+    if (!GetNumbers(source, pSection, pEntry, 3, EmptyParts::kEvaluate, parts, numbers)) {
         return false;
     }
     // Three whole numbers are the levels WriteRGB writes: "255,1,0" is one level
@@ -403,7 +410,8 @@ bool IniFile::GetRGB(const char* pSection, const char* pEntry, float* pRed, floa
     const bool levels = IsWholeNumber(parts[0]) && IsWholeNumber(parts[1]) && IsWholeNumber(parts[2]);
     float c[3];
     for (int i = 0; i < 3; ++i) {
-        c[i] = levels ? CheckColorLevel(numbers[i]) : CheckColorComponent(static_cast<float>(numbers[i]));
+        c[i] = levels ? CheckColorLevel(source, numbers[i])
+                      : CheckColorComponent(source, static_cast<float>(numbers[i]));
     }
     *pRed = c[0];
     *pGrn = c[1];

@@ -6,6 +6,8 @@
 // other static objects are gone.
 #include "modeling/base/iniutils.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +63,34 @@ std::string ResolveFileName(const std::string& path) {
     return best.empty() ? path : (p.parent_path() / best).string();
 }
 
+// What makes two handles name the same file: its device and inode when it
+// exists, else its absolute, normalised path spelled exactly (names that differ
+// only in case are different files here).
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;
+    bool operator==(const FileIdentity& o) const {
+        return exists == o.exists && (exists ? device == o.device && inode == o.inode : path == o.path);
+    }
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        return id;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    id.path = (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    return id;
+}
+
 void Forget(IniSharedDocument* doc) {
     DocumentList& list = Documents();
     for (auto it = list.begin(); it != list.end();) {
@@ -108,10 +138,12 @@ IniFile::IniFile(std::string i_fn, bool writable) : m_writable(writable) {
 }
 
 void IniFile::Open(std::string fn) {
+    const std::string diskPath = ResolveFileName(fn);
+    const FileIdentity identity = IdentityOf(diskPath);
     for (IniSharedDocument* doc : Documents()) {
         // Empty paths share one document with each other only.
-        const bool same =
-            (doc->m_fn.empty() || fn.empty()) ? doc->m_fn.empty() && fn.empty() : Path::Equal(doc->m_fn, fn);
+        const bool same = (doc->m_fn.empty() || fn.empty()) ? doc->m_fn.empty() && fn.empty()
+                                                            : IdentityOf(doc->m_diskPath) == identity;
         if (same) {
             m_doc = doc;
             ++doc->m_refCount;
@@ -120,7 +152,7 @@ void IniFile::Open(std::string fn) {
     }
     auto doc = std::make_unique<IniSharedDocument>();
     doc->m_fn = std::move(fn);
-    doc->m_diskPath = ResolveFileName(doc->m_fn);
+    doc->m_diskPath = diskPath;
     if (doc->m_fn.empty()) {
         LOGGER_Error("!m_fn.empty()", kUnit, __LINE__);
     } else {
@@ -140,9 +172,10 @@ IniFile::~IniFile() {
     if (--m_doc->m_refCount > 0) {
         return;
     }
-    // A document whose save failed stays listed, still changed, for a later
-    // handle or flush; one that can never be saved (damaged, no path) goes.
-    if (Save(*m_doc) || m_doc->m_damaged || m_doc->m_fn.empty()) {
+    // A document whose save failed, or that holds changes it may not write
+    // over its damaged file, stays listed, still changed, for a later handle or
+    // flush, so no change is dropped unreported; one without a path goes.
+    if (Save(*m_doc) || m_doc->m_fn.empty()) {
         Forget(m_doc);
     }
 }
@@ -319,6 +352,7 @@ bool IniFile_FlushAll() {
     const DocumentList documents = Documents();
     for (IniSharedDocument* doc : documents) {
         if (!Save(*doc)) {
+            // Save has named the file and why it was not written.
             allSaved = false;
         } else if (doc->m_refCount <= 0) {
             // A document kept only for its failed save is done with.

@@ -2,17 +2,21 @@
 //
 // A caller makes a short-lived IniFile handle on a path, reads or writes
 // entries by section and entry name, and lets the handle go. All handles on one
-// file (two spellings of a path that name the same file included) share one
-// parsed document: it is read when the first handle opens it and written back,
-// when a writable handle changed it, as the last handle is released. Names
-// compare without regard to ASCII case.
+// file share one parsed document: it is read when the first handle opens it and
+// written back, when a writable handle changed it, as the last handle is
+// released. Two paths name one file when they reach the same device and inode,
+// or, for a file that does not exist yet, when their normalised forms are equal;
+// a path that does not exist as spelled stands for the file of its folder whose
+// name differs from it only in case. Section and entry names compare without
+// regard to ASCII case.
 //
 // Saving is safe: a new file is written beside the target and renamed over it.
 // A save that fails is reported to the log and keeps the document, still marked
 // changed, in memory; a later handle on the file sees those changes, and
 // IniFile_FlushAll (also run at process exit) tries again. A file that could
 // not be read whole (a syntax fault, a read error) is never written back, so a
-// damaged file never costs the user the settings it still holds.
+// damaged file never costs the user the settings it still holds; changes made
+// to it stay in memory the same way, and every flush reports them unsaved.
 //
 // Every number read goes through the expression evaluator's neutral entry
 // (calc_EvaluateNeutral), so a settings file may hold an expression where a
@@ -28,6 +32,9 @@
 #include <string>
 
 struct IniSharedDocument;
+namespace Log {
+class Source;
+}
 
 class IniFile {
   public:
@@ -81,6 +88,7 @@ class IniFile {
     // does not evaluate, or whose value does not fit the type, gives the default
     // with a Warning in the log ("Expression evaluation failed.", "Value out of
     // range."). The integer readers fall back to an integer literal (0x1F, 017).
+    // GetUINT32 reads -1 as 4294967295, the value of every bit set.
     // pConverted: a number was read; pIsDefault: the default was returned.
 
     uint32_t GetUINT32(const char* pSection, const char* pEntry, uint32_t def, bool* pConverted = nullptr,
@@ -143,8 +151,9 @@ class IniFile {
     enum class EmptyParts { kRefuse, kEvaluate };
     // The shared list reader: an entry of `count` comma-separated expressions,
     // split into parts and evaluated into numbers. A part that does not evaluate
-    // is reported as a Warning under the reader's log source.
-    bool GetNumbers(const char* prefix, const char* pSection, const char* pEntry, std::size_t count,
+    // is reported as a Warning through `source`, the reader's log source, which
+    // the caller keeps live for its whole read.
+    bool GetNumbers(const Log::Source& source, const char* pSection, const char* pEntry, std::size_t count,
                     EmptyParts emptyParts, std::string* parts, double* numbers) const;
     // GetNumbers for 16-bit whole numbers (count at most 4); a value out of
     // range is warned about and answers false. `out` is valid only on true.
@@ -156,5 +165,7 @@ class IniFile {
 };
 
 // Writes back every held document with unsaved changes (including those whose
-// earlier save failed). Answers false when any save failed. Runs at process exit.
+// earlier save failed). Answers false, with the file named in the log, when any
+// document still holds changes that were not saved (a failed write, a damaged
+// file). Runs at process exit.
 bool IniFile_FlushAll();

@@ -3,6 +3,7 @@
 // the text, section and merge operations.
 #include "modeling/base/iniutils.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "modeling/base/lasterror.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using torvex::test::LogCapture;
 using torvex::test::ReadFileBytes;
 using torvex::test::TempDir;
 using torvex::test::WriteFileBytes;
@@ -27,7 +30,7 @@ class IniFileTest : public ::testing::Test {
 
 TEST_F(IniFileTest, TwoSpellingsOfOnePathShareOneDocument) {
     std::filesystem::create_directory(m_dir.file("sub"));
-    const std::string other = m_dir.path().string() + "/sub/../PREFS.INI";
+    const std::string other = m_dir.path().string() + "/sub/../Prefs.ini";
     {
         IniFile first(m_path, true);
         IniFile second(other.c_str(), true);
@@ -41,6 +44,34 @@ TEST_F(IniFileTest, TwoSpellingsOfOnePathShareOneDocument) {
         EXPECT_FALSE(std::filesystem::exists(m_path));
     }
     EXPECT_EQ(ReadFileBytes(m_path), "\r\n[General]\r\nWidth=640\r\n");
+}
+
+// Names that differ only in case are two files: two documents, each saved into
+// its own file, whether the files exist before or not.
+TEST_F(IniFileTest, NamesDifferingOnlyInCaseAreTwoFiles) {
+    const std::string upper = m_dir.file("PREFS.INI");
+    for (const bool existing : {false, true}) {
+        if (existing) {
+            WriteFileBytes(m_path, "[S]\nk=lower\n");
+            WriteFileBytes(upper, "[S]\nk=upper\n");
+        }
+        {
+            IniFile lower(m_path, true);
+            IniFile capitals(upper, true);
+            lower.WriteString("S", "w", "1");
+            capitals.WriteString("S", "w", "2");
+            EXPECT_EQ(lower.GetText("S", "w"), "1") << existing;
+        }
+        EXPECT_NE(ReadFileBytes(m_path).find("w=1"), std::string::npos) << existing;
+        EXPECT_NE(ReadFileBytes(upper).find("w=2"), std::string::npos) << existing;
+    }
+    // A link to a file names that file: its handles share the document.
+    const std::string link = m_dir.file("link.ini");
+    std::filesystem::create_symlink(m_path, link);
+    IniFile viaLink(link, true);
+    IniFile direct(m_path, false);
+    viaLink.WriteString("S", "shared", "yes");
+    EXPECT_EQ(direct.GetText("S", "shared"), "yes");
 }
 
 TEST_F(IniFileTest, AFileNamedInAnotherCaseIsUsed) {
@@ -163,7 +194,7 @@ TEST_F(IniFileTest, MergeAddsOnlyWhatIsMissing) {
     EXPECT_EQ(ReadFileBytes(m_path), "\r\n[T]\r\nB=x\r\nc=3\r\n\r\n[S]\r\nimportded=true\r\na=1\r\nB=2\r\n");
 }
 
-TEST_F(IniFileTest, ADamagedFileIsNeverWrittenOver) {
+TEST_F(IniFileTest, ADamagedFileIsReadUpToItsFault) {
     const std::string damaged = "[General]\nName=kept\nbroken line\n[Later]\nAlso=kept\n";
     WriteFileBytes(m_path, damaged);
     {
@@ -171,13 +202,48 @@ TEST_F(IniFileTest, ADamagedFileIsNeverWrittenOver) {
         EXPECT_FALSE(ini.IsIntact());
         // What came before the fault is there to read.
         EXPECT_EQ(ini.GetText("General", "Name"), "kept");
-        ini.WriteString("General", "Name", "changed");
-        EXPECT_FALSE(IniFile_FlushAll());
+        EXPECT_EQ(ini.GetText("Later", "Also"), "");
     }
     EXPECT_EQ(ReadFileBytes(m_path), damaged);
-    // The next handle reads the file anew.
+    // Untouched, a damaged document is let go: the next handle reads the file anew.
+    WriteFileBytes(m_path, "[General]\nName=repaired\n");
     IniFile again(m_path, false);
-    EXPECT_EQ(again.GetText("General", "Name"), "kept");
+    EXPECT_TRUE(again.IsIntact());
+    EXPECT_EQ(again.GetText("General", "Name"), "repaired");
+}
+
+// A damaged file is never written over. Changes made to its document stay in
+// memory, outliving the last handle, and every flush answers failure and names
+// the file (at exit too). Run in a child process: the document stays held until
+// the process ends.
+TEST_F(IniFileTest, ADamagedFileIsNeverWrittenOverAndItsChangesAreReported) {
+    const std::string path = m_path;
+    const std::string damaged = "[General]\nName=kept\nbroken line\n";
+    WriteFileBytes(path, damaged);
+    EXPECT_EXIT(
+        {
+            const LogCapture log;
+            std::string failures;
+            {
+                IniFile ini(path, true);
+                ini.WriteString("General", "Name", "changed");
+                if (IniFile_FlushAll())
+                    failures += "a flush with the handle held answered success; ";
+            }
+            if (IniFile_FlushAll() || IniFile_FlushAll())
+                failures += "a flush after the release answered success; ";
+            if (log.Text().find("Prefs.ini") == std::string::npos)
+                failures += "the log does not name the file: " + log.Text();
+            IniFile again(path, false);
+            if (again.GetText("General", "Name") != "changed" || again.IsIntact())
+                failures += "the changes were dropped; ";
+            if (ReadFileBytes(path) != damaged)
+                failures += "the file was written; ";
+            std::fputs(failures.c_str(), stderr);
+            std::exit(failures.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    EXPECT_EQ(ReadFileBytes(path), damaged);
 }
 
 TEST_F(IniFileTest, AFailedSaveKeepsTheChangesAndIsRetried) {

@@ -164,7 +164,7 @@ TEST_F(IniValuesTest, OutOfRangeKeepsTheDefaultWithAWarning) {
     } cases[] = {
         {"70000", [](IniFile& f) { return f.GetUShort("S", "e", 9) == 9; }},
         {"-1", [](IniFile& f) { return f.GetUShort("S", "e", 9) == 9; }},
-        {"-1", [](IniFile& f) { return f.GetUINT32("S", "e", 9) == 9; }},
+        {"-2", [](IniFile& f) { return f.GetUINT32("S", "e", 9) == 9; }},
         {"4294967296", [](IniFile& f) { return f.GetUINT32("S", "e", 9) == 9; }},
         {"0x100000000", [](IniFile& f) { return f.GetUINT32("S", "e", 9) == 9; }},
         {"2147483648", [](IniFile& f) { return f.GetINT32("S", "e", 9) == 9; }},
@@ -197,6 +197,15 @@ TEST_F(IniValuesTest, OutOfRangeKeepsTheDefaultWithAWarning) {
         Set(c.value);
         EXPECT_TRUE(c.readsDefault(*m_ini)) << c.value;
         EXPECT_NE(log.Text().find("Value out of range."), std::string::npos) << c.value << ": " << log.Text();
+    }
+    // -1 is every bit of an unsigned 32-bit setting.
+    for (const char* minusOne : {"-1", "0-1", "-0x1"}) {
+        const LogCapture log;
+        Set(minusOne);
+        bool converted = false;
+        EXPECT_EQ(m_ini->GetUINT32("S", "e", 9, &converted), 4294967295u) << minusOne;
+        EXPECT_TRUE(converted) << minusOne;
+        EXPECT_EQ(log.Text().find("out of range"), std::string::npos) << log.Text();
     }
     bool isDefault = false;
     Set("65535");
@@ -253,8 +262,9 @@ TEST_F(IniValuesTest, ColoursAndVersions) {
         // Whole numbers are levels: 1 is one level, not full intensity.
         {"255,1,0", 1.0f, 1 / 255.0f, 0.0f, ""},
         {" 1 , 1 , 1 ", 1 / 255.0f, 1 / 255.0f, 1 / 255.0f, ""},
-        {"300,-5,1", 1.0f, 0.0f, 1.0f, "Color component < 0."},
-        {"256,0,0", 1.0f, 0.0f, 0.0f, "Color component too big."},
+        // Range errors are logged under the reader's source: file, section, entry.
+        {"300,-5,1", 1.0f, 0.0f, 1.0f, "Error:IniFile:GetRGB:Prefs.ini:S:e\\:\tColor component < 0."},
+        {"256,0,0", 1.0f, 0.0f, 0.0f, "Error:IniFile:GetRGB:Prefs.ini:S:e\\:\tColor component too big."},
     };
     for (const auto& c : colours) {
         const LogCapture log;
