@@ -1,8 +1,10 @@
 // Angles as degrees, minutes and seconds: splitting, display and reading.
 //
-// An angle is split once into whole seconds rounded to the nearest; the
-// minutes and degrees forms round that total again at their own unit, so a
-// rounded-up part always carries into the next one (never "60'").
+// An angle is split once into whole seconds, every started second counting
+// (to a hundredth of a second, so that the rounding error of a value such as
+// 10.1 degrees does not add one); the minutes and degrees forms round that total
+// again at their own unit, so a rounded-up part always carries into the next one
+// (never "60'").
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,12 +19,14 @@ namespace {
 constexpr char kDegreeSign = static_cast<char>(0xB0);
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// The magnitude of an angle in whole seconds, rounded to the nearest.
+// The magnitude of an angle in whole seconds: its whole hundredths of a second,
+// then every started second counted as a whole one.
 double TotalSeconds(double angle) {
     if (!std::isfinite(angle)) {
         return 0;
     }
-    return std::round(std::fabs(angle) * 3600.0);
+    const double hundredths = std::trunc(std::fabs(angle) * 360000.0) + 99.0;
+    return std::floor(hundredths / 100.0);
 }
 
 std::string Whole(double v) {

@@ -148,13 +148,16 @@ TEST(TxtFormatFraction, Table) {
     EXPECT_EQ(d, 16);
 }
 
-TEST(TxtDms, SplitRoundsToTheNearestSecond) {
+// Every started second counts as a whole one (to the hundredth of a second),
+// carried into minutes and degrees so 60 never shows.
+TEST(TxtDms, SplitCountsEveryStartedSecond) {
     const struct {
         double angle;
         double d, m, s;
     } cases[] = {
-        {0.5, 0, 30, 0},     {1.0 / 3600, 0, 0, 1}, {0.0001, 0, 0, 0},     {29.99999, 30, 0, 0},
-        {-10.25, 10, 15, 0}, {359.9999, 360, 0, 0}, {45.5125, 45, 30, 45},
+        {0.5, 0, 30, 0},     {1.0 / 3600, 0, 0, 1}, {0.0001, 0, 0, 1},      {29.99999, 30, 0, 0},
+        {-10.25, 10, 15, 0}, {359.9999, 360, 0, 0}, {45.5125, 45, 30, 45},  {10.1, 10, 6, 0},
+        {1.2 / 3600, 0, 0, 2}, {10 + 59 / 60.0 + 59.2 / 3600, 11, 0, 0}, {0.004 / 3600, 0, 0, 0},
     };
     for (const auto& c : cases) {
         double d = -1, m = -1, s = -1;
@@ -181,7 +184,10 @@ TEST(TxtDms, FormatCarriesRoundedParts) {
         {10 + 59.5 / 60, 5, "11\xB0"},
         {10 + 29.5 / 60, 0, "10\xB0"},
         {M_PI, 0x8000, "180\xB0"},
-        {-0.00001, 2, "0\xB0 0' 0\""},
+        {-0.00001, 2, "-0\xB0 0' 1\""},
+        {-0.000001, 2, "0\xB0 0' 0\""},
+        // A started second carried through to the degrees.
+        {10 + 59 / 60.0 + 59.5 / 3600, 2, "11\xB0 0' 0\""},
     };
     char buffer[32];
     for (const auto& c : cases) {
