@@ -1,0 +1,127 @@
+// Win2dDC: a device context of the 2D drawing layer, the thing the layer's
+// current port points at.
+//
+// A context draws into one 32-bit QImage: a window's backing image (owned by the
+// window, which must outlive the context or re-target it with SetImage before it
+// replaces the image) or a memory bitmap the context owns. Next to the image it
+// keeps the per-context drawing state that Win32 keeps in a device context: the
+// mix mode, the selected pen, the text and background colours, the background
+// mix and the selected font. The layer (win2d_port.h) keeps the process-wide
+// state (current colour, pen style and width, pen position) and writes it into
+// the context it draws on.
+//
+// No QPainter is held between calls: operations that need one open it on the
+// image for their own duration (opening one costs well under a microsecond), so
+// an image can be replaced or destroyed between calls without a painter
+// pointing into freed pixels.
+//
+// Colours given to contexts are colour references: 0x00BBGGRR, optionally with
+// the palette-relative marker 0x02000000, which a true-colour image ignores.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+#include <memory>
+
+// Mix modes of SetROP2: the result for pen P and destination D is the truth
+// table (mode - 1) indexed by (P << 1) | D, bit by bit.
+inline constexpr int R2_BLACK = 1;
+inline constexpr int R2_NOTMERGEPEN = 2;
+inline constexpr int R2_MASKNOTPEN = 3;
+inline constexpr int R2_NOTCOPYPEN = 4;
+inline constexpr int R2_MASKPENNOT = 5;
+inline constexpr int R2_NOT = 6;
+inline constexpr int R2_XORPEN = 7;
+inline constexpr int R2_NOTMASKPEN = 8;
+inline constexpr int R2_MASKPEN = 9;
+inline constexpr int R2_NOTXORPEN = 10;
+inline constexpr int R2_NOP = 11;
+inline constexpr int R2_MERGENOTPEN = 12;
+inline constexpr int R2_COPYPEN = 13;
+inline constexpr int R2_MERGEPENNOT = 14;
+inline constexpr int R2_MERGEPEN = 15;
+inline constexpr int R2_WHITE = 16;
+
+// Pen styles. Styled pens are drawn styled only one pixel wide; wider pens are solid.
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DASH = 1;
+inline constexpr int PS_DOT = 2;
+inline constexpr int PS_DASHDOT = 3;
+inline constexpr int PS_DASHDOTDOT = 4;
+inline constexpr int PS_NULL = 5;
+
+// Background mixes of SetBkMode: the gaps of styled lines and the cells of text
+// are left alone (transparent) or painted in the background colour (opaque).
+inline constexpr int BK_TRANSPARENT = 1;
+inline constexpr int BK_OPAQUE = 2;
+
+// Colour references.
+inline constexpr uint32_t WIN2D_PALETTE_RELATIVE = 0x02000000u;
+constexpr uint32_t win2d_RGB(uint8_t r, uint8_t g, uint8_t b) {
+    return uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16;
+}
+constexpr uint32_t win2d_PaletteRGB(uint8_t r, uint8_t g, uint8_t b) {
+    return WIN2D_PALETTE_RELATIVE | win2d_RGB(r, g, b);
+}
+// The opaque image pixel of a colour reference (the marker byte is dropped).
+constexpr uint32_t win2d_ToPixel(uint32_t colorRef) {
+    return 0xFF000000u | (colorRef & 0xFFu) << 16 | (colorRef & 0xFF00u) | (colorRef >> 16 & 0xFFu);
+}
+// The colour reference of an image pixel (plain RGB, alpha dropped).
+constexpr uint32_t win2d_FromPixel(uint32_t pixel) {
+    return (pixel >> 16 & 0xFFu) | (pixel & 0xFF00u) | (pixel & 0xFFu) << 16;
+}
+
+// The pen selected into a context.
+struct Win2dPen {
+    int style = PS_SOLID;
+    int width = 0;           // 0 and 1 are the one-pixel pen
+    uint32_t color = 0;      // colour reference
+};
+
+class Win2dDC {
+  public:
+    // A context on an image owned by someone else. A null or empty image gives a
+    // context that draws nothing.
+    explicit Win2dDC(QImage* target);
+    // A memory context owning a copy of the bitmap (a null bitmap gives an empty context).
+    explicit Win2dDC(const QImage& bitmap);
+    // When this context is the layer's current port, the port becomes null.
+    ~Win2dDC();
+    Win2dDC(const Win2dDC&) = delete;
+    Win2dDC& operator=(const Win2dDC&) = delete;
+
+    // The image drawn into; null when there is none.
+    QImage* Image() const { return image_; }
+    // Points the context at another image (for an owner that replaces its
+    // backing image, before the old one goes). The drawing state is kept.
+    void SetImage(QImage* target);
+    bool IsMemory() const { return image_ == &own_; }
+
+    int Width() const { return image_ != nullptr ? image_->width() : 0; }
+    int Height() const { return image_ != nullptr ? image_->height() : 0; }
+    // Whether there are pixels to draw into.
+    bool CanDraw() const { return image_ != nullptr && !image_->isNull(); }
+
+    // Pixels of row y as 32-bit words (row y must be inside the image). The image
+    // is converted to ARGB32 first when it has another format.
+    uint32_t* Row(int y);
+
+    // ---- drawing state ----
+    int rop2 = R2_COPYPEN;
+    Win2dPen pen;
+    uint32_t textColor = 0;          // black
+    uint32_t bkColor = 0x00FFFFFFu;  // white
+    int bkMode = BK_OPAQUE;
+    QFont font;                      // the selected font
+    bool hasFont = false;            // false: the context's default font
+    QPoint penPosition;              // MoveToEx position
+
+  private:
+    void Prepare();
+
+    QImage* image_ = nullptr;
+    QImage own_;
+};

@@ -1,0 +1,232 @@
+// Pixel rules of the 2D drawing layer: mix modes, spans, rectangles, patterns
+// and one-pixel lines written straight into 32-bit images.
+#include "modeling/win2d/win2d_raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace win2d_raster {
+
+namespace {
+
+// Dash and gap lengths, in pixels along the line's major axis, of the styled
+// one-pixel pens (the lengths Windows NT uses for cosmetic pens).
+struct Style {
+    int count;
+    int runs[6];
+};
+constexpr Style kDash{2, {18, 6}};
+constexpr Style kDot{2, {3, 3}};
+constexpr Style kDashDot{4, {9, 6, 3, 6}};
+constexpr Style kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
+
+const Style* StyleOf(int style) {
+    switch (style) {
+        case PS_DASH:
+            return &kDash;
+        case PS_DOT:
+            return &kDot;
+        case PS_DASHDOT:
+            return &kDashDot;
+        case PS_DASHDOTDOT:
+            return &kDashDotDot;
+        default:
+            return nullptr;
+    }
+}
+
+QRect Clip(const Win2dDC& dc, const QRect& r) {
+    return r.intersected(QRect(0, 0, dc.Width(), dc.Height()));
+}
+
+}  // namespace
+
+QPainter::CompositionMode CompositionFor(int rop) {
+    switch (rop) {
+        case R2_BLACK:
+            return QPainter::RasterOp_ClearDestination;
+        case R2_NOTMERGEPEN:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case R2_MASKNOTPEN:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case R2_NOTCOPYPEN:
+            return QPainter::RasterOp_NotSource;
+        case R2_MASKPENNOT:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case R2_NOT:
+            return QPainter::RasterOp_NotDestination;
+        case R2_XORPEN:
+            return QPainter::RasterOp_SourceXorDestination;
+        case R2_NOTMASKPEN:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case R2_MASKPEN:
+            return QPainter::RasterOp_SourceAndDestination;
+        case R2_NOTXORPEN:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case R2_NOP:
+            return QPainter::CompositionMode_Destination;
+        case R2_MERGENOTPEN:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case R2_MERGEPENNOT:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        case R2_MERGEPEN:
+            return QPainter::RasterOp_SourceOrDestination;
+        case R2_WHITE:
+            return QPainter::RasterOp_SetDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+void PutPixel(Win2dDC& dc, int x, int y, uint32_t pixel) {
+    if (!dc.CanDraw() || x < 0 || y < 0 || x >= dc.Width() || y >= dc.Height())
+        return;
+    dc.Row(y)[x] = pixel;
+}
+
+void MixPixel(Win2dDC& dc, int x, int y, uint32_t p, int rop) {
+    if (!dc.CanDraw() || x < 0 || y < 0 || x >= dc.Width() || y >= dc.Height())
+        return;
+    uint32_t& d = dc.Row(y)[x];
+    d = Mix(rop, p, d);
+}
+
+void FillRect(Win2dDC& dc, const QRect& r, uint32_t pixel) {
+    if (!dc.CanDraw())
+        return;
+    const QRect c = Clip(dc, r);
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        uint32_t* row = dc.Row(y);
+        std::fill(row + c.left(), row + c.right() + 1, pixel);
+    }
+}
+
+void InvertRect(Win2dDC& dc, const QRect& r) {
+    if (!dc.CanDraw())
+        return;
+    const QRect c = Clip(dc, r);
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        uint32_t* row = dc.Row(y);
+        for (int x = c.left(); x <= c.right(); ++x)
+            row[x] ^= 0x00FFFFFFu;
+    }
+}
+
+void MixRect(Win2dDC& dc, const QRect& r, uint32_t p, int rop) {
+    if (!dc.CanDraw())
+        return;
+    const QRect c = Clip(dc, r);
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        uint32_t* row = dc.Row(y);
+        for (int x = c.left(); x <= c.right(); ++x)
+            row[x] = Mix(rop, p, row[x]);
+    }
+}
+
+void FillRectPattern(Win2dDC& dc, const QRect& r, const uint8_t rows[8], uint32_t fg, uint32_t bg) {
+    if (!dc.CanDraw())
+        return;
+    const QRect c = Clip(dc, r);
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        uint32_t* row = dc.Row(y);
+        const unsigned bits = rows[y & 7];
+        for (int x = c.left(); x <= c.right(); ++x)
+            row[x] = (bits >> (7 - (x & 7)) & 1u) != 0 ? bg : fg;
+    }
+}
+
+void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32_t pen, uint32_t bk,
+                  bool bkOpaque, int rop) {
+    if (!dc.CanDraw() || style == PS_NULL || rop == R2_NOP || (x0 == x1 && y0 == y1))
+        return;
+    const Style* pattern = StyleOf(style);
+    const int w = dc.Width();
+    const int h = dc.Height();
+    uint32_t* bits = dc.Row(0);
+    const qsizetype stride = dc.Image()->bytesPerLine() / 4;
+
+    const int dx = std::abs(x1 - x0);
+    const int dy = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const int steps = xMajor ? dx : dy;  // pixels drawn: the end pixel is not
+    const int major = xMajor ? dx : dy;
+    const int minor = xMajor ? dy : dx;
+    int err = 2 * minor - major;
+    int x = x0;
+    int y = y0;
+    int run = 0;
+    int left = pattern != nullptr ? pattern->runs[0] : 0;
+    for (int i = 0; i < steps; ++i) {
+        bool dash = true;
+        if (pattern != nullptr) {
+            dash = (run & 1) == 0;
+            if (--left == 0) {
+                run = (run + 1) % pattern->count;
+                left = pattern->runs[run];
+            }
+        }
+        if (x >= 0 && y >= 0 && x < w && y < h) {
+            uint32_t& d = bits[y * stride + x];
+            if (dash)
+                d = Mix(rop, pen, d);
+            else if (bkOpaque)
+                d = Mix(rop, bk, d);
+        }
+        if (err > 0) {
+            if (xMajor)
+                y += sy;
+            else
+                x += sx;
+            err -= 2 * major;
+        }
+        err += 2 * minor;
+        if (xMajor)
+            x += sx;
+        else
+            y += sy;
+    }
+}
+
+QPen PenOf(const Win2dDC& dc) {
+    if (dc.pen.style == PS_NULL)
+        return QPen(Qt::NoPen);
+    const QColor color = QColor::fromRgb(win2d_ToPixel(dc.pen.color));
+    if (dc.pen.width > 1)
+        return QPen(QBrush(color), dc.pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(color, 0);
+    switch (dc.pen.style) {
+        case PS_DASH:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case PS_DOT:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case PS_DASHDOT:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case PS_DASHDOTDOT:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            break;
+    }
+    return pen;
+}
+
+Painter::Painter(Win2dDC& dc) {
+    if (!dc.CanDraw())
+        return;
+    dc.Row(0);  // converts the image to 32 bits before the painter opens it
+    if (!painter_.begin(dc.Image()))
+        return;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.setCompositionMode(CompositionFor(dc.rop2));
+    painter_.setBackgroundMode(dc.bkMode == BK_OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_.setBackground(QColor::fromRgb(win2d_ToPixel(dc.bkColor)));
+}
+
+}  // namespace win2d_raster
