@@ -76,10 +76,11 @@ void uniquifyIds(std::vector<Id>& ids) {
         // The second occurrence counted from the start of the array.
         const size_t j = at[1];
         // The first candidate is a + g steps; each further one adds one more step than the
-        // last; after five taken candidates the sixth is used unchecked. Arithmetic is done
-        // in 64 bits so that a long run of repeats cannot overflow.
+        // last, until one is free (a candidate used unchecked could repeat an id and leave
+        // the repair undone). Arithmetic is done in 64 bits so that a long run of repeats
+        // cannot overflow; the search ends once a candidate no longer fits.
         int64_t c = a + generation * kIdStep;
-        for (int64_t k = 1; k <= 5 && taken(c); ++k)
+        for (int64_t k = 1; taken(c); ++k)
             c += (generation + k) * kIdStep;
         ++generation;
         at.erase(at.begin() + 1);

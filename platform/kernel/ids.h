@@ -49,8 +49,9 @@ bool idsMatch(Id a, Id b, bool loose);
 void assignIds(std::vector<Id>& ids, bool renumber, IdCounter& counter);
 
 // Repairs repeated ids: the second and later occurrences of an id, in order, get derived
-// ids (a + g * 100000 with the generation g counting the repairs made in this array,
-// skipping values already present). Entries of -1 stay.
+// ids (a + g * 100000 with the generation g counting the repairs made in this array;
+// while a candidate is present, the next adds one more step than the last). An entry
+// whose candidate no longer fits 32 bits becomes -1. Entries of -1 stay.
 void uniquifyIds(std::vector<Id>& ids);
 
 enum class TransferMode : int {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/kernel/history.h"
@@ -96,12 +97,24 @@ TEST(Ids, UniquifyTable) {
     }
 }
 
-TEST(Ids, UniquifyUsesTheSixthCandidateUnchecked) {
-    // Candidates for 1 with g = 1: 100001, 300001, 600001, 1000001, 1500001; all taken,
-    // so the sixth, 1500001 + 6 steps, is used.
-    Ids ids{1, 1, 100001, 300001, 600001, 1000001, 1500001};
-    uniquifyIds(ids);
-    EXPECT_EQ(ids[1], 2100001);
+TEST(Ids, UniquifySearchesUntilTheIdIsFree) {
+    // Candidates for 1 with g = 1: 100001, 300001, 600001, 1000001, 1500001, 2100001,
+    // 2800001, ... Each taken one is skipped, the sixth and later ones too, so no
+    // repeated id survives.
+    struct Case {
+        Ids in;
+        Id repaired;
+    } cases[] = {
+        {{1, 1, 100001, 300001, 600001, 1000001, 1500001}, 2100001},
+        {{1, 1, 100001, 300001, 600001, 1000001, 1500001, 2100001}, 2800001},
+    };
+    for (const Case& c : cases) {
+        Ids ids = c.in;
+        uniquifyIds(ids);
+        EXPECT_EQ(ids[1], c.repaired);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    }
 }
 
 TEST(Ids, UniquifyNeverOverflows) {

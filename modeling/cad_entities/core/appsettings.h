@@ -249,6 +249,9 @@ class AppSettings {
     uint8_t SketchSolve = 1;
     uint8_t RedrawEnabled = 1;
     uint8_t ReportKernelErrors = 1;
+    // While 0 (a kernel error report is on screen), solids, surfaces and kernel curves
+    // skip their faceting, tessellation and update work and report success.
+    uint8_t KernelUpdateEnabled = 1;
     int16_t CursorId = 0;
     uint8_t PlotterOutput = 0;
     uint8_t WindowOption = 0;

@@ -1,0 +1,77 @@
+// Helpers shared by the kernel interface's own sources.
+#include "modeling/acis/acis_internal.h"
+
+#include "modeling/base/istring.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "platform/kernel/ids.h"
+
+namespace {
+
+bool KeepsKernelObject(int32_t type) {
+    return type == ENT_SOLID || type == ENT_ASURF || type == ENT_ACURVE || type == ENT_BSPL;
+}
+
+}  // namespace
+
+KernelObject* acis_Field(const EntData* entity, bool forWriting) {
+    if (entity == nullptr)
+        return nullptr;
+    auto* holder = dynamic_cast<KernelBodyHolder*>(const_cast<EntData*>(entity));
+    if (holder == nullptr)
+        return nullptr;
+    const int32_t type = entity->Type();
+    if (type == ENT_GENERIC) {
+        if (forWriting || !KeepsKernelObject(holder->KernelKind()))
+            return nullptr;
+        return &holder->KernelField();
+    }
+    if (KeepsKernelObject(type) || entity->Category() == 1)
+        return &holder->KernelField();
+    return nullptr;
+}
+
+std::string acis_Text(uint32_t id, const char* fallback) {
+    const char* text = IString_GetString(id);
+    std::string result = text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
+    IString_ReleaseString(id);
+    return result;
+}
+
+KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result) {
+    if (!result.body)
+        return {};
+    if (object.kind == tvk::TopoKind::body || object.kind == tvk::TopoKind::none)
+        return KernelObject::OfBody(result.body);
+    const tvk::Origin origin{0, object.index};
+    auto find = [&](const std::vector<std::vector<tvk::Origin>>& sources) {
+        for (size_t i = 0; i < sources.size(); ++i) {
+            for (const tvk::Origin& o : sources[i]) {
+                if (o == origin)
+                    return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    int index = -1;
+    if (object.kind == tvk::TopoKind::face)
+        index = find(result.history.faceSources);
+    else if (object.kind == tvk::TopoKind::edge)
+        index = find(result.history.edgeSources);
+    else if (object.kind == tvk::TopoKind::vertex && object.index < result.body->vertexCount())
+        index = object.index;  // vertices keep their places through the transforms and copies
+    if (index < 0)
+        return {};
+    return KernelObject{result.body, object.kind, index};
+}
+
+void acis_NoteIdCounter() {
+    static bool logged = false;
+    if (!logged && tvk::globalIdCounter().peek() > tvk::kIdStep) {
+        logged = true;
+        LOGGER_Warning(
+            "The id counter has handed out 100000: new face and edge ids now read as derived ids or as ids "
+            "without a base",
+            __FILE__, __LINE__);
+    }
+}

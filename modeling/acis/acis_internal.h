@@ -1,0 +1,26 @@
+// Helpers shared by the kernel interface's own sources.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "modeling/acis/acis_holder.h"
+#include "platform/kernel/ops.h"
+
+class EntData;
+
+// The entity's kernel-object field by the link's table; null where the table has
+// none. A generic entity's field is found through its kind byte for reading and
+// never for writing.
+KernelObject* acis_Field(const EntData* entity, bool forWriting);
+
+// The text of a string id, or `fallback` when the language table has none.
+std::string acis_Text(uint32_t id, const char* fallback);
+
+// The object that a transform or a copy made of `object`: the whole new body, or the
+// face, edge or vertex that continues the one named (empty when it is gone).
+KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result);
+
+// Called after anything that may have taken ids from the counter: logs once per
+// session when the counter has handed out 100000, the first id without a base.
+void acis_NoteIdCounter();

@@ -1,0 +1,62 @@
+// What the kernel interface needs of the subsystems built above it: the program's
+// message box, the solid feature that owns an edge, the facet cache kept beside
+// each body, and the entity classes that new entities from kernel bodies are made of.
+//
+// The kernel interface calls these through one installable interface,
+// AcisServices, whose defaults are harmless (no message shown, no feature found,
+// no facets kept), and through a table of entity makers that the solid, surface
+// and curve classes register as they land (none registered: no entity is made).
+// The program installs the real ones at start-up; tests install fakes.
+#pragma once
+
+#include <string>
+
+#include "platform/kernel/body.h"
+
+class EntData;
+
+class AcisServices {
+  public:
+    virtual ~AcisServices() = default;
+
+    // msgbox_Show: shows the program's message box (kind 3: a plain alert) and
+    // returns the answer. The kernel interface does not call it while the program
+    // runs quietly.
+    virtual int msgbox_Show(int /*kind*/, const std::string& /*text*/, const std::string& /*title*/) { return 0; }
+    // Solid_FindFeatureLink with kind 2 (edges): the feature solid in the solid's
+    // chain that owns an edge with the id; null when there is none.
+    virtual EntData* Solid_FindFeatureLink(EntData* /*solid*/, tvk::Id /*edgeId*/) { return nullptr; }
+    // Drops the facets the mesh manager keeps for a body that is being deleted.
+    virtual void DeleteBodyFacets(const tvk::Body& /*body*/) {}
+};
+
+// The installed services (a default instance when none is installed). The caller
+// keeps ownership of what it installs; null restores the default.
+AcisServices& acis_Services();
+void acis_SetServices(AcisServices* services);
+
+// Installs services for the life of a scope and restores the previous ones.
+class AcisServicesScope {
+  public:
+    explicit AcisServicesScope(AcisServices* services);
+    ~AcisServicesScope();
+    AcisServicesScope(const AcisServicesScope&) = delete;
+    AcisServicesScope& operator=(const AcisServicesScope&) = delete;
+
+  private:
+    AcisServices* previous_;
+};
+
+// The kinds of entity GEI_EntityFromBody makes.
+enum class AcisEntityKind : int {
+    solid = 0,        // SolidClass
+    surface = 1,      // ASurfClass
+    kernelCurve = 2,  // ACurveClass
+};
+
+// Makes a new entity of its class (in no list, without a body); null when it cannot.
+using AcisEntityMaker = EntData* (*)();
+
+// Registers the maker of a kind; null removes it. Answers the maker it replaces.
+AcisEntityMaker acis_SetEntityMaker(AcisEntityKind kind, AcisEntityMaker maker);
+AcisEntityMaker acis_EntityMaker(AcisEntityKind kind);

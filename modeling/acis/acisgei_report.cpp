@@ -1,0 +1,88 @@
+// Kernel error reports.
+#include "modeling/acis/acisgei_report.h"
+
+#include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_session.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entdata.h"
+
+namespace {
+
+int16_t g_reporting = 1;
+
+// The id of the edge behind a failure: the culprit edge's own, or the first edge of a
+// culprit face of the solid's body.
+tvk::Id CulpritEdgeId(const EntData* solid, const tvk::Outcome& outcome) {
+    if (outcome.culpritKind == tvk::TopoKind::edge)
+        return outcome.culpritId;
+    if (outcome.culpritKind != tvk::TopoKind::face)
+        return tvk::kNoId;
+    const KernelObject object = GEI_GetBody(solid);
+    if (!object)
+        return tvk::kNoId;
+    const tvk::Body& body = *object.body;
+    int face = outcome.culpritId != tvk::kNoId ? body.findFace(outcome.culpritId) : -1;
+    if (face < 0 && outcome.culpritId == tvk::kNoId)
+        face = outcome.culpritIndex;
+    const std::vector<int> edges = body.faceEdges(face);
+    return edges.empty() ? tvk::kNoId : body.edgeId(edges.front());
+}
+
+}  // namespace
+
+int16_t GEI_SetErrorReporting(int16_t on) {
+    g_reporting = on;
+    return g_reporting;
+}
+
+void GEI_AppendFeatureName(EntData* solid, const tvk::Outcome& outcome, std::string* message) {
+    if (solid == nullptr || message == nullptr)
+        return;
+    const tvk::Id edgeId = CulpritEdgeId(solid, outcome);
+    if (edgeId == tvk::kNoId)
+        return;
+    EntData* feature = acis_Services().Solid_FindFeatureLink(solid, edgeId);
+    if (feature == nullptr || feature == solid)
+        return;
+    *message += ": ";
+    *message += acis_Text(GEI_TEXT_FEATURE, "");
+    *message += " ";
+    *message += feature->GetName(nullptr, 0);
+}
+
+void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* text) {
+    AcisKernelState& state = acis_KernelState();
+    if (g_reporting == 0 || state.reporting != 0)
+        return;
+    // The application can also switch reports off (after the user interrupted a kernel
+    // operation, say).
+    if (globals != nullptr && globals->ReportKernelErrors == 0)
+        return;
+
+    std::string message = text != nullptr ? std::string(text) : outcome.message;
+    uint8_t savedHidden = 0;
+    if (entity != nullptr) {
+        message += ":";
+        message += entity->GetName(nullptr, 0);
+        if (entity->Type() == ENT_SOLID)
+            GEI_AppendFeatureName(entity, outcome, &message);
+        savedHidden = entity->Flags().hiddenState;
+        entity->Flags().hiddenState = 1;
+    }
+
+    state.reporting = 1;
+    const uint8_t savedUpdate = globals != nullptr ? globals->KernelUpdateEnabled : 1;
+    if (globals != nullptr)
+        globals->KernelUpdateEnabled = 0;
+    if (globals == nullptr || globals->Quiet == 0)
+        acis_Services().msgbox_Show(3, message, acis_Text(GEI_TEXT_REPORT_CAPTION, ""));
+    // Everything goes back to what it was, the kernel-update switch included (a report
+    // raised while updates were off must not switch them on).
+    if (globals != nullptr)
+        globals->KernelUpdateEnabled = savedUpdate;
+    state.reporting = 0;
+    if (entity != nullptr)
+        entity->Flags().hiddenState = savedHidden;
+}

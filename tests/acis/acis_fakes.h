@@ -1,0 +1,100 @@
+// Test doubles for the kernel interface: entities of the classes that keep a kernel
+// object (solid 4, surface 15, kernel curve 16, generic 18 with its kind byte, line
+// 9), each counting the facet clearings and keeping edge records, and services that
+// record the message boxes shown and answer the feature lookup from a table.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acis_holder.h"
+#include "modeling/acis/acis_services.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "platform/kernel/body_ids.h"
+
+namespace torvex::test {
+
+class FakeBodyEntity : public EntData, public KernelBodyHolder {
+  public:
+    explicit FakeBodyEntity(int32_t type, int32_t kind = 0) : kind_(kind) { SetType(type); }
+
+    KernelObject& KernelField() override { return object; }
+    int32_t KernelKind() const override { return kind_; }
+    void ClearFacets() override { ++facetClearings; }
+    int32_t EdgeRecordCount() const override { return static_cast<int32_t>(edgeRecords.size()); }
+    void SetEdgeRecordIds(int32_t record, tvk::Id edge, tvk::Id face1, tvk::Id face2) override {
+        edgeRecords.at(record) = {edge, face1, face2};
+    }
+    int Update() override {
+        ++updates;
+        return 1;
+    }
+
+    KernelObject object;
+    int facetClearings = 0;
+    int updates = 0;
+    std::vector<tvk::EdgeRecordIds> edgeRecords;
+
+  private:
+    int32_t kind_;
+};
+
+inline FakeBodyEntity* NewFakeSolid() {
+    return new FakeBodyEntity(ENT_SOLID);
+}
+inline FakeBodyEntity* NewFakeSurface() {
+    return new FakeBodyEntity(ENT_ASURF);
+}
+inline FakeBodyEntity* NewFakeCurve() {
+    return new FakeBodyEntity(ENT_ACURVE);
+}
+
+// Registers the fake classes as the makers of new entities for one scope.
+class FakeMakersScope {
+  public:
+    FakeMakersScope() {
+        previous_[0] = acis_SetEntityMaker(AcisEntityKind::solid, [] { return static_cast<EntData*>(NewFakeSolid()); });
+        previous_[1] =
+            acis_SetEntityMaker(AcisEntityKind::surface, [] { return static_cast<EntData*>(NewFakeSurface()); });
+        previous_[2] =
+            acis_SetEntityMaker(AcisEntityKind::kernelCurve, [] { return static_cast<EntData*>(NewFakeCurve()); });
+    }
+    ~FakeMakersScope() {
+        acis_SetEntityMaker(AcisEntityKind::solid, previous_[0]);
+        acis_SetEntityMaker(AcisEntityKind::surface, previous_[1]);
+        acis_SetEntityMaker(AcisEntityKind::kernelCurve, previous_[2]);
+    }
+
+  private:
+    AcisEntityMaker previous_[3] = {};
+};
+
+class RecordingAcisServices : public AcisServices {
+  public:
+    struct Box {
+        int kind;
+        std::string text, title;
+    };
+    std::vector<Box> boxes;
+    // Called while a box is up (a second kernel error, say).
+    std::function<void()> whileShown;
+    // Feature solids by the edge id they own.
+    std::map<tvk::Id, EntData*> featureOfEdge;
+    std::vector<const tvk::Body*> facetsDeleted;
+
+    int msgbox_Show(int kind, const std::string& text, const std::string& title) override {
+        boxes.push_back({kind, text, title});
+        if (whileShown)
+            whileShown();
+        return 1;
+    }
+    EntData* Solid_FindFeatureLink(EntData* /*solid*/, tvk::Id edgeId) override {
+        auto it = featureOfEdge.find(edgeId);
+        return it != featureOfEdge.end() ? it->second : nullptr;
+    }
+    void DeleteBodyFacets(const tvk::Body& body) override { facetsDeleted.push_back(&body); }
+};
+
+}  // namespace torvex::test
