@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "modeling/acis/acisgei_session.h"
 #include "modeling/main/program_services.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
         }
     }
     program_InstallServices();
+    ACIS_ModellerStart();
     std::printf("Torvex 0.1: the program window comes with the application shell.\n");
+    ACIS_ModellerStop();
     program_RemoveServices();
     return 0;
 }

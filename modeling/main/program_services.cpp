@@ -3,6 +3,27 @@
 // lands, and its removal in reverse order in program_RemoveServices.
 #include "modeling/main/program_services.h"
 
-void program_InstallServices() {}
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/cad_entities/core/linkservices.h"
 
-void program_RemoveServices() {}
+namespace {
+
+// The link code's services: each method a built subsystem answers forwards to it;
+// the others keep the interface's defaults until their subsystem lands.
+class ProgramLinkServices : public LinkServices {
+  public:
+    // The entity-body link knows which entities keep a kernel object.
+    bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
+};
+
+ProgramLinkServices g_linkServices;
+
+}  // namespace
+
+void program_InstallServices() {
+    link_SetServices(&g_linkServices);
+}
+
+void program_RemoveServices() {
+    link_SetServices(nullptr);
+}
