@@ -1,0 +1,173 @@
+// Bitmap resources and drawing bitmaps into the port by kind.
+#include "modeling/win2d/win2d_bitmap.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "modeling/base/bmpread.h"
+#include "modeling/base/filemgr.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_services.h"
+
+namespace {
+
+constexpr uint32_t kDefaultKey = win2d_RGB(217, 217, 243);
+
+enum class Drawing { Copy, Invert, Transparent };
+
+struct Placement {
+    QRect dest;    // left, top, width, height
+    QRect source;  // within the bitmap
+};
+
+// Nearest-pixel stretch of the source rectangle onto the destination rectangle,
+// clipped to the image: copied, exclusive-ored, or copied except where the
+// source has the key pixel.
+void Stretch(Win2dDC& dc, const QImage& bitmap, const Placement& at, Drawing drawing, uint32_t keyPixel) {
+    const QRect& d = at.dest;
+    const QRect& s = at.source;
+    if (d.width() <= 0 || d.height() <= 0 || s.width() <= 0 || s.height() <= 0)
+        return;
+    const QRect clip = d.intersected(QRect(0, 0, dc.Width(), dc.Height()));
+    if (clip.isEmpty())
+        return;
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        const int sy = s.top() + static_cast<int>(int64_t{y - d.top()} * s.height() / d.height());
+        const auto* src = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(sy));
+        uint32_t* row = dc.Row(y);
+        for (int x = clip.left(); x <= clip.right(); ++x) {
+            const int sx = s.left() + static_cast<int>(int64_t{x - d.left()} * s.width() / d.width());
+            const uint32_t p = src[sx] | 0xFF000000u;
+            switch (drawing) {
+                case Drawing::Copy:
+                    row[x] = p;
+                    break;
+                case Drawing::Invert:
+                    row[x] ^= p & 0x00FFFFFFu;
+                    break;
+                case Drawing::Transparent:
+                    if (p != keyPixel)
+                        row[x] = p;
+                    break;
+            }
+        }
+    }
+}
+
+// The drawing steps once the bitmap is in hand (kind 216 already taken as 16).
+void DrawLoaded(int kind, int left, int top, int right, int bottom, const QImage& bitmap, bool centre) {
+    Win2dDC* dc = win2d_GetCurrentDC();
+    if (dc == nullptr || !dc->CanDraw() || bitmap.isNull())
+        return;
+    const QImage source = bitmap.format() == QImage::Format_ARGB32 || bitmap.format() == QImage::Format_RGB32
+                              ? bitmap
+                              : bitmap.convertToFormat(QImage::Format_ARGB32);
+    const int W = source.width();
+    const int H = source.height();
+    const int w = right - left;
+    const int h = bottom - top;
+    if (kind == 3 && (W > w || H > h))
+        centre = false;
+    Placement at{QRect(left, top, w, h), QRect(0, 0, W, H)};
+    if (centre) {
+        left += (w - W) / 2;
+        top += (h - H) / 2;
+        at.dest = QRect(left, top, W, H);
+    } else if (kind == 4) {
+        at.dest = QRect(left, top - H, W, H);
+    }
+
+    if (kind == 16 || kind == 18 || kind == 19) {
+        win2d_SetColor(Color8(0, 0, 0));
+        const uint32_t key = win2d_ToPixel(win2d_BitmapKeyColor(static_cast<int16_t>(kind), source));
+        if (kind != 16) {
+            at.dest.adjust(2, 2, -2, -2);
+            at.source = QRect(2, 2, W - 4, H - 4);
+        }
+        Stretch(*dc, source, at, Drawing::Transparent, key);
+        return;
+    }
+    if (globals != nullptr && globals->Printing != 0) {
+        win2d_Services().PrintDrawBitmap(*dc, at.dest, source);
+        return;
+    }
+    Stretch(*dc, source, at, kind == 4 ? Drawing::Invert : Drawing::Copy, 0);
+}
+
+}  // namespace
+
+std::string win_BitmapResourcePath(int32_t id) {
+    return FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Bitmaps/" + std::to_string(id) + ".bmp");
+}
+
+QImage win2d_ImageFromBmp(const BmpImage& bmp) {
+    if (!bmp.IsValid())
+        return QImage();
+    QImage image(bmp.Width(), bmp.Height(), QImage::Format_ARGB32);
+    if (image.isNull())
+        return QImage();
+    for (int y = 0; y < bmp.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < bmp.Width(); ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            bmp.GetRGB(x, y, &r, &g, &b);
+            row[x] = win2d_ToPixel(win2d_RGB(r, g, b));
+        }
+    }
+    return image;
+}
+
+QImage win_LoadBitmapResource(int32_t id, QImage* out) {
+    QImage image;
+    if (id > 0 && id <= 0xFFFF) {
+        const std::string path = win_BitmapResourcePath(id);
+        if (FILE_Exists(path))
+            image = win2d_ImageFromBmp(BmpImage(path.c_str()));
+    }
+    if (out != nullptr)
+        *out = image;
+    return image;
+}
+
+bool win_GetBitmapSize(const QImage* bitmap, int* width, int* height) {
+    if (bitmap == nullptr || bitmap->isNull())
+        return false;
+    if (width != nullptr)
+        *width = bitmap->width();
+    if (height != nullptr)
+        *height = bitmap->height();
+    return true;
+}
+
+uint32_t win2d_BitmapKeyColor(int16_t kind, const QImage& bitmap) {
+    if (kind == 16)
+        return bitmap.isNull() ? 0 : win2d_FromPixel(bitmap.pixel(0, 0));
+    return kDefaultKey;
+}
+
+void win2d_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t id,
+                      uint8_t centre) {
+    if (win2d_GetCurrentDC() == nullptr || id == 0 || id == 1 || id == -1)
+        return;
+    if (kind != 1 && kind != 3 && kind != 4 && kind != 16 && kind != 18)
+        return;
+    bool c = centre != 0;
+    if (id < 0) {
+        c = true;
+        id = -id;
+    }
+    const QImage bitmap = win_LoadBitmapResource(id);
+    if (!bitmap.isNull())
+        DrawLoaded(kind, left, top, right, bottom, bitmap, c);
+}
+
+void win2d_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                      const QImage* bitmap, uint8_t centre) {
+    if (win2d_GetCurrentDC() == nullptr || bitmap == nullptr || bitmap->isNull())
+        return;
+    if (kind != 2 && kind != 19 && kind != 216)
+        return;
+    DrawLoaded(kind == 216 ? 16 : kind, left, top, right, bottom, *bitmap, kind == 19 || centre != 0);
+}

@@ -1,0 +1,180 @@
+// Bitmap resources and win2d_DrawBitmap by kind: placement, stretching,
+// inversion, transparency and the printing path.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_services.h"
+#include "tests/win2d/win2d_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kKey = 0xFFD9D9F3u;  // RGB(217, 217, 243)
+
+class BitmapTest : public Win2dTest {
+  protected:
+    void SetUp() override {
+        Win2dTest::SetUp();
+        // 32 x 32: left half red, right half blue, a green top-left corner pixel.
+        QImage halves(32, 32, QImage::Format_RGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                halves.setPixel(x, y, x < 16 ? kRed : kBlue);
+        halves.setPixel(0, 0, kGreen);
+        SaveResource(7, halves);
+        halves_ = halves;
+        NewImage(64, 64);
+    }
+    void SaveResource(int id, const QImage& image) {
+        const std::string folder = FILE_GetProgramDataFolder() + "Bitmaps/";
+        FILE_CreateFolder(folder);
+        ASSERT_TRUE(image.convertToFormat(QImage::Format_RGB888).save(
+            QString::fromStdString(folder + std::to_string(id) + ".bmp"), "BMP"));
+    }
+    QImage halves_;
+};
+
+TEST_F(BitmapTest, ResourcesLoadByIdThroughTheBmpReader) {
+    const QImage loaded = win_LoadBitmapResource(7);
+    ASSERT_FALSE(loaded.isNull());
+    EXPECT_EQ(loaded.size(), QSize(32, 32));
+    EXPECT_EQ(loaded.pixel(0, 0), kGreen);
+    EXPECT_EQ(loaded.pixel(20, 5), kBlue);
+    QImage out;
+    EXPECT_TRUE(win_LoadBitmapResource(999, &out).isNull());
+    EXPECT_TRUE(out.isNull());
+    int w = 0, h = 0;
+    EXPECT_TRUE(win_GetBitmapSize(&loaded, &w, &h));
+    EXPECT_EQ(w, 32);
+    EXPECT_FALSE(win_GetBitmapSize(&out, &w, &h));
+}
+
+TEST_F(BitmapTest, KindThreeCentresOnlyWhenTheBitmapFits) {
+    // 20 x 40: the 32 x 32 bitmap does not fit and is stretched to the rectangle.
+    win2d_DrawBitmap(3, 0, 0, 20, 40, -7, 0);
+    EXPECT_EQ(Pixel(1, 39), kRed);
+    EXPECT_EQ(Pixel(9, 20), kRed);
+    EXPECT_EQ(Pixel(10, 20), kBlue);
+    EXPECT_EQ(Pixel(19, 39), kBlue);
+    EXPECT_EQ(Pixel(20, 20), kWhite);
+    EXPECT_EQ(Pixel(5, 40), kWhite);
+
+    // 40 x 40: natural size from (left + 4, top + 4).
+    NewImage(64, 64);
+    win2d_DrawBitmap(3, 10, 10, 50, 50, -7, 0);
+    EXPECT_EQ(Pixel(14, 14), kGreen);
+    EXPECT_EQ(Pixel(13, 14), kWhite);
+    EXPECT_EQ(Pixel(14, 13), kWhite);
+    EXPECT_EQ(Pixel(45, 45), kBlue);
+    EXPECT_EQ(Pixel(46, 45), kWhite);
+    EXPECT_EQ(CountNot(kWhite), 32 * 32);
+}
+
+TEST_F(BitmapTest, NegativeIdCentresAtNaturalSize) {
+    win2d_DrawBitmap(1, 0, 0, 64, 64, -7, 0);
+    EXPECT_EQ(Pixel(16, 16), kGreen);
+    EXPECT_EQ(CountNot(kWhite), 32 * 32);
+    NewImage(64, 64);
+    win2d_DrawBitmap(1, 0, 0, 64, 64, 7, 0);  // stretched to the whole rectangle
+    EXPECT_EQ(CountNot(kWhite), 64 * 64);
+    EXPECT_EQ(Pixel(1, 1), kGreen);
+    EXPECT_EQ(Pixel(2, 2), kRed);
+}
+
+TEST_F(BitmapTest, KindFourInvertsFromItsBottomLeftCorner) {
+    win2d_DrawBitmap(4, 5, 40, 0, 0, 7, 0);
+    EXPECT_EQ(Pixel(6, 8), 0xFF00FFFFu);  // white xor red (row 0 of the bitmap at top - 32)
+    EXPECT_EQ(Pixel(5, 8), 0xFFFF00FFu);  // white xor the green corner
+    EXPECT_EQ(Pixel(5, 39), 0xFF00FFFFu);
+    EXPECT_EQ(Pixel(5, 40), kWhite);
+    EXPECT_EQ(Pixel(36, 20), 0xFFFFFF00u);  // white xor blue
+    win2d_DrawBitmap(4, 5, 40, 0, 0, 7, 0);
+    EXPECT_EQ(CountNot(kWhite), 0);
+}
+
+TEST_F(BitmapTest, KindSixteenKeysOnTheTopLeftPixelAndLeavesTheColourBlack) {
+    QImage keyed(4, 4, QImage::Format_RGB32);
+    keyed.fill(kGreen);
+    keyed.setPixel(2, 2, kRed);
+    SaveResource(8, keyed);
+    NewImage(8, 8, kBlue);
+    win2d_SetColor(Color8(10, 20, 30));
+    win2d_DrawBitmap(16, 0, 0, 4, 4, 8, 0);
+    EXPECT_EQ(Pixel(2, 2), kRed);
+    EXPECT_EQ(Pixel(0, 0), kBlue);
+    EXPECT_EQ(Pixel(3, 3), kBlue);
+    EXPECT_EQ(CountNot(kBlue), 1);
+    EXPECT_EQ(win2d_GetColorRef(), win2d_PaletteRGB(0, 0, 0));
+    EXPECT_EQ(win2d_BitmapKeyColor(16, keyed), win2d_RGB(0, 255, 0));
+    EXPECT_EQ(win2d_BitmapKeyColor(18, keyed), win2d_RGB(217, 217, 243));
+}
+
+TEST_F(BitmapTest, KeyedKindsEighteenAndNineteenCutTheBorder) {
+    QImage framed(12, 12, QImage::Format_RGB32);
+    framed.fill(kRed);  // the 2-pixel border
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 10; ++x)
+            framed.setPixel(x, y, (x + y) % 2 == 0 ? kKey : kGreen);
+    SaveResource(9, framed);
+    NewImage(12, 12, kBlue);
+    win2d_DrawBitmap(18, 0, 0, 12, 12, 9, 0);
+    EXPECT_EQ(CountNot(kBlue), 32);  // the 8 x 8 inside, half of it key-coloured
+    EXPECT_EQ(Pixel(3, 2), kGreen);
+    EXPECT_EQ(Pixel(2, 2), kBlue);
+    EXPECT_EQ(Pixel(1, 1), kBlue);
+
+    // Kind 19 takes a handle and is always centred at natural size.
+    NewImage(20, 20, kBlue);
+    win2d_DrawBitmap(19, 0, 0, 20, 20, &framed, 0);
+    EXPECT_EQ(CountNot(kBlue), 32);
+    EXPECT_EQ(Pixel(7, 6), kGreen);  // bitmap (3, 2) at (4 + 3, 4 + 2)
+}
+
+TEST_F(BitmapTest, HandleKindsCopyAndKeyAndRefuseResourceKinds) {
+    win2d_DrawBitmap(2, 0, 0, 32, 32, &halves_, 0);
+    EXPECT_EQ(Pixel(0, 0), kGreen);
+    EXPECT_EQ(Pixel(31, 31), kBlue);
+    NewImage(64, 64);
+    win2d_DrawBitmap(216, 0, 0, 32, 32, &halves_, 0);  // key: the green corner
+    EXPECT_EQ(Pixel(0, 0), kWhite);
+    EXPECT_EQ(Pixel(1, 0), kRed);
+    NewImage(64, 64);
+    win2d_DrawBitmap(1, 0, 0, 32, 32, &halves_, 0);
+    win2d_DrawBitmap(2, 0, 0, 32, 32, 7, 0);
+    win2d_DrawBitmap(5, 0, 0, 32, 32, 7, 0);
+    win2d_DrawBitmap(2, 0, 0, 32, 32, static_cast<const QImage*>(nullptr), 0);
+    for (int32_t id : {0, 1, -1, 999})
+        win2d_DrawBitmap(1, 0, 0, 32, 32, id, 0);
+    EXPECT_EQ(CountNot(kWhite), 0);
+}
+
+class Printer : public Win2dServices {
+  public:
+    int calls = 0;
+    QRect dest;
+    void PrintDrawBitmap(Win2dDC&, const QRect& d, const QImage&) override {
+        ++calls;
+        dest = d;
+    }
+};
+
+TEST_F(BitmapTest, PrintingHandsCopiedBitmapsToThePrinter) {
+    Printer printer;
+    win2d_SetServices(&printer);
+    globals->Printing = 1;
+    win2d_DrawBitmap(1, 2, 3, 12, 13, 7, 0);
+    EXPECT_EQ(printer.calls, 1);
+    EXPECT_EQ(printer.dest, QRect(2, 3, 10, 10));
+    EXPECT_EQ(CountNot(kWhite), 0);
+    globals->Printing = 0;
+}
+
+}  // namespace
+}  // namespace torvex::test
