@@ -3,8 +3,12 @@
 // lands, and its removal in reverse order in program_RemoveServices.
 #include "modeling/main/program_services.h"
 
+#include <QGuiApplication>
+
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/win2d/win2d_fonts.h"
 
 namespace {
 
@@ -18,12 +22,28 @@ class ProgramLinkServices : public LinkServices {
 
 ProgramLinkServices g_linkServices;
 
+// The application state's services: the font questions go to the font table.
+class ProgramAppSettingsServices : public AppSettingsServices {
+  public:
+    std::string font_GetName(int16_t id) const override { return ::font_GetName(id); }
+    int16_t font_Find(const std::string& name) const override { return ::font_Find(name.c_str()); }
+    int16_t font_DefaultIndex() const override { return ::font_DefaultIndex(); }
+};
+
+ProgramAppSettingsServices g_appSettingsServices;
+
 }  // namespace
 
 void program_InstallServices() {
     link_SetServices(&g_linkServices);
+    // The font table is filled from the system's families once a GUI
+    // application exists (the families come from its font database).
+    if (QGuiApplication::instance() != nullptr && font_Table().GetCount() == 0)
+        font_LoadFonts();
+    app_SetServices(&g_appSettingsServices);
 }
 
 void program_RemoveServices() {
+    app_SetServices(nullptr);
     link_SetServices(nullptr);
 }
