@@ -1,0 +1,53 @@
+// What the id calls log: a repeated id left without a derived id that fits, and the
+// counter handing out its first id without a base. (Kept apart from the tests that
+// include OpenCASCADE, whose global Log function hides the log's namespace.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisid.h"
+#include "platform/kernel/ids.h"
+#include "platform/kernel/primitives.h"
+#include "tests/acis/acis_fakes.h"
+#include "tests/support/log_capture.h"
+
+namespace torvex::test {
+namespace {
+
+using tvk::Id;
+
+tvk::BodyPtr UnitBlock() {
+    return tvk::makeBlock(tvk::Frame{}, 1, 1, 1).body;
+}
+
+TEST(IdLog, RepairThatCannotFitAndTheCounterAt100000) {
+    // A repeated id whose derived ids no longer fit 32 bits loses its id, with a log line.
+    {
+        LogCapture log;
+        tvk::BodyPtr high = UnitBlock()->withIds({2147480000, 2147480000, 1, 2, 3, 4}, {});
+        GEI_UniquifyIds(&high);
+        EXPECT_EQ(high->faceIds(), (std::vector<Id>{2147480000, -1, 1, 2, 3, 4}));
+        EXPECT_TRUE(log.Contains("no derived id that fits"));
+    }
+
+    // Handing out id 100000 is logged once.
+    {
+        LogCapture log;
+        GEI_ResetIdCounter();
+        tvk::globalIdCounter().raiseAbove(99990);
+        FakeBodyEntity first(ENT_SOLID), second(ENT_SOLID);
+        GEI_ReplaceBody(&first, KernelObject::OfBody(UnitBlock()), false);
+        GEI_ReplaceBody(&second, KernelObject::OfBody(UnitBlock()), false);
+        EXPECT_EQ(first.object.body->edgeId(3), 100000);  // faces 99991..99996, edges from 99997
+        const std::string text = log.Text();
+        const size_t at = text.find("has handed out 100000");
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(text.find("has handed out 100000", at + 1), std::string::npos);
+    }
+
+}
+
+}  // namespace
+}  // namespace torvex::test
