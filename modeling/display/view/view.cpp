@@ -10,13 +10,12 @@
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view_host.h"
+#include "modeling/display/view/view_text.h"
 
 ViewClass* gWindowView = nullptr;
 ViewClass* gCurView = nullptr;
 
 namespace {
-
-ViewHost* g_host = nullptr;
 
 bool Blocks(signed char mode) {
     return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
@@ -47,23 +46,6 @@ bool SkipBlockFrom(FILE* s, signed char mode, long blockStart, int level) {
 
 }  // namespace
 
-ViewHost& view_Host() {
-    static ViewHost defaults;
-    return g_host != nullptr ? *g_host : defaults;
-}
-
-void view_SetHost(ViewHost* host) {
-    g_host = host;
-}
-
-ViewHostScope::ViewHostScope(ViewHost* host) : previous_(g_host) {
-    g_host = host;
-}
-
-ViewHostScope::~ViewHostScope() {
-    g_host = previous_;
-}
-
 // ---- the entity -------------------------------------------------------------------
 
 ViewClass::ViewClass() {
@@ -71,9 +53,7 @@ ViewClass::ViewClass() {
     Flags().hiddenState = 1;  // a view never draws itself
     SetType(ENT_VIEW);
     SetSubType(VIEW_SUBTYPE_NEW);
-    const char* text = IString_GetString(VIEW_STR_DEFAULT_NAME);
-    SetViewName(text);
-    IString_ReleaseString(VIEW_STR_DEFAULT_NAME);
+    SetViewName(view_Text(VIEW_STR_DEFAULT_NAME).c_str());
     for (int slot = 0; slot < VIEW_RING_SIZE; ++slot) {
         data_.ring[0][slot] = data_.viewMin.x;
         data_.ring[1][slot] = data_.viewMin.y;
@@ -253,6 +233,13 @@ EntData* ViewClass::Clone(const Matrix3D&) const {
     copy->data_ = data_;
     FlagData::Duplicate(&copy->Flags(), &Flags());
     copy->SetSubType(VIEW_SUBTYPE_NAMED);
+    return copy;
+}
+
+std::string view_Text(uint32_t id) {
+    const char* text = IString_GetString(id);
+    std::string copy = text != nullptr ? text : "";
+    IString_ReleaseString(id);
     return copy;
 }
 

@@ -122,6 +122,8 @@ class ViewClass : public EntData, public ModelView, public CPView {
     void SetPerspective(int16_t on);
     // |distance|; a stored 0 (or NaN) first becomes -100.
     double GetPerspectiveDistance();
+    // |distance| without changing the view: 100 for a stored 0 or NaN.
+    double EyeDistance() const;
     // Keeps the switch: distance := +|d| when on, -|d| when off.
     void SetPerspectiveDistance(double d);
 

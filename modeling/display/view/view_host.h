@@ -25,8 +25,9 @@ class ViewHost {
     virtual ~ViewHost() = default;
 
     // ---- drawing-window table ----
-    // win_GetCurrentWindow: the current drawing window's id, -1 when none.
-    virtual int16_t CurrentWindow() const { return -1; }
+    // win_GetCurrentWindow: the current drawing window's id, -1 when none. The
+    // default answers the application state's current drawing window.
+    virtual int16_t CurrentWindow() const;
     // view_GetWindowSize: the client size of a window; false when it is not found
     // (the caller then uses 400 x 400).
     virtual bool GetWindowSize(int16_t /*window*/, int16_t* /*width*/, int16_t* /*height*/) const {
@@ -120,8 +121,9 @@ class ViewHost {
     virtual bool AerospaceViewDefs() const { return false; }
     // The grid preferences: whether the grid is shown, and its box.
     virtual bool GridBox(Pt3D* /*min*/, Pt3D* /*max*/) const { return false; }
-    // The world axes: whether they are shown, and their length (view_AxisLength).
-    virtual bool WorldAxes(double* /*length*/) const { return false; }
+    // Whether the world axes are shown, and the length of their arms (view_AxisLength).
+    virtual bool WorldAxesShown() const { return false; }
+    virtual double AxisLength() const { return 1.0; }
 };
 
 // The installed host (a default instance when none is installed). The caller

@@ -16,11 +16,6 @@
 
 namespace {
 
-// A distance of 0 (or NaN) reads as "off, 100", as GetPerspectiveDistance makes it.
-double EyeDistance(double stored) {
-    return stored == 0.0 || std::isnan(stored) ? 100.0 : std::fabs(stored);
-}
-
 // One pass over the points: the matrix (with the homogeneous divide unless the
 // matrix is affine) and, when asked, the perspective divide towards the
 // window centre (cx, cy) for an eye at z = d.
@@ -60,6 +55,12 @@ void Convert(int32_t count, Pt3D* points, const double (&m)[4][4], double d, dou
 
 }  // namespace
 
+double ViewClass::EyeDistance() const {
+    // A distance of 0 (or NaN) reads as "off, 100", as GetPerspectiveDistance makes it.
+    const double stored = data_.perspectiveDistance;
+    return stored == 0.0 || std::isnan(stored) ? 100.0 : std::fabs(stored);
+}
+
 // ---- conversions -------------------------------------------------------------------
 
 void ViewClass::WorldToViewPoints(int32_t count, Pt3D* points, int) const {
@@ -75,7 +76,7 @@ void ViewClass::WorldToViewPoints(int32_t count, Pt3D* points, int) const {
             Convert<false, false>(count, points, m, 0.0, 0.0, 0.0);
         return;
     }
-    const double d = EyeDistance(v.perspectiveDistance);
+    const double d = EyeDistance();
     const double cx = (v.viewMax.x + v.viewMin.x) / 2.0;
     const double cy = (v.viewMax.y + v.viewMin.y) / 2.0;
     if (affine)
@@ -86,7 +87,7 @@ void ViewClass::WorldToViewPoints(int32_t count, Pt3D* points, int) const {
 
 Pt3D ViewClass::PerspectiveToWorld(const Pt3D& view) const {
     const ViewData& v = data_;
-    const double d = EyeDistance(v.perspectiveDistance);
+    const double d = EyeDistance();
     const double cx = (v.viewMax.x + v.viewMin.x) / 2.0;
     const double cy = (v.viewMax.y + v.viewMin.y) / 2.0;
     const double z = view.z;

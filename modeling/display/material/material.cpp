@@ -1,0 +1,141 @@
+// The texture material entity: its record, undo and update.
+#include "modeling/display/material/material.h"
+
+#include <cstring>
+#include <vector>
+
+#include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/linkregen.h"
+#include "modeling/undo/undo.h"
+
+namespace {
+
+bool Blocks(signed char mode) {
+    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
+}
+
+// The undo history gives a saved block back: only a block of the right size
+// onto a material.
+void RestoreMaterial(EntData* entity, void* block, int32_t size) {
+    auto* material = dynamic_cast<MaterialClass*>(entity);
+    if (material == nullptr || block == nullptr || size != static_cast<int32_t>(sizeof(MaterialData)))
+        return;
+    std::memcpy(&material->Data(), block, sizeof(MaterialData));
+}
+
+bool CaptureMaterial(EntData* entity, std::vector<unsigned char>* out) {
+    const auto* material = dynamic_cast<const MaterialClass*>(entity);
+    if (material == nullptr || out == nullptr)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&material->Data());
+    out->assign(bytes, bytes + sizeof(MaterialData));
+    return true;
+}
+
+}  // namespace
+
+MaterialClass::MaterialClass() {
+    SetType(ENT_MATERIAL);
+}
+
+MaterialClass::~MaterialClass() = default;
+
+void MaterialClass::SetMaterialName(const char* name) {
+    data_.name.fill('\0');
+    if (name != nullptr)
+        std::strncpy(data_.name.data(), name, MATERIAL_NAME_SIZE - 1);
+}
+
+int MaterialClass::WriteData(FILE* s, signed char mode, int) {
+    if (s == nullptr)
+        return 0;
+    const MaterialData& d = data_;
+    const long start = FIO_BeginBlock(s, mode);
+    FIO_WriteShort(s, mode, MATERIAL_RECORD_VERSION);
+    d.firstColor.Write(s, mode);
+    d.secondColor.Write(s, mode);
+    FIO_WriteFloat(s, mode, d.value);
+    d.firstPoint.Write(s, mode);
+    d.secondPoint.Write(s, mode);
+    d.thirdPoint.Write(s, mode);
+    FIO_WriteChar(s, mode, d.firstSwitch);
+    FIO_WriteChar(s, mode, d.secondSwitch);
+    FIO_WriteBytes(s, mode, d.name.data(), MATERIAL_NAME_SIZE);
+    FIO_WriteHex(s, mode, d.reference);
+    FIO_EndBlock(s, mode, start);
+    return FIO_Failed(s) ? 0 : ENT_READ_OK;
+}
+
+int MaterialClass::ReadData(FILE* s, signed char mode) {
+    if (mode == FIO_MODE_PLAIN)
+        return ENT_READ_DECLINED;
+    if (s == nullptr)
+        return ENT_READ_FAILED;
+    const long blockStart = std::ftell(s);
+    const int level = FIO_GetRecordLevel(s);
+    if (Blocks(mode))
+        (void)FIO_ReadBlockLength(s, mode);
+    const int16_t version = FIO_ReadShort(s, mode);
+    if (FIO_Failed(s))
+        return ENT_READ_FAILED;
+    if (version != MATERIAL_RECORD_VERSION) {
+        // Stepped over by its length, so that the next record is read where it starts.
+        if (!Blocks(mode) || blockStart < 0 || FIO_Seek(s, blockStart) != 0 || !FIO_SkipBlock(s, mode))
+            return ENT_READ_FAILED;
+        FIO_SetRecordLevel(s, level);
+        return ENT_READ_DECLINED;
+    }
+    MaterialData d;
+    d.firstColor.Read(s, mode);
+    d.secondColor.Read(s, mode);
+    d.value = FIO_ReadFloat(s, mode);
+    d.firstPoint.Read(s, mode);
+    d.secondPoint.Read(s, mode);
+    d.thirdPoint.Read(s, mode);
+    d.firstSwitch = FIO_ReadChar(s, mode);
+    d.secondSwitch = FIO_ReadChar(s, mode);
+    if (FIO_ReadBytes(s, mode, d.name.data(), MATERIAL_NAME_SIZE) < 0)
+        return ENT_READ_FAILED;
+    d.name[MATERIAL_NAME_SIZE - 1] = '\0';
+    d.reference = FIO_ReadHex(s, mode);
+    if (FIO_Failed(s))
+        return ENT_READ_FAILED;
+    data_ = d;
+    return ENT_READ_OK;
+}
+
+int16_t MaterialClass::Undo(int action, int32_t value) {
+    if (!undo_IsValidActionType(action)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "modeling/display/material",
+                     __LINE__);
+        return 0;
+    }
+    switch (action) {
+        case UNDO_PTS:
+            return undo_SavePoints(this);
+        case UNDO_FLAGS:
+            return undo_SaveHeader(this);
+        case UNDO_REMOVE:
+            return undo_SaveRemove(this, value);
+        case UNDO_FLAG:
+            return undo_SaveFlag(this, value);
+        case UNDO_MISC_DATA: {
+            UndoMiscCallbacks callbacks;
+            callbacks.restore = RestoreMaterial;
+            callbacks.capture = CaptureMaterial;
+            const MaterialData copy = data_;
+            if (undo_SaveMiscData(this, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
+                return 0;
+            return undo_SavePoints(this);
+        }
+        default:
+            return 0;
+    }
+}
+
+int MaterialClass::Update() {
+    link_Propagate(0, this);
+    Flags().SetNeedsRegen(0);
+    return 1;
+}
