@@ -4,10 +4,14 @@
 #include "modeling/main/program_services.h"
 
 #include <QGuiApplication>
+#include <string>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/win2d/win2d_fonts.h"
 
 namespace {
@@ -32,6 +36,18 @@ class ProgramAppSettingsServices : public AppSettingsServices {
 
 ProgramAppSettingsServices g_appSettingsServices;
 
+// The document's "save as" dialog: the save request, offering the document's
+// name; the chosen file only when the user chose one.
+bool SaveDialog(const std::string& defaultName, short fileType, FileSpec* chosen) {
+    FileSpec spec;
+    spec.name = defaultName;
+    if (chosen == nullptr || win_SaveFileRequest(fileType, &spec) == 0) {
+        return false;
+    }
+    *chosen = spec;
+    return true;
+}
+
 }  // namespace
 
 void program_InstallServices() {
@@ -41,9 +57,15 @@ void program_InstallServices() {
     if (QGuiApplication::instance() != nullptr && font_Table().GetCount() == 0)
         font_LoadFonts();
     app_SetServices(&g_appSettingsServices);
+    DocServices doc = DOC_Services();
+    doc.saveDialog = SaveDialog;
+    DOC_SetServices(doc);
 }
 
 void program_RemoveServices() {
+    DocServices doc = DOC_Services();
+    doc.saveDialog = nullptr;
+    DOC_SetServices(doc);
     app_SetServices(nullptr);
     link_SetServices(nullptr);
 }
