@@ -2,40 +2,16 @@
 // block it sends and the checks on the helper's two messages.
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "modeling/filedialogs/filedlg_server.h"
+#include "modeling/win2d/win2d_codepage.h"
 #include "pickerapp/picker_protocol.h"
 
 namespace {
 
-// Unicode code points of Windows-1252's bytes 0x80 to 0x9F; the five bytes the
-// code page leaves undefined stand for the control characters of their value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // The program's text (Windows-1252) in UTF-8, the helper's encoding.
-std::string Cp1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const char32_t code = byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
+std::string Cp1252ToUtf8(const std::string& text) {
+    return win2d_FromWindows1252(text.data(), static_cast<int>(text.size())).toStdString();
 }
 
 }  // namespace

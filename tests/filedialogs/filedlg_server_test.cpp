@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
@@ -238,6 +240,49 @@ TEST_F(FileDialogServer, RequestsThatCannotStartAreRefusedBeforeAnyHelper) {
         EXPECT_STREQ(request->answer, "kept");
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pidFile)));
+}
+
+// The helper ends at once, before any dialog, when no valid request arrives:
+// without a socket argument, without a server, and on an all-zero request
+// block (mode 0). It never comes back for a second exchange.
+TEST_F(FileDialogServer, HelperEndsAtOnceWithoutAValidRequest) {
+    const QString name = QString::fromStdString(runtime_.dir().file("run/test-server"));
+    struct Case {
+        QStringList arguments;
+        bool serve;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{}, false, 2},
+        {{kPickerSocketSwitch, name + "-none"}, false, 3},
+        {{kPickerSocketSwitch, name}, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        QLocalServer server;
+        ASSERT_TRUE(!c.serve || server.listen(name));
+        int connections = 0;
+        QObject::connect(&server, &QLocalServer::newConnection, [&] {
+            QLocalSocket* socket = server.nextPendingConnection();
+            ++connections;
+            socket->waitForReadyRead(2000);
+            socket->readAll();
+            socket->write(std::string(kPickerBlockSize, '\0').c_str(), kPickerBlockSize);
+            socket->flush();
+            socket->disconnectFromServer();
+        });
+        QProcess helper;
+        helper.start(FilpickPath(), c.arguments);
+        QElapsedTimer clock;
+        clock.start();
+        while (helper.state() != QProcess::NotRunning && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            helper.waitForFinished(20);
+        }
+        EXPECT_EQ(helper.state(), QProcess::NotRunning);
+        EXPECT_EQ(helper.exitCode(), c.exitCode);
+        EXPECT_EQ(connections, c.serve ? 1 : 0);
+    }
 }
 
 TEST_F(FileDialogServer, SaveRequestWhileOneRunsAnswersZero) {
