@@ -10,6 +10,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -52,6 +53,8 @@ bool SaveDialog(const std::string& defaultName, short fileType, FileSpec* chosen
 
 void program_InstallServices() {
     link_SetServices(&g_linkServices);
+    // Documents bring points and lines back as the curve classes.
+    curve_RegisterDocumentKinds();
     // The font table is filled from the system's families once a GUI
     // application exists (the families come from its font database).
     if (QGuiApplication::instance() != nullptr && font_Table().GetCount() == 0)
@@ -67,5 +70,6 @@ void program_RemoveServices() {
     doc.saveDialog = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
+    curve_UnregisterDocumentKinds();
     link_SetServices(nullptr);
 }

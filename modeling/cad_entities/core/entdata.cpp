@@ -91,6 +91,7 @@ Pt3D EntData::RefPts(int32_t index) const {
 }
 
 Pt3D* EntData::AccessPts(int32_t index) {
+    ++ptsVersion_;
     return const_cast<Pt3D*>(static_cast<const EntData*>(this)->AccessPts(index));
 }
 
@@ -116,6 +117,7 @@ void EntData::GetPts(Pt3D* out, int32_t index) const {
 }
 
 void EntData::SetPts(int32_t index, double x, double y, double z) {
+    ++ptsVersion_;
     if (!CheckPtIndex(index)) {
         LOGGER_Error("SetPts: Index Out of Range", __FILE__, __LINE__);
         return;
@@ -124,6 +126,7 @@ void EntData::SetPts(int32_t index, double x, double y, double z) {
 }
 
 void EntData::AssignPts(const Pt3D* source, int32_t count) {
+    ++ptsVersion_;
     if (count <= 0) {
         std::vector<Pt3D>().swap(pts_);
         return;
@@ -140,6 +143,7 @@ void EntData::AssignPts(const Pt3D* source, int32_t count) {
 }
 
 void EntData::SetPtsArray(std::vector<Pt3D>&& points) {
+    ++ptsVersion_;
     pts_ = std::move(points);
 }
 
@@ -348,6 +352,7 @@ bool EntData::PickScreenBox(int x, int y, int aperture) {
 // ---- change -------------------------------------------------------------------
 
 void EntData::Transform(int kind, Matrix3D matrix) {
+    ++ptsVersion_;
     if (marks_.empty() || pts_.empty())
         kind = 2;
     if (kind == 1) {

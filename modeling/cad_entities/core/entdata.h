@@ -129,10 +129,12 @@ class EntData {
     virtual void SetSecondColor(int /*mode*/, const Color8& /*color*/) {}
     virtual void* GetFaceList();
     virtual int PickPriority() const { return 20; }
-    // The edge-id data of a curve, stored in the common header from version 3;
-    // called for the curve category only. The curve classes override both.
-    virtual bool WriteEdgeId(FILE* /*stream*/, signed char /*mode*/) { return true; }
-    virtual bool ReadEdgeId(FILE* /*stream*/, signed char /*mode*/) { return true; }
+    // The edge-id record of a curve, stored in the common header from version 3;
+    // called for the curve category only. The curve classes override both. Both
+    // answer ENT_READ_OK (101); the reader ENT_READ_DECLINED (100) for a record
+    // it stepped over. Stream failures show in FIO_Failed.
+    virtual int16_t WriteEdgeId(FILE* /*stream*/, signed char /*mode*/) { return ENT_READ_OK; }
+    virtual int16_t ReadEdgeId(FILE* /*stream*/, signed char /*mode*/) { return ENT_READ_OK; }
     // For a generic entity: the type code of the record it stands for (written
     // in its header in place of 18); 0 for every other class.
     virtual int32_t GenericStandsFor() const { return 0; }
@@ -172,6 +174,10 @@ class EntData {
     // Adopts an array.
     void SetPtsArray(std::vector<Pt3D>&& points);
     int32_t AllocatedPts() const { return static_cast<int32_t>(pts_.size()); }
+    // Changes whenever the def points may have changed (every setter and every
+    // writable AccessPts), so a class can keep data derived from its points and
+    // know when to build it again.
+    uint32_t PointsVersion() const { return ptsVersion_; }
 
     // ---- display points ----
     void AssignDPoints(const Pt3D* source, int16_t kind, int32_t count);
@@ -243,6 +249,7 @@ class EntData {
     friend int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity);
 
     std::vector<Pt3D> pts_;
+    uint32_t ptsVersion_ = 0;
     FlagData flags_;
     std::unique_ptr<ExtentsCache> extents_;
     std::vector<unsigned char> misc_;

@@ -154,8 +154,8 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
     if (length > 0)
         FIO_WriteBytes(stream, mode, name, static_cast<std::size_t>(length));
 
-    if (version >= 3 && entity->Category() == 1 && !entity->WriteEdgeId(stream, mode))
-        return 0;
+    if (version >= 3 && entity->Category() == 1)
+        entity->WriteEdgeId(stream, mode);
     if (version >= 4)
         FIO_WriteChar(stream, mode, entity->GroupDraw());
     if (version >= 6)
@@ -272,8 +272,13 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
         return 0;
     if (version <= 2)
         return 1;
-    if (entity->Category() == 1 && !entity->ReadEdgeId(stream, mode))
-        return 0;
+    // A record the curve steps over (another version) is not an error: the
+    // header goes on with its next field.
+    if (entity->Category() == 1) {
+        entity->ReadEdgeId(stream, mode);
+        if (FIO_Failed(stream))
+            return 0;
+    }
     if (version <= 3)
         return 1;
     entity->SetGroupDraw(FIO_ReadChar(stream, mode));

@@ -129,6 +129,37 @@ class EntServices {
     // The OpenGL clip plane of a clipping surface (a visible surface of subtype
     // 10 whose plane is set and active); -1 when it has none.
     virtual int SurfaceClipPlane(const EntData& /*surface*/) const { return -1; }
+    // OpenGL line stipple on or off (dashed lines drawn through OpenGL).
+    virtual void gl_LineStipple(bool /*on*/) {}
+    // gl_PointMarker: the bitmap of a point marker style at a point, lighting off.
+    virtual void gl_PointMarker(int /*style*/, const Pt3D& /*point*/) {}
+    // draw_Vector3D: an arrow of a length from a point along a direction.
+    virtual void draw_Vector3D(const Pt3D& /*start*/, const Pt3D& /*direction*/, double /*length*/) {}
+    // ui_DrawGuideLine: a dashed guide line between two points (extended to the
+    // view's edges when asked), through the 2D window layer.
+    virtual void ui_DrawGuideLine(const Pt3D& /*a*/, const Pt3D& /*b*/, bool /*extend*/) {}
+    // The 2D window layer's shapes, in screen pixels, with the current colour and pen.
+    virtual void win2d_DrawLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+    virtual void win2d_FrameRect(const EntRect& /*rect*/) {}
+    virtual void win2d_FillRect(const EntRect& /*rect*/) {}
+    // An ellipse in a rectangle; kind 5 is an unfilled outline.
+    virtual void win2d_DrawEllipse(const EntRect& /*rect*/, int /*kind*/) {}
+    // A raised push-button face (style 0) in a rectangle.
+    virtual void win2d_DrawBevelButton(const EntRect& /*rect*/, int /*style*/) {}
+    // The interface font at a size and style (0 plain), and text on a baseline.
+    virtual void win2d_SetInterfaceFont(int /*size*/, int /*style*/) {}
+    virtual void win2d_DrawText(int /*x*/, int /*y*/, const char* /*text*/) {}
+    // Sends the 2D window layer's drawing to the drawing window's overlay (on)
+    // or back to the window (off): OpenGL views show 2D marks there.
+    virtual void win2d_SetOverlay(bool /*on*/) {}
+    // ViewClass::ScreenToWorld of the current view: the model point of a pixel.
+    virtual Pt3D ScreenToWorld(int /*x*/, int /*y*/) const { return Pt3D(); }
+    // The current view's viewing direction ("Ref Pt" minus "Eye Pt"); false without a view.
+    virtual bool CurrentViewDirection(Pt3D* /*direction*/) const { return false; }
+    // The drawn-something flag of the application state, set by entities that drew.
+    virtual void SetDrewSomething() {}
+    // The preferences' highlight suppression: no selection marks when true.
+    virtual bool HighlightSuppressed() const { return false; }
 
     // ---- selection and picking ----
     virtual void Selection_SetEntitySelected(EntData& entity, bool selected);
@@ -143,6 +174,14 @@ class EntServices {
     }
     virtual int Selection_HitTestPolyline(EntData& /*e*/, PickRequest* /*req*/, PickHit* /*hit*/,
                                           void* /*data*/) {
+        return 0;
+    }
+    // Whether a pick request asks for hits on curve segments, and
+    // Selection::HitTestCurve: the segments from points[i] to points[i + 1], for
+    // i = 0, step, 2 step, ..., clipped against the request's pick rectangle.
+    virtual bool PickWantsCurveHits(const PickRequest* /*request*/) const { return false; }
+    virtual int Selection_HitTestCurve(EntData& /*e*/, const Pt3D* /*points*/, int /*count*/, int /*step*/,
+                                       PickRequest* /*req*/, PickHit* /*hit*/, void* /*data*/) {
         return 0;
     }
 

@@ -1,0 +1,172 @@
+// CurveClass: construction, the EntData operations every curve shares, and its
+// own members (closure, facet option, trim arrows, render primitive, kernel edge).
+#include "modeling/cad_entities/curves/curve.h"
+
+#include <algorithm>
+
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/undo/undo.h"
+
+EntData* gBreakFirst = nullptr;
+EntData* gBreakSecond = nullptr;
+
+double curve_FacetTolerance(int displayMode) {
+    switch (displayMode) {
+        case 1:
+            return 0.075;
+        case 2:
+            return 0.05;
+        case 3:
+            return 0.01;
+        case 4:
+            return 0.001;
+        case 5:
+            return 0.005;
+        default:
+            return 0.0;
+    }
+}
+
+CurveClass* curve_Cast(EntData* entity) {
+    return dynamic_cast<CurveClass*>(entity);
+}
+
+CurveClass::CurveClass() {
+    const int preferred = curve_Services().CurveDisplayPreference();
+    Flags().displayMode = static_cast<uint8_t>(preferred >= 0 && preferred <= 5 ? preferred : 2);
+}
+
+CurveClass::~CurveClass() {
+    if (kernelBody_)
+        curve_Kernel().DropBody(*this);
+    kernelBody_.reset();
+    preparedEdge_.reset();
+    DestroyRenderPrimitive();
+}
+
+// ---- EntData operations ---------------------------------------------------------
+
+int16_t CurveClass::Undo(int action, int32_t value) {
+    if (!undo_IsValidActionType(action)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
+        return 0;
+    }
+    switch (action) {
+        case UNDO_PTS:
+        case UNDO_MISC_DATA:
+            return undo_SavePoints(this);
+        case UNDO_FLAGS:
+            return undo_SaveHeader(this);
+        case UNDO_REMOVE:
+            return undo_SaveRemove(this, value);
+        case UNDO_FLAG:
+            return undo_SaveFlag(this, value);
+        default:
+            return 0;
+    }
+}
+
+void CurveClass::SetDisplayMode(int mode) {
+    EntData::SetDisplayMode(mode);
+    Tessellate(0, 0, 0);
+}
+
+void CurveClass::Tessellate(int kind, double, double) {
+    const int32_t type = Type();
+    if (type != ENT_POINT && type != ENT_LINE) {
+        CurveFacetRequest request;
+        const int mode = Flags().displayMode;
+        request.tolerance = curve_FacetTolerance(mode);
+        if (type == ENT_ACURVE && IsSubType(ENT_QUERY_VALUE) == 10 && mode != 4)
+            request.tolerance /= 5.0;  // helices need the finer chord to look round
+        request.budget = std::min(DisplaySegments(), ent_Services().PointBufferSize());
+        request.approximate = mode != 4;
+        request.byLength = HasFacetOption();
+        curve_Kernel().FacetCurve(*this, request);
+    }
+    if (kind == 2) {
+        ComputeExtents(17);
+        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+    }
+}
+
+void CurveClass::Transform(int kind, Matrix3D matrix) {
+    DestroyRenderPrimitive();
+    EntData::Transform(kind, matrix);
+}
+
+int CurveClass::Assign(const EntData* from) {
+    const int result = EntData::Assign(from);
+    renderPrimitive_ = 0;
+    return result;
+}
+
+EntData* CurveClass::Clone(const Matrix3D& matrix) const {
+    EntData* copy = EntData::Clone(matrix);
+    if (CurveClass* curve = curve_Cast(copy))
+        curve->renderPrimitive_ = 0;
+    return copy;
+}
+
+int CurveClass::Update() {
+    DestroyRenderPrimitive();
+    return EntData::Update();
+}
+
+// ---- members ------------------------------------------------------------------
+
+bool CurveClass::IsClosed() {
+    Pt3D a, b;
+    if (Evaluate(1, 0.0, &a, nullptr) == 0 || Evaluate(1, 1.0, &b, nullptr) == 0)
+        return false;
+    return Pt3D_Distance(a, b) < CURVE_CLOSED_TOLERANCE;
+}
+
+void CurveClass::SetFacetOption(bool on) {
+    if (on) {
+        Flags().SetBits(CURVE_FACET_OPTION);
+    } else {
+        Flags().ClearBits(CURVE_FACET_OPTION);
+    }
+}
+
+bool CurveClass::HasFacetOption() const {
+    return Flags().TestBits(CURVE_FACET_OPTION, 1);
+}
+
+void CurveClass::SetTrimArrows(int16_t on, const Pt3D* direction) {
+    trimArrows_ = on;
+    if (on == 0) {
+        trimDirection_.reset();
+        return;
+    }
+    Pt3D d;
+    if (direction != nullptr) {
+        d = *direction;
+    } else if (!ent_Services().CurrentViewDirection(&d)) {
+        return;  // no view: an earlier direction stays
+    }
+    if (!trimDirection_)
+        trimDirection_ = std::make_unique<Pt3D>();
+    *trimDirection_ = d;
+}
+
+void CurveClass::DrawTrimArrows() {
+    if (!trimDirection_)
+        return;
+    const Pt3D direction = *trimDirection_;
+    curve_Services().solid_DrawTrimArrows(*this, direction);
+}
+
+void CurveClass::DestroyRenderPrimitive() {
+    if (renderPrimitive_ != 0)
+        curve_Services().ren_DestroyPrimitive(renderPrimitive_);
+    renderPrimitive_ = 0;
+}
+
+void CurveClass::SetKernelBody(tvk::BodyPtr body) {
+    kernelBody_ = std::move(body);
+    preparedEdge_.reset();
+}

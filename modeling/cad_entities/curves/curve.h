@@ -1,0 +1,151 @@
+// CurveClass: the base of every curve entity (points 8, lines 9, circles and arcs
+// 10, conics 11, splines 12, ellipses 13, kernel-backed curves 16, B-splines 17).
+//
+// It adds to EntData the sixteen curve operations through which the rest of the
+// program queries and changes a curve without knowing its kind, and the ties of a
+// curve to the kernel (an edge body made on demand) and to the photorender kit
+// (a primitive handle). Parameters are normalised everywhere: t = 0 is a curve's
+// start, t = 1 its end.
+//
+// The base operations answer points and lines from their definition points and
+// hand every other kind to the kernel's curve services (curve_services.h), which
+// work on the kernel edge built from the curve. A kind overrides what its own
+// geometry answers better. A kind that keeps more than its definition points
+// overrides Undo to record them too; conics and splines override Reverse(mode)
+// to reverse their own definitions in mode 0.
+//
+// Ownership: a curve made by Offset, ProjectToPlane, SplitAt, Clone or a curve
+// utility belongs to the caller; BreakAt alone adds its two pieces to the model
+// list and leaves them in gBreakFirst and gBreakSecond.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "modeling/cad_entities/core/entdata.h"
+#include "platform/kernel/body.h"
+
+class kelList;
+namespace tvk::geom {
+class CurveEdge;
+}
+
+// Curves are closed when their ends are closer than this.
+inline constexpr double CURVE_CLOSED_TOLERANCE = 1e-5;
+// The kernel accuracy of arc lengths and of tangent-point checks.
+inline constexpr double CURVE_KERNEL_ACCURACY = 0.01;
+// The tolerance of a kernel planar-wire offset.
+inline constexpr double CURVE_OFFSET_TOLERANCE = 0.1;
+// The entry value of ClosestPoint's t that switches clamping off.
+inline constexpr double CURVE_UNCLAMPED = -10.0;
+// Flag-word bit of the curve's facet option (points at equal arc length).
+inline constexpr uint32_t CURVE_FACET_OPTION = 0x8000u;
+// Display-option bits: curvature plot, direction arrows.
+inline constexpr uint8_t CURVE_SHOW_CURVATURE = 0x02;
+inline constexpr uint8_t CURVE_SHOW_DIRECTION = 0x04;
+// The most samples of a curvature comb.
+inline constexpr int CURVE_MAX_COMB_SAMPLES = 4000;
+
+// The pieces of the last BreakAt of any curve (null when it made none); every
+// break clears both before it stores new pieces.
+extern EntData* gBreakFirst;
+extern EntData* gBreakSecond;
+
+class CurveClass : public EntData {
+  public:
+    CurveClass();
+    ~CurveClass() override;
+
+    // ---- EntData operations every curve shares ----
+    // Records the curve's state for one undo action: 1 and 6 the def points, 2
+    // the header, 3 a removal, 5 a flag change (value: its code); 4 and 7 to 15
+    // nothing; any other action is logged and records nothing.
+    int16_t Undo(int action, int32_t value) override;
+    // The EntData mode, then a new faceting (Tessellate(0)).
+    void SetDisplayMode(int mode) override;
+    // Every kind but points and lines refills its display points from its kernel
+    // edge; kind 2 also refreshes the extents and the snap data.
+    void Tessellate(int kind, double a, double b) override;
+    void Transform(int kind, Matrix3D matrix) override;
+    int Assign(const EntData* from) override;
+    EntData* Clone(const Matrix3D& matrix) const override;
+    int Update() override;
+    void Reverse() override { Reverse(int16_t{0}); }
+    // The "CURVE" record with the edge id (header versions 3 and later).
+    int16_t WriteEdgeId(FILE* stream, signed char mode) override;
+    int16_t ReadEdgeId(FILE* stream, signed char mode) override;
+
+    // ---- the curve operations ----
+    // Point (and, for mode 2, tangent) at t; 1 on success.
+    virtual int16_t Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent);
+    // The foot of p on the curve. Mode 0 clamps a foot beyond an end onto the
+    // end; *t of exactly CURVE_UNCLAMPED on entry switches clamping off, any other
+    // entry value is replaced by 0. True when the foot lies on the curve (t in
+    // [0, 1]). Null outputs are allowed.
+    virtual bool ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t);
+    // Breaks the curve at a point into two new curves of the model list, left in
+    // gBreakFirst and gBreakSecond. The curve itself is unchanged.
+    virtual void BreakAt(int flag, double t, const Pt3D* at);
+    virtual double Length(double t0, double t1);
+    // Point, tangent and t at an arc length from the start; 1.
+    virtual int16_t ParamAtLength(double length, Pt3D* point, Pt3D* tangent, double* t);
+    // A new curve at a distance in the plane of `normal`. Mode 1 takes the
+    // distance and the side from the side point, mode 3 only the side; other modes
+    // use the distance as given. Null on failure; the caller owns the curve.
+    virtual CurveClass* Offset(int16_t mode, double distance, const Pt3D* normal, const Pt3D* side);
+    // Moves the start (end != 2) or the end onto the curve's foot of a point; 0
+    // when the kind cannot.
+    virtual int16_t MoveEndTo(const Pt3D* point, int16_t end);
+    virtual void ParamToSegment(double t, double* localT, int16_t* segment);
+    // Mode 0 reverses the curve's direction in place, mode 1 draws the direction.
+    virtual void Reverse(int16_t mode);
+    // A new curve (or point) projected onto a plane; null when none is made.
+    virtual CurveClass* ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option);
+    // The points where lines from `from` in the work plane touch the curve; out
+    // has room for 10. Answers the count.
+    virtual int16_t TangentPoints(Pt3D from, Pt3D* out, int16_t* count);
+    // New curves of the curve split at one or two points, appended to out.
+    virtual void SplitAt(const Pt3D* points, int count, kelList* out);
+    virtual void DrawCurvaturePlot();
+    virtual void DrawDirection(int16_t mode);
+
+    // ---- shared members ----
+    bool IsClosed();
+    void SetFacetOption(bool on);
+    bool HasFacetOption() const;
+    // Trim arrows of a solid trim tool: on with a direction (null: the current
+    // view's viewing direction), or off.
+    void SetTrimArrows(int16_t on, const Pt3D* direction);
+    int16_t TrimArrows() const { return trimArrows_; }
+    const Pt3D* TrimDirection() const { return trimDirection_.get(); }
+    void DrawTrimArrows();
+
+    int32_t EdgeId() const { return edgeId_; }
+    void SetEdgeId(int32_t id) { edgeId_ = id; }
+    std::intptr_t RenderPrimitive() const { return renderPrimitive_; }
+    void SetRenderPrimitive(std::intptr_t handle) { renderPrimitive_ = handle; }
+    // Frees the render primitive through the photorender kit and clears it.
+    void DestroyRenderPrimitive();
+
+    // ---- the kernel edge, kept for the kernel services ----
+    // A wire body whose first edge stands for the curve; null until a kernel
+    // service needs it. Setting a body (or null) forgets the prepared edge.
+    const tvk::BodyPtr& KernelBody() const { return kernelBody_; }
+    void SetKernelBody(tvk::BodyPtr body);
+    // The kernel services' prepared view of the body's first edge.
+    const std::shared_ptr<tvk::geom::CurveEdge>& PreparedEdge() const { return preparedEdge_; }
+    void SetPreparedEdge(std::shared_ptr<tvk::geom::CurveEdge> edge) { preparedEdge_ = std::move(edge); }
+
+  private:
+    tvk::BodyPtr kernelBody_;
+    std::shared_ptr<tvk::geom::CurveEdge> preparedEdge_;
+    int32_t edgeId_ = 0;
+    std::intptr_t renderPrimitive_ = 0;
+    int16_t trimArrows_ = 0;
+    std::unique_ptr<Pt3D> trimDirection_;
+};
+
+// The chord tolerance of kernel faceting for a display mode (0 outside 1 to 5).
+double curve_FacetTolerance(int displayMode);
+// The curve of an entity, or null when it is not a curve (points included).
+CurveClass* curve_Cast(EntData* entity);

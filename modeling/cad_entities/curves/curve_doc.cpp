@@ -1,0 +1,18 @@
+// The curve kinds of the native document (see curve_doc.h).
+#include "modeling/cad_entities/curves/curve_doc.h"
+
+#include <memory>
+
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/files/doc_factory.h"
+
+void curve_RegisterDocumentKinds() {
+    DOC_RegisterEntityKind(ENT_POINT, {[](int) { return std::make_unique<PointClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<LineClass>(); }, {}});
+}
+
+void curve_UnregisterDocumentKinds() {
+    DOC_RegisterEntityKind(ENT_POINT, {});
+    DOC_RegisterEntityKind(ENT_LINE, {});
+}

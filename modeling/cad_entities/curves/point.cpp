@@ -1,0 +1,97 @@
+// PointClass: construction, undo, extents, clone and update (drawing is in
+// point_draw.cpp).
+#include "modeling/cad_entities/curves/point.h"
+
+#include <array>
+#include <new>
+
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/math/bbox.h"
+#include "modeling/math/matrix3d.h"
+#include "modeling/undo/undo.h"
+
+int16_t point_DefaultStyle = POINT_STYLE_PLUS;
+
+namespace {
+
+std::array<PointRegenerator, 256>& Regenerators() {
+    static std::array<PointRegenerator, 256> table{};
+    return table;
+}
+
+}  // namespace
+
+PointRegenerator point_SetRegenerator(uint8_t subType, PointRegenerator regenerate) {
+    const PointRegenerator previous = Regenerators()[subType];
+    Regenerators()[subType] = regenerate;
+    return previous;
+}
+
+PointClass::PointClass() {
+    SetType(ENT_POINT);
+    SetSubType(POINT_PLAIN);
+    Pen().SetArrowStartStyle(point_DefaultStyle);
+}
+
+PointClass::PointClass(const Pt3D* point) : PointClass() {
+    if (point != nullptr)
+        AssignPts(point, 1);
+    Update();
+}
+
+PointClass::PointClass(const Pt3D& point) : PointClass(&point) {}
+
+PointClass::~PointClass() = default;
+
+int16_t PointClass::Undo(int action, int32_t value) {
+    return CurveClass::Undo(action, value);
+}
+
+void PointClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
+    if (!HasPoints() || min == nullptr || max == nullptr)
+        return;
+    const EntServices& s = ent_Services();
+    // The model size of three pixels at the current zoom.
+    const double size = Pt3D_Distance(s.ScreenToWorld(0, 0), s.ScreenToWorld(3, 0));
+    const Pt3D p = RefPts(0);
+    const Pt3D corner(size, size, size);
+    const Pt3D box[3] = {p, p - corner, p + corner};
+    Pt3D_BoundingBox(box, 3, 0, static_cast<short>(flags & EXT_VIEW ? GEOM_BOX_VIEW : 0), min, max);
+}
+
+EntData* PointClass::Clone(const Matrix3D& matrix) const {
+    Pt3D p = HasPoints() ? RefPts(0) : Pt3D();
+    Pt3D_TransformArray(1, &p, matrix);
+    auto* copy = new (std::nothrow) PointClass();
+    if (copy == nullptr)
+        return nullptr;
+    copy->AssignPts(&p, 1);
+    if (!copy->HasPoints()) {
+        delete copy;
+        return nullptr;
+    }
+    FlagData::Duplicate(&copy->Flags(), &Flags());
+    copy->Flags().SetSelected(0);
+    copy->Update();
+    return copy;
+}
+
+int PointClass::Update() {
+    if (!link_RegenerateParents(this)) {
+        link_SetRegenPhase(0);
+        return 0;
+    }
+    int status = 1;
+    if (const PointRegenerator regenerate = Regenerators()[Flags().subType])
+        status = regenerate(this);
+    ComputeExtents(17);
+    if (Flags().hiddenState == 0 || Flags().hiddenState == 2) {
+        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+    } else {
+        SetSnapData(nullptr);
+    }
+    link_Propagate(0, this);
+    Flags().SetNeedsRegen(0);
+    return status;
+}

@@ -1,0 +1,52 @@
+// The program's wiring installs the real subsystems in place of the stand-ins.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/main/program_services.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+// Writes one entity and reads its record back through the document's factory.
+std::unique_ptr<EntData> ReadBack(EntData& written, const std::string& path) {
+    FILE* out = FIO_Open(FIO_MODE_TEXT, FIO_OP_WRITE, path.c_str());
+    written.Write(out, FIO_MODE_TEXT, FILE_SAVE_GENERATION_CURRENT);
+    FIO_Close(out, FIO_MODE_TEXT);
+    FILE* in = FIO_Open(FIO_MODE_TEXT, FIO_OP_READ, path.c_str());
+    EntListClass list(EntListOwnership::Borrowing);
+    const int read = DOC_ReadEntity(in, FIO_MODE_TEXT, written.Type(), written.IsSubType(), list);
+    FIO_Close(in, FIO_MODE_TEXT);
+    EXPECT_EQ(read, ENT_READ_OK);
+    std::unique_ptr<EntData> entity(list.HeadEntity());
+    list.Reset();
+    return entity;
+}
+
+TEST(ProgramServices, DocumentsReadCurvesAsCurveClasses) {
+    TempDir dir;
+    program_InstallServices();
+    const Pt3D pts[2] = {{0, 0, 0}, {1, 2, 3}};
+    LineClass line(pts, 2);
+    line.SetEdgeId(-1);
+    PointClass point(Pt3D(4, 5, 6));
+    auto readLine = ReadBack(line, dir.file("line"));
+    auto readPoint = ReadBack(point, dir.file("point"));
+    program_RemoveServices();
+    auto* asLine = dynamic_cast<LineClass*>(readLine.get());
+    ASSERT_NE(asLine, nullptr);
+    EXPECT_EQ(asLine->EdgeId(), -1);
+    EXPECT_EQ(asLine->RefPts(1), Pt3D(1, 2, 3));
+    ASSERT_NE(dynamic_cast<PointClass*>(readPoint.get()), nullptr);
+    EXPECT_EQ(readPoint->RefPts(0), Pt3D(4, 5, 6));
+}
+
+}  // namespace
+}  // namespace torvex::test
