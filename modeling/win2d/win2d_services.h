@@ -58,6 +58,11 @@ class Win2dServices {
     // Stores the shared background colour of the bars.
     virtual void SetBarBackgroundColor(const Color8& /*color*/) {}
 
+    // ---- popups ----
+    // win2d_DrawBevelButton: a bevelled button box of the style into the
+    // rectangle of the current port. The stand-in draws nothing.
+    virtual void DrawBevelButton(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, int /*style*/) {}
+
     // ---- printing ----
     // print_DrawBitmap: draws the bitmap stretched into the rectangle of the
     // printer's context. The stand-in draws nothing.

@@ -1,0 +1,78 @@
+// Bitmap records, bitmap copies and clipboard images.
+#include "modeling/win2d/win2d_records.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <cstdlib>
+#include <vector>
+
+#include "modeling/base/fio.h"
+#include "modeling/win2d/win2d_dib.h"
+#include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_port.h"
+
+namespace {
+
+// The largest record read: a record claiming more is taken as damaged rather
+// than allocated.
+constexpr uint32_t kMaxRecord = 1u << 30;
+
+QClipboard* Clipboard() {
+    return QGuiApplication::instance() != nullptr ? QGuiApplication::clipboard() : nullptr;
+}
+
+}  // namespace
+
+bool win_WriteBitmapRecord(std::FILE* stream, signed char mode, const QImage& bitmap) {
+    PackedDib dib;
+    if (stream == nullptr || !win2d_EncodeDib(bitmap, &dib))
+        return false;
+    const std::vector<uint8_t> header = win2d_DibFileHeader(dib);
+    FIO_WriteRaw(stream, mode, header.data(), header.size());
+    FIO_WriteRaw(stream, mode, dib.info.data(), dib.info.size());
+    FIO_WriteRaw(stream, mode, dib.rows.data(), dib.rows.size());
+    return true;
+}
+
+bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, QImage* out) {
+    if (stream == nullptr || out == nullptr)
+        return false;
+    uint8_t fileHeader[DIB_FILE_HEADER_SIZE];
+    if (FIO_ReadRaw(stream, mode, fileHeader, sizeof fileHeader) != static_cast<long>(sizeof fileHeader))
+        return false;
+    DibFileHeader header;
+    if (!win2d_ParseDibFileHeader(fileHeader, &header) || header.size > kMaxRecord)
+        return false;
+    std::vector<uint8_t> info(header.offset - DIB_FILE_HEADER_SIZE);
+    if (FIO_ReadRaw(stream, mode, info.data(), info.size()) != static_cast<long>(info.size()))
+        return false;
+    std::vector<uint8_t> pixels(header.size - header.offset);
+    if (!pixels.empty() && FIO_ReadRaw(stream, mode, pixels.data(), pixels.size()) != static_cast<long>(pixels.size()))
+        return false;
+    return win2d_DecodeDib(info.data(), info.size(), pixels.data(), pixels.size(), out);
+}
+
+QImage win_CopyBitmap(const QImage& bitmap, int width, int height) {
+    if (bitmap.isNull() || width < 1 || height < 1)
+        return QImage();
+    return bitmap.copy(0, 0, width, height).convertToFormat(QImage::Format_ARGB32);
+}
+
+void win_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    Win2dDC* dc = win2d_GetCurrentDC();
+    QClipboard* clipboard = Clipboard();
+    if (dc == nullptr || !dc->CanDraw() || clipboard == nullptr)
+        return;
+    const QImage picture = dc->Image()->copy(x1, y1, std::abs(x2 - x1), std::abs(y2 - y1));
+    if (!picture.isNull())
+        clipboard->setImage(picture);
+}
+
+bool win_ClipboardHasBitmap() {
+    QClipboard* clipboard = Clipboard();
+    if (clipboard == nullptr)
+        return false;
+    const QMimeData* data = clipboard->mimeData();
+    return data != nullptr && data->hasImage();
+}

@@ -1,0 +1,29 @@
+// Window snapshots: packed bitmaps and bitmap files.
+#include "modeling/win2d/win2d_snapshot.h"
+
+#include <QSaveFile>
+#include <QString>
+
+bool win_BitmapToDib(const QImage& bitmap, int compression, PackedDib* out) {
+    if (compression != 0)
+        return false;
+    return win2d_EncodeDib(bitmap, out);
+}
+
+int16_t win_WriteBitmapFile(const std::string& path, const PackedDib& dib) {
+    if (path.empty() || dib.info.empty())
+        return 0;
+    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    const std::vector<uint8_t> header = win2d_DibFileHeader(dib);
+    auto write = [&file](const std::vector<uint8_t>& bytes) {
+        return file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+    };
+    if (!write(header) || !write(dib.info) || !write(dib.rows)) {
+        file.cancelWriting();
+        return 0;
+    }
+    return file.commit() ? 1 : 0;
+}

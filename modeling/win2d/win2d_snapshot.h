@@ -1,0 +1,17 @@
+// Window snapshots: the picture of a window converted into a packed
+// device-independent bitmap and written as a Windows bitmap file.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "modeling/win2d/win2d_dib.h"
+
+// The packed form of a bitmap with compression 0 (BI_RGB); compression 3 (bit
+// fields) and any other is refused (false).
+bool win_BitmapToDib(const QImage& bitmap, int compression, PackedDib* out);
+// Writes the file header and the packed bitmap to the path exactly as bytes,
+// through a temporary file beside it that replaces the path only when every
+// byte was written; 1 on success, 0 for an empty path or bitmap or a failed write.
+int16_t win_WriteBitmapFile(const std::string& path, const PackedDib& dib);

@@ -1,0 +1,156 @@
+// Glyph outlines of real characters (Liberation Sans) and the filling of slotTable.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_glyphs.h"
+#include "tests/win2d/win2d_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+class GlyphsTest : public Win2dTest {
+  protected:
+    void SetUp() override {
+        Win2dTest::SetUp();
+        font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Liberation Sans", true}}; });
+        font_LoadFonts();
+    }
+    void TearDown() override {
+        font_SetFamilySource(nullptr);
+        Win2dTest::TearDown();
+    }
+    const TextFontSpec spec_{12, 2, 0, 1.0f};
+};
+
+int UsedContours(const GlyphSlot& slot) {
+    int n = 0;
+    for (const GlyphContour& c : slot.contours)
+        n += c.count > 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(GlyphsTest, RingHasItsOuterBoundaryFirstAndAHole) {
+    GlyphSlot slot;
+    ASSERT_TRUE(text_GetOutlines("o", spec_, &slot, -1));
+    ASSERT_EQ(slot.Capacity(), 2);
+    EXPECT_EQ(slot.contours[0].hole, 0);
+    EXPECT_EQ(slot.contours[1].hole, 1);
+    float outerMin = 1e9f, innerMin = 1e9f, top = -1e9f;
+    for (const DPt3D& p : slot.contours[0].points) {
+        outerMin = std::min(outerMin, p.x);
+        top = std::max(top, p.y);
+        EXPECT_EQ(p.z, 0.0f);
+    }
+    for (const DPt3D& p : slot.contours[1].points)
+        innerMin = std::min(innerMin, p.x);
+    EXPECT_LT(outerMin, innerMin);
+    EXPECT_GT(top, 40.0f);  // an x-height of a 120-pixel font, y upwards
+    EXPECT_LT(top, 80.0f);
+    for (const GlyphContour& c : slot.contours) {
+        EXPECT_EQ(c.count, static_cast<int>(c.points.size()));
+        EXPECT_EQ(c.onCurve.size(), c.points.size());
+        EXPECT_EQ(c.onCurve.back(), 1);  // closed on its first on-curve point
+    }
+}
+
+TEST_F(GlyphsTest, QuadraticRunsKeepTheirControlPointFlags) {
+    GlyphSlot slot;
+    ASSERT_TRUE(text_GetOutlines("o", spec_, &slot, -1));
+    // TrueType curves: runs of control points (0) each ended by an on-curve point (1).
+    bool twoControls = false;
+    for (const GlyphContour& c : slot.contours)
+        for (std::size_t i = 2; i < c.onCurve.size(); ++i)
+            twoControls |= c.onCurve[i - 2] == 0 && c.onCurve[i - 1] == 0 && c.onCurve[i] == 1;
+    EXPECT_TRUE(twoControls);
+
+    GlyphOutline spline;
+    spline.points = {{0, 0}, {10, 20}, {20, 20}, {30, 0}};
+    spline.onCurve = {0, 0, 1, 1};
+    spline.contourSizes = {4};
+    text_BuildContours(spline, slot, 'x', 0, 0);
+    EXPECT_EQ(std::vector<uint8_t>(slot.contours[0].onCurve.begin(), slot.contours[0].onCurve.begin() + 3),
+              (std::vector<uint8_t>{0, 0, 1}));
+}
+
+TEST_F(GlyphsTest, DotsAndSignsAreAllOuter) {
+    for (const char* c : {"i", "j", ":", "%"}) {
+        GlyphSlot slot;
+        ASSERT_TRUE(text_GetOutlines(c, spec_, &slot, -1)) << c;
+        ASSERT_GE(slot.Capacity(), 2) << c;
+        for (const GlyphContour& contour : slot.contours)
+            EXPECT_EQ(contour.hole, 0) << c;
+    }
+}
+
+TEST_F(GlyphsTest, CharactersAreLaidOutSideBySide) {
+    std::vector<GlyphSlot> slotTable(3);
+    ASSERT_TRUE(text_GetOutlines("l l", spec_, slotTable.data(), -1));
+    EXPECT_EQ(slotTable[1].Capacity(), 0);  // a space has no contours
+    auto minX = [](const GlyphSlot& s) {
+        float m = 1e9f;
+        for (const GlyphContour& c : s.contours)
+            for (const DPt3D& p : c.points)
+                m = std::min(m, p.x);
+        return m;
+    };
+    GlyphSlot single;
+    ASSERT_TRUE(text_GetOutlines("l", spec_, &single, -1));
+    GlyphSlot pair;
+    ASSERT_TRUE(text_GetOutlines("ll", spec_, &pair, 0));  // both into one slot: the last stays
+    const float advanceL = minX(pair) - minX(single);
+    EXPECT_GT(advanceL, 10.0f);
+    // The third character sits after an 'l' and a space.
+    EXPECT_GT(minX(slotTable[2]) - minX(slotTable[0]), advanceL + 10.0f);
+}
+
+TEST_F(GlyphsTest, RefillingASlotKeepsItsCapacityAndEmptiesTheRest) {
+    GlyphOutline three;
+    three.points = {{0, 0}, {5, 0}, {0, 5}, {10, 0}, {15, 0}, {10, 5}, {20, 0}, {25, 0}, {20, 5}};
+    three.onCurve = std::vector<uint8_t>(9, 1);
+    three.contourSizes = {3, 3, 3};
+    GlyphSlot slot;
+    text_BuildContours(three, slot, 'x', 0, 0);
+    ASSERT_EQ(slot.Capacity(), 3);
+    GlyphOutline two = three;
+    two.points.resize(6);
+    two.onCurve.resize(6);
+    two.contourSizes = {3, 3};
+    text_BuildContours(two, slot, 'x', 100, 7);
+    EXPECT_EQ(slot.Capacity(), 3);
+    EXPECT_EQ(UsedContours(slot), 2);
+    EXPECT_EQ(slot.contours[2].count, 0);
+    EXPECT_TRUE(slot.contours[2].points.empty());
+    EXPECT_EQ(slot.contours[0].points[0].x, 100.0f);
+    EXPECT_EQ(slot.contours[0].points[0].y, 7.0f);
+}
+
+TEST_F(GlyphsTest, OuterContourIsMovedFirstAndTiesKeepTheEarlierOne) {
+    GlyphOutline outline;
+    outline.points = {{50, 0}, {60, 0}, {55, 5}, {10, 0}, {90, 0}, {50, 90}, {10, 50}, {20, 50}, {15, 60}};
+    outline.onCurve = std::vector<uint8_t>(9, 1);
+    outline.contourSizes = {3, 3, 3};
+    GlyphSlot slot;
+    text_BuildContours(outline, slot, 'x', 0, 0);
+    EXPECT_EQ(slot.contours[0].points[0].x, 10.0f);  // the contour starting at (10, 0)
+    EXPECT_EQ(slot.contours[0].points[0].y, 0.0f);
+    EXPECT_EQ(slot.contours[0].hole, 0);
+    EXPECT_EQ(slot.contours[1].hole, 1);
+    EXPECT_EQ(slot.contours[2].hole, 1);
+}
+
+TEST_F(GlyphsTest, LongContoursKeepTheirFullCount) {
+    GlyphOutline outline;
+    for (int i = 0; i < 300; ++i) {
+        outline.points.push_back({i, i % 7});
+        outline.onCurve.push_back(1);
+    }
+    outline.contourSizes = {300};
+    GlyphSlot slot;
+    text_BuildContours(outline, slot, 'x', 0, 0);
+    EXPECT_EQ(slot.contours[0].count, 300);
+}
+
+}  // namespace
+}  // namespace torvex::test
