@@ -3,16 +3,28 @@
 // lands, and its removal in reverse order in program_RemoveServices.
 #include "modeling/main/program_services.h"
 
-#include <QGuiApplication>
+#include <memory>
 #include <string>
+
+#include <QGuiApplication>
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/appsettings_entservices.h"
+#include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/display/material/material.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_section.h"
+#include "modeling/display/view/view_services.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/math/geom_context.h"
+#include "modeling/undo/undo_services.h"
 #include "modeling/win2d/win2d_fonts.h"
 
 namespace {
@@ -23,6 +35,7 @@ class ProgramLinkServices : public LinkServices {
   public:
     // The entity-body link knows which entities keep a kernel object.
     bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
+    void RedrawCurrentView() override { view_RedrawCurrentView(); }
 };
 
 ProgramLinkServices g_linkServices;
@@ -49,6 +62,50 @@ bool SaveDialog(const std::string& defaultName, short fileType, FileSpec* chosen
     return true;
 }
 
+// The entity services: the application state, the layer table and the work
+// plane answer through ModelEntServices; the view questions go to the views.
+// The other subsystems add their answers here as they land.
+class ProgramEntServices : public ModelEntServices {
+  public:
+    EntViewToken SelectViewForEntity(const EntData& entity) override { return view_SelectViewForEntity(entity); }
+    void RestoreView(EntViewToken token) override { view_RestoreViewToken(token); }
+    void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override { view_CurrentViewToScreen(p, x, y); }
+    Pt3D ViewNormal() const override { return view_CurrentNormal(); }
+    double ViewWidth() const override { return view_CurrentWidth(); }
+    EntRect ViewScreenRect() const override { return view_CurrentScreenRect(); }
+};
+
+ProgramEntServices g_entServices;
+
+// The work plane's services: its two views are the current views.
+class ProgramCPServices : public CPServices {
+  public:
+    CPView* CurrentView() const override { return gCurView; }
+    CPView* WindowView() const override { return gWindowView; }
+};
+
+ProgramCPServices g_cpServices;
+
+// The geometry routines' context: the current view's transform and subtype.
+class ProgramGeomContext : public GeomContext {
+  public:
+    void WorldToViewPoints(Pt3D* points, int count) const override { view_CurrentWorldToView(points, count); }
+    Matrix3D ViewMatrix() const override { return view_CurrentMatrix(); }
+    int ViewSubType() const override { return view_CurrentSubType(); }
+};
+
+ProgramGeomContext g_geomContext;
+
+// The undo history's services: the current view and its standard kind.
+class ProgramUndoServices : public UndoServices {
+  public:
+    bool CurrentView(EntData** view, int32_t* kind) const override { return view_CurrentViewKind(view, kind); }
+    void ApplyViewKind(int32_t kind) override { view_ApplyViewKind(kind); }
+    void RedrawCurrentView() override { view_RedrawCurrentView(); }
+};
+
+ProgramUndoServices g_undoServices;
+
 }  // namespace
 
 void program_InstallServices() {
@@ -63,9 +120,27 @@ void program_InstallServices() {
     DocServices doc = DOC_Services();
     doc.saveDialog = SaveDialog;
     DOC_SetServices(doc);
+    // The views: the entity model, the work plane, the geometry routines and
+    // the undo history ask the current views; documents keep views and
+    // texture materials.
+    ent_SetServices(&g_entServices);
+    cp_SetServices(&g_cpServices);
+    GEOM_SetContext(&g_geomContext);
+    undo_SetServices(&g_undoServices);
+    view_SetViews(gWindowView, gCurView);
+    view_RegisterEntityKind();
+    DOC_RegisterEntityKind(ENT_MATERIAL, {[](int) { return std::make_unique<MaterialClass>(); }, {}});
+    DOC_SetSectionHandler(DOC_SECTION_VIEWS, view_SectionHandler());
 }
 
 void program_RemoveServices() {
+    DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));
+    DOC_RegisterEntityKind(ENT_MATERIAL, {});
+    view_UnregisterEntityKind();
+    undo_SetServices(nullptr);
+    GEOM_SetContext(nullptr);
+    cp_SetServices(nullptr);
+    ent_SetServices(nullptr);
     DocServices doc = DOC_Services();
     doc.saveDialog = nullptr;
     DOC_SetServices(doc);

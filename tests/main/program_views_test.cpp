@@ -1,0 +1,154 @@
+// The program's wiring of the views: once installed, the entity services, the
+// work plane, the geometry routines and the undo history answer from the
+// current views, and native documents keep named views and texture materials;
+// the stand-ins are back after program_RemoveServices.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp_services.h"
+#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/display/material/material.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/display/view/view_saved.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/main/program_services.h"
+#include "modeling/math/geom_context.h"
+#include "modeling/undo/undo_services.h"
+#include "tests/files/doc_test_support.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramViews : public DocFixture {
+  protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        ASSERT_TRUE(state_.Ok());
+        ViewList = &views_;
+        program_InstallServices();
+    }
+    void TearDown() override {
+        program_RemoveServices();
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        ViewList = nullptr;
+        DocFixture::TearDown();
+    }
+    ViewClass* AddView(uint8_t subType, const char* name) {
+        auto* v = new ViewClass();
+        v->SetSubType(subType);
+        v->SetViewName(name);
+        v->SetScreenExtents(0, 0, 400, 400);
+        v->SetViewWindow(0, 0, 0, 100, 100, 0);
+        EXPECT_TRUE(views_.Append(v));
+        return v;
+    }
+
+    AppSettingsScope state_;
+    EntListClass views_{EntListOwnership::Owning};
+};
+
+TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
+    ViewClass* front = AddView(2, "Front");
+    front->SetStandardView(2, 0);
+    view_SetCurrent(front);
+
+    EntServices& ent = ent_Services();
+    EXPECT_NEAR(ent.ViewNormal().y, 1, 1e-12);  // front looks along +y
+    EXPECT_DOUBLE_EQ(ent.ViewWidth(), 100);
+    EXPECT_EQ(ent.ViewScreenRect().right, 400);
+    const Pt3D v = ent.WorldToView(Pt3D(10, 0, 20));
+    EXPECT_NEAR(v.x, 10, 1e-12);
+    EXPECT_NEAR(v.y, 20, 1e-12);  // world z is up on the screen
+    int32_t x = 0, y = 0;
+    ent.ViewToScreen(Pt3D(50, 50, 0), &x, &y);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 199);
+
+    EXPECT_EQ(cp_Services().CurrentView(), static_cast<CPView*>(front));
+    EXPECT_EQ(cp_Services().WindowView(), static_cast<CPView*>(front));
+    EXPECT_EQ(GEOM_Context().ViewSubType(), 2);
+    Pt3D p(0, 0, 7);
+    GEOM_Context().WorldToViewPoints(&p, 1);
+    EXPECT_NEAR(p.y, 7, 1e-12);
+    EntData* view = nullptr;
+    int32_t kind = 0;
+    EXPECT_TRUE(undo_Services().CurrentView(&view, &kind));
+    EXPECT_EQ(view, front);
+    EXPECT_EQ(kind, 2);
+
+    program_RemoveServices();
+    EXPECT_DOUBLE_EQ(ent_Services().ViewWidth(), 0);
+    EXPECT_EQ(cp_Services().CurrentView(), nullptr);
+    EXPECT_EQ(GEOM_Context().ViewSubType(), 0);
+    EXPECT_FALSE(undo_Services().CurrentView(&view, &kind));
+    program_InstallServices();
+}
+
+TEST_F(ProgramViews, DocumentsKeepNamedViewsAndMaterials) {
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        document->model->Clear(1);
+        AddView(3, "Top");
+        AddView(20, "North")->SetEyeAndTarget(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AddView(20, "South");
+        view_SetCurrent(AddView(20, "East"));
+        auto* material = new MaterialClass();
+        material->SetMaterialName("Brass");
+        material->Data().reference = 77;
+        material->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(material));
+        ASSERT_EQ(DOC_SaveNative(Spec("views.tx"), type, DOC_SAVE), 1) << (messages.empty() ? "" : messages[0]);
+
+        // Read into a document that has only its standard Top view.
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        view_SetCurrent(AddView(3, "Top"));
+        ASSERT_EQ(DOC_ImportNative(Spec("views.tx"), type, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages[0]);
+        EXPECT_EQ(view_CountNamedViews(), 3);
+        ViewClass* north = view_FindViewByName("North");
+        ASSERT_NE(north, nullptr);
+        EXPECT_NEAR(north->Data().eye.y, -10, 1e-4);
+        EXPECT_STREQ(gWindowView->GetViewName(), "East");
+        auto* read = dynamic_cast<MaterialClass*>(document->model->HeadEntity());
+        ASSERT_NE(read, nullptr);
+        EXPECT_STREQ(read->Data().name.data(), "Brass");
+        EXPECT_EQ(read->Data().reference, 77u);
+    }
+}
+
+TEST_F(ProgramViews, ADamagedViewsSectionLeavesTheOpenDocumentAlone) {
+    view_SetCurrent(AddView(3, "Top"));
+    AddView(20, "North");
+    AddLine(1.0);
+    ASSERT_EQ(DOC_SaveNative(Spec("cut.tx"), FILETYPE_NATIVE_TEXT, DOC_SAVE), 1);
+    // The view count in the text file becomes impossible.
+    // The view count (named views + 1) follows the end of the entity records (-1).
+    std::string text = ReadFileBytes(dir.file("cut.tx"));
+    const std::size_t at = text.find("\r\n-1\r\n2\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "\r\n-1\r\n20000\r\n");
+    WriteFileBytes(dir.file("cut.tx"), text);
+    view_SetViews(nullptr, nullptr);
+    views_.Clear(1);
+    view_SetCurrent(AddView(3, "Top"));
+    document->model->Clear(1);
+    AddLine(5.0);
+    AddLine(6.0);
+    EXPECT_EQ(DOC_ImportNative(Spec("cut.tx"), FILETYPE_NATIVE_TEXT, DOC_READ_OPEN), 0);
+    EXPECT_EQ(document->model->Count(), 2);
+    EXPECT_EQ(views_.Count(), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("number of views"), std::string::npos) << messages.back();
+}
+
+}  // namespace
+}  // namespace torvex::test
