@@ -39,6 +39,13 @@ class ProgramViews : public DocFixture {
         ViewList = nullptr;
         DocFixture::TearDown();
     }
+    MaterialClass* AddMaterial(const char* name) {
+        auto* material = new MaterialClass();
+        material->SetMaterialName(name);
+        material->Flags().layer = document->layers->GetCurrentIndex();
+        EXPECT_TRUE(document->model->Append(material));
+        return material;
+    }
     ViewClass* AddView(uint8_t subType, const char* name) {
         auto* v = new ViewClass();
         v->SetSubType(subType);
@@ -100,11 +107,7 @@ TEST_F(ProgramViews, DocumentsKeepNamedViewsAndMaterials) {
         AddView(20, "North")->SetEyeAndTarget(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
         AddView(20, "South");
         view_SetCurrent(AddView(20, "East"));
-        auto* material = new MaterialClass();
-        material->SetMaterialName("Brass");
-        material->Data().reference = 77;
-        material->Flags().layer = document->layers->GetCurrentIndex();
-        ASSERT_TRUE(document->model->Append(material));
+        AddMaterial("Brass")->Data().reference = 77;
         ASSERT_EQ(DOC_SaveNative(Spec("views.tx"), type, DOC_SAVE), 1) << (messages.empty() ? "" : messages[0]);
 
         // Read into a document that has only its standard Top view.
@@ -128,7 +131,7 @@ TEST_F(ProgramViews, DocumentsKeepNamedViewsAndMaterials) {
 TEST_F(ProgramViews, ADamagedViewsSectionLeavesTheOpenDocumentAlone) {
     view_SetCurrent(AddView(3, "Top"));
     AddView(20, "North");
-    AddLine(1.0);
+    AddMaterial("Saved");
     ASSERT_EQ(DOC_SaveNative(Spec("cut.tx"), FILETYPE_NATIVE_TEXT, DOC_SAVE), 1);
     // The view count in the text file becomes impossible.
     // The view count (named views + 1) follows the end of the entity records (-1).
@@ -141,8 +144,8 @@ TEST_F(ProgramViews, ADamagedViewsSectionLeavesTheOpenDocumentAlone) {
     views_.Clear(1);
     view_SetCurrent(AddView(3, "Top"));
     document->model->Clear(1);
-    AddLine(5.0);
-    AddLine(6.0);
+    AddMaterial("Open");
+    AddMaterial("Open too");
     EXPECT_EQ(DOC_ImportNative(Spec("cut.tx"), FILETYPE_NATIVE_TEXT, DOC_READ_OPEN), 0);
     EXPECT_EQ(document->model->Count(), 2);
     EXPECT_EQ(views_.Count(), 1);
