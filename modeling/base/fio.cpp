@@ -830,8 +830,15 @@ void FIO_WritePdfPage(FILE* file, signed char mode, const PdfPageSetup& page) {
 }
 
 bool FIO_ReadPdfPage(FILE* file, signed char mode, PdfPageSetup& page) {
-    if (FIO_ReadShort(file, mode) != 1)
+    const int16_t version = FIO_ReadShort(file, mode);
+    if (FIO_Failed(file))
         return false;
+    // The record carries no length, so one of another version cannot be stepped
+    // over: reading on would take its fields for whatever follows it.
+    if (version != 1) {
+        FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a PDF page record has a version this program cannot read");
+        return false;
+    }
     for (double& value : page.values)
         value = FIO_ReadDouble(file, mode);
     page.flag1 = FIO_ReadBool(file, mode);

@@ -165,6 +165,8 @@ using IdSet = std::set<uint16_t>;
 
 void FIO_WritePdfPage(FILE* file, signed char mode, const PdfPageSetup& page);
 // Reads a record version Short and, when it is 1, the fields; true when read.
+// The record has no length to step over one of another version by, so any other
+// version fails the stream (FIO_ERR_MALFORMED) and a page list stops there.
 bool FIO_ReadPdfPage(FILE* file, signed char mode, PdfPageSetup& page);
 void FIO_WritePdfPages(FILE* file, signed char mode, const std::vector<PdfPageSetup>& pages);
 void FIO_ReadPdfPages(FILE* file, signed char mode, std::vector<PdfPageSetup>& pages);
