@@ -1,6 +1,12 @@
 // Writing and reading the native kernel block.
 #include "platform/kernel/io.h"
 
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <BinTools.hxx>
 #include <BinTools_FormatVersion.hxx>
 
@@ -11,6 +17,7 @@
 #include <string>
 
 #include "platform/kernel/body_occt.h"
+#include "platform/kernel/io_shapecheck.h"
 
 namespace tvk {
 namespace {
@@ -182,6 +189,55 @@ bool readIds(Reader& r, std::vector<Id>& ids, size_t expected) {
     return true;
 }
 
+// BRepCheck of every distinct edge and face on its own: an edge's curves, their
+// ranges and their agreement; a face's surface and wires. What it reports first
+// is named. The other checks cost more than reading the shape (a vertex against
+// every curve through it, wires against each other within a face, a shell's
+// closure) and are the validity query's to make, not the reader's.
+std::string firstFault(const TopoDS_Shape& shape) {
+    for (const TopAbs_ShapeEnum kind : {TopAbs_EDGE, TopAbs_FACE}) {
+        TopTools_IndexedMapOfShape parts;
+        TopExp::MapShapes(shape, kind, parts);
+        for (int i = 1; i <= parts.Extent(); ++i) {
+            Handle(BRepCheck_Result) check;
+            if (kind == TopAbs_EDGE)
+                check = new BRepCheck_Edge(TopoDS::Edge(parts(i)));
+            else
+                check = new BRepCheck_Face(TopoDS::Face(parts(i)));
+            for (const BRepCheck_Status status : check->Status()) {
+                if (status != BRepCheck_NoError)
+                    return "BRepCheck status " + std::to_string(static_cast<int>(status));
+            }
+        }
+    }
+    return {};
+}
+
+// A read-only stream buffer over bytes in memory, so the shape reader reads the
+// block where it lies instead of from a copy.
+class MemoryBuffer : public std::streambuf {
+  public:
+    MemoryBuffer(const uint8_t* data, size_t size) {
+        char* p = const_cast<char*>(reinterpret_cast<const char*>(data));
+        setg(p, p, p + size);
+    }
+
+  protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        char* base = dir == std::ios_base::beg ? eback() : dir == std::ios_base::cur ? gptr() : egptr();
+        const off_type target = (base - eback()) + off;
+        if (target < 0 || target > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + target, egptr());
+        return pos_type(target);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
+
 Outcome damaged(const std::string& detail) {
     return Outcome::failure(Code::badData, "kernel block: " + detail);
 }
@@ -274,11 +330,20 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
                 return damaged("truncated shape");
             TopoDS_Shape shape;
             if (shapeLength > 0) {
-                std::istringstream s(std::string(reinterpret_cast<const char*>(shapeBytes), shapeLength),
-                                     std::ios::binary);
+                // OpenCASCADE's reader trusts its input: the bytes are walked with
+                // bounds checks first, and the shape read is checked before the
+                // topology is indexed.
+                const Outcome form = checkShapeBytes(shapeBytes, shapeLength);
+                if (!form.ok())
+                    return form;
+                MemoryBuffer buffer(shapeBytes, shapeLength);
+                std::istream s(&buffer);
                 BinTools::Read(shape, s);
                 if (shape.IsNull())
                     return damaged("a shape could not be read");
+                const std::string fault = firstFault(shape);
+                if (!fault.empty())
+                    return damaged("a shape read is not a valid body (" + fault + ")");
             }
             auto topology = makeTopology(shape);
             Id bodyId;
