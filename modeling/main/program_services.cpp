@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -15,6 +16,7 @@
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_section.h"
@@ -110,7 +112,9 @@ ProgramUndoServices g_undoServices;
 
 void program_InstallServices() {
     link_SetServices(&g_linkServices);
-    // Documents bring points and lines back as the curve classes.
+    // Curves reach the kernel through the kernel interface's curve calls, and
+    // documents bring points and lines back as the curve classes.
+    curve_SetKernel(&acis_CurveKernel());
     curve_RegisterDocumentKinds();
     // The font table is filled from the system's families once a GUI
     // application exists (the families come from its font database).
@@ -146,5 +150,6 @@ void program_RemoveServices() {
     DOC_SetServices(doc);
     app_SetServices(nullptr);
     curve_UnregisterDocumentKinds();
+    curve_SetKernel(nullptr);
     link_SetServices(nullptr);
 }

@@ -51,12 +51,13 @@ CurveKind kindOf(const GeomAdaptor_Curve& a) {
 CurveEdge::CurveEdge(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 CurveEdge::~CurveEdge() = default;
 
-std::shared_ptr<CurveEdge> CurveEdge::make(BodyPtr body) {
-    if (!body || body->edgeCount() == 0)
+std::shared_ptr<CurveEdge> CurveEdge::make(BodyPtr body, int edge) {
+    if (!body || edge < 0 || edge >= body->edgeCount())
         return nullptr;
     try {
         auto impl = std::make_unique<Impl>();
-        impl->edge = edgeAt(*body, 0);
+        impl->edgeIndex = edge;
+        impl->edge = edgeAt(*body, edge);
         TopLoc_Location location;
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) curve = BRep_Tool::Curve(impl->edge, location, a, b);
@@ -81,6 +82,9 @@ std::shared_ptr<CurveEdge> CurveEdge::make(BodyPtr body) {
 
 const BodyPtr& CurveEdge::body() const {
     return impl_->body;
+}
+int CurveEdge::edgeIndex() const {
+    return impl_->edgeIndex;
 }
 CurveKind CurveEdge::kind() const {
     return impl_->kind;

@@ -86,14 +86,15 @@ struct FacetRequest {
 
 class CurveEdge {
   public:
-    // The curve of the body's first edge, prepared for queries; null when the body has
-    // no edge, or its first edge has no curve.
-    static std::shared_ptr<CurveEdge> make(BodyPtr body);
+    // The curve of one edge of a body (by position), prepared for queries; null when
+    // the body has no such edge, or the edge has no curve.
+    static std::shared_ptr<CurveEdge> make(BodyPtr body, int edge = 0);
     ~CurveEdge();
     CurveEdge(const CurveEdge&) = delete;
     CurveEdge& operator=(const CurveEdge&) = delete;
 
     const BodyPtr& body() const;
+    int edgeIndex() const;
     CurveKind kind() const;
     // The curve range.
     double first() const;

@@ -19,6 +19,7 @@ namespace tvk::geom {
 
 struct CurveEdge::Impl {
     BodyPtr body;
+    int edgeIndex = 0;
     TopoDS_Edge edge;
     Handle(Geom_Curve) curve;  // in model space
     double first = 0.0;

@@ -217,8 +217,9 @@ TEST(GeomQuery, ClosestPointsInsideAtTheEndsAndOnTheExtension) {
         }
         // The foot is perpendicular.
         const Point3 r{c.from.x - foot.point.x, c.from.y - foot.point.y, c.from.z - foot.point.z};
-        if (c.extension || (c.t > 0 && c.t < 1))
+        if (c.extension || (c.t > 0 && c.t < 1)) {
             EXPECT_NEAR(r.x * foot.derivative.x + r.y * foot.derivative.y, 0.0, 1e-7);
+        }
     }
     // A full circle edge never runs onto an extension and answers within its period.
     const gp_Circ circ(gp::XOY(), 1.0);

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "modeling/acis/aciscrv.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_factory.h"
@@ -46,6 +49,22 @@ TEST(ProgramServices, DocumentsReadCurvesAsCurveClasses) {
     EXPECT_EQ(asLine->RefPts(1), Pt3D(1, 2, 3));
     ASSERT_NE(dynamic_cast<PointClass*>(readPoint.get()), nullptr);
     EXPECT_EQ(readPoint->RefPts(0), Pt3D(4, 5, 6));
+}
+
+// Curves reach the kernel interface's curve calls, and the link code sees their edges.
+TEST(ProgramServices, CurvesReachTheKernelInterface) {
+    const Pt3D a(0, 0, 0), b(3, 4, 0);
+    LineClass line(&a, &b);
+    double length = 0;
+    EXPECT_EQ(curve_Kernel().CurveLength(line, 0.01, &length, 0, 1), 0);  // the stand-in
+    program_InstallServices();
+    EXPECT_EQ(curve_Kernel().CurveLength(line, 0.01, &length, 0, 1), 1);
+    EXPECT_DOUBLE_EQ(length, 5.0);
+    EXPECT_TRUE(link_Services().HasKernelBody(line));
+    line.Update();  // the edge goes with the change
+    EXPECT_FALSE(link_Services().HasKernelBody(line));
+    program_RemoveServices();
+    EXPECT_EQ(curve_Kernel().CurveLength(line, 0.01, &length, 0, 1), 0);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ CurveClass::CurveClass() {
 }
 
 CurveClass::~CurveClass() {
-    if (kernelBody_)
+    if (kernelObject_)
         curve_Kernel().DropBody(*this);
-    kernelBody_.reset();
+    kernelObject_ = {};
     preparedEdge_.reset();
     DestroyRenderPrimitive();
 }
@@ -76,15 +76,10 @@ void CurveClass::SetDisplayMode(int mode) {
 void CurveClass::Tessellate(int kind, double, double) {
     const int32_t type = Type();
     if (type != ENT_POINT && type != ENT_LINE) {
-        CurveFacetRequest request;
-        const int mode = Flags().displayMode;
-        request.tolerance = curve_FacetTolerance(mode);
-        if (type == ENT_ACURVE && IsSubType(ENT_QUERY_VALUE) == 10 && mode != 4)
-            request.tolerance /= 5.0;  // helices need the finer chord to look round
-        request.budget = std::min(DisplaySegments(), ent_Services().PointBufferSize());
-        request.approximate = mode != 4;
-        request.byLength = HasFacetOption();
-        curve_Kernel().FacetCurve(*this, request);
+        double tolerance = curve_FacetTolerance(Flags().displayMode);
+        if (type == ENT_ACURVE && IsSubType(ENT_QUERY_VALUE) == 10 && Flags().displayMode != 4)
+            tolerance /= 5.0;  // helices need the finer chord to look round
+        curve_Kernel().FacetCurve(*this, tolerance);
     }
     if (kind == 2) {
         ComputeExtents(17);
@@ -164,9 +159,4 @@ void CurveClass::DestroyRenderPrimitive() {
     if (renderPrimitive_ != 0)
         curve_Services().ren_DestroyPrimitive(renderPrimitive_);
     renderPrimitive_ = 0;
-}
-
-void CurveClass::SetKernelBody(tvk::BodyPtr body) {
-    kernelBody_ = std::move(body);
-    preparedEdge_.reset();
 }

@@ -14,6 +14,10 @@
 // overrides Undo to record them too; conics and splines override Reverse(mode)
 // to reverse their own definitions in mode 0.
 //
+// The kernel edge: the body link (modeling/acis) keeps it in the curve's kernel
+// field (KernelBodyHolder), a wire body whose first edge stands for the curve, or
+// one edge of a body; null until a kernel service needs it.
+//
 // Ownership: a curve made by Offset, ProjectToPlane, SplitAt, Clone or a curve
 // utility belongs to the caller; BreakAt alone adds its two pieces to the model
 // list and leaves them in gBreakFirst and gBreakSecond.
@@ -23,7 +27,7 @@
 #include <memory>
 
 #include "modeling/cad_entities/core/entdata.h"
-#include "platform/kernel/body.h"
+#include "modeling/cad_entities/core/kernel_holder.h"
 
 class kelList;
 namespace tvk::geom {
@@ -51,7 +55,7 @@ inline constexpr int CURVE_MAX_COMB_SAMPLES = 4000;
 extern EntData* gBreakFirst;
 extern EntData* gBreakSecond;
 
-class CurveClass : public EntData {
+class CurveClass : public EntData, public KernelBodyHolder {
   public:
     CurveClass();
     ~CurveClass() override;
@@ -127,17 +131,15 @@ class CurveClass : public EntData {
     // Frees the render primitive through the photorender kit and clears it.
     void DestroyRenderPrimitive();
 
-    // ---- the kernel edge, kept for the kernel services ----
-    // A wire body whose first edge stands for the curve; null until a kernel
-    // service needs it. Setting a body (or null) forgets the prepared edge.
-    const tvk::BodyPtr& KernelBody() const { return kernelBody_; }
-    void SetKernelBody(tvk::BodyPtr body);
-    // The kernel services' prepared view of the body's first edge.
+    // ---- the kernel edge ----
+    KernelObject& KernelField() override { return kernelObject_; }
+    // The kernel services' prepared view of the kernel edge; they check that it
+    // still belongs to the field's object before they use it.
     const std::shared_ptr<tvk::geom::CurveEdge>& PreparedEdge() const { return preparedEdge_; }
     void SetPreparedEdge(std::shared_ptr<tvk::geom::CurveEdge> edge) { preparedEdge_ = std::move(edge); }
 
   private:
-    tvk::BodyPtr kernelBody_;
+    KernelObject kernelObject_;
     std::shared_ptr<tvk::geom::CurveEdge> preparedEdge_;
     int32_t edgeId_ = 0;
     std::intptr_t renderPrimitive_ = 0;

@@ -14,7 +14,8 @@ CurveServices* g_services = nullptr;
 }  // namespace
 
 void CurveKernel::DropBody(CurveClass& curve) {
-    curve.SetKernelBody(nullptr);
+    curve.KernelField() = {};
+    curve.SetPreparedEdge(nullptr);
 }
 
 std::string CurveServices::GetText(int textId) {

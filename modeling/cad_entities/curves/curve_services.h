@@ -21,14 +21,6 @@ class CurveClass;
 class EntData;
 class kelList;
 
-// What the kernel's curve faceting is asked for (see CurveClass::Tessellate).
-struct CurveFacetRequest {
-    double tolerance = 0.05;  // chord height, model units
-    int32_t budget = 0;       // most points; the count of the fall-back sampling
-    bool approximate = true;  // display mode other than 4
-    bool byLength = false;    // the curve's facet option: points at equal arc length
-};
-
 class CurveKernel {
   public:
     virtual ~CurveKernel() = default;
@@ -38,8 +30,9 @@ class CurveKernel {
     virtual int16_t EvalCurveAt(CurveClass& /*curve*/, double /*t*/, Pt3D* /*point*/, Pt3D* /*derivative*/) {
         return 0;
     }
-    // GEI_CurveClosestPoint: foot, derivative and normalised t of the foot (the
-    // raw kernel parameter when *t is -10 on entry); 0 without an edge.
+    // GEI_CurveClosestPoint: foot, derivative and normalised t of the foot; *t of
+    // -10 on entry asks for the foot on the curve extended past its ends. 0
+    // without an edge.
     virtual int16_t CurveClosestPoint(CurveClass& /*curve*/, const Pt3D& /*point*/, Pt3D* /*foot*/,
                                       Pt3D* /*tangent*/, double* /*t*/) {
         return 0;
@@ -66,9 +59,10 @@ class CurveKernel {
         *count = 0;
         return 0;
     }
-    // GEI_FacetCurve: refills the curve's display points from its kernel edge;
+    // GEI_FacetCurve: refills the curve's display points from its kernel edge
+    // within a chord tolerance, at most its display segment count of them;
     // without an edge nothing changes. 1 when points were made.
-    virtual int16_t FacetCurve(CurveClass& /*curve*/, const CurveFacetRequest& /*request*/) { return 0; }
+    virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
     // GEI_SplitCurve: new curves of the pieces split at a point, appended to out
     // (entity pointers; the caller owns them).
     virtual void SplitCurve(CurveClass& /*curve*/, const Pt3D& /*at*/, kelList* /*out*/) {}
@@ -83,7 +77,7 @@ class CurveKernel {
                                             int16_t /*flag*/) {
         return nullptr;
     }
-    // GEI_DropBody: releases the curve's kernel body. The default lets it go here.
+    // Releases the curve's kernel edge (it is built again from the curve on demand).
     virtual void DropBody(CurveClass& curve);
 };
 

@@ -115,7 +115,7 @@ int LineClass::Update() {
         link_SetRegenPhase(0);
         return 0;
     }
-    if (KernelBody())
+    if (KernelField())
         curve_Kernel().DropBody(*this);
     ComputeExtents(17);
     if (Flags().hiddenState == 0 || Flags().hiddenState == 2) {

@@ -1,0 +1,228 @@
+// Kernel edges of curve entities: the builders and their dispatch, the stored
+// edge and its prepared form, and program curves made from kernel edges.
+#include "modeling/acis/aciscrv.h"
+
+#include <array>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_report.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+
+namespace {
+
+constexpr std::size_t kTypeCount = 64;
+
+std::array<CurveEdgeBuilder, kTypeCount>& Builders() {
+    static std::array<CurveEdgeBuilder, kTypeCount> builders = [] {
+        std::array<CurveEdgeBuilder, kTypeCount> table{};
+        table[ENT_LINE] = &GEI_MakeLineEdge;
+        return table;
+    }();
+    return builders;
+}
+
+EdgeCurveMaker& Maker() {
+    static EdgeCurveMaker maker = nullptr;
+    return maker;
+}
+
+tvk::Point3 ToPoint3(const Pt3D& p) {
+    return {p.x, p.y, p.z};
+}
+
+// Rebuilding an edge must neither show the busy indicator nor stop at Escape.
+class QuietKernelScope {
+  public:
+    QuietKernelScope() {
+        if (globals != nullptr) {
+            busy_ = globals->BusyIndicator;
+            interruptible_ = globals->KernelInterruptible;
+            globals->BusyIndicator = 0;
+            globals->KernelInterruptible = 0;
+        }
+    }
+    ~QuietKernelScope() {
+        if (globals != nullptr) {
+            globals->BusyIndicator = busy_;
+            globals->KernelInterruptible = interruptible_;
+        }
+    }
+    QuietKernelScope(const QuietKernelScope&) = delete;
+    QuietKernelScope& operator=(const QuietKernelScope&) = delete;
+
+  private:
+    uint8_t busy_ = 1;
+    uint8_t interruptible_ = 1;
+};
+
+}  // namespace
+
+CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder) {
+    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
+        return nullptr;
+    const CurveEdgeBuilder previous = Builders()[static_cast<std::size_t>(type)];
+    Builders()[static_cast<std::size_t>(type)] = builder;
+    return previous;
+}
+
+int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    if (edge != nullptr)
+        *edge = {};
+    if (body != nullptr)
+        *body = nullptr;
+    if (line == nullptr)
+        return 0;
+    const int32_t n = std::min(line->NumDefPts(), line->AllocatedPts());
+    const Pt3D* pts = static_cast<const EntData*>(line)->AccessPts(ENT_PTS_START);
+    if (n < 2)
+        return 0;
+    if (n == 2) {
+        const Pt3D d = pts[1] - pts[0];
+        if (std::abs(d.x) < tvk::geom::kSegmentTolerance && std::abs(d.y) < tvk::geom::kSegmentTolerance &&
+            std::abs(d.z) < tvk::geom::kSegmentTolerance)
+            return 0;  // a degenerate line has no edge, and that is no error
+        const tvk::OpResult made = tvk::geom::makeSegment(ToPoint3(pts[0]), ToPoint3(pts[1]));
+        if (!made.ok()) {
+            GEI_ReportError(made.outcome, nullptr, nullptr);
+            return 0;
+        }
+        if (edge != nullptr)
+            *edge = KernelObject::OfEdge(made.body, 0);
+        if (makeWire != 0 && body != nullptr)
+            *body = made.body;
+        return 1;
+    }
+    if (makeWire == 0 || body == nullptr)
+        return 0;  // a polyline has no single edge
+    std::vector<tvk::Point3> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        points.push_back(ToPoint3(pts[i]));
+    if (line->IsSubType(LINE_SEGMENTS) == LINE_SEGMENTS) {
+        // Separate segments: one wire of each whole pair, all in one body.
+        std::vector<tvk::BodyPtr> wires;
+        for (int32_t k = 0; 2 * k + 1 < n; ++k) {
+            const tvk::OpResult pair =
+                tvk::geom::makePolylineWire(std::span<const tvk::Point3>(&points[2 * k], 2), false);
+            if (pair.ok())
+                wires.push_back(pair.body);
+        }
+        if (wires.empty())
+            return 0;
+        const tvk::OpResult combined = tvk::geom::combineWires(wires);
+        if (!combined.ok())
+            return 0;
+        *body = combined.body;
+        return 1;
+    }
+    const tvk::OpResult wire = tvk::geom::makePolylineWire(points, false);
+    if (!wire.ok()) {
+        GEI_ReportError(wire.outcome, nullptr, nullptr);
+        return 0;
+    }
+    *body = wire.body;
+    return 1;
+}
+
+int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out) {
+    if (out == nullptr)
+        return 0;
+    *out = {};
+    if (entity == nullptr)
+        return 0;
+    const int32_t type = entity->Type();
+    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
+        return 0;
+    const CurveEdgeBuilder builder = Builders()[static_cast<std::size_t>(type)];
+    if (builder == nullptr)
+        return 0;
+    KernelObject edge;
+    builder(entity, 0, &edge, nullptr);
+    if (!edge)
+        return 0;
+    *out = std::move(edge);
+    return 1;
+}
+
+KernelObject GEI_GetOrMakeCurveBody(EntData* curve) {
+    KernelObject object = GEI_GetBody(curve);
+    if (object)
+        return object;
+    if (!GEI_MakeCurveBody(curve, &object))
+        return {};
+    GEI_SetBody(curve, object);
+    return object;
+}
+
+KernelObject GEI_GetCurveEdge(EntData* curve) {
+    const KernelObject object = GEI_GetOrMakeCurveBody(curve);
+    if (!object)
+        return {};
+    if (object.kind == tvk::TopoKind::edge)
+        return object.index >= 0 && object.index < object.body->edgeCount() ? object : KernelObject{};
+    if (object.kind == tvk::TopoKind::body && object.body->edgeCount() > 0)
+        return KernelObject::OfEdge(object.body, 0);
+    return {};
+}
+
+int16_t GEI_RebuildCurveBody(EntData* curve) {
+    QuietKernelScope quiet;
+    KernelObject made;
+    if (!GEI_MakeCurveBody(curve, &made))
+        return 0;
+    return GEI_ReplaceBody(curve, std::move(made), false) != 0 ? 1 : 0;
+}
+
+std::shared_ptr<tvk::geom::CurveEdge> acis_PreparedEdge(EntData* entity) {
+    const KernelObject edge = GEI_GetCurveEdge(entity);
+    if (!edge)
+        return nullptr;
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (curve != nullptr) {
+        const std::shared_ptr<tvk::geom::CurveEdge>& kept = curve->PreparedEdge();
+        if (kept && kept->body() == edge.body && kept->edgeIndex() == edge.index)
+            return kept;
+    }
+    std::shared_ptr<tvk::geom::CurveEdge> made = tvk::geom::CurveEdge::make(edge.body, edge.index);
+    if (curve != nullptr)
+        curve->SetPreparedEdge(made);
+    return made;
+}
+
+EdgeCurveMaker GEI_SetEdgeCurveMaker(EdgeCurveMaker maker) {
+    const EdgeCurveMaker previous = Maker();
+    Maker() = maker;
+    return previous;
+}
+
+CurveClass* GEI_CurveFromEdgeBody(const tvk::BodyPtr& wire, const EntData* source) {
+    const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
+    if (!edge)
+        return nullptr;
+    CurveClass* curve = nullptr;
+    if (edge->kind() == tvk::geom::CurveKind::line) {
+        tvk::Point3 a, b;
+        if (!edge->evaluate(0.0, &a, nullptr) || !edge->evaluate(1.0, &b, nullptr))
+            return nullptr;
+        auto* line = new (std::nothrow) LineClass();
+        if (line == nullptr)
+            return nullptr;
+        const Pt3D pts[2] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}};
+        line->AssignPts(pts, 2);
+        curve = line;
+    } else if (Maker() != nullptr) {
+        curve = Maker()(wire);
+    }
+    if (curve == nullptr)
+        return nullptr;
+    if (source != nullptr)
+        EntData::CopyAttributes(source, curve);
+    curve->Update();
+    return curve;
+}

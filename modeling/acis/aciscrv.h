@@ -1,0 +1,118 @@
+// Kernel edges of the program's curves, and the curve questions answered on them.
+//
+// A curve entity's kernel edge is built once, on first demand, by the builder of
+// its kind, and kept in the curve's kernel field through the body link
+// (acisgei_link.h); whoever changes the curve drops it (the curve's Update) and the
+// next question builds it again. Every builder follows one contract:
+//
+//   int16_t builder(entity, makeWire, &edge, &body)
+//
+// both outs are cleared on entry; the builder makes the kernel edge of the entity
+// and hands it out in `edge`; with makeWire set it also hands out the wire body
+// that holds it. Kinds that have no single edge (a polyline, separate segments)
+// hand out the body alone, and only when makeWire is set. The result is 1 when the
+// builder made what it was asked for. Lines build here; every later curve kind
+// registers its builder by type code (GEI_SetCurveEdgeBuilder) and never replaces
+// this module's dispatch.
+//
+// New program curves made from kernel edges (split pieces, offsets, projections)
+// come from GEI_CurveFromEdgeBody: a straight edge becomes a line, any other edge
+// the curve that the registered maker makes of it (none registered: no curve).
+//
+// Normalised parameters: t maps linearly onto the edge's curve range, t = 0 at its
+// low end. Kernel failures are answered as results (0, null, nothing); only the
+// projection reports them, when its caller asks.
+#pragma once
+
+#include <cstdint>
+
+#include "modeling/acis/acis_holder.h"
+#include "modeling/math/matrix3d.h"
+#include "modeling/math/pt3d.h"
+#include "platform/kernel/geom.h"
+
+class CurveClass;
+class EntData;
+class kelList;
+
+// ---- the kernel edge of a curve ---------------------------------------------------
+
+// The builder contract above.
+using CurveEdgeBuilder = int16_t (*)(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
+// Registers (or, with null, removes) the builder of a curve type code; answers the
+// previous one. Lines (type 9) have GEI_MakeLineEdge from the start.
+CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder);
+
+// The line builder: a two-point line is one straight edge (none when its ends lie
+// within 1e-6 in every coordinate); a line of three or more points has no single
+// edge, and its wire is an open polyline or, for separate segments, the pairs.
+int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
+
+// A new kernel edge for the entity from the builder of its type (points have
+// none); nothing is stored on the entity. 1 and *out set, or 0 and *out empty.
+int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out);
+// The curve's kernel object, built and stored first when it holds none; empty
+// when none can be built (nothing is stored then).
+KernelObject GEI_GetOrMakeCurveBody(EntData* curve);
+// The curve's kernel edge (the object itself when it names an edge, else the
+// first edge of its body); empty when there is none.
+KernelObject GEI_GetCurveEdge(EntData* curve);
+// Builds the curve's edge from its current definition and gives it to the curve
+// (GEI_ReplaceBody, ids carried over); 0 when no edge could be built, and the old
+// one stays. The busy indicator and the Escape interrupt are off meanwhile.
+int16_t GEI_RebuildCurveBody(EntData* curve);
+
+// ---- program curves from kernel edges ---------------------------------------------
+
+// Makes a program curve of the first edge of a wire body; null when it cannot.
+using EdgeCurveMaker = CurveClass* (*)(const tvk::BodyPtr& wire);
+// Registers the maker of curves from edges that are not straight; answers the previous one.
+EdgeCurveMaker GEI_SetEdgeCurveMaker(EdgeCurveMaker maker);
+// A new curve of the wire's first edge with the display attributes of `source`
+// (when given); null when no curve is made. The caller owns it.
+CurveClass* GEI_CurveFromEdgeBody(const tvk::BodyPtr& wire, const EntData* source);
+
+// ---- questions --------------------------------------------------------------------
+
+// Point and first derivative (model space, not normalised) at normalised t.
+int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative);
+// The foot of a point on the curve, the derivative there and its parameter: t is
+// the raw curve parameter when it held -10 on entry, else normalised (below 0 or
+// above 1 for a foot on the curve extended past an end; a closed periodic curve
+// wraps into its range). 0 when the curve has no edge.
+int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* t);
+// Arc length between two normalised parameters (the accuracy is the kernel's own).
+int16_t GEI_CurveLength(EntData* curve, double accuracy, double* length, double t0, double t1);
+// The normalised parameter, point and derivative at an arc length from the start
+// (the end at or beyond the curve's length).
+int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, double* t, Pt3D* point,
+                               Pt3D* derivative);
+// The point and curvature vector at t (towards the centre, of length 1 / radius).
+int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvature);
+// The points where lines through `from` in the plane with `normal` touch the curve:
+// at most 10 into out (which has room for them); *count is the number. 0 and count 0
+// without an edge.
+int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out, int16_t* count);
+// Refills the curve's display points from its edge within the chord tolerance, at
+// most its display segment count (capped by the point buffer) of them; with the
+// curve's facet option at equal arc lengths. Without an edge nothing changes (0).
+int16_t GEI_FacetCurve(EntData* curve, double tolerance);
+// B-spline data of the curve's edge (converted when it is another kind); 0 without one.
+int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);
+
+// ---- new curves and changed edges ---------------------------------------------------
+
+// New curves of the curve split at a point, appended to out (entity pointers,
+// owned by the caller).
+void GEI_SplitCurve(EntData* curve, const Pt3D& at, kelList* out);
+// A new curve offset by a distance in the plane square to the normal; the
+// tolerance is the kernel's own. 1 with *out set, 0 and null otherwise.
+int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double tolerance, CurveClass** out);
+// A new curve of the curve projected onto the plane; null when it fails, reported
+// when `report` is set.
+CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report);
+// Replaces the curve's edge by its image under a general matrix (non-uniform
+// scaling included), ids carried over.
+int16_t GEI_ScaleCurveNonUniform(EntData* curve, const Matrix3D& matrix);
+// Replaces the curve's edge by one run the other way.
+int16_t GEI_ReverseCurve(EntData* curve);

@@ -1,0 +1,128 @@
+// Curve questions answered on the prepared kernel edge of a curve.
+#include <algorithm>
+#include <vector>
+
+#include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/acisgei_points.h"
+#include "modeling/cad_entities/curves/curve.h"
+
+namespace {
+
+tvk::Point3 ToPoint3(const Pt3D& p) {
+    return {p.x, p.y, p.z};
+}
+
+void Put(Pt3D* out, const tvk::Point3& p) {
+    if (out != nullptr)
+        Pt3D_FromPosition(out, p);
+}
+
+}  // namespace
+
+int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative) {
+    const auto edge = acis_PreparedEdge(curve);
+    tvk::Point3 p, d;
+    if (!edge || !edge->evaluate(t, &p, &d)) {
+        Put(point, {});
+        Put(derivative, {});
+        return 0;
+    }
+    Put(point, p);
+    Put(derivative, d);
+    return 1;
+}
+
+int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* t) {
+    const auto edge = acis_PreparedEdge(curve);
+    tvk::geom::CurveFoot found;
+    if (!edge || !edge->closestPoint(ToPoint3(point), found))
+        return 0;
+    Put(foot, found.point);
+    Put(tangent, found.derivative);
+    if (t != nullptr) {
+        if (*t == CURVE_UNCLAMPED) {
+            *t = found.parameter;
+        } else {
+            *t = found.parameter == edge->first() ? 0.0
+                 : found.parameter == edge->last() ? 1.0
+                                                   : edge->toNormalised(found.parameter);
+        }
+    }
+    return 1;
+}
+
+int16_t GEI_CurveLength(EntData* curve, double, double* length, double t0, double t1) {
+    if (curve == nullptr || length == nullptr)
+        return 0;
+    *length = 0.0;
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge)
+        return 0;
+    *length = edge->length(t0, t1);
+    return 1;
+}
+
+int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t, Pt3D* point, Pt3D* derivative) {
+    const auto edge = acis_PreparedEdge(curve);
+    double at = 0.0;
+    if (!edge || !edge->parameterAtLength(length, &at))
+        return 0;
+    tvk::Point3 p, d;
+    edge->evaluate(at, &p, &d);
+    if (t != nullptr)
+        *t = at;
+    Put(point, p);
+    Put(derivative, d);
+    return 1;
+}
+
+int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvature) {
+    const auto edge = acis_PreparedEdge(curve);
+    tvk::Point3 p, k;
+    if (!edge || !edge->curvature(t, &p, &k))
+        return 0;
+    Put(point, p);
+    Put(curvature, k);
+    return 1;
+}
+
+int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out, int16_t* count) {
+    if (count != nullptr)
+        *count = 0;
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge || out == nullptr || count == nullptr)
+        return 0;
+    std::vector<tvk::Point3> touch;
+    edge->tangentPoints(ToPoint3(from), ToPoint3(normal), touch);
+    const int n = std::min<int>(static_cast<int>(touch.size()), tvk::geom::kMaxTangentPoints);
+    for (int i = 0; i < n; ++i)
+        Pt3D_FromPosition(&out[i], touch[static_cast<std::size_t>(i)]);
+    *count = static_cast<int16_t>(n);
+    return 1;
+}
+
+int16_t GEI_FacetCurve(EntData* curve, double tolerance) {
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge)
+        return 0;
+    tvk::geom::FacetRequest request;
+    request.chord = tolerance;
+    request.budget = std::max(2, std::min(curve->DisplaySegments(), ent_Services().PointBufferSize()));
+    request.byLength = curve->Flags().TestBits(CURVE_FACET_OPTION, 1);
+    std::vector<tvk::Point3> points;
+    if (!edge->facet(request, points) || points.empty())
+        return 0;
+    std::vector<Pt3D> display(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        Pt3D_FromPosition(&display[i], points[i]);
+    curve->AssignDPoints(display.data(), 1, static_cast<int32_t>(display.size()));
+    return curve->NumDPoints() > 0 ? 1 : 0;
+}
+
+int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out) {
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge || out == nullptr)
+        return 0;
+    return edge->bsplineData(*out, nullptr, nullptr) ? 1 : 0;
+}

@@ -1,0 +1,62 @@
+// The kernel object an entity keeps, and the small interface through which the
+// body link reaches it.
+//
+// Every solid, kernel surface and kernel-held curve owns one kernel object: a whole
+// body (a solid, a sheet, a wire) or, for a curve, one edge of a body. Bodies are
+// immutable and shared (tvk::BodyPtr), so "changing" an entity's body means storing
+// a new one; the old one goes away with its last holder. A kernel object can also
+// name one face, edge or vertex of a body, as the id lookups and the error report
+// hand them out.
+//
+// The classes that carry a body (solids, surfaces, curves) implement
+// KernelBodyHolder beside EntData; it lives with the entity model so that every
+// entity class, the curves below the kernel interface included, can implement it.
+// Nothing outside the body link (modeling/acis/acisgei_link.h) reads or writes the
+// field: it alone knows which classes keep which object, and it keeps the
+// persistent ids and facets consistent when the object changes.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/kernel/body.h"
+
+struct KernelObject {
+    tvk::BodyPtr body;                         // null: no object
+    tvk::TopoKind kind = tvk::TopoKind::none;  // body, or the kind of sub-entity named
+    int index = -1;                            // the sub-entity's position in the body's list
+
+    static KernelObject OfBody(tvk::BodyPtr b) {
+        return b ? KernelObject{std::move(b), tvk::TopoKind::body, -1} : KernelObject{};
+    }
+    static KernelObject OfFace(tvk::BodyPtr b, int face) { return {std::move(b), tvk::TopoKind::face, face}; }
+    static KernelObject OfEdge(tvk::BodyPtr b, int edge) { return {std::move(b), tvk::TopoKind::edge, edge}; }
+    static KernelObject OfVertex(tvk::BodyPtr b, int vertex) {
+        return {std::move(b), tvk::TopoKind::vertex, vertex};
+    }
+
+    explicit operator bool() const { return body != nullptr; }
+    // A whole body (not one of its faces, edges or vertices).
+    bool IsBody() const { return body != nullptr && kind == tvk::TopoKind::body; }
+    bool operator==(const KernelObject& o) const {
+        return body == o.body && kind == o.kind && index == o.index;
+    }
+};
+
+// Implemented by the entity classes that keep a kernel object.
+class KernelBodyHolder {
+  public:
+    virtual ~KernelBodyHolder() = default;
+
+    // The field that holds the entity's kernel object.
+    virtual KernelObject& KernelField() = 0;
+    // A generic entity's kind byte: the type code (4, 15, 16 or 17) whose object its
+    // field holds. Every other class answers 0: its own type code decides.
+    virtual int32_t KernelKind() const { return 0; }
+    // Solids and surfaces: drops the display facets and render data made from the body.
+    virtual void ClearFacets() {}
+    // Solids and surfaces: the number of edge records the entity keeps, and the ids
+    // stored into record i (the edge's own id and those of its first and second face).
+    virtual int32_t EdgeRecordCount() const { return 0; }
+    virtual void SetEdgeRecordIds(int32_t /*record*/, tvk::Id /*edge*/, tvk::Id /*face1*/, tvk::Id /*face2*/) {}
+};
