@@ -1,0 +1,119 @@
+// Inside the window layer: the registry records shared by its source files.
+// Nothing outside platform/win includes this header.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include "platform/win/winwindow.h"
+
+// A device context: an image to draw into, and the window it belongs to (null
+// for a memory context).
+struct HDC__ {
+    QImage* image = nullptr;
+    HWND hwnd = nullptr;
+    std::unique_ptr<QImage> owned;  // the image of a memory context made by the layer
+};
+
+// A font object: the Qt font and the Win32 request it came from.
+struct HFONT__ {
+    int kind = 6;  // the object type of a font
+    QFont font;
+    int height = 0;
+};
+
+namespace qwin {
+
+struct ClassRec {
+    WNDCLASS wc;
+    std::string name;
+    std::vector<intptr_t> classExtra;
+};
+
+struct Entry {
+    uint32_t number = 0;
+    std::string className;
+    std::shared_ptr<ClassRec> cls;
+    WNDPROC proc = nullptr;
+    QPointer<QWidget> outer;
+    QPointer<QWidget> client;
+    HWND parent = nullptr;
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    intptr_t id = 0;
+    intptr_t userData = 0;
+    std::vector<intptr_t> extra;
+    bool native = false;
+    Qt::FocusPolicy nativeFocus = Qt::NoFocus;
+    bool dead = false;
+    bool acceptFiles = false;
+    HFONT font = nullptr;
+    std::string text;  // the title of a window whose widget keeps no text
+    // Painting: the backing image, its context, the update region.
+    HDC__ dc;
+    QImage image;
+    QRegion update;
+    bool erase = false;
+    bool redraw = true;
+    int64_t invalidSerial = 0;  // orders pending paints, earliest first
+    // The geometry last reported by WM_SIZE and WM_MOVE.
+    QSize reportedSize{-1, -1};
+    QPoint reportedPos{INT_MIN, INT_MIN};
+};
+
+using EntryPtr = std::shared_ptr<Entry>;
+
+// The live entry of a handle, or null (dead handles and null included).
+EntryPtr Find(HWND hwnd);
+HWND HandleOf(const Entry& e);
+// Every live entry, in creation order.
+std::vector<EntryPtr> AllEntries();
+// Forgets an entry (its widget is already gone or going).
+void Forget(uint32_t number);
+
+// Client-area helpers of winpaint.cpp.
+void EnsureImage(Entry& e);
+void ResizeImage(Entry& e, const QSize& size);
+void FillBackground(Entry& e, const QRegion& region);
+// Windows with a pending paint; serial orders them.
+int64_t NextInvalidSerial();
+
+// The surface widget of a window without a factory (winpaint.cpp).
+QWidget* MakeSurface(QWidget* parent, Qt::WindowFlags flags);
+bool IsSurface(const QWidget* w);
+
+// Sends the size and move messages when the widgets' geometry changed since
+// the last report (wingeometry.cpp).
+void ReportGeometry(HWND hwnd);
+
+// The focus and active window the layer tracks (winregistry.cpp), brought in
+// step when Qt moves them; the messages go out only for a real change.
+void NoteQtFocus(HWND hwnd);
+void NoteQtActive(HWND hwnd);
+
+// The queue (winqueue.cpp): appends input that the event filter took; text is
+// what the key press types, which TranslateMessage turns into WM_CHAR.
+void QueueInput(const MSG& msg, const QString& text);
+// Ends a wait of GetMessage when something became due inside Qt's processing.
+void WakeWaiter();
+// Whether the window has timers (they die with it).
+void DropTimersOf(HWND hwnd);
+
+// Key and button state (wininput.cpp): the state as messages are retrieved or
+// played, and as the event filter sees input arrive.
+void NoteRetrieved(const MSG& msg);
+// The character a key press types when no text came with it (US layout).
+char16_t VkToChar(int vk, bool shift, bool ctrl, bool caps);
+// Whether a virtual key types a character (letters, digits, punctuation,
+// space, Return, Tab, Backspace, Escape, the number pad's).
+bool VkTypes(int vk);
+
+}  // namespace qwin

@@ -1,0 +1,23 @@
+// Starting the window layer (see winapp.h).
+#include "platform/win/winapp.h"
+
+#include <QApplication>
+
+#include "platform/win/wincontrols.h"
+#include "platform/win/wininput.h"
+#include "platform/win/winmdi.h"
+
+void qwin_Init() {
+    static bool classesDone = false;
+    if (!classesDone) {
+        qwin_RegisterStandardControls();
+        qwin_RegisterMdiClientClass();
+        classesDone = true;
+    }
+    qwin_InstallInputFilter();
+}
+
+void MessageBeep(unsigned /*type*/) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
