@@ -10,10 +10,12 @@
 
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/base/calc.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/appsettings_entservices.h"
 #include "modeling/cad_entities/core/cp_services.h"
+#include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -26,8 +28,11 @@
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/math/geom_context.h"
+#include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/wingeometry.h"
 
 namespace {
 
@@ -38,9 +43,20 @@ class ProgramLinkServices : public LinkServices {
     // The entity-body link knows which entities keep a kernel object.
     bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
+    void Beep() override { win_Beep(7); }
 };
 
 ProgramLinkServices g_linkServices;
+
+// The layer table's user interface: the window layer's beep. The undo history
+// answers the table's undo records around it.
+class ProgramLayerServices : public LayerServices {
+  public:
+    void SysBeep() override { win_Beep(0); }
+};
+
+ProgramLayerServices g_layerUi;
+UndoLayerHooks g_layerServices(&g_layerUi);
 
 // The application state's services: the font questions go to the font table.
 class ProgramAppSettingsServices : public AppSettingsServices {
@@ -123,7 +139,12 @@ void program_InstallServices() {
     app_SetServices(&g_appSettingsServices);
     DocServices doc = DOC_Services();
     doc.saveDialog = SaveDialog;
+    doc.beep = []() { win_Beep(0); };
     DOC_SetServices(doc);
+    layer_SetServices(&g_layerServices);
+    // The desktop work area's size, for the evaluator's screen constants.
+    RECT work = qwin_WorkArea();
+    calc_SetScreenSize(work.right - work.left - 1, work.bottom - work.top - 1);
     // The views: the entity model, the work plane, the geometry routines and
     // the undo history ask the current views; documents keep views and
     // texture materials.
@@ -145,8 +166,10 @@ void program_RemoveServices() {
     GEOM_SetContext(nullptr);
     cp_SetServices(nullptr);
     ent_SetServices(nullptr);
+    layer_SetServices(nullptr);
     DocServices doc = DOC_Services();
     doc.saveDialog = nullptr;
+    doc.beep = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
     curve_UnregisterDocumentKinds();

@@ -17,7 +17,16 @@ void qwin_Init() {
     qwin_InstallInputFilter();
 }
 
+namespace {
+unsigned long gBeeps = 0;
+}
+
 void MessageBeep(unsigned /*type*/) {
+    ++gBeeps;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
+}
+
+unsigned long qwin_BeepCount() {
+    return gBeeps;
 }

@@ -7,3 +7,5 @@
 void qwin_Init();
 // The system's default beep.
 void MessageBeep(unsigned type);
+// How many beeps sounded in this run (tests observe the beep through it).
+unsigned long qwin_BeepCount();

@@ -30,6 +30,7 @@ int gDelivering = 0;
 namespace {
 
 struct KeyState {
+    HWND cursorWindow = nullptr;
     std::array<uint8_t, 256> sync{};
     std::array<uint8_t, 256> async{};
     POINT cursor;
@@ -201,6 +202,7 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
         default: return false;
     }
     if (message == WM_MOUSEMOVE || IsButtonDown(message)) {
+        K().cursorWindow = h;
         SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, static_cast<int>(message)));
         if (!IsWindow(h))
             return true;
@@ -462,6 +464,18 @@ bool SetCursorPos(int x, int y) {
     if (QGuiApplication::instance() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         QCursor::setPos(x, y);
     return true;
+}
+
+void qwin_SetCursor(const QCursor& cursor) {
+    HWND h = GetCapture();
+    if (!h)
+        h = qwin_CursorWindow();
+    if (QWidget* w = qwin_Widget(h))
+        w->setCursor(cursor);
+}
+
+HWND qwin_CursorWindow() {
+    return IsWindow(K().cursorWindow) ? K().cursorWindow : nullptr;
 }
 
 bool qwin_ButtonsSwapped() {

@@ -24,6 +24,7 @@
 #include "platform/win/winconst.h"
 #include "platform/win/wintypes.h"
 
+class QCursor;
 class QKeyEvent;
 
 // Installs the application event filter (once; needs the QApplication).
@@ -48,6 +49,12 @@ bool GetCursorPos(POINT* point);
 // Moves the pointer (QCursor::setPos where the platform allows it; the layer's
 // own record in any case).
 bool SetCursorPos(int x, int y);
+// Shows a cursor over the window the pointer is in (the one that got the last
+// WM_SETCURSOR), or over the capture window.
+void qwin_SetCursor(const QCursor& cursor);
+// The window that got the last WM_SETCURSOR, or null.
+HWND qwin_CursorWindow();
+
 // Whether the primary and secondary buttons are swapped (settable for tests).
 bool qwin_ButtonsSwapped();
 void qwin_SetButtonsSwapped(bool swapped);

@@ -17,6 +17,7 @@
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winpaint.h"
+#include "platform/win/winsurface.h"
 #include "platform/win/wintext.h"
 
 namespace qwin {
@@ -94,10 +95,13 @@ Qt::WindowFlags TopLevelFlags(uint32_t style, uint32_t exStyle) {
     return f;
 }
 
+}  // namespace
+}  // namespace qwin
+
 // A top-level window owned by another stays above it without being its Qt
 // child: a Qt child would be disabled with its owner, and the modal owner
 // disabling must leave the owned dialog working.
-void SetOwner(QWidget* w, HWND owner) {
+void qwin_SetOwner(QWidget* w, HWND owner) {
     QWidget* o = qwin_OuterWidget(owner);
     if (!o)
         return;
@@ -107,6 +111,13 @@ void SetOwner(QWidget* w, HWND owner) {
     if (w->windowHandle() && o->windowHandle())
         w->windowHandle()->setTransientParent(o->windowHandle());
 }
+
+QWidget* qwin_MakeSurface(QWidget* parent, Qt::WindowFlags flags) {
+    return qwin::MakeSurface(parent, flags);
+}
+
+namespace qwin {
+namespace {
 
 WinWidgets DefaultWidgets(const CREATESTRUCT& cs) {
     WinWidgets ww;
@@ -129,7 +140,7 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs) {
     }
     ww.outer = ww.client = MakeSurface(nullptr, TopLevelFlags(cs.style, cs.dwExStyle));
     if (cs.hwndParent)
-        SetOwner(ww.outer, cs.hwndParent);
+        qwin_SetOwner(ww.outer, cs.hwndParent);
     return ww;
 }
 

@@ -1,0 +1,405 @@
+// The central event getter, its polls and the small services around it (see
+// winevents.h). The modifier-key machine is in winmodifiers.cpp, the cursor
+// table in wincursor.cpp.
+#include "modeling/windows/winevents.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/windows/journal.h"
+#include "modeling/windows/winmsgrec.h"
+#include "modeling/windows/winservices.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winclock.h"
+#include "platform/win/wingeometry.h"
+#include "platform/win/wininput.h"
+#include "platform/win/winmdi.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+
+namespace {
+
+WinEventState gState;
+
+void (*gTimerCallback)() = nullptr;
+uintptr_t gTimerId = 0;
+
+void SetEventTaken() {
+    if (globals)
+        globals->EventReady = 1;
+}
+
+// A message with its point made relative to its window's client area, as
+// records and the getter's outputs have it.
+MSG ClientRelative(const MSG& msg) {
+    MSG m = msg;
+    if (m.hwnd)
+        ScreenToClient(m.hwnd, &m.pt);
+    return m;
+}
+
+void Record(const MSG& msg) {
+    if (!Journal::IsRecording())
+        return;
+    JournalEvent ev;
+    win_MessageToEvent(&ev, ClientRelative(msg));
+    Journal::WriteEvent(ev);
+}
+
+void RecordEmpty() {
+    if (Journal::IsRecording())
+        Journal::WriteEvent(JournalEvent{});
+}
+
+// Control was used with a key or a command: the Control hook hears it with
+// argument 1, and its answer decides whether plain Control is reported again.
+void ControlUsed() {
+    if (!globals)
+        return;
+    int32_t& c = globals->KeyState(KEY_CONTROL_STATE);
+    c = -1;
+    gState.ControlTaken = globals->CallControlKeyHook(1);
+    c = 0;
+}
+
+// The journal clock: while a journal plays, the layer's clock reads the
+// records' times; once it stops, the real clock again.
+void FollowJournalTime(int32_t time) {
+    qwin_ClockFollow(time);
+    gState.ClockFromJournal = true;
+}
+
+void LeaveJournalTime() {
+    if (gState.ClockFromJournal) {
+        qwin_ClockLive();
+        gState.ClockFromJournal = false;
+    }
+}
+
+// Sends a played message to its window, with the key state, the last
+// message and the clock brought in step as if it had been retrieved.
+void SendPlayed(const MSG& msg) {
+    qwin_NoteInputMessage(msg);
+    gState.LastMessage = msg;
+    SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window) {
+    JournalEvent ev;
+    if (!Journal::ReadEvent(&ev))
+        return;
+    if (ev.time == 0)
+        return;
+    MSG msg;
+    if (!win_EventToMessage(&msg, ev))
+        return;  // a record that names no live window is skipped
+    FollowJournalTime(ev.time);
+    WinServices& s = win_Services();
+    if (s.DialogKeyFilter(&msg)) {
+        SetEventTaken();
+        return;
+    }
+    if (ev.lParam == JOURNAL_MENU_COMMAND) {
+        s.InvokeMenuCommand(static_cast<uint16_t>(ev.message & 0xFFFF));
+        gState.ButtonState = 0;
+        return;
+    }
+    if (ev.lParam == JOURNAL_REPAINT) {
+        if (WindowRecord* r = win_GetWindowRecord(msg.hwnd))
+            r->Repaint();
+        return;
+    }
+    SendPlayed(msg);
+    win_TrackModifierKeys();
+    // The outputs as the live getter gives them for the same message.
+    if (WindowRecord* r = win_GetWindowRecord(msg.hwnd); r && window)
+        *window = r->index;
+    if (buttons)
+        *buttons = gState.ButtonState;
+    if (key)
+        *key = gState.KeyCode;
+    MSG rel = ClientRelative(msg);
+    if (x)
+        *x = static_cast<int16_t>(rel.pt.x);
+    if (y)
+        *y = static_cast<int16_t>(rel.pt.y);
+}
+
+void ThreadTimerProc(HWND, UINT, uintptr_t, int64_t) {
+    if (gTimerCallback)
+        gTimerCallback();
+}
+
+}  // namespace
+
+WinEventState& win_EventState() {
+    return gState;
+}
+
+void win_ResetEventState() {
+    LeaveJournalTime();
+    gState = WinEventState();
+}
+
+void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window, int16_t mode) {
+    if (globals)
+        globals->EventReady = 0;
+    gState.KeyCode = WIN_KEY_NONE;
+    gState.TabPending = false;
+    if (window)
+        *window = -1;
+    if (key)
+        *key = WIN_KEY_NONE;
+
+    if (Journal::IsPlaying()) {
+        Playback(x, y, key, buttons, window);
+        return;
+    }
+    LeaveJournalTime();
+
+    win_TrackModifierKeys();
+    WinServices& s = win_Services();
+    MSG msg;
+    for (;;) {
+        if (mode != WIN_IDLE) {
+            if (GetMessage(&msg, nullptr, 0, 0) == -1)
+                return;
+            if (s.SpaceMouseHandleMessage(msg))
+                return;
+        } else if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            SetEventTaken();
+            if (buttons)
+                *buttons = gState.ButtonState;
+            RecordEmpty();
+            s.SpaceMouseHandleMessage(MSG{});
+            return;
+        }
+        // Timers run at once and are never reported.
+        if (msg.message != WM_TIMER)
+            break;
+        Record(msg);
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    HWND frame = win_FrameWindow();
+    HWND client = win_MdiClient();
+    if (msg.message == WM_DROPFILES && client && msg.hwnd == client && frame)
+        SendMessage(frame, WM_DROPFILES, msg.wParam, msg.lParam);
+
+    if (win_BuiltInShortcut(msg.hwnd, &msg)) {
+        ControlUsed();
+        return;
+    }
+    if ((client && TranslateMDISysAccel(client, &msg)) || (frame && s.TranslateAccelerator(frame, &msg))) {
+        SetEventTaken();
+        gState.ControlTaken = (GetAsyncKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
+        if (gState.ControlTaken)
+            ControlUsed();
+        return;
+    }
+    if (s.DialogKeyFilter(&msg)) {
+        Record(msg);
+        SetEventTaken();
+        return;
+    }
+    if (!win_RouteEditKey(&msg))
+        TranslateMessage(&msg);
+    gState.LastMessage = msg;
+    DispatchMessage(&msg);
+    win_TrackModifierKeys();
+
+    WindowRecord* record = nullptr;
+    if (msg.hwnd) {
+        record = win_GetWindowRecord(msg.hwnd);
+        HWND parent = GetParent(msg.hwnd);
+        if (record) {
+            if (window)
+                *window = record->index;
+        } else if (globals && parent) {
+            record = win_GetWindowRecord(parent);
+        }
+        if (!frame || parent != frame)
+            win_NotifyPointer(record, msg.pt.x, msg.pt.y);
+    }
+    if (buttons)
+        *buttons = gState.ButtonState;
+    if (gState.TabPending) {
+        gState.KeyCode = WIN_KEY_TAB;
+        bool toDrawing = win_GetWindowRecord(msg.hwnd) ||
+                         (globals && win_IsValidWindow(globals->CurDrawWindow) && frame && msg.hwnd == frame);
+        if (globals && toDrawing && win_EditBar() && !(GetAsyncKeyState(VK_CONTROL) & 0x8000))
+            win_EditBar()->NextField();
+    }
+    if (key)
+        *key = gState.KeyCode;
+    MSG rel = ClientRelative(msg);
+    if (x)
+        *x = static_cast<int16_t>(rel.pt.x);
+    if (y)
+        *y = static_cast<int16_t>(rel.pt.y);
+    Record(msg);
+}
+
+int16_t win_PollMouseButton() {
+    if (gState.ScrollBusy)
+        return 0;
+    if (Journal::IsPlaying()) {
+        JournalEvent ev;
+        MSG msg;
+        if (Journal::ReadEvent(&ev) && ev.time != 0 && win_EventToMessage(&msg, ev)) {
+            FollowJournalTime(ev.time);
+            SendPlayed(msg);
+        }
+        return gState.ButtonState;
+    }
+    LeaveJournalTime();
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        RecordEmpty();
+        return gState.ButtonState;
+    }
+    HWND frame = win_FrameWindow();
+    HWND client = win_MdiClient();
+    if (!((client && TranslateMDISysAccel(client, &msg)) || (frame && win_Services().TranslateAccelerator(frame, &msg)))) {
+        TranslateMessage(&msg);
+        gState.LastMessage = msg;
+        DispatchMessage(&msg);
+    }
+    Record(msg);
+    return gState.ButtonState;
+}
+
+uint8_t win_GetKeyDown() {
+    if (Journal::IsPlaying()) {
+        JournalEvent ev;
+        if (!Journal::ReadEvent(&ev))
+            return WIN_KEY_NONE;
+        MSG msg;
+        if (ev.time != 0 && win_EventToMessage(&msg, ev)) {
+            FollowJournalTime(ev.time);
+            SendPlayed(msg);
+        }
+        return static_cast<uint8_t>(ev.wParam & 0xFF);
+    }
+    LeaveJournalTime();
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+        RecordEmpty();
+        return WIN_KEY_NONE;
+    }
+    Record(msg);
+    return static_cast<uint8_t>(msg.wParam & 0xFF);
+}
+
+int16_t win_CheckEscape() {
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        return 0;
+    if ((msg.wParam & 0xFF) != VK_ESCAPE)
+        return 0;
+    if (globals)
+        globals->EscapePressed() = 1;
+    return 1;
+}
+
+int16_t win_IsKeyDown(int vk) {
+    return (GetKeyState(vk) & 0x8000) ? 1 : 0;
+}
+
+int64_t win_GetTicks(int64_t* out) {
+    int64_t ticks = qwin_ClockNow() * 60 / 1000;
+    if (out)
+        *out = ticks;
+    return ticks;
+}
+
+double win_Clock() {
+    return static_cast<double>(qwin_ClockNow());
+}
+
+void win_Delay(int32_t n) {
+    if (n <= 0)
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(int64_t(n) * 10));
+}
+
+void win_Beep(int32_t) {
+    MessageBeep(MB_OK);
+}
+
+void win_GetDate(int16_t* day, int16_t* month, int16_t* year) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (day)
+        *day = static_cast<int16_t>(local.tm_mday);
+    if (month)
+        *month = static_cast<int16_t>(local.tm_mon + 1);
+    if (year)
+        *year = static_cast<int16_t>(local.tm_year);
+}
+
+void win_SetTimerCallback(void (*callback)()) {
+    gTimerCallback = callback;
+    if (callback && !gTimerId) {
+        gTimerId = SetTimer(nullptr, 1, 16, ThreadTimerProc);
+    } else if (!callback && gTimerId) {
+        KillTimer(nullptr, gTimerId);
+        gTimerId = 0;
+    }
+}
+
+uintptr_t win_ThreadTimerId() {
+    return gTimerId;
+}
+
+int16_t win_RouteEditKey(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN)
+        return 0;
+    int vk = static_cast<int>(msg->wParam & 0xFF);
+    if (vk != VK_TAB && vk != VK_RETURN)
+        return 0;
+    if (!globals || !win_IsValidWindow(globals->CurDrawWindow) || !IsWindow(msg->hwnd))
+        return 0;
+    if (qwin_ClassName(msg->hwnd) == "Edit") {
+        PostMessage(win_TableWindow(globals->CurDrawWindow), WM_COMMAND,
+                    vk == VK_RETURN ? WIN_CMD_FIELD_ACCEPT : WIN_CMD_FIELD_NEXT, 0);
+        return 1;
+    }
+    if (vk == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+        gState.TabPending = true;
+        return 1;
+    }
+    return 0;
+}
+
+// The shortcuts do not depend on the window the key went to (a key without a
+// window counts as sent to the focus window).
+int16_t win_BuiltInShortcut(HWND, const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return 0;
+    int vk = static_cast<int>(msg->wParam & 0xFF);
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+        return 0;
+    if (!(GetKeyState(VK_CONTROL) & 0x8000))
+        return 0;
+    int command = 0;
+    switch (vk) {
+        case VK_F4: command = 33028; break;
+        case VK_OEM_4: command = 33815; break;
+        case VK_OEM_6: command = 33814; break;
+        default: return 0;
+    }
+    PostMessage(win_FrameWindow(), WM_COMMAND, WIN_SHORTCUT_BASE + static_cast<WPARAM>(command), 0);
+    return 1;
+}
+
+void win_NotifyPointer(WindowRecord* record, int32_t x, int32_t y) {
+    if (record)
+        record->Hover(x, y);
+    else
+        win_Services().CloseHoverPopup(0);
+}
