@@ -86,7 +86,7 @@ void ResizeImage(Entry& e, const QSize& wanted) {
     QSize size(std::max(1, wanted.width()), std::max(1, wanted.height()));
     if (!e.image.isNull() && e.image.size() == size)
         return;
-    QImage next(size, QImage::Format_ARGB32_Premultiplied);
+    QImage next(size, QImage::Format_ARGB32);
     next.fill(BackgroundOf(e));
     if (!e.image.isNull()) {
         QPainter p(&next);
@@ -232,7 +232,7 @@ HDC qwin_CreateOwnedImageDC(int width, int height) {
     if (width < 1 || height < 1)
         return nullptr;
     auto* dc = new HDC__;
-    dc->owned = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    dc->owned = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
     dc->owned->fill(Qt::white);
     dc->image = dc->owned.get();
     return dc;

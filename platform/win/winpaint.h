@@ -1,6 +1,6 @@
 // Painting: one backing image per window as its device context.
 //
-// Each window draws into its own image (QImage, ARGB32 premultiplied, the
+// Each window draws into its own image (QImage, ARGB32, the
 // client size); the client widget's paintEvent only copies it out. A device
 // context (HDC) names an image: a window's own (GetDC; one per window, kept for
 // its life) or a memory image (qwin_CreateImageDC). The drawing port draws on

@@ -183,7 +183,7 @@ TEST_F(WinCoreTest, TheBackingImageIsTheWindowsContextAndSurvivesAResize) {
 
     // The widget shows exactly the image.
     Drain();
-    QImage shown = qwin_OuterWidget(w)->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shown = qwin_OuterWidget(w)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(shown.pixelColor(3, 4), QColor(255, 0, 0));
 }
 
