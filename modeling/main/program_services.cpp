@@ -19,6 +19,10 @@
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/display/draw/dashes.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/gl_geometry.h"
+#include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_section.h"
@@ -27,6 +31,7 @@
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/main/program_drawing.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/undo/undo_services.h"
@@ -85,12 +90,38 @@ bool SaveDialog(const std::string& defaultName, short fileType, FileSpec* chosen
 // The other subsystems add their answers here as they land.
 class ProgramEntServices : public ModelEntServices {
   public:
-    EntViewToken SelectViewForEntity(const EntData& entity) override { return view_SelectViewForEntity(entity); }
+    EntViewToken SelectViewForEntity(const EntData& entity) override {
+        return view_SelectViewForEntity(entity);
+    }
     void RestoreView(EntViewToken token) override { view_RestoreViewToken(token); }
-    void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override { view_CurrentViewToScreen(p, x, y); }
+    void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override {
+        view_CurrentViewToScreen(p, x, y);
+    }
     Pt3D ViewNormal() const override { return view_CurrentNormal(); }
     double ViewWidth() const override { return view_CurrentWidth(); }
     EntRect ViewScreenRect() const override { return view_CurrentScreenRect(); }
+
+    // ---- the drawing layer ----
+    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
+        ::draw_PolyLine3D(count, points, &pen, 2);
+    }
+    void draw_Diamond3D(const Pt3D& p, int marker, int /*mode*/) override {
+        ::draw_Diamond3D(p, static_cast<int16_t>(marker));
+    }
+    int draw_PenWidthPixels(double weight) const override { return ::draw_PenWidthPixels(weight); }
+    void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
+    int gl_GetMaxClipPlanes() const override { return gl_IsOn() ? gl_MaxClipPlanes() : 0; }
+    bool gl_IsClipPlaneEnabled(int plane) const override {
+        return gl_IsOn() && ::gl_IsClipPlaneEnabled(plane);
+    }
+    void gl_EnableClipPlane(int plane) override {
+        if (gl_IsOn())
+            ::gl_EnableClipPlane(plane);
+    }
+    void gl_DisableClipPlane(int plane) override {
+        if (gl_IsOn())
+            ::gl_DisableClipPlane(plane);
+    }
 };
 
 ProgramEntServices g_entServices;
@@ -100,6 +131,18 @@ class ProgramCPServices : public CPServices {
   public:
     CPView* CurrentView() const override { return gCurView; }
     CPView* WindowView() const override { return gWindowView; }
+
+    // ---- the drawing layer, through the current view ----
+    void draw_PolyLine3D(const Pt3D* points, int count) override {
+        ::draw_PolyLine3D(count, points, nullptr, 2);
+    }
+    void draw_Vector3D(const Pt3D& start, const Pt3D& direction, double length, int mode) override {
+        ::draw_Vector3D(start, direction, length, static_cast<int16_t>(mode));
+    }
+    void draw_PointRow(int count, const Pt3D& first, const Pt3D& step) override {
+        Pt3D start = first;
+        gl_PointRow(count, &start, step.x, step.y, step.z);
+    }
 };
 
 ProgramCPServices g_cpServices;
@@ -110,6 +153,9 @@ class ProgramGeomContext : public GeomContext {
     void WorldToViewPoints(Pt3D* points, int count) const override { view_CurrentWorldToView(points, count); }
     Matrix3D ViewMatrix() const override { return view_CurrentMatrix(); }
     int ViewSubType() const override { return view_CurrentSubType(); }
+    void draw_PolyLine3D(const Pt3D* points, int count, int flag) override {
+        ::draw_PolyLine3D(count, points, nullptr, static_cast<int16_t>(flag));
+    }
 };
 
 ProgramGeomContext g_geomContext;
@@ -117,7 +163,9 @@ ProgramGeomContext g_geomContext;
 // The undo history's services: the current view and its standard kind.
 class ProgramUndoServices : public UndoServices {
   public:
-    bool CurrentView(EntData** view, int32_t* kind) const override { return view_CurrentViewKind(view, kind); }
+    bool CurrentView(EntData** view, int32_t* kind) const override {
+        return view_CurrentViewKind(view, kind);
+    }
     void ApplyViewKind(int32_t kind) override { view_ApplyViewKind(kind); }
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
 };
@@ -156,9 +204,12 @@ void program_InstallServices() {
     view_RegisterEntityKind();
     DOC_RegisterEntityKind(ENT_MATERIAL, {[](int) { return std::make_unique<MaterialClass>(); }, {}});
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, view_SectionHandler());
+    // The drawing layer draws through the current view and the 2D port.
+    program_InstallDrawing();
 }
 
 void program_RemoveServices() {
+    program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));
     DOC_RegisterEntityKind(ENT_MATERIAL, {});
     view_UnregisterEntityKind();

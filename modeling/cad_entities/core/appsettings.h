@@ -276,6 +276,15 @@ class AppSettings {
     EntData* ActiveDrawingView = nullptr;      // not owned
     PageMetricsRecord* PageMetrics = nullptr;  // not owned
     int16_t DrawSizeOption = 0;
+    // Drawing state shared by the view redraw, the OpenGL layer and the drawing
+    // primitives: 1 between a successful OpenGL frame begin and its end; the
+    // absolute value of the last draw mode given to the 2D pen setup; set by
+    // every primitive that put something on the output (callers clear it to
+    // test visibility); the segments drawn in the current redraw pass.
+    int16_t InGLFrame = 0;
+    uint8_t DrawMode = 1;
+    uint8_t DrewSomething = 0;
+    int32_t SegmentCount = 0;
 
   private:
     // Stores a palette's colour and brings the shown palette in step.

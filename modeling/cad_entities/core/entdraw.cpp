@@ -148,7 +148,7 @@ void EntData::DrawPointMarks(EntData* entity, int mode) {
         if (mode == 1 || mode == 10 || mode == 2 || mode == -2) {
             s.win2d_SetColor(s.HighlightColor());
             const Pt3D moved = p - s.ViewNormal() * (0.0075 * s.ViewWidth());
-            s.draw_Diamond3D(moved, 0, 10);
+            s.draw_Diamond3D(moved, 10, 10);
         } else if (mode == 0) {
             int32_t x = 0, y = 0;
             s.ViewToScreen(s.WorldToView(p), &x, &y);

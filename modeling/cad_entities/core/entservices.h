@@ -113,6 +113,8 @@ class EntServices {
 
     // ---- drawing layer ----
     virtual void draw_PolyLine3D(const Pt3D* /*points*/, int /*count*/, const LineFont& /*pen*/) {}
+    // A def-point diamond: marker is the diamond's draw mode (0 erase, 1 draw,
+    // 2 invert, 10 highlight); mode is the caller's own drawing pass.
     virtual void draw_Diamond3D(const Pt3D& /*p*/, int /*marker*/, int /*mode*/) {}
     // A physical (non-positive) pen weight in device pixels, 1..400.
     virtual int draw_PenWidthPixels(double /*weight*/) const { return 1; }

@@ -1,0 +1,460 @@
+// Facet lists, triangle arrays, polylines, points, grid dots and bitmap
+// markers of the OpenGL layer.
+#include "modeling/display/gl/gl_geometry.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/gl/drawview.h"
+#include "modeling/display/gl/gl_internal.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/gl/gl_services.h"
+
+using gl_detail::State;
+
+namespace {
+
+// The current model-view-projection and viewport, read from OpenGL so that
+// any matrix the caller pushed or changed is taken into account.
+struct WindowTransform {
+    double m[16];  // column-major, projection x model-view
+    double vx, vy, vw, vh;
+
+    WindowTransform() {
+        double mv[16], pr[16];
+        GLint vp[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += pr[k * 4 + r] * mv[c * 4 + k];
+                m[c * 4 + r] = sum;
+            }
+        vx = vp[0];
+        vy = vp[1];
+        vw = vp[2];
+        vh = vp[3];
+    }
+
+    // Window coordinates of a point; false when the point lies behind the eye
+    // or outside the depth range, where OpenGL clips rather than projects.
+    bool ToWindow(double x, double y, double z, double* wx, double* wy) const {
+        const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        const double cz = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+        if (!(cw > 1e-12) || !(cz >= -cw) || !(cz <= cw))
+            return false;
+        *wx = vx + (cx / cw + 1.0) * 0.5 * vw;
+        *wy = vy + (cy / cw + 1.0) * 0.5 * vh;
+        return std::isfinite(*wx) && std::isfinite(*wy);
+    }
+};
+
+// Reused scratch storage of the polyline and triangle paths; it only grows.
+template <typename T>
+std::vector<T>& Scratch() {
+    static std::vector<T> buffer;
+    return buffer;
+}
+
+// Indices of the points of a strip worth drawing: a point that falls in the
+// same pixel as the last kept one adds nothing visible and is skipped; the
+// first and the last point are always kept. Answers the number kept.
+template <typename P>
+int KeepVisiblePoints(const P* points, int count, std::vector<int>& kept) {
+    kept.clear();
+    if (count < 3) {
+        for (int i = 0; i < count; ++i)
+            kept.push_back(i);
+        return count;
+    }
+    const WindowTransform t;
+    bool haveKey = false;
+    double kx = 0, ky = 0;
+    for (int i = 0; i < count; ++i) {
+        double wx, wy;
+        const bool projected = t.ToWindow(points[i].x, points[i].y, points[i].z, &wx, &wy);
+        double px = 0, py = 0;
+        if (projected) {
+            px = std::floor(wx);
+            py = std::floor(wy);
+            if (haveKey && px == kx && py == ky && i != count - 1)
+                continue;
+        }
+        kept.push_back(i);
+        haveKey = projected;
+        kx = px;
+        ky = py;
+    }
+    return static_cast<int>(kept.size());
+}
+
+template <typename P, typename C>
+void DrawStrip(const P* points, int count, GLenum type) {
+    if (count < 2)
+        return;
+    std::vector<int>& kept = Scratch<int>();
+    const int n = KeepVisiblePoints(points, count, kept);
+    const C* data = reinterpret_cast<const C*>(points);
+    if (n != count) {
+        std::vector<C>& compact = Scratch<C>();
+        compact.resize(static_cast<size_t>(n) * 3);
+        for (int i = 0; i < n; ++i) {
+            const P& p = points[kept[static_cast<size_t>(i)]];
+            compact[static_cast<size_t>(i) * 3] = p.x;
+            compact[static_cast<size_t>(i) * 3 + 1] = p.y;
+            compact[static_cast<size_t>(i) * 3 + 2] = p.z;
+        }
+        data = compact.data();
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, type, 0, data);
+    const bool lock = gl_detail::CanLockArrays();
+    if (lock)
+        State().lockArrays(0, n);
+    glDrawArrays(GL_LINE_STRIP, 0, n);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (lock)
+        State().unlockArrays();
+}
+
+template <typename P, typename C>
+int16_t PolyLine(const P* points, int count, GLenum type) {
+    if (!gl_IsOn())
+        return 0;
+    if (points == nullptr || count <= 0)
+        return 1;
+    gl_SmoothLines(1);
+    glDepthFunc(GL_LEQUAL);
+    gl_DisableCap(GL_LIGHTING);
+    DrawStrip<P, C>(points, count, type);
+    gl_SmoothLines(0);
+    return 1;
+}
+
+void SendNormal(Pt3D n, int16_t normalMode) {
+    if (normalMode == 3 && n * gl_ViewDirection() > 0.0)
+        n.Negate();
+    glNormal3d(n.x, n.y, n.z);
+}
+
+bool IsZeroNormal(const DPt3D& n) {
+    return std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f && std::fabs(n.z) < 1e-6f;
+}
+
+// The unit normal of the first three corners; (0, 0, 1) when they are collinear.
+Pt3D FacetNormal(const GLFacet& f, const DPt3D* vertices) {
+    const Pt3D a(&vertices[f.vertex[0]]);
+    const Pt3D b(&vertices[f.vertex[1]]);
+    const Pt3D c(&vertices[f.vertex[2]]);
+    Pt3D n = (b - a) ^ (c - a);
+    n.Normalize();
+    if (std::fabs(n.x) < 1e-6 && std::fabs(n.y) < 1e-6 && std::fabs(n.z) < 1e-6)
+        n.Set(0, 0, 1);
+    return n;
+}
+
+void SetCulling(int16_t cull) {
+    const uint8_t byCaller = State().cullByCaller;
+    if (cull != 0 || byCaller != 0) {
+        glEnable(GL_CULL_FACE);
+        if (byCaller == 0)
+            glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+// Whether a pixel centre (k + 0.5) lies in [lo, hi] within the viewport
+// columns first … first + size − 1; a small margin keeps the test on the safe
+// side of rounding differences with the rasterizer.
+bool SpansPixelCentre(double lo, double hi, double first, double size) {
+    const double e = 1e-3;
+    const double from = std::max(std::ceil(lo - 0.5 - e), first);
+    const double to = std::min(std::floor(hi - 0.5 + e), first + size - 1.0);
+    return from <= to;
+}
+
+// Whether the triangle can produce a fragment: it covers a pixel centre of the
+// viewport and, when back faces are culled, faces the viewer. Triangles that
+// cross the eye plane or the depth range are left to OpenGL's clipping.
+bool TriangleMayShow(const WindowTransform& t, const float* v, bool cullBack) {
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k)
+        if (!t.ToWindow(v[k * 3], v[k * 3 + 1], v[k * 3 + 2], &x[k], &y[k]))
+            return true;
+    const double minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    if (!SpansPixelCentre(minX, maxX, t.vx, t.vw) || !SpansPixelCentre(minY, maxY, t.vy, t.vh))
+        return false;
+    if (cullBack) {
+        const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+        const double span = (maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY);
+        if (area < -1e-9 * span)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void gl_SetCullByCaller(uint8_t on) {
+    State().cullByCaller = on;
+}
+
+int16_t gl_DrawFacets(const GLFacet* facets, int facetCount, const DPt3D* vertices, int /*vertexCount*/,
+                      const DPt3D* normals, int16_t normalMode, int16_t displayMode, const Color8* colors,
+                      int16_t cull, int stride) {
+    GLFPGuard guard;
+    if (!gl_IsOn())
+        return 0;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_LIGHTING);
+    SetCulling(cull);
+    glEnable(GL_COLOR_MATERIAL);
+    if (normalMode < 0)
+        normalMode = 0;
+    const bool perVertex = colors != nullptr && displayMode == 38;
+    if (perVertex)
+        glDisable(GL_LIGHTING);
+    if (facetCount <= 0 || facets == nullptr || vertices == nullptr || normals == nullptr)
+        return 0;
+    if (displayMode == 7) {
+        // Hidden: the facets cover what lies behind them in the background
+        // colour, which only holds when they are not lit.
+        GLColorPrefs prefs;
+        const Color8 background = gl_Services().ColorPrefs(&prefs) ? prefs.background : Color8(255, 255, 255);
+        gl_SetColor(background);
+        glDisable(GL_LIGHTING);
+    }
+    if (stride <= 0)
+        stride = static_cast<int>(sizeof(GLFacet));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(facets);
+    for (int i = 0; i < facetCount; ++i) {
+        const GLFacet& f = *reinterpret_cast<const GLFacet*>(bytes + static_cast<size_t>(i) * stride);
+        const int corners = f.vertex[3] == -1 ? 3 : 4;
+        glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
+        if (displayMode == 2)
+            SendNormal(FacetNormal(f, vertices), normalMode);
+        for (int k = 0; k < corners; ++k) {
+            const int vi = f.vertex[k];
+            if (displayMode != 2 && displayMode != 7) {
+                if (perVertex)
+                    gl_SetColor(colors[vi]);
+                const DPt3D& n = normals[f.normal[k]];
+                // A corner without a normal takes its facet's; the caller's
+                // array stays as it was.
+                SendNormal(IsZeroNormal(n) ? FacetNormal(f, vertices) : Pt3D(&n), normalMode);
+            }
+            glVertex3f(vertices[vi].x, vertices[vi].y, vertices[vi].z);
+        }
+        glEnd();
+    }
+    return 1;
+}
+
+int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const float* normals,
+                              const uint8_t* colors, int16_t cull) {
+    GLFPGuard guard;
+    if (vertexCount < 3 || vertices == nullptr || normals == nullptr)
+        return 1;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    SetCulling(cull);
+
+    // Leave out what cannot show before OpenGL sets it up: at the densities of
+    // a finely faceted model most triangles cover no pixel centre at all.
+    const int triangles = vertexCount / 3;
+    const bool cullBack = cull != 0 && State().cullByCaller == 0;
+    const WindowTransform t;
+    std::vector<int>& kept = Scratch<int>();
+    kept.clear();
+    for (int i = 0; i < triangles; ++i)
+        if (TriangleMayShow(t, vertices + static_cast<size_t>(i) * 9, cullBack))
+            kept.push_back(i);
+    const int n = static_cast<int>(kept.size()) * 3;
+    const float* v = vertices;
+    const float* nv = normals;
+    const uint8_t* cv = colors;
+    if (static_cast<int>(kept.size()) != triangles) {
+        std::vector<float>& fs = Scratch<float>();
+        fs.resize(static_cast<size_t>(n) * 6);
+        float* vOut = fs.data();
+        float* nOut = fs.data() + static_cast<size_t>(n) * 3;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const size_t from = static_cast<size_t>(kept[k]) * 9;
+            std::copy_n(vertices + from, 9, vOut + k * 9);
+            std::copy_n(normals + from, 9, nOut + k * 9);
+        }
+        v = vOut;
+        nv = nOut;
+        if (colors != nullptr) {
+            std::vector<uint8_t>& cs = Scratch<uint8_t>();
+            cs.resize(static_cast<size_t>(n) * 3);
+            for (size_t k = 0; k < kept.size(); ++k)
+                std::copy_n(colors + static_cast<size_t>(kept[k]) * 9, 9, cs.data() + k * 9);
+            cv = cs.data();
+        }
+    }
+    if (n == 0)
+        return 1;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (cv != nullptr)
+        glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v);
+    glNormalPointer(GL_FLOAT, 0, nv);
+    if (cv != nullptr)
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, cv);
+    const bool lock = gl_detail::CanLockArrays();
+    if (lock)
+        State().lockArrays(0, n);
+    glDrawArrays(GL_TRIANGLES, 0, n);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    if (lock)
+        State().unlockArrays();
+    return 1;
+}
+
+int16_t gl_PolyLine(const Pt3D* points, int count) {
+    return PolyLine<Pt3D, double>(points, count, GL_DOUBLE);
+}
+
+int16_t gl_PolyLineF(const DPt3D* points, int count) {
+    return PolyLine<DPt3D, float>(points, count, GL_FLOAT);
+}
+
+int16_t gl_Point(int16_t size, const Pt3D& point) {
+    // Gated like every drawing call: with OpenGL off there is no context.
+    if (!gl_IsOn())
+        return 0;
+    glDisable(GL_LIGHTING);
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    glVertex3d(point.x, point.y, point.z);
+    glEnd();
+    glPointSize(3);
+    return 1;
+}
+
+void gl_PointRow(int n, Pt3D* start, double dx, double dy, double dz) {
+    if (!gl_IsOn() || globals->InGLFrame == 0 || start == nullptr)
+        return;
+    DrawView* view = draw_CurrentView();
+    if (view == nullptr)
+        return;
+    int16_t h = 0, v = 0;
+    view->WorldToScreen(*start, &h, &v);
+    const DrawScreenRect r = view->ScreenRect();
+    if (h < r.minX || h > r.maxX)
+        return;
+    *start = view->ScreenToWorld(h, v);
+    glPointSize(2);
+    glBegin(GL_POINTS);
+    for (int i = 0; i < n; ++i) {
+        glVertex3d(start->x, start->y, start->z);
+        start->x += dx;
+        start->y += dy;
+        start->z += dz;
+    }
+    glEnd();
+    glPointSize(3);
+}
+
+int16_t gl_PointMarker(int16_t style, const Pt3D& point) {
+    // Rows bottom to top, the most significant bit leftmost.
+    static const GLubyte plus[] = {0x10, 0x10, 0x7C, 0x10, 0x10};
+    static const GLubyte cross[] = {0x44, 0x28, 0x10, 0x28, 0x44};
+    static const GLubyte ring[] = {0x3C, 0x66, 0x42, 0x42, 0x66, 0x3C};
+    static const GLubyte square[] = {0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE};
+    glDisable(GL_LIGHTING);
+    glRasterPos3d(point.x, point.y, point.z);
+    switch (style) {
+        case 10:
+            glBitmap(8, 5, 3, 2, 0, 0, plus);
+            break;
+        case 11:
+            glBitmap(8, 5, 3, 2, 0, 0, cross);
+            break;
+        case 12:
+            glBitmap(8, 6, 3, 3, 0, 0, ring);
+            break;
+        case 13:
+            glBitmap(8, 7, 3, 3, 0, 0, square);
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int16_t gl_Translate(const Pt3D& offset, uint8_t forward) {
+    if (!gl_IsOn())
+        return 0;
+    if (forward != 0)
+        glTranslated(offset.x, offset.y, offset.z);
+    else
+        glTranslated(-offset.x, -offset.y, -offset.z);
+    return 1;
+}
+
+void gl_Quad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d, const Pt3D* normal) {
+    const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
+    glBegin(GL_QUADS);
+    if (normal != nullptr)
+        glNormal3d(normal->x, normal->y, normal->z);
+    glVertex3d(a.x, a.y, a.z);
+    glVertex3d(b.x, b.y, b.z);
+    glVertex3d(c.x, c.y, c.z);
+    glVertex3d(d.x, d.y, d.z);
+    glEnd();
+    if (culled)
+        glEnable(GL_CULL_FACE);
+}
+
+void gl_Triangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* normal) {
+    const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
+    glBegin(GL_TRIANGLES);
+    if (normal != nullptr)
+        glNormal3d(normal->x, normal->y, normal->z);
+    glVertex3d(a.x, a.y, a.z);
+    glVertex3d(b.x, b.y, b.z);
+    glVertex3d(c.x, c.y, c.z);
+    glEnd();
+    if (culled)
+        glEnable(GL_CULL_FACE);
+}
+
+bool gl_WindowEnvironmentMapOn() {
+    if (!gl_Services().BindWindowEnvironmentTexture())
+        return false;
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_2D);
+    return true;
+}
+
+bool gl_WindowEnvironmentMapOff() {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+    return true;
+}

@@ -1,0 +1,179 @@
+// The drawing window's OpenGL surface: context, frame buffer, read-back and
+// the composite of the frame with the overlay.
+#include "modeling/display/gl/gl_surface.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include <QEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
+#include <QSurfaceFormat>
+
+namespace {
+
+std::unordered_map<QWidget*, GLSurface*>& Registry() {
+    static std::unordered_map<QWidget*, GLSurface*> surfaces;
+    return surfaces;
+}
+
+QImage BlackImage(const QSize& size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(0xff000000u);
+    return image;
+}
+
+}  // namespace
+
+GLSurface* gl_SurfaceOf(QWidget* window) {
+    auto it = Registry().find(window);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+GLSurface::GLSurface(QWidget* window) : QWidget(window), window_(window) {
+    // The drawing window keeps every input event; the surface only shows pictures.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    window_->installEventFilter(this);
+    Registry()[window_] = this;
+    FollowWindowSize();
+    show();
+}
+
+GLSurface::~GLSurface() {
+    Registry().erase(window_);
+    if (context_ && offscreen_ && context_->makeCurrent(offscreen_.get())) {
+        frameBuffer_.reset();
+        context_->doneCurrent();
+    }
+    frameBuffer_.reset();
+    context_.reset();
+    offscreen_.reset();
+}
+
+bool GLSurface::Create(QString* error) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(format);
+    if (!context->create()) {
+        *error = QStringLiteral("The platform gives no OpenGL context.");
+        return false;
+    }
+    if (context->isOpenGLES()) {
+        *error = QStringLiteral("The platform gives OpenGL ES only; fixed-function OpenGL is needed.");
+        return false;
+    }
+    auto offscreen = std::make_unique<QOffscreenSurface>();
+    offscreen->setFormat(context->format());
+    offscreen->create();
+    if (!offscreen->isValid() || !context->makeCurrent(offscreen.get())) {
+        *error = QStringLiteral("The OpenGL context cannot be made current.");
+        return false;
+    }
+    context_ = std::move(context);
+    offscreen_ = std::move(offscreen);
+    if (!EnsureFrameBuffer(ClientSize())) {
+        *error = QStringLiteral("The frame buffer of the window cannot be made.");
+        context_->doneCurrent();
+        context_.reset();
+        offscreen_.reset();
+        return false;
+    }
+    return true;
+}
+
+QSize GLSurface::ClientSize() const {
+    return window_->size().expandedTo(QSize(1, 1));
+}
+
+bool GLSurface::MakeCurrent() {
+    if (!context_ || !context_->makeCurrent(offscreen_.get()))
+        return false;
+    return EnsureFrameBuffer(ClientSize());
+}
+
+void GLSurface::DoneCurrent() {
+    if (context_)
+        context_->doneCurrent();
+}
+
+bool GLSurface::EnsureFrameBuffer(const QSize& size) {
+    if (!frameBuffer_ || frameBuffer_->size() != size) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setInternalTextureFormat(GL_RGBA8);
+        frameBuffer_.reset();
+        frameBuffer_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+        if (!frameBuffer_->isValid()) {
+            frameBuffer_.reset();
+            return false;
+        }
+    }
+    return frameBuffer_->bind();
+}
+
+void GLSurface::FinishFrame() {
+    if (!frameBuffer_)
+        return;
+    const QSize size = frameBuffer_->size();
+    QImage picture(size, QImage::Format_RGB32);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, picture.bits());
+    // OpenGL rows run bottom to top; the picture's rows top to bottom. The
+    // alpha the blending left behind is not part of what the window shows.
+    frame_ = QImage(size, QImage::Format_RGB32);
+    const int rowWords = size.width();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(picture.constScanLine(size.height() - 1 - y));
+        auto* to = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
+        for (int x = 0; x < rowWords; ++x)
+            to[x] = from[x] | 0xff000000u;
+    }
+    update();
+}
+
+QImage GLSurface::Composite() const {
+    QImage out = frame_.isNull() ? BlackImage(ClientSize()) : frame_.copy();
+    const int w = std::min(out.width(), overlay_.width());
+    const int h = std::min(out.height(), overlay_.height());
+    for (int y = 0; y < h; ++y) {
+        const auto* mask = reinterpret_cast<const uint32_t*>(overlay_.constScanLine(y));
+        auto* to = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            to[x] ^= mask[x] & 0x00ffffffu;
+    }
+    return out;
+}
+
+void GLSurface::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, Composite());
+}
+
+bool GLSurface::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize)
+        FollowWindowSize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GLSurface::FollowWindowSize() {
+    setGeometry(window_->rect());
+    if (overlay_.size() != ClientSize())
+        overlay_ = BlackImage(ClientSize());
+}

@@ -1,0 +1,71 @@
+// GLSurface: the OpenGL surface of one drawing window.
+//
+// The surface is a child widget that covers the drawing window's client area
+// and follows its size. It owns the window's OpenGL context (compatibility
+// profile, RGBA8, depth 24, stencil 8, double-buffered) on an offscreen
+// surface, and renders each frame into a frame buffer of the client's size.
+// The frame end reads the picture back; the widget shows it with the window's
+// overlay image composited over it.
+//
+// The overlay holds the feedback drawn in invert mode (rubber bands, XOR
+// marks): it starts black, inverting draws flip its bits, and the composite is
+// the frame XOR the overlay. Drawing the same feedback twice restores the
+// window bit for bit, without rendering the frame again. The surface is
+// transparent for the mouse, so the drawing window gets every input event.
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+#include <QWidget>
+
+class QOpenGLContext;
+class QOffscreenSurface;
+class QOpenGLFramebufferObject;
+
+class GLSurface : public QWidget {
+  public:
+    // A child of the drawing window, covering its client area.
+    explicit GLSurface(QWidget* window);
+    ~GLSurface() override;
+
+    // Creates the context and its offscreen surface; false with the reason in
+    // *error when the platform has no OpenGL or refuses the format.
+    bool Create(QString* error);
+    bool HasContext() const { return context_ != nullptr; }
+    QOpenGLContext* Context() const { return context_.get(); }
+    // Makes the context current on the offscreen surface and binds the frame
+    // buffer (made or resized to the window's client size).
+    bool MakeCurrent();
+    void DoneCurrent();
+    // The client size the frames render at.
+    QSize ClientSize() const;
+
+    // Reads the rendered frame back into Frame() and schedules a repaint.
+    void FinishFrame();
+    // The last frame read back (RGB32, client size).
+    const QImage& Frame() const { return frame_; }
+    // The feedback image composited over the frame (RGB32, client size, black
+    // where there is none). Whoever draws into it calls update() after.
+    QImage& Overlay() { return overlay_; }
+    // What the window shows: the frame XOR the overlay.
+    QImage Composite() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FollowWindowSize();
+    bool EnsureFrameBuffer(const QSize& size);
+
+    QWidget* window_;
+    std::unique_ptr<QOffscreenSurface> offscreen_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOpenGLFramebufferObject> frameBuffer_;
+    QImage frame_;
+    QImage overlay_;
+};
+
+// The surface of a drawing window; null when it has none.
+GLSurface* gl_SurfaceOf(QWidget* window);

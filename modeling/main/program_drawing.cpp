@@ -1,0 +1,130 @@
+// Wires the drawing layer to the view model and to the 2D drawing layer.
+#include "modeling/main/program_drawing.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/draw/draw_port.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/drawview.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/view/view.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_shapes.h"
+
+namespace {
+
+// A ViewClass seen through the drawing layer's view interface; every
+// conversion is the view's own.
+class ViewClassDrawView final : public DrawView {
+  public:
+    ViewClass* view = nullptr;
+
+    Matrix3D ViewMatrix() const override { return view->Data().matrix; }
+    Matrix3D ViewMatrixInverse() const override { return view->Data().inverse; }
+    Pt3D ViewMin() const override { return view->Data().viewMin; }
+    Pt3D ViewMax() const override { return view->Data().viewMax; }
+    DrawScreenRect ScreenRect() const override {
+        const ViewData& d = view->Data();
+        return {d.sMinX, d.sMaxX, d.sMinY, d.sMaxY};
+    }
+    double XScale() const override { return view->Data().xScale; }
+    double YScale() const override { return view->Data().yScale; }
+    double PerspectiveDistance() const override { return view->IsPerspective() ? view->EyeDistance() : 0.0; }
+    Pt3D EyePt() const override { return view->Data().eye; }
+    Pt3D RefPt() const override { return view->Data().reference; }
+    Pt3D UpPt() const override { return view->Data().up; }
+    Pt3D ViewNorm() const override { return view->Data().normal; }
+    void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* nearDistance, double* farDistance) const override {
+        view->GetEyeAndTarget(eye, target, nearDistance, farDistance, view->IsPerspective() ? 1 : 0);
+    }
+    bool IsDrawingView() const override { return view->Data().drawingViewFlag != 0; }
+
+    void WorldToViewPoints(Pt3D* points, int count) const override { view->WorldToViewPoints(count, points); }
+    Pt3D ViewToWorld(const Pt3D& p) const override { return view->ViewToWorld(p); }
+    void WorldToScreen(const Pt3D& world, int16_t* h, int16_t* v) const override {
+        view->PointToScreen(world, h, v);
+    }
+    void ViewToScreen(const Pt3D& p, int16_t* h, int16_t* v) const override {
+        view->ViewToScreen(p.x, p.y, p.z, h, v);
+    }
+    Pt3D ScreenToView(int h, int v) const override {
+        Pt3D p;
+        view->ScreenToView(static_cast<int16_t>(h), static_cast<int16_t>(v), &p.x, &p.y, &p.z);
+        return p;
+    }
+    Pt3D ScreenToViewD(double h, double v) const override {
+        Pt3D p;
+        view->ScreenToViewD(h, v, &p.x, &p.y, &p.z);
+        return p;
+    }
+    Pt3D ScreenToWorld(int h, int v) const override { return view->ScreenToWorld(h, v); }
+};
+
+ViewClassDrawView g_currentView;
+
+DrawView* CurrentDrawView() {
+    if (gCurView == nullptr)
+        return nullptr;
+    g_currentView.view = gCurView;
+    return &g_currentView;
+}
+
+// The 2D path draws through the 2D drawing layer's current port.
+class Win2dDrawPort final : public Draw2DPort {
+  public:
+    void MoveTo(int16_t h, int16_t v) override { win2d_MoveTo(h, v); }
+    void LineTo(int16_t h, int16_t v) override { win2d_LineTo(h, v); }
+    void DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) override { win2d_DrawLine(h1, v1, h2, v2); }
+    void CrossMark(int16_t h, int16_t v) override { win2d_DrawCrossMark(h, v); }
+    void SquareMark(int16_t h, int16_t v, int mode) override {
+        win2d_DrawSquareMark(h, v, static_cast<int16_t>(mode));
+    }
+    void FillPolygon(int pattern, int count, const int16_t* h, const int16_t* v, int mode) override {
+        win2d_FillPolygon(static_cast<int16_t>(pattern), static_cast<int16_t>(count), h, v,
+                          static_cast<int16_t>(mode));
+    }
+    void FillTriangle(const Color8& color, int16_t h0, int16_t v0, int16_t h1, int16_t v1, int16_t h2,
+                      int16_t v2) override {
+        win2d_FillTriangle(color, h0, v0, h1, v1, h2, v2);
+    }
+    void DrawEllipse(int kind, int16_t left, int16_t top, int16_t right, int16_t bottom) override {
+        win2d_DrawEllipse(static_cast<int16_t>(kind), left, top, right, bottom, 1);
+    }
+    void SetColor(const Color8& color) override { win2d_SetColor(color); }
+    Color8 GetSystemColor(int code) const override { return win2d_GetSystemColor(code, nullptr); }
+    int SetPenWidth(int width) override { return win2d_SetPenWidth(static_cast<int16_t>(width)); }
+    // The screen's pixels per logical inch; 96 without a screen.
+    float GetLogPixelsX() const override {
+        const QScreen* screen =
+            QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+        return screen != nullptr ? static_cast<float>(screen->logicalDotsPerInchX()) : 96.0f;
+    }
+};
+
+Win2dDrawPort g_port;
+
+// While an OpenGL frame draws, the 2D layer's colour requests set the OpenGL colour.
+class DrawingGLServices final : public Win2dGLServices {
+  public:
+    bool Drawing() const override { return gl_IsOn() && draw_UsesGL(); }
+    void gl_SetColor(const Color8& color) override { ::gl_SetColor(color); }
+};
+
+DrawingGLServices g_glServices;
+
+}  // namespace
+
+void program_InstallDrawing() {
+    draw_SetViewSource(CurrentDrawView);
+    draw_SetPort(&g_port);
+    win2d_SetGLServices(&g_glServices);
+}
+
+void program_RemoveDrawing() {
+    win2d_SetGLServices(nullptr);
+    draw_SetPort(nullptr);
+    draw_SetViewSource(nullptr);
+}
