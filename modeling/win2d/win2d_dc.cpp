@@ -2,6 +2,7 @@
 #include "modeling/win2d/win2d_dc.h"
 
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_raster.h"
 
 Win2dDC::Win2dDC(QImage* target) : image_(target) {
     Prepare();
@@ -13,11 +14,13 @@ Win2dDC::Win2dDC(const QImage& bitmap) : own_(bitmap) {
 }
 
 Win2dDC::~Win2dDC() {
+    win2d_raster::EndTextPainter();
     if (win2d_GetCurrentDC() == this)
         win2d_SetCurrentDC(nullptr);
 }
 
 void Win2dDC::SetImage(QImage* target) {
+    win2d_raster::EndTextPainter();
     image_ = target;
     Prepare();
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 
 namespace {
@@ -26,15 +28,24 @@ int32_t win_CompressPlane(std::vector<uint8_t>& plane) {
     const std::size_t n = plane.size();
     if (n == 0)
         return 0;
-    std::vector<uint8_t> pairs(2 * n);
+    // Pairs longer than the plane are not kept, so n bytes hold every result
+    // kept; the buffer is left uninitialised, every byte used is written.
+    std::unique_ptr<uint8_t[]> pairs(new (std::nothrow) uint8_t[n]);
+    if (!pairs)
+        return -static_cast<int32_t>(n);
     const uint8_t* in = plane.data();
-    uint8_t* out = pairs.data();
-    uint8_t* const limit = out + n;  // pairs longer than the plane are not kept
+    uint8_t* out = pairs.get();
+    uint8_t* const limit = out + n;
     std::size_t i = 0;
     while (i < n) {
         const uint8_t value = in[i];
         std::size_t run = 1;
         const std::size_t most = std::min<std::size_t>(255, n - i);
+        // Long runs are measured eight bytes at a time.
+        const uint64_t eight = value * 0x0101010101010101ull;
+        uint64_t word = 0;
+        while (run + 8 <= most && (std::memcpy(&word, in + i + run, 8), word == eight))
+            run += 8;
         while (run < most && in[i + run] == value)
             ++run;
         if (out + 2 > limit)
@@ -44,9 +55,8 @@ int32_t win_CompressPlane(std::vector<uint8_t>& plane) {
         out += 2;
         i += run;
     }
-    const std::size_t bytes = static_cast<std::size_t>(out - pairs.data());
-    pairs.resize(bytes);
-    plane.swap(pairs);
+    const std::size_t bytes = static_cast<std::size_t>(out - pairs.get());
+    plane.assign(pairs.get(), out);
     return static_cast<int32_t>(bytes);
 }
 

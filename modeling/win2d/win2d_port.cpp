@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/win2d/win2d_raster.h"
 #include "modeling/win2d/win2d_services.h"
 
 namespace {
@@ -70,6 +71,8 @@ void RecreatePen() {
 
 Win2dDC* win2d_SetCurrentDC(Win2dDC* dc) {
     Win2dDC* previous = State().port;
+    if (dc != previous)
+        win2d_raster::EndTextPainter();
     State().port = dc;
     return previous;
 }

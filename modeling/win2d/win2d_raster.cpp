@@ -3,7 +3,9 @@
 #include "modeling/win2d/win2d_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace win2d_raster {
 
@@ -215,18 +217,129 @@ QPen PenOf(const Win2dDC& dc) {
     return pen;
 }
 
-Painter::Painter(Win2dDC& dc) {
+Painter::Painter(Win2dDC& dc, int rop) {
     if (!dc.CanDraw())
         return;
     dc.Row(0);  // converts the image to 32 bits before the painter opens it
     if (!painter_.begin(dc.Image()))
         return;
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.setCompositionMode(CompositionFor(dc.rop2));
-    painter_.setBackgroundMode(dc.bkMode == BK_OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_.setBackground(QColor::fromRgb(win2d_ToPixel(dc.bkColor)));
+    painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                            false);
+    painter_.setCompositionMode(CompositionFor(rop != 0 ? rop : dc.rop2));
+    if (dc.bkMode == BK_OPAQUE) {
+        painter_.setBackgroundMode(Qt::OpaqueMode);
+        painter_.setBackground(QColor::fromRgb(win2d_ToPixel(dc.bkColor)));
+    }
+}
+
+void PolygonSpans(const Win2dDC& dc, const QPoint* points, int count, const Span& span) {
+    if (!dc.CanDraw() || points == nullptr || count < 3)
+        return;
+    int top = points[0].y(), bottom = points[0].y();
+    for (int i = 1; i < count; ++i) {
+        top = std::min(top, points[i].y());
+        bottom = std::max(bottom, points[i].y());
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, dc.Height());
+    const int width = dc.Width();
+    std::vector<double> crossings;
+    crossings.reserve(static_cast<std::size_t>(count));
+    for (int y = top; y < bottom; ++y) {
+        // The pixel row is sampled through its centres; an edge counts for the
+        // rows whose centre line lies in [its lower y, its upper y).
+        const double sample = y + 0.5;
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const QPoint& a = points[i];
+            const QPoint& b = points[(i + 1) % count];
+            if (a.y() == b.y())
+                continue;
+            const QPoint& lo = a.y() < b.y() ? a : b;
+            const QPoint& hi = a.y() < b.y() ? b : a;
+            if (sample < lo.y() || sample >= hi.y())
+                continue;
+            crossings.push_back(lo.x() + (sample - lo.y()) * (hi.x() - lo.x()) / (hi.y() - lo.y()));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            // Pixels whose centre lies in [left, right): the right edge is excluded.
+            const int x0 = std::max(0, static_cast<int>(std::ceil(crossings[k] - 0.5)));
+            const int x1 = std::min(width, static_cast<int>(std::ceil(crossings[k + 1] - 0.5)));
+            if (x0 < x1)
+                span(y, x0, x1);
+        }
+    }
+}
+
+}  // namespace win2d_raster
+
+namespace win2d_raster {
+
+namespace {
+
+struct TextPainterState {
+    QImage view;  // shares the port's buffer
+    QPainter painter;
+    const uchar* bits = nullptr;
+    QSize size;
+    qsizetype bytesPerLine = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    QFont font;
+    uint32_t color = 0;
+};
+
+TextPainterState& TextState() {
+    static TextPainterState state;
+    return state;
+}
+
+}  // namespace
+
+QPainter* TextPainter(Win2dDC& dc, const QFont& font, uint32_t color) {
+    if (!dc.CanDraw())
+        return nullptr;
+    dc.Row(0);  // 32-bit pixels, not shared: the buffer the image owns from now on
+    QImage& image = *dc.Image();
+    TextPainterState& s = TextState();
+    if (!s.painter.isActive() || s.bits != image.constBits() || s.size != image.size() ||
+        s.bytesPerLine != image.bytesPerLine() || s.format != image.format()) {
+        EndTextPainter();
+        s.view = QImage(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        if (!s.painter.begin(&s.view))
+            return nullptr;
+        s.bits = image.constBits();
+        s.size = image.size();
+        s.bytesPerLine = image.bytesPerLine();
+        s.format = image.format();
+        s.painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing, false);
+        s.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        s.painter.setFont(font);
+        s.painter.setPen(QColor::fromRgb(color));
+        s.font = font;
+        s.color = color;
+    }
+    // Setting a painter's font resolves it anew each time: only on a change.
+    if (font != s.font) {
+        s.painter.setFont(font);
+        s.font = font;
+    }
+    if (color != s.color) {
+        s.painter.setPen(QColor::fromRgb(color));
+        s.color = color;
+    }
+    s.painter.setBackgroundMode(dc.bkMode == BK_OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    if (dc.bkMode == BK_OPAQUE)
+        s.painter.setBackground(QColor::fromRgb(win2d_ToPixel(dc.bkColor)));
+    return &s.painter;
+}
+
+void EndTextPainter() {
+    TextPainterState& s = TextState();
+    if (s.painter.isActive())
+        s.painter.end();
+    s.view = QImage();
+    s.bits = nullptr;
 }
 
 }  // namespace win2d_raster

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 
 #include "modeling/win2d/win2d_dc.h"
 
@@ -78,13 +79,19 @@ void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32
 // widths 0 and 1, a solid pen with round caps and joins for wider ones.
 QPen PenOf(const Win2dDC& dc);
 
+// The spans of a polygon filled by the alternate rule: the pixels whose
+// centres lie inside (so right and bottom edges are excluded), clipped to the
+// image; span(y, x0, x1) covers x0 <= x < x1 of row y.
+using Span = std::function<void(int y, int x0, int x1)>;
+void PolygonSpans(const Win2dDC& dc, const QPoint* points, int count, const Span& span);
+
 // A painter on the context's image with antialiasing off, scaled pixmap
-// transforms off, the composition mode of the context's mix mode and the
-// context's background mix (opaque: the gaps of styled pens take the background
-// colour).
+// transforms off, the composition mode of the mix mode rop (0: the context's)
+// and the context's background mix (opaque: the gaps of styled pens and the
+// cells of text take the background colour).
 class Painter {
   public:
-    explicit Painter(Win2dDC& dc);
+    explicit Painter(Win2dDC& dc, int rop = 0);
     QPainter& operator*() { return painter_; }
     QPainter* operator->() { return &painter_; }
     bool Active() const { return painter_.isActive(); }
@@ -92,5 +99,16 @@ class Painter {
   private:
     QPainter painter_;
 };
+
+// The painter of text runs: text is drawn often and in runs, so its painter
+// stays open between calls on a QImage of the layer's own that shares the
+// port's pixel buffer. Before every use it is checked against the port's
+// image (same buffer, size and format) and opened again when that changed, so
+// it never draws into pixels the image no longer owns. Null when the port has
+// no pixels. The composition mode is copy (text ignores the mix mode); the
+// font, the text colour (an opaque pixel) and the background mix are set as given.
+QPainter* TextPainter(Win2dDC& dc, const QFont& font, uint32_t color);
+// Closes the text painter (at a port change and when a context goes).
+void EndTextPainter();
 
 }  // namespace win2d_raster

@@ -218,24 +218,23 @@ void win2d_FillPolygon(int16_t p, int16_t count, const int16_t* xs, const int16_
     Win2dDC* dc = Port();
     if (dc == nullptr || xs == nullptr || ys == nullptr || count < 3)
         return;
-    QBrush brush;
-    int rop = R2_COPYPEN;
+    int pattern = p;
     switch (mode) {
         case 0:
-            brush = PatternBrushOf(*dc, 20);
+            pattern = 20;
             break;
         case 1:
         case 10:
-            brush = PatternBrushOf(*dc, p);
-            break;
         case 2:
         case -2:
-            brush = QBrush(Qt::black);
-            rop = R2_NOT;
             break;
         default:
             return;
     }
+    const uint8_t* rows = win2d_PatternRows(pattern);
+    const bool invert = mode == 2 || mode == -2;
+    if (!invert && rows == nullptr)
+        return;
     // Small polygons, the common case, are widened without allocating.
     std::array<QPoint, 4> local;
     std::vector<QPoint> heap;
@@ -246,13 +245,20 @@ void win2d_FillPolygon(int16_t p, int16_t count, const int16_t* xs, const int16_
     }
     for (int i = 0; i < count; ++i)
         points[i] = QPoint(xs[i], ys[i]);
-    R::Painter painter(*dc);
-    if (!painter.Active())
-        return;
-    painter->setCompositionMode(R::CompositionFor(rop));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    painter->drawPolygon(points, count, Qt::OddEvenFill);
+    // Pattern fills copy whatever the port's mix mode; inverting flips the colour bits.
+    const uint32_t fg = win2d_ToPixel(dc->textColor);
+    const uint32_t bg = win2d_ToPixel(dc->bkColor);
+    R::PolygonSpans(*dc, points, count, [&](int y, int x0, int x1) {
+        uint32_t* row = dc->Row(y);
+        if (invert) {
+            for (int x = x0; x < x1; ++x)
+                row[x] ^= 0x00FFFFFFu;
+            return;
+        }
+        const unsigned bits = rows[y & 7];
+        for (int x = x0; x < x1; ++x)
+            row[x] = (bits >> (7 - (x & 7)) & 1u) != 0 ? bg : fg;
+    });
 }
 
 void win2d_DrawEllipse(int16_t kind, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t p) {

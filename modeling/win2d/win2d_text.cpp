@@ -113,13 +113,9 @@ void win2d_DrawText(int16_t x, int16_t y, const char* text) {
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return;
-    R::Painter p(*dc);
-    if (!p.Active())
-        return;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);  // text ignores the mix mode
-    p->setFont(win2d_FontOf(*dc));
-    p->setPen(QColor::fromRgb(win2d_ToPixel(dc->textColor)));
-    p->drawText(QPoint(x, y), win2d_FromWindows1252(text));
+    QPainter* p = R::TextPainter(*dc, win2d_FontOf(*dc), win2d_ToPixel(dc->textColor));
+    if (p != nullptr)
+        p->drawText(QPoint(x, y), win2d_FromWindows1252(text));
 }
 
 std::string win2d_FormatNumber(int32_t value, int width) {
@@ -184,11 +180,10 @@ int16_t win2d_DrawTextBox(int16_t n, TextFontSpec spec, int16_t alignment, int16
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return 1;
-    R::Painter p(*dc);
+    R::Painter p(*dc, R2_COPYPEN);
     if (!p.Active())
         return 1;
     const int align = alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setFont(win2d_FontOf(*dc));
     p->setPen(QColor::fromRgb(win2d_ToPixel(dc->textColor)));
     p->drawText(QRect(left, top, right - left, bottom - top), Qt::TextWordWrap | Qt::AlignTop | align,

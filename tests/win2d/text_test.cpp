@@ -76,6 +76,31 @@ TEST_F(TextTest, TextTakesTheTextColourAndIgnoresTheMixMode) {
     EXPECT_EQ(other, 0);
 }
 
+TEST_F(TextTest, TextFollowsTheImageItDrawsInto) {
+    // Text runs keep their painter between calls; it must follow the port's
+    // image when the image is replaced, shared or another context takes over.
+    win2d_DrawText(4, 30, "HEH");
+    const QImage first = image_.copy();
+    image_ = QImage(120, 40, QImage::Format_ARGB32);  // the owner replaces its image
+    image_.fill(kWhite);
+    win2d_DrawText(4, 30, "HEH");
+    EXPECT_EQ(image_, first);
+    const QImage shared = image_;  // a shallow copy must not see later drawing
+    win2d_DrawText(60, 30, "HEH");
+    EXPECT_EQ(shared, first);
+    EXPECT_NE(image_, first);
+    QImage other(120, 40, QImage::Format_ARGB32);
+    other.fill(kWhite);
+    {
+        Win2dDC otherDC(&other);
+        win2d_PortGuard guard(&otherDC);
+        win2d_SetFont(2, 16, 0);
+        win2d_DrawText(4, 30, "HEH");
+    }
+    EXPECT_EQ(other, first);
+    win2d_DrawText(4, 30, "HEH");  // back on the first port after the other context went
+}
+
 TEST_F(TextTest, OpaqueBackgroundFillsTheCell) {
     dc_->bkMode = BK_OPAQUE;
     dc_->bkColor = win2d_RGB(0, 0, 255);
