@@ -17,6 +17,7 @@
 #include "modeling/base/folder.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
+#include "modeling/base/tempbeside.h"
 
 #ifndef TORVEX_BUILD_DATA_DIR
 #define TORVEX_BUILD_DATA_DIR "data"
@@ -637,13 +638,12 @@ bool FILE_CopyFile(const std::string& from, const std::string& to, bool overwrit
         close(in);
         return false;
     }
-    const fs::path target(to);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int out = mkstemp(temp.data());
-    if (out < 0) {
+    TempBeside temp(to);
+    if (!temp.IsOpen()) {
         close(in);
         return false;
     }
+    const int out = temp.Fd();
     bool ok = true;
     char buffer[1 << 16];
     for (;;) {
@@ -673,14 +673,7 @@ bool FILE_CopyFile(const std::string& from, const std::string& to, bool overwrit
     close(in);
     // The copy is the user's: writable by its owner whatever the source was.
     ok = fchmod(out, (st.st_mode & 0777) | S_IWUSR) == 0 && ok;
-    ok = close(out) == 0 && ok;
-    if (ok) {
-        ok = overwrite ? std::rename(temp.c_str(), to.c_str()) == 0 : FILE_RenameFile(temp, to);
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-    }
-    return ok;
+    return ok && temp.Commit(overwrite);
 }
 
 bool FILE_RenameFile(const std::string& from, const std::string& to) {

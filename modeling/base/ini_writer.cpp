@@ -15,6 +15,7 @@
 #include "modeling/base/ini_document.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/log.h"
+#include "modeling/base/tempbeside.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ std::string ResolveTarget(const std::string& path) {
     return path;
 }
 
-// The permissions of the new file: those of the file it replaces, or the
-// usual ones for a new file under the process's umask.
-mode_t NewFileMode(const std::string& target) {
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 IniWriter::IniWriter(std::string fileName) : m_fileName(std::move(fileName)) {}
@@ -51,14 +40,7 @@ IniWriter::~IniWriter() {
 }
 
 void IniWriter::Discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_tempName.empty()) {
-        ::unlink(m_tempName.c_str());
-        m_tempName.clear();
-    }
+    m_temp.reset();
 }
 
 void IniWriter::Fail(const std::string& what, int error) {
@@ -77,13 +59,8 @@ void IniWriter::Open(const IniDocument& document) {
         Fail("Can't open file", ENOENT);
     }
     m_target = ResolveTarget(m_fileName);
-    std::string pattern = m_target + ".XXXXXX";
-    m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0) {
-        Fail("Can't open file", errno);
-    }
-    m_tempName = pattern;
-    if (::fchmod(m_fd, NewFileMode(m_target)) != 0) {
+    m_temp = std::make_unique<TempBeside>(m_target);
+    if (!m_temp->IsOpen()) {
         Fail("Can't open file", errno);
     }
     m_document = &document;
@@ -117,13 +94,13 @@ void IniWriter::EndSection(const Section&) {
 void IniWriter::Close() {
     m_document = nullptr;
     m_section = nullptr;
-    if (m_fd < 0) {
+    if (!m_temp || !m_temp->IsOpen()) {
         Fail("Can't write file", EBADF);
     }
     const char* p = m_text.data();
     std::size_t left = m_text.size();
     while (left > 0) {
-        const ssize_t n = ::write(m_fd, p, left);
+        const ssize_t n = ::write(m_temp->Fd(), p, left);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -133,17 +110,9 @@ void IniWriter::Close() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
-        Fail("Can't write file", errno);
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        Fail("Can't write file", errno);
-    }
-    if (::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
+    if (!m_temp->Commit()) {
         Fail("Can't replace file", errno);
     }
-    m_tempName.clear();
+    m_temp.reset();
     m_text.clear();
 }

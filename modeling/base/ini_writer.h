@@ -1,15 +1,17 @@
 // Writes an INI document to its file, safely.
 //
-// The text goes to a new temporary file beside the target; only when every
-// byte was written and the file closed is it renamed over the target. A failed
-// save therefore leaves the previous file whole. Lines end in CR LF. The
+// The text goes to a new temporary file beside the target (TempBeside); only
+// when every byte was written and the file closed is it renamed over the target.
+// A failed save therefore leaves the previous file whole. Lines end in CR LF. The
 // writer is driven by IniDocument::Write: Open, BeginSection / WriteValue /
 // WriteComment / EndSection for each section, then Close, which commits.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class IniDocument;
+class TempBeside;
 class Section;
 
 class IniWriter {
@@ -45,8 +47,7 @@ class IniWriter {
 
     std::string m_fileName;
     std::string m_target;  // the file actually replaced (a symbolic link's target)
-    std::string m_tempName;
-    int m_fd = -1;
+    std::unique_ptr<TempBeside> m_temp;
     std::string m_text;  // the document's text, written out by Close
     const IniDocument* m_document = nullptr;
     const Section* m_section = nullptr;

@@ -6,15 +6,19 @@
 // copy of the strings folder, never into the installation.
 //
 // The language file is replaced only when the whole new file was written: it is
-// built in memory, written to a temporary file beside the target and renamed
+// written record by record to a temporary file beside the target and renamed
 // over it. A missing master file leaves the existing language file alone.
+// Memory stays about the master file's size: the master is read whole, the
+// lines are taken from it in place and the records stream out.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/istring_files.h"
 #include "modeling/base/msglog.h"
+#include "modeling/base/tempbeside.h"
 
 namespace fs = std::filesystem;
 
@@ -43,16 +48,17 @@ void AppendBigEndian(std::string* out, int32_t v) {
     out->push_back(static_cast<char>(u));
 }
 
-// Splits a text file into lines ending at CR, LF or CR LF; a last line without
-// an end counts, an end of file right after a line end does not start one.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
+// Calls `each` with every line of a text file, lines ending at CR, LF or CR LF;
+// a last line without an end counts, an end of file right after a line end does
+// not start one. The lines are views into the bytes: no copy of the file is made.
+template <class Each>
+void ForEachLine(const std::string& bytes, Each each) {
     size_t start = 0;
     size_t i = 0;
     while (i < bytes.size()) {
-        char c = bytes[i];
+        const char c = bytes[i];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes, start, i - start);
+            each(std::string_view(bytes).substr(start, i - start));
             if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
             start = ++i;
@@ -61,8 +67,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
         }
     }
     if (start < bytes.size())
-        lines.emplace_back(bytes, start, bytes.size() - start);
-    return lines;
+        each(std::string_view(bytes).substr(start));
 }
 
 // The platform sub-folder named by the argument ("win" when empty), or "" when
@@ -127,38 +132,57 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes->resize(static_cast<size_t>(size));
+    in.read(bytes->data(), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(in.gcount()) == size && !in.bad();
 }
 
-// Writes bytes to a temporary file beside path and renames it over path.
-bool WriteReplacing(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
+// The language file as it is built: records go out through a small buffer into
+// a temporary beside the target, so memory does not grow with the file; the
+// count at the front is patched in at the end.
+class LanguageFileWriter {
+  public:
+    explicit LanguageFileWriter(const std::string& path) : m_temp(path) {
+        AppendBigEndian(&m_buffer, 1);
+        AppendBigEndian(&m_buffer, 0);  // the count, patched by Finish
     }
-    if (::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}
+    void Add(int32_t id, const std::string& text) {
+        AppendBigEndian(&m_buffer, id);
+        AppendBigEndian(&m_buffer, static_cast<int32_t>(text.size()));
+        m_buffer += text;
+        ++m_count;
+        if (m_buffer.size() >= kFlushAt)
+            Flush();
+    }
+    // Writes out the rest and the count and puts the file in place.
+    bool Finish() {
+        Flush();
+        std::string count;
+        AppendBigEndian(&count, m_count);
+        m_ok = m_ok && m_temp.IsOpen() && ::pwrite(m_temp.Fd(), count.data(), 4, 4) == 4;
+        return m_ok && m_temp.Commit();
+    }
+
+  private:
+    static constexpr size_t kFlushAt = 1 << 16;
+    void Flush() {
+        size_t done = 0;
+        while (m_ok && done < m_buffer.size()) {
+            const ssize_t n = m_temp.IsOpen() ? ::write(m_temp.Fd(), m_buffer.data() + done, m_buffer.size() - done)
+                                              : -1;
+            if (n < 0 && errno == EINTR)
+                continue;
+            m_ok = n > 0;
+            done += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        m_buffer.clear();
+    }
+
+    TempBeside m_temp;
+    std::string m_buffer;
+    int32_t m_count = 0;
+    bool m_ok = true;
+};
 
 // The report of one build, rewritten by every build.
 class BuildLog {
@@ -223,43 +247,37 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
         return 0;
     }
 
-    long errors = 0;
-    std::string out;
-    AppendBigEndian(&out, 1);
-    AppendBigEndian(&out, 0);  // the count, set below
-    int32_t records = 0;
-    for (std::string& line : SplitLines(bytes)) {
-        const int32_t id = records + 1;
-        if (line.empty()) {
-            ++errors;
-            line = std::to_string(id) + " BLANK LINE FOUND";
-            log.Write("Line: " + line + "\n");
-        } else if (line.size() > kMaxMasterLine) {
-            ++errors;
-            log.Write("Line " + std::to_string(id) + " is longer than " + std::to_string(kMaxMasterLine) +
-                      " characters; kept whole.\n");
-        }
-        std::string text;
-        text.reserve(line.size());
-        for (char c : line) {
-            if (c != '"')
-                text.push_back(c);
-        }
-        size_t dc = text.find("$$DC$$");
-        if (dc != std::string::npos)
-            text.replace(dc, 6, "\"");
-        ++records;
-        AppendBigEndian(&out, records);
-        AppendBigEndian(&out, static_cast<int32_t>(text.size()));
-        out += text;
-    }
-    std::string count;
-    AppendBigEndian(&count, records);
-    out.replace(4, 4, count);
-
     std::error_code ec;
     fs::create_directories(outFolder, ec);
-    const bool written = WriteReplacing(output, out);
+    LanguageFileWriter out(output);
+    long errors = 0;
+    int32_t records = 0;
+    std::string text;
+    ForEachLine(bytes, [&](std::string_view line) {
+        const int32_t id = records + 1;
+        text.clear();
+        if (line.empty()) {
+            ++errors;
+            text = std::to_string(id) + " BLANK LINE FOUND";
+            log.Write("Line: " + text + "\n");
+        } else {
+            if (line.size() > kMaxMasterLine) {
+                ++errors;
+                log.Write("Line " + std::to_string(id) + " is longer than " + std::to_string(kMaxMasterLine) +
+                          " characters; kept whole.\n");
+            }
+            for (char c : line) {
+                if (c != '"')
+                    text.push_back(c);
+            }
+            size_t dc = text.find("$$DC$$");
+            if (dc != std::string::npos)
+                text.replace(dc, 6, "\"");
+        }
+        ++records;
+        out.Add(records, text);
+    });
+    const bool written = out.Finish();
     if (!written) {
         log.Write("The language file could not be written: " + output + "\n");
         LOGGER_Error(("Language file could not be written: " + output).c_str(), kSourceFile, __LINE__);

@@ -8,6 +8,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/files/doc_layout.h"
@@ -152,11 +153,9 @@ short RAW_Export(const FileSpec& spec, short saveKind) {
     const DocServices& services = DOC_Services();
     const std::string target = spec.FullPath();
     // Written beside the target and renamed over it when complete.
-    const std::string temp = DOC_MakeTempBeside(target);
-    FILE* file = temp.empty() ? nullptr : std::fopen(temp.c_str(), "w+");
+    TempBeside temp(target);
+    FILE* file = temp.IsOpen() ? fdopen(dup(temp.Fd()), "w") : nullptr;
     if (file == nullptr) {
-        if (!temp.empty())
-            unlink(temp.c_str());
         services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target,
                             DOC_Text(4127, "Raw triangles"));
         return 0;
@@ -168,9 +167,8 @@ short RAW_Export(const FileSpec& spec, short saveKind) {
         ok = TriangleWriter()(file, saveKind == DOC_SAVE_SELECTION, &bodies, &triangles);
     ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
     ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && temp.Commit();
     if (!ok) {
-        unlink(temp.c_str());
         services.messageBox(DOC_Text(4127, "Raw triangles") + ": cannot write " + target,
                             DOC_Text(4127, "Raw triangles"));
         return 0;

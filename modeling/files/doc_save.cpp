@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "modeling/base/filemgr.h"
@@ -14,6 +16,7 @@
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
+#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -26,6 +29,12 @@
 namespace {
 
 int g_autosaveDigit = 0;
+void (*g_saveStepHook)(DocSaveStep) = nullptr;
+
+void Step(DocSaveStep step) {
+    if (g_saveStepHook != nullptr)
+        g_saveStepHook(step);
+}
 std::vector<EntData*> g_rememberedSelection;
 
 // Writes the whole document into path; true only when every byte reached the
@@ -98,6 +107,27 @@ bool STR_AppendExtension(std::string& name, const std::string& extension) {
         return false;
     name += extension;
     return true;
+}
+
+void DOC_SetSaveStepHook(void (*hook)(DocSaveStep step)) {
+    g_saveStepHook = hook;
+}
+
+bool DOC_BackUpOldFile(const FileSpec& spec, std::string* backup) {
+    const std::string path = spec.FullPath();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string candidate = path + letter;
+        if (FILE_Exists(candidate))
+            continue;
+        const bool made = link(path.c_str(), candidate.c_str()) == 0 ||
+                          (errno != EEXIST && FILE_CopyFile(path, candidate, false));
+        if (made) {
+            if (backup != nullptr)
+                *backup = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DOC_RenameOldFile(const FileSpec& spec, std::string* renamed) {
@@ -213,32 +243,46 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
     services.suspendAutosave(1);
 
     bool ok = !spec.name.empty() && spec.name[0] != '.';
-    const std::string temp = ok ? DOC_MakeTempBeside(target) : std::string();
-    if (ok && temp.empty()) {
-        SYS_SetLastError(SYS_ERR_WRITE);
-        ok = false;
+    std::optional<TempBeside> temp;
+    if (ok) {
+        temp.emplace(target);
+        if (!temp->IsOpen()) {
+            SYS_SetLastError(SYS_ERR_WRITE);
+            ok = false;
+        } else {
+            Step(DocSaveStep::TemporaryMade);
+        }
     }
-    ok = ok && WriteComplete(spec, temp, mode, kind == DOC_SAVE_SELECTION);
+    ok = ok && WriteComplete(spec, temp->Path(), mode, kind == DOC_SAVE_SELECTION);
+    if (ok)
+        Step(DocSaveStep::Written);
 
-    // The new document is complete: the previous file steps aside under its
-    // backup name, the new one takes the name, then the backup goes.
+    // The new document is complete. The previous file gets its backup name as a
+    // second name, the new file takes the target's name in one rename, and the
+    // backup goes: the name the user knows never stands empty.
     std::string backup;
-    if (ok && FILE_Exists(target) && !DOC_RenameOldFile(spec, &backup)) {
-        LOGGER_Error("DOC_SaveNative: the previous file cannot be renamed", __FILE__, __LINE__);
-        SYS_SetLastError(-45);
-        ok = false;
+    if (ok && FILE_Exists(target)) {
+        if (DOC_BackUpOldFile(spec, &backup)) {
+            Step(DocSaveStep::BackupMade);
+        } else {
+            LOGGER_Error("DOC_SaveNative: the previous file cannot be backed up", __FILE__, __LINE__);
+            SYS_SetLastError(-45);
+            ok = false;
+        }
     }
-    if (ok && !FILE_RenameFile(temp, target)) {
-        SYS_SetLastError(SYS_ERR_WRITE);
-        ok = false;
-        if (!backup.empty() && !FILE_RenameFile(backup, target))
-            LOGGER_Error("DOC_SaveNative: the previous file keeps its backup name", __FILE__, __LINE__);
-        backup.clear();
+    if (ok) {
+        if (temp->Commit()) {
+            Step(DocSaveStep::Renamed);
+        } else {
+            SYS_SetLastError(SYS_ERR_WRITE);
+            ok = false;
+        }
     }
-    if (!temp.empty() && !ok)
-        unlink(temp.c_str());
-    if (ok && !backup.empty())
-        unlink(backup.c_str());
+    temp.reset();  // a temporary not renamed goes
+    // On success the backup is the previous document; on failure the target
+    // still is. Either way the second name goes.
+    if (!backup.empty() && unlink(backup.c_str()) == 0)
+        Step(DocSaveStep::BackupRemoved);
     services.suspendAutosave(-1);
 
     if (!ok) {

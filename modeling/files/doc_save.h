@@ -3,11 +3,15 @@
 // selection marks of Save Selection and the texts of file errors.
 //
 // A save never puts the user's file at risk: the new document is written
-// completely into a temporary file beside the target and flushed; only then is
-// the previous file renamed to its backup name (the full path followed by a
-// letter A to Z, never replacing a file), the new one given the target's name
-// and the backup removed. Any failure removes the temporary file and gives the
-// previous file its own name back.
+// completely into a temporary file beside the target and flushed; only then does
+// the previous file get its backup name (the full path followed by a letter A to
+// Z, never replacing a file) as a second name, a hard link (or a copy where the
+// file system has none), while keeping its own; the new file then takes the
+// target's name in one rename, and the backup goes. The target's name holds a
+// whole document, old or new, at every moment, even when the program is killed
+// between two steps. Any failure removes the temporary file and leaves the
+// previous file as it was; a temporary left by a killed save is removed by the
+// next save of the same target (TempBeside).
 #pragma once
 
 #include <cstddef>
@@ -36,6 +40,17 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind);
 // "Z" that names no file; the name taken goes to renamed. False when every
 // name is taken or the rename fails; an existing file is never replaced.
 bool DOC_RenameOldFile(const FileSpec& spec, std::string* renamed);
+// Gives an existing file the first of those names as well, keeping its own: a
+// hard link, or a copy where links cannot be made. The name taken goes to
+// backup. False when every name is taken or neither works.
+bool DOC_BackUpOldFile(const FileSpec& spec, std::string* backup);
+
+// The steps of a native save, in order, for tests that stop a save between two
+// of them: the temporary made, the document written into it, the backup made,
+// the temporary renamed over the target, the backup removed.
+enum class DocSaveStep { TemporaryMade, Written, BackupMade, Renamed, BackupRemoved };
+// Called after each step of every native save; null (the default) calls nothing.
+void DOC_SetSaveStepHook(void (*hook)(DocSaveStep step));
 
 // The next autosave copy of the document in the user's backup folder:
 // "<base>.bk<digit>.tx", the digit rotating from 0 through MaxTmpFiles - 1.

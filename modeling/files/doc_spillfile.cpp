@@ -135,29 +135,6 @@ int CookieClose(void* cookie) {
 
 }  // namespace
 
-std::string DOC_MakeTempBeside(const std::string& target) {
-    std::string pattern = target + ".tmpXXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = mkstemp(buffer.data());
-    if (fd < 0)
-        return {};
-    // mkstemp makes the file private; the new file gets the permissions of
-    // the file it replaces, or those a new file would get.
-    struct stat previous {};
-    mode_t permissions = 0;
-    if (stat(target.c_str(), &previous) == 0) {
-        permissions = previous.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        permissions = 0666 & ~mask;
-    }
-    fchmod(fd, permissions | S_IWUSR);
-    close(fd);
-    return std::string(buffer.data());
-}
-
 FILE* DOC_OpenSpillFile(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)

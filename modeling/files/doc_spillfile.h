@@ -15,12 +15,6 @@
 #include <cstdio>
 #include <string>
 
-// Creates a new, empty file with a unique name beside target (target followed
-// by ".tmp" and six characters), with the permissions of target when it
-// exists, else those a new file gets; "" when none can be made. A document or
-// export is written there and renamed over its target only when complete.
-std::string DOC_MakeTempBeside(const std::string& target);
-
 // Creates (or empties) the file at path and gives a stream opened for
 // writing on it; null when the file cannot be created.
 FILE* DOC_OpenSpillFile(const std::string& path);

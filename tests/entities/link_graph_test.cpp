@@ -1,6 +1,9 @@
 // The link graph: pair invariants and ids, query semantics and filters,
 // transitive removal and deletion (cycles included), and the text map.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
@@ -340,9 +343,16 @@ TEST_F(LinkGraph, MapNamesUnnamedKindsByNumber) {
     EXPECT_NE(map.find("-H Link: Child->Parent => Alpha (124 other)\n"), std::string::npos) << map;
     EXPECT_NE(map.find("CURID:  "), std::string::npos);
     EXPECT_FALSE(link_DumpMap("/../escape"));
+    const mode_t umaskBefore = ::umask(022);
     ASSERT_TRUE(link_DumpMap(".test"));
+    ::umask(umaskBefore);
     const std::string folder = _QueryDataFolderPath(_QueryUserRootFor(FOLDERID_ENVIRON), FOLDERID_ENVIRON);
     EXPECT_EQ(ReadFileBytes(folder + "Link.Map.test"), map);
+    // A new map gets the usual permissions; a replaced one keeps those it had.
+    EXPECT_EQ(std::filesystem::status(folder + "Link.Map.test").permissions(), std::filesystem::perms(0644));
+    std::filesystem::permissions(folder + "Link.Map.test", std::filesystem::perms(0600));
+    ASSERT_TRUE(link_DumpMap(".test"));
+    EXPECT_EQ(std::filesystem::status(folder + "Link.Map.test").permissions(), std::filesystem::perms(0600));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Saving: the previous file is protected until the new one is complete, the
 // backup name never replaces a file, autosave names rotate, Save Selection
 // writes the selection with its parents, and the small helpers.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -46,6 +50,49 @@ TEST_F(DocSaveTest, FailedSaveKeepsThePreviousFileAndLeavesNothingBehind) {
     EXPECT_EQ(DOC_SaveNative(Spec("new.tx"), FILETYPE_NATIVE_TEXT, DOC_SAVE), 0);
     EXPECT_EQ(Files(), std::set<std::string>{"d.tx"});
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// A save killed between any two of its steps leaves the document's name holding a
+// whole document, the old one before the rename and the new one after it; the
+// next save removes what the killed one left.
+TEST_F(DocSaveTest, ASaveKilledBetweenAnyTwoStepsLeavesAWholeDocument) {
+    const DocSaveStep steps[] = {DocSaveStep::TemporaryMade, DocSaveStep::Written, DocSaveStep::BackupMade,
+                                 DocSaveStep::Renamed, DocSaveStep::BackupRemoved};
+    for (const DocSaveStep killAt : steps) {
+        SCOPED_TRACE(static_cast<int>(killAt));
+        const std::string name = "k" + std::to_string(static_cast<int>(killAt)) + ".tx";
+        document->model->Clear(1);
+        AddLine(1);
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+        AddLine(2);
+        AddLine(3);
+
+        static DocSaveStep gKillAt;
+        gKillAt = killAt;
+        const pid_t child = fork();
+        if (child == 0) {
+            DOC_SetSaveStepHook([](DocSaveStep step) {
+                if (step == gKillAt)
+                    kill(getpid(), SIGKILL);
+            });
+            DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE);
+            _exit(0);  // the step never came
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        // The name opens, as the old document or the new one.
+        const bool renamed = killAt == DocSaveStep::Renamed || killAt == DocSaveStep::BackupRemoved;
+        document->model->Clear(1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+        EXPECT_EQ(Entities(ModelList).size(), renamed ? 3u : 1u);
+
+        // The next save of the document leaves no temporary behind.
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        for (const std::string& file : Files())
+            EXPECT_EQ(file.find(".tmp"), std::string::npos) << file;
+    }
 }
 
 TEST_F(DocSaveTest, SaveReplacesThePreviousFileWithoutTouchingOthers) {

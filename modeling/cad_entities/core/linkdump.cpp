@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "modeling/base/filemgr.h"
+#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -51,28 +52,6 @@ std::string RoleText(uint8_t role) {
     return text;
 }
 
-// Writes the text beside the target under a unique name and renames it over
-// the target, so a failed write never leaves a partial map.
-bool WriteSafely(const std::string& path, const std::string& text) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        std::remove(temp.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string link_FormatMap() {
@@ -113,5 +92,7 @@ bool link_DumpMap(const char* suffix) {
         return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return WriteSafely(folder + "Link.Map" + tail, link_FormatMap());
+    // Written beside the target and renamed over it, so a failed write never
+    // leaves a partial map.
+    return FILE_WriteReplacing(folder + "Link.Map" + tail, link_FormatMap());
 }
