@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "modeling/base/iniutils.h"
@@ -198,52 +199,71 @@ IStringTable::~IStringTable() {
 
 // Reads and checks a whole language file. Every count and length is checked
 // against the bytes that remain, so a truncated or damaged file is refused
-// before anything is allocated for it; the table then stays empty.
+// before anything is allocated for it; the table then stays empty. The file is
+// streamed: its texts go straight into the text store, which is sized from the
+// file's size and count before anything is read into it.
 bool IStringTable::ReadFile(const std::string& path) {
     std::error_code ec;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
-    if (ec || fileSize > kMaxLanguageFile)
+    if (ec || fileSize > kMaxLanguageFile || fileSize < 8)
         return false;
+    const uint64_t size = fileSize;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8))
         return false;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
-    if (size < 8)
-        return false;
-    const int32_t version = ReadBigEndian(data);
+    const int32_t version = ReadBigEndian(head);
     if (version != kFileVersion)
         return false;
-    const int32_t count = ReadBigEndian(data + 4);
+    const int32_t count = ReadBigEndian(head + 4);
     if (count < 0 || static_cast<uint64_t>(count) > (size - 8) / 8)
         return false;
 
     std::vector<StringEntry> entries(static_cast<size_t>(count));
-    size_t pos = 8;
+    std::string texts;
+    // Every byte that is not a record header is text; each text gets a zero byte.
+    const uint64_t textBytes = size - 8 - 8 * static_cast<uint64_t>(count);
+    texts.reserve(static_cast<size_t>(textBytes + std::min<uint64_t>(static_cast<uint64_t>(count), textBytes)));
+    uint64_t pos = 8;
     for (StringEntry& e : entries) {
-        if (size - pos < 8)
+        unsigned char record[8];
+        if (size - pos < 8 || !in.read(reinterpret_cast<char*>(record), 8))
             return false;
-        e.id = ReadBigEndian(data + pos);
-        e.length = ReadBigEndian(data + pos + 4);
+        e.id = ReadBigEndian(record);
+        e.length = ReadBigEndian(record + 4);
         pos += 8;
         if (e.length < 0 || static_cast<uint64_t>(e.length) > size - pos)
             return false;
         if (e.length > 0) {
-            e.text.assign(bytes, pos, static_cast<size_t>(e.length));
+            e.offset = static_cast<uint32_t>(texts.size());
+            texts.resize(texts.size() + static_cast<size_t>(e.length));
+            if (!in.read(texts.data() + e.offset, e.length))
+                return false;
+            texts.push_back('\0');
             e.hasText = true;
         }
-        pos += static_cast<size_t>(e.length);
+        pos += static_cast<uint64_t>(e.length);
     }
-    if (pos != size)
+    if (pos != size || in.peek() != std::char_traits<char>::eof())
         return false;  // bytes after the last record: not a file we wrote
 
     m_version = version;
     m_entries = std::move(entries);
+    m_texts = std::move(texts);
+    m_expanded.clear();
     m_loaded = true;
     return true;
+}
+
+const char* IStringTable::Text(uint32_t index) const {
+    if (index >= m_entries.size() || !m_entries[index].hasText)
+        return kEmptyText;
+    const auto expanded = m_expanded.find(index);
+    if (expanded != m_expanded.end())
+        return expanded->second.c_str();
+    return m_texts.data() + m_entries[index].offset;
 }
 
 const StringEntry* IStringTable::Entry(uint32_t index) const {
@@ -256,7 +276,7 @@ const char* IStringTable::GetString(uint32_t id) {
         if (static_cast<uint32_t>(e.id) == id) {
             ++e.openUses;
             ++e.totalUses;
-            return e.hasText ? e.text.c_str() : kEmptyText;
+            return Text(id - 1);
         }
     }
     ++m_missCount;
@@ -271,18 +291,22 @@ void IStringTable::ReleaseString(uint32_t id) {
 void IStringTable::ExpandEntry(uint32_t index) {
     if (index >= m_entries.size() || !m_entries[index].hasText)
         return;
-    StringEntry& e = m_entries[index];
-    if (e.text.find("$$OPTION_EQ$$") != std::string::npos) {
+    const std::string_view current(Text(index));
+    const bool hasOption = current.find("$$OPTION_EQ$$") != std::string_view::npos;
+    if (!hasOption && current.find("$$BR$$") == std::string_view::npos && !m_debugIds)
+        return;
+    std::string text(current);
+    if (hasOption) {
         std::string option;
-        if (kOptionEqIndex < m_entries.size() && m_entries[kOptionEqIndex].hasText) {
-            option = m_entries[kOptionEqIndex].text;
-        }
-        ReplaceFirst(&e.text, "$$OPTION_EQ$$", option);
+        if (kOptionEqIndex < m_entries.size() && m_entries[kOptionEqIndex].hasText)
+            option = Text(kOptionEqIndex);
+        ReplaceFirst(&text, "$$OPTION_EQ$$", option);
     }
-    ReplaceFirst(&e.text, "$$BR$$", "\r");
+    ReplaceFirst(&text, "$$BR$$", "\r");
     if (m_debugIds)
-        e.text = "{" + std::to_string(index + 1) + "}" + e.text;
-    e.length = static_cast<int32_t>(std::min<size_t>(e.text.size(), INT32_MAX));
+        text = "{" + std::to_string(index + 1) + "}" + text;
+    m_entries[index].length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+    m_expanded[index] = std::move(text);
 }
 
 // ---------------------------------------------------------------- languages

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The holder through which callers use a text: set the id, fetch the text with
@@ -39,14 +40,16 @@ const char* IString_GetString(uint32_t id);
 // Ends one lookup of id.
 void IString_ReleaseString(uint32_t id);
 
-// One text of the table.
+// One text of the table. The texts themselves lie in the table's text store, one
+// after another, each ended by a zero byte: an entry is a few numbers, so a file
+// of many short texts takes a small multiple of its size in memory.
 struct StringEntry {
     int32_t id = 0;
     int32_t length = 0;
     int32_t openUses = 0;
     int32_t totalUses = 0;
+    uint32_t offset = 0;   // where the text starts in the text store
     bool hasText = false;  // false for a stored length of 0
-    std::string text;
 };
 
 class IStringTable {
@@ -64,6 +67,8 @@ class IStringTable {
     uint32_t Count() const { return static_cast<uint32_t>(m_entries.size()); }
     uint32_t MissCount() const { return m_missCount; }
     const StringEntry* Entry(uint32_t index) const;
+    // The text of the entry at index ("" when it has none or index is out of range).
+    const char* Text(uint32_t index) const;
 
     const char* GetString(uint32_t id);
     void ReleaseString(uint32_t id);
@@ -103,6 +108,10 @@ class IStringTable {
     bool m_loaded = false;
     bool m_debugIds = false;  // texts get their id as a prefix
     std::vector<StringEntry> m_entries;
+    std::string m_texts;  // every text read, each ended by a zero byte
+    // The texts that expansion changed, by entry index (node-based: their
+    // addresses stay while others are added).
+    std::unordered_map<uint32_t, std::string> m_expanded;
 };
 
 // The process's table; null before IString_Init and after IString_Term.

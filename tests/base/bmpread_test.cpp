@@ -4,44 +4,16 @@
 #include "modeling/base/bmpread.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/heap_peak.h"
 #include "tests/support/temp_dir.h"
-
-// Every allocation of this test program is counted, so a test can see the most
-// memory a load held at one moment.
-std::atomic<std::size_t> gLiveBytes{0};
-std::atomic<std::size_t> gPeakBytes{0};
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    const std::size_t live = gLiveBytes += malloc_usable_size(p);
-    std::size_t peak = gPeakBytes.load();
-    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (p != nullptr) {
-        gLiveBytes -= malloc_usable_size(p);
-        std::free(p);
-    }
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -374,10 +346,9 @@ TEST_F(BmpRead, PictureLargerThanItsBytesIsRefused) {
     for (const char* name : {"bmp_1bpp_8417x24704_62bytes.bmp", "bmp_grey_32768x32768.bmp"}) {
         const std::string path = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/bmp/" + name;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        const std::size_t before = gLiveBytes.load();
-        gPeakBytes = before;
+        const torvex::test::HeapPeak heap;
         EXPECT_FALSE(BmpImage(path.c_str()).IsValid()) << name;
-        EXPECT_LT(gPeakBytes - before, std::size_t{1} << 20) << name;
+        EXPECT_LT(heap.Bytes(), std::size_t{1} << 20) << name;
     }
 }
 
@@ -401,11 +372,10 @@ TEST_F(BmpRead, PeakMemoryIsThePixelsAndOneRow) {
         const std::string path = dir_.file("big.bmp");
         torvex::test::WriteFileBytes(path, Build(c.bmp));
         BmpImage image;
-        const std::size_t before = gLiveBytes.load();
-        gPeakBytes = before;
+        const torvex::test::HeapPeak heap;
         ASSERT_TRUE(image.Load(path.c_str())) << c.what;
         const std::size_t pixels = std::size_t{3} * side * side;
-        EXPECT_LT(gPeakBytes - before, pixels + (std::size_t{64} << 10)) << c.what;
+        EXPECT_LT(heap.Bytes(), pixels + (std::size_t{64} << 10)) << c.what;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "modeling/base/istring.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -58,6 +59,26 @@ class IStringTest : public ::testing::Test {
 };
 
 const std::vector<Record> kYesNo = {{1, "Yes"}, {2, "No"}, {3, "Cancel"}};
+
+// A file of many short texts takes a small multiple of its size: an entry is a
+// few numbers, its text lies in one shared store.
+TEST_F(IStringTest, MemoryIsASmallMultipleOfTheFile) {
+    std::vector<std::string> texts(250000);
+    for (std::size_t i = 0; i < texts.size(); i += 3)
+        texts[i] = "t" + std::to_string(i);
+    const std::string bytes = torvex::test::NumberedLanguageFile(texts);
+    Install("English USA", bytes);
+    std::size_t peak = 0;
+    {
+        const torvex::test::HeapPeak heap;
+        ASSERT_EQ(IString_Init(), 1);
+        peak = heap.Bytes();
+    }
+    EXPECT_LT(peak, 4 * bytes.size()) << bytes.size();
+    EXPECT_STREQ(IString_GetString(4), "t3");
+    EXPECT_STREQ(IString_GetString(5), "");
+    EXPECT_EQ(IString_GetTable()->Count(), texts.size());
+}
 
 TEST_F(IStringTest, LookupsCountUsesAndMisses) {
     Install("English USA", LanguageFile(kYesNo));

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -68,12 +70,34 @@ class LangBuilderTest : public ::testing::Test {
 
 TEST_F(LangBuilderTest, MasterFileToLanguageFile) {
     Master("Master_Strings_French.txt", "Open\n\n\"Save\"\n");
+    const mode_t umaskBefore = ::umask(022);
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+    ::umask(umaskBefore);
+    // A new file gets the usual permissions, not those of a private temporary.
+    EXPECT_EQ(fs::status(Output("French")).permissions(), fs::perms(0644));
     EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"Open", "2 BLANK LINE FOUND", "Save"}));
     const std::string log = Log();
     EXPECT_EQ(log.rfind("Parsing file ", 0), 0u);
     EXPECT_NE(log.find("Line: 2 BLANK LINE FOUND\n"), std::string::npos);
     EXPECT_TRUE(log.ends_with("\n1 error found.\n")) << log;
+}
+
+// The build takes memory about the master file's size, whatever the file holds:
+// blank lines, each of which becomes a text, included.
+TEST_F(LangBuilderTest, MemoryIsAboutTheMasterFilesSize) {
+    const std::string master = std::string(200000, '\n') + std::string(20000, 'x') + "\n";
+    Master("Master_Strings_French.txt", master);
+    std::size_t peak = 0;
+    {
+        const torvex::test::HeapPeak heap;
+        ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
+        peak = heap.Bytes();
+    }
+    EXPECT_LT(peak, 2 * master.size() + (std::size_t{256} << 10)) << master.size();
+    const std::string built = ReadFileBytes(Output("French"));
+    EXPECT_EQ(built.substr(0, 8), torvex::test::BigEndian(1) + torvex::test::BigEndian(200001));
+    EXPECT_TRUE(built.ends_with(torvex::test::BigEndian(200001) + torvex::test::BigEndian(20000) +
+                                std::string(20000, 'x')));
 }
 
 TEST_F(LangBuilderTest, QuotesLineEndsAndTokens) {
