@@ -9,10 +9,13 @@
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/view/view.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "platform/win/winpaint.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -115,7 +118,31 @@ class DrawingGLServices final : public Win2dGLServices {
 
 DrawingGLServices g_glServices;
 
+// A drawing window shows its backing image; the frames go there.
+class WindowPresenter final : public GLPresenter {
+  public:
+    explicit WindowPresenter(HWND hwnd) : hwnd_(hwnd) {}
+    QImage* Target() override { return qwin_WindowImage(hwnd_); }
+    void Changed(const QRect& rect) override { qwin_DCChanged(GetDC(hwnd_), rect); }
+
+  private:
+    HWND hwnd_;
+};
+
 }  // namespace
+
+void program_Init3D(HWND hwnd) {
+    if (gl_IsOn())
+        SYS_3DLibInit(qwin_Widget(hwnd), std::make_unique<WindowPresenter>(hwnd));
+}
+
+void program_Release3D(HWND hwnd) {
+    gl_DeleteContext(qwin_Widget(hwnd));
+}
+
+void program_SetGLWindow(HWND hwnd) {
+    gl_SetCurrentWindow(hwnd != nullptr ? qwin_Widget(hwnd) : nullptr);
+}
 
 void program_InstallDrawing() {
     draw_SetViewSource(CurrentDrawView);

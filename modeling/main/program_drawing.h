@@ -4,5 +4,14 @@
 // drawing layer hands on while a frame is open.
 #pragma once
 
+#include "platform/win/wintypes.h"
+
 void program_InstallDrawing();
 void program_RemoveDrawing();
+
+// The drawing windows' OpenGL contexts, for the window layer: a context for a
+// new window (while OpenGL is on; its frames are shown in the window's backing
+// image), its release, and the window whose context the next frame uses.
+void program_Init3D(HWND hwnd);
+void program_Release3D(HWND hwnd);
+void program_SetGLWindow(HWND hwnd);

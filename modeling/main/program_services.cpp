@@ -37,6 +37,7 @@
 #include "modeling/undo/undo_services.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/winevents.h"
+#include "modeling/windows/winservices.h"
 #include "platform/win/wingeometry.h"
 
 namespace {
@@ -160,6 +161,16 @@ class ProgramGeomContext : public GeomContext {
 
 ProgramGeomContext g_geomContext;
 
+// The window layer's services: the drawing windows' OpenGL contexts.
+class ProgramWinServices : public WinServices {
+  public:
+    void Init3D(HWND hwnd) override { program_Init3D(hwnd); }
+    void Release3D(HWND hwnd) override { program_Release3D(hwnd); }
+    void SetGLWindow(HWND hwnd) override { program_SetGLWindow(hwnd); }
+};
+
+ProgramWinServices g_winServices;
+
 // The undo history's services: the current view and its standard kind.
 class ProgramUndoServices : public UndoServices {
   public:
@@ -206,9 +217,11 @@ void program_InstallServices() {
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, view_SectionHandler());
     // The drawing layer draws through the current view and the 2D port.
     program_InstallDrawing();
+    win_SetServices(&g_winServices);
 }
 
 void program_RemoveServices() {
+    win_SetServices(nullptr);
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));
     DOC_RegisterEntityKind(ENT_MATERIAL, {});

@@ -474,3 +474,40 @@ TEST_F(GLFrameTest, XorOverlayInvertsAndRestores) {
 
 }  // namespace
 }  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+struct ImagePresenter : GLPresenter {
+    QImage* image;
+    int changes = 0;
+    explicit ImagePresenter(QImage* target) : image(target) {}
+    QImage* Target() override { return image; }
+    void Changed(const QRect&) override { ++changes; }
+};
+
+TEST_F(GLFrameTest, APresenterReceivesEveryFrame) {
+    // A window that shows its own backing image: the frame lands in it, and
+    // the surface widget stays hidden.
+    QWidget host;
+    host.resize(40, 30);
+    QImage backing(40, 30, QImage::Format_ARGB32);
+    backing.fill(Qt::green);
+    auto presenter = std::make_unique<ImagePresenter>(&backing);
+    ImagePresenter* seen = presenter.get();
+    ASSERT_TRUE(SYS_3DLibInit(&host, std::move(presenter)));
+    EXPECT_FALSE(gl_SurfaceOf(&host)->isVisibleTo(&host));
+    FixedView view = FixedView::Plan(0, 0, 40, 30, 40, 30);
+    services_.prefs.background = Color8(0, 0, 200);
+    DrawViewScope current(&view);
+    ASSERT_EQ(gl_Frame(1, &view, 1), 1);
+    gl_Frame(2, &view, 1);
+    EXPECT_EQ(seen->changes, 1);
+    EXPECT_EQ(backing.pixel(0, 0), 0xff0000c8u);
+    EXPECT_EQ(backing.pixel(39, 29), 0xff0000c8u);
+    gl_DeleteContext(&host);
+    EXPECT_EQ(gl_SurfaceOf(&host), nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test

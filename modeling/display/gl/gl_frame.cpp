@@ -230,12 +230,12 @@ void LookUpLockArrays(QOpenGLContext* context) {
 
 // ---- contexts ----
 
-bool SYS_3DLibInit(QWidget* window) {
+bool SYS_3DLibInit(QWidget* window, std::unique_ptr<GLPresenter> presenter) {
     if (window == nullptr)
         return false;
     GLSurface* surface = gl_SurfaceOf(window);
     if (surface == nullptr)
-        surface = new GLSurface(window);
+        surface = new GLSurface(window, std::move(presenter));
     QString error;
     if (!surface->HasContext() && !surface->Create(&error)) {
         gl_ReportError("SYS_3DLibInit: CreateContext Failed: ", error.toLocal8Bit().constData());
@@ -305,10 +305,10 @@ int Init3DDraw(DrawView* view, int16_t displayMode) {
     QWidget* window = s.currentWindow.data();
     if (window == nullptr || gl_Services().StartingUp())
         return 0;
-    if (window->window()->isMinimized() || !window->isEnabled())
-        return 0;
     GLSurface* surface = gl_SurfaceOf(window);
     if (surface == nullptr || !surface->HasContext())
+        return 0;
+    if (surface->WindowMinimized() || !window->isEnabled())
         return 0;
     // Without a current context no OpenGL call may be made: the frame stops
     // here instead of drawing into whatever is current.

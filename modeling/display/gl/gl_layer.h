@@ -22,11 +22,13 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <memory>
 
 #include "modeling/cad_entities/core/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 class DrawView;
+class GLPresenter;
 class QWidget;
 
 // ---- start-up, contexts and frames ----
@@ -42,7 +44,9 @@ bool gl_IsOn();
 // window becomes the current GL window. A failure is reported and leaves the
 // window without a context: its frames then draw nothing. Answers whether the
 // window has a context now.
-bool SYS_3DLibInit(QWidget* window);
+// A window that shows its own backing image passes a presenter
+// (gl_surface.h), which receives every frame.
+bool SYS_3DLibInit(QWidget* window, std::unique_ptr<GLPresenter> presenter = nullptr);
 // Releases the window's context and surface.
 void gl_DeleteContext(QWidget* window);
 // The window whose context the next frame uses.

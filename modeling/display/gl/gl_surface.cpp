@@ -34,7 +34,8 @@ GLSurface* gl_SurfaceOf(QWidget* window) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-GLSurface::GLSurface(QWidget* window) : QWidget(window), window_(window) {
+GLSurface::GLSurface(QWidget* window, std::unique_ptr<GLPresenter> presenter)
+    : QWidget(window), window_(window), presenter_(std::move(presenter)) {
     // The drawing window keeps every input event; the surface only shows pictures.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,7 +44,7 @@ GLSurface::GLSurface(QWidget* window) : QWidget(window), window_(window) {
     window_->installEventFilter(this);
     Registry()[window_] = this;
     FollowWindowSize();
-    show();
+    setVisible(!presenter_);
 }
 
 GLSurface::~GLSurface() {
@@ -145,7 +146,27 @@ void GLSurface::FinishFrame() {
         for (int x = 0; x < rowWords; ++x)
             to[x] = from[x] | 0xff000000u;
     }
-    update();
+    if (!presenter_) {
+        update();
+        return;
+    }
+    QImage* target = presenter_->Target();
+    if (target == nullptr || target->isNull())
+        return;
+    const QImage shown = Composite();
+    const QRect area = QRect(QPoint(0, 0), shown.size()).intersected(target->rect());
+    QPainter painter(target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), shown, area);
+    painter.end();
+    presenter_->Changed(area);
+}
+
+bool GLSurface::WindowMinimized() const {
+    for (const QWidget* w = window_; w != nullptr; w = w->parentWidget())
+        if (w->isMinimized())
+            return true;
+    return false;
 }
 
 QImage GLSurface::Composite() const {

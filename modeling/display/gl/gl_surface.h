@@ -23,10 +23,24 @@ class QOpenGLContext;
 class QOffscreenSurface;
 class QOpenGLFramebufferObject;
 
+// Where a window that shows its own backing image wants its frames: each
+// frame is copied into the target image, and the changed part reported. The
+// window's 2D port then draws its feedback straight onto the shown frame.
+class GLPresenter {
+  public:
+    virtual ~GLPresenter() = default;
+    // The image the window shows (null while it has none).
+    virtual QImage* Target() = 0;
+    // That part of the target changed.
+    virtual void Changed(const QRect& rect) = 0;
+};
+
 class GLSurface : public QWidget {
   public:
-    // A child of the drawing window, covering its client area.
-    explicit GLSurface(QWidget* window);
+    // A child of the drawing window, covering its client area; with a
+    // presenter (owned from then on) the child stays hidden and every frame
+    // goes to the presenter's image instead.
+    explicit GLSurface(QWidget* window, std::unique_ptr<GLPresenter> presenter = nullptr);
     ~GLSurface() override;
 
     // Creates the context and its offscreen surface; false with the reason in
@@ -41,8 +55,11 @@ class GLSurface : public QWidget {
     // The client size the frames render at.
     QSize ClientSize() const;
 
-    // Reads the rendered frame back into Frame() and schedules a repaint.
+    // Reads the rendered frame back into Frame() and shows it: a repaint of
+    // the surface, or a copy into the presenter's image.
     void FinishFrame();
+    // Whether the window's client (or one of its ancestors) is minimised.
+    bool WindowMinimized() const;
     // The last frame read back (RGB32, client size).
     const QImage& Frame() const { return frame_; }
     // The feedback image composited over the frame (RGB32, client size, black
@@ -60,6 +77,7 @@ class GLSurface : public QWidget {
     bool EnsureFrameBuffer(const QSize& size);
 
     QWidget* window_;
+    std::unique_ptr<GLPresenter> presenter_;
     std::unique_ptr<QOffscreenSurface> offscreen_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> frameBuffer_;
