@@ -4,20 +4,42 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/math/lines.h"
 
 namespace {
 
 // Lines with at most this many segments are scanned; longer ones get a box tree,
 // whose leaves hold up to this many segments.
-constexpr int32_t kLeafSegments = 8;
+constexpr int32_t kLeafSegments = 4;
 
-double BoxDistance2(const Pt3D& p, const Pt3D& min, const Pt3D& max) {
-    auto axis = [](double v, double lo, double hi) {
-        const double d = v < lo ? lo - v : (v > hi ? v - hi : 0.0);
-        return d * d;
-    };
-    return axis(p.x, min.x, max.x) + axis(p.y, min.y, max.y) + axis(p.z, min.z, max.z);
+// The squared distance from p to a box (0 inside it); inlined, it is the inner
+// loop of every query.
+[[gnu::always_inline]] inline double BoxDistance2(const Pt3D& p, const Pt3D& min, const Pt3D& max) {
+    const double dx = std::max(std::max(min.x - p.x, p.x - max.x), 0.0);
+    const double dy = std::max(std::max(min.y - p.y, p.y - max.y), 0.0);
+    const double dz = std::max(std::max(min.z - p.z, p.z - max.z), 0.0);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+[[gnu::always_inline]] inline bool Coincide(const Pt3D& a, const Pt3D& b) {
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
+}
+
+// Pt3D_ProjectOnSegment inline, with the same arithmetic and the same answers: a
+// point within 1e-6 of an end projects onto that end exactly.
+[[gnu::always_inline]] inline double Project(const Pt3D& p, const Pt3D& a, const Pt3D& b, Pt3D* foot) {
+    if (Coincide(p, a)) {
+        *foot = a;
+        return 0.0;
+    }
+    if (Coincide(p, b)) {
+        *foot = b;
+        return 1.0;
+    }
+    const Pt3D d = b - a;
+    const double q = d * d;
+    const double t = q > 1e-9 ? ((p - a) * d) / q : 0.0;
+    *foot = a + d * t;
+    return t;
 }
 
 }  // namespace
@@ -62,7 +84,7 @@ int32_t LineSegmentIndex::Build(int32_t first, int32_t last) {
 void LineSegmentIndex::TestSegment(int32_t i, const Pt3D& p, bool inRangeOnly, Nearest* best,
                                    double* best2) const {
     Pt3D foot;
-    double t = Pt3D_ProjectOnSegment(p, points_[i], points_[i + 1], &foot);
+    double t = Project(p, points_[i], points_[i + 1], &foot);
     if (t < 0.0 || t > 1.0) {
         if (inRangeOnly)
             return;
@@ -90,13 +112,18 @@ LineSegmentIndex::Nearest LineSegmentIndex::FindNearest(const Pt3D& p, bool inRa
     } else {
         // Nearer boxes first; a box farther than the best foot so far cannot hold a
         // nearer one (an equally near one may still win by its lower index).
-        int32_t stack[64];
+        struct Entry {
+            int32_t node;
+            double distance2;
+        };
+        Entry stack[64];
         int top = 0;
-        stack[top++] = 0;
+        stack[top++] = {0, BoxDistance2(p, nodes_[0].min, nodes_[0].max)};
         while (top > 0) {
-            const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
-            if (BoxDistance2(p, node.min, node.max) > best2)
+            const Entry entry = stack[--top];
+            if (entry.distance2 > best2)
                 continue;
+            const Node& node = nodes_[static_cast<std::size_t>(entry.node)];
             if (node.left < 0) {
                 for (int32_t i = node.first; i < node.last; ++i) {
                     if (!pairsOnly || i % 2 == 0)
@@ -106,9 +133,16 @@ LineSegmentIndex::Nearest LineSegmentIndex::FindNearest(const Pt3D& p, bool inRa
             }
             const Node& l = nodes_[static_cast<std::size_t>(node.left)];
             const Node& r = nodes_[static_cast<std::size_t>(node.right)];
-            const bool leftFirst = BoxDistance2(p, l.min, l.max) <= BoxDistance2(p, r.min, r.max);
-            stack[top++] = leftFirst ? node.right : node.left;
-            stack[top++] = leftFirst ? node.left : node.right;
+            const double dl = BoxDistance2(p, l.min, l.max);
+            const double dr = BoxDistance2(p, r.min, r.max);
+            // The nearer child is searched first; a child beyond the best is not kept.
+            const bool leftFirst = dl <= dr;
+            const Entry nearer{leftFirst ? node.left : node.right, leftFirst ? dl : dr};
+            const Entry farther{leftFirst ? node.right : node.left, leftFirst ? dr : dl};
+            if (farther.distance2 <= best2)
+                stack[top++] = farther;
+            if (nearer.distance2 <= best2)
+                stack[top++] = nearer;
         }
     }
     if (best.segment >= 0)
