@@ -89,8 +89,10 @@ void SendPlayed(const MSG& msg) {
 
 void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window) {
     JournalEvent ev;
-    if (!Journal::ReadEvent(&ev))
+    if (!Journal::ReadEvent(&ev)) {
+        LeaveJournalTime();
         return;
+    }
     if (ev.time == 0)
         return;
     MSG msg;

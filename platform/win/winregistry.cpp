@@ -128,6 +128,9 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs) {
         if (auto* area = qobject_cast<QMdiArea*>(pw)) {
             auto* sub = new QMdiSubWindow;
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            // Its menu's key shortcuts (Control+F4 closes) would act behind
+            // the program's back; the program matches its own keys.
+            sub->setSystemMenu(nullptr);
             QWidget* surface = MakeSurface(nullptr, Qt::Widget);
             sub->setWidget(surface);
             area->addSubWindow(sub);
