@@ -34,6 +34,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -117,7 +121,7 @@ class ViewClass : public EntData, public ModelView, public CPView {
 
     // ---- perspective: the sign of one number carries the switch ----
     // True when the perspective distance is greater than 0.
-    bool IsPerspective() const override { return data_.perspectiveDistance > 0.0; }
+    bool IsPerspective() const final { return data_.perspectiveDistance > 0.0; }
     // On: distance := |distance|; off: distance := -|distance|.
     void SetPerspective(int16_t on);
     // |distance|; a stored 0 (or NaN) first becomes -100.
@@ -133,7 +137,7 @@ class ViewClass : public EntData, public ModelView, public CPView {
     // ---- world, view and screen (view_mapping.cpp) ----
     // Carries world points into view space in place, with the perspective
     // divide when perspective is on. The last argument is not used.
-    void WorldToViewPoints(int32_t count, Pt3D* points, int unused = 0) const override;
+    void WorldToViewPoints(int32_t count, Pt3D* points, int unused = 0) const final;
     // Undoes the perspective divide of a view-space point and carries it to world.
     Pt3D PerspectiveToWorld(const Pt3D& view) const;
     // A view-space point times the inverse matrix (no perspective undone).
@@ -148,7 +152,7 @@ class ViewClass : public EntData, public ModelView, public CPView {
     // Unrounded, unclamped.
     void ViewToScreenD(double x, double y, double z, double* sx, double* sy) const;
     // A world point to pixels, clamped once to [-32736, 32735].
-    void PointToScreen(const Pt3D& world, int16_t* sx, int16_t* sy) const override;
+    void PointToScreen(const Pt3D& world, int16_t* sx, int16_t* sy) const final;
     void WorldToScreen(double x, double y, double z, int16_t* sx, int16_t* sy) const;
     void WorldToScreenD(double x, double y, double z, double* sx, double* sy) const;
 
@@ -226,8 +230,75 @@ class ViewClass : public EntData, public ModelView, public CPView {
     void PushWindow(const ViewWindow& window);
 
   private:
+    // x and y of a world point in view space, perspective divide included.
+    void ViewXY(const Pt3D& world, double* x, double* y) const;
+
     ViewData data_;
 };
+
+// The first clamp of every conversion to pixels: values above 32735 give
+// 32735, below -32736 (and NaN) give -32736, the rest are truncated towards
+// zero. On x86-64 it is a max, a min and a truncation, without branches
+// (MAXSD gives its second operand for a NaN).
+inline int16_t view_ClampPixel(double f) {
+#if defined(__SSE2__)
+    __m128d v = _mm_max_sd(_mm_set_sd(f), _mm_set_sd(VIEW_PIXEL_MIN));
+    v = _mm_min_sd(v, _mm_set_sd(VIEW_PIXEL_MAX));
+    return static_cast<int16_t>(_mm_cvttsd_si32(v));
+#else
+    f = f > VIEW_PIXEL_MIN ? f : static_cast<double>(VIEW_PIXEL_MIN);
+    f = f < VIEW_PIXEL_MAX ? f : static_cast<double>(VIEW_PIXEL_MAX);
+    return static_cast<int16_t>(static_cast<int>(f));
+#endif
+}
+
+// Whether a matrix needs no homogeneous divide: its last column is exactly
+// (0, 0, 0, 1) (either zero). Compared as bit patterns, which costs less than
+// four floating-point comparisons on every point drawn.
+inline bool view_IsAffine(const double (&m)[4][4]) {
+    uint64_t a, b, c, w;
+    std::memcpy(&a, &m[0][3], sizeof a);
+    std::memcpy(&b, &m[1][3], sizeof b);
+    std::memcpy(&c, &m[2][3], sizeof c);
+    std::memcpy(&w, &m[3][3], sizeof w);
+    return ((a | b | c) << 1) == 0 && w == 0x3FF0000000000000ULL;
+}
+
+// PointToScreen runs for every point drawn: it is inline, and an affine
+// camera (every camera this module sets) is computed on the spot.
+__attribute__((always_inline)) inline void ViewClass::ViewXY(const Pt3D& w, double* x, double* y) const {
+    const double (&m)[4][4] = data_.matrix.m;
+    if (!view_IsAffine(m)) {
+        Pt3D p = w;
+        WorldToViewPoints(1, &p);
+        *x = p.x;
+        *y = p.y;
+        return;
+    }
+    double vx = w.x * m[0][0] + w.y * m[1][0] + w.z * m[2][0] + m[3][0];
+    double vy = w.x * m[0][1] + w.y * m[1][1] + w.z * m[2][1] + m[3][1];
+    if (IsPerspective()) {
+        const double d = data_.perspectiveDistance;
+        const double z = w.x * m[0][2] + w.y * m[1][2] + w.z * m[2][2] + m[3][2];
+        const double zd = z - d;
+        if (zd < -0.001) {
+            const double r = 1.0 / zd;
+            vx = ((data_.viewMax.x + data_.viewMin.x) / 2.0 * z - d * vx) * r;
+            vy = ((data_.viewMax.y + data_.viewMin.y) / 2.0 * z - d * vy) * r;
+        }
+    }
+    *x = vx;
+    *y = vy;
+}
+
+__attribute__((always_inline)) inline void ViewClass::PointToScreen(const Pt3D& world, int16_t* sx, int16_t* sy) const {
+    double x = 0.0;
+    double y = 0.0;
+    ViewXY(world, &x, &y);
+    const ViewData& v = data_;
+    *sx = view_ClampPixel(v.sMinX + ((x - v.viewMin.x) * v.xScale + 0.5));
+    *sy = view_ClampPixel(v.sMaxY - ((y - v.viewMin.y) * v.yScale + 0.5));
+}
 
 // ---- the current views ----
 // The current drawing window's view and the view everything is drawn through;

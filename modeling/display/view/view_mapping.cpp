@@ -43,8 +43,10 @@ void Convert(int32_t count, Pt3D* points, const double (&m)[4][4], double d, dou
             // Points level with the eye or behind it stay undivided.
             const double zd = z - d;
             if (zd < -0.001) {
-                x = (cx * z - d * x) / zd;
-                y = (cy * z - d * y) / zd;
+                // One division per point: the reciprocal serves x and y.
+                const double r = 1.0 / zd;
+                x = (cx * z - d * x) * r;
+                y = (cy * z - d * y) * r;
             }
         }
         p.x = x;
@@ -68,7 +70,7 @@ void ViewClass::WorldToViewPoints(int32_t count, Pt3D* points, int) const {
         return;
     const ViewData& v = data_;
     const double (&m)[4][4] = v.matrix.m;
-    const bool affine = m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0;
+    const bool affine = view_IsAffine(m);
     if (!IsPerspective()) {
         if (affine)
             Convert<true, false>(count, points, m, 0.0, 0.0, 0.0);
@@ -151,15 +153,6 @@ void ViewClass::ScreenToWorldD(double sx, double sy, double* x, double* y, doubl
     ViewPlaneToWorld(*this, vx, vy, x, y, z);
 }
 
-int16_t view_ClampPixel(double f) {
-    if (f > VIEW_PIXEL_MAX)
-        return static_cast<int16_t>(VIEW_PIXEL_MAX);
-    // NaN fails this test too and comes out at the lower bound.
-    if (f >= VIEW_PIXEL_MIN)
-        return static_cast<int16_t>(f);  // truncation towards zero
-    return static_cast<int16_t>(VIEW_PIXEL_MIN);
-}
-
 int16_t view_ClampToScreen(int16_t pixel) {
     const int limit = globals != nullptr && globals->Printing != 0 ? VIEW_OUTPUT_LIMIT : VIEW_SCREEN_LIMIT;
     return static_cast<int16_t>(std::clamp<int>(pixel, -limit, limit));
@@ -177,14 +170,6 @@ void ViewClass::ViewToScreenD(double x, double y, double, double* sx, double* sy
     const ViewData& v = data_;
     *sx = v.sMinX + (x - v.viewMin.x) * v.xScale;
     *sy = v.sMaxY - (y - v.viewMin.y) * v.yScale;
-}
-
-void ViewClass::PointToScreen(const Pt3D& world, int16_t* sx, int16_t* sy) const {
-    Pt3D p = world;
-    WorldToViewPoints(1, &p);
-    const ViewData& v = data_;
-    *sx = view_ClampPixel(v.sMinX + ((p.x - v.viewMin.x) * v.xScale + 0.5));
-    *sy = view_ClampPixel(v.sMaxY - ((p.y - v.viewMin.y) * v.yScale + 0.5));
 }
 
 void ViewClass::WorldToScreen(double x, double y, double z, int16_t* sx, int16_t* sy) const {

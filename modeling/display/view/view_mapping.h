@@ -8,9 +8,7 @@
 
 #include "modeling/math/pt3d.h"
 
-// The first clamp of every conversion to pixels: values above 32735 give
-// 32735, below -32736 (and NaN) give -32736, the rest are truncated towards zero.
-int16_t view_ClampPixel(double f);
+// The first clamp of every conversion to pixels is view_ClampPixel (view.h).
 // The second clamp of ViewToScreen: to [-16000, 16000], or [-32700, 32700]
 // while the output-pass byte of the application state is set.
 int16_t view_ClampToScreen(int16_t pixel);
