@@ -108,3 +108,10 @@ int16_t undo_SaveACurveCopy(EntData* curve);
 // valid range is reported; other types need arguments a class must give and
 // answer 0 here.
 int16_t undo_RecordEntity(EntData* entity, int32_t type, int32_t value);
+
+// The mapping of classes whose state is their def points and header (curves,
+// work planes): UNDO_PTS and UNDO_MISC_DATA SavePoints, UNDO_FLAGS SaveHeader,
+// UNDO_REMOVE SaveRemove, UNDO_FLAG SaveFlag; every other valid type records
+// nothing. A type outside the valid range is reported under the class's source
+// file and line, and records nothing.
+int16_t undo_RecordPointsEntity(EntData* entity, int32_t type, int32_t value, const char* source, int line);

@@ -144,3 +144,23 @@ int16_t undo_RecordEntity(EntData* entity, int32_t type, int32_t value) {
             return 0;
     }
 }
+
+int16_t undo_RecordPointsEntity(EntData* entity, int32_t type, int32_t value, const char* source, int line) {
+    if (!undo_IsValidActionType(type)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", source, line);
+        return 0;
+    }
+    switch (type) {
+        case UNDO_PTS:
+        case UNDO_MISC_DATA:
+            return undo_SavePoints(entity);
+        case UNDO_FLAGS:
+            return undo_SaveHeader(entity);
+        case UNDO_REMOVE:
+            return undo_SaveRemove(entity, value);
+        case UNDO_FLAG:
+            return undo_SaveFlag(entity, value);
+        default:
+            return 0;
+    }
+}

@@ -281,25 +281,9 @@ int CPClass::ReadData(FILE* stream, signed char mode) {
 // ---- undo and transform --------------------------------------------------------
 
 int16_t CPClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE",
-                     "modeling/cad_entities/core/cp", __LINE__);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-        case UNDO_MISC_DATA:  // a plane keeps no class data beyond its points
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        default:
-            // The frames, matrices and showAxes are not part of any undo record.
-            return 0;
-    }
+    // A plane keeps no class data beyond its points; its frames, matrices and
+    // showAxes are not part of any undo record.
+    return undo_RecordPointsEntity(this, action, value, "modeling/cad_entities/core/cp", __LINE__);
 }
 
 void CPClass::Transform(int, Matrix3D) {}

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/undo/undo.h"
 
@@ -49,23 +49,7 @@ CurveClass::~CurveClass() {
 // ---- EntData operations ---------------------------------------------------------
 
 int16_t CurveClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-        case UNDO_MISC_DATA:
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        default:
-            return 0;
-    }
+    return undo_RecordPointsEntity(this, action, value, __FILE__, __LINE__);
 }
 
 void CurveClass::SetDisplayMode(int mode) {
@@ -153,6 +137,17 @@ void CurveClass::DrawTrimArrows() {
         return;
     const Pt3D direction = *trimDirection_;
     curve_Services().solid_DrawTrimArrows(*this, direction);
+}
+
+void CurveClass::RefreshAfterUpdate() {
+    ComputeExtents(17);
+    if (Flags().hiddenState == 0 || Flags().hiddenState == 2) {
+        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+    } else {
+        SetSnapData(nullptr);
+    }
+    link_Propagate(0, this);
+    Flags().SetNeedsRegen(0);
 }
 
 void CurveClass::DestroyRenderPrimitive() {

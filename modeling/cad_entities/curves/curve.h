@@ -138,6 +138,11 @@ class CurveClass : public EntData, public KernelBodyHolder {
     const std::shared_ptr<tvk::geom::CurveEdge>& PreparedEdge() const { return preparedEdge_; }
     void SetPreparedEdge(std::shared_ptr<tvk::geom::CurveEdge> edge) { preparedEdge_ = std::move(edge); }
 
+  protected:
+    // What the Update of a kind ends with: the extents and the snap data are
+    // refreshed, the dependents marked, and the curve needs no regeneration.
+    void RefreshAfterUpdate();
+
   private:
     KernelObject kernelObject_;
     std::shared_ptr<tvk::geom::CurveEdge> preparedEdge_;

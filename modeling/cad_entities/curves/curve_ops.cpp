@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -44,12 +45,6 @@ class KernelQuietScope {
     uint8_t busy_ = 1;
     uint8_t interruptible_ = 1;
 };
-
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    u.Normalize();
-    return u;
-}
 
 // The pieces of one kernel split of a curve, in order; the caller owns them.
 std::vector<EntData*> KernelSplit(CurveClass& curve, const Pt3D& at) {
@@ -150,7 +145,7 @@ int16_t CurveClass::ParamAtLength(double length, Pt3D* point, Pt3D* tangent, dou
     if (Type() == ENT_LINE) {
         auto* line = static_cast<LineClass*>(this);
         const int32_t n = std::min(NumDefPts(), AllocatedPts());
-        const Pt3D* pts = static_cast<const EntData*>(this)->AccessPts(ENT_PTS_START);
+        const Pt3D* pts = curve_ReadPts(*this);
         const std::vector<double>& walk = line->Segments().Walk();
         // The first segment whose end reaches the length (sum >= length).
         const auto reach = std::lower_bound(walk.begin() + std::min<std::ptrdiff_t>(1, walk.size()), walk.end(),
@@ -180,8 +175,8 @@ CurveClass* CurveClass::Offset(int16_t mode, double distance, const Pt3D* normal
         ClosestPoint(0, *side, &foot, &tangent, nullptr);
         if (mode == 1)
             distance = Pt3D_Distance(*side, foot);
-        const Pt3D r = Unit(*normal ^ tangent);
-        const Pt3D q = Unit(*side - foot);
+        const Pt3D r = curve_Unit(*normal ^ tangent);
+        const Pt3D q = curve_Unit(*side - foot);
         if (r * q > 0.0)
             distance = -distance;
     }
@@ -267,11 +262,11 @@ void CurveClass::Reverse(int16_t mode) {
 CurveClass* CurveClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
     if (planePoint == nullptr || planeNormal == nullptr)
         return nullptr;
-    const Pt3D n = Unit(*planeNormal);
+    const Pt3D n = curve_Unit(*planeNormal);
     CurveServices& services = curve_Services();
     if (Type() == ENT_BSPL) {
         Pt3D origin, own;
-        if (services.curve_GetPlane(*this, &origin, &own) && std::abs(Unit(own) * n) > 0.999999) {
+        if (services.curve_GetPlane(*this, &origin, &own) && std::abs(curve_Unit(own) * n) > 0.999999) {
             EntData* copy = Clone(Matrix3D());
             CurveClass* curve = curve_Cast(copy);
             if (curve == nullptr) {

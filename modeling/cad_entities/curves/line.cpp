@@ -7,12 +7,12 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/bbox.h"
@@ -20,17 +20,6 @@
 #include "modeling/undo/undo.h"
 
 namespace {
-
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    u.Normalize();
-    return u;
-}
-
-// The points for reading: the const access does not count as a change of them.
-const Pt3D* ReadPts(const EntData& e) {
-    return e.AccessPts(ENT_PTS_START);
-}
 
 // The work plane's X axis and normal (world X and Z without one).
 void WorkPlaneAxes(Pt3D* xAxis, Pt3D* normal) {
@@ -90,13 +79,13 @@ int32_t LineClass::NumDefPts() const {
 }
 
 int16_t LineClass::Undo(int action, int32_t value) {
-    return CurveClass::Undo(action, value);
+    return undo_RecordPointsEntity(this, action, value, __FILE__, __LINE__);
 }
 
 void LineClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
     const int32_t n = Flags().subType == LINE_CONSTRUCTION ? std::min<int32_t>(2, AllocatedPts())
                                                            : std::min(NumDefPts(), AllocatedPts());
-    Pt3D_BoundingBox(ReadPts(*this), n, 0, static_cast<short>(flags & EXT_VIEW ? GEOM_BOX_VIEW : 0), min,
+    Pt3D_BoundingBox(curve_ReadPts(*this), n, 0, static_cast<short>(flags & EXT_VIEW ? GEOM_BOX_VIEW : 0), min,
                      max);
 }
 
@@ -117,14 +106,7 @@ int LineClass::Update() {
     }
     if (KernelField())
         curve_Kernel().DropBody(*this);
-    ComputeExtents(17);
-    if (Flags().hiddenState == 0 || Flags().hiddenState == 2) {
-        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
-    } else {
-        SetSnapData(nullptr);
-    }
-    link_Propagate(0, this);
-    Flags().SetNeedsRegen(0);
+    RefreshAfterUpdate();
     DestroyRenderPrimitive();
     return 1;
 }
@@ -156,7 +138,7 @@ EntData* LineClass::Clone(const Matrix3D& matrix) const {
     if (copy == nullptr)
         return nullptr;
     const int32_t n = std::min(NumDefPts(), AllocatedPts());
-    copy->AssignPts(ReadPts(*this), n);
+    copy->AssignPts(curve_ReadPts(*this), n);
     if (copy->AllocatedPts() < n || n == 0) {
         delete copy;
         return nullptr;
@@ -194,7 +176,7 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent) 
     const int32_t n = std::min(NumDefPts(), AllocatedPts());
     if (n < 2)
         return 0;
-    const Pt3D* pts = ReadPts(*this);
+    const Pt3D* pts = curve_ReadPts(*this);
     const bool pairs = Flags().subType == LINE_SEGMENTS && n > 2;
     // The last point of the line: of the last whole pair for separate segments.
     const int32_t last = pairs ? (n % 2 == 0 ? n - 1 : n - 2) : n - 1;
@@ -202,14 +184,14 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent) 
         if (point != nullptr)
             *point = pts[0];
         if (tangent != nullptr)
-            *tangent = Unit(pts[1] - pts[0]);
+            *tangent = curve_Unit(pts[1] - pts[0]);
         return 1;
     }
     if (t > 0.999) {
         if (point != nullptr)
             *point = pts[last];
         if (tangent != nullptr)
-            *tangent = Unit(pts[last] - pts[last - 1]);
+            *tangent = curve_Unit(pts[last] - pts[last - 1]);
         return 1;
     }
     const double target = t * Length(0.0, 1.0);
@@ -229,7 +211,7 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent) 
     if (point != nullptr)
         Pt3D_Lerp(u, pts[from], pts[to], point);
     if (mode == 2 && tangent != nullptr)
-        *tangent = Unit(pts[to] - pts[from]);
+        *tangent = curve_Unit(pts[to] - pts[from]);
     return 1;
 }
 
@@ -241,10 +223,10 @@ bool LineClass::ClosestPointRule(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* 
         *t = 0.0;
         return n == 1;
     }
-    const Pt3D* pts = ReadPts(*this);
+    const Pt3D* pts = curve_ReadPts(*this);
     if (n == 2) {
         *t = Pt3D_ProjectOnSegment(p, pts[0], pts[1], foot);
-        *tangent = Unit(pts[1] - pts[0]);
+        *tangent = curve_Unit(pts[1] - pts[0]);
         if (mode == 0 && (*t < 0.0 || *t > 1.0)) {
             *foot = *t < 0.0 ? pts[0] : pts[1];
             *t = *t < 0.0 ? 0.0 : 1.0;
@@ -263,7 +245,7 @@ bool LineClass::ClosestPointRule(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* 
             return false;
         *foot = near.foot;
         *t = near.t;
-        *tangent = Unit(pts[near.segment + 1] - pts[near.segment]);
+        *tangent = curve_Unit(pts[near.segment + 1] - pts[near.segment]);
         return true;
     }
     const LineSegmentIndex::Nearest near = index.FindNearest(p, false, false, 1e12);
@@ -276,19 +258,19 @@ bool LineClass::ClosestPointRule(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* 
     // Near an open end, modes other than 0 follow the end segment's line past it.
     if (mode != 0 && s == 0 && std::abs(near.distance - Pt3D_Distance(p, pts[0])) <= 1e-4) {
         *t = Pt3D_ProjectOnSegment(p, pts[0], pts[1], foot);
-        *tangent = Unit(pts[1] - pts[0]);
+        *tangent = curve_Unit(pts[1] - pts[0]);
         return true;
     }
     if (mode != 0 && s == n - 2 && std::abs(near.distance - Pt3D_Distance(p, pts[n - 1])) <= 1e-4) {
         *t = Pt3D_ProjectOnSegment(p, pts[n - 2], pts[n - 1], foot);
-        *tangent = Unit(pts[n - 1] - pts[n - 2]);
+        *tangent = curve_Unit(pts[n - 1] - pts[n - 2]);
         return true;
     }
     *foot = near.foot;
     const double total = TotalLength();
     const double along = index.Walk()[s] + Pt3D_Distance(pts[s], near.foot);
     *t = total > 1e-4 ? along / total : 0.0;
-    *tangent = Unit(pts[s + 1] - pts[s]);
+    *tangent = curve_Unit(pts[s + 1] - pts[s]);
     return true;
 }
 
@@ -322,7 +304,7 @@ void LineClass::SetLength(double length) {
     if (std::min(NumDefPts(), AllocatedPts()) < 2)
         return;
     Pt3D* pts = AccessPts(ENT_PTS_START);
-    const Pt3D direction = Unit(pts[1] - pts[0]);
+    const Pt3D direction = curve_Unit(pts[1] - pts[0]);
     if (Flags().subType == LINE_MIDPOINT) {
         const Pt3D mid = (pts[0] + pts[1]) * 0.5;
         pts[0] = mid - direction * (length / 2.0);
@@ -346,7 +328,7 @@ void LineClass::MakeConstruction() {
 void LineClass::RemoveDuplicatePoints() {
     const int32_t n = AllocatedPts();
     if (n > 0) {
-        const Pt3D* pts = ReadPts(*this);
+        const Pt3D* pts = curve_ReadPts(*this);
         std::vector<Pt3D> kept{pts[0]};
         for (int32_t i = 1; i < n; ++i) {
             if (pts[i] != kept.back())

@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/undo/undo_types.h"
 
@@ -12,7 +13,7 @@ void LineClass::Draw(int mode) {
     if (Flags().subType != LINE_CONSTRUCTION) {
         EntData::Draw(mode);
     } else if (n >= 2) {
-        const Pt3D* pts = static_cast<const EntData*>(this)->AccessPts(ENT_PTS_START);
+        const Pt3D* pts = curve_ReadPts(*this);
         if (s.OpenGLDraws()) {
             // Through OpenGL a construction line is a stippled segment.
             SetupPen(this, mode == 1 && Flags().selected != 0 ? 10 : mode, nullptr);
@@ -42,7 +43,7 @@ int LineClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
         // The line's own points, stepping over the gaps of separate segments.
         const int32_t n = std::min(NumDefPts(), AllocatedPts());
         const int step = Flags().subType == LINE_SEGMENTS ? 2 : 1;
-        result = s.Selection_HitTestCurve(*this, static_cast<const EntData*>(this)->AccessPts(ENT_PTS_START), n,
+        result = s.Selection_HitTestCurve(*this, curve_ReadPts(*this), n,
                                           step, request, hit, hitData);
     }
     return result;

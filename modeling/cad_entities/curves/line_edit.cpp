@@ -8,22 +8,13 @@
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/math/lines.h"
 
 namespace {
-
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    u.Normalize();
-    return u;
-}
-
-const Pt3D* ReadPts(const EntData& e) {
-    return e.AccessPts(ENT_PTS_START);
-}
 
 // A new subtype-1 line on the points, updated; null when it cannot be made.
 LineClass* NewLine(const Pt3D* points, int32_t count) {
@@ -87,7 +78,7 @@ std::vector<Pt3D> line_OffsetPoints(const Pt3D* points, int count, const Pt3D& n
     std::vector<Pt3D> moved(points, points + std::max(count, 0));
     if (count < 2)
         return moved;
-    auto shift = [&](int32_t i) { return Unit(normal ^ (points[i + 1] - points[i])) * distance; };
+    auto shift = [&](int32_t i) { return curve_Unit(normal ^ (points[i + 1] - points[i])) * distance; };
     if (pairsOnly) {
         // Separate segments move one by one: the gaps between them are no segments.
         for (int32_t k = 0; 2 * k + 1 < count; ++k) {
@@ -119,7 +110,7 @@ void LineClass::BreakAt(int, double t, const Pt3D* at) {
     const int32_t n = std::min(NumDefPts(), AllocatedPts());
     if (at == nullptr || n < 2 || t < 1e-4 || t > 0.9999)
         return;
-    const Pt3D* pts = ReadPts(*this);
+    const Pt3D* pts = curve_ReadPts(*this);
     LineClass* first = nullptr;
     LineClass* second = nullptr;
     if (n == 2) {
@@ -162,7 +153,7 @@ void LineClass::SplitAt(const Pt3D* points, int count, kelList* out) {
     const int32_t n = std::min(NumDefPts(), AllocatedPts());
     if (points == nullptr || out == nullptr || n < 2 || (count != 1 && count != 2))
         return;
-    const Pt3D* pts = ReadPts(*this);
+    const Pt3D* pts = curve_ReadPts(*this);
     if (n < 3) {
         const Pt3D& P = points[0];
         if (count == 1) {
@@ -193,7 +184,7 @@ void LineClass::SplitAt(const Pt3D* points, int count, kelList* out) {
     if (pieces.size() == 2) {
         for (LineClass* half : pieces) {
             kelList parts;
-            line_SplitPolyline(&points[1], ReadPts(*half), half->AllocatedPts(), &parts);
+            line_SplitPolyline(&points[1], curve_ReadPts(*half), half->AllocatedPts(), &parts);
             if (parts.GetCount() == 0) {
                 out->Add(half);  // the second point is not on this half: it stays whole
                 continue;
@@ -222,7 +213,7 @@ int16_t LineClass::MoveEndTo(const Pt3D* point, int16_t end) {
         return 1;
     }
     const LineSegmentIndex::Nearest near = Segments().FindNearest(P, false, false, 1e12);
-    std::vector<Pt3D> pts(ReadPts(*this), ReadPts(*this) + n);
+    std::vector<Pt3D> pts(curve_ReadPts(*this), curve_ReadPts(*this) + n);
     const int32_t s = std::max(near.segment, 0);
     if (s == 0 && std::abs(near.distance - Pt3D_Distance(P, pts[0])) <= 1e-4) {
         // Beyond the start: the first segment's line is extended or shortened.
@@ -255,7 +246,7 @@ CurveClass* LineClass::Offset(int16_t mode, double distance, const Pt3D* normal,
             distance = -distance;
     }
     const std::vector<Pt3D> moved =
-        line_OffsetPoints(ReadPts(*this), n, *normal, distance, Flags().subType == LINE_SEGMENTS);
+        line_OffsetPoints(curve_ReadPts(*this), n, *normal, distance, Flags().subType == LINE_SEGMENTS);
     auto* line = new (std::nothrow) LineClass();
     if (line == nullptr)
         return nullptr;
@@ -273,9 +264,9 @@ CurveClass* LineClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeN
     const int32_t n = std::min(NumDefPts(), AllocatedPts());
     if (planePoint == nullptr || planeNormal == nullptr || n < 1)
         return nullptr;
-    const Pt3D normal = Unit(*planeNormal);
-    const Pt3D* pts = ReadPts(*this);
-    if (n == 2 && std::abs(Unit(pts[1] - pts[0]) * normal) > 0.999999999) {
+    const Pt3D normal = curve_Unit(*planeNormal);
+    const Pt3D* pts = curve_ReadPts(*this);
+    if (n == 2 && std::abs(curve_Unit(pts[1] - pts[0]) * normal) > 0.999999999) {
         // Seen along the normal the line is a point.
         Pt3D at;
         Pt3D_ProjectOnPlane(&at, pts[0], normal, *planePoint);

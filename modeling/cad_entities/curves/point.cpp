@@ -5,7 +5,6 @@
 #include <array>
 #include <new>
 
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/math/bbox.h"
 #include "modeling/math/matrix3d.h"
@@ -45,7 +44,7 @@ PointClass::PointClass(const Pt3D& point) : PointClass(&point) {}
 PointClass::~PointClass() = default;
 
 int16_t PointClass::Undo(int action, int32_t value) {
-    return CurveClass::Undo(action, value);
+    return undo_RecordPointsEntity(this, action, value, __FILE__, __LINE__);
 }
 
 void PointClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
@@ -85,13 +84,6 @@ int PointClass::Update() {
     int status = 1;
     if (const PointRegenerator regenerate = Regenerators()[Flags().subType])
         status = regenerate(this);
-    ComputeExtents(17);
-    if (Flags().hiddenState == 0 || Flags().hiddenState == 2) {
-        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
-    } else {
-        SetSnapData(nullptr);
-    }
-    link_Propagate(0, this);
-    Flags().SetNeedsRegen(0);
+    RefreshAfterUpdate();
     return status;
 }
