@@ -160,7 +160,9 @@ int16_t GEI_EntityFromBody(const KernelObject& object, EntData** solid, EntData*
         out = surface;
     }
     const AcisEntityMaker maker = acis_EntityMaker(kind);
-    EntData* entity = maker != nullptr ? maker() : nullptr;
+    if (out == nullptr || maker == nullptr)
+        return 0;
+    EntData* entity = maker();
     if (entity == nullptr)
         return 0;
     if (subType != 0)
@@ -171,10 +173,7 @@ int16_t GEI_EntityFromBody(const KernelObject& object, EntData** solid, EntData*
         return 0;
     }
     entity->Update();
-    if (out != nullptr)
-        *out = entity;
-    else
-        delete entity;
+    *out = entity;
     return 1;
 }
 

@@ -78,7 +78,7 @@ int16_t GEI_ConvertBodyToSplines(EntData* entity);
 // closed body a solid (subtype 16), any other body with faces a surface (subtype 225).
 // The entity receives the body (renumber false) and is updated; exactly one
 // out-argument is set. 0 for anything but a body, a body without faces and edges, or
-// when the class's maker is missing.
+// when the class's maker or the out-argument for it is missing.
 int16_t GEI_EntityFromBody(const KernelObject& object, EntData** solid, EntData** surface, EntData** curve);
 
 // SAT files hold kernel data in the original modeller's own text form, which this

@@ -82,16 +82,17 @@ int16_t GEI_RotateBody(EntData* entity, const Pt3D& point, const Pt3D& axis, dou
 }
 
 int16_t GEI_MirrorBody(EntData* entity, const Pt3D& point, const Pt3D& normal, const Matrix3D* matrix) {
-    if (acis_Field(entity, true) == nullptr || !*acis_Field(entity, true))
+    KernelObject* field = acis_Field(entity, true);
+    if (field == nullptr || !*field)
         return 0;
     if (normal.Length() < kShortestMirrorNormal) {
         // No plane to mirror in: the caller's matrix says what to do, and without one
         // there is nothing to apply.
         if (matrix == nullptr)
             return 0;
-        return GEI_TransformBody(acis_Field(entity, true), *matrix);
+        return GEI_TransformBody(field, *matrix);
     }
-    return ApplyToEntity(entity, [&](const tvk::Body& body) {
+    return Apply(field, [&](const tvk::Body& body) {
         return tvk::mirrorBody(body, ToPoint3(point), ToPoint3(normal));
     });
 }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
+
+#include "platform/kernel/id_table.h"
 
 namespace tvk {
 
@@ -54,43 +54,48 @@ void assignIds(std::vector<Id>& ids, bool renumber, IdCounter& counter) {
 }
 
 void uniquifyIds(std::vector<Id>& ids) {
-    // Where each id occurs, in ascending position: the rule asks for occurrence counts
-    // and the second occurrence, and a body may have thousands of faces.
-    std::unordered_map<Id, std::vector<size_t>> where;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    // The rule walks the array in order; at each position it asks whether the id there
+    // occurs twice or more and, if so, relabels its second occurrence counted from the
+    // start. Taken literally that is quadratic. The same relabelling in one pass: at the
+    // first occurrence of an id its second occurrence is relabelled; every later
+    // occurrence is, when its turn comes, the second one left (those before it have been
+    // relabelled), so it is relabelled itself. Ids never leave the array (the first
+    // occurrence stays), so the ids taken only grow.
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(ids.size(), std::numeric_limits<int32_t>::max()));
+    IdTable table(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
         if (ids[i] != kNoId)
-            where[ids[i]].push_back(i);
+            table.note(ids[i], i);
     }
-    auto taken = [&](int64_t c) {
-        auto it = where.find(static_cast<Id>(c));
-        return c <= std::numeric_limits<Id>::max() && it != where.end() && !it->second.empty();
-    };
     int64_t generation = 1;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    for (int32_t i = 0; i < n; ++i) {
         const Id a = ids[i];
         if (a == kNoId)
             continue;
-        std::vector<size_t>& at = where[a];
-        if (at.size() < 2)
-            continue;
-        // The second occurrence counted from the start of the array.
-        const size_t j = at[1];
+        const IdTable::Entry& e = *table.find(a);
+        int32_t j;
+        if (e.first == i) {
+            if (e.second < 0)
+                continue;
+            j = e.second;
+        } else {
+            j = i;
+        }
         // The first candidate is a + g steps; each further one adds one more step than the
         // last, until one is free (a candidate used unchecked could repeat an id and leave
         // the repair undone). Arithmetic is done in 64 bits so that a long run of repeats
         // cannot overflow; the search ends once a candidate no longer fits.
+        constexpr int64_t kMax = std::numeric_limits<Id>::max();
         int64_t c = a + generation * kIdStep;
-        for (int64_t k = 1; taken(c); ++k)
+        for (int64_t k = 1; c <= kMax && table.contains(static_cast<Id>(c)); ++k)
             c += (generation + k) * kIdStep;
         ++generation;
-        at.erase(at.begin() + 1);
-        if (c > std::numeric_limits<Id>::max()) {
+        if (c > kMax) {
             ids[j] = kNoId;  // no derived id fits: leave it unlabelled
             continue;
         }
         ids[j] = static_cast<Id>(c);
-        std::vector<size_t>& atC = where[ids[j]];
-        atC.insert(std::lower_bound(atC.begin(), atC.end(), j), j);
+        table.note(ids[j], j);
     }
 }
 
@@ -107,15 +112,19 @@ void transferIds(const std::vector<Id>& old, std::vector<Id>& fresh, TransferMod
         return;
     }
     // The ids present in the new list, kept up to date as entries are filled.
-    std::unordered_set<Id> present(fresh.begin(), fresh.end());
+    IdTable present(m);
+    for (size_t i = 0; i < m; ++i) {
+        if (fresh[i] != kNoId)
+            present.note(fresh[i], 0);
+    }
     for (size_t i = 0; i < m; ++i) {
         if (fresh[i] != kNoId)
             continue;
-        if (i < n && old[i] != kNoId && (n == m || !present.count(old[i])))
+        if (i < n && old[i] != kNoId && (n == m || !present.contains(old[i])))
             fresh[i] = old[i];
         else
             fresh[i] = counter.take();
-        present.insert(fresh[i]);
+        present.note(fresh[i], 0);
     }
 }
 

@@ -238,6 +238,31 @@ class MemoryBuffer : public std::streambuf {
     }
 };
 
+// The file information at the head of a version 2 payload: the product id (a length
+// and its bytes), the units and the save version.
+void writeFileInfo(Writer& w, const FileInfo& info) {
+    w.u32(static_cast<uint32_t>(info.productId.size()));
+    w.bytes(info.productId.data(), info.productId.size());
+    w.f64(info.units);
+    w.u16(static_cast<uint16_t>(info.version.major));
+    w.u16(static_cast<uint16_t>(info.version.minor));
+}
+
+bool readFileInfo(Reader& r, FileInfo& info) {
+    uint32_t n;
+    if (!r.count(n, 1))
+        return false;
+    const uint8_t* text = r.take(n);
+    uint16_t major, minor;
+    if (!r.f64(info.units) || !r.u16(major) || !r.u16(minor))
+        return false;
+    if (!std::isfinite(info.units) || info.units <= 0.0)
+        return false;
+    info.productId.assign(reinterpret_cast<const char*>(text), n);
+    info.version = {major, minor};
+    return true;
+}
+
 Outcome damaged(const std::string& detail) {
     return Outcome::failure(Code::badData, "kernel block: " + detail);
 }
@@ -248,6 +273,10 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
     std::vector<uint8_t> payload;
     Outcome o = guarded("kernel block write", [&] {
         Writer w(payload);
+        const FileInfo& info = fileInfo();
+        if (info.productId.size() > UINT32_MAX || info.version.major > UINT16_MAX || info.version.minor > UINT16_MAX)
+            return Outcome::failure(Code::invalidArgument, "kernel block write: the file information does not fit");
+        writeFileInfo(w, info);
         w.u32(static_cast<uint32_t>(bodies.size()));
         for (const Body* body : bodies) {
             if (body && !finiteColors(body->attributes()))
@@ -291,7 +320,8 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
     return Outcome::success();
 }
 
-Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed) {
+Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed,
+                  FileInfo* info) {
     bodies.clear();
     consumed = 0;
     if (!data && size != 0)
@@ -308,15 +338,18 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
     if (length > head.left())
         return damaged("the block is truncated");
     consumed = kBlockHeaderSize + length;
-    if (version != kBlockVersion)
+    if (version != kBlockVersion && version != 1)
         return damaged("unknown block version " + std::to_string(version));
     const uint8_t* payload = head.take(length);
     if (checksum(payload, length) != sum)
         return damaged("the block is damaged (checksum mismatch)");
 
     std::vector<BodyPtr> read;
+    FileInfo written;
     Outcome o = guarded("kernel block read", [&] {
         Reader r(payload, length);
+        if (version >= 2 && !readFileInfo(r, written))
+            return damaged("the file information is invalid");
         uint32_t count;
         // Each body takes at least 4 + 4 + 4 + 4 + 5 + 4 + 4 bytes.
         if (!r.count(count, 29))
@@ -361,8 +394,11 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
             return damaged("unexpected data after the bodies");
         return Outcome::success();
     });
-    if (o.ok())
+    if (o.ok()) {
         bodies = std::move(read);
+        if (info != nullptr)
+            *info = std::move(written);
+    }
     return o;
 }
 

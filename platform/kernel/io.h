@@ -1,6 +1,7 @@
 // The native kernel block: bodies written to and read from plain byte buffers.
 //
-// A block holds one or more bodies, each as OpenCASCADE's binary shape form followed
+// A block holds the file information of its writer (product id, units, save version:
+// file_info.h) and one or more bodies, each as OpenCASCADE's binary shape form followed
 // by its id table and attributes. The block starts with a tag, a format version, the
 // length of what follows and a checksum of it, so a reader can step over a block it
 // does not know and refuses a damaged one before the shape reader sees it. All
@@ -13,21 +14,27 @@
 
 #include "platform/kernel/body.h"
 #include "platform/kernel/core.h"
+#include "platform/kernel/file_info.h"
 
 namespace tvk {
 
-inline constexpr uint16_t kBlockVersion = 1;
+// Version 1 blocks carry no file information; they are still read.
+inline constexpr uint16_t kBlockVersion = 2;
 // Tag, version, payload length and checksum.
 inline constexpr size_t kBlockHeaderSize = 4 + 2 + 4 + 8;
 
-// Appends one block holding `bodies` (null entries are written as empty bodies).
+// Appends one block holding the session's current file information and `bodies` (null
+// entries are written as empty bodies).
 Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>& out);
 
 // Reads one block from the start of `data`. On success `bodies` holds its bodies with
 // the ids and attributes they were written with (the caller then adopts the ids, see
 // adoptReadIds). `consumed` is set to the block's whole length whenever the header
 // could be read, also for a block of an unknown version (Code::badData), so that the
-// caller can step over it; 0 otherwise. Nothing is read past `size`.
-Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed);
+// caller can step over it; 0 otherwise. Nothing is read past `size`. When `info` is
+// given it receives the file information the block was written with (the defaults for
+// a version 1 block, which has none).
+Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed,
+                  FileInfo* info = nullptr);
 
 }  // namespace tvk

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/kernel/history.h"
@@ -114,6 +116,44 @@ TEST(Ids, UniquifySearchesUntilTheIdIsFree) {
         EXPECT_EQ(ids[1], c.repaired);
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    }
+}
+
+// The repair as the rule states it, step by step (quadratic): the reference the
+// one-pass repair must agree with.
+void uniquifyLiterally(Ids& ids) {
+    int64_t g = 1;
+    auto count = [&](int64_t v) { return std::count(ids.begin(), ids.end(), v); };
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Id a = ids[i];
+        if (a == kNoId || count(a) < 2)
+            continue;
+        size_t j = std::find(ids.begin(), ids.end(), a) - ids.begin();
+        j = std::find(ids.begin() + j + 1, ids.end(), a) - ids.begin();
+        int64_t c = a + g * kIdStep;
+        for (int64_t k = 1; c <= INT32_MAX && count(c) > 0; ++k)
+            c += (g + k) * kIdStep;
+        ++g;
+        ids[j] = c <= INT32_MAX ? static_cast<Id>(c) : kNoId;
+    }
+}
+
+TEST(Ids, UniquifyMatchesTheRuleTakenLiterally) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        // Few distinct values, some of them derived ones and some near the top of the
+        // range, so that repeats, taken candidates and overflow all occur.
+        const int size = 1 + round % 60;
+        std::uniform_int_distribution<int> pick(0, 9);
+        Ids ids(size);
+        for (Id& id : ids) {
+            const int v = pick(random);
+            id = v == 0 ? kNoId : v < 6 ? v : v < 9 ? v + kIdStep * (v - 5) : 2147400000 + v;
+        }
+        Ids expected = ids;
+        uniquifyLiterally(expected);
+        uniquifyIds(ids);
+        ASSERT_EQ(ids, expected) << "round " << round;
     }
 }
 
