@@ -4,6 +4,9 @@
 // an allocation beyond a small multiple of its size, and the bodies read must
 // answer the queries a document makes of them (volume, area, box) in time.
 //
+// Payloads are of the current block version: the writer's file information, then
+// the bodies.
+//
 // Built normally, this is a test that replays the corpus kept in
 // tests/fixtures/kernel_fuzz; built with TORVEX_FUZZ (clang, libFuzzer) it is the
 // fuzz target that grew that corpus.
