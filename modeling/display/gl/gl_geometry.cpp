@@ -42,20 +42,6 @@ struct WindowTransform {
         vw = vp[2];
         vh = vp[3];
     }
-
-    // Window coordinates of a point; false when the point lies behind the eye
-    // or outside the depth range, where OpenGL clips rather than projects.
-    bool ToWindow(double x, double y, double z, double* wx, double* wy) const {
-        const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
-        const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
-        const double cz = m[2] * x + m[6] * y + m[10] * z + m[14];
-        const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
-        if (!(cw > 1e-12) || !(cz >= -cw) || !(cz <= cw))
-            return false;
-        *wx = vx + (cx / cw + 1.0) * 0.5 * vw;
-        *wy = vy + (cy / cw + 1.0) * 0.5 * vh;
-        return std::isfinite(*wx) && std::isfinite(*wy);
-    }
 };
 
 // Reused scratch storage of the polyline and triangle paths; it only grows.
@@ -65,54 +51,75 @@ std::vector<T>& Scratch() {
     return buffer;
 }
 
-// Indices of the points of a strip worth drawing: a point that falls in the
-// same pixel as the last kept one adds nothing visible and is skipped; the
-// first and the last point are always kept. Answers the number kept.
-template <typename P>
-int KeepVisiblePoints(const P* points, int count, std::vector<int>& kept) {
-    kept.clear();
-    if (count < 3) {
-        for (int i = 0; i < count; ++i)
-            kept.push_back(i);
-        return count;
-    }
-    const WindowTransform t;
-    bool haveKey = false;
-    double kx = 0, ky = 0;
-    for (int i = 0; i < count; ++i) {
-        double wx, wy;
-        const bool projected = t.ToWindow(points[i].x, points[i].y, points[i].z, &wx, &wy);
-        double px = 0, py = 0;
-        if (projected) {
-            px = std::floor(wx);
-            py = std::floor(wy);
-            if (haveKey && px == kx && py == ky && i != count - 1)
-                continue;
+// The window x and y of points under the current transform, the viewport
+// folded into the matrix rows so that a point costs two or three dot products.
+struct WindowRows {
+    double x[4], y[4], z[4], w[4];
+    bool affine;
+
+    explicit WindowRows(const WindowTransform& t) {
+        for (int c = 0; c < 4; ++c) {
+            const double cw = t.m[c * 4 + 3];
+            x[c] = 0.5 * t.vw * (t.m[c * 4] + cw) + t.vx * cw;
+            y[c] = 0.5 * t.vh * (t.m[c * 4 + 1] + cw) + t.vy * cw;
+            z[c] = t.m[c * 4 + 2];
+            w[c] = cw;
         }
-        kept.push_back(i);
-        haveKey = projected;
-        kx = px;
-        ky = py;
+        affine = w[0] == 0.0 && w[1] == 0.0 && w[2] == 0.0 && w[3] == 1.0;
     }
-    return static_cast<int>(kept.size());
+};
+
+// Copies the points of a strip worth drawing into out: a point that falls in
+// the pixel of the last point kept adds nothing visible and is skipped; the
+// first and the last point are always kept, and so is every point behind the
+// eye or outside the depth range, which OpenGL clips. Answers the number kept.
+template <typename P, typename C>
+int KeepVisiblePoints(const P* points, int count, C* out) {
+    const WindowRows r{WindowTransform()};
+    // The pixel of the last point kept: [kx, kx + 1) x [ky, ky + 1); none yet.
+    double kx = 0, ky = 0;
+    bool haveKey = false;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const double px = points[i].x, py = points[i].y, pz = points[i].z;
+        double wx = r.x[0] * px + r.x[1] * py + r.x[2] * pz + r.x[3];
+        double wy = r.y[0] * px + r.y[1] * py + r.y[2] * pz + r.y[3];
+        const double cz = r.z[0] * px + r.z[1] * py + r.z[2] * pz + r.z[3];
+        double cw = 1.0;
+        if (!r.affine) {
+            cw = r.w[0] * px + r.w[1] * py + r.w[2] * pz + r.w[3];
+            if (cw > 1e-12) {
+                wx /= cw;
+                wy /= cw;
+            }
+        }
+        const bool projected = cw > 1e-12 && cz >= -cw && cz <= cw && std::isfinite(wx) && std::isfinite(wy);
+        if (projected && haveKey && i != count - 1 && wx >= kx && wx < kx + 1.0 && wy >= ky && wy < ky + 1.0)
+            continue;
+        out[n * 3] = static_cast<C>(px);
+        out[n * 3 + 1] = static_cast<C>(py);
+        out[n * 3 + 2] = static_cast<C>(pz);
+        ++n;
+        haveKey = projected;
+        if (projected) {
+            kx = std::floor(wx);
+            ky = std::floor(wy);
+        }
+    }
+    return n;
 }
 
 template <typename P, typename C>
 void DrawStrip(const P* points, int count, GLenum type) {
     if (count < 2)
         return;
-    std::vector<int>& kept = Scratch<int>();
-    const int n = KeepVisiblePoints(points, count, kept);
     const C* data = reinterpret_cast<const C*>(points);
-    if (n != count) {
+    int n = count;
+    if (count > 2) {
         std::vector<C>& compact = Scratch<C>();
-        compact.resize(static_cast<size_t>(n) * 3);
-        for (int i = 0; i < n; ++i) {
-            const P& p = points[kept[static_cast<size_t>(i)]];
-            compact[static_cast<size_t>(i) * 3] = p.x;
-            compact[static_cast<size_t>(i) * 3 + 1] = p.y;
-            compact[static_cast<size_t>(i) * 3 + 2] = p.z;
-        }
+        if (compact.size() < static_cast<size_t>(count) * 3)
+            compact.resize(static_cast<size_t>(count) * 3);
+        n = KeepVisiblePoints(points, count, compact.data());
         data = compact.data();
     }
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -174,27 +181,50 @@ void SetCulling(int16_t cull) {
     }
 }
 
-// Whether a pixel centre (k + 0.5) lies in [lo, hi] within the viewport
-// columns first … first + size − 1; a small margin keeps the test on the safe
-// side of rounding differences with the rasterizer.
-bool SpansPixelCentre(double lo, double hi, double first, double size) {
+// Whole numbers below v, for the small values of a window coordinate.
+inline double FloorSmall(double v) {
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
+// Whether a pixel centre (k + 0.5) lies in [lo, hi], for a span narrower than
+// a pixel that overlaps the viewport; a small margin keeps the test on the
+// safe side of rounding differences with the rasterizer.
+inline bool NarrowSpanHasCentre(double lo, double hi) {
     const double e = 1e-3;
-    const double from = std::max(std::ceil(lo - 0.5 - e), first);
-    const double to = std::min(std::floor(hi - 0.5 + e), first + size - 1.0);
-    return from <= to;
+    return FloorSmall(hi - 0.5 + e) >= -FloorSmall(-(lo - 0.5 - e));
 }
 
 // Whether the triangle can produce a fragment: it covers a pixel centre of the
 // viewport and, when back faces are culled, faces the viewer. Triangles that
 // cross the eye plane or the depth range are left to OpenGL's clipping.
-bool TriangleMayShow(const WindowTransform& t, const float* v, bool cullBack) {
+bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, double vy1, const float* v,
+                     bool cullBack) {
     double x[3], y[3];
-    for (int k = 0; k < 3; ++k)
-        if (!t.ToWindow(v[k * 3], v[k * 3 + 1], v[k * 3 + 2], &x[k], &y[k]))
+    for (int k = 0; k < 3; ++k) {
+        const double px = v[k * 3], py = v[k * 3 + 1], pz = v[k * 3 + 2];
+        const double cz = r.z[0] * px + r.z[1] * py + r.z[2] * pz + r.z[3];
+        double cw = 1.0;
+        x[k] = r.x[0] * px + r.x[1] * py + r.x[2] * pz + r.x[3];
+        y[k] = r.y[0] * px + r.y[1] * py + r.y[2] * pz + r.y[3];
+        if (!r.affine) {
+            cw = r.w[0] * px + r.w[1] * py + r.w[2] * pz + r.w[3];
+            if (!(cw > 1e-12))
+                return true;
+            const double inverse = 1.0 / cw;
+            x[k] *= inverse;
+            y[k] *= inverse;
+        }
+        if (!(cz >= -cw && cz <= cw))
             return true;
+    }
     const double minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
     const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
-    if (!SpansPixelCentre(minX, maxX, t.vx, t.vw) || !SpansPixelCentre(minY, maxY, t.vy, t.vh))
+    if (!(maxX >= vx0 && minX <= vx1 && maxY >= vy0 && minY <= vy1))
+        return !(maxX == maxX && maxY == maxY);  // wholly outside the viewport; a NaN is left to OpenGL
+    if (maxX - minX < 1.0 && !NarrowSpanHasCentre(minX, maxX))
+        return false;
+    if (maxY - minY < 1.0 && !NarrowSpanHasCentre(minY, maxY))
         return false;
     if (cullBack) {
         const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
@@ -279,10 +309,14 @@ int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const floa
     const int triangles = vertexCount / 3;
     const bool cullBack = cull != 0 && State().cullByCaller == 0;
     const WindowTransform t;
+    const WindowRows rows(t);
+    // Pixel centres of the viewport lie within [vx + 0.5, vx + vw − 0.5].
+    const double vx0 = t.vx + 0.5 - 1e-3, vx1 = t.vx + t.vw - 0.5 + 1e-3;
+    const double vy0 = t.vy + 0.5 - 1e-3, vy1 = t.vy + t.vh - 0.5 + 1e-3;
     std::vector<int>& kept = Scratch<int>();
     kept.clear();
     for (int i = 0; i < triangles; ++i)
-        if (TriangleMayShow(t, vertices + static_cast<size_t>(i) * 9, cullBack))
+        if (TriangleMayShow(rows, vx0, vy0, vx1, vy1, vertices + static_cast<size_t>(i) * 9, cullBack))
             kept.push_back(i);
     const int n = static_cast<int>(kept.size()) * 3;
     const float* v = vertices;

@@ -1,0 +1,392 @@
+// The OpenGL drawing layer and the primitives' 2D path, in a 256 x 256 window
+// under Mesa (run under xvfb-run), glFinish after every iteration.
+//
+// What it shows:
+//   PolyLines/<n>       draw_PolyLine3D of 1,000,000 short segments in 10,000
+//                       polylines of 100 segments, n hundredths of a pixel long
+//   PolyLinesNaive/<n>  the same data as glBegin / glVertex3d per point / glEnd
+//   PolyLinesVsNaive/<n> both in turn in one loop; "ratio" = naive time / ours
+//   Triangles           1,000,000 triangles (a sphere) through gl_DrawTriangleArrays
+//   TrianglesNaive      the same as one glBegin / glNormal3f / glVertex3f / glEnd per facet
+//   TrianglesVsNaive    both in turn; "ratio" = naive time / ours
+//   Clip2D              the 2D path: 1,000,000 segments clipped and projected,
+//                       nine in ten far outside the window ("segments/s")
+//   Dashes2D, DashesGL  patterned polylines on each path; "allocations" per
+//                       iteration counted by the global allocator (must be 0)
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/draw/draw_services.h"
+#include "modeling/display/gl/gl_geometry.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/gl/gl_surface.h"
+#include "tests/display/fixed_view.h"
+
+// ---- counting allocator ----
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using torvex::test::FixedView;
+constexpr int kSize = 256;
+constexpr int kPolylines = 10000;
+constexpr int kPoints = 101;
+
+struct Scene {
+    std::unique_ptr<AppSettingsScope> state;
+    std::unique_ptr<QWidget> window;
+    FixedView view = FixedView::Plan(0, 0, kSize, kSize, kSize, kSize);
+    std::unique_ptr<DrawViewScope> current;
+    bool ok = false;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    if (scene.window)
+        return scene;
+    scene.state = std::make_unique<AppSettingsScope>();
+    scene.window = std::make_unique<QWidget>();
+    scene.window->resize(kSize, kSize);
+    gl_Startup();
+    scene.ok = SYS_3DLibInit(scene.window.get());
+    scene.current = std::make_unique<DrawViewScope>(&scene.view);
+    return scene;
+}
+
+// Ends the scene while the application still exists.
+void DropScene() {
+    Scene& scene = TheScene();
+    if (scene.window)
+        gl_DeleteContext(scene.window.get());
+    scene.current.reset();
+    scene.window.reset();
+    scene.state.reset();
+}
+
+// Opens a frame for the benchmark's iterations.
+bool BeginFrame(benchmark::State& state, int16_t mode) {
+    Scene& scene = TheScene();
+    if (!scene.ok || gl_Frame(1, &scene.view, mode) == 0) {
+        state.SkipWithError("no OpenGL context: run under xvfb-run");
+        return false;
+    }
+    globals->InGLFrame = 1;
+    return true;
+}
+
+void EndFrame() {
+    Scene& scene = TheScene();
+    gl_Frame(2, &scene.view, 1);
+    globals->InGLFrame = 0;
+}
+
+// 10,000 smooth random curves of 100 segments, each segment `length` pixels
+// (one view unit is one pixel).
+const std::vector<Pt3D>& Curves(int hundredths) {
+    static std::vector<Pt3D> cache[512];
+    std::vector<Pt3D>& points = cache[hundredths];
+    if (!points.empty())
+        return points;
+    const double length = hundredths / 100.0;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    points.reserve(kPolylines * kPoints);
+    for (int p = 0; p < kPolylines; ++p) {
+        double x = 20 + unit(random) * (kSize - 40), y = 20 + unit(random) * (kSize - 40);
+        double a = unit(random) * 2 * M_PI;
+        const double turn = (unit(random) - 0.5) * 0.2;
+        for (int i = 0; i < kPoints; ++i) {
+            points.emplace_back(x, y, 0.0);
+            a += turn;
+            x += length * std::cos(a);
+            y += length * std::sin(a);
+        }
+    }
+    return points;
+}
+
+void DrawLayer(const std::vector<Pt3D>& points) {
+    for (int p = 0; p < kPolylines; ++p)
+        draw_PolyLine3D(kPoints, &points[static_cast<size_t>(p) * kPoints], nullptr, 2);
+    glFinish();
+}
+
+void DrawNaive(const std::vector<Pt3D>& points) {
+    glDisable(GL_LIGHTING);
+    for (int p = 0; p < kPolylines; ++p) {
+        glBegin(GL_LINE_STRIP);
+        for (int i = 0; i < kPoints; ++i) {
+            const Pt3D& q = points[static_cast<size_t>(p) * kPoints + i];
+            glVertex3d(q.x, q.y, q.z);
+        }
+        glEnd();
+    }
+    glFinish();
+}
+
+void PolyLines(benchmark::State& state) {
+    const auto& points = Curves(static_cast<int>(state.range(0)));
+    if (!BeginFrame(state, 1))
+        return;
+    for (auto _ : state)
+        DrawLayer(points);
+    EndFrame();
+    state.SetItemsProcessed(state.iterations() * kPolylines * (kPoints - 1));
+}
+
+void PolyLinesNaive(benchmark::State& state) {
+    const auto& points = Curves(static_cast<int>(state.range(0)));
+    if (!BeginFrame(state, 1))
+        return;
+    for (auto _ : state)
+        DrawNaive(points);
+    EndFrame();
+    state.SetItemsProcessed(state.iterations() * kPolylines * (kPoints - 1));
+}
+
+template <typename Ours, typename Reference>
+void Compare(benchmark::State& state, Ours ours, Reference reference) {
+    using Clock = std::chrono::steady_clock;
+    double tOurs = 0, tReference = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        reference();
+        const auto t2 = Clock::now();
+        tOurs += std::chrono::duration<double>(t1 - t0).count();
+        tReference += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = tOurs > 0 ? tReference / tOurs : 0.0;
+}
+
+void PolyLinesVsNaive(benchmark::State& state) {
+    const auto& points = Curves(static_cast<int>(state.range(0)));
+    if (!BeginFrame(state, 1))
+        return;
+    Compare(
+        state, [&] { DrawLayer(points); }, [&] { DrawNaive(points); });
+    EndFrame();
+}
+
+// A unit sphere of 1,002,528 triangles, filling most of the window.
+struct Sphere {
+    std::vector<float> v, n;
+};
+
+const Sphere& TheSphere() {
+    static Sphere s;
+    if (!s.v.empty())
+        return s;
+    const int nu = 708, nv = 708;
+    auto at = [&](int i, int j, float* o) {
+        const double th = M_PI * i / nv, ph = 2 * M_PI * j / nu;
+        o[0] = static_cast<float>(kSize / 2 + 110 * std::sin(th) * std::cos(ph));
+        o[1] = static_cast<float>(kSize / 2 + 110 * std::sin(th) * std::sin(ph));
+        o[2] = static_cast<float>(110 * std::cos(th));
+    };
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            float a[3], b[3], c[3], d[3];
+            at(i, j, a);
+            at(i + 1, j, b);
+            at(i + 1, j + 1, c);
+            at(i, j + 1, d);
+            for (const float* q : {a, b, c, a, c, d}) {
+                s.v.insert(s.v.end(), q, q + 3);
+                const float len = std::sqrt((q[0] - kSize / 2) * (q[0] - kSize / 2) +
+                                            (q[1] - kSize / 2) * (q[1] - kSize / 2) + q[2] * q[2]);
+                s.n.push_back((q[0] - kSize / 2) / len);
+                s.n.push_back((q[1] - kSize / 2) / len);
+                s.n.push_back(q[2] / len);
+            }
+        }
+    return s;
+}
+
+void DrawArrays(const Sphere& s) {
+    gl_DrawTriangleArrays(static_cast<int>(s.v.size() / 3), s.v.data(), s.n.data(), nullptr, 0);
+    glFinish();
+}
+
+void DrawFacetsNaive(const Sphere& s) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_CULL_FACE);
+    const size_t count = s.v.size() / 9;
+    for (size_t t = 0; t < count; ++t) {
+        glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k) {
+            glNormal3fv(&s.n[t * 9 + k * 3]);
+            glVertex3fv(&s.v[t * 9 + k * 3]);
+        }
+        glEnd();
+    }
+    glFinish();
+}
+
+void Triangles(benchmark::State& state) {
+    const Sphere& s = TheSphere();
+    if (!BeginFrame(state, 3))
+        return;
+    for (auto _ : state)
+        DrawArrays(s);
+    EndFrame();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.v.size() / 9));
+}
+
+void TrianglesNaive(benchmark::State& state) {
+    const Sphere& s = TheSphere();
+    if (!BeginFrame(state, 3))
+        return;
+    for (auto _ : state)
+        DrawFacetsNaive(s);
+    EndFrame();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.v.size() / 9));
+}
+
+void TrianglesVsNaive(benchmark::State& state) {
+    const Sphere& s = TheSphere();
+    if (!BeginFrame(state, 3))
+        return;
+    Compare(
+        state, [&] { DrawArrays(s); }, [&] { DrawFacetsNaive(s); });
+    EndFrame();
+}
+
+// 10,000 polylines of 100 segments of about 3 units, nine in ten placed far
+// outside the window (up to a million units away).
+const std::vector<Pt3D>& FarSegments() {
+    static std::vector<Pt3D> points;
+    if (!points.empty())
+        return points;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int p = 0; p < kPolylines; ++p) {
+        const bool inside = p % 10 == 0;
+        const double spread = inside ? kSize : 2e6;
+        double x = (inside ? 0 : -1e6) + unit(random) * spread;
+        double y = (inside ? 0 : -1e6) + unit(random) * spread;
+        for (int i = 0; i < kPoints; ++i) {
+            points.emplace_back(x, y, 0.0);
+            x += (unit(random) - 0.5) * 6;
+            y += (unit(random) - 0.5) * 6;
+        }
+    }
+    return points;
+}
+
+void Clip2D(benchmark::State& state) {
+    TheScene();
+    globals->InGLFrame = 0;
+    const auto& points = FarSegments();
+    for (auto _ : state)
+        for (int p = 0; p < kPolylines; ++p)
+            draw_PolyLine3D(kPoints, &points[static_cast<size_t>(p) * kPoints], nullptr, 2);
+    state.SetItemsProcessed(state.iterations() * kPolylines * (kPoints - 1));
+    state.counters["segments/s"] = benchmark::Counter(static_cast<double>(kPolylines * (kPoints - 1)),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
+}
+
+struct DashTable : DrawServices {
+    void pattern_Scale(int, double scale, double out[DRAW_PATTERN_SIZE]) const override {
+        out[0] = 4;
+        out[1] = 4 * scale;
+        out[2] = -2 * scale;
+        out[3] = 0;
+        out[4] = -2 * scale;
+    }
+};
+
+void Dashes(benchmark::State& state, bool gl) {
+    TheScene();
+    DashTable table;
+    DrawServicesScope services(&table);
+    if (gl && !BeginFrame(state, 1))
+        return;
+    if (!gl)
+        globals->InGLFrame = 0;
+    LineFont pen;
+    pen.SetPattern(1);
+    const auto& points = Curves(100);
+    // One warm-up pass lets the scratch buffers reach their size.
+    for (int p = 0; p < 100; ++p)
+        draw_PolyLine3D(kPoints, &points[static_cast<size_t>(p) * kPoints], &pen, 2);
+    long allocations = 0;
+    for (auto _ : state) {
+        gAllocations = 0;
+        gCounting = true;
+        for (int p = 0; p < 1000; ++p)
+            draw_PolyLine3D(kPoints, &points[static_cast<size_t>(p) * kPoints], &pen, 2);
+        gCounting = false;
+        allocations += gAllocations;
+        if (gl)
+            glFinish();
+    }
+    if (gl)
+        EndFrame();
+    state.counters["allocations"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void Dashes2D(benchmark::State& state) {
+    Dashes(state, false);
+}
+void DashesGL(benchmark::State& state) {
+    Dashes(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(PolyLines)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(PolyLinesNaive)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(PolyLinesVsNaive)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(Triangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrianglesNaive)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrianglesVsNaive)->Unit(benchmark::kMillisecond);
+BENCHMARK(Clip2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dashes2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(DashesGL)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DropScene();
+    return 0;
+}
