@@ -780,6 +780,15 @@ bool FIO_SkipBlock(FILE* file, signed char mode) {
     return true;
 }
 
+bool FIO_SkipBlockFrom(FILE* file, signed char mode, long blockStart, int level) {
+    if (!file || !HasBlocks(mode) || blockStart < 0 || std::fseek(file, blockStart, SEEK_SET) != 0)
+        return false;
+    if (!FIO_SkipBlock(file, mode))
+        return false;
+    FIO_SetRecordLevel(file, level);
+    return true;
+}
+
 // ---- Other operations -----------------------------------------------------------------
 
 int FIO_Seek(FILE* file, long offset) {

@@ -138,6 +138,11 @@ int32_t FIO_ReadBlockLength(FILE* file, signed char mode);
 // Reads the slot at the current position and moves past the whole block. False
 // (sticky error) when the length is malformed or runs past the end of the file.
 bool FIO_SkipBlock(FILE* file, signed char mode);
+// Steps over the whole block whose length slot is at blockStart, from wherever
+// its reading stopped, and puts back the record nesting level it started at
+// (a record of an unknown version is skipped this way). False when the mode
+// has no blocks or the block cannot be skipped.
+bool FIO_SkipBlockFrom(FILE* file, signed char mode, long blockStart, int level);
 
 // ---- Other operations -------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/display/view/view_camera.h"
+#include "modeling/display/view/view_frame.h"
 #include "modeling/display/view/view_list.h"
 #include "tests/display/view_fixture.h"
 
@@ -191,6 +192,18 @@ TEST_F(Cameras, ClassifyingAndNaming) {
         EXPECT_EQ(view_ClassifyCamera(c.eye, Pt3D(0, 0, 0), c.up, &code, &name), 1);
         EXPECT_EQ(code, c.code) << c.eye.x << " " << c.eye.y << " " << c.eye.z;
         EXPECT_EQ(name, c.name) << c.code;
+    }
+    // Every standard direction with a vertical up is recognised and named.
+    for (int code : {1, 2, 3, 4, 5, 6, 30, 31, 32, 33, 34, 35, 36, 37, 39}) {
+        const int index = view_StandardCodeIndex(code);
+        const StandardDirection& entry = view_StandardEntry(index, false);
+        int16_t found = 0;
+        std::string name;
+        view_ClassifyCamera(entry.offset, Pt3D(0, 0, 0), entry.up, &found, &name);
+        EXPECT_EQ(found, code);
+        std::string expected;
+        view_StandardViewName(&expected, code);
+        EXPECT_EQ(name, expected) << code;
     }
     std::string text = "kept";
     EXPECT_EQ(view_StandardViewName(&text, 38), 0);

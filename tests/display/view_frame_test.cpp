@@ -91,6 +91,24 @@ TEST(ViewFrame, StandardCodesGiveTheirCameras) {
             EXPECT_EQ(top.Data().matrix.m[r][c], r == c ? 1.0 : 0.0);
 }
 
+TEST(ViewFrame, CornerCodesLookFromTheirCorners) {
+    const double e = 866.0254 / std::sqrt(3.0);
+    struct Case {
+        int code;
+        Pt3D eye;
+    } cases[] = {
+        {30, Pt3D(e, e, e)},  {31, Pt3D(e, -e, e)},  {32, Pt3D(e, e, -e)},  {33, Pt3D(e, -e, -e)},
+        {34, Pt3D(-e, e, e)}, {35, Pt3D(-e, -e, e)}, {36, Pt3D(-e, e, -e)}, {37, Pt3D(-e, -e, -e)},
+    };
+    for (const Case& c : cases) {
+        ViewClass v;
+        ASSERT_TRUE(v.SetStandardView(c.code, 0));
+        ExpectNear(v.Data().eye, c.eye, 1e-3, "corner eye");
+        // The up stays in the vertical plane through the line of sight.
+        EXPECT_GT(v.Data().up.z, 0.8) << c.code;
+    }
+}
+
 TEST(ViewFrame, AerospaceTableAndUnknownCodes) {
     // Aerospace: front (code 2) looks from -x; the corners have x negated.
     struct Case {

@@ -81,10 +81,7 @@ int MaterialClass::ReadData(FILE* s, signed char mode) {
         return ENT_READ_FAILED;
     if (version != MATERIAL_RECORD_VERSION) {
         // Stepped over by its length, so that the next record is read where it starts.
-        if (!Blocks(mode) || blockStart < 0 || FIO_Seek(s, blockStart) != 0 || !FIO_SkipBlock(s, mode))
-            return ENT_READ_FAILED;
-        FIO_SetRecordLevel(s, level);
-        return ENT_READ_DECLINED;
+        return FIO_SkipBlockFrom(s, mode, blockStart, level) ? ENT_READ_DECLINED : ENT_READ_FAILED;
     }
     MaterialData d;
     d.firstColor.Read(s, mode);

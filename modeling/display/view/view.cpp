@@ -35,15 +35,6 @@ void ReadTriple(FILE* s, signed char mode, double* v) {
     FIO_ReadRecordEnd(s, mode);
 }
 
-// Steps over the whole block that starts at blockStart, with the record
-// nesting it started at; false when it cannot.
-bool SkipBlockFrom(FILE* s, signed char mode, long blockStart, int level) {
-    if (!Blocks(mode) || blockStart < 0 || FIO_Seek(s, blockStart) != 0 || !FIO_SkipBlock(s, mode))
-        return false;
-    FIO_SetRecordLevel(s, level);
-    return true;
-}
-
 }  // namespace
 
 // ---- the entity -------------------------------------------------------------------
@@ -159,7 +150,7 @@ int ViewClass::ReadData(FILE* s, signed char mode) {
         return ENT_READ_FAILED;
     // A record this reader does not know is refused; the rest of its block is
     // stepped over so that the next record starts where it should.
-    auto refuse = [&]() { return SkipBlockFrom(s, mode, blockStart, level) ? ENT_READ_DECLINED : ENT_READ_FAILED; };
+    auto refuse = [&]() { return FIO_SkipBlockFrom(s, mode, blockStart, level) ? ENT_READ_DECLINED : ENT_READ_FAILED; };
     if (version != VIEW_RECORD_VERSION)
         return refuse();
 
