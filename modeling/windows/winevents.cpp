@@ -157,6 +157,7 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         *key = WIN_KEY_NONE;
 
     if (Journal::IsPlaying()) {
+        win_TrackModifierKeys();
         Playback(x, y, key, buttons, window);
         return;
     }

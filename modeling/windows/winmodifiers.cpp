@@ -7,6 +7,11 @@
 // changes through the Shift, Control and Control+Shift hooks (argument 0).
 // When a change needs a waiting getter to return, a WM_USER is posted to the
 // frame ("wake"); a journal being played needs no wake, nothing waits then.
+//
+// The keys count as held as of the messages the getter has taken (or played),
+// not as of the input that has merely arrived: a journal advances the key
+// state message by message, and the hooks must hear the same changes in the
+// same order live and in playback.
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winevents.h"
@@ -45,7 +50,7 @@ void win_TrackModifierKeys() {
     int32_t& CS = g.KeyState(KEY_CONTROL_SHIFT_STATE);
     int32_t& A = g.KeyState(KEY_ALT_STATE);
 
-    if (GetAsyncKeyState(VK_CONTROL) & 0x8000) {
+    if (GetKeyState(VK_CONTROL) & 0x8000) {
         if (IsPressTime(S)) {
             // Control added to a held Shift.
             CS = Now();
@@ -77,7 +82,7 @@ void win_TrackModifierKeys() {
         }
     }
 
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) {
+    if (GetKeyState(VK_SHIFT) & 0x8000) {
         if (IsPressTime(C)) {
             // Shift added to a held Control.
             CS = Now();
@@ -108,7 +113,7 @@ void win_TrackModifierKeys() {
         }
     }
 
-    if (GetAsyncKeyState(VK_MENU) & 0x8000) {
+    if (GetKeyState(VK_MENU) & 0x8000) {
         if (A == 0) {
             A = Now();
             Wake();

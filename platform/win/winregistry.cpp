@@ -67,12 +67,20 @@ void MapWidget(const QWidget* w, uint32_t number) {
 // must not move the focus on its own when a press arrives: that would happen
 // when the press is queued, not when the program handles it. Click and wheel
 // focus are given by DefWindowProc instead.
+Qt::FocusPolicy WithoutClickFocus(Qt::FocusPolicy p) {
+    return static_cast<Qt::FocusPolicy>(p & ~(Qt::ClickFocus | Qt::WheelFocus) & 0xF);
+}
+
 void PrepareClient(Entry& e) {
     QWidget* c = e.client;
     c->setMouseTracking(true);
     Qt::FocusPolicy p = c->focusPolicy();
     e.nativeFocus = p;
-    c->setFocusPolicy(static_cast<Qt::FocusPolicy>(p & ~(Qt::ClickFocus | Qt::WheelFocus) & 0xF));
+    c->setFocusPolicy(WithoutClickFocus(p));
+    // Qt gives a click's focus to the nearest ancestor that takes it (an MDI
+    // child's frame), so the outer widget must not take it either.
+    if (e.outer != e.client)
+        e.outer->setFocusPolicy(WithoutClickFocus(e.outer->focusPolicy()));
     if (e.exStyle & WS_EX_ACCEPTFILES) {
         e.acceptFiles = true;
         c->setAcceptDrops(true);
@@ -584,6 +592,17 @@ HWND SetFocus(HWND hwnd) {
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (EntryPtr e = Find(hwnd)) {
         e->client->setFocus(Qt::OtherFocusReason);
+        // The focus in an MDI child activates that child, whether or not Qt
+        // delivers the focus (it does not while the frame is inactive).
+        for (QWidget* w = e->client; w; w = w->parentWidget()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                if (QMdiArea* area = sub->mdiArea())
+                    area->setActiveSubWindow(sub);
+                break;
+            }
+            if (w->isWindow())
+                break;
+        }
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     } else if (QWidget* fw = QApplication::focusWidget()) {
         fw->clearFocus();
