@@ -35,7 +35,11 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/undo/undo_services.h"
+#include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_records.h"
+#include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
 #include "platform/win/wingeometry.h"
@@ -161,12 +165,24 @@ class ProgramGeomContext : public GeomContext {
 
 ProgramGeomContext g_geomContext;
 
-// The window layer's services: the drawing windows' OpenGL contexts.
+// The window layer's services: the drawing windows' OpenGL contexts; the
+// drawing port, the base system's fonts and labels and the clipboard picture
+// from the 2D drawing layer.
 class ProgramWinServices : public WinServices {
   public:
     void Init3D(HWND hwnd) override { program_Init3D(hwnd); }
     void Release3D(HWND hwnd) override { program_Release3D(hwnd); }
     void SetGLWindow(HWND hwnd) override { program_SetGLWindow(hwnd); }
+
+    bool ClipboardHasPicture() override { return win_ClipboardHasBitmap(); }
+    // A window's or memory device context becomes the port through its drawing context.
+    HDC CurrentPort() override { return win2d_HDCOf(win2d_GetCurrentDC()); }
+    void SetCurrentPort(HDC dc) override { win2d_SetCurrentDC(win2d_ContextOf(dc)); }
+    // The fill patterns are compiled in: there is nothing to load or free.
+    void LoadPatterns() override {}
+    void FreePatterns() override {}
+    void LoadFonts() override { font_LoadFonts(); }
+    void FreeLabels() override { win2d_FreeLabels(); }
 };
 
 ProgramWinServices g_winServices;

@@ -61,6 +61,7 @@ void DrawLoaded(int kind, int left, int top, int right, int bottom, const QImage
     Win2dDC* dc = win2d_GetCurrentDC();
     if (dc == nullptr || !dc->CanDraw() || bitmap.isNull())
         return;
+    win2d_raster::Shown shown(dc);
     const QImage source = bitmap.format() == QImage::Format_ARGB32 || bitmap.format() == QImage::Format_RGB32
                               ? bitmap
                               : bitmap.convertToFormat(QImage::Format_ARGB32);

@@ -1,17 +1,37 @@
-// Device contexts: the image a context draws into and its drawing state.
+// Device contexts: the image a context draws into, its drawing state, and the
+// contexts of the window layer's windows and memory contexts.
 #include "modeling/win2d/win2d_dc.h"
+
+#include <map>
 
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_raster.h"
+#include "platform/win/winpaint.h"
+#include "platform/win/winwindow.h"
 
-Win2dDC::Win2dDC(QImage* target) : image_(target) {
-    Prepare();
+namespace {
+
+std::map<HWND, std::unique_ptr<Win2dDC>>& WindowContexts() {
+    static std::map<HWND, std::unique_ptr<Win2dDC>> contexts;
+    return contexts;
 }
+
+std::map<HDC, std::unique_ptr<Win2dDC>>& MemoryContexts() {
+    static std::map<HDC, std::unique_ptr<Win2dDC>> contexts;
+    return contexts;
+}
+
+}  // namespace
+
+Win2dDC::Win2dDC(QImage* target) : image_(target) {}
 
 Win2dDC::Win2dDC(const QImage& bitmap) : own_(bitmap) {
     image_ = &own_;
-    Prepare();
 }
+
+Win2dDC::Win2dDC(HWND window) : window_(window) {}
+
+Win2dDC::Win2dDC(HDC memory) : memory_(memory) {}
 
 Win2dDC::~Win2dDC() {
     win2d_raster::EndTextPainter();
@@ -22,20 +42,70 @@ Win2dDC::~Win2dDC() {
 void Win2dDC::SetImage(QImage* target) {
     win2d_raster::EndTextPainter();
     image_ = target;
-    Prepare();
+    current_ = nullptr;
 }
 
-// Every operation of the layer works on 32-bit pixels; an image of another
-// format is converted once, in place, so that its owner keeps the same object.
-void Win2dDC::Prepare() {
-    if (image_ == nullptr || image_->isNull())
-        return;
-    const QImage::Format f = image_->format();
+bool Win2dDC::CanDraw() {
+    if (window_ != nullptr)
+        current_ = qwin_WindowImage(window_);
+    else if (memory_ != nullptr)
+        current_ = qwin_DCImage(memory_);
+    else
+        current_ = image_;
+    if (current_ == nullptr || current_->isNull())
+        return false;
+    // Every operation of the layer works on 32-bit pixels; an image of another
+    // format is converted once, in place, so that its owner keeps the same object.
+    const QImage::Format f = current_->format();
     if (f != QImage::Format_ARGB32 && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
-        *image_ = image_->convertToFormat(QImage::Format_ARGB32);
+        *current_ = current_->convertToFormat(QImage::Format_ARGB32);
+    return true;
 }
 
-uint32_t* Win2dDC::Row(int y) {
-    Prepare();
-    return reinterpret_cast<uint32_t*>(image_->scanLine(y));
+void Win2dDC::Changed(const QRect& rect) {
+    if (window_ == nullptr || rect.isEmpty())
+        return;
+    if (HDC dc = GetDC(window_))
+        qwin_DCChanged(dc, rect);
+}
+
+void Win2dDC::ChangedAll() {
+    Changed(QRect(0, 0, Width(), Height()));
+}
+
+Win2dDC* win2d_WindowDC(HWND window) {
+    if (window == nullptr || !IsWindow(window))
+        return nullptr;
+    auto& contexts = WindowContexts();
+    const auto it = contexts.find(window);
+    if (it != contexts.end())
+        return it->second.get();
+    // The contexts of windows that went are dropped as new ones are made.
+    for (auto dead = contexts.begin(); dead != contexts.end();)
+        dead = IsWindow(dead->first) ? std::next(dead) : contexts.erase(dead);
+    return contexts.emplace(window, std::make_unique<Win2dDC>(window)).first->second.get();
+}
+
+Win2dDC* win2d_ContextOf(HDC dc) {
+    if (dc == nullptr)
+        return nullptr;
+    if (HWND window = qwin_DCWindow(dc))
+        return win2d_WindowDC(window);
+    auto& contexts = MemoryContexts();
+    const auto it = contexts.find(dc);
+    if (it != contexts.end())
+        return it->second.get();
+    return contexts.emplace(dc, std::make_unique<Win2dDC>(dc)).first->second.get();
+}
+
+void win2d_ForgetDC(HDC dc) {
+    MemoryContexts().erase(dc);
+}
+
+HDC win2d_HDCOf(const Win2dDC* dc) {
+    if (dc == nullptr)
+        return nullptr;
+    if (dc->Window() != nullptr)
+        return GetDC(dc->Window());
+    return dc->MemoryDC();
 }

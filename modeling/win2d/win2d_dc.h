@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/win/wintypes.h"
+
 // Mix modes of SetROP2: the result for pen P and destination D is the truth
 // table (mode - 1) indexed by (P << 1) | D, bit by bit.
 inline constexpr int R2_BLACK = 1;
@@ -88,26 +90,41 @@ class Win2dDC {
     explicit Win2dDC(QImage* target);
     // A memory context owning a copy of the bitmap (a null bitmap gives an empty context).
     explicit Win2dDC(const QImage& bitmap);
+    // A context on a window of the window layer: its backing image is found
+    // anew for every operation (the window replaces it when it is resized), and
+    // the window is told which part was drawn. A dead window draws nothing.
+    explicit Win2dDC(HWND window);
+    // A context on a memory device context of the window layer, which must stay
+    // alive as long as this context is used.
+    explicit Win2dDC(HDC memory);
     // When this context is the layer's current port, the port becomes null.
     ~Win2dDC();
     Win2dDC(const Win2dDC&) = delete;
     Win2dDC& operator=(const Win2dDC&) = delete;
 
-    // The image drawn into; null when there is none.
-    QImage* Image() const { return image_; }
+    // Finds the image for an operation and answers whether there are pixels to
+    // draw into; every operation calls it before it draws. An image of another
+    // format is converted to ARGB32 in place.
+    bool CanDraw();
+    // The image found by the last CanDraw (null when none).
+    QImage* Image() const { return current_; }
     // Points the context at another image (for an owner that replaces its
     // backing image, before the old one goes). The drawing state is kept.
     void SetImage(QImage* target);
     bool IsMemory() const { return image_ == &own_; }
+    // The window or memory context of the window layer behind this one (null for others).
+    HWND Window() const { return window_; }
+    HDC MemoryDC() const { return memory_; }
 
-    int Width() const { return image_ != nullptr ? image_->width() : 0; }
-    int Height() const { return image_ != nullptr ? image_->height() : 0; }
-    // Whether there are pixels to draw into.
-    bool CanDraw() const { return image_ != nullptr && !image_->isNull(); }
+    int Width() const { return current_ != nullptr ? current_->width() : 0; }
+    int Height() const { return current_ != nullptr ? current_->height() : 0; }
 
-    // Pixels of row y as 32-bit words (row y must be inside the image). The image
-    // is converted to ARGB32 first when it has another format.
-    uint32_t* Row(int y);
+    // Pixels of row y as 32-bit words (after CanDraw; row y must be inside the image).
+    uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(current_->scanLine(y)); }
+
+    // Tells a window which part of its image was drawn so that it shows it.
+    void Changed(const QRect& rect);
+    void ChangedAll();
 
     // ---- drawing state ----
     int rop2 = R2_COPYPEN;
@@ -120,8 +137,22 @@ class Win2dDC {
     QPoint penPosition;              // MoveToEx position
 
   private:
-    void Prepare();
-
     QImage* image_ = nullptr;
     QImage own_;
+    HWND window_ = nullptr;
+    HDC memory_ = nullptr;
+    QImage* current_ = nullptr;
 };
+
+// The drawing context of a window of the window layer, made on first use and
+// kept for the window (window handles are never reused); null for a null or
+// dead window.
+Win2dDC* win2d_WindowDC(HWND window);
+// The drawing context of a device context of the window layer: a window's own
+// context gives the window's drawing context; a memory context gets one of its
+// own, kept until win2d_ForgetDC.
+Win2dDC* win2d_ContextOf(HDC dc);
+// Drops the drawing context of a memory device context (before DeleteDC).
+void win2d_ForgetDC(HDC dc);
+// The window layer's device context behind a drawing context (null for contexts on bare images).
+HDC win2d_HDCOf(const Win2dDC* dc);

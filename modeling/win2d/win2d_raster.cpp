@@ -191,6 +191,23 @@ void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32
     }
 }
 
+void PenLineTo(Win2dDC& dc, int x, int y) {
+    const QPoint from = dc.penPosition;
+    dc.penPosition = QPoint(x, y);
+    if (dc.pen.style == PS_NULL || from == dc.penPosition)
+        return;
+    if (dc.pen.width <= 1) {
+        CosmeticLine(dc, from.x(), from.y(), x, y, dc.pen.style, win2d_ToPixel(dc.pen.color),
+                     win2d_ToPixel(dc.bkColor), dc.bkMode == BK_OPAQUE, dc.rop2);
+        return;
+    }
+    Painter p(dc);
+    if (!p.Active())
+        return;
+    p->setPen(PenOf(dc));
+    p->drawLine(from, dc.penPosition);
+}
+
 QPen PenOf(const Win2dDC& dc) {
     if (dc.pen.style == PS_NULL)
         return QPen(Qt::NoPen);
@@ -232,7 +249,7 @@ Painter::Painter(Win2dDC& dc, int rop) {
     }
 }
 
-void PolygonSpans(const Win2dDC& dc, const QPoint* points, int count, const Span& span) {
+void PolygonSpans(Win2dDC& dc, const QPoint* points, int count, const Span& span) {
     if (!dc.CanDraw() || points == nullptr || count < 3)
         return;
     int top = points[0].y(), bottom = points[0].y();

@@ -75,6 +75,11 @@ void MixRect(Win2dDC& dc, const QRect& r, uint32_t p, int rop);
 void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32_t pen, uint32_t bk,
                   bool bkOpaque, int rop);
 
+// LineTo on a context: a line with the context's pen and mix mode from the
+// context's pen position to (x, y), end pixel excluded; the pen position moves
+// to (x, y).
+void PenLineTo(Win2dDC& dc, int x, int y);
+
 // The QPen of the context's pen: none for PS_NULL, a cosmetic styled pen for
 // widths 0 and 1, a solid pen with round caps and joins for wider ones.
 QPen PenOf(const Win2dDC& dc);
@@ -83,7 +88,23 @@ QPen PenOf(const Win2dDC& dc);
 // centres lie inside (so right and bottom edges are excluded), clipped to the
 // image; span(y, x0, x1) covers x0 <= x < x1 of row y.
 using Span = std::function<void(int y, int x0, int x1)>;
-void PolygonSpans(const Win2dDC& dc, const QPoint* points, int count, const Span& span);
+void PolygonSpans(Win2dDC& dc, const QPoint* points, int count, const Span& span);
+
+// Tells the context's window, when the scope ends, that its image was drawn
+// (null: nothing to tell).
+class Shown {
+  public:
+    explicit Shown(Win2dDC* dc) : dc_(dc) {}
+    ~Shown() {
+        if (dc_ != nullptr)
+            dc_->ChangedAll();
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+  private:
+    Win2dDC* dc_;
+};
 
 // A painter on the context's image with antialiasing off, scaled pixmap
 // transforms off, the composition mode of the mix mode rop (0: the context's)

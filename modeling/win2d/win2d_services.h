@@ -8,9 +8,10 @@
 //
 // Win2dServices gathers the rest: the display settings and the named colour
 // table, the window table (activating a window makes its context the port),
-// the status and edit bars, printing, and the small pieces of the popup and
-// cursor layers that the feedback drawing uses. The program installs one object
-// that answers for all of them; tests install fakes.
+// the status and edit bars, printing, and the small pieces of the popup layer
+// that the feedback drawing uses. The program installs one object that answers
+// for all of them; tests install fakes. The window-table questions default to
+// the window layer's own answers.
 #pragma once
 
 #include <QImage>
@@ -45,16 +46,22 @@ class Win2dServices {
 
     // ---- the window table ----
     // win_ActivateWindow: shows and activates table window n; for a drawing
-    // window it makes the window's context the current port.
-    virtual void ActivateWindow(int16_t /*n*/, int16_t /*mode*/) {}
+    // window it makes the window's context the current port. The stand-in only
+    // makes the context of a valid window the port.
+    virtual void ActivateWindow(int16_t n, int16_t mode);
     // win_IsValidWindow: 0 <= n <= 101 and the table holds a window for n.
-    virtual bool IsValidWindow(int16_t /*n*/) const { return false; }
+    virtual bool IsValidWindow(int16_t n) const;
     // The drawing context of table window n; null when there is none.
-    virtual Win2dDC* WindowDC(int16_t /*n*/) { return nullptr; }
+    virtual Win2dDC* WindowDC(int16_t n);
     // The window indices of the status window (which holds the data-entry bar)
     // and of the edit bar; -1 when they do not exist.
-    virtual int16_t StatusWindowIndex() const { return -1; }
-    virtual int16_t EditBarWindowIndex() const { return -1; }
+    virtual int16_t StatusWindowIndex() const;
+    virtual int16_t EditBarWindowIndex() const;
+    // popup_SnapOutline: moves the top-left corner of a dragged popup outline so
+    // that its edges align with the other shown palettes (the dragged one is
+    // skipped). The stand-in leaves the point.
+    virtual void SnapOutline(int16_t /*popupId*/, int32_t* /*left*/, int32_t* /*top*/, int32_t /*width*/,
+                             int32_t /*height*/) {}
     // Stores the shared background colour of the bars.
     virtual void SetBarBackgroundColor(const Color8& /*color*/) {}
 

@@ -25,32 +25,13 @@ uint32_t CurrentPixel() {
     return win2d_ToPixel(win2d_GetColorRef());
 }
 
-// LineTo on a context: a line with the context's pen from its pen position to
-// (x, y), end pixel excluded; the context's pen position moves to (x, y).
-void DCLineTo(Win2dDC& dc, int x, int y) {
-    const QPoint from = dc.penPosition;
-    dc.penPosition = QPoint(x, y);
-    if (dc.pen.style == PS_NULL || from == dc.penPosition)
-        return;
-    if (dc.pen.width <= 1) {
-        R::CosmeticLine(dc, from.x(), from.y(), x, y, dc.pen.style, win2d_ToPixel(dc.pen.color),
-                        win2d_ToPixel(dc.bkColor), dc.bkMode == BK_OPAQUE, dc.rop2);
-        return;
-    }
-    R::Painter p(dc);
-    if (!p.Active())
-        return;
-    p->setPen(R::PenOf(dc));
-    p->drawLine(from, dc.penPosition);
-}
-
 void FrameOn(Win2dDC& dc, int x1, int y1, int x2, int y2) {
     const QPoint kept = dc.penPosition;
     dc.penPosition = QPoint(x1, y1);
-    DCLineTo(dc, x2, y1);
-    DCLineTo(dc, x2, y2);
-    DCLineTo(dc, x1, y2);
-    DCLineTo(dc, x1, y1);
+    R::PenLineTo(dc, x2, y1);
+    R::PenLineTo(dc, x2, y2);
+    R::PenLineTo(dc, x1, y2);
+    R::PenLineTo(dc, x1, y1);
     dc.penPosition = kept;
 }
 
@@ -82,12 +63,13 @@ void win2d_MoveTo(int16_t x, int16_t y) {
 
 void win2d_LineTo(int16_t x, int16_t y) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc != nullptr) {
         if (x == win2d_GetPenX() && y == win2d_GetPenY()) {
             R::PutPixel(*dc, x, y, CurrentPixel());
             dc->penPosition = QPoint(x, y);
         } else {
-            DCLineTo(*dc, x, y);
+            R::PenLineTo(*dc, x, y);
         }
     }
     win2d_SetPenPosition(x, y);
@@ -95,10 +77,11 @@ void win2d_LineTo(int16_t x, int16_t y) {
 
 void win2d_DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc != nullptr) {
         dc->penPosition = QPoint(x1, y1);
         if (x1 != x2 || y1 != y2)
-            DCLineTo(*dc, x2, y2);
+            R::PenLineTo(*dc, x2, y2);
         R::PutPixel(*dc, x2, y2, CurrentPixel());
         dc->penPosition = QPoint(x2, y2);
     }
@@ -111,17 +94,23 @@ void win2d_DrawDottedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void win2d_FrameRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (Win2dDC* dc = Port())
+    Win2dDC* dc = Port();
+    R::Shown shown(dc);
+    if (dc != nullptr)
         FrameOn(*dc, x1, y1, x2, y2);
 }
 
 void win2d_FrameRectOnDC(Win2dDC* dc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (dc != nullptr && dc->CanDraw())
-        FrameOn(*dc, x1, y1, x2, y2);
+    if (dc == nullptr || !dc->CanDraw())
+        return;
+    R::Shown shown(dc);
+    FrameOn(*dc, x1, y1, x2, y2);
 }
 
 void win2d_SetPixel(int16_t x, int16_t y, uint8_t red, uint8_t green, uint8_t blue) {
-    if (Win2dDC* dc = Port())
+    Win2dDC* dc = Port();
+    R::Shown shown(dc);
+    if (dc != nullptr)
         R::PutPixel(*dc, x, y, win2d_ToPixel(win2d_RGB(red, green, blue)));
 }
 
@@ -129,6 +118,7 @@ void win2d_SetPixel(int16_t x, int16_t y, uint8_t red, uint8_t green, uint8_t bl
 
 void win2d_DrawSquareMark(int16_t x, int16_t y, int16_t mode) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc == nullptr)
         return;
     const QRect r = RectOf(x - 2, y - 2, x + 2, y + 2);
@@ -149,6 +139,7 @@ void win2d_DrawSquareMark(int16_t x, int16_t y, int16_t mode) {
 
 void win2d_DrawCrossMark(int16_t x, int16_t y) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc == nullptr)
         return;
     R::InvertRect(*dc, RectOf(x - 3, y - 1, x + 3, y + 1));
@@ -161,6 +152,7 @@ void win2d_DrawOvalMark(int16_t, int16_t, int16_t, int16_t, int16_t) {}
 
 void win2d_FillRect(int16_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t p) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc == nullptr)
         return;
     const QRect r = RectOf(left, top, right, bottom);
@@ -216,6 +208,7 @@ void win2d_FillRect(int16_t mode, int16_t left, int16_t top, int16_t right, int1
 
 void win2d_FillPolygon(int16_t p, int16_t count, const int16_t* xs, const int16_t* ys, int16_t mode) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc == nullptr || xs == nullptr || ys == nullptr || count < 3)
         return;
     int pattern = p;
@@ -263,6 +256,7 @@ void win2d_FillPolygon(int16_t p, int16_t count, const int16_t* xs, const int16_
 
 void win2d_DrawEllipse(int16_t kind, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t p) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc == nullptr)
         return;
     QBrush brush;
@@ -293,6 +287,7 @@ void win2d_DrawEllipse(int16_t kind, int16_t left, int16_t top, int16_t right, i
 void win2d_FillTriangle(const Color8& color, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                         int16_t y3) {
     Win2dDC* dc = Port();
+    R::Shown shown(dc);
     if (dc == nullptr)
         return;
     const QColor c = QColor::fromRgb(win2d_ToPixel(win2d_RGB(color.red, color.green, color.blue)));

@@ -1,8 +1,31 @@
 // Window snapshots: packed bitmaps and bitmap files.
 #include "modeling/win2d/win2d_snapshot.h"
 
+#include <QPixmap>
 #include <QSaveFile>
 #include <QString>
+#include <QWidget>
+
+#include "platform/win/winwindow.h"
+
+QImage win_CaptureWindow(HWND window) {
+    QWidget* widget = IsWindow(window) ? qwin_Widget(window) : nullptr;
+    if (widget == nullptr)
+        return QImage();
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool win_WindowToDib(HWND window, PackedDib* out) {
+    const QImage picture = win_CaptureWindow(window);
+    return !picture.isNull() && win_BitmapToDib(picture, 0, out);
+}
+
+int16_t win_SaveWindowBitmap(const std::string& path, HWND window) {
+    PackedDib dib;
+    if (!win_WindowToDib(window, &dib))
+        return 0;
+    return win_WriteBitmapFile(path, dib);
+}
 
 bool win_BitmapToDib(const QImage& bitmap, int compression, PackedDib* out) {
     if (compression != 0)

@@ -7,6 +7,16 @@
 #include <string>
 
 #include "modeling/win2d/win2d_dib.h"
+#include "platform/win/wintypes.h"
+
+// The picture of a window's client area as it shows on screen (the widget
+// rendered into an image; there is no frame to capture offscreen); null for a
+// dead window.
+QImage win_CaptureWindow(HWND window);
+// The packed bitmap of a window's picture; false for a dead window.
+bool win_WindowToDib(HWND window, PackedDib* out);
+// Writes the picture of a window as a bitmap file; 1 when written.
+int16_t win_SaveWindowBitmap(const std::string& path, HWND window);
 
 // The packed form of a bitmap with compression 0 (BI_RGB); compression 3 (bit
 // fields) and any other is refused (false).

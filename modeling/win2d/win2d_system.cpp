@@ -14,6 +14,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_raster.h"
 #include "modeling/win2d/win2d_services.h"
 
 namespace {
@@ -188,6 +189,9 @@ void win_BlitBevelButton(int16_t x, int16_t y, int16_t right, int16_t bottom, in
         win2d_Services().DrawBevelButton(0, 0, width, height, style);
     }
     win2d_SetPen(PS_SOLID, 0, WIN2D_PALETTE_RELATIVE);
+    if (!port->CanDraw())
+        return;
+    win2d_raster::Shown shown(port);
     // And the picture onto the port: white leaves the port's pixels, darker
     // pixels darken them.
     const int w = std::min(width, kBevelCanvas);

@@ -29,7 +29,7 @@ Win2dDC* Port() {
     return dc != nullptr && dc->CanDraw() ? dc : nullptr;
 }
 
-QFontMetrics MetricsOf(const Win2dDC& dc) {
+QFontMetrics MetricsOf(Win2dDC& dc) {
     return dc.CanDraw() ? QFontMetrics(win2d_FontOf(dc), dc.Image()) : QFontMetrics(win2d_FontOf(dc));
 }
 
@@ -113,6 +113,7 @@ void win2d_DrawText(int16_t x, int16_t y, const char* text) {
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return;
+    R::Shown shown(dc);
     QPainter* p = R::TextPainter(*dc, win2d_FontOf(*dc), win2d_ToPixel(dc->textColor));
     if (p != nullptr)
         p->drawText(QPoint(x, y), win2d_FromWindows1252(text));
@@ -180,6 +181,7 @@ int16_t win2d_DrawTextBox(int16_t n, TextFontSpec spec, int16_t alignment, int16
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return 1;
+    R::Shown shown(dc);
     R::Painter p(*dc, R2_COPYPEN);
     if (!p.Active())
         return 1;
@@ -195,6 +197,7 @@ void win2d_DrawLabel(int16_t x, int16_t y, const char* text, int16_t bold) {
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return;
+    R::Shown shown(dc);
     const Label& label = FindOrMakeLabel(text, bold != 0);
     const int top = y + label.baselineOffset;
     for (int j = 0; j < label.height; ++j) {

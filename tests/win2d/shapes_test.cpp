@@ -5,6 +5,7 @@
 
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_track.h"
 #include "tests/win2d/win2d_fixture.h"
 
 namespace torvex::test {
@@ -275,6 +276,44 @@ TEST_F(ShapesTest, DottedLineKeepsTheStoredStyle) {
     EXPECT_EQ(win2d_GetPenStyle(), PS_SOLID);
     win2d_SetColor(Color8(0, 0, 0));  // the next pen re-creation returns to solid
     EXPECT_EQ(dc_->pen.style, PS_SOLID);
+}
+
+TEST_F(ShapesTest, SnapMarksDrawnTwice) {
+    Scribble();
+    const QImage before = image_.copy();
+    win2d_SetColor(Color8(255, 0, 0));
+    win2d_SetPenStyle(2, 3, 27);
+    win2d_DrawSnapMark(10, 10, false);
+    EXPECT_NE(image_, before);
+    win2d_DrawSnapMark(10, 10, false);
+    // Everything comes back but the ends of the diagonals, which take the colour.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool end = x == 13 && (y == 13 || y == 7);
+            EXPECT_EQ(Pixel(x, y), end ? 0xFFFF0000u : before.pixel(x, y)) << x << "," << y;
+        }
+    }
+    // The pen and mix mode come back as they were.
+    EXPECT_EQ(dc_->pen.style, PS_DASH);
+    EXPECT_EQ(dc_->pen.width, 3);
+    EXPECT_EQ(dc_->rop2, R2_NOTXORPEN);
+
+    const QImage again = image_.copy();
+    win2d_DrawSnapMark(20, 20, true);
+    EXPECT_NE(image_, again);
+    EXPECT_NE(Pixel(20, 16), again.pixel(20, 16));  // the diamond's top
+    win2d_DrawSnapMark(20, 20, true);
+    EXPECT_EQ(image_, again);
+}
+
+TEST_F(ShapesTest, NormalizeRect) {
+    Win2dRect r;
+    win2d_NormalizeRect(&r, 50, 40, 10, 60);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right, 50);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.bottom, 60);
+    win2d_NormalizeRect(nullptr, 1, 2, 3, 4);
 }
 
 }  // namespace
