@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winservices.h"
+#include "platform/win/winpaint.h"
 #include "tests/win2d/win2d_fixture.h"
 
 namespace torvex::test {
@@ -29,6 +34,29 @@ TEST(ProgramServices, TheFontTableAnswersTheApplicationsFontQuestions) {
     program_RemoveServices();
     EXPECT_EQ(app_Services().font_Find("Courier New"), 0);
     EXPECT_EQ(app_Services().font_GetName(4), "UNDEFINED");
+    font_SetFamilySource(nullptr);
+}
+
+TEST(ProgramServices, TheWindowLayersPortFontsAndLabelsAreTheDrawingLayers) {
+    EnsureQtApp();
+    program_InstallServices();
+    font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Arial", true}}; });
+    win_Services().LoadFonts();
+    EXPECT_EQ(font_Table().GetCount(), 3);
+
+    HDC memory = qwin_CreateOwnedImageDC(8, 8);
+    win_Services().SetCurrentPort(memory);
+    EXPECT_EQ(win2d_GetCurrentDC(), win2d_ContextOf(memory));
+    EXPECT_EQ(win_Services().CurrentPort(), memory);
+    win2d_DrawLabel(1, 7, "x", 0);
+    EXPECT_EQ(win2d_LabelCount(), 1);
+    win_Services().FreeLabels();
+    EXPECT_EQ(win2d_LabelCount(), 0);
+    win_Services().SetCurrentPort(nullptr);
+    EXPECT_EQ(win2d_GetCurrentDC(), nullptr);
+    win2d_ForgetDC(memory);
+    DeleteDC(memory);
+    program_RemoveServices();
     font_SetFamilySource(nullptr);
 }
 
