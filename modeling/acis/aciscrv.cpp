@@ -9,6 +9,7 @@
 
 #include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -30,10 +31,6 @@ std::array<CurveEdgeBuilder, kTypeCount>& Builders() {
 EdgeCurveMaker& Maker() {
     static EdgeCurveMaker maker = nullptr;
     return maker;
-}
-
-tvk::Point3 ToPoint3(const Pt3D& p) {
-    return {p.x, p.y, p.z};
 }
 
 // Rebuilding an edge must neither show the busy indicator nor stop at Escape.
@@ -87,7 +84,7 @@ int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tv
         if (std::abs(d.x) < tvk::geom::kSegmentTolerance && std::abs(d.y) < tvk::geom::kSegmentTolerance &&
             std::abs(d.z) < tvk::geom::kSegmentTolerance)
             return 0;  // a degenerate line has no edge, and that is no error
-        const tvk::OpResult made = tvk::geom::makeSegment(ToPoint3(pts[0]), ToPoint3(pts[1]));
+        const tvk::OpResult made = tvk::geom::makeSegment(Pt3D_ToPosition(pts[0]), Pt3D_ToPosition(pts[1]));
         if (!made.ok()) {
             GEI_ReportError(made.outcome, nullptr, nullptr);
             return 0;
@@ -103,7 +100,7 @@ int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tv
     std::vector<tvk::Point3> points;
     points.reserve(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i)
-        points.push_back(ToPoint3(pts[i]));
+        points.push_back(Pt3D_ToPosition(pts[i]));
     if (line->IsSubType(LINE_SEGMENTS) == LINE_SEGMENTS) {
         // Separate segments: one wire of each whole pair, all in one body.
         std::vector<tvk::BodyPtr> wires;

@@ -9,10 +9,6 @@
 
 namespace {
 
-tvk::Point3 ToPoint3(const Pt3D& p) {
-    return {p.x, p.y, p.z};
-}
-
 void Put(Pt3D* out, const tvk::Point3& p) {
     if (out != nullptr)
         Pt3D_FromPosition(out, p);
@@ -36,7 +32,7 @@ int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative)
 int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* t) {
     const auto edge = acis_PreparedEdge(curve);
     tvk::geom::CurveFoot found;
-    if (!edge || !edge->closestPoint(ToPoint3(point), found))
+    if (!edge || !edge->closestPoint(Pt3D_ToPosition(point), found))
         return 0;
     Put(foot, found.point);
     Put(tangent, found.derivative);
@@ -94,7 +90,7 @@ int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& nor
     if (!edge || out == nullptr || count == nullptr)
         return 0;
     std::vector<tvk::Point3> touch;
-    edge->tangentPoints(ToPoint3(from), ToPoint3(normal), touch);
+    edge->tangentPoints(Pt3D_ToPosition(from), Pt3D_ToPosition(normal), touch);
     const int n = std::min<int>(static_cast<int>(touch.size()), tvk::geom::kMaxTangentPoints);
     for (int i = 0; i < n; ++i)
         Pt3D_FromPosition(&out[i], touch[static_cast<std::size_t>(i)]);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -14,32 +15,6 @@ namespace {
 
 constexpr double kShortestMirrorNormal = 0.0001;
 constexpr double kUniformFactors = 1e-6;
-
-tvk::Point3 ToPoint3(const Pt3D& p) {
-    return {p.x, p.y, p.z};
-}
-
-// The program's row-vector matrix as a column-vector map p' = R p + t.
-tvk::Matrix34 ToMatrix34(const Matrix3D& m) {
-    tvk::Matrix34 out;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            out.m[i][j] = m.m[j][i];
-        out.m[i][3] = m.m[3][i];
-    }
-    return out;
-}
-
-Matrix3D ToMatrix3D(const tvk::Matrix34& t) {
-    Matrix3D out;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            out.m[j][i] = t.m[i][j];
-        out.m[3][i] = t.m[i][3];
-    }
-    out.SetType(MATRIX3D_GENERAL);
-    return out;
-}
 
 // Runs one transform of the object's body and keeps the result in *object; a failure
 // is reported and leaves *object as it was.
@@ -67,7 +42,7 @@ int16_t ApplyToEntity(EntData* entity, const std::function<tvk::OpResult(const t
 
 int16_t GEI_TranslateBody(EntData* entity, const Pt3D& vector) {
     return ApplyToEntity(entity, [&](const tvk::Body& body) {
-        return tvk::transformRigid(body, tvk::translation(ToPoint3(vector)));
+        return tvk::transformRigid(body, tvk::translation(Pt3D_ToPosition(vector)));
     });
 }
 
@@ -77,7 +52,7 @@ int16_t GEI_TranslateKernelEntity(KernelObject* object, double x, double y, doub
 
 int16_t GEI_RotateBody(EntData* entity, const Pt3D& point, const Pt3D& axis, double degrees) {
     return ApplyToEntity(entity, [&](const tvk::Body& body) {
-        return tvk::transformRigid(body, tvk::rotation(ToPoint3(point), ToPoint3(axis), degrees));
+        return tvk::transformRigid(body, tvk::rotation(Pt3D_ToPosition(point), Pt3D_ToPosition(axis), degrees));
     });
 }
 
@@ -93,7 +68,7 @@ int16_t GEI_MirrorBody(EntData* entity, const Pt3D& point, const Pt3D& normal, c
         return GEI_TransformBody(field, *matrix);
     }
     return Apply(field, [&](const tvk::Body& body) {
-        return tvk::mirrorBody(body, ToPoint3(point), ToPoint3(normal));
+        return tvk::mirrorBody(body, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
     });
 }
 
@@ -106,7 +81,7 @@ int16_t GEI_ScaleBody(EntData* entity, const Matrix3D& matrix) {
     const double y = matrix.m[1][1];
     const double z = matrix.m[2][2];
     if (std::abs(x - y) < kUniformFactors && std::abs(y - z) < kUniformFactors && std::abs(z - x) < kUniformFactors) {
-        return Apply(field, [&](const tvk::Body& body) { return tvk::scaleBody(body, ToPoint3(origin), x, x, x); });
+        return Apply(field, [&](const tvk::Body& body) { return tvk::scaleBody(body, Pt3D_ToPosition(origin), x, x, x); });
     }
     tvk::BodyPtr warped;
     if (!GEI_WarpScaleBody(field->body, &warped, origin, x, y, z))
@@ -124,7 +99,7 @@ int16_t GEI_TransformBody(KernelObject* object, const Matrix3D& matrix) {
             return tvk::transformRigid(body, tvk::translation({matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]}));
         });
     }
-    return Apply(object, [&](const tvk::Body& body) { return tvk::transformAffine(body, ToMatrix34(matrix)); });
+    return Apply(object, [&](const tvk::Body& body) { return tvk::transformAffine(body, Matrix3D_ToKernel(matrix)); });
 }
 
 int16_t GEI_TransformEntityBody(EntData* entity, const Matrix3D& matrix) {
@@ -153,7 +128,7 @@ int16_t GEI_GetOwnerTransform(const KernelObject& object, Matrix3D* out) {
     *out = Matrix3D();
     tvk::Matrix34 placement;
     if (object && tvk::bodyPlacement(*object.body, placement))
-        *out = ToMatrix3D(placement);
+        *out = Matrix3D_FromKernel(placement);
     return 0;
 }
 
@@ -162,7 +137,7 @@ void GEI_GetOwnerInverseTransform(const KernelObject& object, Matrix3D* out) {
     if (out == nullptr || !object || !tvk::bodyPlacement(*object.body, placement))
         return;
     Matrix3D inverse;
-    if (Matrix3D_Inverse(ToMatrix3D(placement), &inverse))
+    if (Matrix3D_Inverse(Matrix3D_FromKernel(placement), &inverse))
         *out = inverse;
 }
 
@@ -170,7 +145,7 @@ int16_t GEI_WarpScaleBody(const tvk::BodyPtr& body, tvk::BodyPtr* out, const Pt3
                           double fz) {
     if (!body)
         return 0;
-    const tvk::OpResult r = tvk::scaleBody(*body, ToPoint3(origin), fx, fy, fz);
+    const tvk::OpResult r = tvk::scaleBody(*body, Pt3D_ToPosition(origin), fx, fy, fz);
     if (!r.ok()) {
         GEI_ReportError(r.outcome, nullptr, nullptr);
         return 0;

@@ -62,7 +62,7 @@ void uniquifyIds(std::vector<Id>& ids) {
     // relabelled), so it is relabelled itself. Ids never leave the array (the first
     // occurrence stays), so the ids taken only grow.
     const int32_t n = static_cast<int32_t>(std::min<size_t>(ids.size(), std::numeric_limits<int32_t>::max()));
-    IdTable table(static_cast<size_t>(n));
+    IdTable table(ids, 0);
     for (int32_t i = 0; i < n; ++i) {
         if (ids[i] != kNoId)
             table.note(ids[i], i);
@@ -112,7 +112,7 @@ void transferIds(const std::vector<Id>& old, std::vector<Id>& fresh, TransferMod
         return;
     }
     // The ids present in the new list, kept up to date as entries are filled.
-    IdTable present(m);
+    IdTable present(fresh, 0);
     for (size_t i = 0; i < m; ++i) {
         if (fresh[i] != kNoId)
             present.note(fresh[i], 0);

@@ -143,18 +143,34 @@ TEST(Ids, UniquifyMatchesTheRuleTakenLiterally) {
     for (int round = 0; round < 300; ++round) {
         // Few distinct values, some of them derived ones and some near the top of the
         // range, so that repeats, taken candidates and overflow all occur.
+        // Every other round draws from a narrow range only (ids a counter run hands out).
         const int size = 1 + round % 60;
         std::uniform_int_distribution<int> pick(0, 9);
         Ids ids(size);
         for (Id& id : ids) {
             const int v = pick(random);
-            id = v == 0 ? kNoId : v < 6 ? v : v < 9 ? v + kIdStep * (v - 5) : 2147400000 + v;
+            if (round % 2 == 0)
+                id = v == 0 ? kNoId : v;
+            else
+                id = v == 0 ? kNoId : v < 6 ? v : v < 9 ? v + kIdStep * (v - 5) : 2147400000 + v;
         }
         Ids expected = ids;
         uniquifyLiterally(expected);
         uniquifyIds(ids);
         ASSERT_EQ(ids, expected) << "round " << round;
     }
+}
+
+TEST(Ids, UniquifySkipsACandidateAmongTheBodysOwnIds) {
+    // 25,002 ids from 1 to 100001: the candidate 100001 for the repeated 1 is one of the
+    // body's own ids, so the next candidate, 300001, is used.
+    Ids ids{1, 1};
+    for (Id id = 2; id <= 25000; ++id)
+        ids.push_back(id);
+    ids.push_back(100001);
+    uniquifyIds(ids);
+    EXPECT_EQ(ids[1], 300001);
+    EXPECT_EQ(ids.back(), 100001);
 }
 
 TEST(Ids, UniquifyNeverOverflows) {
