@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/undo/undo.h"
 
@@ -103,32 +102,17 @@ int MaterialClass::ReadData(FILE* s, signed char mode) {
 }
 
 int16_t MaterialClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "modeling/display/material",
-                     __LINE__);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        case UNDO_MISC_DATA: {
-            UndoMiscCallbacks callbacks;
-            callbacks.restore = RestoreMaterial;
-            callbacks.capture = CaptureMaterial;
-            const MaterialData copy = data_;
-            if (undo_SaveMiscData(this, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
-                return 0;
-            return undo_SavePoints(this);
-        }
-        default:
+    // The material data go first, then the points, as for every class whose
+    // state is its points and header.
+    if (action == UNDO_MISC_DATA) {
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = RestoreMaterial;
+        callbacks.capture = CaptureMaterial;
+        const MaterialData copy = data_;
+        if (undo_SaveMiscData(this, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
             return 0;
     }
+    return undo_RecordPointsEntity(this, action, value, "modeling/display/material", __LINE__);
 }
 
 int MaterialClass::Update() {
