@@ -115,8 +115,8 @@ short win_RunFileRequest(bool open, FileSpec* spec, const std::string& filter, s
     request.mode = open ? 'O' : 'S';
     const std::string name = open ? std::string() : spec->name.substr(0, spec->name.find('.'));
     short result = 0;
-    if (SetField(request.folder, folder) && SetField(request.name, name) && SetField(request.filter, filter) &&
-        SetField(request.program, win_GetFilePickerPath())) {
+    if (SetField(request.folder, folder) && SetField(request.name, name) &&
+        SetField(request.filter, filter) && SetField(request.program, win_GetFilePickerPath())) {
         const int32_t owner = FILEDLG_Services().ownerWindow();
         xGetPath(&request, &owner);
         const std::string answer(request.answer);
@@ -127,10 +127,9 @@ short win_RunFileRequest(bool open, FileSpec* spec, const std::string& filter, s
             spec->name = slash == std::string::npos ? answer : answer.substr(slash + 1);
             spec->folder = slash == std::string::npos ? std::string() : answer.substr(0, slash + 1);
             if (open && !FileSpec_Exists(*spec)) {
-                FILEDLG_Services().messageBox(kAlertKind,
-                                              FILEDLG_Text(FILEDLG_STR_NOT_FOUND, "The file was not found."),
-                                              FILEDLG_Text(FILEDLG_STR_NOT_FOUND_HINT,
-                                                           "Check the name and the folder and try again."));
+                FILEDLG_Services().messageBox(
+                    kAlertKind, FILEDLG_Text(FILEDLG_STR_NOT_FOUND, "The file was not found."),
+                    FILEDLG_Text(FILEDLG_STR_NOT_FOUND_HINT, "Check the name and the folder and try again."));
                 return 0;
             }
             win_SaveFilePath(open, fileType, spec->folder, filterIndex);

@@ -86,8 +86,8 @@ class Session {
     bool Run(const std::string& program, const std::string& socketName) {
         QObject::connect(&server_, &QLocalServer::newConnection, &context_, [this] { AcceptPending(); });
         helper_.setProgram(QFile::decodeName(QByteArray::fromStdString(program)));
-        helper_.setArguments({QString::fromLatin1(kPickerSocketSwitch), QFile::decodeName(
-                                                                              QByteArray::fromStdString(socketName))});
+        helper_.setArguments({QString::fromLatin1(kPickerSocketSwitch),
+                              QFile::decodeName(QByteArray::fromStdString(socketName))});
         helper_.setProcessChannelMode(QProcess::ForwardedChannels);
         helper_.setStandardInputFile(QProcess::nullDevice());
         QObject::connect(&helper_, &QProcess::finished, &context_, [this] {
@@ -147,8 +147,7 @@ class Session {
     bool FromHelper(QLocalSocket* socket, ucred* peer) const {
         socklen_t length = sizeof *peer;
         const qintptr fd = socket->socketDescriptor();
-        return fd >= 0 &&
-               getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, peer, &length) == 0 &&
+        return fd >= 0 && getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, peer, &length) == 0 &&
                peer->uid == geteuid() && peer->pid == helperPid_;
     }
 

@@ -23,13 +23,13 @@ inline constexpr std::size_t FILEDLG_TEXT_SIZE = 1024;
 
 // One dialog request. Every text is NUL-terminated inside its field.
 struct FileDlgRequest {
-    char mode = 0;                        // 'O' open, 'S' save
-    char folder[FILEDLG_TEXT_SIZE] = {};  // where the dialog starts (file system bytes)
-    char name[FILEDLG_TEXT_SIZE] = {};    // proposed name, without extension (save only)
-    char title[FILEDLG_TEXT_SIZE] = {};   // empty: the dialog's own title
-    char filter[FILEDLG_TEXT_SIZE] = {};  // "description|patterns|..." (program text)
-    char answer[FILEDLG_TEXT_SIZE] = {};  // on return: the chosen path, empty for none
-    char program[FILEDLG_TEXT_SIZE] = {}; // the helper program's absolute path
+    char mode = 0;                         // 'O' open, 'S' save
+    char folder[FILEDLG_TEXT_SIZE] = {};   // where the dialog starts (file system bytes)
+    char name[FILEDLG_TEXT_SIZE] = {};     // proposed name, without extension (save only)
+    char title[FILEDLG_TEXT_SIZE] = {};    // empty: the dialog's own title
+    char filter[FILEDLG_TEXT_SIZE] = {};   // "description|patterns|..." (program text)
+    char answer[FILEDLG_TEXT_SIZE] = {};   // on return: the chosen path, empty for none
+    char program[FILEDLG_TEXT_SIZE] = {};  // the helper program's absolute path
 };
 
 // Runs one dialog and returns when it has ended. The answer field then holds

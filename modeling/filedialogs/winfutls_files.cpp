@@ -134,8 +134,9 @@ bool win_DeleteFolder(const std::string& folder) {
         return false;
     }
     if (!InsideOwnFolders(Canonical(path))) {
-        LOGGER_Warning(("Refused to delete the folder " + folder + ": it is not one of the program's own").c_str(),
-                       kSource, __LINE__);
+        LOGGER_Warning(
+            ("Refused to delete the folder " + folder + ": it is not one of the program's own").c_str(),
+            kSource, __LINE__);
         return false;
     }
     return FILE_DeleteFolderTree(path);
@@ -168,7 +169,7 @@ bool win_RenameFile(const char* oldPath, const char* newPath) {
 
 bool win_FormatFileTime(FILE* file, std::string* text) {
     struct stat st {};
-    std::tm local {};
+    std::tm local{};
     if (file == nullptr || text == nullptr || fstat(fileno(file), &st) != 0 ||
         localtime_r(&st.st_mtime, &local) == nullptr) {
         return false;

@@ -61,8 +61,9 @@ bool win_StartZiziVed(const std::string& path, int versionIndex, bool flag) {
         QProcess::splitCommand(QString::fromStdString(prefs.GetText(kConverterSection, kConverterKey, "")));
     if (command.isEmpty()) {
         LOGGER_Warning("The Parasolid converter is not set up; the conversion is off", kSource, __LINE__);
-        FILEDLG_Services().messageBox(1, "The Parasolid converter is not set up.",
-                                      "Name its command under [ExternalPrograms] ZiziVedCommand in txPrefs.ini.");
+        FILEDLG_Services().messageBox(
+            1, "The Parasolid converter is not set up.",
+            "Name its command under [ExternalPrograms] ZiziVedCommand in txPrefs.ini.");
         return false;
     }
     QStringList arguments = command.mid(1);

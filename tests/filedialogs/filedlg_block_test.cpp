@@ -12,7 +12,8 @@ namespace {
 
 using namespace std::string_literals;
 
-FileDlgRequest Request(char mode, const std::string& filter, const std::string& folder, const std::string& name) {
+FileDlgRequest Request(char mode, const std::string& filter, const std::string& folder,
+                       const std::string& name) {
     FileDlgRequest request;
     request.mode = mode;
     std::strcpy(request.filter, filter.c_str());
@@ -29,7 +30,8 @@ std::string Padded(std::string bytes) {
 TEST(FileDialogBlock, OpenBlockEndsAfterTheOwner) {
     std::string block;
     ASSERT_TRUE(FILEDLG_BuildRequestBlock(Request('O', "A (*.a)|*.a|", "/w/", "ignored"), 42, &block));
-    EXPECT_EQ(block, Padded("OA (*.a)|*.a|\0\0/w/\0" "42\0"s));
+    EXPECT_EQ(block, Padded("OA (*.a)|*.a|\0\0/w/\0"
+                            "42\0"s));
 }
 
 TEST(FileDialogBlock, SaveBlockCarriesTheNameAndANegativeOwner) {
@@ -43,8 +45,10 @@ TEST(FileDialogBlock, SaveBlockCarriesTheNameAndANegativeOwner) {
 
 TEST(FileDialogBlock, ProgramTextGoesOutAsUtf8AndPathsAsTheyAre) {
     std::string block;
-    ASSERT_TRUE(FILEDLG_BuildRequestBlock(Request('O', "Fichiers \xE9 \x80|*.a|", "/d\xC3\xA9/", ""), 0, &block));
-    EXPECT_EQ(block, Padded("OFichiers \xC3\xA9 \xE2\x82\xAC|*.a|\0\0/d\xC3\xA9/\0" "0\0"s));
+    ASSERT_TRUE(
+        FILEDLG_BuildRequestBlock(Request('O', "Fichiers \xE9 \x80|*.a|", "/d\xC3\xA9/", ""), 0, &block));
+    EXPECT_EQ(block, Padded("OFichiers \xC3\xA9 \xE2\x82\xAC|*.a|\0\0/d\xC3\xA9/\0"
+                            "0\0"s));
 }
 
 TEST(FileDialogBlock, RequestsThatDoNotFitAreRefused) {

@@ -21,11 +21,13 @@ TEST(FileDialogFilters, RequestFilters) {
     const Case cases[] = {
         {1, false, "Torvex Files (*.tx)|*.tx|" + kAllFiles},
         {1, true,
-         "Torvex Files (*.tx)|*.tx|Quilmark 3D Modeling Files (*.tx,*.pm,*.os,*.ul,*.ts)|*.tx;*.pm;*.os;*.ul;*.ts|"
+         "Torvex Files (*.tx)|*.tx|Quilmark 3D Modeling Files "
+         "(*.tx,*.pm,*.os,*.ul,*.ts)|*.tx;*.pm;*.os;*.ul;*.ts|"
          "Halvard (*.tk6)|*.tk6|" +
              kAllFiles},
         {59, true,
-         "Trisk Solids (*.ts)|*.ts|Quilmark 3D Modeling Files (*.tx,*.pm,*.os,*.ul,*.ts)|*.tx;*.pm;*.os;*.ul;*.ts|" +
+         "Trisk Solids (*.ts)|*.ts|Quilmark 3D Modeling Files "
+         "(*.tx,*.pm,*.os,*.ul,*.ts)|*.tx;*.pm;*.os;*.ul;*.ts|" +
              kAllFiles},
         {59, false, "Trisk Solids (*.ts)|*.ts|" + kAllFiles},
         {3, false, "DXF Files (*.dxf)|*.dxf;|" + kAllFiles},
@@ -35,9 +37,10 @@ TEST(FileDialogFilters, RequestFilters) {
         {19, false, "Windows Bitmap Files (*.bmp)|*.bmp|"},
         {76, false, "Portable Graymap (*.pgm)|*.pgm|"},
         {84, false, "Wireless Bitmap (*.wbmp)|*.wbmp|"},
-        {74, false, "Windows Bitmap Files (*.bmp)|*.bmp|Joint Photographic Experts Group (*.jpg,*.jpeg)|"
-                    "*.jpg;*.jpeg|LightWorks Image (*.lwi)|*.lwi|Targa Files (*.tga)|*.tga|TIFF Files (*.tif)|*.tif|" +
-                        kAllFiles},
+        {74, false,
+         "Windows Bitmap Files (*.bmp)|*.bmp|Joint Photographic Experts Group (*.jpg,*.jpeg)|"
+         "*.jpg;*.jpeg|LightWorks Image (*.lwi)|*.lwi|Targa Files (*.tga)|*.tga|TIFF Files (*.tif)|*.tif|" +
+             kAllFiles},
         // Codes without a row of their own: the all-files entry alone.
         {8, true, kAllFiles},
         {55, false, kAllFiles},

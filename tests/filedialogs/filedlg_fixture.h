@@ -37,7 +37,8 @@ class QtAppEnvironment : public ::testing::Environment {
   private:
     QApplication* app_ = nullptr;
 };
-inline ::testing::Environment* const kQtAppEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+inline ::testing::Environment* const kQtAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 inline QApplication& TestApp() {
     return *qApp;

@@ -58,7 +58,8 @@ class FileRequests : public ::testing::Test {
         TestApp();
         win_SetFilePickerPath(FilpickPath());
         FileDialogServices services;
-        services.messageBox = [this](short kind, const std::string& first, const std::string& second) -> short {
+        services.messageBox = [this](short kind, const std::string& first,
+                                     const std::string& second) -> short {
             alerts_.push_back({kind, first, second});
             return 1;
         };

@@ -206,8 +206,8 @@ TEST_F(FileDialogServer, ClicksAreDroppedPostedCommandsKeptDuringTheDialog) {
     env.Set("FAKE_FILPICK_ANSWER", "/work/slow.tx");
     QTimer::singleShot(100, [&] {
         const QPointF at(5, 5);
-        QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
-                                                             Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, at, at, at,
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(&window, new QEvent(kPostedCommand));
     });
     FileDlgRequest request = MakeRequest('O', FakeFilpickPath());

@@ -86,7 +86,13 @@ TEST_F(FileUtilities, DeleteFolderOnlyInsideTheProgramsOwnFolders) {
     const std::string link = _QueryUserRoot() + "link";
     ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
     const std::string refused[] = {
-        "", "/", getenv("HOME"), outside, _QueryUserRoot(), _QueryUserSettingsRoot(), link,
+        "",
+        "/",
+        getenv("HOME"),
+        outside,
+        _QueryUserRoot(),
+        _QueryUserSettingsRoot(),
+        link,
         _QueryUserRoot() + "../../outside",
     };
     for (const std::string& path : refused) {
@@ -245,7 +251,8 @@ TEST_F(FileUtilities, LanguageCodeFromTheLocale) {
 }
 
 TEST_F(FileUtilities, ConverterArguments) {
-    EXPECT_EQ(win_ZiziVedArguments("/m/a b.x_t", 3, false), (std::vector<std::string>{"/m/a b.x_t", "90", "0"}));
+    EXPECT_EQ(win_ZiziVedArguments("/m/a b.x_t", 3, false),
+              (std::vector<std::string>{"/m/a b.x_t", "90", "0"}));
     EXPECT_EQ(win_ZiziVedArguments("/m/p.x_t", 8, true), (std::vector<std::string>{"/m/p.x_t", "111", "1"}));
     EXPECT_EQ(win_ZiziVedArguments("/m/p.x_t", 0, true)[1], "70");
     EXPECT_EQ(win_ZiziVedArguments("/m/p.x_t", 9, true)[1], "120");
@@ -258,7 +265,8 @@ TEST_F(FileUtilities, ConverterStartsOnlyWhenConfigured) {
     ASSERT_EQ(alerts_.size(), 1u);
 
     // A converter that writes its arguments, one a line, beside itself.
-    const std::string script = File("zizived.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.tmp\nmv args.tmp args\n");
+    const std::string script =
+        File("zizived.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.tmp\nmv args.tmp args\n");
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     {
         IniFile prefs(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS), true);

@@ -18,7 +18,9 @@ std::string Padded(std::string bytes) {
 
 TEST(PickerRequest, ReadsOpenAndSaveBlocks) {
     PickerRequest open;
-    ASSERT_TRUE(picker_ParseRequest(Padded("OA|*.a|\0Title\0/w/\0" "42\0"s), &open));
+    ASSERT_TRUE(picker_ParseRequest(Padded("OA|*.a|\0Title\0/w/\0"
+                                           "42\0"s),
+                                    &open));
     EXPECT_TRUE(open.IsOpen());
     EXPECT_EQ(open.filter, "A|*.a|");
     EXPECT_EQ(open.title, "Title");
@@ -36,13 +38,20 @@ TEST(PickerRequest, ReadsOpenAndSaveBlocks) {
 TEST(PickerRequest, RefusesWhatIsNoRequest) {
     const std::string unterminated = "S" + std::string(kPickerBlockSize - 1, 'x');
     const std::string cases[] = {
-        std::string(kPickerBlockSize, '\0'),              // what an absent server leaves: mode 0
-        Padded("OA|*.a|\0\0/w/\0" "42\0"s).substr(1),     // 1,999 bytes
-        Padded("OA|*.a|\0\0/w/\0" "42\0"s) + '\0',        // 2,001 bytes
-        Padded("OA|*.a|\0\0/w/\0x\0"s),                   // owner not a number
-        Padded("OA|*.a|\0\0/w/\0-\0"s),                   // owner not a number
-        unterminated,                                     // filter without NUL
-        "S" + std::string(kPickerBlockSize - 8, 'x') + "\0\0/\0" "1\0"s + "n",  // name without NUL
+        std::string(kPickerBlockSize, '\0'),  // what an absent server leaves: mode 0
+        Padded("OA|*.a|\0\0/w/\0"
+               "42\0"s)
+            .substr(1),  // 1,999 bytes
+        Padded("OA|*.a|\0\0/w/\0"
+               "42\0"s) +
+            '\0',                        // 2,001 bytes
+        Padded("OA|*.a|\0\0/w/\0x\0"s),  // owner not a number
+        Padded("OA|*.a|\0\0/w/\0-\0"s),  // owner not a number
+        unterminated,                    // filter without NUL
+        "S" + std::string(kPickerBlockSize - 8, 'x') +
+            "\0\0/\0"
+            "1\0"s +
+            "n",  // name without NUL
     };
     for (const std::string& block : cases) {
         PickerRequest request;
