@@ -9,8 +9,11 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/filedialogs/filedlg_server.h"
 #include "modeling/filedialogs/winfutls.h"
+#include "modeling/windows/winevents.h"
+#include "modeling/windows/wintable.h"
 
 namespace {
 
@@ -19,6 +22,9 @@ constexpr short kAlertKind = 1;
 // Picture and movie codes that share one remembered folder, in the order the
 // folder is written.
 constexpr short kSharedPictureCodes[] = {19, 20, 21, 22, 23, 12, 28, 29};
+// The flush after a dialog ends at the latest after this many events, so a
+// window that keeps posting cannot hold it.
+constexpr int kMaxFlushedEvents = 10000;
 
 std::string& PickerPathSetting() {
     static std::string path;
@@ -101,7 +107,17 @@ void win_SaveFilePath(bool open, short fileType, const std::string& folder, uint
 }
 
 void win_FlushEvents() {
-    FILEDLG_Services().flushEvents();
+    // Each idle call takes one pending message; the event-taken flag is raised
+    // by the call that finds none left.
+    win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+    if (globals == nullptr) {
+        return;
+    }
+    globals->EventReady = 0;
+    for (int guard = 0; guard < kMaxFlushedEvents && globals->EventReady == 0; ++guard) {
+        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+    }
+    globals->EventReady = 0;
 }
 
 short win_RunFileRequest(bool open, FileSpec* spec, const std::string& filter, short fileType) {
@@ -117,7 +133,7 @@ short win_RunFileRequest(bool open, FileSpec* spec, const std::string& filter, s
     short result = 0;
     if (SetField(request.folder, folder) && SetField(request.name, name) &&
         SetField(request.filter, filter) && SetField(request.program, win_GetFilePickerPath())) {
-        const int32_t owner = FILEDLG_Services().ownerWindow();
+        const HWND owner = win_FrameWindow();
         xGetPath(&request, &owner);
         const std::string answer(request.answer);
         if (!answer.empty()) {

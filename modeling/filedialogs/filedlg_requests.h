@@ -50,7 +50,9 @@ uint32_t win_LoadFilePath(bool open, short fileType, std::string* folder);
 // without a section (a type without extension).
 void win_SaveFilePath(bool open, short fileType, const std::string& folder, uint32_t filterIndex);
 
-// Drops the input events that arrived while a dialog was open.
+// Runs the event getter without waiting until no message is pending, dropping
+// the events it reports: what arrived while a dialog was open reaches its
+// windows, but no tool takes it as its input.
 void win_FlushEvents();
 
 // The helper program: "filpick" beside the program file, unless a path was

@@ -118,7 +118,7 @@ class Session {
             if (deadline_ >= 0) {
                 wait = std::min(wait, deadline_ - now);
             }
-            FILEDLG_Services().waitServingPaints(static_cast<int>(std::max<qint64>(wait, 1)));
+            FILEDLG_WaitServingPaints(static_cast<int>(std::max<qint64>(wait, 1)));
         }
         EndHelper();
         return state_ == State::Answered;
@@ -231,7 +231,7 @@ class Session {
             waited.start();
             while (helper_.state() != QProcess::NotRunning && helperEndedAt_ < 0 &&
                    waited.elapsed() < limits_.exitMs) {
-                FILEDLG_Services().waitServingPaints(kWaitSliceMs);
+                FILEDLG_WaitServingPaints(kWaitSliceMs);
             }
         }
         if (helper_.state() != QProcess::NotRunning) {
@@ -273,7 +273,7 @@ FileDlgListenHook FILEDLG_SetListenHook(FileDlgListenHook hook) {
     return previous;
 }
 
-int xGetPath(FileDlgRequest* request, const int32_t* owner) {
+int xGetPath(FileDlgRequest* request, const HWND* owner) {
     if (request == nullptr) {
         return -1;
     }
@@ -286,7 +286,9 @@ int xGetPath(FileDlgRequest* request, const int32_t* owner) {
         return -1;
     }
     std::string block;
-    if (!FILEDLG_BuildRequestBlock(*request, owner != nullptr ? *owner : 0, &block)) {
+    // The helper gets the owner's handle as the 32-bit number it is known by.
+    const auto ownerNumber = static_cast<int32_t>(owner != nullptr ? reinterpret_cast<intptr_t>(*owner) : 0);
+    if (!FILEDLG_BuildRequestBlock(*request, ownerNumber, &block)) {
         LogWarning("the request does not fit the request block; refused");
         return -1;
     }

@@ -19,6 +19,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/win/wintypes.h"
+
 inline constexpr std::size_t FILEDLG_TEXT_SIZE = 1024;
 
 // One dialog request. Every text is NUL-terminated inside its field.
@@ -32,13 +34,14 @@ struct FileDlgRequest {
     char program[FILEDLG_TEXT_SIZE] = {};  // the helper program's absolute path
 };
 
-// Runs one dialog and returns when it has ended. The answer field then holds
+// Runs one dialog for the owner window (the main frame; null: none) and
+// returns when it has ended. The answer field then holds
 // the chosen absolute path, or is empty. Result: the answer's length plus one
 // when the helper answered (1 for a cancel); 0 when the request failed on the
 // way (the answer is empty); -1 when it could not start (no event loop, an
 // invalid or over-long request, a program path that is not absolute, no
 // socket, another request running), with the record left as it was.
-int xGetPath(FileDlgRequest* request, const int32_t* owner);
+int xGetPath(FileDlgRequest* request, const HWND* owner);
 
 // The text of a record field up to its NUL; false when the field holds none.
 bool FILEDLG_FieldText(const char (&field)[FILEDLG_TEXT_SIZE], std::string* text);

@@ -1,5 +1,4 @@
-// The file dialogs' service defaults: Qt's own event processing with user
-// input dropped, messages to the log.
+// The file dialogs' message box default and the wait that serves only paints.
 #include "modeling/filedialogs/filedlg_services.h"
 
 #include <QCoreApplication>
@@ -8,9 +7,16 @@
 #include <QTimer>
 
 #include "modeling/base/istring.h"
-#include "modeling/base/msglog.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winconst.h"
+#include "platform/win/winmessages.h"
 
 namespace {
+
+// How many paints one round of the wait serves at most; a window that keeps
+// invalidating itself cannot hold the wait in one round.
+constexpr int kPaintsPerRound = 256;
 
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
@@ -41,71 +47,34 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-// Swallows user input for every object of the process while it is installed.
+// Swallows user input for every object of the process while it is installed,
+// before the window layer's own filter can queue it.
 class InputDropper : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override { return IsUserInput(event->type()); }
 };
 
-// One round of Qt's event processing that waits at most maxWaitMs; the timer
-// wakes the wait when nothing else arrives.
-void ProcessEventsFor(int maxWaitMs) {
-    if (QCoreApplication::instance() == nullptr) {
-        return;
+short DefaultMessageBox(short kind, const std::string& first, const std::string& second) {
+    UINT type = MB_OK | MB_ICONINFORMATION;
+    if (kind == 2) {
+        type = MB_OKCANCEL | MB_ICONQUESTION;
+    } else if (kind == 4) {
+        type = MB_YESNO | MB_ICONQUESTION;
     }
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(maxWaitMs > 0 ? maxWaitMs : 0);
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-FileDialogServices Defaults() {
-    FileDialogServices s;
-    s.waitServingPaints = [](int maxWaitMs) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr) {
-            return;
-        }
-        InputDropper dropper;
-        app->installEventFilter(&dropper);
-        ProcessEventsFor(maxWaitMs);
-        app->removeEventFilter(&dropper);
-    };
-    s.modalStep = ProcessEventsFor;
-    s.messageBox = [](short, const std::string& first, const std::string& second) -> short {
-        LOGGER_Warning((first + " " + second).c_str(), __FILE__, __LINE__);
-        return 1;
-    };
-    s.ownerWindow = [] { return int32_t{0}; };
-    s.beep = [] {};
-    s.flushEvents = [] {};
-    s.applyCursor = [](short) {};
-    return s;
+    const std::string text = second.empty() ? first : first + "\n\n" + second;
+    return static_cast<short>(MessageBox(win_FrameWindow(), text.c_str(), "", type));
 }
 
 FileDialogServices& Installed() {
-    static FileDialogServices services = Defaults();
+    static FileDialogServices services{DefaultMessageBox};
     return services;
-}
-
-template <typename F>
-void Take(F& target, const F& source, const F& fallback) {
-    target = source ? source : fallback;
 }
 
 }  // namespace
 
 FileDialogServices FILEDLG_SetServices(const FileDialogServices& services) {
     FileDialogServices previous = Installed();
-    const FileDialogServices d = Defaults();
-    FileDialogServices& s = Installed();
-    Take(s.waitServingPaints, services.waitServingPaints, d.waitServingPaints);
-    Take(s.modalStep, services.modalStep, d.modalStep);
-    Take(s.messageBox, services.messageBox, d.messageBox);
-    Take(s.ownerWindow, services.ownerWindow, d.ownerWindow);
-    Take(s.beep, services.beep, d.beep);
-    Take(s.flushEvents, services.flushEvents, d.flushEvents);
-    Take(s.applyCursor, services.applyCursor, d.applyCursor);
+    Installed().messageBox = services.messageBox ? services.messageBox : DefaultMessageBox;
     return previous;
 }
 
@@ -118,4 +87,33 @@ std::string FILEDLG_Text(uint32_t id, const char* fallback) {
     std::string result = text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
     IString_ReleaseString(id);
     return result;
+}
+
+void FILEDLG_WaitServingPaints(int maxWaitMs) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return;
+    }
+    InputDropper dropper;
+    app->installEventFilter(&dropper);
+    {
+        // The timer wakes the wait when nothing else comes.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(maxWaitMs > 0 ? maxWaitMs : 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    MSG msg;
+    // Input that reached the queue some other way is dropped as well.
+    while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (PeekMessage(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK, PM_REMOVE)) {
+    }
+    for (int served = 0;
+         served < kPaintsPerRound && PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++served) {
+        DispatchMessage(&msg);
+    }
+    app->removeEventFilter(&dropper);
 }

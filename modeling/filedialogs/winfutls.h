@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/wintypes.h"
+
 class FileSpec;
 
 // ---- Folders ----------------------------------------------------------------------------
@@ -100,9 +102,12 @@ bool win_OpenSpecStream(FileSpec* spec);
 // Both numbers 0; true.
 bool win_ResolveVolume(const char* path, short* volume, int* directory);
 
-// The folder picker: the chosen folder ending with '/', empty when cancelled.
-// The dialog runs in the program's own loop (no nested exec).
-std::string win_BrowseForFolder(int32_t owner);
+// The folder picker over the owner window: the chosen folder ending with '/',
+// empty when cancelled. The dialog is answered through the program's event
+// getter (no nested exec), so the program's windows go on being served.
+std::string win_BrowseForFolder(HWND owner);
+// True when the window's class name equals the text.
+bool win_HasClassName(HWND window, const char* className);
 
 // ---- The Parasolid converter ------------------------------------------------------------
 

@@ -13,8 +13,8 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/filedialogs/filedlg_services.h"
 #include "modeling/filedialogs/winfutls.h"
+#include "modeling/windows/winevents.h"
 
 namespace fs = std::filesystem;
 
@@ -163,7 +163,7 @@ bool win_RenameFile(const char* oldPath, const char* newPath) {
     if (FILE_RenameFile(oldPath, newPath)) {
         return true;
     }
-    FILEDLG_Services().beep();
+    win_Beep();
     return false;
 }
 
@@ -198,7 +198,7 @@ bool win_OpenSpecStream(FileSpec* spec) {
     if (spec == nullptr) {
         return false;
     }
-    FILEDLG_Services().applyCursor(0);
+    win_ApplyCursor(0);
     spec->stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, spec->FullPath().c_str());
     return spec->stream != nullptr;
 }

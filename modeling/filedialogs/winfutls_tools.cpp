@@ -11,33 +11,43 @@
 #include "modeling/base/msglog.h"
 #include "modeling/filedialogs/filedlg_services.h"
 #include "modeling/filedialogs/winfutls.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/winconst.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
 constexpr char kSource[] = "filedialogs/winfutls";
 constexpr char kConverterSection[] = "ExternalPrograms";
 constexpr char kConverterKey[] = "ZiziVedCommand";
-// How long one step of the folder picker's loop may wait for an event.
-constexpr int kModalStepMs = 50;
 
 }  // namespace
 
-std::string win_BrowseForFolder(int32_t) {
+std::string win_BrowseForFolder(HWND owner) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return std::string();
     }
-    // Qt's own dialog, shown without a nested exec: the program's loop serves
-    // it like any other modal window until it closes.
-    QPointer<QFileDialog> dialog = new QFileDialog();
+    // Qt's own dialog, shown without a nested exec: the getter serves it like
+    // any other modal window until it closes.
+    QPointer<QFileDialog> dialog = new QFileDialog(owner != nullptr ? qwin_OuterWidget(owner) : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setWindowModality(Qt::ApplicationModal);
+    bool done = false;
+    QObject::connect(dialog, &QFileDialog::finished, [&done] {
+        done = true;
+        PostMessage(nullptr, WM_NULL, 0, 0);  // wakes the waiting getter
+    });
     dialog->open();
-    while (dialog != nullptr && dialog->isVisible()) {
-        FILEDLG_Services().modalStep(kModalStepMs);
+    while (!done && dialog != nullptr) {
+        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
     }
+    MSG wake;
+    PeekMessage(&wake, nullptr, WM_NULL, WM_NULL, PM_REMOVE);  // the wake-up, when still queued
+    qwin_FlushDeletes();
     std::string folder;
     if (dialog != nullptr && dialog->result() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         folder = QFile::encodeName(dialog->selectedFiles().front()).toStdString();
@@ -47,6 +57,11 @@ std::string win_BrowseForFolder(int32_t) {
     }
     delete dialog.data();
     return folder;
+}
+
+bool win_HasClassName(HWND window, const char* className) {
+    return window != nullptr && className != nullptr && IsWindow(window) &&
+           qwin_ClassName(window) == className;
 }
 
 std::vector<std::string> win_ZiziVedArguments(const std::string& path, int versionIndex, bool flag) {

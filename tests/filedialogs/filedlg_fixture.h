@@ -1,48 +1,18 @@
-// Shared set-up of the file-dialog tests: one QApplication for the process, a
-// private runtime folder for the sockets, environment variables set for one
-// test, and the paths of the real helper and of the misbehaving fake.
+// Shared set-up of the file-dialog tests: a private runtime folder for the sockets, environment variables set
+// for one test, and the paths of the real helper and of the misbehaving fake.
 #pragma once
 
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <QApplication>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
-
-// The process's QApplication: made when the tests start (after the test main
-// has pointed the user's folders at a temporary one) and destroyed when they
-// end, before Qt's own globals go.
-class QtAppEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_filedialogs";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-  private:
-    QApplication* app_ = nullptr;
-};
-inline ::testing::Environment* const kQtAppEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
-
-inline QApplication& TestApp() {
-    return *qApp;
-}
 
 // Sets environment variables for its lifetime and puts the old values back.
 class ScopedEnv {

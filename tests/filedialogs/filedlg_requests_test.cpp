@@ -19,14 +19,15 @@
 #include "pickerapp/picker_protocol.h"
 #include "tests/filedialogs/filedlg_fixture.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 
 using torvex::test::FilpickPath;
 using torvex::test::FolderRoots;
 using torvex::test::PrivateRuntime;
+using torvex::test::QtApp;
 using torvex::test::ScopedEnv;
-using torvex::test::TestApp;
 
 // The helper's report: each key's values in order.
 using Report = std::map<std::string, std::vector<std::string>>;
@@ -55,7 +56,7 @@ struct Alert {
 class FileRequests : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestApp();
+        QtApp();
         win_SetFilePickerPath(FilpickPath());
         FileDialogServices services;
         services.messageBox = [this](short kind, const std::string& first,

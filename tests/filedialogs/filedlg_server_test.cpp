@@ -26,6 +26,7 @@
 #include "pickerapp/picker_protocol.h"
 #include "tests/filedialogs/filedlg_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ using torvex::test::FakeFilpickPath;
 using torvex::test::FilpickPath;
 using torvex::test::LogCapture;
 using torvex::test::PrivateRuntime;
+using torvex::test::QtApp;
 using torvex::test::ScopedEnv;
-using torvex::test::TestApp;
 
 constexpr QEvent::Type kPostedCommand = QEvent::User;
 
@@ -77,7 +78,7 @@ bool ProcessGone(const std::string& pidFile) {
 class FileDialogServer : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestApp();
+        QtApp();
         FileDlgLimits limits;
         // Short enough for the fakes, long enough for a real helper to start
         // on a busy machine.
@@ -96,7 +97,7 @@ class FileDialogServer : public ::testing::Test {
         ScopedEnv env;
         env.Set(kPickerAnswerVariable, answer);
         FileDlgRequest request = MakeRequest('O', FilpickPath());
-        const int32_t owner = 0;
+        const HWND owner = nullptr;
         const int result = xGetPath(&request, &owner);
         if (out != nullptr) {
             *out = request;

@@ -19,6 +19,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/filedialogs/filedlg_services.h"
 #include "modeling/filedialogs/winfutls.h"
+#include "platform/win/winapp.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,7 +35,6 @@ class FileUtilities : public ::testing::Test {
   protected:
     void SetUp() override {
         FileDialogServices services;
-        services.beep = [this] { ++beeps_; };
         services.messageBox = [this](short, const std::string& first, const std::string&) -> short {
             alerts_.push_back(first);
             return 1;
@@ -51,7 +51,6 @@ class FileUtilities : public ::testing::Test {
 
     TempDir dir_;
     FolderRoots roots_{dir_.file("roots")};
-    int beeps_ = 0;
     std::vector<std::string> alerts_;
     FileDialogServices previous_;
 };
@@ -170,10 +169,11 @@ TEST_F(FileUtilities, CopyKeepsOrClearsReadOnlyAndRenameNeverReplaces) {
     EXPECT_FALSE(win_CopyFile(dir_.file("none.tx"), dir_.file("to.tx"), true));
 
     const std::string renamed = dir_.file("renamed.tx");
+    const unsigned long beeps = qwin_BeepCount();
     EXPECT_TRUE(win_RenameFile(cleared.c_str(), renamed.c_str()));
-    EXPECT_EQ(beeps_, 0);
+    EXPECT_EQ(qwin_BeepCount(), beeps);
     EXPECT_FALSE(win_RenameFile(renamed.c_str(), kept.c_str()));
-    EXPECT_EQ(beeps_, 1);
+    EXPECT_EQ(qwin_BeepCount(), beeps + 1);
     EXPECT_EQ(ReadFileBytes(renamed), "model");
 }
 
