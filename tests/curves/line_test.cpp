@@ -343,6 +343,50 @@ TEST_F(LineTest, CloneTransformsPointsWithANewId) {
     EXPECT_EQ(PointsOf(*copy), (std::vector<Pt3D>{{0, 1, 0}, {2, 1, 0}, {1, 1, 0}}));
 }
 
+TEST_F(LineTest, AnglesAndLengthsInTheWorkPlane) {
+    auto line = MakeLine({{1, 1, 0}, {3, 1, 0}});
+    EXPECT_NEAR(line->GetAngle(), 0.0, 1e-9);
+    line->SetAngle(90);
+    ExpectPoint(line->RefPts(1), {1, 3, 0});
+    line->SetLength(5);
+    ExpectPoint(line->RefPts(1), {1, 6, 0});
+    EXPECT_NEAR(line->GetAngle(), 90.0, 1e-9);
+    // A midpoint line turns and stretches about its midpoint.
+    auto mid = MakeLine({{-1, 0, 0}, {1, 0, 0}}, LINE_MIDPOINT);
+    mid->SetAngle(90);
+    ExpectPoint(mid->RefPts(0), {0, -1, 0});
+    ExpectPoint(mid->RefPts(1), {0, 1, 0});
+    mid->SetLength(4);
+    ExpectPoint(mid->RefPts(0), {0, -2, 0});
+    ExpectPoint(mid->RefPts(1), {0, 2, 0});
+}
+
+TEST_F(LineTest, TrimArrowsFollowTheirDirection) {
+    struct Arrows : CurveServices {
+        std::vector<Pt3D> directions;
+        void solid_DrawTrimArrows(CurveClass&, const Pt3D& d) override { directions.push_back(d); }
+    } arrows;
+    CurveServicesScope scope(&arrows);
+    auto line = MakeLine({{0, 0, 0}, {1, 0, 0}});
+    const Pt3D down(0, 0, -1);
+    line->SetTrimArrows(1, &down);
+    line->Draw(1);
+    ASSERT_EQ(arrows.directions.size(), 1u);
+    ExpectPoint(arrows.directions[0], down);
+    // Without a direction the view's viewing direction is taken; without a view
+    // the earlier one stays.
+    line->SetTrimArrows(1, nullptr);
+    ExpectPoint(*line->TrimDirection(), down);
+    draw.haveViewDirection = true;
+    draw.viewDirection = Pt3D(1, 0, 0);
+    line->SetTrimArrows(1, nullptr);
+    ExpectPoint(*line->TrimDirection(), {1, 0, 0});
+    line->SetTrimArrows(0, nullptr);
+    EXPECT_EQ(line->TrimDirection(), nullptr);
+    line->Draw(1);
+    EXPECT_EQ(arrows.directions.size(), 1u);
+}
+
 // The segment index answers what a scan over every segment answers.
 TEST(LineSegmentIndexTest, AgreesWithAScan) {
     std::mt19937 random(7);

@@ -291,8 +291,7 @@ void LineClass::SetAngle(double angle) {
     const double length = TotalLength();
     Pt3D* pts = AccessPts(ENT_PTS_START);
     if (Flags().subType == LINE_MIDPOINT) {
-        const Pt3D mid = (pts[0] + pts[1]) * 0.5;
-        GEOM_PolarPoint(mid, &pts[1], length / 2.0, angle);
+        GEOM_PolarPoint(KeptMidpoint(), &pts[1], length / 2.0, angle);
         SetLength(length);
     } else {
         GEOM_PolarPoint(pts[0], &pts[1], length, angle);
@@ -304,15 +303,23 @@ void LineClass::SetLength(double length) {
     if (std::min(NumDefPts(), AllocatedPts()) < 2)
         return;
     Pt3D* pts = AccessPts(ENT_PTS_START);
-    const Pt3D direction = curve_Unit(pts[1] - pts[0]);
     if (Flags().subType == LINE_MIDPOINT) {
-        const Pt3D mid = (pts[0] + pts[1]) * 0.5;
+        // The midpoint stays; the end keeps its side of it and the start goes opposite.
+        const Pt3D mid = KeptMidpoint();
+        Pt3D direction = curve_Unit(pts[1] - mid);
+        if (direction.Length() == 0.0)
+            direction = curve_Unit(pts[1] - pts[0]);
         pts[0] = mid - direction * (length / 2.0);
         pts[1] = mid + direction * (length / 2.0);
     } else {
-        pts[1] = pts[0] + direction * length;
+        pts[1] = pts[0] + curve_Unit(pts[1] - pts[0]) * length;
     }
     link_Propagate(0, this);
+}
+
+Pt3D LineClass::KeptMidpoint() const {
+    const Pt3D* pts = curve_ReadPts(*this);
+    return AllocatedPts() >= 3 ? pts[2] : (pts[0] + pts[1]) * 0.5;
 }
 
 void LineClass::MakeConstruction() {

@@ -86,6 +86,9 @@ class LineClass : public CurveClass {
     const LineSegmentIndex& Segments() const;
 
   private:
+    // The midpoint a subtype-7 line keeps (the middle of its ends when it has none).
+    Pt3D KeptMidpoint() const;
+
     mutable std::unique_ptr<LineSegmentIndex> segments_;
 };
 
