@@ -39,6 +39,8 @@
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_records.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
@@ -126,6 +128,62 @@ class ProgramEntServices : public ModelEntServices {
     void gl_DisableClipPlane(int plane) override {
         if (gl_IsOn())
             ::gl_DisableClipPlane(plane);
+    }
+
+    // ---- what curves and points draw with ----
+    Pt3D WorldToView(const Pt3D& p) const override {
+        Pt3D v = p;
+        view_CurrentWorldToView(&v, 1);
+        return v;
+    }
+    Pt3D ScreenToWorld(int x, int y) const override {
+        return gCurView != nullptr ? gCurView->ScreenToWorld(x, y) : Pt3D();
+    }
+    bool CurrentViewDirection(Pt3D* direction) const override {
+        if (gCurView == nullptr || direction == nullptr)
+            return false;
+        Pt3D eye, target;
+        double nearDistance = 0, farDistance = 0;
+        gCurView->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+        *direction = target - eye;
+        return true;
+    }
+    void gl_LineStipple(bool on) override {
+        if (gl_IsOn())
+            ::gl_LineStipple(on ? 1 : 0);
+    }
+    void gl_PointMarker(int style, const Pt3D& point) override {
+        if (gl_IsOn())
+            ::gl_PointMarker(static_cast<int16_t>(style), point);
+    }
+    void draw_Vector3D(const Pt3D& start, const Pt3D& direction, double length) override {
+        ::draw_Vector3D(start, direction, length, 1);
+    }
+    void win2d_DrawLine(int x1, int y1, int x2, int y2) override {
+        ::win2d_DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                         static_cast<int16_t>(y2));
+    }
+    void win2d_FrameRect(const EntRect& r) override {
+        ::win2d_FrameRect(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+                          static_cast<int16_t>(r.bottom));
+    }
+    void win2d_FillRect(const EntRect& r) override {
+        ::win2d_FillRect(2, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                         static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom), 0);
+    }
+    void win2d_DrawEllipse(const EntRect& r, int kind) override {
+        ::win2d_DrawEllipse(static_cast<int16_t>(kind), static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                            static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom), 0);
+    }
+    void win2d_DrawBevelButton(const EntRect& r, int style) override {
+        win2d_Services().DrawBevelButton(r.left, r.top, r.right, r.bottom, style);
+    }
+    // Entry 0 of the font table is the interface font.
+    void win2d_SetInterfaceFont(int size, int style) override {
+        ::win2d_SetFont(0, static_cast<int16_t>(size), static_cast<uint8_t>(style));
+    }
+    void win2d_DrawText(int x, int y, const char* text) override {
+        ::win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y), text);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/view/view.h"
 #include "modeling/main/program_services.h"
 #include "modeling/math/geom_context.h"
@@ -74,6 +75,19 @@ TEST_F(ProgramDrawing, MarksPenWidthsAndArrows) {
     cp_Services().draw_Vector3D({10, 30, 0}, {1, 0, 0}, 50, 1);
     EXPECT_EQ(image.pixel(60, 139), kRed);
     EXPECT_EQ(image.pixel(118, 139), kRed);
+}
+
+TEST_F(ProgramDrawing, PointMarkersReachThePort) {
+    // A plus at pixel (100, 99): two pixels each way.
+    PointClass point(Pt3D(50, 50, 0));
+    point.Draw(1);
+    EXPECT_NE(image.pixel(98, 99), kWhite);
+    EXPECT_NE(image.pixel(100, 101), kWhite);
+    EXPECT_EQ(image.pixel(104, 99), kWhite);
+    // Three pixels of this view are 1.5 model units.
+    Pt3D min(1e12, 1e12, 1e12), max(-1e12, -1e12, -1e12);
+    point.GetExtents(EXT_WORLD, &min, &max);
+    EXPECT_NEAR(max.x - 50, 1.5, 1e-9);
 }
 
 TEST_F(ProgramDrawing, RemovedServicesAreTheStandIns) {
