@@ -40,13 +40,13 @@ void LimitText(QPlainTextEdit* edit, int limit) {
 
 }  // namespace
 
-int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec spec, int16_t alignment, int16_t left, int16_t top,
+int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
                               int16_t right, int16_t bottom, char* buffer, int16_t size, int16_t stopOnReturn) {
     if (buffer == nullptr || size <= 1 || !win2d_Services().IsValidWindow(n))
         return 0;
     const HWND parent = win_TableWindow(n);
     win2d_SetCurrentDC(win2d_Services().WindowDC(n));
-    win2d_SetFont(spec.GetFontId(), spec.GetPointSize(), spec.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
 
     const uint32_t align = alignment == 1 ? 1u : alignment == 2 ? 2u : 0u;  // ES_CENTER, ES_RIGHT
     qwin_RegisterStandardControls();
@@ -61,7 +61,7 @@ int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec spec, int16_t alignment, i
         return 0;
     }
     // The field's font: the text's, at its pixel height and style.
-    edit->setFont(win2d_MakeFont(spec.GetFontId(), spec.GetPointSize(), spec.GetStyle()));
+    edit->setFont(win2d_MakeFont(font.GetFontId(), font.GetPointSize(), font.GetStyle()));
     LimitText(edit, size - 1);
     QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft);

@@ -170,12 +170,12 @@ void text_BuildContours(const GlyphOutline& outline, GlyphSlot& slot, unsigned c
         std::swap(slot.contours[0], slot.contours[static_cast<std::size_t>(outer)]);
 }
 
-bool text_GetOutlines(const char* text, TextFontSpec spec, GlyphSlot* slotTable, int slotIndex) {
+bool text_GetOutlines(const char* text, TextFontSpec font, GlyphSlot* slotTable, int slotIndex) {
     if (text == nullptr || slotTable == nullptr || slotIndex < -1)
         return false;
-    const uint8_t style = spec.GetStyle();
-    win2d_SetFont(spec.GetFontId(), kOutlinePixels, style);
-    const std::string family = font_FamilyOf(font_Table().GetItem(spec.GetFontId()).name);
+    const uint8_t style = font.GetStyle();
+    win2d_SetFont(font.GetFontId(), kOutlinePixels, style);
+    const std::string family = font_FamilyOf(font_Table().GetItem(font.GetFontId()).name);
     FT_Face face = Faces().Face(family, style);
     if (face == nullptr)
         return false;

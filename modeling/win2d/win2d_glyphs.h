@@ -51,10 +51,10 @@ struct GlyphOutline {
 // Fills the slots of slotTable with the outlines of the text's characters: with
 // slotIndex -1 character i goes into slotTable[i] (the caller provides one slot a
 // character), with any other index every character goes into slotTable[slotIndex]
-// in turn. The spec's font becomes the port's font at 120 pixels. False when an
+// in turn. The text's font becomes the port's font at 120 pixels. False when an
 // outline could not be read: slots already filled keep their contours, later
 // ones are untouched.
-bool text_GetOutlines(const char* text, TextFontSpec spec, GlyphSlot* slotTable, int slotIndex);
+bool text_GetOutlines(const char* text, TextFontSpec font, GlyphSlot* slotTable, int slotIndex);
 // Fills one slot from a decoded outline, adding the offsets to its points.
 void text_BuildContours(const GlyphOutline& outline, GlyphSlot& slot, unsigned char code, float xOffset,
                         float yOffset);

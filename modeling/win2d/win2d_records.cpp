@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
@@ -17,6 +19,8 @@ namespace {
 // The largest record read: a record claiming more is taken as damaged rather
 // than allocated.
 constexpr uint32_t kMaxRecord = 1u << 30;
+
+PasteServices* gPasteServices = nullptr;
 
 QClipboard* Clipboard() {
     return QGuiApplication::instance() != nullptr ? QGuiApplication::clipboard() : nullptr;
@@ -75,4 +79,56 @@ bool win_ClipboardHasBitmap() {
         return false;
     const QMimeData* data = clipboard->mimeData();
     return data != nullptr && data->hasImage();
+}
+
+PasteServices& win_PasteServices() {
+    static PasteServices standIn;
+    return gPasteServices != nullptr ? *gPasteServices : standIn;
+}
+
+void win_SetPasteServices(PasteServices* services) {
+    gPasteServices = services;
+}
+
+int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
+    QClipboard* clipboard = Clipboard();
+    if (clipboard == nullptr)
+        return 0;
+    const QImage bitmap = win_ClipboardHasBitmap() ? clipboard->image() : QImage();
+    const int16_t result = bitmap.isNull() ? 0 : 1;
+    PasteServices& services = win_PasteServices();
+
+    // The first corner: the world origin (mode 5), else the mouse position of
+    // the next event.
+    int x = 0, y = 0;
+    Pt3D first(0, 0, 0);
+    if (mode == 5) {
+        services.WorldToScreen(first, &x, &y);
+    } else if (mode != 1) {
+        int16_t ex = 0, ey = 0, buttons = 0, window = -1;
+        uint8_t key = 0;
+        win_GetNextEvent(&ex, &ey, &key, &buttons, &window, WIN_WAIT);
+        x = ex;
+        y = ey;
+        services.ScreenToWorld(x, y, &first);
+    }
+    if (mode == 1 || out == nullptr || bitmap.isNull())
+        return result;
+
+    int w = 0, h = 0;
+    std::unique_ptr<EntData> picture = services.MakePicture(bitmap, &w, &h);
+    if (!picture)
+        return result;
+    Pt3D corners[4] = {first, first, first, first};
+    services.ScreenToWorld(x + w, y + h, &corners[1]);
+    services.ScreenToWorld(x, y + h, &corners[2]);
+    services.ScreenToWorld(x + w, y, &corners[3]);
+    picture->AssignPts(corners, 4);
+    EntData* placed = picture.get();
+    if (add)
+        services.AddToModel(std::move(picture));
+    else
+        picture.release();
+    *out = placed;
+    return 1;
 }

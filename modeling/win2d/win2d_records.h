@@ -12,6 +12,11 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+
+#include "modeling/math/pt3d.h"
+
+class EntData;
 
 // Writes the record of the bitmap (its depth as win2d_EncodeDib chooses it);
 // false, with nothing written, for a null bitmap.
@@ -30,3 +35,36 @@ QImage win_CopyBitmap(const QImage& bitmap, int width, int height);
 void win_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Whether the clipboard holds an image.
 bool win_ClipboardHasBitmap();
+
+// What pasting a picture needs of the subsystems above: picture entities and
+// the current view. The program installs the real ones; the stand-in makes no
+// picture and knows no view.
+class PasteServices {
+  public:
+    virtual ~PasteServices() = default;
+    // A picture entity made from the bitmap, with its width and height in
+    // pixels; null when the picture could not be made.
+    virtual std::unique_ptr<EntData> MakePicture(const QImage& /*bitmap*/, int* /*width*/, int* /*height*/) {
+        return nullptr;
+    }
+    // The world point under a client pixel of the current view; false without a view.
+    virtual bool ScreenToWorld(int /*x*/, int /*y*/, Pt3D* /*world*/) { return false; }
+    // The client pixel of a world point in the current view; false without a view.
+    virtual bool WorldToScreen(const Pt3D& /*world*/, int* /*x*/, int* /*y*/) { return false; }
+    // Appends the picture to the model list (which takes it) and draws it.
+    virtual void AddToModel(std::unique_ptr<EntData> /*picture*/) {}
+};
+PasteServices& win_PasteServices();
+// The caller keeps ownership; null restores the stand-in.
+void win_SetPasteServices(PasteServices* services);
+
+// Pastes the clipboard's image as a picture. Mode 1 only answers whether the
+// clipboard holds an image; mode 5 places the picture's first corner at the
+// world origin; every other mode waits for the next event (through the event
+// getter) and places it at that event's mouse position. The picture's corners
+// are the world points of (x, y), (x + w, y + h), (x, y + h) and (x + w, y) for
+// a picture of w x h pixels; with add it goes into the model list and is
+// drawn. out (may be null: nothing is placed) gets the picture only when one
+// was placed; without add the caller owns it and deletes it. Answers 1 when the
+// clipboard holds an image.
+int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add);

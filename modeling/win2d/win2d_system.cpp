@@ -16,6 +16,8 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_raster.h"
 #include "modeling/win2d/win2d_services.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -95,6 +97,12 @@ void win_SetLauncher(ShellLauncher* launcher) {
 }
 
 // ---- services ----------------------------------------------------------------------
+
+void win_SetFrameTitle(const char* text) {
+    const HWND frame = win_FrameWindow();
+    if (frame != nullptr && text != nullptr)
+        SetWindowText(frame, text);
+}
 
 int16_t win_NextViewName(std::string* name) {
     static int32_t counter = 1;

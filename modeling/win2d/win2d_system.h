@@ -36,6 +36,8 @@ struct SystemDescription {
     std::string availMemory;   // available physical memory in MB, decimal
 };
 
+// Sets the frame window's title when both exist.
+void win_SetFrameTitle(const char* text);
 // Writes "UserView<n>" with a program-wide counter that starts at 1 and grows by
 // one a call; answers 1.
 int16_t win_NextViewName(std::string* name);

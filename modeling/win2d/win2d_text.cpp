@@ -156,10 +156,10 @@ int16_t win2d_TextWidth(const char* text, int16_t* height) {
     return static_cast<int16_t>(text != nullptr ? metrics.horizontalAdvance(win2d_FromWindows1252(text)) : 0);
 }
 
-int16_t win2d_TextWidthStyled(TextFontSpec spec, const char* text, int16_t* height) {
+int16_t win2d_TextWidthStyled(TextFontSpec font, const char* text, int16_t* height) {
     if (win2d_GetCurrentDC() == nullptr)
         return 0;
-    win2d_SetFont(spec.GetFontId(), spec.GetPointSize(), spec.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
     return win2d_TextWidth(text, height);
 }
 
@@ -170,14 +170,14 @@ void win2d_UseGlobalFont() {
     win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
 }
 
-int16_t win2d_DrawTextBox(int16_t n, TextFontSpec spec, int16_t alignment, int16_t left, int16_t top,
+int16_t win2d_DrawTextBox(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
                           int16_t right, int16_t bottom, const char* text) {
     Win2dServices& services = win2d_Services();
     if ((globals == nullptr || globals->Printing == 0) && services.IsValidWindow(n)) {
         if (Win2dDC* window = services.WindowDC(n))
             win2d_SetCurrentDC(window);
     }
-    win2d_SetFont(spec.GetFontId(), spec.GetPointSize(), spec.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return 1;

@@ -34,14 +34,14 @@ std::string win2d_FormatReal(double value, int width, int precision);
 // The text's width in the port's font, and its height into height when given
 // (a null text has length 0); 0 without a port.
 int16_t win2d_TextWidth(const char* text, int16_t* height);
-// The same in the spec's font (which becomes the port's font).
-int16_t win2d_TextWidthStyled(TextFontSpec spec, const char* text, int16_t* height);
+// The same in the given font (which becomes the port's font).
+int16_t win2d_TextWidthStyled(TextFontSpec font, const char* text, int16_t* height);
 // Selects the application's current text font into the port.
 void win2d_UseGlobalFont();
 // Unless printing, makes table window n's context the port when n is a valid
-// window; selects the spec's font and draws the text word-wrapped into the
+// window; selects the given font and draws the text word-wrapped into the
 // rectangle, aligned 0 left, 1 centred, 2 right. Answers 1.
-int16_t win2d_DrawTextBox(int16_t n, TextFontSpec spec, int16_t alignment, int16_t left, int16_t top,
+int16_t win2d_DrawTextBox(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
                           int16_t right, int16_t bottom, const char* text);
 // Draws the text as an inverting label with its baseline at y.
 void win2d_DrawLabel(int16_t x, int16_t y, const char* text, int16_t bold);

@@ -21,7 +21,7 @@ class GlyphsTest : public Win2dTest {
         font_SetFamilySource(nullptr);
         Win2dTest::TearDown();
     }
-    const TextFontSpec spec_{12, 2, 0, 1.0f};
+    const TextFontSpec font_{12, 2, 0, 1.0f};
 };
 
 int UsedContours(const GlyphSlot& slot) {
@@ -33,7 +33,7 @@ int UsedContours(const GlyphSlot& slot) {
 
 TEST_F(GlyphsTest, RingHasItsOuterBoundaryFirstAndAHole) {
     GlyphSlot slot;
-    ASSERT_TRUE(text_GetOutlines("o", spec_, &slot, -1));
+    ASSERT_TRUE(text_GetOutlines("o", font_, &slot, -1));
     ASSERT_EQ(slot.Capacity(), 2);
     EXPECT_EQ(slot.contours[0].hole, 0);
     EXPECT_EQ(slot.contours[1].hole, 1);
@@ -57,7 +57,7 @@ TEST_F(GlyphsTest, RingHasItsOuterBoundaryFirstAndAHole) {
 
 TEST_F(GlyphsTest, QuadraticRunsKeepTheirControlPointFlags) {
     GlyphSlot slot;
-    ASSERT_TRUE(text_GetOutlines("o", spec_, &slot, -1));
+    ASSERT_TRUE(text_GetOutlines("o", font_, &slot, -1));
     // TrueType curves: runs of control points (0) each ended by an on-curve point (1).
     bool twoControls = false;
     for (const GlyphContour& c : slot.contours)
@@ -77,7 +77,7 @@ TEST_F(GlyphsTest, QuadraticRunsKeepTheirControlPointFlags) {
 TEST_F(GlyphsTest, DotsAndSignsAreAllOuter) {
     for (const char* c : {"i", "j", ":", "%"}) {
         GlyphSlot slot;
-        ASSERT_TRUE(text_GetOutlines(c, spec_, &slot, -1)) << c;
+        ASSERT_TRUE(text_GetOutlines(c, font_, &slot, -1)) << c;
         ASSERT_GE(slot.Capacity(), 2) << c;
         for (const GlyphContour& contour : slot.contours)
             EXPECT_EQ(contour.hole, 0) << c;
@@ -86,7 +86,7 @@ TEST_F(GlyphsTest, DotsAndSignsAreAllOuter) {
 
 TEST_F(GlyphsTest, CharactersAreLaidOutSideBySide) {
     std::vector<GlyphSlot> slotTable(3);
-    ASSERT_TRUE(text_GetOutlines("l l", spec_, slotTable.data(), -1));
+    ASSERT_TRUE(text_GetOutlines("l l", font_, slotTable.data(), -1));
     EXPECT_EQ(slotTable[1].Capacity(), 0);  // a space has no contours
     auto minX = [](const GlyphSlot& s) {
         float m = 1e9f;
@@ -96,9 +96,9 @@ TEST_F(GlyphsTest, CharactersAreLaidOutSideBySide) {
         return m;
     };
     GlyphSlot single;
-    ASSERT_TRUE(text_GetOutlines("l", spec_, &single, -1));
+    ASSERT_TRUE(text_GetOutlines("l", font_, &single, -1));
     GlyphSlot pair;
-    ASSERT_TRUE(text_GetOutlines("ll", spec_, &pair, 0));  // both into one slot: the last stays
+    ASSERT_TRUE(text_GetOutlines("ll", font_, &pair, 0));  // both into one slot: the last stays
     const float advanceL = minX(pair) - minX(single);
     EXPECT_GT(advanceL, 10.0f);
     // The third character sits after an 'l' and a space.

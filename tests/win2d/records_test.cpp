@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_records.h"
@@ -259,6 +260,71 @@ TEST_F(ClipboardTest, CopiesTheRectangleOfThePort) {
     QGuiApplication::clipboard()->clear();
     win_CopyRectToClipboard(0, 0, 4, 4);
     EXPECT_FALSE(win_ClipboardHasBitmap());
+}
+
+// Pictures made as plain entities; the view maps pixel (x, y) to world (x, -y).
+class FakePaste : public PasteServices {
+  public:
+    std::unique_ptr<EntData> MakePicture(const QImage& bitmap, int* w, int* h) override {
+        ++made;
+        if (fail)
+            return nullptr;
+        *w = bitmap.width();
+        *h = bitmap.height();
+        return std::make_unique<EntData>();
+    }
+    bool ScreenToWorld(int x, int y, Pt3D* world) override {
+        *world = Pt3D(x, -y, 0);
+        return true;
+    }
+    bool WorldToScreen(const Pt3D& world, int* x, int* y) override {
+        *x = static_cast<int>(world.x) + 100;
+        *y = 200 - static_cast<int>(world.y);
+        return true;
+    }
+    void AddToModel(std::unique_ptr<EntData> picture) override { model.push_back(std::move(picture)); }
+    int made = 0;
+    bool fail = false;
+    std::vector<std::unique_ptr<EntData>> model;
+};
+
+TEST_F(ClipboardTest, PastingAnswersAndPlacesPictures) {
+    FakePaste paste;
+    win_SetPasteServices(&paste);
+    QGuiApplication::clipboard()->clear();
+    EntData* out = nullptr;
+    EXPECT_EQ(win_PasteClipboardBitmap(1, &out, true), 0);  // empty clipboard: nothing
+    EXPECT_EQ(paste.made, 0);
+
+    QGuiApplication::clipboard()->setImage(Gradient(30, 20));
+    EXPECT_EQ(win_PasteClipboardBitmap(1, &out, true), 1);  // mode 1 only answers
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(paste.made, 0);
+
+    // Mode 5: the first corner at the world origin, the picture keeping its pixel size.
+    EXPECT_EQ(win_PasteClipboardBitmap(5, &out, true), 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(paste.model.size(), 1u);
+    EXPECT_EQ(out, paste.model[0].get());
+    ASSERT_EQ(out->NumDefPts(), 4);
+    Pt3D p[4];
+    for (int i = 0; i < 4; ++i)
+        out->GetPts(&p[i], i);
+    EXPECT_EQ(p[0], Pt3D(0, 0, 0));
+    EXPECT_EQ(p[1], Pt3D(130, -220, 0));  // (x + w, y + h) from the origin's pixel (100, 200)
+    EXPECT_EQ(p[2], Pt3D(100, -220, 0));
+    EXPECT_EQ(p[3], Pt3D(130, -200, 0));
+
+    // Without add the caller owns the picture; a failed picture places nothing.
+    out = nullptr;
+    EXPECT_EQ(win_PasteClipboardBitmap(5, &out, false), 1);
+    std::unique_ptr<EntData> owned(out);
+    EXPECT_EQ(paste.model.size(), 1u);
+    paste.fail = true;
+    out = nullptr;
+    EXPECT_EQ(win_PasteClipboardBitmap(5, &out, true), 1);
+    EXPECT_EQ(out, nullptr);
+    win_SetPasteServices(nullptr);
 }
 
 }  // namespace

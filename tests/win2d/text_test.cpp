@@ -164,8 +164,8 @@ TEST_F(TextTest, GlobalFontIsTheApplicationsTextFont) {
 }
 
 TEST_F(TextTest, TextBoxWrapsIntoItsRectangle) {
-    TextFontSpec spec(12, 2, 0, 1.0f);
-    EXPECT_EQ(win2d_DrawTextBox(-1, spec, 0, 2, 2, 60, 38, "one two three four five"), 1);
+    TextFontSpec font(12, 2, 0, 1.0f);
+    EXPECT_EQ(win2d_DrawTextBox(-1, font, 0, 2, 2, 60, 38, "one two three four five"), 1);
     const auto [first, last] = InkRows();
     EXPECT_GE(first, 2);
     EXPECT_GT(last - first, 20);  // more than one line
@@ -186,8 +186,8 @@ TEST_F(TextTest, TextBoxDrawsIntoAValidWindow) {
     OneWindow window;
     window.image.fill(kWhite);
     win2d_SetServices(&window);
-    TextFontSpec spec(12, 2, 0, 1.0f);
-    win2d_DrawTextBox(4, spec, 1, 0, 0, 50, 20, "ab");
+    TextFontSpec font(12, 2, 0, 1.0f);
+    win2d_DrawTextBox(4, font, 1, 0, 0, 50, 20, "ab");
     EXPECT_EQ(win2d_GetCurrentDC(), &window.dc);
     int ink = 0;
     for (int y = 0; y < 20; ++y)

@@ -2,6 +2,7 @@
 // input injected into Qt and read through the central event getter: the
 // rubber band, the drag outline, snap marks, the in-place text field, and
 // window snapshots.
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -9,14 +10,17 @@
 #include <functional>
 #include <string>
 
+#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_edit.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_records.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_snapshot.h"
+#include "modeling/win2d/win2d_system.h"
 #include "modeling/win2d/win2d_track.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
@@ -198,10 +202,10 @@ TEST_F(TrackTest, OutlineCornerIsSnapped) {
 
 TEST_F(TrackTest, InPlaceEntryRefusesATooSmallBuffer) {
     char buffer[1] = {'\0'};
-    const TextFontSpec spec(14, 0, 0, 1.0f);
-    EXPECT_EQ(win2d_EditTextInPlace(3, spec, 0, 10, 10, 100, 30, buffer, 1, 1), 0);
-    EXPECT_EQ(win2d_EditTextInPlace(3, spec, 0, 10, 10, 100, 30, nullptr, 10, 1), 0);
-    EXPECT_EQ(win2d_EditTextInPlace(55, spec, 0, 10, 10, 100, 30, buffer, 10, 1), 0);
+    const TextFontSpec font(14, 0, 0, 1.0f);
+    EXPECT_EQ(win2d_EditTextInPlace(3, font, 0, 10, 10, 100, 30, buffer, 1, 1), 0);
+    EXPECT_EQ(win2d_EditTextInPlace(3, font, 0, 10, 10, 100, 30, nullptr, 10, 1), 0);
+    EXPECT_EQ(win2d_EditTextInPlace(55, font, 0, 10, 10, 100, 30, buffer, 10, 1), 0);
     EXPECT_EQ(GetDlgItem(window_, WIN2D_EDIT_FIELD_ID), nullptr);
 }
 
@@ -215,8 +219,8 @@ TEST_F(TrackTest, InPlaceEntryEndsOnReturn) {
         QTest::keyClicks(edit, "abc");
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    const TextFontSpec spec(14, 0, 0, 1.0f);
-    EXPECT_EQ(win2d_EditTextInPlace(3, spec, 0, 10, 10, 100, 30, buffer, sizeof buffer, 1), 1);
+    const TextFontSpec font(14, 0, 0, 1.0f);
+    EXPECT_EQ(win2d_EditTextInPlace(3, font, 0, 10, 10, 100, 30, buffer, sizeof buffer, 1), 1);
     EXPECT_STREQ(buffer, "abc\r\n");
     EXPECT_FALSE(IsWindow(field));  // the field is gone
 }
@@ -230,8 +234,8 @@ TEST_F(TrackTest, InPlaceEntryEndsOnAClickOutsideWhichIsDelivered) {
         QTest::keyClicks(edit, "12345678");  // more than the buffer holds
         QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
     });
-    const TextFontSpec spec(14, 0, 0, 1.0f);
-    EXPECT_EQ(win2d_EditTextInPlace(3, spec, 2, 10, 10, 100, 30, buffer, sizeof buffer, 0), 1);
+    const TextFontSpec font(14, 0, 0, 1.0f);
+    EXPECT_EQ(win2d_EditTextInPlace(3, font, 2, 10, 10, 100, 30, buffer, sizeof buffer, 0), 1);
     EXPECT_STREQ(buffer, "hi12345");
     EXPECT_EQ(win_EventState().LastMessage.message, WM_LBUTTONDOWN);
     EXPECT_EQ(win_EventState().LastMessage.hwnd, window_);
@@ -279,6 +283,50 @@ TEST_F(TrackTest, PortRequestsOfTheWindowLayerReachTheDrawingLayer) {
     win2d_ForgetDC(memory);
     EXPECT_EQ(win2d_GetCurrentDC(), nullptr);  // the forgotten context is no longer the port
     DeleteDC(memory);
+}
+
+class PlacingPaste : public PasteServices {
+  public:
+    std::unique_ptr<EntData> MakePicture(const QImage& bitmap, int* w, int* h) override {
+        *w = bitmap.width();
+        *h = bitmap.height();
+        return std::make_unique<EntData>();
+    }
+    bool ScreenToWorld(int x, int y, Pt3D* world) override {
+        *world = Pt3D(x, y, 0);
+        return true;
+    }
+};
+
+TEST_F(TrackTest, PastePlacesThePictureAtTheNextEventsPoint) {
+    PlacingPaste paste;
+    win_SetPasteServices(&paste);
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(kRed);
+    QGuiApplication::clipboard()->setImage(picture);
+    Later(10, [&] { QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40)); });
+    EntData* out = nullptr;
+    EXPECT_EQ(win_PasteClipboardBitmap(0, &out, false), 1);
+    std::unique_ptr<EntData> owned(out);
+    ASSERT_NE(out, nullptr);
+    Pt3D first, far;
+    out->GetPts(&first, 0);
+    out->GetPts(&far, 1);
+    EXPECT_EQ(first, Pt3D(30, 40, 0));
+    EXPECT_EQ(far, Pt3D(42, 48, 0));
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    Drain();
+    win_SetPasteServices(nullptr);
+}
+
+TEST_F(TrackTest, FrameTitle) {
+    win_SetFrameTitle("Torvex - Part.tx");
+    char title[64] = {};
+    GetWindowText(frame_, title, sizeof title);
+    EXPECT_STREQ(title, "Torvex - Part.tx");
+    win_SetFrameTitle(nullptr);
+    GetWindowText(frame_, title, sizeof title);
+    EXPECT_STREQ(title, "Torvex - Part.tx");
 }
 
 TEST_F(TrackTest, ClosedWindowsDrawNothing) {
