@@ -36,6 +36,7 @@
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "tests/display/fixed_view.h"
+#include "tests/display/sphere_mesh.h"
 
 // ---- counting allocator ----
 namespace {
@@ -201,43 +202,17 @@ void PolyLinesVsNaive(benchmark::State& state) {
     EndFrame();
 }
 
-// A unit sphere of 1,002,528 triangles, filling most of the window.
-struct Sphere {
-    std::vector<float> v, n;
-};
+// A sphere of 1,002,528 triangles filling most of the window.
+using Sphere = torvex::test::TriangleArrays;
 
 const Sphere& TheSphere() {
-    static Sphere s;
-    if (!s.v.empty())
-        return s;
-    const int nu = 708, nv = 708;
-    auto at = [&](int i, int j, float* o) {
-        const double th = M_PI * i / nv, ph = 2 * M_PI * j / nu;
-        o[0] = static_cast<float>(kSize / 2 + 110 * std::sin(th) * std::cos(ph));
-        o[1] = static_cast<float>(kSize / 2 + 110 * std::sin(th) * std::sin(ph));
-        o[2] = static_cast<float>(110 * std::cos(th));
-    };
-    for (int i = 0; i < nv; ++i)
-        for (int j = 0; j < nu; ++j) {
-            float a[3], b[3], c[3], d[3];
-            at(i, j, a);
-            at(i + 1, j, b);
-            at(i + 1, j + 1, c);
-            at(i, j + 1, d);
-            for (const float* q : {a, b, c, a, c, d}) {
-                s.v.insert(s.v.end(), q, q + 3);
-                const float len = std::sqrt((q[0] - kSize / 2) * (q[0] - kSize / 2) +
-                                            (q[1] - kSize / 2) * (q[1] - kSize / 2) + q[2] * q[2]);
-                s.n.push_back((q[0] - kSize / 2) / len);
-                s.n.push_back((q[1] - kSize / 2) / len);
-                s.n.push_back(q[2] / len);
-            }
-        }
+    static const Sphere s = torvex::test::SphereTriangles(708, 708, kSize / 2, kSize / 2, 0, 110);
     return s;
 }
 
 void DrawArrays(const Sphere& s) {
-    gl_DrawTriangleArrays(static_cast<int>(s.v.size() / 3), s.v.data(), s.n.data(), nullptr, 0);
+    gl_DrawTriangleArrays(static_cast<int>(s.vertices.size() / 3), s.vertices.data(), s.normals.data(),
+                          nullptr, 0);
     glFinish();
 }
 
@@ -247,12 +222,12 @@ void DrawFacetsNaive(const Sphere& s) {
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glDisable(GL_CULL_FACE);
-    const size_t count = s.v.size() / 9;
+    const size_t count = s.vertices.size() / 9;
     for (size_t t = 0; t < count; ++t) {
         glBegin(GL_TRIANGLES);
         for (int k = 0; k < 3; ++k) {
-            glNormal3fv(&s.n[t * 9 + k * 3]);
-            glVertex3fv(&s.v[t * 9 + k * 3]);
+            glNormal3fv(&s.normals[t * 9 + k * 3]);
+            glVertex3fv(&s.vertices[t * 9 + k * 3]);
         }
         glEnd();
     }
@@ -266,7 +241,7 @@ void Triangles(benchmark::State& state) {
     for (auto _ : state)
         DrawArrays(s);
     EndFrame();
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.v.size() / 9));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.vertices.size() / 9));
 }
 
 void TrianglesNaive(benchmark::State& state) {
@@ -276,7 +251,7 @@ void TrianglesNaive(benchmark::State& state) {
     for (auto _ : state)
         DrawFacetsNaive(s);
     EndFrame();
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.v.size() / 9));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.vertices.size() / 9));
 }
 
 void TrianglesVsNaive(benchmark::State& state) {

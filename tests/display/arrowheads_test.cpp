@@ -9,11 +9,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/draw/arrowheads.h"
 #include "modeling/display/draw/draw_port.h"
-#include "tests/display/fixed_view.h"
-#include "tests/display/recording_port.h"
-
-using torvex::test::FixedView;
-using torvex::test::RecordingPort;
+#include "tests/display/draw_fixture.h"
 
 namespace {
 
@@ -80,15 +76,8 @@ TEST(ArrowheadNames, NamesAndCodes) {
     EXPECT_EQ(dim_GetArrowTypeCode(nullptr), 4);
 }
 
-// A plan view of (0, 0)–(100, 100) on 200 × 200 pixels.
-class ArrowheadDrawing : public ::testing::Test {
+class ArrowheadDrawing : public torvex::test::PlanViewFixture {
   protected:
-    AppSettingsScope state;
-    FixedView view = FixedView::Plan(0, 0, 100, 100, 200, 200);
-    DrawViewScope viewScope{&view};
-    RecordingPort port;
-    Draw2DPortScope portScope{&port};
-
     void Draw(int style, int16_t mode, const Pt3D& tip = {50, 50, 0}) {
         port.calls.clear();
         draw_Arrowhead(tip, tip - Pt3D(10, 0, 0), {0, 0, 1}, 4.0, 2.0, static_cast<int16_t>(style), mode);

@@ -9,11 +9,7 @@
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"
-#include "tests/display/fixed_view.h"
-#include "tests/display/recording_port.h"
-
-using torvex::test::FixedView;
-using torvex::test::RecordingPort;
+#include "tests/display/draw_fixture.h"
 
 namespace {
 
@@ -113,15 +109,7 @@ TEST(PointAtLength, AlongTheSegments) {
     EXPECT_DOUBLE_EQ(draw_PolyLineLength(p, 3), 15.0);
 }
 
-// A plan view of (0, 0)–(100, 100) on 200 × 200 pixels.
-class WideLines : public ::testing::Test {
-  protected:
-    AppSettingsScope state;
-    FixedView view = FixedView::Plan(0, 0, 100, 100, 200, 200);
-    DrawViewScope viewScope{&view};
-    RecordingPort port;
-    Draw2DPortScope portScope{&port};
-};
+using WideLines = torvex::test::PlanViewFixture;
 
 TEST_F(WideLines, PenWidthPixels) {
     EXPECT_EQ(draw_PenWidthPixels(0), 1);

@@ -12,11 +12,9 @@
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"
-#include "tests/display/fixed_view.h"
-#include "tests/display/recording_port.h"
+#include "tests/display/draw_fixture.h"
 
 using torvex::test::FixedView;
-using torvex::test::RecordingPort;
 
 namespace {
 
@@ -38,15 +36,8 @@ struct FakeServices : DrawServices {
     void plot_PolyLine(int count, const Pt3D* points) override { plotPoints.assign(points, points + count); }
 };
 
-// A plan view of (0, 0)–(100, 100) on a 200 × 200 screen: pixel h = 2x
-// rounded, v = 200 − (2y rounded).
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public torvex::test::PlanViewFixture {
   protected:
-    AppSettingsScope state;
-    FixedView view = FixedView::Plan(0, 0, 100, 100, 200, 200);
-    DrawViewScope viewScope{&view};
-    RecordingPort port;
-    Draw2DPortScope portScope{&port};
     FakeServices services;
     DrawServicesScope servicesScope{&services};
 };

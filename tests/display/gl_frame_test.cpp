@@ -12,6 +12,7 @@
 #include "modeling/display/gl/gl_geometry.h"
 #include "tests/display/fixed_view.h"
 #include "tests/display/gl_fixture.h"
+#include "tests/display/sphere_mesh.h"
 
 namespace torvex::test {
 namespace {
@@ -293,26 +294,9 @@ TEST_F(GLFrameTest, TriangleArraysDrawWhatImmediateModeDraws) {
     // A finely faceted sphere, most of its triangles smaller than a pixel: the
     // triangles left out before drawing are exactly those that show nothing.
     FixedView view = FixedView::LookAt({0, -10, 4}, {0, 0, 0}, {0, 0, 1}, 1.3, 64, 64, true);
-    std::vector<float> v, n;
-    const int nu = 90, nv = 60;
-    auto at = [](int i, int j, float* o) {
-        const double th = M_PI * i / nv, ph = 2 * M_PI * j / nu;
-        o[0] = static_cast<float>(std::sin(th) * std::cos(ph));
-        o[1] = static_cast<float>(std::sin(th) * std::sin(ph));
-        o[2] = static_cast<float>(std::cos(th));
-    };
-    for (int i = 0; i < nv; ++i)
-        for (int j = 0; j < nu; ++j) {
-            float a[3], b[3], c[3], d[3];
-            at(i, j, a);
-            at(i + 1, j, b);
-            at(i + 1, j + 1, c);
-            at(i, j + 1, d);
-            for (const float* q : {a, b, c, a, c, d}) {
-                v.insert(v.end(), q, q + 3);
-                n.insert(n.end(), q, q + 3);
-            }
-        }
+    const TriangleArrays sphere = SphereTriangles(90, 60, 0, 0, 0, 1);
+    const std::vector<float>& v = sphere.vertices;
+    const std::vector<float>& n = sphere.normals;
     const int count = static_cast<int>(v.size() / 3);
     for (int16_t cull : {int16_t(0), int16_t(1)}) {
         SCOPED_TRACE(cull);
@@ -507,6 +491,52 @@ TEST_F(GLFrameTest, APresenterReceivesEveryFrame) {
     EXPECT_EQ(backing.pixel(39, 29), 0xff0000c8u);
     gl_DeleteContext(&host);
     EXPECT_EQ(gl_SurfaceOf(&host), nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+bool Lit(const QImage& frame, const DrawView& view, const Pt3D& p) {
+    int16_t h = 0, v = 0;
+    view.WorldToScreen(p, &h, &v);
+    return (frame.pixel(h, v) & 0xffffff) != 0;
+}
+
+TEST_F(GLFrameTest, SolidArrowsHaveTheirSizes) {
+    // Shaft of radius 0.5 from x = 4 to 14, head of radius 1 from 14 to 15.5.
+    FixedView view = FixedView::Plan(0, 0, 32, 32, 64, 64);
+    const QImage frame = Frame(view, 3, [] {
+        gl_SetColor(Color8(255, 255, 255));
+        gl_Arrow({4, 16, 0}, {0, 0, 1}, {10, 0, 0}, 0.5);
+    });
+    EXPECT_TRUE(Lit(frame, view, {9, 16.1, 0}));
+    EXPECT_TRUE(Lit(frame, view, {13, 16.2, 0}));
+    EXPECT_FALSE(Lit(frame, view, {9, 16.9, 0}));
+    EXPECT_FALSE(Lit(frame, view, {3.5, 16.1, 0}));
+    EXPECT_TRUE(Lit(frame, view, {14.3, 16.6, 0}));
+    EXPECT_FALSE(Lit(frame, view, {14.3, 17.4, 0}));
+    EXPECT_FALSE(Lit(frame, view, {16, 16.1, 0}));
+}
+
+TEST_F(GLFrameTest, TubesAlongLinesThroughTheOrigin) {
+    // A tube along the z axis, seen from the side: its rings start at right
+    // angles to the axis, so it shows as a band two units wide over the first
+    // 16 of its 20 segments.
+    FixedView view = FixedView::LookAt({0, -50, 0}, {0, 0, 0}, {0, 0, 1}, 16, 64, 64, false);
+    std::vector<Pt3D> axis;
+    for (int i = 0; i <= 20; ++i)
+        axis.emplace_back(0, 0, -10 + i);
+    const QImage frame = Frame(view, 3, [&] {
+        gl_SetColor(Color8(255, 255, 255));
+        gl_Tube(axis.data(), static_cast<int>(axis.size()), 1.0, nullptr);
+    });
+    EXPECT_TRUE(Lit(frame, view, {0.1, 0, 0}));
+    EXPECT_TRUE(Lit(frame, view, {-0.4, 0, -8}));
+    EXPECT_FALSE(Lit(frame, view, {1.6, 0, 0}));
+    EXPECT_FALSE(Lit(frame, view, {0.1, 0, 8}));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ void ExpectSame(const MaterialData& a, const MaterialData& b) {
     EXPECT_EQ(a.firstColor, b.firstColor);
     EXPECT_EQ(a.secondColor, b.secondColor);
     EXPECT_EQ(a.value, b.value);
-    for (auto [p, q] : {std::pair{a.firstPoint, b.firstPoint}, {a.secondPoint, b.secondPoint},
+    for (auto [p, q] : {std::pair{a.firstPoint, b.firstPoint},
+                        {a.secondPoint, b.secondPoint},
                         {a.thirdPoint, b.thirdPoint}}) {
         EXPECT_EQ(p.x, q.x);
         EXPECT_EQ(p.y, q.y);
@@ -148,9 +149,14 @@ TEST(Material, UndoRecordsByAction) {
         int action;
         std::vector<std::string> calls;
     } cases[] = {
-        {UNDO_PTS, {"points"}}, {UNDO_FLAGS, {"header"}},         {UNDO_REMOVE, {"remove"}},
-        {4, {}},                {UNDO_FLAG, {"flag"}},            {UNDO_MISC_DATA, {"misc", "points"}},
-        {7, {}},                {15, {}},
+        {UNDO_PTS, {"points"}},
+        {UNDO_FLAGS, {"header"}},
+        {UNDO_REMOVE, {"remove"}},
+        {4, {}},
+        {UNDO_FLAG, {"flag"}},
+        {UNDO_MISC_DATA, {"misc", "points"}},
+        {7, {}},
+        {15, {}},
     };
     for (const Case& c : cases) {
         recorder.calls.clear();

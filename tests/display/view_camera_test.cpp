@@ -58,11 +58,11 @@ TEST_F(Cameras, NearAndFarForTheRenderers) {
         double zmin, zmax;  // the scene's depth in view space
         double nearD, farD, eyeZ;
     } cases[] = {
-        {100, 0, -20, 30, 57.5, 132.5, 100},      // margins of 25 % in front and behind
-        {10, 0, -20, 30, 0.01, 77.125, 44.625},   // inside the scene: the eye steps back
-        {100, 1, -20, 30, 65, 132.5, 100},        // eye clip: 10 % in front
-        {100, 0, 0.2, 0.6, 96.9, 102.3, 100},     // thinner than 1: 10 deep
-        {10, 1, -20, 30, 0.01, 42.5, 10},         // eye clip: near only pushed off 0
+        {100, 0, -20, 30, 57.5, 132.5, 100},     // margins of 25 % in front and behind
+        {10, 0, -20, 30, 0.01, 77.125, 44.625},  // inside the scene: the eye steps back
+        {100, 1, -20, 30, 65, 132.5, 100},       // eye clip: 10 % in front
+        {100, 0, 0.2, 0.6, 96.9, 102.3, 100},    // thinner than 1: 10 deep
+        {10, 1, -20, 30, 0.01, 42.5, 10},        // eye clip: near only pushed off 0
     };
     for (const Case& c : cases) {
         globals->ModelBoxMin.z = c.zmin;
@@ -116,7 +116,7 @@ TEST_F(Cameras, OppositeViewTwiceGivesTheOriginal) {
     view_ApplyView(VIEW_APPLY_SUBTYPE, 2, "");
     gWindowView->SetViewWindow(10, 10, 0, 30, 30, 0);
     gWindowView->DoCommand(14);
-    EXPECT_EQ(gWindowView->IsSubType(), 5);  // front -> back
+    EXPECT_EQ(gWindowView->IsSubType(), 5);                // front -> back
     EXPECT_NEAR(gWindowView->Data().viewMin.x, 10, 1e-9);  // the zoom stays
     gWindowView->DoCommand(14);
     EXPECT_EQ(gWindowView->IsSubType(), 2);

@@ -161,7 +161,7 @@ TEST_F(ViewCommands, ScaleZoomPercentAndViewAngle) {
     const double half = 400.0 / 72.0 / 2.0;
     ExpectWindow({-half, -half, half, half}, "scale 1");
     EXPECT_NEAR(view_->GetZoomPercent(), 75.0, 1e-9);  // 72 of 96 pixels per inch
-    view_->SetScale(0);  // no scale: one unit per pixel
+    view_->SetScale(0);                                // no scale: one unit per pixel
     EXPECT_NEAR(Window()[2] - Window()[0], 400, 1e-9);
 
     ViewData& d = view_->Data();
@@ -191,8 +191,7 @@ TEST_F(ViewCommands, ScrollCodes) {
         {0, 200, 200, {-10, 0, 90, 100}},    // horizontal steps move the other way
         {0, 1050, 0.5, {0, 0, 100, 100}},    // the thumb is dragged: nothing changes
         {0, 1.7, 1.0, {900, 0, 1000, 100}},  // clamped: to the end
-        {0, 0, 0, {0, 0, 100, 100}},
-        {1, 0, 0, {0, 900, 100, 1000}},  // vertical 0 is the top
+        {0, 0, 0, {0, 0, 100, 100}},        {1, 0, 0, {0, 900, 100, 1000}},  // vertical 0 is the top
     };
     for (const Case& c : cases) {
         view_->SetViewWindow(0, 0, 0, 100, 100, 0);

@@ -42,8 +42,7 @@ TEST(ViewEntity, PerspectiveSwitchKeepsTheDistance) {
         int op;  // 0 SetPerspective(0), 1 SetPerspective(1), 2 SetPerspectiveDistance(-30)
         double after;
     } cases[] = {
-        {-250, 1, 250}, {250, 0, -250}, {250, 1, 250}, {-250, 0, -250},
-        {40, 2, 30},    {-40, 2, -30},  {0, 1, 0},
+        {-250, 1, 250}, {250, 0, -250}, {250, 1, 250}, {-250, 0, -250}, {40, 2, 30}, {-40, 2, -30}, {0, 1, 0},
     };
     for (const Case& c : cases) {
         ViewClass v;
@@ -89,8 +88,12 @@ void ExpectSameRecord(const ViewData& a, const ViewData& b) {
         }
     EXPECT_EQ(a.reservedA, b.reservedA);
     EXPECT_EQ(a.reservedB, b.reservedB);
-    for (auto [p, q] : {std::pair{a.eye, b.eye}, {a.reference, b.reference}, {a.up, b.up}, {a.normal, b.normal},
-                        {a.viewMin, b.viewMin}, {a.viewMax, b.viewMax}}) {
+    for (auto [p, q] : {std::pair{a.eye, b.eye},
+                        {a.reference, b.reference},
+                        {a.up, b.up},
+                        {a.normal, b.normal},
+                        {a.viewMin, b.viewMin},
+                        {a.viewMax, b.viewMax}}) {
         EXPECT_EQ(p.x, q.x);
         EXPECT_EQ(p.y, q.y);
         EXPECT_EQ(p.z, q.z);
@@ -109,7 +112,8 @@ void ExpectSameRecord(const ViewData& a, const ViewData& b) {
 }
 
 // Writes with `write`, then reads the file back with `read`.
-void RoundTrip(signed char mode, const std::function<void(FILE*)>& write, const std::function<void(FILE*)>& read) {
+void RoundTrip(signed char mode, const std::function<void(FILE*)>& write,
+               const std::function<void(FILE*)>& read) {
     TempDir dir;
     const std::string path = dir.file("views.dat");
     FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());

@@ -99,7 +99,9 @@ class FakeViewHost : public ViewHost {
         lastRedrawMode = mode;
     }
     bool MenuExists(int16_t menu) const override { return menus.count(menu) != 0; }
-    void TruncateMenu(int16_t menu, int16_t keep) override { menus[menu].resize(static_cast<std::size_t>(keep)); }
+    void TruncateMenu(int16_t menu, int16_t keep) override {
+        menus[menu].resize(static_cast<std::size_t>(keep));
+    }
     void AppendMenuItem(int16_t menu, const char* text, int32_t command) override {
         menus[menu].push_back({text, command});
     }
@@ -166,11 +168,11 @@ class FakeViewHost : public ViewHost {
 // The English names of the views the tests look up.
 inline const std::vector<LanguageRecord>& ViewTexts() {
     static const std::vector<LanguageRecord> texts = {
-        {563, "View"},         {565, "Top"},        {566, "Front"},     {567, "Isometric"},
-        {568, "Trimetric"},    {574, "The view shown cannot be deleted."},
-        {575, "Delete View"},  {576, "Plane View"}, {586, "User View"}, {745, "Custom"},
-        {2139, "Bottom"},      {4012, "Left"},      {4013, "Right"},    {4014, "Back"},
-        {4016, "Top Back Right"},
+        {563, "View"},        {565, "Top"},        {566, "Front"},
+        {567, "Isometric"},   {568, "Trimetric"},  {574, "The view shown cannot be deleted."},
+        {575, "Delete View"}, {576, "Plane View"}, {586, "User View"},
+        {745, "Custom"},      {2139, "Bottom"},    {4012, "Left"},
+        {4013, "Right"},      {4014, "Back"},      {4016, "Top Back Right"},
     };
     return texts;
 }

@@ -174,7 +174,7 @@ TEST(ViewMapping, SetViewWindowKeepsSquarePixels) {
         {0, 0, 100, 50, 1, 300, false, 0, 0, 0, 0, 0},        // screen 1 wide
         {0, 0, 100, 50, 300, 1, false, 0, 0, 0, 0, 0},
         {5, 5, 5.00001, 5.00001, 400, 400, false, 0, 0, 0, 0, 0},  // degenerate box
-        {0, 0, std::nan(""), 50, 400, 400, false, 0, 0, 0, 0, 0},   // not a number
+        {0, 0, std::nan(""), 50, 400, 400, false, 0, 0, 0, 0, 0},  // not a number
     };
     for (const WindowCase& c : cases) {
         ViewClass v;
@@ -261,13 +261,11 @@ TEST(ViewMapping, ScrollFractions) {
     struct Case {
         double wmin, wmax, mmin, mmax, r;
     } cases[] = {
-        {0, 10, 0, 100, 1.0},    // at the model's left (or bottom) edge
-        {90, 100, 0, 100, 0.0},  // at its right (or top) edge
-        {45, 55, 0, 100, 0.5},
-        {0, 100, 0, 100, 0.5},    // same size: the default
-        {-50, 150, 0, 100, 0.5},  // window larger, centred
-        {0, 200, 0, 100, 0.0},
-        {500, 510, 0, 100, 0.0},  // clamped
+        {0, 10, 0, 100, 1.0},                                // at the model's left (or bottom) edge
+        {90, 100, 0, 100, 0.0},                              // at its right (or top) edge
+        {45, 55, 0, 100, 0.5},     {0, 100, 0, 100, 0.5},    // same size: the default
+        {-50, 150, 0, 100, 0.5},                             // window larger, centred
+        {0, 200, 0, 100, 0.0},     {500, 510, 0, 100, 0.0},  // clamped
         {-500, -490, 0, 100, 1.0},
     };
     for (const Case& c : cases)

@@ -165,10 +165,7 @@ TEST_F(SavedViews, SectionRoundTrips) {
             EXPECT_EQ(view_CountNamedViews(), 3);
             int16_t count = 0;
             const int16_t result = RoundTrip(
-                mode, 1,
-                [&](FILE* s) {
-                    EXPECT_TRUE(view_WriteViews(s, mode, generation));
-                },
+                mode, 1, [&](FILE* s) { EXPECT_TRUE(view_WriteViews(s, mode, generation)); },
                 [&]() {
                     // A new document: its own standard views, a window on Top.
                     view_SetViews(nullptr, nullptr);

@@ -376,12 +376,17 @@ void draw_PolyLineList(int16_t kind, const DrawPolyLineList& list) {
 
 namespace {
 
-void EtchedColors(int16_t raised, Color8* first, Color8* second) {
-    const Draw2DPort& port = draw_Port();
+// Two parallel lines of one pixel: the first in the button-highlight colour
+// and the second in the button-shadow colour when raised, the reverse when sunk.
+void EtchedPair(int16_t raised, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t dx, int16_t dy) {
+    Draw2DPort& port = draw_Port();
     const Color8 highlight = port.GetSystemColor(7);
     const Color8 shadow = port.GetSystemColor(5);
-    *first = raised != 0 ? highlight : shadow;
-    *second = raised != 0 ? shadow : highlight;
+    port.SetColor(raised != 0 ? highlight : shadow);
+    port.DrawLine(x1, y1, x2, y2);
+    port.SetColor(raised != 0 ? shadow : highlight);
+    port.DrawLine(static_cast<int16_t>(x1 + dx), static_cast<int16_t>(y1 + dy), static_cast<int16_t>(x2 + dx),
+                  static_cast<int16_t>(y2 + dy));
 }
 
 }  // namespace
@@ -389,23 +394,11 @@ void EtchedColors(int16_t raised, Color8* first, Color8* second) {
 void draw_EtchedLineH(int16_t h1, int16_t v, int16_t h2, int16_t raised) {
     if (h1 > h2)
         std::swap(h1, h2);
-    Color8 a, b;
-    EtchedColors(raised, &a, &b);
-    Draw2DPort& port = draw_Port();
-    port.SetColor(a);
-    port.DrawLine(h1, v, h2, v);
-    port.SetColor(b);
-    port.DrawLine(h1, static_cast<int16_t>(v + 1), h2, static_cast<int16_t>(v + 1));
+    EtchedPair(raised, h1, v, h2, v, 0, 1);
 }
 
 void draw_EtchedLineV(int16_t h, int16_t va, int16_t vb, int16_t raised) {
     if (va > vb)
         std::swap(va, vb);
-    Color8 a, b;
-    EtchedColors(raised, &a, &b);
-    Draw2DPort& port = draw_Port();
-    port.SetColor(a);
-    port.DrawLine(h, va, h, vb);
-    port.SetColor(b);
-    port.DrawLine(static_cast<int16_t>(h + 1), va, static_cast<int16_t>(h + 1), vb);
+    EtchedPair(raised, h, va, h, vb, 1, 0);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "modeling/cad_entities/core/appsettings.h"
@@ -446,31 +447,29 @@ int16_t gl_Translate(const Pt3D& offset, uint8_t forward) {
     return 1;
 }
 
-void gl_Quad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d, const Pt3D* normal) {
+namespace {
+
+// One flat polygon with an optional normal, face culling off while it draws.
+void FlatPolygon(GLenum mode, std::initializer_list<const Pt3D*> corners, const Pt3D* normal) {
     const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
-    glBegin(GL_QUADS);
+    glBegin(mode);
     if (normal != nullptr)
         glNormal3d(normal->x, normal->y, normal->z);
-    glVertex3d(a.x, a.y, a.z);
-    glVertex3d(b.x, b.y, b.z);
-    glVertex3d(c.x, c.y, c.z);
-    glVertex3d(d.x, d.y, d.z);
+    for (const Pt3D* p : corners)
+        glVertex3d(p->x, p->y, p->z);
     glEnd();
     if (culled)
         glEnable(GL_CULL_FACE);
 }
 
+}  // namespace
+
+void gl_Quad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d, const Pt3D* normal) {
+    FlatPolygon(GL_QUADS, {&a, &b, &c, &d}, normal);
+}
+
 void gl_Triangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* normal) {
-    const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
-    glBegin(GL_TRIANGLES);
-    if (normal != nullptr)
-        glNormal3d(normal->x, normal->y, normal->z);
-    glVertex3d(a.x, a.y, a.z);
-    glVertex3d(b.x, b.y, b.z);
-    glVertex3d(c.x, c.y, c.z);
-    glEnd();
-    if (culled)
-        glEnable(GL_CULL_FACE);
+    FlatPolygon(GL_TRIANGLES, {&a, &b, &c}, normal);
 }
 
 bool gl_WindowEnvironmentMapOn() {
