@@ -35,6 +35,7 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/undo/undo_services.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
@@ -189,6 +190,22 @@ class ProgramEntServices : public ModelEntServices {
 
 ProgramEntServices g_entServices;
 
+// The curve entities' services: their undo bracket is the current document's
+// history; the other answers keep their defaults until their subsystems land.
+class ProgramCurveServices : public CurveServices {
+  public:
+    int16_t undo_InitList(const char* name) override {
+        UndoList* history = undo_GetCurrent();
+        return history != nullptr ? history->InitList(name, 1) : 0;
+    }
+    int16_t undo_CloseList() override {
+        UndoList* history = undo_GetCurrent();
+        return history != nullptr ? history->CloseList() : 0;
+    }
+};
+
+ProgramCurveServices g_curveServices;
+
 // The work plane's services: its two views are the current views.
 class ProgramCPServices : public CPServices {
   public:
@@ -264,6 +281,7 @@ void program_InstallServices() {
     // Curves reach the kernel through the kernel interface's curve calls, and
     // documents bring points and lines back as the curve classes.
     curve_SetKernel(&acis_CurveKernel());
+    curve_SetServices(&g_curveServices);
     curve_RegisterDocumentKinds();
     // The font table is filled from the system's families once a GUI
     // application exists (the families come from its font database).
@@ -311,6 +329,7 @@ void program_RemoveServices() {
     DOC_SetServices(doc);
     app_SetServices(nullptr);
     curve_UnregisterDocumentKinds();
+    curve_SetServices(nullptr);
     curve_SetKernel(nullptr);
     link_SetServices(nullptr);
 }

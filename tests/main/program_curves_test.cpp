@@ -6,6 +6,7 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_services.h"
+#include "modeling/undo/undolist.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -65,6 +67,32 @@ TEST(ProgramServices, CurvesReachTheKernelInterface) {
     EXPECT_FALSE(link_Services().HasKernelBody(line));
     program_RemoveServices();
     EXPECT_EQ(curve_Kernel().CurveLength(line, 0.01, &length, 0, 1), 0);
+}
+
+// Deleting construction lines is one command of the current history.
+TEST(ProgramServices, CurveCommandsGoToTheCurrentHistory) {
+    AppSettingsScope app;
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    UndoList history;
+    undo_SetCurrent(&history);
+    program_InstallServices();
+    const Pt3D pts[2] = {{0, 0, 0}, {1, 0, 0}};
+    auto* guide = new LineClass(pts, 2);
+    guide->Flags().shown = 1;
+    guide->MakeConstruction();
+    model.Append(guide);
+    line_DeleteConstructionLines();
+    EXPECT_EQ(history.CountUndo(), 1);
+    EXPECT_EQ(guide->Flags().deleteState, ENT_DELETED);
+    history.PerformUndo(0);
+    EXPECT_EQ(guide->Flags().deleteState, ENT_LIVE);
+    program_RemoveServices();
+    undo_SetCurrent(nullptr);
+    history.Clear();
+    model.Clear(1);
+    ModelList = saved;
 }
 
 }  // namespace
