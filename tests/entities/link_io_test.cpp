@@ -639,6 +639,59 @@ TEST_P(DocumentLinksTest, MergeRenumbersAndGroupsLayers) {
     EXPECT_GT(ent_GetNextEntityId(), all.back()->GetId());
 }
 
+// An entity of any type stored like the test line: its header and a small block.
+class StoredAs : public torvex::test::TestLine {
+  public:
+    explicit StoredAs(int type) { SetType(type); }
+};
+
+// A document without links (no entity holds a record) holding what the repair
+// of such a read looks after: empty groups and entities hidden by a group go,
+// view members without their view go, solids and kernel surfaces without their
+// parents become plain, and render properties lose their rebuild mark.
+TEST_P(DocumentLinksTest, OpenWithoutLinksRepairsWhatLostItsLinks) {
+    const short type = GetParam();
+    for (const int kind : {ENT_GROUP, ENT_SOLID, ENT_ASURF, ENT_RENDER_PROPS})
+        DOC_RegisterEntityKind(kind, {[kind](int) { return std::make_unique<StoredAs>(kind); }, {}});
+    auto add = [&](int kind, uint8_t subType) {
+        auto* e = new StoredAs(kind);
+        e->SetSubType(subType);
+        e->Flags().layer = document->layers->GetCurrentIndex();
+        document->model->Append(e);
+        return e;
+    };
+    add(ENT_GROUP, 0);                                          // 1: an empty group
+    add(ENT_LINE, 0)->Flags().hiddenState = 2;                  // 2: hidden by a group it lost
+    add(ENT_LINE, 0)->Flags().ownerViewId = 77;                 // 3: a view member without its view
+    add(ENT_SOLID, SOLID_INSTANCE)->Flags().SetNeedsRegen(1);   // 4: a solid without its parents
+    add(ENT_SOLID, SOLID_PLAIN);                                // 5: a plain solid: kept
+    add(ENT_ASURF, ASURF_SKETCH_REGION)->Flags().SetNeedsRegen(1);  // 6: a surface without its parents
+    add(ENT_RENDER_PROPS, 0)->Flags().SetNeedsRegen(1);         // 7: render properties
+    add(ENT_LINE, 0);                                           // 8: a plain line: kept
+    const std::string path = dir.file(type == FILETYPE_NATIVE_TEXT ? "unlinked.asc" : "unlinked.tx");
+    ASSERT_EQ(DOC_SaveNative(SpecOf(path), type, DOC_SAVE), 1);
+
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages[0]);
+    const auto read = torvex::test::Entities(ModelList);
+    ASSERT_EQ(read.size(), 8u);
+    // The reader marks every solid without a kernel body for rebuilding after the
+    // repair: the two solids keep that mark.
+    const struct {
+        int8_t deleteState;
+        uint8_t subType;
+        uint8_t needsRegen;
+    } expected[] = {
+        {ENT_TEMPORARY, 0, 0}, {ENT_TEMPORARY, 0, 0}, {ENT_TEMPORARY, 0, 0}, {ENT_LIVE, SOLID_PLAIN, 1},
+        {ENT_LIVE, SOLID_PLAIN, 1}, {ENT_LIVE, ASURF_PLAIN, 0}, {ENT_LIVE, 0, 0}, {ENT_LIVE, 0, 0},
+    };
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->Flags().DeleteState(), expected[i].deleteState) << i + 1;
+        EXPECT_EQ(read[i]->IsSubType(), expected[i].subType) << i + 1;
+        EXPECT_EQ(read[i]->Flags().NeedsRegen(), expected[i].needsRegen) << i + 1;
+        EXPECT_EQ(read[i]->LinkHead(), nullptr) << i + 1;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, DocumentLinksTest,
                          ::testing::Values(FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT));
 
