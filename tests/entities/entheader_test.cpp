@@ -12,6 +12,7 @@
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "tests/entities/entity_fakes.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -336,7 +337,11 @@ TEST_F(EntHeaderTest, DamagedCountsFailBeforeAllocating) {
     };
     for (const auto& c : cases) {
         HeaderEntity back(ENT_POINT, 0);
+        // Refused before anything is allocated for the count: the read takes no
+        // more heap than a small file needs.
+        const torvex::test::HeapPeak heap;
         EXPECT_EQ(ReadFromBytes(dir, FIO_MODE_BINARY, c.bytes, back), 0) << c.what;
+        EXPECT_LT(heap.Bytes(), std::size_t{1} << 20) << c.what;
         EXPECT_LE(back.AllocatedPts(), 2) << c.what;
     }
 }

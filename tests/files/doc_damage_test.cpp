@@ -10,6 +10,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "tests/files/doc_test_support.h"
+#include "tests/support/heap_peak.h"
 
 namespace torvex::test {
 namespace {
@@ -90,7 +91,10 @@ TEST_F(DocDamageTest, ImpossibleValuesAreRefused) {
         std::string bytes = good;
         Patch(bytes, c.offset, c.bytes);
         WriteFileBytes(bad, bytes);
+        // Refused before a count or size is allocated: a small file's heap at most.
+        const HeapPeak heap;
         ExpectRefused(bad, FILETYPE_NATIVE, c.what);
+        EXPECT_LT(heap.Bytes(), std::size_t{1} << 20) << c.what;
     }
 }
 

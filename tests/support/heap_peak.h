@@ -38,12 +38,16 @@ void* operator new(std::size_t n) {
     }
     return p;
 }
+// The new above allocates with malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     if (p != nullptr) {
         torvex::test::gHeapLive -= malloc_usable_size(p);
         std::free(p);
     }
 }
+#pragma GCC diagnostic pop
 void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
