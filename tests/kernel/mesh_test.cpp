@@ -184,6 +184,41 @@ TEST_P(FacetPrimitive, OneRecordPerFaceKeyedByIdEnclosingTheVolume) {
     EXPECT_EQ(stats.fallbackFaces, 0);
 }
 
+// The chord height holds on every curved face: with a wide normal tolerance the
+// chord is what decides the mesh, and the triangles are probed densely at their
+// centres and side midpoints (where a chord is furthest from the surface)
+// against the face they belong to. A mesh made at twice the chord fails here.
+TEST_P(FacetPrimitive, EveryTriangleIsWithinTheChordHeight) {
+    const BodyPtr body = withFreshIds(GetParam().make());
+    const double chord = 0.05;
+    FacetParams params = fineParams(chord);
+    params.normalTolerance = 80.0;
+    FacetCollector facets;
+    ASSERT_TRUE(facetBody(*body, params, facets).ok());
+    double worst = 0.0;
+    for (const FacetRecord& r : facets.faces()) {
+        // Every triangle, or an even spread of 250 of them on a large face.
+        const size_t triangles = r.triangles.size() / 3;
+        const size_t stride = 3 * std::max<size_t>(1, triangles / 250);
+        for (size_t t = 0; t + 2 < r.triangles.size(); t += stride) {
+            const float* p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = &r.points[3 * r.triangles[t + k]];
+            auto at = [&](double a, double b, double c) {
+                return Point3{a * p[0][0] + b * p[1][0] + c * p[2][0], a * p[0][1] + b * p[1][1] + c * p[2][1],
+                              a * p[0][2] + b * p[1][2] + c * p[2][2]};
+            };
+            for (const Point3& probe : {at(1 / 3.0, 1 / 3.0, 1 / 3.0), at(0.5, 0.5, 0), at(0, 0.5, 0.5),
+                                        at(0.5, 0, 0.5)}) {
+                ClosestPoint near;
+                ASSERT_TRUE(closestPointOnFaces(*body, probe, r.position, near).ok());
+                worst = std::max(worst, near.distance);
+            }
+        }
+    }
+    EXPECT_LE(worst, 1.05 * chord) << GetParam().name;
+}
+
 TEST_P(FacetPrimitive, SameFacetsAfterARebuildAndOnRepeat) {
     const BodyPtr first = withFreshIds(GetParam().make());
     const BodyPtr rebuilt = withFreshIds(GetParam().make());

@@ -123,6 +123,14 @@ TEST(GeomPointSequence, RemoveDuplicatesKeepsOnlyAgainstTheLastKept) {
     ExpectPt(pts[1], Pt3D(1, 0, 0));
     ExpectPt(pts[2], Pt3D(0, 0, 0));
     EXPECT_FALSE(Pt3D_RemoveDuplicates(pts, 0, &n));
+
+    // A drifting run: each point within the 1e-6 tolerance of the one before it,
+    // the third not of the first. Compared with the last kept point (the first),
+    // the third stays; compared with the input point before it, it would go.
+    Pt3D drift[] = {{0, 0, 0}, {0.6e-6, 0, 0}, {1.2e-6, 0, 0}};
+    ASSERT_TRUE(Pt3D_RemoveDuplicates(drift, 3, &n));
+    ASSERT_EQ(n, 2);
+    ExpectPt(drift[1], Pt3D(1.2e-6, 0, 0));
 }
 
 TEST(GeomPointSequence, Simplify) {
