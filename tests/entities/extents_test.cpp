@@ -102,6 +102,24 @@ TEST_F(ExtentsTest, EachModeTakesItsEntitiesAndItsSpace) {
     EXPECT_EQ(globals->ModelBoxValid, 1);
 }
 
+// A view that mirrors (here through the origin) carries a box's low corner to the
+// high side: the marked box is sorted again after the view transform.
+TEST_F(ExtentsTest, MarkedFacesBoxThroughAMirroringViewKeepsItsCornersInOrder) {
+    class FacesBox : public ExtentsServices {
+      public:
+        bool MarkedFacesBox(EntData&, Pt3D* min, Pt3D* max) override {
+            *min = Pt3D(1, 2, 3);
+            *max = Pt3D(4, 6, 8);
+            return true;
+        }
+    } faces;
+    extents_SetServices(&faces);
+    view_.scale = -1;
+    CountedEntity* solid = Add({Pt3D(0, 0, 0), Pt3D(10, 10, 10)}, ENT_SOLID, 0);
+    solid->AddPointMark(7, 5);  // face 7 marked
+    ExpectBox(Extents(EXTENTS_MARKED_VIEW), Pt3D(-4, -6, -8), Pt3D(-1, -2, -3), "mirrored");
+}
+
 TEST_F(ExtentsTest, ModelBoxIsExactlyTheShownEntities) {
     Cube(5, 6);
     CountedEntity* hidden = Cube(-50, 50);
