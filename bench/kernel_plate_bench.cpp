@@ -3,10 +3,15 @@
 //
 // What it shows:
 //   PlateSubtract        our subtraction (with the id and attribute carry-over through its history)
-//   PlateSubtractNoMerge the same without merging coplanar faces afterwards
+//   PlateSubtractMerging the same on a plate whose holes are drilled from both sides by two coaxial
+//                        cylinders: each wall comes out in two faces on one cylinder, and the merge
+//                        after the Boolean joins them
+//   PlateSubtractNoMerge that plate without the merge: the difference is what merging costs
 //   PlateSubtractOcct    OpenCASCADE's own BRepAlgoAPI_Cut on the same shapes: the reference for the
 //                        "within 1.1x" target
 //   PlateSubtractVsOcct  ours and the reference in turn in one loop: their ratio, robust to load
+//   PlateSubtractMergingVsOcct  the same on the plate drilled from both sides, the reference being
+//                        OpenCASCADE's cut followed by its own merge (SimplifyResult)
 //   PlateFacet           our faceting of the drilled plate (planar faces by the planar triangulator)
 //   PlateFacetOcctMesh   BRepMesh on the whole drilled plate at the same chord, for comparison
 // Each reports the hole count as its complexity argument, so Google Benchmark fits how the time
@@ -51,24 +56,34 @@ struct PlateInput {
     std::vector<BodyPtr> holes;
 };
 
-// The plate and its n x n hole cylinders (radius a quarter of the pitch, through the whole plate).
-const PlateInput& plateInput(int n) {
-    static std::map<int, PlateInput> cache;
-    auto it = cache.find(n);
+// How the holes are drilled: each by one cylinder through the whole plate, or
+// each by two coaxial cylinders of the same radius, one from the top and one from
+// the bottom, overlapping in the middle. The second leaves each hole's wall in
+// two faces on one cylinder, which the merge after the Boolean joins.
+enum class Drill { through, fromBothSides };
+
+// The plate and its n x n hole tools (radius a quarter of the pitch).
+const PlateInput& plateInput(int n, Drill drill = Drill::through) {
+    static std::map<std::pair<int, Drill>, PlateInput> cache;
+    auto it = cache.find({n, drill});
     if (it != cache.end())
         return it->second;
     PlateInput in;
     in.plate = makeBlock(Frame{{50.0, 50.0, 5.0}}, 100.0, 100.0, 10.0).body;
     const double pitch = 100.0 / n;
+    const double r = pitch / 4;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             const double x = pitch * (i + 0.5), y = pitch * (j + 0.5);
-            in.holes.push_back(
-                makeCylinderCone({x, y, -1.0}, {x, y, 11.0}, pitch / 4, pitch / 4, pitch / 4, {1, 0, 0})
-                    .body);
+            if (drill == Drill::through) {
+                in.holes.push_back(makeCylinderCone({x, y, -1.0}, {x, y, 11.0}, r, r, r, {1, 0, 0}).body);
+            } else {
+                in.holes.push_back(makeCylinderCone({x, y, -1.0}, {x, y, 5.5}, r, r, r, {1, 0, 0}).body);
+                in.holes.push_back(makeCylinderCone({x, y, 4.5}, {x, y, 11.0}, r, r, r, {1, 0, 0}).body);
+            }
         }
     }
-    return cache.emplace(n, std::move(in)).first->second;
+    return cache.emplace(std::make_pair(n, drill), std::move(in)).first->second;
 }
 
 const BodyPtr& drilledPlate(int n) {
@@ -83,37 +98,38 @@ const BodyPtr& drilledPlate(int n) {
     return cache.emplace(n, booleanOp(BooleanKind::subtract, *in.plate, tools).body).first->second;
 }
 
-void PlateSubtract(benchmark::State& state) {
+void subtractPlate(benchmark::State& state, Drill drill, bool merge) {
     const int n = static_cast<int>(state.range(0));
-    const PlateInput& in = plateInput(n);
-    std::vector<const Body*> tools;
-    for (const BodyPtr& h : in.holes)
-        tools.push_back(h.get());
-    for (auto _ : state) {
-        OpResult r = booleanOp(BooleanKind::subtract, *in.plate, tools);
-        if (!r.ok())
-            state.SkipWithError(r.outcome.message.c_str());
-        benchmark::DoNotOptimize(r.body);
-    }
-    state.SetComplexityN(n * n);
-}
-
-// The same without merging coplanar faces afterwards: shows what the merge step costs.
-void PlateSubtractNoMerge(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const PlateInput& in = plateInput(n);
+    const PlateInput& in = plateInput(n, drill);
     std::vector<const Body*> tools;
     for (const BodyPtr& h : in.holes)
         tools.push_back(h.get());
     BooleanOptions options;
-    options.mergeFaces = false;
+    options.mergeFaces = merge;
+    int faces = 0;
     for (auto _ : state) {
         OpResult r = booleanOp(BooleanKind::subtract, *in.plate, tools, options);
         if (!r.ok())
             state.SkipWithError(r.outcome.message.c_str());
+        faces = r.body ? r.body->faceCount() : 0;
         benchmark::DoNotOptimize(r.body);
     }
+    state.counters["faces"] = faces;
     state.SetComplexityN(n * n);
+}
+
+void PlateSubtract(benchmark::State& state) {
+    subtractPlate(state, Drill::through, true);
+}
+
+// Holes drilled from both sides, whose walls the merge joins: with the merge and
+// without it. Their difference is what the merge costs where it has work to do
+// (on the plain plate the quick check finds nothing to merge and skips it).
+void PlateSubtractMerging(benchmark::State& state) {
+    subtractPlate(state, Drill::fromBothSides, true);
+}
+void PlateSubtractNoMerge(benchmark::State& state) {
+    subtractPlate(state, Drill::fromBothSides, false);
 }
 
 // The reference runs in OpenCASCADE's default (destructive) mode, which may change its input shapes
@@ -132,7 +148,9 @@ OcctInput freshCopies(const PlateInput& in) {
     return out;
 }
 
-bool occtCut(const OcctInput& in) {
+// OpenCASCADE's cut; with `merge`, followed by its own joining of faces and edges
+// on one surface or curve (what our merge step runs when it has work to do).
+bool occtCut(const OcctInput& in, bool merge = false) {
     TopTools_ListOfShape args;
     args.Append(in.plate);
     BRepAlgoAPI_Cut cut;
@@ -140,6 +158,8 @@ bool occtCut(const OcctInput& in) {
     cut.SetTools(in.holes);
     cut.SetRunParallel(false);
     cut.Build();
+    if (merge && cut.IsDone())
+        cut.SimplifyResult();
     benchmark::DoNotOptimize(cut.Shape());
     return cut.IsDone();
 }
@@ -161,10 +181,12 @@ void PlateSubtractOcct(benchmark::State& state) {
 // its own: both see the same load of the moment, so their ratio holds on a busy machine where the
 // separate benchmarks above drift. Reports the fastest run of each and their ratio ("ratio" is
 // ours over OpenCASCADE's; the target is at most 1.1), and the ratio of the summed times.
-void PlateSubtractVsOcct(benchmark::State& state) {
+void subtractVsOcct(benchmark::State& state, Drill drill) {
     using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
-    const PlateInput& in = plateInput(n);
+    const PlateInput& in = plateInput(n, drill);
+    // Where the result needs merging, the reference merges too.
+    const bool merge = drill == Drill::fromBothSides;
     std::vector<const Body*> tools;
     for (const BodyPtr& h : in.holes)
         tools.push_back(h.get());
@@ -181,7 +203,7 @@ void PlateSubtractVsOcct(benchmark::State& state) {
     auto runOcct = [&] {
         const OcctInput copies = freshCopies(in);
         const auto start = Clock::now();
-        if (!occtCut(copies))
+        if (!occtCut(copies, merge))
             state.SkipWithError("BRepAlgoAPI_Cut failed");
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
@@ -205,6 +227,15 @@ void PlateSubtractVsOcct(benchmark::State& state) {
     state.counters["ratio_total"] =
         std::accumulate(ours.begin(), ours.end(), 0.0) / std::accumulate(occt.begin(), occt.end(), 0.0);
     state.SetComplexityN(n * n);
+}
+
+void PlateSubtractVsOcct(benchmark::State& state) {
+    subtractVsOcct(state, Drill::through);
+}
+// Holes drilled from both sides: ours (Boolean, merge, indexing, id carry-over)
+// against OpenCASCADE's cut followed by its own merge.
+void PlateSubtractMergingVsOcct(benchmark::State& state) {
+    subtractVsOcct(state, Drill::fromBothSides);
 }
 
 // Counts what the sink receives, as a display list builder would copy it.
@@ -273,9 +304,11 @@ void plateBoolean(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(PlateSubtract)->Apply(plateBoolean);
+BENCHMARK(PlateSubtractMerging)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractNoMerge)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractOcct)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractVsOcct)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(PlateSubtractMergingVsOcct)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(PlateFacet)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlateFacetOcctMesh)
     ->Arg(10)
