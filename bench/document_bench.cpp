@@ -5,13 +5,13 @@
 // What it shows (per run, as counters):
 //   entities_per_second  entities saved or opened per second (targets: binary
 //                        1,000,000/s or more, text 200,000/s or more)
-//   heap_ratio           open only: the most heap the open held beyond the
-//                        empty document, divided by the model's own heap size
+//   heap_ratio           open only: the most heap the open held at any moment
+//                        beyond the empty document (every allocation counted,
+//                        the peak kept), divided by the model's own heap size
 //                        (target: 2 or less; the staging model is the whole of it)
 // The entity count is the complexity argument, so Google Benchmark fits how
 // the time grows with it (target: linear).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "tests/support/heap_peak.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ class BenchLine : public EntData {
     }
 };
 
-std::size_t HeapInUse() {
-    return mallinfo2().uordblks + mallinfo2().hblkhd;
-}
-
 std::string TempPath(short type) {
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir != nullptr ? dir : "/tmp") + "/torvex_document_bench_" + std::to_string(getpid()) +
@@ -63,7 +60,7 @@ std::string TempPath(short type) {
 
 // Fills the bound document with n lines; gives the heap the model took.
 std::size_t BuildModel(DocModel& document, int64_t n) {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = torvex::test::gHeapLive.load();
     for (int64_t i = 0; i < n; ++i) {
         auto* line = new BenchLine();
         const double x = static_cast<double>(i);
@@ -71,7 +68,7 @@ std::size_t BuildModel(DocModel& document, int64_t n) {
         line->AssignPts(pts, 2);
         document.model->Append(line);
     }
-    return HeapInUse() - before;
+    return torvex::test::gHeapLive.load() - before;
 }
 
 struct Setup {
@@ -100,8 +97,6 @@ void BM_Save(benchmark::State& state, short type) {
     state.SetComplexityN(n);
 }
 
-std::size_t g_peak = 0;
-
 void BM_Open(benchmark::State& state, short type) {
     Setup setup;
     const int64_t n = state.range(0);
@@ -112,29 +107,18 @@ void BM_Open(benchmark::State& state, short type) {
         state.SkipWithError("save failed");
         return;
     }
-    // The status line is cleared when the body has been read and the staging
-    // model is complete: the moment of the most heap.
-    DocServices services;
-    services.status = [](const std::string& text) {
-        if (text.empty())
-            g_peak = std::max(g_peak, HeapInUse());
-    };
-    const DocServices previous = DOC_SetServices(services);
     double ratio = 0;
     for (auto _ : state) {
         state.PauseTiming();
         setup.document->model->Clear(1);
-        malloc_trim(0);
-        const std::size_t base = HeapInUse();
-        g_peak = base;
+        const torvex::test::HeapPeak heap;
         state.ResumeTiming();
         if (DOC_ImportNative(spec, type, DOC_READ_OPEN) != 1)
             state.SkipWithError("open failed");
         state.PauseTiming();
-        ratio = std::max(ratio, static_cast<double>(g_peak - base) / static_cast<double>(modelBytes));
+        ratio = std::max(ratio, static_cast<double>(heap.Bytes()) / static_cast<double>(modelBytes));
         state.ResumeTiming();
     }
-    DOC_SetServices(previous);
     std::remove(spec.FullPath().c_str());
     state.counters["entities_per_second"] =
         benchmark::Counter(static_cast<double>(n * state.iterations()), benchmark::Counter::kIsRate);
