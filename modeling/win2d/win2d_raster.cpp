@@ -114,17 +114,6 @@ void InvertRect(Win2dDC& dc, const QRect& r) {
     }
 }
 
-void MixRect(Win2dDC& dc, const QRect& r, uint32_t p, int rop) {
-    if (!dc.CanDraw())
-        return;
-    const QRect c = Clip(dc, r);
-    for (int y = c.top(); y <= c.bottom(); ++y) {
-        uint32_t* row = dc.Row(y);
-        for (int x = c.left(); x <= c.right(); ++x)
-            row[x] = Mix(rop, p, row[x]);
-    }
-}
-
 void FillRectPattern(Win2dDC& dc, const QRect& r, const uint8_t rows[8], uint32_t fg, uint32_t bg) {
     if (!dc.CanDraw())
         return;

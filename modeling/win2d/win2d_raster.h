@@ -66,8 +66,6 @@ void MixPixel(Win2dDC& dc, int x, int y, uint32_t p, int rop);
 void FillRect(Win2dDC& dc, const QRect& r, uint32_t pixel);
 void InvertRect(Win2dDC& dc, const QRect& r);
 void FillRectPattern(Win2dDC& dc, const QRect& r, const uint8_t rows[8], uint32_t fg, uint32_t bg);
-// Applies a mix mode to every pixel of the rectangle with pen pixel p.
-void MixRect(Win2dDC& dc, const QRect& r, uint32_t p, int rop);
 
 // A one-pixel line from (x0, y0) towards (x1, y1), the end pixel excluded, in
 // the pen's style: dashes in the pen pixel mixed by rop, gaps in bk mixed by rop

@@ -254,7 +254,7 @@ TEST_F(TextTest, NoPortOrTextDrawsNothing) {
 }
 
 TEST_F(TextTest, Windows1252RoundTrip) {
-    const char text[] = "\x80 \xB0 \xAD \x93q\x94 \x81";
+    const char text[] = "\x80 \xB0 \xAD \x93q\x94 \x9F";
     const QString q = win2d_FromWindows1252(text);
     EXPECT_EQ(q[0], QChar(0x20AC));
     EXPECT_EQ(q[2], QChar(0xB0));
