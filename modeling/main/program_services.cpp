@@ -262,6 +262,36 @@ class ProgramWinServices : public WinServices {
 
 ProgramWinServices g_winServices;
 
+// Pasting pictures: the current view places them and the model list takes
+// them. Picture entities themselves come with the drafting entities; until
+// then no picture is made.
+class ProgramPasteServices : public PasteServices {
+  public:
+    bool ScreenToWorld(int x, int y, Pt3D* world) override {
+        if (gCurView == nullptr)
+            return false;
+        *world = gCurView->ScreenToWorld(x, y);
+        return true;
+    }
+    bool WorldToScreen(const Pt3D& world, int* x, int* y) override {
+        if (gCurView == nullptr)
+            return false;
+        int16_t sx = 0, sy = 0;
+        gCurView->PointToScreen(world, &sx, &sy);
+        *x = sx;
+        *y = sy;
+        return true;
+    }
+    bool AddToModel(std::unique_ptr<EntData> picture) override {
+        if (ModelList == nullptr || !ModelList->Append(picture.get()))
+            return false;
+        picture.release()->Draw(1);
+        return true;
+    }
+};
+
+ProgramPasteServices g_pasteServices;
+
 // The undo history's services: the current view and its standard kind.
 class ProgramUndoServices : public UndoServices {
   public:
@@ -310,9 +340,11 @@ void program_InstallServices() {
     // The drawing layer draws through the current view and the 2D port.
     program_InstallDrawing();
     win_SetServices(&g_winServices);
+    win_SetPasteServices(&g_pasteServices);
 }
 
 void program_RemoveServices() {
+    win_SetPasteServices(nullptr);
     win_SetServices(nullptr);
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));

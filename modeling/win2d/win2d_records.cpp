@@ -125,10 +125,12 @@ int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
     services.ScreenToWorld(x + w, y, &corners[3]);
     picture->AssignPts(corners, 4);
     EntData* placed = picture.get();
-    if (add)
-        services.AddToModel(std::move(picture));
-    else
-        picture.release();
+    if (add) {
+        if (!services.AddToModel(std::move(picture)))
+            return result;  // the list refused it: nothing is placed
+    } else {
+        picture.release();  // the caller owns it
+    }
     *out = placed;
     return 1;
 }

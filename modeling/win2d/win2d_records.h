@@ -51,8 +51,9 @@ class PasteServices {
     virtual bool ScreenToWorld(int /*x*/, int /*y*/, Pt3D* /*world*/) { return false; }
     // The client pixel of a world point in the current view; false without a view.
     virtual bool WorldToScreen(const Pt3D& /*world*/, int* /*x*/, int* /*y*/) { return false; }
-    // Appends the picture to the model list (which takes it) and draws it.
-    virtual void AddToModel(std::unique_ptr<EntData> /*picture*/) {}
+    // Appends the picture to the model list (which takes it) and draws it;
+    // false when the list refused it (the picture is then deleted).
+    virtual bool AddToModel(std::unique_ptr<EntData> /*picture*/) { return false; }
 };
 PasteServices& win_PasteServices();
 // The caller keeps ownership; null restores the stand-in.

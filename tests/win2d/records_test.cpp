@@ -282,9 +282,15 @@ class FakePaste : public PasteServices {
         *y = 200 - static_cast<int>(world.y);
         return true;
     }
-    void AddToModel(std::unique_ptr<EntData> picture) override { model.push_back(std::move(picture)); }
+    bool AddToModel(std::unique_ptr<EntData> picture) override {
+        if (refuse)
+            return false;
+        model.push_back(std::move(picture));
+        return true;
+    }
     int made = 0;
     bool fail = false;
+    bool refuse = false;
     std::vector<std::unique_ptr<EntData>> model;
 };
 
@@ -322,6 +328,10 @@ TEST_F(ClipboardTest, PastingAnswersAndPlacesPictures) {
     EXPECT_EQ(paste.model.size(), 1u);
     paste.fail = true;
     out = nullptr;
+    EXPECT_EQ(win_PasteClipboardBitmap(5, &out, true), 1);
+    EXPECT_EQ(out, nullptr);
+    paste.fail = false;
+    paste.refuse = true;  // a model list that refuses the picture: nothing placed
     EXPECT_EQ(win_PasteClipboardBitmap(5, &out, true), 1);
     EXPECT_EQ(out, nullptr);
     win_SetPasteServices(nullptr);
