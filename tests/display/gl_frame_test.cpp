@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/gl_geometry.h"
 #include "tests/display/fixed_view.h"
 #include "tests/display/gl_fixture.h"
@@ -537,6 +539,49 @@ TEST_F(GLFrameTest, TubesAlongLinesThroughTheOrigin) {
     EXPECT_TRUE(Lit(frame, view, {-0.4, 0, -8}));
     EXPECT_FALSE(Lit(frame, view, {1.6, 0, 0}));
     EXPECT_FALSE(Lit(frame, view, {0.1, 0, 8}));
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+struct DashDot : DrawServices {
+    void pattern_Scale(int, double scale, double out[DRAW_PATTERN_SIZE]) const override {
+        out[0] = 4;
+        out[1] = 3 * scale;
+        out[2] = -1 * scale;
+        out[3] = 0;
+        out[4] = -1 * scale;
+    }
+};
+
+TEST_F(GLFrameTest, PatternedPensDashOnOpenGL) {
+    // Dash 3, gap 1, dot, gap 1 (P = 5) along 28 units: 5 whole periods and 3
+    // more, so the line starts and ends with a whole dash.
+    FixedView view = FixedView::Plan(0, 0, 32, 32, 64, 64);
+    DashDot patterns;
+    DrawServicesScope services(&patterns);
+    LineFont pen;
+    pen.SetPattern(1);
+    pen.SetArrowEndShow(false);
+    pen.SetArrowStartShow(false);
+    const Pt3D line[2] = {{2, 16.1, 0}, {30, 16.1, 0}};
+    globals->SegmentCount = 0;
+    const QImage frame = Frame(view, 1, [&] {
+        gl_SetColor(Color8(255, 255, 255));
+        draw_PolyLine3D(2, line, &pen, 2);
+    });
+    EXPECT_EQ(globals->SegmentCount, 1 + 6);
+    for (int k = 0; k < 6; ++k) {
+        const double start = 2 + 5 * k;
+        EXPECT_TRUE(Lit(frame, view, {start + 1.5, 16.1, 0})) << k;
+        if (k < 5) {
+            EXPECT_FALSE(Lit(frame, view, {start + 3.5, 16.1, 0})) << k;
+            EXPECT_TRUE(Lit(frame, view, {start + 4.0, 16.1, 0})) << k << " dot";
+        }
+    }
 }
 
 }  // namespace

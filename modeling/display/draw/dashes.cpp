@@ -2,6 +2,7 @@
 #include "modeling/display/draw/dashes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -131,30 +132,72 @@ class WinDashSink final : public DashSink {
 
 // ---- the OpenGL pen path ----
 
+// The OpenGL walk's marks are gathered and drawn a few hundred at a time:
+// every piece drawn on its own would cost a draw call of its own. While the
+// EPS writer captures, pieces go to draw_PolyLine3D one by one, as it needs them.
 class GLDashSink final : public DashSink {
   public:
-    GLDashSink(const Pt3D* points, int n) : points_(points), locate_(points, n), n_(n) {}
+    GLDashSink(const Pt3D* points, int n)
+        : points_(points), locate_(points, n), n_(n), capture_(draw_Services().EPSCapturing()) {}
+    ~GLDashSink() override { Flush(); }
+    GLDashSink(const GLDashSink&) = delete;
+    GLDashSink& operator=(const GLDashSink&) = delete;
 
     void Piece(double a, double b) override {
-        DrawPiece(locate_, points_, a, b, [](const Pt3D& p, const Pt3D& q) {
-            const Pt3D seg[2] = {p, q};
-            draw_PolyLine3D(2, seg, nullptr, 2);
-        });
+        DrawPiece(locate_, points_, a, b, [this](const Pt3D& p, const Pt3D& q) { Segment(p, q); });
     }
     void Dot(double s) override {
         Pt3D p;
         locate_.At(s, &p);
-        gl_Point(2, p);
+        AddDot(p);
     }
     void EndDots() override {
-        gl_Point(2, points_[0]);
-        gl_Point(2, points_[n_ > 1 ? 1 : 0]);
+        AddDot(points_[0]);
+        AddDot(points_[n_ > 1 ? 1 : 0]);
     }
 
   private:
+    void Segment(const Pt3D& p, const Pt3D& q) {
+        if (capture_) {
+            const Pt3D seg[2] = {p, q};
+            draw_PolyLine3D(2, seg, nullptr, 2);
+            return;
+        }
+        if (segments_ == kSegments)
+            Flush();
+        ends_[2 * segments_] = p;
+        ends_[2 * segments_ + 1] = q;
+        ++segments_;
+    }
+    void AddDot(const Pt3D& p) {
+        if (dots_ == kDots)
+            Flush();
+        dotPoints_[dots_++] = p;
+    }
+    void Flush() {
+        if (segments_ > 0) {
+            gl_Segments(ends_.data(), segments_);
+            if (globals != nullptr) {
+                globals->SegmentCount += segments_;
+                globals->DrewSomething = 1;
+            }
+        }
+        if (dots_ > 0)
+            gl_Points(2, dotPoints_.data(), dots_);
+        segments_ = 0;
+        dots_ = 0;
+    }
+
+    static constexpr int kSegments = 256;
+    static constexpr int kDots = 128;
     const Pt3D* points_;
     ArcLocator locate_;
     int n_;
+    bool capture_;
+    std::array<Pt3D, 2 * kSegments> ends_;
+    std::array<Pt3D, kDots> dotPoints_;
+    int segments_ = 0;
+    int dots_ = 0;
 };
 
 // The walk's phase: entries taken cyclically from s = 0 until s reaches the

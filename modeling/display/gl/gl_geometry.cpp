@@ -373,6 +373,37 @@ int16_t gl_PolyLineF(const DPt3D* points, int count) {
     return PolyLine<DPt3D, float>(points, count, GL_FLOAT);
 }
 
+int16_t gl_Segments(const Pt3D* ends, int count) {
+    if (!gl_IsOn())
+        return 0;
+    if (ends == nullptr || count <= 0)
+        return 1;
+    gl_SmoothLines(1);
+    glDepthFunc(GL_LEQUAL);
+    gl_DisableCap(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_DOUBLE, 0, ends);
+    glDrawArrays(GL_LINES, 0, 2 * count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    gl_SmoothLines(0);
+    return 1;
+}
+
+int16_t gl_Points(int16_t size, const Pt3D* points, int count) {
+    if (!gl_IsOn())
+        return 0;
+    if (points == nullptr || count <= 0)
+        return 1;
+    glDisable(GL_LIGHTING);
+    glPointSize(size);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_DOUBLE, 0, points);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPointSize(3);
+    return 1;
+}
+
 int16_t gl_Point(int16_t size, const Pt3D& point) {
     // Gated like every drawing call: with OpenGL off there is no context.
     if (!gl_IsOn())

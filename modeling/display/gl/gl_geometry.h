@@ -42,8 +42,13 @@ int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const floa
 // strip. 1, 0 only when inert.
 int16_t gl_PolyLine(const Pt3D* points, int count);
 int16_t gl_PolyLineF(const DPt3D* points, int count);
+// Gated. count separate segments (ends[2k], ends[2k + 1]) in one draw, as
+// gl_PolyLine draws lines. 1, 0 only when inert.
+int16_t gl_Segments(const Pt3D* ends, int count);
 // Gated. A point of size pixels; 1, 0 when inert.
 int16_t gl_Point(int16_t size, const Pt3D& point);
+// Gated. count points of size pixels in one draw; 1, 0 when inert.
+int16_t gl_Points(int16_t size, const Pt3D* points, int count);
 // Inside a frame only: n grid dots from start, stepping by (dx, dy, dz); start
 // ends at start + n × step. Nothing when the start lies left or right of the
 // view's screen rectangle.
