@@ -97,11 +97,12 @@ void DrawLoaded(int kind, int left, int top, int right, int bottom, const QImage
     Stretch(*dc, source, at, kind == 4 ? Drawing::Invert : Drawing::Copy, 0);
 }
 
-}  // namespace
-
-std::string win_BitmapResourcePath(int32_t id) {
+// The path of a bitmap resource (whether or not the file exists).
+std::string ResourcePath(int32_t id) {
     return FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Bitmaps/" + std::to_string(id) + ".bmp");
 }
+
+}  // namespace
 
 QImage win2d_ImageFromBmp(const BmpImage& bmp) {
     if (!bmp.IsValid())
@@ -123,7 +124,7 @@ QImage win2d_ImageFromBmp(const BmpImage& bmp) {
 QImage win_LoadBitmapResource(int32_t id, QImage* out) {
     QImage image;
     if (id > 0 && id <= 0xFFFF) {
-        const std::string path = win_BitmapResourcePath(id);
+        const std::string path = ResourcePath(id);
         if (FILE_Exists(path))
             image = win2d_ImageFromBmp(BmpImage(path.c_str()));
     }

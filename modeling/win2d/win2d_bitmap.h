@@ -32,8 +32,6 @@ class BmpImage;
 // The program's bitmap resource with that id (a null image when there is none),
 // also stored into out when given.
 QImage win_LoadBitmapResource(int32_t id, QImage* out = nullptr);
-// The path of a bitmap resource (whether or not the file exists).
-std::string win_BitmapResourcePath(int32_t id);
 // A BMP file read by the program's reader as a 32-bit image; null when the
 // reader holds no picture.
 QImage win2d_ImageFromBmp(const BmpImage& bmp);

@@ -25,10 +25,6 @@ std::map<HDC, std::unique_ptr<Win2dDC>>& MemoryContexts() {
 
 Win2dDC::Win2dDC(QImage* target) : image_(target) {}
 
-Win2dDC::Win2dDC(const QImage& bitmap) : own_(bitmap) {
-    image_ = &own_;
-}
-
 Win2dDC::Win2dDC(HWND window) : window_(window) {}
 
 Win2dDC::Win2dDC(HDC memory) : memory_(memory) {}
@@ -37,12 +33,6 @@ Win2dDC::~Win2dDC() {
     win2d_raster::EndTextPainter();
     if (win2d_GetCurrentDC() == this)
         win2d_SetCurrentDC(nullptr);
-}
-
-void Win2dDC::SetImage(QImage* target) {
-    win2d_raster::EndTextPainter();
-    image_ = target;
-    current_ = nullptr;
 }
 
 bool Win2dDC::CanDraw() {

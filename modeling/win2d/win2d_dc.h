@@ -1,19 +1,21 @@
 // Win2dDC: a device context of the 2D drawing layer, the thing the layer's
 // current port points at.
 //
-// A context draws into one 32-bit QImage: a window's backing image (owned by the
-// window, which must outlive the context or re-target it with SetImage before it
-// replaces the image) or a memory bitmap the context owns. Next to the image it
+// A context draws into one 32-bit QImage: a bare image someone keeps (which must
+// outlive the context), a window's backing image (found anew for every
+// operation, as the window replaces it when it is resized) or the image of a
+// memory device context of the window layer. Next to the image it
 // keeps the per-context drawing state that Win32 keeps in a device context: the
 // mix mode, the selected pen, the text and background colours, the background
 // mix and the selected font. The layer (win2d_port.h) keeps the process-wide
 // state (current colour, pen style and width, pen position) and writes it into
 // the context it draws on.
 //
-// No QPainter is held between calls: operations that need one open it on the
-// image for their own duration (opening one costs well under a microsecond), so
-// an image can be replaced or destroyed between calls without a painter
-// pointing into freed pixels.
+// Operations that need a QPainter open it on the image for their own duration
+// (opening one costs well under a microsecond), so an image can be replaced or
+// destroyed between calls without a painter pointing into freed pixels. Text
+// runs alone keep theirs, on a view of the image's buffer that is checked
+// against the image before every use (win2d_raster.h).
 //
 // Colours given to contexts are colour references: 0x00BBGGRR, optionally with
 // the palette-relative marker 0x02000000, which a true-colour image ignores.
@@ -88,8 +90,6 @@ class Win2dDC {
     // A context on an image owned by someone else. A null or empty image gives a
     // context that draws nothing.
     explicit Win2dDC(QImage* target);
-    // A memory context owning a copy of the bitmap (a null bitmap gives an empty context).
-    explicit Win2dDC(const QImage& bitmap);
     // A context on a window of the window layer: its backing image is found
     // anew for every operation (the window replaces it when it is resized), and
     // the window is told which part was drawn. A dead window draws nothing.
@@ -108,10 +108,6 @@ class Win2dDC {
     bool CanDraw();
     // The image found by the last CanDraw (null when none).
     QImage* Image() const { return current_; }
-    // Points the context at another image (for an owner that replaces its
-    // backing image, before the old one goes). The drawing state is kept.
-    void SetImage(QImage* target);
-    bool IsMemory() const { return image_ == &own_; }
     // The window or memory context of the window layer behind this one (null for others).
     HWND Window() const { return window_; }
     HDC MemoryDC() const { return memory_; }
@@ -138,7 +134,6 @@ class Win2dDC {
 
   private:
     QImage* image_ = nullptr;
-    QImage own_;
     HWND window_ = nullptr;
     HDC memory_ = nullptr;
     QImage* current_ = nullptr;

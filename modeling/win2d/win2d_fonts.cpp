@@ -174,10 +174,6 @@ const FontEntry& FontTable::GetItem(int i) const {
     return i >= 0 && i < GetCount() ? entries_[static_cast<std::size_t>(i)] : empty;
 }
 
-FontEntry* FontTable::At(int i) {
-    return i >= 0 && i < GetCount() ? &entries_[static_cast<std::size_t>(i)] : nullptr;
-}
-
 FontTable& font_Table() {
     return State().table;
 }

@@ -53,7 +53,6 @@ class FontTable {
     const FontEntry* FindByName(const char* name, bool fromStart) const;
     // Entry i, or a shared empty entry outside the table.
     const FontEntry& GetItem(int i) const;
-    FontEntry* At(int i);
     int GetCount() const { return static_cast<int>(entries_.size()); }
     void Clear() { entries_.clear(); }
     std::vector<FontEntry>& Entries() { return entries_; }

@@ -86,13 +86,6 @@ void PutPixel(Win2dDC& dc, int x, int y, uint32_t pixel) {
     dc.Row(y)[x] = pixel;
 }
 
-void MixPixel(Win2dDC& dc, int x, int y, uint32_t p, int rop) {
-    if (!dc.CanDraw() || x < 0 || y < 0 || x >= dc.Width() || y >= dc.Height())
-        return;
-    uint32_t& d = dc.Row(y)[x];
-    d = Mix(rop, p, d);
-}
-
 void FillRect(Win2dDC& dc, const QRect& r, uint32_t pixel) {
     if (!dc.CanDraw())
         return;

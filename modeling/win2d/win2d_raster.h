@@ -56,8 +56,6 @@ QPainter::CompositionMode CompositionFor(int rop);
 
 // Sets pixel (x, y) when it lies inside the image (no mix mode).
 void PutPixel(Win2dDC& dc, int x, int y, uint32_t pixel);
-// Applies mix mode rop with pen pixel p at (x, y) when it lies inside.
-void MixPixel(Win2dDC& dc, int x, int y, uint32_t p, int rop);
 
 // Fills the rectangle (right and bottom excluded), clipped to the image: with
 // one pixel, by inversion of the colour bits, or by an 8 x 8 pattern (rows top

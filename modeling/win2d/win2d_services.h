@@ -57,15 +57,15 @@ class Win2dServices {
     // and of the edit bar; -1 when they do not exist.
     virtual int16_t StatusWindowIndex() const;
     virtual int16_t EditBarWindowIndex() const;
+    // Stores the shared background colour of the bars.
+    virtual void SetBarBackgroundColor(const Color8& /*color*/) {}
+
+    // ---- popups ----
     // popup_SnapOutline: moves the top-left corner of a dragged popup outline so
     // that its edges align with the other shown palettes (the dragged one is
     // skipped). The stand-in leaves the point.
     virtual void SnapOutline(int16_t /*popupId*/, int32_t* /*left*/, int32_t* /*top*/, int32_t /*width*/,
                              int32_t /*height*/) {}
-    // Stores the shared background colour of the bars.
-    virtual void SetBarBackgroundColor(const Color8& /*color*/) {}
-
-    // ---- popups ----
     // win2d_DrawBevelButton: a bevelled button box of the style into the
     // rectangle of the current port. The stand-in draws nothing.
     virtual void DrawBevelButton(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, int /*style*/) {}
