@@ -73,15 +73,21 @@ struct WindowRows {
 // Copies the points of a strip worth drawing into out: a point that falls in
 // the pixel of the last point kept adds nothing visible and is skipped; the
 // first and the last point are always kept, and so is every point behind the
-// eye or outside the depth range, which OpenGL clips. Answers the number kept.
-template <typename P, typename C>
-int KeepVisiblePoints(const P* points, int count, C* out) {
+// eye or outside the depth range, which OpenGL clips. Answers the number kept,
+// or −1 when the first points show that the strip is not dense enough on
+// screen for skipping to pay: it is then drawn as it is.
+template <typename P>
+int KeepVisiblePoints(const P* points, int count, float* out) {
+    constexpr int kProbe = 16;
+    constexpr int kWorthIt = 4;
     const WindowRows r{WindowTransform()};
     // The pixel of the last point kept: [kx, kx + 1) x [ky, ky + 1); none yet.
     double kx = 0, ky = 0;
     bool haveKey = false;
     int n = 0;
     for (int i = 0; i < count; ++i) {
+        if (i == kProbe && i - n < kWorthIt)
+            return -1;
         const double px = points[i].x, py = points[i].y, pz = points[i].z;
         double wx = r.x[0] * px + r.x[1] * py + r.x[2] * pz + r.x[3];
         double wy = r.y[0] * px + r.y[1] * py + r.y[2] * pz + r.y[3];
@@ -97,9 +103,9 @@ int KeepVisiblePoints(const P* points, int count, C* out) {
         const bool projected = cw > 1e-12 && cz >= -cw && cz <= cw && std::isfinite(wx) && std::isfinite(wy);
         if (projected && haveKey && i != count - 1 && wx >= kx && wx < kx + 1.0 && wy >= ky && wy < ky + 1.0)
             continue;
-        out[n * 3] = static_cast<C>(px);
-        out[n * 3 + 1] = static_cast<C>(py);
-        out[n * 3 + 2] = static_cast<C>(pz);
+        out[n * 3] = static_cast<float>(px);
+        out[n * 3 + 1] = static_cast<float>(py);
+        out[n * 3 + 2] = static_cast<float>(pz);
         ++n;
         haveKey = projected;
         if (projected) {
@@ -110,21 +116,26 @@ int KeepVisiblePoints(const P* points, int count, C* out) {
     return n;
 }
 
-template <typename P, typename C>
-void DrawStrip(const P* points, int count, GLenum type) {
+// The strip goes to OpenGL as floats, which is what the pipeline computes in:
+// converted here once, instead of on every draw of double vertices.
+template <typename P>
+void DrawStrip(const P* points, int count) {
     if (count < 2)
         return;
-    const C* data = reinterpret_cast<const C*>(points);
-    int n = count;
-    if (count > 2) {
-        std::vector<C>& compact = Scratch<C>();
-        if (compact.size() < static_cast<size_t>(count) * 3)
-            compact.resize(static_cast<size_t>(count) * 3);
-        n = KeepVisiblePoints(points, count, compact.data());
-        data = compact.data();
+    std::vector<float>& strip = Scratch<float>();
+    if (strip.size() < static_cast<size_t>(count) * 3)
+        strip.resize(static_cast<size_t>(count) * 3);
+    int n = count > 2 ? KeepVisiblePoints(points, count, strip.data()) : -1;
+    if (n < 0) {
+        for (int i = 0; i < count; ++i) {
+            strip[static_cast<size_t>(i) * 3] = static_cast<float>(points[i].x);
+            strip[static_cast<size_t>(i) * 3 + 1] = static_cast<float>(points[i].y);
+            strip[static_cast<size_t>(i) * 3 + 2] = static_cast<float>(points[i].z);
+        }
+        n = count;
     }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, type, 0, data);
+    glVertexPointer(3, GL_FLOAT, 0, strip.data());
     const bool lock = gl_detail::CanLockArrays();
     if (lock)
         State().lockArrays(0, n);
@@ -134,8 +145,8 @@ void DrawStrip(const P* points, int count, GLenum type) {
         State().unlockArrays();
 }
 
-template <typename P, typename C>
-int16_t PolyLine(const P* points, int count, GLenum type) {
+template <typename P>
+int16_t PolyLine(const P* points, int count) {
     if (!gl_IsOn())
         return 0;
     if (points == nullptr || count <= 0)
@@ -143,7 +154,7 @@ int16_t PolyLine(const P* points, int count, GLenum type) {
     gl_SmoothLines(1);
     glDepthFunc(GL_LEQUAL);
     gl_DisableCap(GL_LIGHTING);
-    DrawStrip<P, C>(points, count, type);
+    DrawStrip(points, count);
     gl_SmoothLines(0);
     return 1;
 }
@@ -366,11 +377,11 @@ int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const floa
 }
 
 int16_t gl_PolyLine(const Pt3D* points, int count) {
-    return PolyLine<Pt3D, double>(points, count, GL_DOUBLE);
+    return PolyLine(points, count);
 }
 
 int16_t gl_PolyLineF(const DPt3D* points, int count) {
-    return PolyLine<DPt3D, float>(points, count, GL_FLOAT);
+    return PolyLine(points, count);
 }
 
 int16_t gl_Segments(const Pt3D* ends, int count) {
