@@ -208,27 +208,24 @@ inline bool NarrowSpanHasCentre(double lo, double hi) {
 }
 
 // Whether the triangle can produce a fragment: it covers a pixel centre of the
-// viewport and, when back faces are culled, faces the viewer. Triangles that
-// cross the eye plane or the depth range are left to OpenGL's clipping.
+// viewport and, when back faces are culled, faces the viewer. Clipping to the
+// depth range only takes parts away from what the triangle covers on screen,
+// so only triangles reaching behind the eye are left to OpenGL undecided.
 bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, double vy1, const float* v,
                      bool cullBack) {
     double x[3], y[3];
     for (int k = 0; k < 3; ++k) {
         const double px = v[k * 3], py = v[k * 3 + 1], pz = v[k * 3 + 2];
-        const double cz = r.z[0] * px + r.z[1] * py + r.z[2] * pz + r.z[3];
-        double cw = 1.0;
         x[k] = r.x[0] * px + r.x[1] * py + r.x[2] * pz + r.x[3];
         y[k] = r.y[0] * px + r.y[1] * py + r.y[2] * pz + r.y[3];
         if (!r.affine) {
-            cw = r.w[0] * px + r.w[1] * py + r.w[2] * pz + r.w[3];
+            const double cw = r.w[0] * px + r.w[1] * py + r.w[2] * pz + r.w[3];
             if (!(cw > 1e-12))
                 return true;
             const double inverse = 1.0 / cw;
             x[k] *= inverse;
             y[k] *= inverse;
         }
-        if (!(cz >= -cw && cz <= cw))
-            return true;
     }
     const double minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
     const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
