@@ -44,6 +44,9 @@ LRESULT OwnerDrawClassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 WinWidgets MakeFrame(const CREATESTRUCT&, HWND) {
     WinWidgets ww;
     auto* main = new QMainWindow;
+    // Its hover tracking (for dock separators, which the frame has none of)
+    // would cost every pointer move over a drawing window a hover event.
+    main->setAttribute(Qt::WA_Hover, false);
     QWidget* central = qwin_MakeSurface(nullptr, Qt::Widget);
     main->setCentralWidget(central);
     ww.outer = main;

@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kSlots = 130;
 
+const QCursor& Arrow() {
+    static const QCursor arrow(Qt::ArrowCursor);
+    return arrow;
+}
+
 struct CursorTable {
     std::array<std::optional<QCursor>, kSlots> cursors;
     int16_t lastApplied = -1;
@@ -87,7 +92,7 @@ int16_t win_ApplyCursor(int16_t id) {
         if (!t.tracking)
             return 1;
         const auto& slot = t.cursors[static_cast<size_t>(id)];
-        qwin_SetCursor(slot ? *slot : QCursor(Qt::ArrowCursor));
+        qwin_SetCursor(slot ? *slot : Arrow());
         t.lastApplied = id;
         return 1;
     }
@@ -102,7 +107,7 @@ int16_t win_ApplyCursor(int16_t id) {
             if (t.lastApplied >= 0 && t.lastApplied < kSlots && t.cursors[static_cast<size_t>(t.lastApplied)])
                 qwin_SetCursor(*t.cursors[static_cast<size_t>(t.lastApplied)]);
             else
-                qwin_SetCursor(QCursor(Qt::ArrowCursor));
+                qwin_SetCursor(Arrow());
             return 1;
         default: return 0;
     }

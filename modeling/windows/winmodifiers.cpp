@@ -49,8 +49,14 @@ void win_TrackModifierKeys() {
     int32_t& C = g.KeyState(KEY_CONTROL_STATE);
     int32_t& CS = g.KeyState(KEY_CONTROL_SHIFT_STATE);
     int32_t& A = g.KeyState(KEY_ALT_STATE);
+    bool controlDown = GetKeyState(VK_CONTROL) & 0x8000;
+    bool shiftDown = GetKeyState(VK_SHIFT) & 0x8000;
+    bool altDown = GetKeyState(VK_MENU) & 0x8000;
+    // Nothing held and nothing pending: every branch below would leave it so.
+    if (!controlDown && !shiftDown && !altDown && S == 0 && C == 0 && CS == 0 && A == 0 && st.ControlTaken == 0)
+        return;
 
-    if (GetKeyState(VK_CONTROL) & 0x8000) {
+    if (controlDown) {
         if (IsPressTime(S)) {
             // Control added to a held Shift.
             CS = Now();
@@ -82,7 +88,7 @@ void win_TrackModifierKeys() {
         }
     }
 
-    if (GetKeyState(VK_SHIFT) & 0x8000) {
+    if (shiftDown) {
         if (IsPressTime(C)) {
             // Shift added to a held Control.
             CS = Now();
@@ -113,7 +119,7 @@ void win_TrackModifierKeys() {
         }
     }
 
-    if (GetKeyState(VK_MENU) & 0x8000) {
+    if (altDown) {
         if (A == 0) {
             A = Now();
             Wake();

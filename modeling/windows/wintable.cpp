@@ -58,9 +58,11 @@ HWND win_MdiClient() {
 }
 
 WindowRecord* win_GetWindowRecord(HWND hwnd) {
-    if (!IsWindow(hwnd) || GetWindowLongPtr(hwnd, 0) != WIN_RECORD_TAG)
+    int count = 0;
+    const intptr_t* words = qwin_ExtraWords(hwnd, &count);
+    if (count < 2 || words[0] != WIN_RECORD_TAG)
         return nullptr;
-    auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtr(hwnd, 4));
+    auto* record = reinterpret_cast<WindowRecord*>(words[1]);
     if (!record || record->magic != WindowRecord::kMagic)
         return nullptr;
     return record;

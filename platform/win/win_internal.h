@@ -56,6 +56,7 @@ struct Entry {
     bool dead = false;
     bool acceptFiles = false;
     HFONT font = nullptr;
+    int cursorShape = -1;  // the shape qwin_SetCursor set last (-1 none or a bitmap)
     std::string text;  // the title of a window whose widget keeps no text
     // Painting: the backing image, its context, the update region.
     HDC__ dc;
@@ -64,6 +65,10 @@ struct Entry {
     bool erase = false;
     bool redraw = true;
     int64_t invalidSerial = 0;  // orders pending paints, earliest first
+    // The client area's screen origin, valid while originEpoch is the
+    // layer's geometry epoch.
+    QPoint origin;
+    uint64_t originEpoch = 0;
     // The geometry last reported by WM_SIZE and WM_MOVE.
     QSize reportedSize{-1, -1};
     QPoint reportedPos{INT_MIN, INT_MIN};
@@ -73,6 +78,9 @@ using EntryPtr = std::shared_ptr<Entry>;
 
 // The live entry of a handle, or null (dead handles and null included).
 EntryPtr Find(HWND hwnd);
+// The same without sharing ownership, for calls that do not call out (no
+// procedure runs while the pointer is used).
+Entry* FindRaw(HWND hwnd);
 HWND HandleOf(const Entry& e);
 // Every live entry, in creation order.
 std::vector<EntryPtr> AllEntries();
@@ -89,6 +97,12 @@ int64_t NextInvalidSerial();
 // The surface widget of a window without a factory (winpaint.cpp).
 QWidget* MakeSurface(QWidget* parent, Qt::WindowFlags flags);
 bool IsSurface(const QWidget* w);
+
+// Widgets moved, resized, shown or hidden somewhere: every cached client
+// origin is stale (wingeometry.cpp).
+void GeometryChanged();
+// The screen position of the client area's top left.
+QPoint ClientOrigin(Entry& e);
 
 // Sends the size and move messages when the widgets' geometry changed since
 // the last report (wingeometry.cpp).

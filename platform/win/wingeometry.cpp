@@ -13,6 +13,7 @@
 namespace qwin {
 namespace {
 
+uint64_t gGeometryEpoch = 1;
 bool gScreenOverride = false;
 RECT gScreen;
 RECT gWork;
@@ -58,6 +59,18 @@ int Depth(const Entry& e) {
 }
 
 }  // namespace
+
+void GeometryChanged() {
+    ++gGeometryEpoch;
+}
+
+QPoint ClientOrigin(Entry& e) {
+    if (e.originEpoch != gGeometryEpoch) {
+        e.origin = e.client->mapToGlobal(QPoint(0, 0));
+        e.originEpoch = gGeometryEpoch;
+    }
+    return e.origin;
+}
 
 void ReportGeometry(HWND hwnd) {
     EntryPtr e = Find(hwnd);
@@ -124,22 +137,22 @@ bool GetClientRect(HWND hwnd, RECT* rect) {
 }
 
 bool ClientToScreen(HWND hwnd, POINT* point) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     if (!e || !point)
         return false;
-    QPoint g = e->client->mapToGlobal(QPoint(point->x, point->y));
-    point->x = g.x();
-    point->y = g.y();
+    QPoint o = ClientOrigin(*e);
+    point->x += o.x();
+    point->y += o.y();
     return true;
 }
 
 bool ScreenToClient(HWND hwnd, POINT* point) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     if (!e || !point)
         return false;
-    QPoint c = e->client->mapFromGlobal(QPoint(point->x, point->y));
-    point->x = c.x();
-    point->y = c.y();
+    QPoint o = ClientOrigin(*e);
+    point->x -= o.x();
+    point->y -= o.y();
     return true;
 }
 
@@ -165,6 +178,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
     EntryPtr e = Find(hwnd);
     if (!e)
         return false;
+    GeometryChanged();
     QPoint pos = OuterPosition(*e);
     QSize size = e->outer->isWindow() ? e->outer->frameGeometry().size() : e->outer->size();
     WINDOWPOS wp;
@@ -198,6 +212,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
         else if (wp.hwndInsertAfter == HWND_TOP)
             o->raise();
     }
+    GeometryChanged();
     if (wp.flags & SWP_SHOWWINDOW)
         ShowWindow(hwnd, (wp.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     else if (wp.flags & SWP_HIDEWINDOW)

@@ -149,7 +149,7 @@ void SyncModifiers(HWND h, Qt::KeyboardModifiers mods, const QPoint& global) {
 // Qt draws around a window (an MDI child's frame) and unregistered windows.
 HWND ClientWindowOf(QWidget* w) {
     HWND h = qwin_WindowAt(w);
-    EntryPtr e = Find(h);
+    Entry* e = FindRaw(h);
     if (!e)
         return nullptr;
     if (w != e->client && !e->client->isAncestorOf(w))
@@ -163,9 +163,9 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
         return false;
     if (HWND cap = GetCapture())
         h = cap;
-    EntryPtr e = Find(h);
+    Entry* e = FindRaw(h);
     QPoint global = me->globalPosition().toPoint();
-    QPoint local = e->client->mapFromGlobal(global);
+    QPoint local = w == e->client ? me->position().toPoint() : global - ClientOrigin(*e);
     K().cursor = POINT{global.x(), global.y()};
     SyncModifiers(h, me->modifiers(), global);
 
@@ -314,9 +314,15 @@ class InputFilter : public QObject {
                 SendMessage(h, WM_CLOSE, 0, 0);
                 return true;
             }
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ParentChange:
+                GeometryChanged();
+                return false;
             case QEvent::Resize:
             case QEvent::Move:
             case QEvent::WindowStateChange:
+                GeometryChanged();
                 if (obj->isWidgetType())
                     if (HWND h = qwin_HandleOf(static_cast<QWidget*>(obj)))
                         ReportGeometry(h);
@@ -470,8 +476,15 @@ void qwin_SetCursor(const QCursor& cursor) {
     HWND h = GetCapture();
     if (!h)
         h = qwin_CursorWindow();
-    if (QWidget* w = qwin_Widget(h))
-        w->setCursor(cursor);
+    Entry* e = FindRaw(h);
+    if (!e)
+        return;
+    // Setting the same shape again costs Qt a round of events: skip it.
+    int shape = cursor.shape() == Qt::BitmapCursor ? -1 : static_cast<int>(cursor.shape());
+    if (shape >= 0 && shape == e->cursorShape)
+        return;
+    e->cursorShape = shape;
+    e->client->setCursor(cursor);
 }
 
 HWND qwin_CursorWindow() {

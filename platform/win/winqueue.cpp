@@ -202,7 +202,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     if (!e)
         return 0;
     WNDPROC p = e->proc ? e->proc : DefWindowProc;

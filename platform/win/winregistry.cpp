@@ -28,15 +28,22 @@ struct Registry {
     // Ordered by number, which is creation order.
     std::map<uint32_t, EntryPtr> windows;
     QHash<const QWidget*, uint32_t> byWidget;
-    uint32_t nextNumber = 0x100;
+    uint32_t nextNumber = 0x100;  // kFirstNumber
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    // Entries by number - kFirstNumber, for the lookups on every message
+    // (numbers are never reused, so the slot of a dead window stays empty).
+    std::vector<Entry*> byNumber;
 };
 
+constexpr uint32_t kFirstNumber = 0x100;
+
+// Lives for the process: widgets may outlive static destruction.
+Registry* const gRegistry = new Registry;
+
 Registry& R() {
-    static Registry* r = new Registry;  // lives for the process: widgets may outlive static destruction
-    return *r;
+    return *gRegistry;
 }
 
 HWND ToHandle(uint32_t number) {
@@ -57,9 +64,7 @@ void MapWidget(const QWidget* w, uint32_t number) {
         if (it != R().byWidget.end() && it.value() == number)
             R().byWidget.erase(it);
         // A widget that went away under the layer takes its window with it.
-        auto e = R().windows.find(number);
-        if (e != R().windows.end() && (e->second->outer.isNull() || e->second->client.isNull()))
-            Forget(number);
+        Forget(number);
     });
 }
 
@@ -139,6 +144,9 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs) {
             // Its menu's key shortcuts (Control+F4 closes) would act behind
             // the program's back; the program matches its own keys.
             sub->setSystemMenu(nullptr);
+            // Hover highlights of its frame would cost every pointer move
+            // inside the child a hover event.
+            sub->setAttribute(Qt::WA_Hover, false);
             QWidget* surface = MakeSurface(nullptr, Qt::Widget);
             sub->setWidget(surface);
             area->addSubWindow(sub);
@@ -180,6 +188,17 @@ EntryPtr Find(HWND hwnd) {
     return it->second;
 }
 
+Entry* FindRaw(HWND hwnd) {
+    uintptr_t n = reinterpret_cast<uintptr_t>(hwnd);
+    const std::vector<Entry*>& table = R().byNumber;
+    if (n < kFirstNumber || n - kFirstNumber >= table.size())
+        return nullptr;
+    // A window whose widget is destroyed is forgotten at once (MapWidget), so
+    // a live slot always has its widgets.
+    Entry* e = table[n - kFirstNumber];
+    return e && !e->dead ? e : nullptr;
+}
+
 HWND HandleOf(const Entry& e) {
     return ToHandle(e.number);
 }
@@ -199,6 +218,8 @@ void Forget(uint32_t number) {
         return;
     EntryPtr e = it->second;
     e->dead = true;
+    if (number >= kFirstNumber && number - kFirstNumber < R().byNumber.size())
+        R().byNumber[number - kFirstNumber] = nullptr;
     R().windows.erase(it);
     for (auto w = R().byWidget.begin(); w != R().byWidget.end();) {
         if (w.value() == number)
@@ -277,7 +298,7 @@ bool GetClassInfo(const char* className, WNDCLASS* out) {
 }
 
 std::string qwin_ClassName(HWND hwnd) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     return e ? e->className : std::string();
 }
 
@@ -292,7 +313,7 @@ int GetClassName(HWND hwnd, char* buffer, int size) {
 }
 
 uint32_t qwin_ClassStyle(HWND hwnd) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     return e && e->cls ? e->cls->wc.style : 0;
 }
 
@@ -347,6 +368,9 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const char* title, 
     e->dc.hwnd = hwnd;
     e->dc.image = &e->image;
     R().windows[number] = e;
+    if (R().byNumber.size() <= number - kFirstNumber)
+        R().byNumber.resize(number - kFirstNumber + 1, nullptr);
+    R().byNumber[number - kFirstNumber] = e.get();
     MapWidget(ww.outer, number);
     if (ww.client != ww.outer)
         MapWidget(ww.client, number);
@@ -366,6 +390,7 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const char* title, 
     }
     EnsureImage(*e);
     InvalidateRect(hwnd, nullptr, true);
+    GeometryChanged();
 
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
@@ -408,14 +433,14 @@ bool DestroyWindow(HWND hwnd) {
 }
 
 bool IsWindow(HWND hwnd) {
-    return Find(hwnd) != nullptr;
+    return FindRaw(hwnd) != nullptr;
 }
 
 // ---- relations and words ----
 
 HWND GetParent(HWND hwnd) {
-    EntryPtr e = Find(hwnd);
-    return e && Find(e->parent) ? e->parent : nullptr;
+    Entry* e = FindRaw(hwnd);
+    return e && FindRaw(e->parent) ? e->parent : nullptr;
 }
 
 bool IsChild(HWND parent, HWND child) {
@@ -442,7 +467,7 @@ int GetDlgCtrlID(HWND hwnd) {
 }
 
 intptr_t GetWindowLongPtr(HWND hwnd, int index) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     if (!e)
         return 0;
     switch (index) {
@@ -526,6 +551,7 @@ bool ShowWindow(HWND hwnd, int command) {
         SendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
     if (!Find(hwnd))
         return wasVisible;
+    GeometryChanged();
     switch (command) {
         case SW_HIDE: w->hide(); break;
         case SW_SHOWNA:
@@ -548,6 +574,7 @@ bool ShowWindow(HWND hwnd, int command) {
                 SetActiveWindow(hwnd);
             break;
     }
+    GeometryChanged();
     ReportGeometry(hwnd);
     return wasVisible;
 }
@@ -611,7 +638,7 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    return Find(R().focus) ? R().focus : nullptr;
+    return FindRaw(R().focus) ? R().focus : nullptr;
 }
 
 HWND SetCapture(HWND hwnd) {
@@ -629,11 +656,11 @@ bool ReleaseCapture() {
 }
 
 HWND GetCapture() {
-    return Find(R().capture) ? R().capture : nullptr;
+    return FindRaw(R().capture) ? R().capture : nullptr;
 }
 
 HWND GetActiveWindow() {
-    return Find(R().active) ? R().active : nullptr;
+    return FindRaw(R().active) ? R().active : nullptr;
 }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -650,12 +677,12 @@ HWND SetActiveWindow(HWND hwnd) {
 // ---- the Qt side ----
 
 QWidget* qwin_Widget(HWND hwnd) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     return e ? e->client.data() : nullptr;
 }
 
 QWidget* qwin_OuterWidget(HWND hwnd) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     return e ? e->outer.data() : nullptr;
 }
 
@@ -666,7 +693,7 @@ HWND qwin_HandleOf(const QWidget* widget) {
     if (it == R().byWidget.constEnd())
         return nullptr;
     HWND h = ToHandle(it.value());
-    return Find(h) ? h : nullptr;
+    return FindRaw(h) ? h : nullptr;
 }
 
 HWND qwin_WindowAt(const QWidget* widget) {
@@ -704,11 +731,21 @@ HWND qwin_AttachWidget(QWidget* widget, const char* className, HWND parent, uint
     e->dc.hwnd = ToHandle(number);
     e->dc.image = &e->image;
     R().windows[number] = e;
+    if (R().byNumber.size() <= number - kFirstNumber)
+        R().byNumber.resize(number - kFirstNumber + 1, nullptr);
+    R().byNumber[number - kFirstNumber] = e.get();
     MapWidget(widget, number);
     PrepareClient(*e);
     e->reportedSize = widget->size();
     e->reportedPos = widget->pos();
     return ToHandle(number);
+}
+
+const intptr_t* qwin_ExtraWords(HWND hwnd, int* count) {
+    Entry* e = FindRaw(hwnd);
+    if (count)
+        *count = e ? static_cast<int>(e->extra.size()) : 0;
+    return e && !e->extra.empty() ? e->extra.data() : nullptr;
 }
 
 int32_t qwin_HandleNumber(HWND hwnd) {
@@ -720,7 +757,7 @@ HWND qwin_HandleFromNumber(int32_t number) {
 }
 
 bool qwin_IsNative(HWND hwnd) {
-    EntryPtr e = Find(hwnd);
+    Entry* e = FindRaw(hwnd);
     return e && e->native;
 }
 

@@ -133,6 +133,10 @@ HWND qwin_WindowAt(const QWidget* widget);
 // outside CreateWindowEx). The widget is both outer and client.
 HWND qwin_AttachWidget(QWidget* widget, const char* className, HWND parent, uint32_t style, intptr_t id,
                        bool native);
+// The window's extra words (one per 4-byte offset) and their count, read in
+// one look-up; null for a dead window or one without extra words. Valid until
+// the window is destroyed.
+const intptr_t* qwin_ExtraWords(HWND hwnd, int* count);
 // The window's number as a 32-bit value (journals), and back.
 int32_t qwin_HandleNumber(HWND hwnd);
 HWND qwin_HandleFromNumber(int32_t number);

@@ -1,0 +1,212 @@
+// The event path: input injected as Qt events into a drawing window goes
+// through the application event filter, the message queue, the central getter
+// and the drawing-window procedure; the reference is Qt delivering the same
+// events to a plain widget in the same run: a top-level one (the strict
+// reference: Qt's delivery to a widget nested in a main window and an MDI
+// child costs more by itself), and one where a drawing window sits (the
+// widget of an MDI child, to whose frame Qt propagates the moves the plain
+// widget ignores).
+//
+// What it shows:
+//   EventsThroughGetter   100,000 events (mouse moves, key presses with their
+//                         characters, key releases) injected and taken by the getter
+//   EventsToPlainWidget   the same events delivered by Qt to a plain top-level widget
+//   EventsToPlainMdiChild the same events delivered by Qt to a plain MDI child's widget
+//   EventsGetterVsQt      all three in turn in one loop; the ratios (target: within 2x)
+//   IdleGetter            one getter call in idle mode on an empty queue (target: under 10 us)
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
+#include "modeling/windows/winprocs.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+
+namespace {
+
+constexpr int kEvents = 100000;
+
+// A drawing window with a record, in the program's frame; made once.
+struct World {
+    World() {
+        qwin_Init();
+        AppSettings::CreateGlobals();
+        frame = win_CreateFrame();
+        MDICREATESTRUCT mc;
+        mc.szClass = WIN_CLASS_CHILD;
+        mc.szTitle = "drawing";
+        mc.cx = 400;
+        mc.cy = 300;
+        drawing = reinterpret_cast<HWND>(SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+        record.index = 0;
+        record.kind = WIN_KIND_DRAWING;
+        win_SetWindowRecord(drawing, &record);
+        win_SetTableWindow(0, drawing);
+        globals->CurDrawWindow = 0;
+        plain = std::make_unique<QWidget>();
+        plain->resize(400, 300);
+        plain->setMouseTracking(true);
+        plain->show();
+        plainFrame = std::make_unique<QMainWindow>();
+        auto* area = new QMdiArea;
+        plainFrame->setCentralWidget(area);
+        plainChild = new QWidget;
+        plainChild->setMouseTracking(true);
+        area->addSubWindow(plainChild)->resize(400, 300);
+        plainFrame->resize(800, 600);
+        plainFrame->show();
+        Idle();
+    }
+    // Takes everything pending.
+    void Idle() {
+        for (;;) {
+            globals->EventReady = 0;
+            win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+            if (globals->EventReady)
+                break;
+        }
+    }
+    HWND frame = nullptr;
+    HWND drawing = nullptr;
+    WindowRecord record;
+    std::unique_ptr<QWidget> plain;
+    std::unique_ptr<QMainWindow> plainFrame;
+    QWidget* plainChild = nullptr;
+};
+
+std::unique_ptr<World> gWorld;
+
+World& TheWorld() {
+    if (!gWorld)
+        gWorld = std::make_unique<World>();
+    return *gWorld;
+}
+
+// Event i of the mix: moves, then a key press and its release every tenth
+// event. origin is the target's position on the screen.
+void Inject(QWidget* target, QPointF origin, int i) {
+    if (i % 10 == 8) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(target, &press);
+    } else if (i % 10 == 9) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(target, &release);
+    } else {
+        QPointF p(10 + i % 300, 10 + (i / 300) % 200);
+        QMouseEvent move(QEvent::MouseMove, p, origin + p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+    }
+}
+
+// Each event injected, then taken by the tool's loop through the getter.
+[[gnu::noinline]] void RunThroughGetter() {
+    World& w = TheWorld();
+    QWidget* surface = qwin_Widget(w.drawing);
+    QPointF origin = surface->mapToGlobal(QPointF(0, 0));
+    int16_t x, y, buttons, window;
+    uint8_t key;
+    for (int i = 0; i < kEvents; ++i) {
+        Inject(surface, origin, i);
+        while (qwin_QueueLength() > 0)
+            win_GetNextEvent(&x, &y, &key, &buttons, &window, WIN_WAIT);
+    }
+}
+
+void RunToWidget(QWidget* target) {
+    QPointF origin = target->mapToGlobal(QPointF(0, 0));
+    for (int i = 0; i < kEvents; ++i)
+        Inject(target, origin, i);
+}
+
+[[gnu::noinline]] void RunToPlainWidget() {
+    RunToWidget(TheWorld().plain.get());
+}
+
+[[gnu::noinline]] void RunToPlainMdiChild() {
+    RunToWidget(TheWorld().plainChild);
+}
+
+double Seconds(void (*run)()) {
+    auto t0 = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void EventsThroughGetter(benchmark::State& state) {
+    TheWorld();
+    for (auto _ : state)
+        RunThroughGetter();
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(EventsThroughGetter)->Unit(benchmark::kMillisecond);
+
+void EventsToPlainWidget(benchmark::State& state) {
+    TheWorld();
+    for (auto _ : state)
+        RunToPlainWidget();
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(EventsToPlainWidget)->Unit(benchmark::kMillisecond);
+
+void EventsToPlainMdiChild(benchmark::State& state) {
+    TheWorld();
+    for (auto _ : state)
+        RunToPlainMdiChild();
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(EventsToPlainMdiChild)->Unit(benchmark::kMillisecond);
+
+void EventsGetterVsQt(benchmark::State& state) {
+    TheWorld();
+    double ours = 0, top = 0, child = 0;
+    for (auto _ : state) {
+        ours += Seconds(RunThroughGetter);
+        top += Seconds(RunToPlainWidget);
+        child += Seconds(RunToPlainMdiChild);
+    }
+    double n = double(state.iterations()) * kEvents;
+    state.counters["ours_us"] = ours * 1e6 / n;
+    state.counters["top_us"] = top * 1e6 / n;
+    state.counters["mdi_us"] = child * 1e6 / n;
+    state.counters["ratio_top"] = ours / top;
+    state.counters["ratio_mdi"] = ours / child;
+}
+BENCHMARK(EventsGetterVsQt)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void IdleGetter(benchmark::State& state) {
+    World& w = TheWorld();
+    w.Idle();
+    int16_t x, y, buttons, window;
+    uint8_t key;
+    for (auto _ : state)
+        win_GetNextEvent(&x, &y, &key, &buttons, &window, WIN_IDLE);
+}
+BENCHMARK(IdleGetter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gWorld.reset();  // its widgets go before the application
+    return 0;
+}
