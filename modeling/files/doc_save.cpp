@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,23 @@ namespace {
 
 int g_autosaveDigit = 0;
 void (*g_saveStepHook)(DocSaveStep) = nullptr;
+
+// Tries the backup names of `path` (the path followed by "A" to "Z") that name no
+// file, in order, with `take`, until one works; that name goes to `taken`.
+bool TakeBackupName(const std::string& path, const std::function<bool(const std::string&)>& take,
+                    std::string* taken) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string candidate = path + letter;
+        if (FILE_Exists(candidate))
+            continue;
+        if (take(candidate)) {
+            if (taken != nullptr)
+                *taken = candidate;
+            return true;
+        }
+    }
+    return false;
+}
 
 void Step(DocSaveStep step) {
     if (g_saveStepHook != nullptr)
@@ -115,34 +133,18 @@ void DOC_SetSaveStepHook(void (*hook)(DocSaveStep step)) {
 
 bool DOC_BackUpOldFile(const FileSpec& spec, std::string* backup) {
     const std::string path = spec.FullPath();
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string candidate = path + letter;
-        if (FILE_Exists(candidate))
-            continue;
-        const bool made = link(path.c_str(), candidate.c_str()) == 0 ||
-                          (errno != EEXIST && FILE_CopyFile(path, candidate, false));
-        if (made) {
-            if (backup != nullptr)
-                *backup = candidate;
-            return true;
-        }
-    }
-    return false;
+    return TakeBackupName(
+        path,
+        [&path](const std::string& name) {
+            return link(path.c_str(), name.c_str()) == 0 || (errno != EEXIST && FILE_CopyFile(path, name, false));
+        },
+        backup);
 }
 
 bool DOC_RenameOldFile(const FileSpec& spec, std::string* renamed) {
     const std::string path = spec.FullPath();
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string candidate = path + letter;
-        if (FILE_Exists(candidate))
-            continue;
-        if (FILE_RenameFile(path, candidate)) {
-            if (renamed != nullptr)
-                *renamed = candidate;
-            return true;
-        }
-    }
-    return false;
+    return TakeBackupName(
+        path, [&path](const std::string& name) { return FILE_RenameFile(path, name); }, renamed);
 }
 
 std::string DOC_ReportFileError(bool show) {
