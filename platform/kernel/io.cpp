@@ -4,11 +4,11 @@
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_Face.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
+#include <BinTools.hxx>
+#include <BinTools_FormatVersion.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <BinTools.hxx>
-#include <BinTools_FormatVersion.hxx>
 
 #include <bit>
 #include <cmath>

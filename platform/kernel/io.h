@@ -33,7 +33,11 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
 // could be read, also for a block of an unknown version (Code::badData), so that the
 // caller can step over it; 0 otherwise. Nothing is read past `size`. When `info` is
 // given it receives the file information the block was written with (the defaults for
-// a version 1 block, which has none).
+// a version 1 block, which has none). Blocks come from other people's documents: each
+// shape's bytes are walked with bounds checks before OpenCASCADE reads them
+// (io_shapecheck.h), and its edges and faces are checked (BRepCheck) before its
+// topology is indexed; a block that fails either is refused (Code::badData, with what
+// is wrong), and `consumed` still lets the caller step over it to the next block.
 Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed,
                   FileInfo* info = nullptr);
 
