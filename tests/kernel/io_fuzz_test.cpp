@@ -71,10 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 #else
 // The corpus: payloads of real bodies ("seed_"), which must read, and inputs found
-// by fuzzing, which must be refused or read without harm.
+// by fuzzing, which must be refused (with a message, the document's next block
+// still readable) or read without harm.
 TEST(KernelBlockCorpus, EveryInputIsReadOrRefusedSafely) {
     const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/kernel_fuzz";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    const tvk::OpResult sphere = tvk::makeSphere({1, 2, 3}, 2);
+    ASSERT_TRUE(sphere.ok());
     int seeds = 0;
     int found = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
@@ -84,9 +87,27 @@ TEST(KernelBlockCorpus, EveryInputIsReadOrRefusedSafely) {
         if (entry.path().filename().string().rfind("seed_", 0) == 0) {
             EXPECT_TRUE(read) << entry.path();
             ++seeds;
-        } else {
-            ++found;
+            continue;
         }
+        ++found;
+        if (read)
+            continue;
+        // A refused block names what is wrong and can be stepped over: the block
+        // after it in the same document still reads.
+        std::vector<uint8_t> two = blockAround(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const size_t first = two.size();
+        std::vector<uint8_t> good;
+        ASSERT_TRUE(tvk::writeBlock({sphere.body.get()}, good).ok());
+        two.insert(two.end(), good.begin(), good.end());
+        std::vector<tvk::BodyPtr> bodies;
+        size_t consumed = 0;
+        const tvk::Outcome o = tvk::readBlock(two.data(), two.size(), bodies, consumed);
+        EXPECT_EQ(o.code, tvk::Code::badData) << entry.path();
+        EXPECT_FALSE(o.message.empty()) << entry.path();
+        ASSERT_EQ(consumed, first) << entry.path();
+        EXPECT_TRUE(tvk::readBlock(two.data() + consumed, two.size() - consumed, bodies, consumed).ok())
+            << entry.path();
+        EXPECT_EQ(bodies.size(), 1u) << entry.path();
     }
     EXPECT_GE(seeds, 3);
     EXPECT_GE(found, 1);
