@@ -274,6 +274,8 @@ bool HandleDrop(QWidget* w, QEvent* ev) {
     return true;
 }
 
+bool gAppActive = false;
+
 class InputFilter : public QObject {
   public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -339,6 +341,18 @@ class InputFilter : public QObject {
                     NoteQtActive(h);
                 else if (GetActiveWindow() == h)
                     NoteQtActive(nullptr);
+                return false;
+            }
+            case QEvent::ApplicationStateChange: {
+                // The program's windows hear when it is switched to or away from.
+                bool active = static_cast<QApplicationStateChangeEvent*>(ev)->applicationState() ==
+                              Qt::ApplicationActive;
+                if (active != gAppActive) {
+                    gAppActive = active;
+                    for (EntryPtr& e : AllEntries())
+                        if (e->outer->isWindow())
+                            SendMessage(HandleOf(*e), WM_ACTIVATEAPP, active ? 1 : 0, 0);
+                }
                 return false;
             }
             case QEvent::FocusIn:

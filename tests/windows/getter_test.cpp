@@ -2,6 +2,9 @@
 // keys in a drawing window, the idle call, timers, and the Tab, Return and
 // Control shortcut routes.
 #include <QtTest/QTest>
+#include <chrono>
+
+#include "modeling/windows/winops.h"
 
 #include "tests/windows/windows_fixture.h"
 
@@ -73,6 +76,123 @@ TEST_F(GetterTest, TypingReportsTheCharacterAndMappedKeys) {
     PostMessage(w, WM_KEYDOWN, VK_LEFT, 1 | KF_REPEAT_BIT);
     EXPECT_EQ(Get(WIN_IDLE).key, WIN_KEY_LEFT);
     EXPECT_EQ(globals->KeyState(KEY_LAST_CHAR), -128);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+int gTimerCalls = 0;
+void CountTimer() {
+    ++gTimerCalls;
+}
+
+class SmallServicesTest : public WindowsTest {};
+
+TEST_F(SmallServicesTest, TicksComeFromA64BitClockAndTheDelaySleepsWithoutDispatching) {
+    qwin_ClockFollow(int64_t(5) << 32);  // past where 32-bit milliseconds wrap
+    EXPECT_EQ(win_GetTicks(), (int64_t(5) << 32) * 60 / 1000);
+    int64_t out = 0;
+    win_GetTicks(&out);
+    EXPECT_EQ(out, (int64_t(5) << 32) * 60 / 1000);
+    qwin_ClockLive();
+
+    HWND w = AddDrawingWindow(0);
+    Drain();
+    PostMessage(w, WM_USER + 3, 0, 0);
+    auto t0 = std::chrono::steady_clock::now();
+    win_Delay(3);
+    auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(waited, std::chrono::milliseconds(30));
+    EXPECT_EQ(qwin_QueueLength(), 1u) << "nothing dispatched while waiting";
+    win_Delay(0);
+    win_Delay(-5);
+}
+
+TEST_F(SmallServicesTest, TheThreadTimerRunsOnceHoweverOftenItIsInstalled) {
+    gTimerCalls = 0;
+    win_SetTimerCallback(CountTimer);
+    uintptr_t first = win_ThreadTimerId();
+    EXPECT_NE(first, 0u);
+    win_SetTimerCallback(CountTimer);
+    EXPECT_EQ(win_ThreadTimerId(), first) << "replacing the callback keeps the timer";
+    win_SetTimerCallback(nullptr);
+    EXPECT_EQ(win_ThreadTimerId(), 0u);
+    win_SetTimerCallback(CountTimer);
+    EXPECT_NE(win_ThreadTimerId(), 0u);
+    // It fires only while a loop takes messages; one period brings one call.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+    while (std::chrono::steady_clock::now() < until)
+        Get(WIN_IDLE);
+    EXPECT_GE(gTimerCalls, 1);
+    EXPECT_LE(gTimerCalls, 3);
+    win_SetTimerCallback(nullptr);
+}
+
+TEST_F(SmallServicesTest, PollsTakeOnlyTheirKindAndNeverWait) {
+    HWND w = AddDrawingWindow(0);
+    Drain();
+    PostMessage(w, WM_USER + 1, 0, 0);
+    EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE);
+    PostMessage(w, WM_KEYDOWN, 'Q', 1);
+    EXPECT_EQ(win_GetKeyDown(), 'Q');
+    PostMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_EQ(win_PollMouseButton(), 1);
+    PostMessage(w, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(win_PollMouseButton(), 0);
+    win_EventState().ButtonState = 3;
+    win_EventState().ScrollBusy = true;
+    EXPECT_EQ(win_PollMouseButton(), 0) << "nothing while a scroll is handled";
+    win_EventState().ScrollBusy = false;
+
+    PostMessage(w, WM_KEYDOWN, 'A', 1);
+    EXPECT_EQ(win_CheckEscape(), 0);
+    EXPECT_EQ(globals->EscapePressed(), 0);
+    PostMessage(w, WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(win_CheckEscape(), 1);
+    EXPECT_EQ(globals->EscapePressed(), 1);
+    EXPECT_EQ(qwin_QueueLength(), 1u) << "only the user message is left";
+}
+
+TEST_F(SmallServicesTest, PlaybackOfMenuCommandsAndTheEndOfTheJournal) {
+    AddDrawingWindow(0);
+    Drain();
+    Calls().clear();
+    JournalEvent command;
+    command.lParam = JOURNAL_MENU_COMMAND;
+    command.message = 33028;
+    command.time = 1;
+    JournalEvent key;
+    key.window = 0;
+    key.message = WM_KEYDOWN;
+    key.wParam = 'K';
+    key.time = 50;
+    journal_MemoryRecorder().StartPlayback({command, key});
+    Get();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"invoke 33028"}));
+    EXPECT_EQ(qwin_QueueLength(), 0u) << "invoked, not posted";
+    EXPECT_EQ(win_GetKeyDown(), 'K');
+    EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE) << "the journal ended";
+}
+
+TEST_F(SmallServicesTest, ThePointerPositionIsRecordedWithAHeldButton) {
+    HWND w = AddDrawingWindow(3);
+    Drain();
+    journal_MemoryRecorder().StartRecording();
+    POINT p{15, 25};
+    ClientToScreen(w, &p);
+    SetCursorPos(p.x, p.y);
+    win_EventState().ButtonState = 1;
+    int16_t x = 0, y = 0, buttons = 0, window = 0;
+    EXPECT_EQ(win_GetMousePos(&x, &y, &buttons, &window), 1);
+    journal_MemoryRecorder().Stop();
+    EXPECT_EQ(x, p.x);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(window, 3);
+    ASSERT_EQ(journal_MemoryRecorder().Events().size(), 1u);
+    EXPECT_EQ(journal_MemoryRecorder().Events()[0], (JournalEvent{0, JOURNAL_MOUSE_HELD, 0, 0, p.x, p.y, 0, 0}));
 }
 
 }  // namespace

@@ -279,6 +279,17 @@ TEST_F(ProcsTest, PalettesRepaintThroughTheirRecordAndNeverKeepTheActivation) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"command 7", "close 7"}));
 }
 
+TEST_F(ProcsTest, SwitchingToTheProgramUpdatesPasteAndActivatesTheFrame) {
+    services_.clipboardPicture = true;
+    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
+    Calls().clear();
+    QApplicationStateChangeEvent back(Qt::ApplicationActive);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &back);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"enable 130 7 1"}));
+    EXPECT_EQ(GetActiveWindow(), frame_);
+}
+
 TEST_F(ProcsTest, TheTooltipShowsTextNearThePointer) {
     ASSERT_EQ(win_ToolTip(2, 0, 0, nullptr), 1);
     HWND tip = win_ToolTipWindow();

@@ -88,6 +88,11 @@ class FakeServices : public WinServices {
         Call("open " + folder + name + " " + std::to_string(mode));
     }
     void CloseHelp() override { Call("close help"); }
+    bool MainMenuBarExists() override { return true; }
+    void EnableMainMenuItem(int16_t menu, int16_t item, bool enable) override {
+        Call("enable " + std::to_string(menu) + " " + std::to_string(item) + " " + std::to_string(enable));
+    }
+    bool ClipboardHasPicture() override { return clipboardPicture; }
     void ConverterProgress(const std::string& text) override { Call("converter progress " + text); }
     void ConverterDone(const std::string& text) override { Call("converter done " + text); }
     bool DialogHasFlags(void*, uint32_t flags) override { return (dialogFlags & flags) != 0; }
@@ -101,6 +106,7 @@ class FakeServices : public WinServices {
     int16_t nextWindow = 10;
     uint32_t dialogFlags = 0;
     int acceleratorKey = 0;
+    bool clipboardPicture = false;
     HDC port = nullptr;
 };
 
