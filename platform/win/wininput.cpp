@@ -432,10 +432,6 @@ void qwin_InstallInputFilter() {
     QCoreApplication::instance()->installEventFilter(gFilter);
 }
 
-bool qwin_InputFilterInstalled() {
-    return gFilter != nullptr;
-}
-
 int16_t GetKeyState(int vk) {
     uint8_t s = K().sync[static_cast<size_t>(vk & 0xFF)];
     return static_cast<int16_t>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));

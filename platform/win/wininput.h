@@ -29,7 +29,6 @@ class QKeyEvent;
 
 // Installs the application event filter (once; needs the QApplication).
 void qwin_InstallInputFilter();
-bool qwin_InputFilterInstalled();
 
 // High bit (0x8000) set while the key or button is down; the low bit of
 // GetKeyState toggles with each press (Caps Lock's state).

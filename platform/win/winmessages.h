@@ -50,9 +50,13 @@ bool TranslateMessage(const MSG* msg);
 // timer procedure in lParam calls that procedure) and answers its result.
 LRESULT DispatchMessage(const MSG* msg);
 
-// The default processing of a message (see winmessages.cpp for what it does:
-// close, erase, paint validation, texts, cursors, activation, and the input of
-// native controls).
+// The default processing of a message: WM_CLOSE destroys the window,
+// WM_ERASEBKGND fills the class background, WM_PAINT validates, the text
+// messages read and set the title or the control's text, WM_SETCURSOR asks
+// the parent first and then sets the class cursor, WM_SETFONT gives a control
+// its font, and the mouse and key messages of a native control hand it the
+// matching Qt event (a press first gives it the focus when it takes focus by
+// clicks). Everything else answers 0.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Timers: a WM_TIMER (wParam the id, lParam the procedure) comes every period

@@ -201,17 +201,6 @@ bool UpdateWindow(HWND hwnd) {
     return true;
 }
 
-bool qwin_FillBackground(HDC dc, const RECT* rect) {
-    if (!dc || !dc->hwnd)
-        return false;
-    EntryPtr e = Find(dc->hwnd);
-    if (!e)
-        return false;
-    EnsureImage(*e);
-    FillBackground(*e, QRegion(rect ? ToQRect(*rect) : e->image.rect()));
-    return true;
-}
-
 QImage* qwin_DCImage(HDC dc) {
     return dc ? dc->image : nullptr;
 }

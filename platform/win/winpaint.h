@@ -41,8 +41,6 @@ bool ValidateRect(HWND hwnd, const RECT* rect);
 bool GetUpdateRect(HWND hwnd, RECT* rect, bool erase);
 // Sends WM_PAINT at once when the window has an update region.
 bool UpdateWindow(HWND hwnd);
-// Fills a rectangle of a context with the class background of its window.
-bool qwin_FillBackground(HDC dc, const RECT* rect);
 
 // The image of a context (null for a null context).
 QImage* qwin_DCImage(HDC dc);

@@ -748,19 +748,6 @@ const intptr_t* qwin_ExtraWords(HWND hwnd, int* count) {
     return e && !e->extra.empty() ? e->extra.data() : nullptr;
 }
 
-int32_t qwin_HandleNumber(HWND hwnd) {
-    return static_cast<int32_t>(ToNumber(hwnd));
-}
-
-HWND qwin_HandleFromNumber(int32_t number) {
-    return number > 0 ? ToHandle(static_cast<uint32_t>(number)) : nullptr;
-}
-
-bool qwin_IsNative(HWND hwnd) {
-    Entry* e = FindRaw(hwnd);
-    return e && e->native;
-}
-
 void qwin_ForEachWindow(void (*visit)(HWND hwnd, void* arg), void* arg) {
     for (EntryPtr& e : AllEntries())
         visit(HandleOf(*e), arg);

@@ -137,10 +137,5 @@ HWND qwin_AttachWidget(QWidget* widget, const char* className, HWND parent, uint
 // one look-up; null for a dead window or one without extra words. Valid until
 // the window is destroyed.
 const intptr_t* qwin_ExtraWords(HWND hwnd, int* count);
-// The window's number as a 32-bit value (journals), and back.
-int32_t qwin_HandleNumber(HWND hwnd);
-HWND qwin_HandleFromNumber(int32_t number);
-// Whether messages of the window go to a native Qt control.
-bool qwin_IsNative(HWND hwnd);
 // Every live window, in creation order.
 void qwin_ForEachWindow(void (*visit)(HWND hwnd, void* arg), void* arg);

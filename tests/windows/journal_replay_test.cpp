@@ -92,17 +92,7 @@ class JournalReplayTest : public WindowsTest {
 
     // Everything goes: windows, queue, key and event state, the state object.
     void TearAllDown() {
-        DestroyWindow(frame_);
-        for (HWND h : extra_)
-            DestroyWindow(h);
-        extra_.clear();
-        qwin_FlushDeletes();
-        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
-            win_SetTableWindow(i, nullptr);
-        records_.clear();
-        qwin_ClearQueue();
-        qwin_ResetKeyState();
-        win_ResetEventState();
+        DestroyWorld();
         state_.reset();
         state_ = std::make_unique<AppSettingsScope>();
         frame_ = win_CreateFrame();

@@ -152,11 +152,20 @@ class WindowsTest : public ::testing::Test {
     void TearDown() override {
         journal_MemoryRecorder().Stop();
         qwin_ClockLive();
+        DestroyWorld();
+        win_SetEditBar(nullptr);
+        win_SetServices(nullptr);
+        state_.reset();
+    }
+
+    // Every window, the table, the queue, the key and event state go.
+    void DestroyWorld() {
         if (IsWindow(frame_))
             DestroyWindow(frame_);
         for (HWND h : extra_)
             if (IsWindow(h))
                 DestroyWindow(h);
+        extra_.clear();
         qwin_FlushDeletes();
         for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
             win_SetTableWindow(i, nullptr);
@@ -164,9 +173,6 @@ class WindowsTest : public ::testing::Test {
         qwin_ClearQueue();
         qwin_ResetKeyState();
         win_ResetEventState();
-        win_SetEditBar(nullptr);
-        win_SetServices(nullptr);
-        state_.reset();
     }
 
     // A drawing window in the MDI client at table index idx, with a fake record.
