@@ -187,6 +187,23 @@ class EntServices {
         return 0;
     }
 
+    // The hit record of a pick (the selection's): the number of hits, the kind
+    // of the last one (1 a def-point hit), the def-point index of the last hit
+    // (-1 when it hit no def point), and clearing the record.
+    virtual int PickHitCount(const PickHit* /*hit*/) const { return 0; }
+    virtual int PickHitLastKind(const PickHit* /*hit*/) const { return 0; }
+    virtual int PickHitLastIndex(const PickHit* /*hit*/) const { return -1; }
+    virtual void PickHitClear(PickHit* /*hit*/) {}
+
+    // ---- vector output ----
+    // The EPS writer's arc: a circle of a redraw written as one arc (centre,
+    // radius, start and end angle in degrees). True when it was written; the
+    // default writes nothing and answers false, and the circle then goes out as
+    // its polyline like every other curve.
+    virtual bool eps_Arc(const Pt3D& /*center*/, double /*radius*/, double /*startAngle*/, double /*endAngle*/) {
+        return false;
+    }
+
     // ---- snap service, kernel, solids, fonts ----
     // SCData::EntitySnapKind: the snap data of an entity, or null.
     virtual std::unique_ptr<SCData> SCData_EntitySnapKind(EntData& /*entity*/) { return nullptr; }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_factory.h"
@@ -10,9 +11,11 @@
 void curve_RegisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_POINT, {[](int) { return std::make_unique<PointClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<LineClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_CIRCLE, {[](int) { return std::make_unique<CircleClass>(); }, {}});
 }
 
 void curve_UnregisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_POINT, {});
     DOC_RegisterEntityKind(ENT_LINE, {});
+    DOC_RegisterEntityKind(ENT_CIRCLE, {});
 }

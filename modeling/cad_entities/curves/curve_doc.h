@@ -1,8 +1,9 @@
-// The curve kinds of the native document: registers the classes that read point
-// and line records, so that a document brings them back as points and lines.
+// The curve kinds of the native document: registers the classes that read the
+// curve records, so that a document brings its curves back as their classes.
 #pragma once
 
-// Registers points (type 8) and lines (type 9) with the document's entity factory.
+// Registers points (type 8), lines (9) and circles (10) with the document's
+// entity factory.
 void curve_RegisterDocumentKinds();
 // Removes those registrations again.
 void curve_UnregisterDocumentKinds();

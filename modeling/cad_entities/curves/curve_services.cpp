@@ -1,6 +1,8 @@
 // The installed curve interfaces and their defaults (see curve_services.h).
 #include "modeling/cad_entities/curves/curve_services.h"
 
+#include <algorithm>
+
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 
@@ -16,6 +18,14 @@ CurveServices* g_services = nullptr;
 void CurveKernel::DropBody(CurveClass& curve) {
     curve.KernelField() = {};
     curve.SetPreparedEdge(nullptr);
+}
+
+int CurveServices::curve_Intersect(CurveClass& a, CurveClass& b, Pt3D* out, int capacity) {
+    if (out == nullptr || capacity <= 0)
+        return 0;
+    int16_t count = static_cast<int16_t>(-std::min(capacity, 32767));
+    curve_Kernel().IntersectCurves(a, b, out, &count);
+    return count;
 }
 
 std::string CurveServices::GetText(int textId) {

@@ -49,7 +49,8 @@ class CurveKernel {
         return 0;
     }
     // GEI_CurveCurvatureAt: the point and curvature vector at t.
-    virtual int16_t CurveCurvatureAt(CurveClass& /*curve*/, double /*t*/, Pt3D* /*point*/, Pt3D* /*curvature*/) {
+    virtual int16_t CurveCurvatureAt(CurveClass& /*curve*/, double /*t*/, Pt3D* /*point*/,
+                                     Pt3D* /*curvature*/) {
         return 0;
     }
     // GEI_CurveTangentPoints: at most 10 points where lines through `from`, in the
@@ -73,8 +74,24 @@ class CurveKernel {
         return 0;
     }
     // GEI_ProjectCurveToPlane: a new curve projected onto the plane; null on failure.
-    virtual CurveClass* ProjectCurveToPlane(CurveClass& /*curve*/, const Pt3D& /*normal*/, const Pt3D& /*point*/,
-                                            int16_t /*flag*/) {
+    virtual CurveClass* ProjectCurveToPlane(CurveClass& /*curve*/, const Pt3D& /*normal*/,
+                                            const Pt3D& /*point*/, int16_t /*flag*/) {
+        return nullptr;
+    }
+    // GEI_RebuildCurveBody: builds the curve's kernel edge from its current
+    // definition and gives it to the curve; 0 when none can be built (the old
+    // one stays).
+    virtual int16_t RebuildCurveBody(CurveClass& /*curve*/) { return 0; }
+    // GEI_IntersectCurves: the points where the two curves' edges meet. *count
+    // on entry: a negative value -n asks for at most n points, any other value
+    // for at most 50 (out has room for them); on return the number stored.
+    virtual int16_t IntersectCurves(CurveClass& /*a*/, CurveClass& /*b*/, Pt3D* /*out*/, int16_t* count) {
+        *count = 0;
+        return 0;
+    }
+    // GEI_ArcTangentToThreeCurves: a new curve (an arc) touching the three
+    // coplanar curves near the picks; null when the kernel finds none.
+    virtual CurveClass* ArcTangentToThreeCurves(CurveClass* const /*curves*/[3], const Pt3D /*picks*/[3]) {
         return nullptr;
     }
     // Releases the curve's kernel edge (it is built again from the curve on demand).
@@ -92,9 +109,14 @@ class CurveServices {
     // when it has none.
     virtual bool curve_GetPlane(CurveClass& /*curve*/, Pt3D* /*point*/, Pt3D* /*normal*/) { return false; }
     // curve_ProjectToPlane: the curve utilities' projection; null when they make nothing.
-    virtual CurveClass* curve_ProjectToPlane(CurveClass& /*curve*/, const Pt3D& /*point*/, const Pt3D& /*normal*/) {
+    virtual CurveClass* curve_ProjectToPlane(CurveClass& /*curve*/, const Pt3D& /*point*/,
+                                             const Pt3D& /*normal*/) {
         return nullptr;
     }
+    // curve_Intersect: the points where two curves meet, at most `capacity` of
+    // them into out; answers the number. The kernel's intersection of the two
+    // curves' edges until the curve utilities answer.
+    virtual int curve_Intersect(CurveClass& a, CurveClass& b, Pt3D* out, int capacity);
     // ren_DestroyPrimitive: frees a photorender primitive handle.
     virtual void ren_DestroyPrimitive(std::intptr_t /*handle*/) {}
     // The display preference for curves (kelDisplayPrefsGroup::GetTypeSetting,
