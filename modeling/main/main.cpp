@@ -1,22 +1,23 @@
-// Entry point of the program torvex. It starts and exits cleanly; the program
-// window and its main loop come with the application shell.
-#include <cstdio>
-#include <cstring>
+// Entry point of the program torvex: the Qt application, the program's
+// wiring, and the entry that runs the single instance and the application
+// main. No Qt event loop is run by exec(): the program's own loops pull every
+// message through the event getter.
+#include <QApplication>
 
-#include "modeling/acis/acisgei_session.h"
 #include "modeling/main/program_services.h"
+#include "modeling/shell/winmain.h"
+#include "platform/win/winapp.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Torvex 0.1\n");
-            return 0;
-        }
-    }
+    QApplication application(argc, argv);
+    qwin_Init();
+    // Qt has taken its own options out of the argument list.
+    AppCommandLine commandLine;
+    commandLine.program = QCoreApplication::applicationFilePath().toStdString();
+    for (int i = 1; i < argc; ++i)
+        commandLine.args.emplace_back(argv[i]);
     program_InstallServices();
-    ACIS_ModellerStart();
-    std::printf("Torvex 0.1: the program window comes with the application shell.\n");
-    ACIS_ModellerStop();
+    const int code = WinMain(commandLine);
     program_RemoveServices();
-    return 0;
+    return code;
 }

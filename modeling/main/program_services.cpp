@@ -30,9 +30,26 @@
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/math/geom_context.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/base/mem.h"
+#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/core/cp_planes.h"
+#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/cad_entities/core/linkregen.h"
+#include "modeling/display/view/view_commands.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/acis/acisgei_session.h"
+#include "modeling/shell/app_menu.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
@@ -74,6 +91,10 @@ UndoLayerHooks g_layerServices(&g_layerUi);
 // The application state's services: the font questions go to the font table.
 class ProgramAppSettingsServices : public AppSettingsServices {
   public:
+    // The palette menu's check marks go to the menu bar through the shell.
+    void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
+        shell_Services().MenuCheck(menu, item, checked);
+    }
     std::string font_GetName(int16_t id) const override { return ::font_GetName(id); }
     int16_t font_Find(const std::string& name) const override { return ::font_Find(name.c_str()); }
     int16_t font_DefaultIndex() const override { return ::font_DefaultIndex(); }
@@ -245,6 +266,14 @@ ProgramGeomContext g_geomContext;
 // from the 2D drawing layer.
 class ProgramWinServices : public WinServices {
   public:
+    // The application shell: menu commands, the start-up flag, leaving the
+    // running tool, files handed over or dropped.
+    void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
+    bool StartupFinished() override { return gWindowsReady != 0; }
+    void LeaveCurrentTool() override { app_LeaveTool(); }
+    void OpenNamedFile(const std::string& folder, const std::string& name, int mode) override {
+        shell_Services().OpenDocumentByName(folder, name, mode);
+    }
     void Init3D(HWND hwnd) override { program_Init3D(hwnd); }
     void Release3D(HWND hwnd) override { program_Release3D(hwnd); }
     void SetGLWindow(HWND hwnd) override { program_SetGLWindow(hwnd); }
@@ -304,6 +333,72 @@ class ProgramUndoServices : public UndoServices {
 
 ProgramUndoServices g_undoServices;
 
+// The shell's entries that built subsystems answer; the others keep the
+// shell's defaults until their subsystem lands.
+class ProgramShellServices : public ShellServices {
+  public:
+    // ---- the drawing layer ----
+    int16_t GLInitState() override { return gl_Startup(); }
+    void GLReleaseContext() override { gl_ReleaseCurrent(); }
+    // ---- the kernel and the model ----
+    void KernelEndRound() override { ACIS_EndRound(); }
+    void RefreshExtents(bool force) override { entlist_RefreshExtents(force ? 1 : 0); }
+    bool RegenerateDirty() override { return link_RegenerateDirty(1); }
+    // ---- documents ----
+    void OpenCommand() override {
+        FileSpec spec;
+        if (win_OpenFileRequest(&spec, FILETYPE_NATIVE) != 0)
+            DOC_OpenCommand(spec);
+    }
+    void SaveDocument(int16_t mode) override { DOC_SaveCommand(FILETYPE_NATIVE, mode == 2 ? DOC_SAVE_AS : DOC_SAVE); }
+    // ---- undo and layers ----
+    void Undo() override { undo_Undo(0); }
+    void Redo() override { undo_Redo(0); }
+    void LayerStep(bool next, int16_t mode) override {
+        if (CurrentLayerTable == nullptr)
+            return;
+        if (next)
+            layer_SelectNext(*CurrentLayerTable, mode);
+        else
+            layer_SelectPrevious(*CurrentLayerTable, mode);
+    }
+    // ---- the current view ----
+    void ViewCommand(int16_t code) override {
+        if (gCurView != nullptr)
+            gCurView->DoCommand(code);
+    }
+    void ViewSelectStandard(int16_t code) override {
+        if (gCurView != nullptr && gCurView->SetStandardView(code, view_Host().AerospaceViewDefs() ? 1 : 0))
+            gCurView->DoCommand(VIEW_CMD_REDRAW);
+    }
+    void ViewZoom(double factor) override {
+        if (gCurView != nullptr)
+            gCurView->ZoomAboutPoint(-1, -1, factor);
+    }
+    void WorkPlaneMenuRefresh() override { cp_UpdateMenu(ActivePlane); }
+};
+
+ProgramShellServices g_shellServices;
+
+// The view module's questions that the shell answers: menu commands, the
+// leave-current-tool flag, message boxes and the menu states.
+class ProgramViewHost : public ViewHost {
+  public:
+    void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
+    bool LeaveCurrentTool() const override { return gLeaveTool != 0; }
+    int MessageBox(int kind, const char* text, const char* title) override {
+        return app_MessageBox(kind, text ? text : "", title ? title : "") ? 1 : 0;
+    }
+    void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
+        shell_Services().MenuCheck(menu, item, checked);
+    }
+    void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
+        shell_Services().MenuEnable(menu, item, enabled);
+    }
+};
+
+ProgramViewHost g_viewHost;
+
 }  // namespace
 
 void program_InstallServices() {
@@ -321,7 +416,14 @@ void program_InstallServices() {
     DocServices doc = DOC_Services();
     doc.saveDialog = SaveDialog;
     doc.beep = []() { win_Beep(0); };
+    // The shell's message boxes and save prompt.
+    doc.errorBox = [](const std::string& text) { app_MessageBox(1, text, app_Text(810)); };
+    doc.messageBox = [](const std::string& text, const std::string& title) { app_MessageBox(1, text, title); };
+    doc.askYesNo = [](const std::string& text, const std::string& title) { return app_MessageBox(2, text, title); };
+    doc.confirm = app_Confirm;
+    doc.askSaveChanges = app_AskSaveChanges;
     DOC_SetServices(doc);
+    MEM_SetLowMemoryWarning([](const char* text) { app_MessageBox(1, text, app_Text(3986)); });
     layer_SetServices(&g_layerServices);
     // The desktop work area's size, for the evaluator's screen constants.
     RECT work = qwin_WorkArea();
@@ -341,9 +443,14 @@ void program_InstallServices() {
     program_InstallDrawing();
     win_SetServices(&g_winServices);
     win_SetPasteServices(&g_pasteServices);
+    // The application shell and the view module's host.
+    shell_SetServices(&g_shellServices);
+    view_SetHost(&g_viewHost);
 }
 
 void program_RemoveServices() {
+    view_SetHost(nullptr);
+    shell_SetServices(nullptr);
     win_SetPasteServices(nullptr);
     win_SetServices(nullptr);
     program_RemoveDrawing();
@@ -355,9 +462,15 @@ void program_RemoveServices() {
     cp_SetServices(nullptr);
     ent_SetServices(nullptr);
     layer_SetServices(nullptr);
+    MEM_SetLowMemoryWarning(nullptr);
     DocServices doc = DOC_Services();
     doc.saveDialog = nullptr;
     doc.beep = nullptr;
+    doc.errorBox = nullptr;
+    doc.messageBox = nullptr;
+    doc.askYesNo = nullptr;
+    doc.confirm = nullptr;
+    doc.askSaveChanges = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
     curve_UnregisterDocumentKinds();

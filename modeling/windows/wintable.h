@@ -58,6 +58,11 @@ class WindowRecord {
     virtual void Resized() {}
 
     int16_t magic = kMagic;
+    // The wanted client rectangle in screen pixels (left, right, top, bottom).
+    int16_t left = 100;
+    int16_t right = 300;
+    int16_t top = 100;
+    int16_t bottom = 300;
     int16_t index = -1;  // the window-table index
     int16_t kind = 0;
     int16_t closing = 0;

@@ -260,6 +260,11 @@ class AppSettings {
     uint8_t Importing = 0;
     uint8_t LinkUpdateEnabled = 1;
     int16_t WindowRequest = APP_REQUEST_NONE;
+    // The main loop's copy of the shell's quit flag, for the other subsystems.
+    int16_t Quitting = 0;
+    // Four option bytes of the shell's menus (the third: the View menu's
+    // render-mode redraw; the fourth: the Edit menu's selection command mode).
+    std::array<uint8_t, 4> Options{};
     int16_t KernelAbortCode = 0;
     int16_t PasteOffsetPending = 0;
     int16_t PasteScreenX = -1;

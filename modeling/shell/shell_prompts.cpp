@@ -1,0 +1,79 @@
+// The shell's message boxes and questions (see shell_prompts.h).
+#include "modeling/shell/shell_prompts.h"
+
+#include "modeling/base/filespecs.h"
+#include "modeling/base/istring.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/windows/winclasses.h"
+
+namespace {
+
+constexpr const char* kSource = "KEL-MAIN";
+// Task-modal and above every window, as the program's alerts are.
+constexpr UINT kTaskModal = 0x2000;
+constexpr UINT kTopmost = 0x40000;
+
+bool Quiet(const std::string& text, const std::string& title) {
+    if (globals == nullptr || globals->Quiet == 0)
+        return false;
+    LOGGER_Info(("Not shown (quiet): " + title + ": " + text).c_str(), kSource, __LINE__);
+    return true;
+}
+
+}  // namespace
+
+std::string app_Text(uint32_t id) {
+    const char* text = IString_GetString(id);
+    std::string copy = text ? text : "";
+    if (text)
+        IString_ReleaseString(id);
+    return copy;
+}
+
+bool app_MessageBox(int kind, const std::string& text, const std::string& title) {
+    if (Quiet(text, title))
+        return false;
+    if (kind == 2)
+        return MessageBox(nullptr, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    MessageBox(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+void app_StartupAlert(const std::string& text, const std::string& caption) {
+    LOGGER_Error((caption + " " + text).c_str(), kSource, __LINE__);
+    if (!Quiet(text, caption))
+        MessageBox(nullptr, text.c_str(), caption.c_str(),
+                   MB_OK | MB_ICONEXCLAMATION | kTaskModal | kTopmost);
+}
+
+std::string app_SaveChangesText(const std::string& name) {
+    std::string text = app_Text(3988) + " " + name;
+    if (text.size() > 200)
+        text.resize(200);
+    return text + " ?";
+}
+
+DocSaveAnswer app_AskSaveChanges(const FileSpec& document) {
+    const std::string text = app_SaveChangesText(document.GetName());
+    // A quiet instance (a conversion) keeps nothing of its own: it never saves.
+    if (Quiet(text, APP_PRODUCT_NAME))
+        return DocSaveAnswer::No;
+    switch (MessageBox(nullptr, text.c_str(), APP_PRODUCT_NAME,
+                       MB_YESNOCANCEL | MB_ICONQUESTION | kTaskModal | kTopmost)) {
+        case IDYES:
+            return DocSaveAnswer::Yes;
+        case IDNO:
+            return DocSaveAnswer::No;
+        default:
+            return DocSaveAnswer::Cancel;
+    }
+}
+
+bool app_Confirm(const std::string& text) {
+    if (Quiet(text, ""))
+        return false;
+    return MessageBox(nullptr, text.c_str(), "", MB_OKCANCEL | MB_ICONQUESTION | kTaskModal | kTopmost) ==
+           IDOK;
+}

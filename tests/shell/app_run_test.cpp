@@ -1,0 +1,234 @@
+// The real entry with the program's wiring, offscreen, in folders of its own:
+// it starts, shows its frame, runs its main loop until the frame is closed as
+// a user closes it, and shuts down. The session log shows the order of the
+// start-up and shut-down steps, what a hidden instance skips, that a
+// conversion leaves before the first pass, and that a cancelled save prompt
+// keeps the program running.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/main/program_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/instance.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/shell/winmain.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winwindow.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using torvex::test::FolderRoots;
+using torvex::test::ReadFileBytes;
+using torvex::test::TempDir;
+
+// The numbers of the "<phase> N" lines of a log, in order.
+std::vector<int> Steps(const std::string& log, const std::string& phase) {
+    std::vector<int> steps;
+    const std::regex line(phase + " ([0-9]+) ");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        steps.push_back(std::stoi((*it)[1]));
+    return steps;
+}
+
+const std::vector<int> kAllStartup = {2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 15, 17, 18,
+                                      19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
+const std::vector<int> kShutdown = {1, 2, 3, 4, 5, 7};
+
+int gBoxCalls = 0;
+std::vector<int> gBoxAnswers;
+
+int ScriptedBox(HWND, const char*, const char*, UINT) {
+    const int answer = static_cast<size_t>(gBoxCalls) < gBoxAnswers.size() ? gBoxAnswers[gBoxCalls] : IDNO;
+    ++gBoxCalls;
+    return answer;
+}
+
+class AppRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        torvex::test::QtApp();
+        qwin_Init();
+        base_ = dir_.path().string();
+        std::filesystem::create_directories(base_ + "/run");
+        chmod((base_ + "/run").c_str(), 0700);
+        std::filesystem::create_directories(base_ + "/all");
+        roots_ = std::make_unique<FolderRoots>(
+            std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
+                                              {"XDG_CONFIG_HOME", base_ + "/config"},
+                                              {"XDG_DATA_HOME", base_ + "/data"},
+                                              {"TORVEX_ALLUSERS_DIR", base_ + "/all"},
+                                              {"XDG_RUNTIME_DIR", base_ + "/run"}});
+        program_InstallServices();
+        win_SetMessageBoxHandler(ScriptedBox);
+        gBoxCalls = 0;
+        gBoxAnswers.clear();
+    }
+    void TearDown() override {
+        win_SetMessageBoxHandler(nullptr);
+        program_RemoveServices();
+        roots_.reset();
+    }
+
+    // Runs the entry; once start-up is done, the frame is closed as a user
+    // closes it every 50 ms until the entry returns.
+    int RunAndClose(std::vector<std::string> args) {
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (gStartingUp)
+                return;
+            if (QWidget* frame = qwin_OuterWidget(win_FrameWindow()))
+                frame->close();
+        });
+        closer.start();
+        return WinMain(AppCommandLine{"/usr/bin/torvex", std::move(args)});
+    }
+
+    std::string Log(const std::string& name = "AppLog.log") const {
+        return ReadFileBytes(base_ + "/data/torvex/temp/" + name);
+    }
+
+    // An empty native document at the path.
+    void MakeDocument(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        DocModel document;
+        DOC_BindDocument(&document);
+        FileSpec spec;
+        spec.SetPath(path);
+        ASSERT_EQ(DOC_Save(spec, FILETYPE_NATIVE, DOC_SAVE), 1);
+        DOC_BindDocument(nullptr);
+    }
+
+    TempDir dir_;
+    std::string base_;
+    std::unique_ptr<FolderRoots> roots_;
+};
+
+TEST_F(AppRun, StartsShowsItsFrameAndEndsInOrderWhenClosed) {
+    ASSERT_EQ(RunAndClose({}), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Steps(log, "Startup"), kAllStartup);
+    EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
+    const size_t first = log.find("Main loop: first pass");
+    const size_t request = log.find("Window request 2");
+    const size_t ended = log.find("Main loop ended");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(log.find("Startup 31"), first);
+    EXPECT_LT(first, request);
+    EXPECT_LT(request, ended);
+    EXPECT_LT(ended, log.find("Shutdown 1"));
+    EXPECT_NE(log.find("Product: Torvex (8.2.841)"), std::string::npos);
+    EXPECT_NE(log.find("Session ended"), std::string::npos);
+    // Everything the run made is gone again.
+    EXPECT_EQ(globals, nullptr);
+    EXPECT_EQ(win_FrameWindow(), nullptr);
+    // A second run in the same process works the same way.
+    ASSERT_EQ(RunAndClose({}), 0);
+    EXPECT_EQ(Steps(Log(), "Shutdown"), kShutdown);
+}
+
+TEST_F(AppRun, HiddenInstanceSkipsSplashAndLayoutAndKeepsItsOwnLog) {
+    // A running instance holds the lock; its log must not be touched.
+    std::filesystem::create_directories(base_ + "/data/torvex/temp");
+    torvex::test::WriteFileBytes(base_ + "/data/torvex/temp/AppLog.log", "the running instance's log\n");
+    ASSERT_EQ(instance_Names().lockPath.rfind(base_ + "/run/", 0), 0u);
+    InstanceLock running(instance_Names().lockPath);
+    ASSERT_TRUE(running.Acquire());
+
+    ASSERT_EQ(RunAndClose({"hide"}), 0);
+    EXPECT_EQ(Log(), "the running instance's log\n");
+    const std::string log = Log("AppLog-" + std::to_string(getpid()) + ".log");
+    std::vector<int> expected;
+    for (int step : kAllStartup)
+        if (step != 15 && step != 27)
+            expected.push_back(step);
+    EXPECT_EQ(Steps(log, "Startup"), expected);
+    EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
+}
+
+TEST_F(AppRun, ConversionLeavesBeforeTheFirstPass) {
+    const std::string source = base_ + "/Mixed Case/Source.TX";
+    MakeDocument(source);
+    const std::string target = base_ + "/out/Target.igs";
+    std::filesystem::create_directories(base_ + "/out");
+
+    // Without an IGES writer the conversion fails: logged, exit code 1.
+    EXPECT_EQ(RunAndClose({"-SAVETOIGESAS", source, target}), 1);
+    std::string log = Log();
+    EXPECT_NE(log.find("Startup 28 conversion"), std::string::npos);
+    EXPECT_EQ(log.find("Main loop: first pass"), std::string::npos);
+    EXPECT_NE(log.find("Conversion failed"), std::string::npos);
+    EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
+
+    // With a writer the source is opened as spelled and the target written.
+    const short iges = FILETYPE_IdByExt("igs");
+    DOC_RegisterExporter(iges, [](const FileSpec& spec, short) {
+        torvex::test::WriteFileBytes(spec.FullPath(), "IGES");
+        return static_cast<short>(1);
+    });
+    EXPECT_EQ(RunAndClose({"-savetoigesas", source, target}), 0);
+    DOC_RegisterExporter(iges, nullptr);
+    EXPECT_EQ(ReadFileBytes(target), "IGES");
+    log = Log();
+    EXPECT_NE(log.find("Conversion: wrote " + target), std::string::npos);
+    EXPECT_EQ(log.find("Main loop: first pass"), std::string::npos);
+}
+
+TEST_F(AppRun, CancelledSavePromptKeepsTheProgramRunning) {
+    DocServices doc = DOC_Services();
+    doc.documentChanged = [] { return true; };
+    DOC_SetServices(doc);
+    // The first close is cancelled at the save prompt, the second answers No.
+    gBoxAnswers = {IDCANCEL, IDNO};
+    ASSERT_EQ(RunAndClose({}), 0);
+    doc.documentChanged = nullptr;
+    DOC_SetServices(doc);
+    EXPECT_EQ(gBoxCalls, 2);
+    const std::string log = Log();
+    const size_t cancelled = log.find("Quit cancelled at a save prompt");
+    ASSERT_NE(cancelled, std::string::npos);
+    const size_t secondRequest = log.find("Window request 2", log.find("Window request 2") + 1);
+    EXPECT_LT(cancelled, secondRequest);
+    EXPECT_LT(secondRequest, log.find("Main loop ended"));
+}
+
+class SelfTestSpy : public ShellServices {
+  public:
+    int SelfTest() override { return 7; }
+};
+
+TEST_F(AppRun, UnitTestOnlyAsTheWholeArgumentList) {
+    SelfTestSpy spy;
+    shell_SetServices(&spy);
+    EXPECT_EQ(WinMain(AppCommandLine{"/usr/bin/torvex", {"-unittest"}}), 7);
+    EXPECT_TRUE(Log().empty());
+    shell_SetServices(nullptr);
+    program_InstallServices();
+    // Followed by anything else, or spelled otherwise, it starts the program.
+    EXPECT_EQ(RunAndClose({"-unittest", "x"}), 0);
+    EXPECT_EQ(Steps(Log(), "Shutdown"), kShutdown);
+    EXPECT_EQ(RunAndClose({"-UNITTEST"}), 0);
+    EXPECT_EQ(Steps(Log(), "Startup"), kAllStartup);
+}
+
+}  // namespace
