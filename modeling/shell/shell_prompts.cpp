@@ -1,6 +1,8 @@
 // The shell's message boxes and questions (see shell_prompts.h).
 #include "modeling/shell/shell_prompts.h"
 
+#include <QApplication>
+
 #include "modeling/base/filespecs.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
@@ -15,8 +17,11 @@ constexpr const char* kSource = "KEL-MAIN";
 constexpr UINT kTaskModal = 0x2000;
 constexpr UINT kTopmost = 0x40000;
 
+// Nothing is shown while the program asks for quiet, or where there is no
+// user interface to show it in (a program without a widget application).
 bool Quiet(const std::string& text, const std::string& title) {
-    if (globals == nullptr || globals->Quiet == 0)
+    const bool noInterface = qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr;
+    if (!noInterface && (globals == nullptr || globals->Quiet == 0))
         return false;
     LOGGER_Info(("Not shown (quiet): " + title + ": " + text).c_str(), kSource, __LINE__);
     return true;

@@ -6,7 +6,8 @@
 //
 // They are shown with the window layer's message box, which runs its own loop
 // on the event getter. While the application state asks for quiet (a
-// conversion started by another program, say) nothing is shown: the text goes
+// conversion started by another program, say), or in a program without a
+// widget application, nothing is shown: the text goes
 // to the log, questions answer no, and the save prompt answers that nothing
 // is saved.
 #pragma once

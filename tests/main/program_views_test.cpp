@@ -31,6 +31,11 @@ class ProgramViews : public DocFixture {
         ASSERT_TRUE(state_.Ok());
         ViewList = &views_;
         program_InstallServices();
+        // The fixture's scripted message boxes in place of the program's.
+        DocServices scripted = DOC_Services();
+        scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
+        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        DOC_SetServices(scripted);
     }
     void TearDown() override {
         program_RemoveServices();
