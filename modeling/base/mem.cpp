@@ -172,6 +172,13 @@ int MEM_GetLowState() {
     return MemoryGuard::Process().GetLowState();
 }
 
+std::uint64_t MEM_FreeMemory() {
+    return MemoryGuard::Process().FreeMemory();
+}
+void MEM_ShowMemoryStatus() {
+    MemoryGuard::Process().ShowStatus();
+}
+
 void MEM_SetFreeMemorySource(FreeMemorySource source) {
     MemoryGuard::Process().SetFreeMemorySource(std::move(source));
 }

@@ -85,14 +85,19 @@ class MemoryGuard {
     void SetWarning(LowMemoryWarning warning);
     void SetStatusDisplay(MemoryStatusDisplay display);
 
+    // The free memory in bytes, from the source.
+    std::uint64_t FreeMemory() const;
+    void ShowStatus() const {
+        if (display_)
+            display_();
+    }
+
     bool HoldsReserve() const { return reserve_ != nullptr; }
     std::uint64_t Threshold() const { return threshold_; }
     std::uint64_t LastFree() const { return lastFree_; }
     bool Warned() const { return warned_; }
 
   private:
-    std::uint64_t FreeMemory() const;
-
     std::unique_ptr<char[]> reserve_;
     std::uint64_t threshold_ = 0;
     std::uint64_t lastFree_ = 0;
@@ -102,6 +107,11 @@ class MemoryGuard {
     LowMemoryWarning warning_;
     MemoryStatusDisplay display_;
 };
+
+// The free memory the process guard sees now (its source's figure).
+std::uint64_t MEM_FreeMemory();
+// Refreshes the memory status display (nothing until one is installed).
+void MEM_ShowMemoryStatus();
 
 // Hooks of the process guard, installed by the user interface or by tests.
 void MEM_SetFreeMemorySource(FreeMemorySource source);

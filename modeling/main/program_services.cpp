@@ -8,8 +8,11 @@
 
 #include <QGuiApplication>
 
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acismesh.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -28,6 +31,7 @@
 #include "modeling/display/view/view_section.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_open.h"
@@ -207,9 +211,39 @@ class ProgramEntServices : public ModelEntServices {
     void win2d_DrawText(int x, int y, const char* text) override {
         ::win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y), text);
     }
+
+    // ---- the kernel's facets ----
+    void acis_DropCachedFacets(EntData& entity) override { GEI_DeleteBodyFacets(&entity); }
 };
 
 ProgramEntServices g_entServices;
+
+// The kernel interface's services: a deleted body's facets leave the mesh
+// manager's cache. The message box and the feature lookup keep their defaults
+// until the dialogs and the solids land.
+class ProgramAcisServices : public AcisServices {
+  public:
+    void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+};
+
+ProgramAcisServices g_acisServices;
+
+// The raw-triangle export: the kernel bodies of the visible entities of the
+// model (the selected ones only, when asked) through the kernel's facet writer.
+bool WriteRawTriangles(FILE* file, bool selectedOnly, long* bodies, long* triangles) {
+    kelList entities;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || !entity->IsVisible() || (selectedOnly && entity->Flags().IsSelected() == 0))
+            continue;
+        if (!entities.Add(entity))
+            return false;
+    }
+    int32_t bodyCount = 0;
+    *triangles = GEI_WriteRawFacets(&entities, file, &bodyCount);
+    *bodies = bodyCount;
+    return true;
+}
 
 // The curve entities' services: their undo bracket is the current document's
 // history; the other answers keep their defaults until their subsystems land.
@@ -408,6 +442,9 @@ void program_InstallServices() {
     curve_SetKernel(&acis_CurveKernel());
     curve_SetServices(&g_curveServices);
     curve_RegisterDocumentKinds();
+    // The kernel interface: the mesh manager's facets and the raw-triangle writer.
+    acis_SetServices(&g_acisServices);
+    DOC_SetTriangleWriter(WriteRawTriangles);
     // The font table is filled from the system's families once a GUI
     // application exists (the families come from its font database).
     if (QGuiApplication::instance() != nullptr && font_Table().GetCount() == 0)
@@ -473,6 +510,8 @@ void program_RemoveServices() {
     doc.askSaveChanges = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
+    DOC_SetTriangleWriter(nullptr);
+    acis_SetServices(nullptr);
     curve_UnregisterDocumentKinds();
     curve_SetServices(nullptr);
     curve_SetKernel(nullptr);

@@ -215,7 +215,23 @@ void agreeWindingWithNormals(FaceMesh& m) {
 }
 
 // Reads the triangulation BRepMesh left on a (copied) face; `orig` gives the orientation and surface.
-bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceMesh& m) {
+// A spline face: any surface other than the elementary ones.
+bool isSplineSurface(GeomAbs_SurfaceType type) {
+    switch (type) {
+        case GeomAbs_Plane:
+        case GeomAbs_Cylinder:
+        case GeomAbs_Cone:
+        case GeomAbs_Sphere:
+        case GeomAbs_Torus:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// `maxEdge` > 0 bisects the face's inner edges longer than it (in the face's parameter plane, so the
+// new points lie on the surface) before the normals are taken.
+bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceMesh& m, double maxEdge = 0.0) {
     TopLoc_Location loc;
     const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(meshed, loc);
     if (tri.IsNull() || tri->NbTriangles() == 0)
@@ -224,7 +240,6 @@ bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceM
     const bool reversed = orig.Orientation() == TopAbs_REVERSED;
     const int nn = tri->NbNodes();
     m.points.resize(nn);
-    m.normals.assign(nn, Point3{});
     for (int i = 1; i <= nn; ++i)
         m.points[i - 1] = toPoint3(tri->Node(i).Transformed(trsf).XYZ());
     const int nt = tri->NbTriangles();
@@ -238,13 +253,35 @@ bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceM
         m.triangles[3 * (t - 1) + 1] = b - 1;
         m.triangles[3 * (t - 1) + 2] = c - 1;
     }
+    std::vector<Point2> uvs;
+    if (tri->HasUVNodes()) {
+        uvs.resize(nn);
+        for (int i = 1; i <= nn; ++i)
+            uvs[i - 1] = {tri->UVNode(i).X(), tri->UVNode(i).Y()};
+    }
+    if (maxEdge > 0.0 && !uvs.empty()) {
+        BRepAdaptor_Surface surf(orig, /*restriction=*/false);
+        RefineMesh rm;
+        rm.param = std::move(uvs);
+        rm.points = std::move(m.points);
+        rm.triangles = std::move(m.triangles);
+        const size_t cap = std::max<size_t>(8 * rm.triangles.size() / 3, kMaxRefinedTriangles);
+        refineLongEdges(
+            rm, maxEdge, [&](const Point2& q) { return toPoint3(surf.Value(q.x, q.y).XYZ()); }, cap);
+        uvs = std::move(rm.param);
+        m.points = std::move(rm.points);
+        m.triangles = std::move(rm.triangles);
+    }
+    const int np = static_cast<int>(m.points.size());
+    m.normals.assign(np, Point3{});
+    const size_t ntri = m.triangles.size() / 3;
     // Normals from the surface where it has one; where it does not (a pole, an apex) the mean of the
     // triangles around the point.
-    std::vector<char> needMean(nn, 1);
-    if (tri->HasUVNodes()) {
+    std::vector<char> needMean(np, 1);
+    if (!uvs.empty()) {
         BRepAdaptor_Surface surf(orig, /*restriction=*/false);
-        for (int i = 1; i <= nn; ++i) {
-            const gp_Pnt2d uv = tri->UVNode(i);
+        for (int i = 1; i <= np; ++i) {
+            const gp_Pnt2d uv(uvs[i - 1].x, uvs[i - 1].y);
             gp_Pnt p;
             gp_Vec du, dv;
             surf.D1(uv.X(), uv.Y(), p, du, dv);
@@ -260,15 +297,15 @@ bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceM
         }
     }
     if (std::find(needMean.begin(), needMean.end(), 1) != needMean.end()) {
-        std::vector<gp_XYZ> acc(nn, gp_XYZ(0, 0, 0));
-        for (int t = 0; t < nt; ++t) {
+        std::vector<gp_XYZ> acc(np, gp_XYZ(0, 0, 0));
+        for (size_t t = 0; t < ntri; ++t) {
             const int* v = &m.triangles[3 * t];
             auto P = [&](int k) { return gp_XYZ(m.points[v[k]].x, m.points[v[k]].y, m.points[v[k]].z); };
             const gp_XYZ c = (P(1) - P(0)).Crossed(P(2) - P(0));
             for (int k = 0; k < 3; ++k)
                 acc[v[k]] += c;
         }
-        for (int i = 0; i < nn; ++i) {
+        for (int i = 0; i < np; ++i) {
             if (!needMean[i])
                 continue;
             const double len = acc[i].Modulus();
@@ -365,7 +402,8 @@ class FacetRun {
                         ok = facetCylinder(face, meshes_[f]);
                         break;
                     case FaceWay::batch:
-                        readTriangulation(TopoDS::Face(curvedMesher_->copyOf(face)), face, meshes_[f]);
+                        readTriangulation(TopoDS::Face(curvedMesher_->copyOf(face)), face, meshes_[f],
+                                          splineLimit(face));
                         break;
                 }
             } catch (const Standard_Failure&) {
@@ -386,7 +424,7 @@ class FacetRun {
                 return Outcome::failure(Code::failed, "a face could not be faceted");
             for (size_t i = 0; i < fallback.size(); ++i) {
                 readTriangulation(TopoDS::Face(second.copyOf(fallback[i])), fallback[i],
-                                  meshes_[fallbackIndex[i]]);
+                                  meshes_[fallbackIndex[i]], splineLimit(fallback[i]));
             }
             if (stats_)
                 stats_->fallbackFaces += static_cast<int>(fallback.size());
@@ -415,6 +453,14 @@ class FacetRun {
     }
 
   private:
+    // The edge-length limit of a face meshed by BRepMesh: the spline faces' own limit on a spline face.
+    double splineLimit(const TopoDS_Face& face) const {
+        if (eff_.splineMaxEdgeLength <= 0.0)
+            return 0.0;
+        return isSplineSurface(BRepAdaptor_Surface(face, /*restriction=*/false).GetType()) ? eff_.splineMaxEdgeLength
+                                                                                          : 0.0;
+    }
+
     // The points of an edge in its parameter direction: from the BRepMesh face next to it when there is
     // one (so both faces share the nodes), otherwise discretised here. Cached per run, so every face
     // along the edge gets the very same points.
@@ -683,6 +729,9 @@ EffectiveFacetParams effectiveFacetParams(const FacetParams& params, double boxD
     e.angleRadians = std::min(deg, 90.0) * std::numbers::pi / 180.0;
     if (params.fine && params.maxEdgeLength > 0.0 && std::isfinite(params.maxEdgeLength)) {
         e.maxEdgeLength = std::max(params.maxEdgeLength, kMinEdgeLength);
+    }
+    if (params.splineMaxEdgeLength > 0.0 && std::isfinite(params.splineMaxEdgeLength)) {
+        e.splineMaxEdgeLength = std::max(params.splineMaxEdgeLength, kMinEdgeLength);
     }
     return e;
 }

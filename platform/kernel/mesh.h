@@ -33,6 +33,9 @@ struct FacetParams {
     // Fine faceting honours all tolerances; coarse faceting keeps only the normal tolerance and takes
     // the size-derived chord height and no edge-length limit.
     bool fine = true;
+    // The longest facet side on spline faces (any surface other than a plane, cylinder, cone, sphere
+    // or torus), model units, fine or coarse; 0 = none. A positive value below 0.01 counts as 0.01.
+    double splineMaxEdgeLength = 0.0;
 };
 
 // The values a run really uses, after defaults and limits: a negative edge length is no limit, and a
@@ -41,6 +44,7 @@ struct EffectiveFacetParams {
     double chord = 0.0;          // model units, > 0
     double angleRadians = 0.0;   // > 0
     double maxEdgeLength = 0.0;  // 0 = no limit
+    double splineMaxEdgeLength = 0.0;  // 0 = no limit
 };
 // `boxDiagonal` is the length of the body's box diagonal (for the size-derived chord height).
 EffectiveFacetParams effectiveFacetParams(const FacetParams& params, double boxDiagonal);

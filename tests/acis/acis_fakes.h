@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acis_services.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/facelist.h"
 #include "platform/kernel/body_ids.h"
 
 namespace torvex::test {
@@ -22,7 +24,32 @@ class FakeBodyEntity : public EntData, public KernelBodyHolder {
 
     KernelObject& KernelField() override { return object; }
     int32_t KernelKind() const override { return kind_; }
-    void ClearFacets() override { ++facetClearings; }
+    void ClearFacets() override {
+        ++facetClearings;
+        faces.reset();
+    }
+    FaceListClass* FacetList(bool create) override {
+        if (!faces && create)
+            faces = std::make_unique<FaceListClass>();
+        return faces.get();
+    }
+    void DropFacetDisplayData() override { ++displayDrops; }
+    bool FacetsReversed() const override { return reversed; }
+    bool ForcesFineFacets() const override { return forcesFine; }
+    void FacetingFailed() override { ++failures; }
+    bool FacetsStale() const override { return stale; }
+    void RefreshFacets() override {
+        ++refreshes;
+        if (refresh)
+            refresh(*this);
+        stale = false;
+    }
+    uint8_t SilhouetteSetting() const override { return silhouette; }
+    void IsolineCounts(int16_t* u, int16_t* v) const override {
+        *u = isoU;
+        *v = isoV;
+    }
+    std::vector<float>* DisplayPolylines() override { return keepsPolylines ? &polylines : nullptr; }
     int32_t EdgeRecordCount() const override { return static_cast<int32_t>(edgeRecords.size()); }
     void SetEdgeRecordIds(int32_t record, tvk::Id edge, tvk::Id face1, tvk::Id face2) override {
         edgeRecords.at(record) = {edge, face1, face2};
@@ -34,6 +61,18 @@ class FakeBodyEntity : public EntData, public KernelBodyHolder {
 
     KernelObject object;
     int facetClearings = 0;
+    std::unique_ptr<FaceListClass> faces;
+    int displayDrops = 0;
+    bool reversed = false;
+    bool forcesFine = false;
+    int failures = 0;
+    bool stale = false;
+    int refreshes = 0;
+    std::function<void(FakeBodyEntity&)> refresh;
+    uint8_t silhouette = 0;
+    int16_t isoU = 0, isoV = 0;
+    bool keepsPolylines = true;
+    std::vector<float> polylines;
     int updates = 0;
     std::vector<tvk::EdgeRecordIds> edgeRecords;
 

@@ -18,8 +18,11 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/kernel/body.h"
+
+class FaceListClass;
 
 struct KernelObject {
     tvk::BodyPtr body;                         // null: no object
@@ -59,4 +62,32 @@ class KernelBodyHolder {
     // stored into record i (the edge's own id and those of its first and second face).
     virtual int32_t EdgeRecordCount() const { return 0; }
     virtual void SetEdgeRecordIds(int32_t /*record*/, tvk::Id /*edge*/, tvk::Id /*face1*/, tvk::Id /*face2*/) {}
+
+    // ---- facets and wireframe (solids and surfaces) ----
+    // The entity's face list, made first when `create` is set and it has none;
+    // null for a class that keeps no facets (faceting it stores nothing).
+    virtual FaceListClass* FacetList(bool /*create*/) { return nullptr; }
+    // Drops the display data made from the facets (merged arrays, render
+    // primitives) before new facets are stored.
+    virtual void DropFacetDisplayData() {}
+    // A solid whose facets must face the other way: its normals are negated as
+    // they are stored, and the orientation fix then turns its facets over.
+    virtual bool FacetsReversed() const { return false; }
+    // Fine faceting forced whatever the caller asks: a solid flagged for fine
+    // facets, a surface in the locked state.
+    virtual bool ForcesFineFacets() const { return false; }
+    // A faceting of the body failed (a solid shows no facets until its next
+    // successful run).
+    virtual void FacetingFailed() {}
+    // True while the facets do not match the body; RefreshFacets facets the
+    // body again with the entity's own parameters.
+    virtual bool FacetsStale() const { return false; }
+    virtual void RefreshFacets() {}
+    // The wire options: the silhouette setting byte (100 and more stand for the
+    // value less 100) and the isoline counts of a surface (a solid has none).
+    virtual uint8_t SilhouetteSetting() const { return 0; }
+    virtual void IsolineCounts(int16_t* u, int16_t* v) const { *u = *v = 0; }
+    // The display polyline buffer: the number of polylines, then for each its
+    // point count and its points as three floats; null when the entity has none.
+    virtual std::vector<float>* DisplayPolylines() { return nullptr; }
 };
