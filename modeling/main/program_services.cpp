@@ -37,6 +37,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/journal/journal_file.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/base/filetypes.h"
@@ -483,9 +484,12 @@ void program_InstallServices() {
     // The application shell and the view module's host.
     shell_SetServices(&g_shellServices);
     view_SetHost(&g_viewHost);
+    // Journals are recorded into and played from journal files.
+    Journal::SetBackend(&journal_File());
 }
 
 void program_RemoveServices() {
+    Journal::SetBackend(nullptr);
     view_SetHost(nullptr);
     shell_SetServices(nullptr);
     win_SetPasteServices(nullptr);

@@ -95,18 +95,20 @@ void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* w
     }
     if (ev.time == 0)
         return;
+    WinServices& s = win_Services();
+    // A menu command names no window (and its time is no message time): it
+    // plays whether or not a drawing window is open.
+    if (ev.lParam == JOURNAL_MENU_COMMAND) {
+        s.InvokeMenuCommand(static_cast<uint16_t>(ev.message & 0xFFFF));
+        gState.ButtonState = 0;
+        return;
+    }
     MSG msg;
     if (!win_EventToMessage(&msg, ev))
         return;  // a record that names no live window is skipped
     FollowJournalTime(ev.time);
-    WinServices& s = win_Services();
     if (s.DialogKeyFilter(&msg)) {
         SetEventTaken();
-        return;
-    }
-    if (ev.lParam == JOURNAL_MENU_COMMAND) {
-        s.InvokeMenuCommand(static_cast<uint16_t>(ev.message & 0xFFFF));
-        gState.ButtonState = 0;
         return;
     }
     if (ev.lParam == JOURNAL_REPAINT) {

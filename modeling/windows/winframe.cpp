@@ -27,7 +27,8 @@ constexpr WPARAM kTileVertical = 35353;
 constexpr WPARAM kTileHorizontal = 35354;
 constexpr WPARAM kArrangeIcons = 35356;
 constexpr UINT kFirstChildId = 35358;
-constexpr uint16_t kRecordCommand = 51723;
+constexpr uint16_t kRecordCommand = 51723;  // menu 202 item 11
+constexpr uint16_t kStopCommand = 51724;    // menu 202 item 12
 
 HWND ActiveChild() {
     HWND client = win_MdiClient();
@@ -49,21 +50,22 @@ void FrameCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         win_MakeCurrentWindow(ActiveChild());
         return;
     }
-    MenuInvokeResult r = win_Services().InvokeMenuCommand(static_cast<uint16_t>(id));
-    switch (r) {
-        case MenuInvokeResult::NoActiveBar: return;
-        case MenuInvokeResult::NotFound: DefFrameProc(hwnd, client, WM_COMMAND, wParam, lParam); return;
-        case MenuInvokeResult::InvokedMain:
-        case MenuInvokeResult::InvokedEmpty:
-            if (Journal::IsRecording() && !(r == MenuInvokeResult::InvokedMain && id == kRecordCommand)) {
-                JournalEvent ev;
-                ev.lParam = JOURNAL_MENU_COMMAND;
-                ev.message = static_cast<int32_t>(id);
-                ev.time = 1;
-                Journal::WriteEvent(ev);
-            }
-            return;
+    // The command is recorded before it runs: what it does (a modal dialog
+    // and the input that dialog takes) follows it in the journal, as it must
+    // when played. Record itself is never recorded, and Stop ends the
+    // recording, so neither appears in a journal.
+    const bool record = Journal::IsRecording() && id != kRecordCommand && id != kStopCommand &&
+                        win_Services().HasMenuCommand(static_cast<uint16_t>(id));
+    if (record) {
+        JournalEvent ev;
+        ev.lParam = JOURNAL_MENU_COMMAND;
+        ev.message = static_cast<int32_t>(id);
+        ev.time = 1;
+        Journal::WriteEvent(ev);
     }
+    MenuInvokeResult r = win_Services().InvokeMenuCommand(static_cast<uint16_t>(id));
+    if (r == MenuInvokeResult::NotFound)
+        DefFrameProc(hwnd, client, WM_COMMAND, wParam, lParam);
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -39,6 +39,9 @@ class WinServices {
     virtual void LeaveCurrentTool() {}
     // The active bar (gMainMenuBar, else gEmptyMenuBar) invokes the command (kelMenuBar::Invoke).
     virtual MenuInvokeResult InvokeMenuCommand(uint16_t /*commandId*/) { return MenuInvokeResult::NoActiveBar; }
+    // Whether the active bar has an item with the command id (a journal
+    // records only commands that the bar runs).
+    virtual bool HasMenuCommand(uint16_t /*commandId*/) { return false; }
     // Whether gMainMenuBar exists, and kelMenuBar::EnableItem on it.
     virtual bool MainMenuBarExists() { return false; }
     virtual void EnableMainMenuItem(int16_t /*menu*/, int16_t /*item*/, bool /*enable*/) {}

@@ -177,6 +177,17 @@ TEST_F(SmallServicesTest, PlaybackOfMenuCommandsAndTheEndOfTheJournal) {
     EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE) << "the journal ended";
 }
 
+TEST_F(SmallServicesTest, AMenuCommandPlaysWithNoDrawingWindowOpen) {
+    // The bar of the no-document state: File New chosen while no window exists.
+    JournalEvent command;
+    command.lParam = JOURNAL_MENU_COMMAND;
+    command.message = 33025;
+    command.time = 1;
+    journal_MemoryRecorder().StartPlayback({command});
+    Get();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"invoke 33025"}));
+}
+
 TEST_F(SmallServicesTest, ThePointerPositionIsRecordedWithAHeldButton) {
     HWND w = AddDrawingWindow(3);
     Drain();

@@ -75,6 +75,9 @@ class FakeServices : public WinServices {
         Call("invoke " + std::to_string(id));
         return invokeResult;
     }
+    bool HasMenuCommand(uint16_t) override {
+        return invokeResult == MenuInvokeResult::InvokedMain || invokeResult == MenuInvokeResult::InvokedEmpty;
+    }
     void ScrollCurrentView(bool vertical, double value) override {
         Call(std::string("scroll ") + (vertical ? "v " : "h ") + std::to_string(value));
     }

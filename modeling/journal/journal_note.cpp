@@ -1,0 +1,107 @@
+// Note windows, drawn notes and the tooltip of journal playback (see journal_note.h).
+#include "modeling/journal/journal_note.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <QCoreApplication>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winops.h"
+#include "modeling/windows/winprocs.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/wingeometry.h"
+#include "platform/win/winpaint.h"
+#include "platform/win/winwindow.h"
+
+HWND journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_t font, int16_t size) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    HWND note = CreateWindowEx(0, WIN_CLASS_MENU, "", WS_POPUP, rect.left, rect.top, width, height,
+                               win_FrameWindow(), 0, nullptr);
+    if (!note)
+        return nullptr;
+    ShowWindow(note, SW_SHOW);
+    SetFocus(note);
+    // The first paint erases the new window; the note is drawn after it.
+    UpdateWindow(note);
+    {
+        win2d_PortGuard port(win2d_WindowDC(note));
+        const Color8 yellow(255, 255, 0);
+        win2d_SetBackColor(nullptr, yellow);
+        RECT client{};
+        GetClientRect(note, &client);
+        win2d_FillRect(1, 0, 0, static_cast<int16_t>(client.right - 1),
+                       static_cast<int16_t>(client.bottom - 1), 0);
+        win2d_SetFont(font, size, 0);
+        win2d_SetPaletteColor(0);
+        int line = 1;
+        size_t start = 0;
+        for (;;) {
+            size_t end = text.find('/', start);
+            std::string piece =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            win2d_DrawText(5, static_cast<int16_t>(line * (size + 6)), piece.c_str());
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+            ++line;
+        }
+    }
+    return note;
+}
+
+void journal_CloseNoteWindow(HWND window) {
+    if (window && IsWindow(window))
+        DestroyWindow(window);
+}
+
+void journal_DrawNote(int32_t x, int32_t y, const std::string& text, int16_t size) {
+    Win2dDC* port = win2d_GetCurrentDC();
+    if (!port)
+        return;
+    win2d_SetFont(0, size, 0);
+    if (x == -1) {
+        int32_t width = 0;
+        RECT client{};
+        if (globals && GetClientRect(win_TableWindow(globals->CurDrawWindow), &client))
+            width = client.right - client.left;
+        x = width / 2 - win2d_TextWidth(text.c_str(), nullptr) / 2;
+    }
+    win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y), text.c_str());
+}
+
+void journal_ShowTip(int32_t x, int32_t y, const std::string& text) {
+    if (!text.empty())
+        win_ToolTip(1, x, y, text.c_str());
+}
+
+void journal_HideTip() {
+    win_ToolTip(0, 0, 0, nullptr);
+}
+
+void journal_Pause(int32_t n) {
+    if (n <= 0)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(int64_t(n) * 10);
+    for (;;) {
+        // Paints and exposures only: user input stays in the platform's queue
+        // and timers only mark themselves due for the event getter.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const Clock::time_point now = Clock::now();
+        if (now >= end)
+            return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(5)));
+    }
+}

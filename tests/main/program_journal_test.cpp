@@ -1,0 +1,30 @@
+// The program's wiring: after program_InstallServices the event layer's
+// journal calls are answered by the journal file (a write reaches the file
+// on disk), and the in-memory recorder is back after program_RemoveServices.
+#include "modeling/main/program_services.h"
+
+#include <gtest/gtest.h>
+
+#include "modeling/journal/journal_file.h"
+#include "modeling/windows/journal.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+TEST(ProgramServices, JournalsAreRecordedIntoJournalFiles) {
+    TempDir dir;
+    program_InstallServices();
+    EXPECT_EQ(&Journal::Backend(), &journal_File());
+    ASSERT_TRUE(journal_File().StartRecording(dir.file("wired.wj")));
+    EXPECT_TRUE(Journal::IsRecording());
+    JournalEvent key{0, 1, 0x100, 77, 0, 0, 'K', 0};
+    Journal::WriteEvent(key);
+    EXPECT_EQ(ReadFileBytes(dir.file("wired.wj")), "0 1 256 77 75  0 0  \r\n");
+    journal_File().Stop();
+    program_RemoveServices();
+    EXPECT_EQ(&Journal::Backend(), &journal_MemoryRecorder());
+}
+
+}  // namespace
+}  // namespace torvex::test
