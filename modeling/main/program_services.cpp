@@ -38,6 +38,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
+#include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/base/filetypes.h"
@@ -411,9 +412,28 @@ class ProgramShellServices : public ShellServices {
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
     void WorkPlaneMenuRefresh() override { cp_UpdateMenu(ActivePlane); }
+    // ---- the Movie menu's journal commands ----
+    void JournalCommand(int16_t item) override {
+        switch (item) {
+            case JOURNAL_ITEM_RECORD: journal_File().Record(); break;
+            case JOURNAL_ITEM_STOP: journal_File().Stop(); break;
+            case JOURNAL_ITEM_PLAY: journal_File().PlayCommand(); break;
+            default: break;
+        }
+    }
 };
 
 ProgramShellServices g_shellServices;
+
+// The journal's questions and messages are the program's message box.
+class ProgramJournalServices : public JournalServices {
+  public:
+    int MessageBox(int kind, const std::string& text, const std::string& title) override {
+        return app_MessageBox(kind, text, title) ? 1 : 0;
+    }
+};
+
+ProgramJournalServices g_journalServices;
 
 // The view module's questions that the shell answers: menu commands, the
 // leave-current-tool flag, message boxes and the menu states.
@@ -485,11 +505,13 @@ void program_InstallServices() {
     shell_SetServices(&g_shellServices);
     view_SetHost(&g_viewHost);
     // Journals are recorded into and played from journal files.
+    journal_SetServices(&g_journalServices);
     Journal::SetBackend(&journal_File());
 }
 
 void program_RemoveServices() {
     Journal::SetBackend(nullptr);
+    journal_SetServices(nullptr);
     view_SetHost(nullptr);
     shell_SetServices(nullptr);
     win_SetPasteServices(nullptr);

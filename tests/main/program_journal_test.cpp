@@ -1,18 +1,26 @@
 // The program's wiring: after program_InstallServices the event layer's
 // journal calls are answered by the journal file (a write reaches the file
-// on disk), and the in-memory recorder is back after program_RemoveServices.
+// on disk), the Movie menu's journal rows reach it through the menu-command
+// dispatcher, and the in-memory recorder is back after program_RemoveServices.
 #include "modeling/main/program_services.h"
 
 #include <gtest/gtest.h>
 
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/journal/journal_file.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/windows/journal.h"
+#include "platform/win/winapp.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
 
 TEST(ProgramServices, JournalsAreRecordedIntoJournalFiles) {
+    QtApp();
+    qwin_Init();
+    AppSettingsScope state;
     TempDir dir;
     program_InstallServices();
     EXPECT_EQ(&Journal::Backend(), &journal_File());
@@ -21,7 +29,8 @@ TEST(ProgramServices, JournalsAreRecordedIntoJournalFiles) {
     JournalEvent key{0, 1, 0x100, 77, 0, 0, 'K', 0};
     Journal::WriteEvent(key);
     EXPECT_EQ(ReadFileBytes(dir.file("wired.wj")), "0 1 256 77 75  0 0  \r\n");
-    journal_File().Stop();
+    app_DoMenuCommand(JOURNAL_MENU, JOURNAL_ITEM_STOP);
+    EXPECT_FALSE(Journal::IsRecording()) << "Movie item 12 stopped it";
     program_RemoveServices();
     EXPECT_EQ(&Journal::Backend(), &journal_MemoryRecorder());
 }
