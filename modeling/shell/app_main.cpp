@@ -144,6 +144,7 @@ void ProbeInteractive() {
     if (std::FILE* f = std::fopen(probe, "w")) {
         std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fprintf(f, "exposed %d\n", FrameExposed() ? 1 : 0);
+        std::fprintf(f, "interactive %.3f\n", Elapsed());
         for (const StepTime& t : gStepTimes)
             std::fprintf(f, "%.3f %s\n", t.ms, t.label.c_str());
         std::fclose(f);

@@ -66,6 +66,7 @@ void app_ActivateFrame();
 
 // The start-up probe of the benchmark: when the environment names a probe
 // file (TORVEX_STARTUP_PROBE), the first idle moment after start-up with the
-// frame exposed is written there (CLOCK_MONOTONIC ns, then one line per
-// start-up step with its time) and the program quits by window request 2.
+// frame exposed is written there (CLOCK_MONOTONIC ns; "exposed" 1 or 0;
+// "interactive" and the ms since the application main began; then one line
+// per start-up step with its time) and the program quits by window request 2.
 inline constexpr const char* APP_PROBE_VARIABLE = "TORVEX_STARTUP_PROBE";
