@@ -16,6 +16,9 @@ struct TXT_DisplayPrefs {
     int16_t CommaAsDecimal = 0;
     // The document's unit code (the Units group); 1 is inches.
     int16_t UnitType = 1;
+    // Non-zero: angles are shown as decimal numbers instead of degrees, minutes
+    // and seconds (the Units group; a stored -1 counts as off).
+    int16_t DisplayDecimalAngles = 0;
 };
 
 using TXT_DisplayPrefsProvider = std::function<TXT_DisplayPrefs()>;

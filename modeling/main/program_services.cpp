@@ -57,6 +57,8 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/undo/undo_layer_hooks.h"
+#include "modeling/ui/native/dlgproc.h"
+#include "modeling/ui/native/ownerdraw.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_dc.h"
@@ -66,6 +68,7 @@
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
 #include "platform/win/wingeometry.h"
@@ -323,6 +326,11 @@ class ProgramWinServices : public WinServices {
     void FreePatterns() override {}
     void LoadFonts() override { font_LoadFonts(); }
     void FreeLabels() override { win2d_FreeLabels(); }
+
+    // The dialog toolkit's keyboard filter and the list of dialog windows it serves.
+    bool DialogKeyFilter(MSG* msg) override { return win_DialogKeyFilter(msg) != 0; }
+    void DialogWindowCreated(HWND hwnd) override { win_RegisterDialogWindow(hwnd); }
+    void DialogWindowDestroyed(HWND hwnd) override { win_UnregisterDialogWindow(hwnd); }
 };
 
 ProgramWinServices g_winServices;
@@ -507,9 +515,12 @@ void program_InstallServices() {
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
     Journal::SetBackend(&journal_File());
+    // Dialog and owner-drawn windows answer through the dialog toolkit.
+    win_SetDialogProcedures(win_DialogWndProc, win_OwnerDrawWndProc);
 }
 
 void program_RemoveServices() {
+    win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
     journal_SetServices(nullptr);
     view_SetHost(nullptr);

@@ -84,6 +84,14 @@ void LeaveJournalTime() {
 void SendPlayed(const MSG& msg) {
     qwin_NoteInputMessage(msg);
     gState.LastMessage = msg;
+    // As live input is: the window is asked for its cursor before a move or a press.
+    UINT m = msg.message;
+    if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN ||
+        m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK) {
+        SendMessage(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(HTCLIENT, static_cast<int>(m)));
+        if (!IsWindow(msg.hwnd))
+            return;
+    }
     SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 

@@ -151,6 +151,7 @@ inline constexpr uint32_t WS_VSCROLL = 0x00200000;
 inline constexpr uint32_t WS_HSCROLL = 0x00100000;
 inline constexpr uint32_t WS_SYSMENU = 0x00080000;
 inline constexpr uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr uint32_t WS_GROUP = 0x00020000;
 inline constexpr uint32_t WS_TABSTOP = 0x00010000;
 inline constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
 

@@ -2,6 +2,7 @@
 // hand-over of held-back input to native Qt controls (see winmessages.h).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@ QString TextOf(const Entry& e) {
         return b->text();
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
     return qwin_FromCp1252(e.text);
 }
 
@@ -49,6 +52,8 @@ void SetTextOf(Entry& e, const char* text) {
         b->setText(t);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(t);
     else if (e.outer->isWindow() || qobject_cast<QMdiSubWindow*>(e.outer.data()))
         e.outer->setWindowTitle(t);
 }
