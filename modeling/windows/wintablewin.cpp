@@ -3,7 +3,6 @@
 
 #include <QMdiSubWindow>
 #include <QWidget>
-#include <unordered_map>
 
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/windows/winclasses.h"
@@ -13,6 +12,7 @@
 #include "platform/win/wininput.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winpaint.h"
+#include "platform/win/winscroll.h"
 #include "platform/win/winwindow.h"
 
 namespace {
@@ -23,11 +23,6 @@ constexpr uint32_t kExtraButton = 0x10000;
 constexpr int kUseDefault = static_cast<int>(0x80000000u);
 
 WinFrameMarginsHook gMargins = nullptr;
-
-std::unordered_map<HWND, WinScrollState>& ScrollStates() {
-    static std::unordered_map<HWND, WinScrollState> states;
-    return states;
-}
 
 // The window style of a palette, popup or bar kind; false for a kind without one.
 bool MenuStyle(int16_t kind, uint32_t* style) {
@@ -168,7 +163,6 @@ void win_DestroyTableWindow(int16_t index) {
     const int16_t kind = KindOf(h);
     // The window no longer leads to its record.
     win_SetWindowRecord(h, nullptr);
-    ScrollStates().erase(h);
     if (kind == WIN_KIND_DRAWING && win_MdiClient())
         SendMessage(win_MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
     else
@@ -336,14 +330,14 @@ void win_ClientToScreen(int16_t index, int16_t* x, int16_t* y) {
 
 void win_EnableScrollBars(int16_t index, bool on) {
     if (HWND h = win_TableWindow(index))
-        ScrollStates()[h].enabled = on;
+        EnableScrollBar(h, SB_BOTH, on ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 
 void win_ResetScrollBars(HWND hwnd) {
-    if (!IsWindow(hwnd))
-        return;
-    WinScrollState& s = ScrollStates()[hwnd];
-    s.position[0] = s.position[1] = 50;
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SetScrollRange(hwnd, bar, 0, 100, false);
+        SetScrollPos(hwnd, bar, 50, true);
+    }
 }
 
 void win_SetupScrollBars(int16_t kind, int16_t index, int16_t, int16_t) {
@@ -368,13 +362,9 @@ void win_SetScrollPos(int16_t index, int16_t bar, int16_t position) {
     HWND h = win_TableWindow(index);
     if (!h || (bar != 1 && bar != 2))
         return;
-    ScrollStates()[h].position[bar - 1] = position < 0 ? 0 : position > 100 ? 100 : position;
-}
-
-WinScrollState win_GetScrollState(int16_t index) {
-    HWND h = win_TableWindow(index);
-    auto it = ScrollStates().find(h);
-    return it == ScrollStates().end() ? WinScrollState() : it->second;
+    const int which = bar == 1 ? SB_HORZ : SB_VERT;
+    SetScrollRange(h, which, 0, 100, false);
+    SetScrollPos(h, which, position, true);
 }
 
 void win_SetTopmost(HWND hwnd) {

@@ -89,20 +89,14 @@ void win_ScreenToClient(int16_t index, int16_t* x, int16_t* y);
 void win_ClientToScreen(int16_t index, int16_t* x, int16_t* y);
 
 // ---- scroll bars of drawing windows ----
-// Each drawing window keeps its two bars' state: enabled, range 0..100, position.
-struct WinScrollState {
-    bool enabled = true;
-    int16_t position[2] = {50, 50};  // horizontal, vertical
-};
+// Enables or disables both bars.
 void win_EnableScrollBars(int16_t index, bool on);
 // Range 0..100 and position 50 on both bars.
 void win_ResetScrollBars(HWND hwnd);
 // Kind 2 resets both bars; 4 notes the setup and resets; 1 only notes it.
 void win_SetupScrollBars(int16_t kind, int16_t index, int16_t, int16_t);
-// Bar 1 horizontal, 2 vertical.
+// Bar 1 horizontal, 2 vertical: range 0..100 and the position.
 void win_SetScrollPos(int16_t index, int16_t bar, int16_t position);
-// The state of a window's bars (the defaults when it has none).
-WinScrollState win_GetScrollState(int16_t index);
 
 // Puts a window above every other and shows it, without moving it.
 void win_SetTopmost(HWND hwnd);

@@ -16,6 +16,7 @@
 #include "platform/win/win_internal.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
+#include "platform/win/winscroll.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winsurface.h"
 #include "platform/win/wintext.h"
@@ -132,7 +133,7 @@ QWidget* qwin_MakeSurface(QWidget* parent, Qt::WindowFlags flags) {
 namespace qwin {
 namespace {
 
-WinWidgets DefaultWidgets(const CREATESTRUCT& cs) {
+WinWidgets DefaultWidgets(const CREATESTRUCT& cs, HWND hwnd) {
     WinWidgets ww;
     if (cs.style & WS_CHILD) {
         QWidget* pw = qwin_Widget(cs.hwndParent);
@@ -148,7 +149,8 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs) {
             // inside the child a hover event.
             sub->setAttribute(Qt::WA_Hover, false);
             QWidget* surface = MakeSurface(nullptr, Qt::Widget);
-            sub->setWidget(surface);
+            // Scroll bars the style asks for sit beside the surface.
+            sub->setWidget(qwin_ScrollFrame(surface, hwnd, cs.style));
             area->addSubWindow(sub);
             ww.outer = sub;
             ww.client = surface;
@@ -345,7 +347,7 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const char* title, 
 
     uint32_t number = R().nextNumber++;
     HWND hwnd = ToHandle(number);
-    WinWidgets ww = cls->wc.makeWidgets ? cls->wc.makeWidgets(cs, hwnd) : DefaultWidgets(cs);
+    WinWidgets ww = cls->wc.makeWidgets ? cls->wc.makeWidgets(cs, hwnd) : DefaultWidgets(cs, hwnd);
     if (!ww.outer)
         return nullptr;
     if (!ww.client)

@@ -2,9 +2,11 @@
 // window each record kind gets (and the kinds that get none), the record
 // found from the window, slot reuse, and the operations by index.
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "modeling/windows/wintablewin.h"
+#include "platform/win/winscroll.h"
 #include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {
@@ -145,17 +147,23 @@ TEST_F(TableWindows, OperationsByIndex) {
     EXPECT_STREQ(title, "Torvex v8 SP1");
     EXPECT_FALSE(win_SetWindowTitle(77, "x"));
 
-    // Scroll bars of a drawing window.
+    // The scroll bars of a drawing window, beside its client area.
     WindowRecord* drawing = Make(1);
     ASSERT_TRUE(win_CreateTableWindow(drawing));
+    HWND d = win_TableWindow(drawing->index);
+    EXPECT_EQ(GetScrollPos(d, SB_HORZ), 50);
+    EXPECT_EQ(GetScrollPos(d, SB_VERT), 50);
     win_SetScrollPos(drawing->index, 2, 80);
     win_SetScrollPos(drawing->index, 3, 10);
-    EXPECT_EQ(win_GetScrollState(drawing->index).position[0], 50);
-    EXPECT_EQ(win_GetScrollState(drawing->index).position[1], 80);
+    EXPECT_EQ(GetScrollPos(d, SB_HORZ), 50);
+    EXPECT_EQ(GetScrollPos(d, SB_VERT), 80);
     win_SetupScrollBars(2, drawing->index, 0, 0);
-    EXPECT_EQ(win_GetScrollState(drawing->index).position[1], 50);
+    EXPECT_EQ(GetScrollPos(d, SB_VERT), 50);
     win_EnableScrollBars(drawing->index, false);
-    EXPECT_FALSE(win_GetScrollState(drawing->index).enabled);
+    EXPECT_FALSE(qwin_ScrollBarEnabled(d, SB_VERT));
+    EXPECT_FALSE(qwin_ScrollBarEnabled(d, SB_HORZ));
+    win_EnableScrollBars(drawing->index, true);
+    EXPECT_TRUE(qwin_ScrollBarEnabled(d, SB_HORZ));
 }
 
 TEST_F(TableWindows, DrawingWindowsFollowAMaximizedActiveOne) {
@@ -168,6 +176,29 @@ TEST_F(TableWindows, DrawingWindowsFollowAMaximizedActiveOne) {
     WindowRecord* second = Make(1, 10, 10, 200, 150);
     ASSERT_TRUE(win_CreateTableWindow(second));
     EXPECT_TRUE(win_IsZoomed(second->index));
+}
+
+TEST_F(TableWindows, ScrollBarsReachTheWindowThroughTheQueue) {
+    WindowRecord* drawing = Make(1, 10, 10, 300, 200);
+    ASSERT_TRUE(win_CreateTableWindow(drawing));
+    HWND d = win_TableWindow(drawing->index);
+    auto* bar = qwin_OuterWidget(d)->findChild<QScrollBar*>("qwin_vscroll");
+    ASSERT_TRUE(bar);
+    // The bars lie beside the client area, not in it.
+    RECT client{};
+    GetClientRect(d, &client);
+    EXPECT_LE(client.right, qwin_OuterWidget(d)->width() - bar->width());
+    Drain();
+    Calls().clear();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(GetScrollPos(d, SB_VERT), 50);  // the thumb stays until the program moves it
+    Drain();
+    std::vector<std::string> scrolls;
+    for (const std::string& c : Calls())
+        if (c.rfind("scroll", 0) == 0)
+            scrolls.push_back(c);
+    EXPECT_EQ(scrolls, (std::vector<std::string>{"scroll v -202.000000", "scroll v 200.000000"}));
 }
 
 }  // namespace
