@@ -28,6 +28,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winapp.h"
 #include "platform/win/winwindow.h"
@@ -91,18 +92,18 @@ class AppRun : public ::testing::Test {
 
     // Runs the entry; once start-up is done, the frame is closed as a user
     // closes it every 50 ms until the entry returns.
-    int RunAndClose(std::vector<std::string> args) {
+    int RunAndClose(std::vector<std::string> args, std::function<void()> close = CloseFrame) {
         QTimer closer;
         closer.setInterval(50);
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (gStartingUp)
-                return;
-            if (QWidget* frame = qwin_OuterWidget(win_FrameWindow()))
-                frame->close();
+        QObject::connect(&closer, &QTimer::timeout, [close] {
+            if (!gStartingUp && win_FrameWindow())
+                close();
         });
         closer.start();
         return WinMain(AppCommandLine{"/usr/bin/torvex", std::move(args)});
     }
+
+    static void CloseFrame() { qwin_OuterWidget(win_FrameWindow())->close(); }
 
     std::string Log(const std::string& name = "AppLog.log") const {
         return ReadFileBytes(base_ + "/data/torvex/temp/" + name);
@@ -145,6 +146,14 @@ TEST_F(AppRun, StartsShowsItsFrameAndEndsInOrderWhenClosed) {
     // A second run in the same process works the same way.
     ASSERT_EQ(RunAndClose({}), 0);
     EXPECT_EQ(Steps(Log(), "Shutdown"), kShutdown);
+}
+
+TEST_F(AppRun, FileExitEndsTheProgramAsTheCloseDoes) {
+    // The command as the menu bar, a shortcut or a journal delivers it.
+    ASSERT_EQ(RunAndClose({}, [] { win_Services().DoMenuCommand(129, 22); }), 0);
+    const std::string log = Log();
+    EXPECT_LT(log.find("Main loop: first pass"), log.find("Window request 2"));
+    EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
 }
 
 TEST_F(AppRun, HiddenInstanceSkipsSplashAndLayoutAndKeepsItsOwnLog) {
