@@ -14,7 +14,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/filedialogs/filedlg_services.h"
 #include "pickerapp/picker_protocol.h"
+#include "platform/win/winapp.h"
 
 namespace {
 
@@ -52,20 +52,6 @@ void LogWarning(const std::string& text) {
 
 // The user's runtime folder when it is a folder of the user's own that
 // nobody else may enter, ending with '/'; empty otherwise.
-std::string PrivateFolder() {
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (location.isEmpty()) {
-        return std::string();
-    }
-    const std::string folder = QFile::encodeName(location).toStdString();
-    struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        return std::string();
-    }
-    return folder + "/";
-}
-
 std::string RandomSocketName() {
     QRandomGenerator* random = QRandomGenerator::system();
     char name[64];
@@ -297,7 +283,7 @@ int xGetPath(FileDlgRequest* request, const HWND* owner) {
         LogWarning("the helper program is not named by an absolute path; refused");
         return -1;
     }
-    const std::string folder = PrivateFolder();
+    const std::string folder = qwin_PrivateRuntimeFolder();
     if (folder.empty()) {
         LogWarning("the user's runtime folder is missing or open to others; no socket made");
         return -1;

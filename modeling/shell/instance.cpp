@@ -10,13 +10,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
 
 #include "modeling/base/msglog.h"
+#include "platform/win/winapp.h"
 
 namespace {
 
@@ -41,20 +41,6 @@ uint32_t GetBE(const std::string& data, size_t at, int bytes) {
     return v;
 }
 
-// The user's runtime folder when it is a folder of this user that nobody else
-// may enter, with its closing '/'; else empty.
-std::string PrivateRuntimeFolder() {
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (location.isEmpty())
-        return std::string();
-    const std::string folder = QFile::encodeName(location).toStdString();
-    struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return std::string();
-    return folder + "/";
-}
-
 // The text of a field up to its NUL; false when the field holds none.
 template <size_t N>
 bool FieldText(const char (&field)[N], std::string* text) {
@@ -77,7 +63,7 @@ bool PeerIsThisUser(QLocalSocket* socket) {
 
 InstanceNames instance_Names() {
     InstanceNames names;
-    const std::string folder = PrivateRuntimeFolder();
+    const std::string folder = qwin_PrivateRuntimeFolder();
     if (folder.empty())
         return names;
     const std::string uid = std::to_string(geteuid());

@@ -1,7 +1,12 @@
 // Starting the window layer (see winapp.h).
 #include "platform/win/winapp.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 
 #include "platform/win/wincontrols.h"
 #include "platform/win/wininput.h"
@@ -29,4 +34,16 @@ void MessageBeep(unsigned /*type*/) {
 
 unsigned long qwin_BeepCount() {
     return gBeeps;
+}
+
+std::string qwin_PrivateRuntimeFolder() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (location.isEmpty())
+        return std::string();
+    const std::string folder = QFile::encodeName(location).toStdString();
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return std::string();
+    return folder + "/";
 }
