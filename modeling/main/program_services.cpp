@@ -56,6 +56,8 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/ownerdraw.h"
@@ -300,7 +302,8 @@ class ProgramGeomContext : public GeomContext {
 
 ProgramGeomContext g_geomContext;
 
-// The window layer's services: the drawing windows' OpenGL contexts; the
+// The window layer's services: the shell's menu commands and flags, the
+// dialogs of the dialog toolkit, the drawing windows' OpenGL contexts; the
 // drawing port, the base system's fonts and labels and the clipboard picture
 // from the 2D drawing layer.
 class ProgramWinServices : public WinServices {
@@ -313,6 +316,19 @@ class ProgramWinServices : public WinServices {
     void OpenNamedFile(const std::string& folder, const std::string& name, int mode) override {
         shell_Services().OpenDocumentByName(folder, name, mode);
     }
+    // ---- the dialogs of the dialog toolkit ----
+    void CollapseAllDialogs() override { DLG_CollapseAllExcept(nullptr); }
+    void KeepAllDialogsOnScreen() override { DLG_KeepAllOnScreen(); }
+    // A dialog's active input set that keeps the owner enabled (a dialog
+    // waiting for picks in the drawing windows).
+    bool DialogHasModelessPage(void* dialog) override {
+        auto* d = dynamic_cast<kelDialog*>(static_cast<kelUserObj*>(dialog));
+        return d != nullptr && d->CurrentInputSet() != nullptr && d->CurrentInputSet()->keepOwnerEnabled != 0;
+    }
+    bool DialogHasFlags(void* dialog, uint32_t flags) override {
+        return dialog != nullptr && static_cast<kelUserObj*>(dialog)->TestFlags(flags) != 0;
+    }
+
     void Init3D(HWND hwnd) override { program_Init3D(hwnd); }
     void Release3D(HWND hwnd) override { program_Release3D(hwnd); }
     void SetGLWindow(HWND hwnd) override { program_SetGLWindow(hwnd); }
@@ -334,6 +350,21 @@ class ProgramWinServices : public WinServices {
 };
 
 ProgramWinServices g_winServices;
+
+// What dialogs ask of the shell: its leave-current-tool flag. Raising it
+// also wakes a loop that waits in the event getter.
+class ProgramDialogServices : public DialogServices {
+  public:
+    int16_t LeaveToolFlag() override { return gLeaveTool; }
+    void SetLeaveToolFlag(int16_t value) override {
+        if (value == 1)
+            app_LeaveTool();
+        else
+            gLeaveTool = static_cast<uint8_t>(value);
+    }
+};
+
+ProgramDialogServices g_dialogServices;
 
 // Pasting pictures: the current view places them and the model list takes
 // them. Picture entities themselves come with the drafting entities; until
@@ -508,6 +539,9 @@ void program_InstallServices() {
     // The drawing layer draws through the current view and the 2D port.
     program_InstallDrawing();
     win_SetServices(&g_winServices);
+    // The pointer over a dialog collapses the other dialogs set to collapse.
+    win_SetCollapseOthersHook(DLG_CollapseOthers);
+    dlg_SetServices(&g_dialogServices);
     win_SetPasteServices(&g_pasteServices);
     // The application shell and the view module's host.
     shell_SetServices(&g_shellServices);
@@ -526,6 +560,8 @@ void program_RemoveServices() {
     view_SetHost(nullptr);
     shell_SetServices(nullptr);
     win_SetPasteServices(nullptr);
+    dlg_SetServices(nullptr);
+    win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "modeling/base/iniutils.h"
+#include "platform/win/wingeometry.h"
 
 namespace {
 
@@ -132,15 +133,16 @@ kelPoint dlg_PlaceAgainst(uint32_t flags, const kelRect& reference, const kelRec
 }
 
 bool dlg_CollapseStrip(const kelRect& full, char lrEdge, char tbEdge, kelRect* strip) {
+    // The strip is 30 pixels wide and 20 high; its far edge is inclusive.
     kelRect s = full;
     if (lrEdge == DLG_EDGE_LEFT)
-        s.right = static_cast<int16_t>(s.left + DLG_COLLAPSED_WIDTH);
+        s.right = static_cast<int16_t>(s.left + DLG_COLLAPSED_WIDTH - 1);
     else if (lrEdge == DLG_EDGE_RIGHT)
-        s.left = static_cast<int16_t>(s.right - DLG_COLLAPSED_WIDTH);
+        s.left = static_cast<int16_t>(s.right - DLG_COLLAPSED_WIDTH + 1);
     if (tbEdge == DLG_EDGE_TOP)
-        s.bottom = static_cast<int16_t>(s.top + DLG_COLLAPSED_HEIGHT);
+        s.bottom = static_cast<int16_t>(s.top + DLG_COLLAPSED_HEIGHT - 1);
     else if (tbEdge == DLG_EDGE_BOTTOM)
-        s.top = static_cast<int16_t>(s.bottom - DLG_COLLAPSED_HEIGHT);
+        s.top = static_cast<int16_t>(s.bottom - DLG_COLLAPSED_HEIGHT + 1);
     if (s == full || !s.IsValid())
         return false;
     if (strip)
@@ -176,6 +178,21 @@ DlgScreenFit dlg_FitIntoWorkArea(const kelRect& work, const kelRect& window) {
     }
     fit.size = kelSize{static_cast<int16_t>(width), static_cast<int16_t>(height)};
     return fit;
+}
+
+kelRect dlg_WorkArea() {
+    RECT w = qwin_WorkArea();
+    return kelRect(static_cast<int16_t>(w.left), static_cast<int16_t>(w.top),
+                   static_cast<int16_t>(w.right - 1), static_cast<int16_t>(w.bottom - 1));
+}
+
+bool dlg_WindowScreenRect(HWND hwnd, kelRect* rect) {
+    RECT r;
+    if (!rect || !GetWindowRect(hwnd, &r))
+        return false;
+    rect->Set(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right - 1),
+              static_cast<int16_t>(r.bottom - 1));
+    return true;
 }
 
 bool dlg_SnapToWorkArea(const kelRect& work, kelRect* moving) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "modeling/ui/rect/kelrect.h"
+#include "platform/win/wintypes.h"
 
 class IniFile;
 
@@ -65,10 +66,10 @@ void dlg_WritePlacement(IniFile& file, const char* section, const DlgPlacement& 
 // nothing: the dialog's own corner comes back).
 kelPoint dlg_PlaceAgainst(uint32_t flags, const kelRect& reference, const kelRect& dialog);
 
-// The strip a dialog of the full rectangle collapses to along its edges:
-// 'L' keeps the left side (right = left + 30), 'R' the right side, 'T' the top
-// (bottom = top + 20), 'B' the bottom. False when the strip would equal the
-// full rectangle (no edge set) or be invalid.
+// The strip a dialog of the full rectangle collapses to along its edges, 30
+// pixels wide and 20 high: 'L' keeps the left side, 'R' the right side, 'T'
+// the top, 'B' the bottom. False when the strip would equal the full
+// rectangle (no edge set) or be invalid.
 bool dlg_CollapseStrip(const kelRect& full, char lrEdge, char tbEdge, kelRect* strip);
 
 // How to bring a window into the work area: the offset to move it by and,
@@ -84,6 +85,11 @@ struct DlgScreenFit {
 // until that edge is 1 pixel inside; one whose left edge lies outside moves
 // right to 1 pixel inside. Vertically the same. Nothing for an empty window.
 DlgScreenFit dlg_FitIntoWorkArea(const kelRect& work, const kelRect& window);
+
+// The desktop work area (the screen less its panels), inclusive edges.
+kelRect dlg_WorkArea();
+// A window's rectangle on the screen with inclusive edges; false for a dead window.
+bool dlg_WindowScreenRect(HWND hwnd, kelRect* rect);
 
 // A dialog being moved: an edge within 9 pixels of the work area's left (or
 // top) edge snaps onto it, else a right (or bottom) edge within 9 pixels of

@@ -133,11 +133,9 @@ TEST(DialogPlacement, CollapseStrips) {
         kelRect strip;
     };
     const Case cases[] = {
-        {'L', 'T', true, {100, 50, 130, 70}},
-        {'R', 0, true, {369, 50, 399, 249}},
-        {0, 'B', true, {100, 229, 399, 249}},
-        {'R', 'B', true, {369, 229, 399, 249}},
-        {0, 0, false, {}},
+        {'L', 'T', true, {100, 50, 129, 69}},  // 30 x 20 pixels
+        {'R', 0, true, {370, 50, 399, 249}},    {0, 'B', true, {100, 230, 399, 249}},
+        {'R', 'B', true, {370, 230, 399, 249}}, {0, 0, false, {}},
     };
     for (const Case& c : cases) {
         kelRect s;

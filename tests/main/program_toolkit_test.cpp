@@ -1,0 +1,86 @@
+// The program's wiring lets the window layer reach the dialogs of the dialog
+// toolkit (keeping them on screen, collapsing them, their flags and their
+// input set deciding whether the owner stays enabled), and gives dialogs the
+// shell's leave-current-tool flag.
+#include <gtest/gtest.h>
+
+#include "modeling/main/program_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/dialog/dialog_services.h"
+#include "modeling/windows/winservices.h"
+#include "platform/win/winapp.h"
+#include "platform/win/wingeometry.h"
+#include "platform/win/winmessages.h"
+#include "tests/support/qt_app.h"
+
+namespace {
+
+class ProgramToolkit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        torvex::test::QtApp();
+        qwin_Init();
+        win_RegisterDialogClasses();
+        program_InstallServices();
+    }
+    void TearDown() override {
+        program_RemoveServices();
+        qwin_SetScreenOverride(nullptr, nullptr);
+        qwin_ClearQueue();
+        gLeaveTool = 0;
+    }
+};
+
+class PickSet : public kelInputSet {
+  public:
+    bool Contains(const void*) override { return false; }
+    void SetActive(bool) override {}
+    void Click(int32_t) override {}
+    bool RunInput() override { return false; }
+};
+
+TEST_F(ProgramToolkit, TheWindowLayerReachesTheDialogs) {
+    RECT screen{0, 0, 1600, 1200};
+    RECT work{0, 0, 1600, 1160};
+    qwin_SetScreenOverride(&screen, &work);
+    WinServices& s = win_Services();
+    kelDialog d(7, "Wide", kelRect(2000, 100, 2300, 300), DLG_NO_OWNER, 0, nullptr);
+    ASSERT_TRUE(d.GetHwnd());
+    s.KeepAllDialogsOnScreen();
+    RECT r;
+    GetWindowRect(d.GetHwnd(), &r);
+    EXPECT_LT(r.right, 1600);
+
+    d.SetCollapseEdges('L', 0);
+    d.DoModal();
+    s.CollapseAllDialogs();
+    EXPECT_TRUE(d.IsCollapsed());
+
+    auto* object = static_cast<kelUserObj*>(&d);
+    EXPECT_TRUE(s.DialogHasFlags(object, DLG_NO_OWNER));
+    EXPECT_FALSE(s.DialogHasFlags(object, DLG_CLOSE_OUTSIDE));
+    EXPECT_FALSE(s.DialogHasModelessPage(object));
+    PickSet set;
+    d.AddInputSet(&set, true);
+    EXPECT_TRUE(s.DialogHasModelessPage(object));
+    set.keepOwnerEnabled = 0;
+    EXPECT_FALSE(s.DialogHasModelessPage(object));
+}
+
+TEST_F(ProgramToolkit, DialogsRaiseAndClearTheShellsLeaveFlag) {
+    gLeaveTool = 0;
+    dlg_Services().SetLeaveToolFlag(1);
+    EXPECT_EQ(gLeaveTool, 1);
+    EXPECT_EQ(dlg_Services().LeaveToolFlag(), 1);
+    EXPECT_GT(qwin_QueueLength(), 0u) << "a loop waiting in the getter wakes";
+    dlg_Services().SetLeaveToolFlag(0);
+    EXPECT_EQ(gLeaveTool, 0);
+    program_RemoveServices();
+    dlg_Services().SetLeaveToolFlag(1);
+    EXPECT_EQ(gLeaveTool, 0) << "without the program the toolkit keeps its own flag";
+    dlg_Services().SetLeaveToolFlag(0);
+    program_InstallServices();
+}
+
+}  // namespace
