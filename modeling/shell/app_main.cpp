@@ -35,7 +35,6 @@
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winmsgrec.h"
-#include "modeling/windows/winops.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
@@ -176,8 +175,9 @@ void VersionAgeNotice() {
 }
 
 // Start-up; false when the program cannot go on (the user has been told).
-// *exitNow is set when the process is to end at once with code 0.
-bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exitCode, bool* exitNow) {
+// A first run that changed the language sets *restart: the program is
+// started again once this one has let go of its lock.
+bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exitCode, bool* restart) {
     ShellServices& s = shell_Services();
     // 1
     gWindowsReady = 0;
@@ -215,9 +215,6 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
         win_StopBaseSystem();
         return false;
     }
-    for (const DdeOpenFileRecord& record : gPendingHandOffs)
-        win_PostHandOff(record.folder, record.name, WIN_HANDOFF_FROM_INSTANCE);
-    gPendingHandOffs.clear();
     s.ImageLibraryStart();
     s.DrawingTableClear();
     Step("Startup", 8, "menu bars and frame");
@@ -252,12 +249,10 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
         case 2:
             app_MessageBox(1, app_Text(5578), "Error");
             LOGGER_Error("no access to All users path", kSource, __LINE__);
-            *exitNow = true;
             return false;
         case 1:
             LOGGER_Info("The language changed: starting again", kSource, __LINE__);
-            s.StartProgram(commandLine.program, {});
-            *exitNow = true;
+            *restart = true;
             return false;
         default:
             break;
@@ -362,6 +357,10 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
             s.OpenDocumentByName(r.folder, r.name, 0);
         }
         *files = CmdlineFileList();
+        // Files handed over while the program was starting come after its own.
+        for (const DdeOpenFileRecord& record : gPendingHandOffs)
+            win_PostHandOff(record.folder, record.name, WIN_HANDOFF_FROM_INSTANCE);
+        gPendingHandOffs.clear();
         s.ActivateWindow(globals->CurDrawWindow, 2);
         win_SetPortWindow(globals->CurDrawWindow, 2);
         Step("Startup", 28, "command-line files");
@@ -507,14 +506,14 @@ std::string app_SessionLogPath() {
     return FILE_GetTempFilePath("AppLog.log");
 }
 
-int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hidden) {
+int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hidden, bool* restart) {
     gStart = Clock::now();
     gStepTimes.clear();
     gHidden = hidden;
     app_ResetState();
     int exitCode = 0;
-    bool exitNow = false;
-    if (!StartUp(commandLine, files, &exitCode, &exitNow)) {
+    *restart = false;
+    if (!StartUp(commandLine, files, &exitCode, restart)) {
         CloseSessionLog();
         return 0;
     }
@@ -527,7 +526,7 @@ int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hid
 
 void app_HandOffFile(const DdeOpenFileRecord& record) {
     LOGGER_Info((std::string("Hand-off: ") + record.folder + record.name).c_str(), kSource, __LINE__);
-    if (!win_PostHandOff(record.folder, record.name, WIN_HANDOFF_FROM_INSTANCE))
+    if (gStartingUp || !win_PostHandOff(record.folder, record.name, WIN_HANDOFF_FROM_INSTANCE))
         gPendingHandOffs.push_back(record);
 }
 

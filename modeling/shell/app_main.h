@@ -17,8 +17,10 @@
 // Runs the program for the command line; the hidden flag says it runs beside
 // another instance. Answers the process's exit code: 0 after a normal end or
 // a failed start-up (the alert has told the user), 1 after a conversion that
-// failed.
-int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hidden);
+// failed. *restart is set when the first run changed the language: the
+// caller starts the program again once it has let go of its lock, without the
+// rest of the shut-down.
+int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hidden, bool* restart);
 
 // Whether this instance runs hidden beside another one.
 bool app_IsHidden();
@@ -59,7 +61,7 @@ bool app_CopySessionLog(const std::string& target);
 std::string app_SessionLogPath();
 
 // A file handed over by another instance: posted to the frame, or kept until
-// the frame exists.
+// start-up has opened the command line's own files.
 void app_HandOffFile(const DdeOpenFileRecord& record);
 // Brings the frame forward (a second start without files).
 void app_ActivateFrame();

@@ -380,7 +380,7 @@ void menu_Window(int16_t item) {
             if (globals) {
                 const bool show = globals->PaletteShown[11] == 0;
                 globals->SetPaletteShown(12, show);
-                s.SpecialWindowShow(globals->GetPaletteId(12), show);
+                s.ActivateWindow(globals->GetPaletteId(12), show ? 2 : 4);
             }
             break;
         case 14:

@@ -267,7 +267,6 @@ class ShellServices {
     virtual void WorkPlaneMenuRefresh() {}  // cp_UpdateMenu
     // Window (138).
     virtual void PaletteShow(int16_t /*paletteId*/, bool /*show*/) {}  // popup_ManageWindows 8 / 4
-    virtual void SpecialWindowShow(int16_t /*windowIndex*/, bool /*show*/) {}
     virtual void SnapFiltersToggle() {}
     virtual void DesignExplorerToggle() {}
     virtual void SelectionMaskRun() {}
@@ -291,12 +290,13 @@ class ShellServices {
     // the render-mode settings' current mode, for the menu states after start-up.
     virtual void InitPreferenceMenuStates() {}
 
-    // ---- the IGES writer and the CAM program ----
+    // ---- the IGES writer and outside programs ----
     // IGES_Export(spec, filter options): true when the file was written. The
     // default writes through the document's exporter table, which refuses with
     // its message until an IGES writer is registered.
     virtual bool IgesExport(const FileSpec& target);
-    // Starts the CAM program with its arguments; true when it started.
+    // Starts a program apart from this one (the CAM program, the program
+    // itself again), with an argument list; true when it started.
     virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments);
 };
 

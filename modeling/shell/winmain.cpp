@@ -83,9 +83,10 @@ int WinMain(const AppCommandLine& commandLine) {
         server.Listen(names.socketPath, sink);
     }
     int code = 0;
+    bool restart = false;
     if (win_RegisterWindowClasses()) {
         try {
-            code = app_Main(commandLine, &files, hidden);
+            code = app_Main(commandLine, &files, hidden, &restart);
         } catch (const std::exception& e) {
             if (!Report(e.what()))
                 throw;
@@ -97,5 +98,8 @@ int WinMain(const AppCommandLine& commandLine) {
     }
     server.Close();
     lock.Release();
+    // Only now may a new instance take the lock and listen.
+    if (restart)
+        shell_Services().StartProgram(commandLine.program, {});
     return code;
 }
