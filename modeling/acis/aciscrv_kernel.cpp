@@ -2,6 +2,7 @@
 #include "modeling/acis/aciscrv_kernel.h"
 
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -47,6 +48,13 @@ class AcisCurveKernel : public CurveKernel {
     CurveClass* ProjectCurveToPlane(CurveClass& curve, const Pt3D& normal, const Pt3D& point,
                                     int16_t flag) override {
         return GEI_ProjectCurveToPlane(&curve, normal, point, flag);
+    }
+    int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_RebuildCurveBody(&curve); }
+    int16_t IntersectCurves(CurveClass& a, CurveClass& b, Pt3D* out, int16_t* count) override {
+        return GEI_IntersectCurves(&a, &b, out, count);
+    }
+    CurveClass* ArcTangentToThreeCurves(CurveClass* const curves[3], const Pt3D picks[3]) override {
+        return GEI_ArcTangentToThreeCurves(curves, picks);
     }
     void DropBody(CurveClass& curve) override {
         // A curve's edge is only unlinked: it is built again from the curve on demand.

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
@@ -192,6 +193,7 @@ class ProgramEntServices : public ModelEntServices {
     void draw_Vector3D(const Pt3D& start, const Pt3D& direction, double length) override {
         ::draw_Vector3D(start, direction, length, 1);
     }
+    void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { ::draw_DashedLine3D(a, b); }
     void win2d_DrawLine(int x1, int y1, int x2, int y2) override {
         ::win2d_DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
                          static_cast<int16_t>(y2));
@@ -497,11 +499,13 @@ ProgramViewHost g_viewHost;
 
 void program_InstallServices() {
     link_SetServices(&g_linkServices);
-    // Curves reach the kernel through the kernel interface's curve calls, and
-    // documents bring points and lines back as the curve classes.
+    // Curves reach the kernel through the kernel interface's curve calls (with the
+    // exact edges of circles, conics and ellipses), and documents bring curves back
+    // as the curve classes.
     curve_SetKernel(&acis_CurveKernel());
     curve_SetServices(&g_curveServices);
     curve_RegisterDocumentKinds();
+    acis_RegisterAnalyticCurves();
     // The kernel interface: the mesh manager's facets and the raw-triangle writer.
     acis_SetServices(&g_acisServices);
     DOC_SetTriangleWriter(WriteRawTriangles);
@@ -585,6 +589,7 @@ void program_RemoveServices() {
     app_SetServices(nullptr);
     DOC_SetTriangleWriter(nullptr);
     acis_SetServices(nullptr);
+    acis_UnregisterAnalyticCurves();
     curve_UnregisterDocumentKinds();
     curve_SetServices(nullptr);
     curve_SetKernel(nullptr);

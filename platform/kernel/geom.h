@@ -39,6 +39,31 @@ struct BSplineRecord {
     std::vector<double> knots;
 };
 
+// A circle or a circular arc: it starts at center + radius * xAxis and turns
+// counterclockwise about the normal through the sweep (radians, at most 2 pi; a
+// sweep within 1e-9 of 2 pi is the whole, closed circle).
+struct CircleRecord {
+    Point3 center;
+    Point3 normal{0, 0, 1};
+    Point3 xAxis{1, 0, 0};  // made square to the normal when it is not
+    double radius = 1.0;
+    double sweep = 0.0;
+};
+
+// An ellipse or an elliptic arc: C + major cos u X + minor sin u (N x X) for u from
+// first to last (radians, first < last); `full` makes the whole, closed ellipse
+// (first and last are then ignored). X is the unit major axis; major >= minor.
+struct EllipseRecord {
+    Point3 center;
+    Point3 normal{0, 0, 1};
+    Point3 majorAxis{1, 0, 0};
+    double major = 1.0;
+    double minor = 1.0;
+    double first = 0.0;
+    double last = 0.0;
+    bool full = true;
+};
+
 // Two points closer than this in every coordinate make no segment.
 inline constexpr double kSegmentTolerance = 1e-6;
 // Consecutive polyline points this close or closer are merged.
@@ -63,6 +88,12 @@ OpResult makePointBody(const Point3& point);
 OpResult makeBSplineEdge(const BSplineRecord& record);
 // One body holding the edges of every given wire body, in order (separate segments).
 OpResult combineWires(std::span<const BodyPtr> wires);
+// A wire of one exact circle or arc edge; fails for a radius of 1e-7 or less, a zero
+// normal, an X axis along the normal, or an arc shorter than 1e-7.
+OpResult makeCircleEdge(const CircleRecord& record);
+// A wire of one exact ellipse or elliptic arc edge; fails for a radius below 1e-6, a
+// zero normal, a major axis along the normal, or an empty range.
+OpResult makeEllipseEdge(const EllipseRecord& record);
 
 // ---- a prepared curve edge ----------------------------------------------------------
 
@@ -72,15 +103,15 @@ enum class CurveKind : int { line = 1, circle, ellipse, bspline, other };
 // The nearest point of a curve to a given point.
 struct CurveFoot {
     Point3 point;
-    Point3 derivative;       // first derivative of the curve there
-    double parameter = 0.0;  // the curve parameter u of the foot
+    Point3 derivative;         // first derivative of the curve there
+    double parameter = 0.0;    // the curve parameter u of the foot
     bool onExtension = false;  // the foot lies beyond an end, on the curve extended
 };
 
 // What a faceting asks for.
 struct FacetRequest {
-    double chord = 0.05;  // largest chord height, model units; below 0.001 counts as 0.001
-    int budget = 0;       // most points of the result (2 or more); the count of the fall-back sampling
+    double chord = 0.05;    // largest chord height, model units; below 0.001 counts as 0.001
+    int budget = 0;         // most points of the result (2 or more); the count of the fall-back sampling
     bool byLength = false;  // points at equal arc length instead of a faceting
 };
 
@@ -136,6 +167,12 @@ class CurveEdge {
     // arc lengths, `budget` points are sampled at equal parameter (or length) steps.
     bool facet(const FacetRequest& request, std::vector<Point3>& out) const;
 
+    // The circle under a circle edge: its record starting at the range's start and
+    // turning through the range; false for other kinds.
+    bool circleData(CircleRecord& out) const;
+    // The ellipse under an ellipse edge, with the range; false for other kinds.
+    bool ellipseData(EllipseRecord& out) const;
+
     // The curve as a B-spline (exact for lines, conics and B-splines; approximated within
     // 1e-6 otherwise) restricted to the range, with the range it covers.
     bool bsplineData(BSplineRecord& out, double* first, double* last) const;
@@ -165,5 +202,24 @@ OpResult projectCurveToPlane(const CurveEdge& curve, const Point3& point, const 
 OpResult transformCurve(const CurveEdge& curve, const Matrix34& map);
 // The curve run the other way: the same points, the parameter reversed.
 OpResult reverseCurve(const CurveEdge& curve);
+
+// ---- where curves meet ----------------------------------------------------------------
+
+// The points where two curve edges (within their ranges) cross or touch, closer than
+// the tolerance, in order along the first; a point met twice is kept once. Curves
+// that overlap along a stretch give the ends of the stretch.
+Outcome intersectCurves(const CurveEdge& a, const CurveEdge& b, double tolerance, std::vector<Point3>& out);
+
+// A circle touching three curves.
+struct TangentCircle {
+    Point3 center;
+    Point3 normal;  // the normal of the curves' plane
+    double radius = 0.0;
+    Point3 touch[3];  // where it touches each curve
+};
+// The circle touching the three curves, which must lie in one plane, nearest to the
+// picks (points near where it should touch each curve). Fails when the curves are not
+// planar or no such circle exists.
+Outcome circleTangentToThree(const CurveEdge* const curves[3], const Point3 picks[3], TangentCircle& out);
 
 }  // namespace tvk::geom

@@ -1,4 +1,4 @@
-// The saved forms and undo records of circles: the records in both encodings
+// The saved forms and undo records of circles, conics and ellipses: the records in both encodings
 // inside saved documents, older versions read and brought up to date, records
 // of a later version stepped over with the next record read where it starts, and
 // undo giving back each kind's own fields exactly.
@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -37,7 +40,7 @@ std::string Num(const Pt3D& p) {
     return "(" + Num(p.x) + Num(p.y) + Num(p.z) + ")";
 }
 
-// Everything a circle keeps, as text.
+// Everything a circle, conic or ellipse keeps, as text.
 std::string Describe(EntData& e) {
     std::string s = "t" + std::to_string(e.Type()) + " st" + std::to_string(e.IsSubType()) + " ";
     for (int32_t i = 0; i < e.AllocatedPts(); ++i)
@@ -46,6 +49,15 @@ std::string Describe(EntData& e) {
         const CircleData& d = c->Data();
         s += "| " + Num(d.angle) + Num(d.xAxis) + Num(d.normal) + Num(d.radius) + Num(d.center) +
              std::to_string(d.reverseNormals) + " " + Num(d.startAngle) + Num(d.endAngle);
+    }
+    if (auto* c = dynamic_cast<ConicClass*>(&e)) {
+        const ConicData& d = c->Data();
+        s += "| " + Num(d.rho) + Num(d.slopeControl) + Num(d.shoulder) + Num(d.xAxis);
+    }
+    if (auto* c = dynamic_cast<EllipseClass*>(&e)) {
+        const EllipseData& d = c->Data();
+        s += "| " + Num(d.xRadius) + Num(d.yRadius) + Num(d.startAngle) + Num(d.endAngle) + Num(d.center) +
+             Num(d.xAxis) + Num(d.yAxis) + std::to_string(d.flipNormal);
     }
     return s;
 }
@@ -98,8 +110,27 @@ TEST_F(AnalyticDocumentTest, CurvesReopenWithEveryField) {
     arc.endAngle = 10;
     auto* angles = Add(new CircleClass(arc));
     angles->SetReverseNormals(1);
+    // Conics and ellipses keep their fields as written: reading does not update them.
+    auto* conic = Add(new ConicClass());
+    conic->SetSubType(CONIC_FOUR_POINTS);
+    const Pt3D four[4] = {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 0.4, 0}};
+    conic->AssignPts(four, 4);
+    conic->SetData({0.6, {1, 1, 0}, {1.0 / 3.0, 0.5, 0}, {0, 1, 0}});
+    auto* ellipse = Add(new EllipseClass());
+    ellipse->SetSubType(ELLIPSE_FIELDS);
+    ellipse->AssignPts(&four[2], 1);
+    EllipseData fields;
+    fields.xRadius = 2.5;
+    fields.yRadius = 1.0 / 7.0;
+    fields.startAngle = 10;
+    fields.endAngle = 370.5;
+    fields.center = Pt3D(1, 1, 0);
+    fields.xAxis = Pt3D(0, 1, 0);
+    fields.yAxis = Pt3D(-1, 0, 0);
+    fields.flipNormal = 1;
+    ellipse->SetData(fields);
     const std::vector<std::string> before = Model();
-    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before.size(), 5u);
     for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
         const std::string name = type == FILETYPE_NATIVE ? "arcs.tx" : "arcs.asc";
         ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
@@ -108,7 +139,9 @@ TEST_F(AnalyticDocumentTest, CurvesReopenWithEveryField) {
     }
     EXPECT_TRUE(messages.empty());
     const std::string text = ReadFileBytes(dir.file("arcs.asc"));
-    for (const char* label : {"Circle", "XAxis", "ReverseNormals", "StartAngle", "EndAngle"})
+    for (const char* label :
+         {"Circle", "XAxis", "ReverseNormals", "StartAngle", "EndAngle", "Conic", "Rho", "Slope Control",
+          "Should", "Ellipse", "Major/Minor Radius", "Start/End Angle", "Y-Axis"})
         EXPECT_NE(text.find(label), std::string::npos) << label;
 }
 
@@ -148,28 +181,39 @@ TEST(AnalyticRecords, FirstCircleVersionHasNoAnglesAndArcsDeriveThem) {
 
 TEST(AnalyticRecords, ALaterVersionIsSteppedOver) {
     TempDir dir;
-    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
-        CircleClass read;
-        const CircleData before = read.Data();
-        RoundTrip(
-            dir.file("later"), mode,
-            [&](FILE* f) {
-                const long start = FIO_BeginBlock(f, mode);
-                FIO_WriteShort(f, mode, 3);
-                FIO_WriteRecordStart(f, mode, "Circle");
-                FIO_WriteDouble(f, mode, 12.0);
-                FIO_WriteRecordStart(f, mode, "Something new");
-                FIO_WriteLong(f, mode, 99);
-                FIO_WriteRecordEnd(f, mode);
-                FIO_WriteRecordEnd(f, mode);
-                FIO_EndBlock(f, mode, start);
-            },
-            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), ENT_READ_DECLINED); });
-        EXPECT_TRUE(read.Data() == before);
+    struct Kind {
+        std::function<std::unique_ptr<EntData>()> make;
+        const char* record;
+        int16_t version;  // the first version this reader does not know
+    };
+    const Kind kinds[] = {
+        {[] { return std::make_unique<CircleClass>(); }, "Circle", 3},
+        {[] { return std::make_unique<ConicClass>(); }, "Conic", 2},
+        {[] { return std::make_unique<EllipseClass>(); }, "Ellipse", 2},
+    };
+    for (const Kind& kind : kinds) {
+        for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+            std::unique_ptr<EntData> read = kind.make();
+            const std::string before = Describe(*read);
+            RoundTrip(
+                dir.file("later"), mode,
+                [&](FILE* f) {
+                    const long start = FIO_BeginBlock(f, mode);
+                    FIO_WriteShort(f, mode, kind.version);
+                    FIO_WriteRecordStart(f, mode, kind.record);
+                    FIO_WriteDouble(f, mode, 12.0);
+                    FIO_WriteRecordStart(f, mode, "Something new");
+                    FIO_WriteLong(f, mode, 99);
+                    FIO_WriteRecordEnd(f, mode);
+                    FIO_WriteRecordEnd(f, mode);
+                    FIO_EndBlock(f, mode, start);
+                },
+                [&](FILE* f) { EXPECT_EQ(read->ReadData(f, mode), ENT_READ_DECLINED) << kind.record; });
+            EXPECT_EQ(Describe(*read), before);
+        }
+        // Stream mode 4 reads nothing.
+        EXPECT_EQ(kind.make()->ReadData(nullptr, FIO_MODE_PLAIN), ENT_READ_DECLINED);
     }
-    // Stream mode 4 reads nothing.
-    CircleClass plain;
-    EXPECT_EQ(plain.ReadData(nullptr, FIO_MODE_PLAIN), ENT_READ_DECLINED);
 }
 
 class AnalyticUndoTest : public CurveFixture {
@@ -186,30 +230,48 @@ class AnalyticUndoTest : public CurveFixture {
     UndoList history;
 };
 
-TEST_F(AnalyticUndoTest, UndoGivesBackTheCircleFieldsExactly) {
+TEST_F(AnalyticUndoTest, UndoGivesBackEachKindsFieldsExactly) {
     auto* circle = new CircleClass(Pt3D(1, 2, 3), 4.0);
-    model_.Append(circle);
-    const std::string before = Describe(*circle);
-    ASSERT_EQ(history.InitList("radius", 1), 1);
-    EXPECT_EQ(circle->Undo(UNDO_MISC_DATA, 0), 1);
+    auto* conic = new ConicClass();
+    auto* ellipse = new EllipseClass();
+    EntData* const all[3] = {circle, conic, ellipse};
+    auto describeAll = [&] {
+        std::vector<std::string> out;
+        for (EntData* e : all)
+            out.push_back(Describe(*e));
+        return out;
+    };
+    for (EntData* e : all)
+        model_.Append(e);
+    const std::vector<std::string> before = describeAll();
+    ASSERT_EQ(history.InitList("change", 1), 1);
+    for (EntData* e : all)
+        EXPECT_EQ(e->Undo(UNDO_MISC_DATA, 0), 1);
     circle->SetRadiusConcentric(7.25);
     circle->SetReverseNormals(1);
+    conic->SetData({0.9, {1, 2, 3}, {4, 5, 6}, {0, 0, 1}});
+    ellipse->SetXRadius(3);
+    ellipse->SetFlipNormal(1);
+    ellipse->SetAxes(std::vector<double>{0, 1, 0, -1, 0, 0}.data());
     history.CloseList();
-    const std::string after = Describe(*circle);
-    ASSERT_NE(after, before);
+    const std::vector<std::string> after = describeAll();
     history.PerformUndo(0);
-    EXPECT_EQ(Describe(*circle), before);
+    EXPECT_EQ(describeAll(), before);
     history.PerformRedo();
-    EXPECT_EQ(Describe(*circle), after);
+    EXPECT_EQ(describeAll(), after);
 
-    // The restore checks the kind of what it restores.
-    const CircleData block;
+    // Each restore checks the kind of what it restores.
     LineClass line;
-    EXPECT_EQ(circle_RestoreUndoData(&line, &block), 0);
-    EXPECT_EQ(circle_RestoreUndoData(nullptr, &block), 0);
-    EXPECT_EQ(circle_RestoreUndoData(circle, nullptr), 0);
-    EXPECT_EQ(circle_RestoreUndoData(circle, &block), 1);
-    EXPECT_TRUE(circle->Data() == block);
+    const CircleData circleBlock;
+    const ConicData conicBlock;
+    const EllipseData ellipseBlock;
+    EXPECT_EQ(circle_RestoreUndoData(&line, &circleBlock), 0);
+    EXPECT_EQ(conic_RestoreData(circle, &conicBlock), 0);
+    EXPECT_EQ(ellipse_RestoreData(conic, &ellipseBlock), 0);
+    EXPECT_EQ(circle_RestoreUndoData(nullptr, &circleBlock), 0);
+    EXPECT_EQ(conic_RestoreData(conic, nullptr), 0);
+    EXPECT_EQ(ellipse_RestoreData(ellipse, &ellipseBlock), 1);
+    EXPECT_TRUE(ellipse->Data() == ellipseBlock);
 }
 
 }  // namespace

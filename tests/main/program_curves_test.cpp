@@ -6,10 +6,14 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_factory.h"
@@ -51,6 +55,60 @@ TEST(ProgramServices, DocumentsReadCurvesAsCurveClasses) {
     EXPECT_EQ(asLine->RefPts(1), Pt3D(1, 2, 3));
     ASSERT_NE(dynamic_cast<PointClass*>(readPoint.get()), nullptr);
     EXPECT_EQ(readPoint->RefPts(0), Pt3D(4, 5, 6));
+}
+
+TEST(ProgramServices, DocumentsReadCirclesConicsAndEllipses) {
+    TempDir dir;
+    AppSettingsScope app;
+    program_InstallServices();
+    CircleClass circle(Pt3D(1, 2, 3), 4.5);
+    ConicClass conic;
+    conic.SetSubType(CONIC_THREE_POINTS);
+    const Pt3D pts[3] = {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}};
+    conic.AssignPts(pts, 3);
+    conic.SetRhoValue(0.6);
+    ASSERT_EQ(conic.Update(), 1);
+    EllipseClass ellipse(Pt3D(0, 0, 1), Pt3D(3, 0, 0), Pt3D(0, 0, 1), 0, 180, 0.5, 2);
+    auto readCircle = ReadBack(circle, dir.file("circle"));
+    auto readConic = ReadBack(conic, dir.file("conic"));
+    auto readEllipse = ReadBack(ellipse, dir.file("ellipse"));
+    program_RemoveServices();
+    auto* c = dynamic_cast<CircleClass*>(readCircle.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->Data() == circle.Data());
+    auto* k = dynamic_cast<ConicClass*>(readConic.get());
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->Data() == conic.Data());
+    auto* e = dynamic_cast<EllipseClass*>(readEllipse.get());
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->Data() == ellipse.Data());
+}
+
+// Ellipses and conics build their exact kernel edges through the program's
+// wiring; the stand-in builds none, so their updates are refused without it.
+TEST(ProgramServices, AnalyticCurvesBuildTheirKernelEdges) {
+    AppSettingsScope app;
+    EllipseClass ellipse;
+    ellipse.SetSubType(ELLIPSE_PARALLELOGRAM);
+    const Pt3D corners[3] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}};
+    ellipse.AssignPts(corners, 3);
+    EXPECT_EQ(ellipse.Update(), 0);
+    program_InstallServices();
+    ASSERT_EQ(ellipse.Update(), 1);
+    EXPECT_EQ(GEI_GetCurveEdge(&ellipse).kind, tvk::TopoKind::edge);
+    double length = 0;
+    EXPECT_EQ(curve_Kernel().CurveLength(ellipse, 0.01, &length, 0, 1), 1);
+    EXPECT_NEAR(length, 9.688448220547675, 1e-9);  // the perimeter of the 2 by 1 ellipse
+    // A circle's edge is made when asked for, and its pieces come back as circles.
+    CircleClass circle(Pt3D(), 1.0);
+    EXPECT_FALSE(link_Services().HasKernelBody(circle));
+    kelList pieces;
+    GEI_SplitCurve(&circle, Pt3D(0, 1, 0), &pieces);
+    ASSERT_EQ(pieces.GetCount(), 1);
+    std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.GetAt(0)));
+    EXPECT_NE(dynamic_cast<CircleClass*>(piece.get()), nullptr);
+    program_RemoveServices();
+    EXPECT_EQ(ellipse.Update(), 0);
 }
 
 // Curves reach the kernel interface's curve calls, and the link code sees their edges.

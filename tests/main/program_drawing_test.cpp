@@ -6,9 +6,13 @@
 
 #include <QImage>
 
+#include <cmath>
+
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/view/view.h"
 #include "modeling/main/program_services.h"
@@ -75,6 +79,46 @@ TEST_F(ProgramDrawing, MarksPenWidthsAndArrows) {
     cp_Services().draw_Vector3D({10, 30, 0}, {1, 0, 0}, 50, 1);
     EXPECT_EQ(image.pixel(60, 139), kRed);
     EXPECT_EQ(image.pixel(118, 139), kRed);
+}
+
+// Non-white pixels within a square of half-width 1 about a pixel.
+int InkNear(const QImage& image, int x, int y) {
+    int ink = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            ink += image.pixel(x + dx, y + dy) != kWhite ? 1 : 0;
+    return ink;
+}
+
+TEST_F(ProgramDrawing, CirclesAndConicConstructionLinesReachThePort) {
+    CircleClass circle(Pt3D(50, 50, 0), 30);
+    circle.Draw(1);
+    EXPECT_GT(InkNear(image, 160, 99), 0);  // world (80, 50)
+    EXPECT_GT(InkNear(image, 100, 39), 0);  // world (50, 80)
+    EXPECT_EQ(InkNear(image, 100, 99), 0);  // not the centre
+
+    image.fill(Qt::white);
+    ConicClass conic;
+    conic.SetSubType(CONIC_THREE_POINTS);
+    const Pt3D pts[3] = {{10, 10, 0}, {90, 10, 0}, {50, 90, 0}};
+    conic.AssignPts(pts, 3);
+    conic.SetRhoValue(0.75);
+    ASSERT_EQ(conic.Update(), 1);  // through the kernel's conic edge
+    conic.Flags().displayOptions = 1;
+    conic.Draw(1);
+    EXPECT_GT(InkNear(image, 100, 99), 0);  // the shoulder at world (50, 50)
+    // The dashed construction line from (10, 10) to the slope control point:
+    // some of its pixels are drawn, some are gaps.
+    int drawn = 0, gaps = 0;
+    for (int i = 5; i < 75; ++i) {
+        const double x = 10 + 40 * i / 80.0, y = 10 + 80 * i / 80.0;
+        (image.pixel(static_cast<int>(std::lround(2 * x)), static_cast<int>(std::lround(199 - 2 * y))) !=
+                 kWhite
+             ? drawn
+             : gaps) += 1;
+    }
+    EXPECT_GT(drawn, 5);
+    EXPECT_GT(gaps, 5);
 }
 
 TEST_F(ProgramDrawing, PointMarkersReachThePort) {

@@ -137,6 +137,9 @@ class EntServices {
     virtual void gl_PointMarker(int /*style*/, const Pt3D& /*point*/) {}
     // draw_Vector3D: an arrow of a length from a point along a direction.
     virtual void draw_Vector3D(const Pt3D& /*start*/, const Pt3D& /*direction*/, double /*length*/) {}
+    // draw_DashedLine3D: a dashed line between two world points (construction lines
+    // of curves).
+    virtual void draw_DashedLine3D(const Pt3D& /*a*/, const Pt3D& /*b*/) {}
     // ui_DrawGuideLine: a dashed guide line between two points (extended to the
     // view's edges when asked), through the 2D window layer.
     virtual void ui_DrawGuideLine(const Pt3D& /*a*/, const Pt3D& /*b*/, bool /*extend*/) {}

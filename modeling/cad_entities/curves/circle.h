@@ -187,14 +187,16 @@ class CircleClass : public CurveClass {
     int16_t TangentPoints(Pt3D from, Pt3D* out, int16_t* count) override;
     void SplitAt(const Pt3D* points, int count, kelList* out) override;
 
-  private:
-    // The unit start direction in the plane, its quarter turn in the direction of
-    // travel, and the sweep in radians (negative sweeps run clockwise).
+    // The curve's frame: the unit start direction in the plane, its quarter turn in
+    // the direction of travel, and the sweep in radians (negative sweeps run
+    // clockwise). The curve is Center + Radius (u cos(|sweep| t) + v sin(|sweep| t)).
     struct Frame {
         Pt3D u, v;
         double sweep = 0.0;
     };
     Frame CurveFrame() const;
+
+  private:
     // The point at a parameter on the frame.
     Pt3D PointAt(const Frame& f, double t) const;
     // The derived fields of the current def points by subtype; false (nothing

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_factory.h"
@@ -12,10 +14,14 @@ void curve_RegisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_POINT, {[](int) { return std::make_unique<PointClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<LineClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_CIRCLE, {[](int) { return std::make_unique<CircleClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_CONIC, {[](int) { return std::make_unique<ConicClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_ELLIPSE, {[](int) { return std::make_unique<EllipseClass>(); }, {}});
 }
 
 void curve_UnregisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_POINT, {});
     DOC_RegisterEntityKind(ENT_LINE, {});
     DOC_RegisterEntityKind(ENT_CIRCLE, {});
+    DOC_RegisterEntityKind(ENT_CONIC, {});
+    DOC_RegisterEntityKind(ENT_ELLIPSE, {});
 }

@@ -1,0 +1,35 @@
+// A fixture for curves that reach the kernel: the recording entity services of
+// the curve tests, with the kernel interface's curve services and the edge
+// builders of circles, conics and ellipses installed for the test.
+#pragma once
+
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/curve_util.h"
+#include "tests/curves/curve_fakes.h"
+
+namespace torvex::test {
+
+class AnalyticKernelFixture : public CurveFixture {
+  protected:
+    void SetUp() override {
+        CurveFixture::SetUp();
+        acis_RegisterAnalyticCurves();
+    }
+    void TearDown() override {
+        acis_UnregisterAnalyticCurves();
+        CurveFixture::TearDown();
+    }
+
+  private:
+    CurveKernelScope kernel_{&acis_CurveKernel()};
+};
+
+inline void ExpectNearPt(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+}  // namespace torvex::test
