@@ -4,6 +4,7 @@
 #include "modeling/main/program_services.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QGuiApplication>
@@ -41,8 +42,17 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_windows.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_geometry.h"
+#include "modeling/display/window/window_status.h"
+#include "modeling/display/window/window_system.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/files/doc_model.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/txt.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_planes.h"
@@ -78,6 +88,12 @@
 
 namespace {
 
+// win_ActivateWindow (CurDrawWindow, 0): the current drawing window becomes the port.
+void ActivateCurrentDrawWindow() {
+    if (globals != nullptr)
+        win_ActivateWindow(globals->CurDrawWindow, 0);
+}
+
 // The link code's services: each method a built subsystem answers forwards to it;
 // the others keep the interface's defaults until their subsystem lands.
 class ProgramLinkServices : public LinkServices {
@@ -86,6 +102,7 @@ class ProgramLinkServices : public LinkServices {
     bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
     void Beep() override { win_Beep(7); }
+    void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
 };
 
 ProgramLinkServices g_linkServices;
@@ -110,6 +127,12 @@ class ProgramAppSettingsServices : public AppSettingsServices {
     std::string font_GetName(int16_t id) const override { return ::font_GetName(id); }
     int16_t font_Find(const std::string& name) const override { return ::font_Find(name.c_str()); }
     int16_t font_DefaultIndex() const override { return ::font_DefaultIndex(); }
+    bool CurrentViewWidth(double* width) const override {
+        if (gCurView == nullptr || width == nullptr)
+            return false;
+        *width = view_CurrentWidth();
+        return true;
+    }
 };
 
 ProgramAppSettingsServices g_appSettingsServices;
@@ -141,6 +164,13 @@ class ProgramEntServices : public ModelEntServices {
     Pt3D ViewNormal() const override { return view_CurrentNormal(); }
     double ViewWidth() const override { return view_CurrentWidth(); }
     EntRect ViewScreenRect() const override { return view_CurrentScreenRect(); }
+    // The drawing-window table and the render settings.
+    bool HasDrawWindow() const override {
+        TableWindowRecord* record = nullptr;
+        return win_GetCurrentWindow(&record);
+    }
+    int RenderMode() const override { return gRenderOptions != nullptr ? gRenderOptions->passMode : 1; }
+    bool RenderThinLines() const override { return gRenderOptions != nullptr && gRenderOptions->thinLines; }
 
     // ---- the drawing layer ----
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
@@ -275,6 +305,7 @@ class ProgramCPServices : public CPServices {
   public:
     CPView* CurrentView() const override { return gCurView; }
     CPView* WindowView() const override { return gWindowView; }
+    void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
 
     // ---- the drawing layer, through the current view ----
     void draw_PolyLine3D(const Pt3D* points, int count) override {
@@ -349,6 +380,31 @@ class ProgramWinServices : public WinServices {
     bool DialogKeyFilter(MSG* msg) override { return win_DialogKeyFilter(msg) != 0; }
     void DialogWindowCreated(HWND hwnd) override { win_RegisterDialogWindow(hwnd); }
     void DialogWindowDestroyed(HWND hwnd) override { win_UnregisterDialogWindow(hwnd); }
+
+    // ---- the drawing-window table ----
+    int16_t CreateDrawingWindow() override { return win_CreateDrawingWindow(0); }
+    void RememberWindowName(int16_t index) override {
+        TableWindowRecord* record = nullptr;
+        if (win_FindWindow(index, &record) && record->document)
+            keptName_ = record->document->spec;
+    }
+    void RestoreWindowName(int16_t index) override {
+        TableWindowRecord* record = nullptr;
+        if (!win_FindWindow(index, &record) || !record->document)
+            return;
+        record->document->spec.CopyFrom(keptName_);
+        win_UpdateTitle(index);
+    }
+    int16_t StatusBarIndex() override { return gStatusWindow; }
+    int16_t EditBarWindowIndex() override { return gEditBarWindow; }
+    void HoverWindow(int16_t index) override { win_ExpandOnlyWindow(index); }
+    void CaptionClick(int16_t index, int32_t x, int32_t y) override {
+        win_WindowOptionsMenu(index, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+    int RenderMode() override { return gRenderOptions != nullptr ? gRenderOptions->staticMode : 1; }
+
+  private:
+    FileSpec keptName_;
 };
 
 ProgramWinServices g_winServices;
@@ -406,6 +462,13 @@ class ProgramUndoServices : public UndoServices {
     }
     void ApplyViewKind(int32_t kind) override { view_ApplyViewKind(kind); }
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
+    // The drawing-window table keeps the changed mark and the window port.
+    void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+    bool DocumentHasFile() const override {
+        const DocModel* document = DOC_CurrentDocument();
+        return document != nullptr && document->spec.untitled == 0;
+    }
+    void ActivateCurrentWindow() override { ActivateCurrentDrawWindow(); }
 };
 
 ProgramUndoServices g_undoServices;
@@ -453,6 +516,43 @@ class ProgramShellServices : public ShellServices {
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
     void WorkPlaneMenuRefresh() override { cp_UpdateMenu(ActivePlane); }
+    // ---- the drawing-window table and the render settings ----
+    void DrawingTableClear() override { win_InitWindowTable(); }
+    void DrawingTableFree() override { win_DeleteAllWindows(); }
+    void RenderSettingsCreate() override { render_CreateOptions(); }
+    void RenderSettingsDelete() override { render_DestroyOptions(); }
+    void StatusBarCreateLower() override { win_CreateEditBarWindow(); }
+    int16_t CreateDrawingWindow(int16_t mode) override { return win_CreateDrawingWindow(mode); }
+    void ActivateWindow(int16_t index, int16_t mode) override { win_ActivateWindow(index, mode); }
+    bool CloseCurrentDrawingWindow() override {
+        return globals != nullptr && win_CloseDrawingWindow(globals->CurDrawWindow);
+    }
+    void CloseAllDrawingWindows() override { win_CloseAllDrawingWindows(); }
+    std::optional<std::string> CurrentWindowTitle() override {
+        TableWindowRecord* record = nullptr;
+        if (!win_GetCurrentWindow(&record))
+            return std::nullopt;
+        return win_WindowTitle(*record);
+    }
+    void RestoreWindowAfterTemplate(const std::string& title) override {
+        win_SetDocumentChanged(0);
+        if (globals != nullptr)
+            win_System().SetTitle(globals->CurDrawWindow, title);
+    }
+    int16_t FindWindowOfDocument(const std::string& path) override {
+        for (int16_t i = 0; i < gWindows.count; ++i) {
+            const TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
+            if (record->IsDrawingWindow() && record->document &&
+                STR_EqualNoCase(record->document->spec.FullPath().c_str(), path.c_str(), -1))
+                return record->Id();
+        }
+        return -1;
+    }
+    void BringWindowToFront(int16_t index) override {
+        win_ActivateWindow(index, 2);
+        win_WindowCommand(index, 1);
+    }
+    void RedrawAllWindows() override { win_RedrawAllWindows(1); }
     // ---- the Movie menu's journal commands ----
     void JournalCommand(int16_t item) override {
         switch (item) {
@@ -491,6 +591,32 @@ class ProgramViewHost : public ViewHost {
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
         shell_Services().MenuEnable(menu, item, enabled);
     }
+
+    // ---- the drawing-window table and the render settings ----
+    bool GetWindowSize(int16_t window, int16_t* width, int16_t* height) const override {
+        if (!win_FindWindow(window, nullptr))
+            return false;
+        view_GetWindowSize(window, nullptr, nullptr, width, height);
+        return true;
+    }
+    void StoreDocumentState() override {
+        TableWindowRecord* record = nullptr;
+        if (win_GetCurrentWindow(&record))
+            win_StoreDocumentState(record);
+    }
+    void SetDocumentChanged(bool changed) override { win_SetDocumentChanged(changed ? 1 : 0); }
+    void UpdateTitle(int16_t window) override { win_UpdateTitle(window); }
+    void SetScrollBar(int16_t bar, int16_t position) override {
+        if (globals != nullptr)
+            win_System().SetScrollBar(globals->CurDrawWindow, bar, position);
+    }
+    double ScreenPixelsPerInch() const override {
+        return win_System().PixelsPerInch(globals != nullptr ? globals->CurDrawWindow : -1);
+    }
+    void DrawStatusArea() override { win_DrawStatusArea(); }
+    void SetPort(int16_t window) override { win2d_SetPort(window); }
+    int StaticMode() const override { return gRenderOptions != nullptr ? gRenderOptions->staticMode : 1; }
+    int EyeClip() const override { return gRenderOptions != nullptr ? (gRenderOptions->eyeClip ? 1 : 0) : -1; }
 };
 
 ProgramViewHost g_viewHost;
@@ -555,9 +681,12 @@ void program_InstallServices() {
     Journal::SetBackend(&journal_File());
     // Dialog and owner-drawn windows answer through the dialog toolkit.
     win_SetDialogProcedures(win_DialogWndProc, win_OwnerDrawWndProc);
+    // The drawing windows hold the documents.
+    program_InstallWindows();
 }
 
 void program_RemoveServices() {
+    program_RemoveWindows();
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
     journal_SetServices(nullptr);

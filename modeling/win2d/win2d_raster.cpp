@@ -288,9 +288,11 @@ struct TextPainterState {
     uint32_t color = 0;
 };
 
+// Never destroyed: the window contexts, kept in a map that may outlive any
+// static made after it, end the painter as they go at exit.
 TextPainterState& TextState() {
-    static TextPainterState state;
-    return state;
+    static auto* state = new TextPainterState;
+    return *state;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/gl/gl_surface.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_dc.h"
@@ -132,6 +133,8 @@ class ProgramDemo : public ::testing::Test {
         }
         ASSERT_TRUE(state.Ok());
         program_InstallServices();
+        // The program draws in colour once its render settings exist.
+        render_CreateOptions();
         gl_SetServices(&glServices);
         draw_SetServices(&patterns);
         gl_Startup();
@@ -152,6 +155,7 @@ class ProgramDemo : public ::testing::Test {
         view_SetViews(nullptr, nullptr);
         draw_SetServices(nullptr);
         gl_SetServices(nullptr);
+        render_DestroyOptions();
         program_RemoveServices();
     }
 

@@ -35,6 +35,7 @@
 
 class EntData;
 class IniFile;
+class PageSetup;
 struct PageMetricsRecord;
 
 // Palette slots run from 1 to this number.
@@ -221,6 +222,13 @@ class AppSettings {
     std::array<int16_t, APP_PALETTE_SLOTS> PaletteIds;
     std::array<uint8_t, APP_PALETTE_SLOTS> PaletteShown;
     int16_t CurDrawWindow = -1;
+    // The current drawing window's document has changed since it was saved
+    // (a copy of the window record's flag, kept by the drawing-window table).
+    uint8_t DocumentChanged = 0;
+    // The current drawing window's page setup; null while no document is open.
+    PageSetup* CurrentPageSetup = nullptr;  // not owned
+    // Solids leave out the faces turned away from the viewer.
+    int16_t BackFaceCulling = 0;
     int16_t CurrentTool = APP_TOOL_SELECT;
     int16_t CurrentSubTool = 3;
     uint8_t CurrentToolOption = 0;

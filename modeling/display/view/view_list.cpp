@@ -134,12 +134,18 @@ int16_t view_MenuItemHandler(int16_t menu, int16_t item) {
 void view_UpdateViewMenu() {
     if (gWindowView == nullptr)
         return;
+    view_MarkViewMenu();
+    view_UpdateScrollBars();
+}
+
+void view_MarkViewMenu() {
+    if (gWindowView == nullptr)
+        return;
     ViewHost& host = view_Host();
     const int s = gWindowView->IsSubType();
     for (int16_t item = kItemFirstStandard; item <= kItemLastStandard; ++item)
         host.CheckMenuItem(VIEW_MENU, item, item - 2 == s);
     host.CheckMenuItem(VIEW_MENU, kItemNamedViews, s > 14);
-    view_UpdateScrollBars();
 }
 
 ViewClass* view_CreateStandardView(uint8_t subType, int16_t aerospace, const char* name) {

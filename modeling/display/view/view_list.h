@@ -47,6 +47,8 @@ int16_t view_MenuItemHandler(int16_t menu, int16_t item);
 // Checks the View menu item of gWindowView's standard view (item 2 + subtype;
 // item 18 for named and other views) and updates the scroll bars.
 void view_UpdateViewMenu();
+// The same menu marks without the scroll bars (which read the model's extents).
+void view_MarkViewMenu();
 // A new view with the standard camera of the subtype, sized to the current
 // window at the model start scale, appended to ViewList and made current.
 // Null (nothing changed) when it cannot be made or there is no ViewList.

@@ -1,0 +1,196 @@
+// The drawing-window table and the render settings behind the interfaces of
+// the layers below them (see program_windows.h).
+#include "modeling/main/program_windows.h"
+
+#include <string>
+
+#include "modeling/acis/acisid.h"
+#include "modeling/base/mem.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_records.h"
+#include "modeling/display/window/window_services.h"
+#include "modeling/display/window/window_status.h"
+#include "modeling/display/window/window_system.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_sections.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/windows/winservices.h"
+#include "modeling/windows/wintable.h"
+
+namespace {
+
+// The view command that fits the view to the model.
+constexpr int16_t kViewFit = 25;
+// The File menu's "Revert"-style item that follows whether the document has a file.
+constexpr int16_t kFileItemRevert = 7;
+// Palette slots of the trackball panel and of the Design Explorer.
+constexpr int kTrackballSlot = 12;
+constexpr int kExplorerSlot = 16;
+
+TableWindowRecord* CurrentRecord() {
+    TableWindowRecord* record = nullptr;
+    win_GetCurrentWindow(&record);
+    return record;
+}
+
+void ActivateCurrentWindow() {
+    if (globals != nullptr)
+        win_ActivateWindow(globals->CurDrawWindow, 0);
+}
+
+// The window table's questions to the layers above it that exist: the
+// shell's menu bar, message box and flags, the window layer's dialogs, and the
+// kernel's ids.
+class ProgramWindowServices : public WindowServices {
+  public:
+    void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
+        shell_Services().MenuEnable(menu, item, enabled);
+    }
+    void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
+        shell_Services().MenuCheck(menu, item, checked);
+    }
+    int MessageBox(int kind, const std::string& text, const std::string& title) override {
+        return app_MessageBox(kind, text, title) ? 1 : 0;
+    }
+    void ShowStatus(int /*kind*/, const std::string& text) override { DOC_Services().status(text); }
+    void LeaveCurrentTool() override { app_LeaveTool(); }
+    void SetQuit(bool quit) override { gQuit = quit ? 1 : 0; }
+    bool Quit() const override { return gQuit != 0; }
+    void ResetKernelIds() override { GEI_ResetIdCounter(); }
+    void CollapseAllDialogs() override { win_Services().CollapseAllDialogs(); }
+};
+
+ProgramWindowServices g_windowServices;
+
+// The render commands reach the current window and redraw through the views.
+class ProgramRenderServices : public RenderServices {
+  public:
+    EnvMapSettings* CurrentWindowEnvMap() override {
+        TableWindowRecord* record = CurrentRecord();
+        return record != nullptr ? &record->analysis.envMap : nullptr;
+    }
+    void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+    void RedrawCurrentView(uint8_t mode) override {
+        ActivateCurrentWindow();
+        if (gWindowView != nullptr)
+            view_Host().Redraw(*gWindowView, mode);
+    }
+    int16_t Culling() const override { return globals != nullptr ? globals->BackFaceCulling : 0; }
+    void SetCulling(int16_t value) override {
+        if (globals != nullptr)
+            globals->BackFaceCulling = value;
+    }
+    void HidePopupPalettes() override { win_WindowServices().ManagePopups(7); }
+    void HideDesignExplorer() override {
+        if (globals != nullptr)
+            win_ActivateWindow(globals->GetPaletteId(kExplorerSlot), 4);
+    }
+    void HideTrackball() override {
+        if (globals != nullptr)
+            win_ActivateWindow(globals->GetPaletteId(kTrackballSlot), 4);
+    }
+    void RedrawAllWindows() override { win_RedrawAllWindows(0); }
+};
+
+ProgramRenderServices g_renderServices;
+
+// The 2D drawing layer activates windows through the table and asks it for the bars.
+class ProgramWin2dServices : public Win2dServices {
+  public:
+    bool RenderSettingsExist() const override { return gRenderOptions != nullptr; }
+    int DisplayDepth() const override { return gRenderOptions != nullptr ? gRenderOptions->colorDepth : 8; }
+    void ActivateWindow(int16_t n, int16_t mode) override { win_ActivateWindow(n, mode); }
+    int16_t StatusWindowIndex() const override { return gStatusWindow; }
+    int16_t EditBarWindowIndex() const override { return gEditBarWindow; }
+};
+
+ProgramWin2dServices g_win2dServices;
+
+// The layer commands show the current layer in the status area and mark the document.
+class ProgramLayerCommandServices : public LayerCommandServices {
+  public:
+    void ViewCommand(int command) override {
+        if (gWindowView != nullptr)
+            gWindowView->DoCommand(static_cast<int16_t>(command));
+    }
+    void ShowLayerStatus(const std::string&) override { win_DrawStatusArea(); }
+    void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+};
+
+ProgramLayerCommandServices g_layerCommandServices;
+
+// The opening sections of a read document: its background colour and the fit.
+void ApplyOpeningSections(const DocHeaderRecord& header) {
+    if (header.backgroundSet != 0 && globals != nullptr)
+        win_System().SetBackground(globals->CurDrawWindow, Color8(header.red, header.green, header.blue));
+    if (header.zoomExtents != 0 && gWindowView != nullptr)
+        gWindowView->DoCommand(kViewFit);
+}
+
+// The document took a file: the window's title and changed mark follow.
+void DocumentAdopted(const FileSpec&) {
+    win_SetDocumentChanged(0);
+    win_WindowServices().EnableMenuItem(WIN_FILE_MENU, kFileItemRevert, false);
+}
+
+void RefreshAfterImport() {
+    if (globals == nullptr)
+        return;
+    win_StoreDocumentState(CurrentRecord());
+    win_UpdateTitle(globals->CurDrawWindow);
+    view_BuildViewMenu();
+    win_RefreshExplorerTree();
+}
+
+}  // namespace
+
+void program_InstallWindows() {
+    win_SetWindowServices(&g_windowServices);
+    render_SetServices(&g_renderServices);
+    win2d_SetServices(&g_win2dServices);
+    layer_SetCommandServices(&g_layerCommandServices);
+    MEM_SetMemoryStatusDisplay([] { win_ShowMemoryStatus(); });
+
+    DocServices doc = DOC_Services();
+    doc.newWindowForImport = [] { return win_CreateDrawingWindow(0) != -1; };
+    doc.applyOpeningSections = ApplyOpeningSections;
+    doc.documentAdopted = DocumentAdopted;
+    doc.refreshAfterImport = RefreshAfterImport;
+    doc.documentChanged = [] { return globals != nullptr && globals->DocumentChanged != 0; };
+    DOC_SetServices(doc);
+
+    DOC_SetSectionHandler(DOC_SECTION_PDF_OPTIONS, win_PdfOptionsSection());
+    DOC_SetSectionHandler(DOC_SECTION_RENDER_SETTINGS, win_AnalysisDisplaySection());
+    DOC_SetSectionHandler(DOC_SECTION_WINDOW_SETTINGS, win_PageSetupSection());
+}
+
+void program_RemoveWindows() {
+    for (DocSectionId id :
+         {DOC_SECTION_WINDOW_SETTINGS, DOC_SECTION_RENDER_SETTINGS, DOC_SECTION_PDF_OPTIONS})
+        DOC_SetSectionHandler(id, DOC_DefaultSectionHandler(id));
+    DocServices doc = DOC_Services();
+    doc.newWindowForImport = nullptr;
+    doc.applyOpeningSections = nullptr;
+    doc.documentAdopted = nullptr;
+    doc.refreshAfterImport = nullptr;
+    doc.documentChanged = nullptr;
+    DOC_SetServices(doc);
+    MEM_SetMemoryStatusDisplay(nullptr);
+    layer_SetCommandServices(nullptr);
+    win2d_SetServices(nullptr);
+    render_SetServices(nullptr);
+    win_SetWindowServices(nullptr);
+}
