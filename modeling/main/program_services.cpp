@@ -71,6 +71,7 @@
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/ui/native/dlgproc.h"
+#include "modeling/ui/native/nativemenu.h"
 #include "modeling/ui/native/ownerdraw.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
@@ -376,7 +377,9 @@ class ProgramWinServices : public WinServices {
     void LoadFonts() override { font_LoadFonts(); }
     void FreeLabels() override { win2d_FreeLabels(); }
 
-    // The dialog toolkit's keyboard filter and the list of dialog windows it serves.
+    // The program's accelerator table, the dialog toolkit's keyboard filter and
+    // the list of dialog windows it serves.
+    bool TranslateAccelerator(HWND frame, MSG* msg) override { return win_TranslateAccelerator(frame, msg) != 0; }
     bool DialogKeyFilter(MSG* msg) override { return win_DialogKeyFilter(msg) != 0; }
     void DialogWindowCreated(HWND hwnd) override { win_RegisterDialogWindow(hwnd); }
     void DialogWindowDestroyed(HWND hwnd) override { win_UnregisterDialogWindow(hwnd); }

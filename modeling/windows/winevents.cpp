@@ -95,14 +95,35 @@ void SendPlayed(const MSG& msg) {
     SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
+// A popup menu's recorded choice that the getter read before the popup was
+// opened: a popup opened while a message is dispatched records its choice
+// before that message is recorded, so the choice comes first when played. It
+// is kept for the popup until the next played message has been handled.
+struct KeptPopupChoice {
+    bool kept = false;
+    int32_t command = 0;
+    bool expires = false;
+};
+KeptPopupChoice gPopupChoice;
+
 void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window) {
+    if (gPopupChoice.expires)
+        gPopupChoice = KeptPopupChoice();
+    else if (gPopupChoice.kept)
+        gPopupChoice.expires = true;
     JournalEvent ev;
     if (!Journal::ReadEvent(&ev)) {
         LeaveJournalTime();
         return;
     }
-    if (ev.time == 0)
+    if (ev.time == 0) {
+        if (ev.lParam == JOURNAL_MENU_COMMAND) {
+            gPopupChoice.kept = true;
+            gPopupChoice.command = ev.message;
+            gPopupChoice.expires = false;
+        }
         return;
+    }
     WinServices& s = win_Services();
     // A menu command names no window (and its time is no message time): it
     // plays whether or not a drawing window is open.
@@ -151,8 +172,18 @@ WinEventState& win_EventState() {
     return gState;
 }
 
+bool win_TakePlayedPopupChoice(int32_t* command) {
+    if (!gPopupChoice.kept)
+        return false;
+    if (command)
+        *command = gPopupChoice.command;
+    gPopupChoice = KeptPopupChoice();
+    return true;
+}
+
 void win_ResetEventState() {
     LeaveJournalTime();
+    gPopupChoice = KeptPopupChoice();
     gState = WinEventState();
 }
 

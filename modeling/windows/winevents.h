@@ -75,6 +75,11 @@ void win_ResetEventState();
 // without a tool event.
 void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window, int16_t mode);
 
+// During playback: takes the recorded choice of a popup menu (a 22226 record
+// without time) that the getter read just before the message whose handling
+// opens that popup. False when there is none.
+bool win_TakePlayedPopupChoice(int32_t* command);
+
 // ButtonState after handling at most one pending mouse message; never waits.
 int16_t win_PollMouseButton();
 // The virtual key of a pending key press (removed), or 126; never waits.

@@ -14,6 +14,7 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/native/keluserobj.h"
 #include "modeling/ui/native/nativectl.h"
+#include "modeling/ui/native/nativemenu.h"
 #include "modeling/ui/native/ownerdraw.h"
 #include "modeling/ui/native/slidermap.h"
 #include "tests/windows/windows_fixture.h"
@@ -101,10 +102,13 @@ class TestDialog : public kelUserObj {
     std::function<void(int32_t, kelEvent*)> handler;
 };
 
-// The window services of the event-loop tests with the toolkit's filter and
-// dialog list behind them.
+// The window services of the event-loop tests with the toolkit's accelerator
+// table, keyboard filter and dialog list behind them.
 class NativeServices : public FakeServices {
   public:
+    bool TranslateAccelerator(HWND frame, MSG* msg) override {
+        return win_TranslateAccelerator(frame, msg) != 0;
+    }
     bool DialogKeyFilter(MSG* msg) override { return win_DialogKeyFilter(msg) != 0; }
     void DialogWindowCreated(HWND h) override { win_RegisterDialogWindow(h); }
     void DialogWindowDestroyed(HWND h) override { win_UnregisterDialogWindow(h); }
