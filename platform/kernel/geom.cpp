@@ -395,18 +395,7 @@ bool CurveEdge::bsplineData(BSplineRecord& out, double* first, double* last) con
     Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(toBSpline(m.curve, m.first, m.last));
     if (b.IsNull())
         return false;
-    if (b->IsPeriodic())
-        b->SetNotPeriodic();
-    out = BSplineRecord{};
-    out.degree = b->Degree();
-    out.rational = b->IsRational();
-    for (int i = 1; i <= b->NbPoles(); ++i) {
-        out.poles.push_back(toPoint3(b->Pole(i)));
-        out.weights.push_back(b->Weight(i));
-    }
-    TColStd_Array1OfReal flat(1, b->NbPoles() + b->Degree() + 1);
-    b->KnotSequence(flat);
-    out.knots.assign(flat.begin(), flat.end());
+    toRecord(b, out);
     if (first != nullptr)
         *first = b->FirstParameter();
     if (last != nullptr)

@@ -24,6 +24,7 @@
 
 #include "platform/kernel/body.h"
 #include "platform/kernel/core.h"
+#include "platform/kernel/mesh.h"
 #include "platform/kernel/ops.h"
 #include "platform/kernel/transforms.h"
 
@@ -221,5 +222,82 @@ struct TangentCircle {
 // picks (points near where it should touch each curve). Fails when the curves are not
 // planar or no such circle exists.
 Outcome circleTangentToThree(const CurveEdge* const curves[3], const Point3 picks[3], TangentCircle& out);
+
+// ---- ellipses and arcs --------------------------------------------------------------
+
+// An elliptical edge about `centre` in the plane square to `normal`, given by angles as
+// importers describe arcs and ellipses (built through the record makers above). Its
+// angle t is measured from `majorAxis` (whose length is the major radius) towards
+// normal x majorAxis: P(t) = centre + cos t majorAxis + ratio sin t (unit(normal) x
+// majorAxis). The edge runs from startAngle to endAngle (radians, end above start); a
+// span of 2 pi or more is the whole ellipse. Ratio 1 makes a circle. Fails for a ratio
+// not above 0, a zero normal or major axis, or a major axis along the normal.
+OpResult makeEllipseEdge(const Point3& centre, const Point3& normal, const Point3& majorAxis, double ratio,
+                         double startAngle, double endAngle);
+
+// The circle of a circular edge: an arc of a circle, or of an ellipse whose radius
+// ratio lies within 1e-5 of 1.
+struct ArcData {
+    Point3 centre;
+    double radius = 0.0;
+    // The end parameter less the start parameter (radians), or 360 when the edge's end
+    // points lie within 0.0001 of each other.
+    double sweep = 0.0;
+    Point3 normal;  // the circle's axis
+};
+// False for an edge that is not circular or a position out of range.
+bool arcData(const Body& body, int edge, ArcData& out);
+
+// ---- B-spline records ---------------------------------------------------------------
+
+// The parameter range of a valid record: its knots at the degree and at the pole count.
+bool bsplineRange(const BSplineRecord& record, double* low, double* high);
+// The part of the B-spline from t0 to t1 (t0 < t1, both inside its range); false for an
+// invalid record or range.
+bool trimBSpline(const BSplineRecord& record, double t0, double t1, BSplineRecord& out);
+// The same points run the other way: the parameter range [a, b] becomes [-b, -a].
+bool reverseBSpline(const BSplineRecord& record, BSplineRecord& out);
+
+// ---- planar wires -------------------------------------------------------------------
+
+// A sheet of one planar face bounded by the closed wire (the edges of the wire body,
+// joined in order), its normal on the side of `normal`. Fails for an open or non-planar
+// wire, or a normal square to the face's plane.
+OpResult coverPlanarWire(const Body& wire, const Point3& normal);
+
+// ---- curves on faces ----------------------------------------------------------------
+
+// The kind of a face's surface, as the wireframe asks it: cylinders count as cones.
+enum class SurfaceKind : int { none = 0, plane = 1, cone = 2, sphere = 3, torus = 4, spline = 5 };
+SurfaceKind faceSurfaceKind(const Body& body, int face);
+
+// How many points a curve of each kind is sampled with (2 at least).
+struct SampleCounts {
+    int straight = 2;
+    int ellipse = 32;
+    int spline = 42;
+    int of(EdgeCurveKind kind) const;
+};
+
+// A curve lying on a face, sampled at equal parameter steps, in model space.
+struct FaceCurve {
+    EdgeCurveKind kind = EdgeCurveKind::none;
+    std::vector<Point3> points;
+};
+
+// The isolines of a face: nu curves of constant u and nv of constant v, at equal
+// steps strictly inside the face's parameter box (the steps of a closed periodic
+// direction start at its seam), each cut to the pieces that lie on the face.
+Outcome faceIsolines(const Body& body, int face, int nu, int nv, const SampleCounts& counts,
+                     std::vector<FaceCurve>& out);
+// The same pieces as edges: a body of their edges, in the same order.
+OpResult faceIsolineEdges(const Body& body, int face, int nu, int nv);
+
+// The silhouette curves of a face in a parallel view along `direction`: where the
+// surface's normal is square to the direction, cut to the face. Cones, cylinders,
+// spheres and tori are solved in closed form; other curved faces take the outlines of
+// the hidden-line kit; planes have none.
+Outcome faceSilhouettes(const Body& body, int face, const Point3& direction, const SampleCounts& counts,
+                        std::vector<FaceCurve>& out);
 
 }  // namespace tvk::geom

@@ -125,59 +125,88 @@ OpResult makePolylineWire(std::span<const Point3> points, bool closed) {
     });
 }
 
+Handle(Geom_BSplineCurve) toGeomBSpline(const BSplineRecord& record, std::string* why) {
+    auto refuse = [&](const char* text) {
+        if (why != nullptr)
+            *why = text;
+        return Handle(Geom_BSplineCurve)();
+    };
+    const int degree = record.degree;
+    const int poles = static_cast<int>(record.poles.size());
+    if (degree < 1 || degree > Geom_BSplineCurve::MaxDegree())
+        return refuse("the degree is out of range");
+    if (poles < degree + 1)
+        return refuse("too few control points for the degree");
+    if (static_cast<int>(record.knots.size()) != poles + degree + 1)
+        return refuse("the knot count does not match");
+    if (record.rational && static_cast<int>(record.weights.size()) != poles)
+        return refuse("the weight count does not match");
+    for (std::size_t i = 0; i + 1 < record.knots.size(); ++i) {
+        if (!std::isfinite(record.knots[i]) || record.knots[i + 1] < record.knots[i])
+            return refuse("the knots are not in order");
+    }
+    const double lo = record.knots[static_cast<std::size_t>(degree)];
+    const double hi = record.knots[static_cast<std::size_t>(poles)];
+    if (!(hi > lo))
+        return refuse("the knots span no range");
+
+    TColgp_Array1OfPnt p(1, poles);
+    TColStd_Array1OfReal w(1, poles);
+    for (int i = 0; i < poles; ++i) {
+        const Point3& q = record.poles[static_cast<std::size_t>(i)];
+        if (!finitePoint(q))
+            return refuse("a control point is not a number");
+        p.SetValue(i + 1, gp_Pnt(q.x, q.y, q.z));
+        const double weight = record.rational ? record.weights[static_cast<std::size_t>(i)] : 1.0;
+        if (!(weight > 0.0) || !std::isfinite(weight))
+            return refuse("a weight is not positive");
+        w.SetValue(i + 1, weight);
+    }
+    // Distinct knots with their multiplicities; a knot deeper than the degree + 1 is
+    // not a B-spline the kernel accepts, and the kernel's check reports it.
+    std::vector<double> distinct;
+    std::vector<int> mults;
+    for (double k : record.knots) {
+        if (!distinct.empty() && k == distinct.back()) {
+            ++mults.back();
+        } else {
+            distinct.push_back(k);
+            mults.push_back(1);
+        }
+    }
+    TColStd_Array1OfReal knots(1, static_cast<int>(distinct.size()));
+    TColStd_Array1OfInteger m(1, static_cast<int>(mults.size()));
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        knots.SetValue(static_cast<int>(i) + 1, distinct[i]);
+        m.SetValue(static_cast<int>(i) + 1, mults[i]);
+    }
+    return record.rational ? new Geom_BSplineCurve(p, w, knots, m, degree) : new Geom_BSplineCurve(p, knots, m, degree);
+}
+
+void toRecord(const Handle(Geom_BSplineCurve)& curve, BSplineRecord& out) {
+    Handle(Geom_BSplineCurve) b = curve;
+    if (b->IsPeriodic()) {
+        b = Handle(Geom_BSplineCurve)::DownCast(b->Copy());
+        b->SetNotPeriodic();
+    }
+    out = BSplineRecord{};
+    out.degree = b->Degree();
+    out.rational = b->IsRational();
+    for (int i = 1; i <= b->NbPoles(); ++i) {
+        out.poles.push_back(toPoint3(b->Pole(i)));
+        out.weights.push_back(b->Weight(i));
+    }
+    TColStd_Array1OfReal flat(1, b->NbPoles() + b->Degree() + 1);
+    b->KnotSequence(flat);
+    out.knots.assign(flat.begin(), flat.end());
+}
+
 OpResult makeBSplineEdge(const BSplineRecord& record) {
     return guardedOp("B-spline", [&] {
-        const int degree = record.degree;
-        const int poles = static_cast<int>(record.poles.size());
-        if (degree < 1 || degree > Geom_BSplineCurve::MaxDegree())
-            return failedOp(Code::invalidArgument, "B-spline: the degree is out of range");
-        if (poles < degree + 1)
-            return failedOp(Code::invalidArgument, "B-spline: too few control points for the degree");
-        if (static_cast<int>(record.knots.size()) != poles + degree + 1)
-            return failedOp(Code::invalidArgument, "B-spline: the knot count does not match");
-        if (record.rational && static_cast<int>(record.weights.size()) != poles)
-            return failedOp(Code::invalidArgument, "B-spline: the weight count does not match");
-        for (std::size_t i = 0; i + 1 < record.knots.size(); ++i) {
-            if (!std::isfinite(record.knots[i]) || record.knots[i + 1] < record.knots[i])
-                return failedOp(Code::invalidArgument, "B-spline: the knots are not in order");
-        }
-        const double lo = record.knots[static_cast<std::size_t>(degree)];
-        const double hi = record.knots[static_cast<std::size_t>(poles)];
-        if (!(hi > lo))
-            return failedOp(Code::invalidArgument, "B-spline: the knots span no range");
-
-        TColgp_Array1OfPnt p(1, poles);
-        TColStd_Array1OfReal w(1, poles);
-        for (int i = 0; i < poles; ++i) {
-            const Point3& q = record.poles[static_cast<std::size_t>(i)];
-            if (!finitePoint(q))
-                return failedOp(Code::invalidArgument, "B-spline: a control point is not a number");
-            p.SetValue(i + 1, gp_Pnt(q.x, q.y, q.z));
-            const double weight = record.rational ? record.weights[static_cast<std::size_t>(i)] : 1.0;
-            if (!(weight > 0.0) || !std::isfinite(weight))
-                return failedOp(Code::invalidArgument, "B-spline: a weight is not positive");
-            w.SetValue(i + 1, weight);
-        }
-        // Distinct knots with their multiplicities; a knot deeper than the degree + 1 is
-        // not a B-spline the kernel accepts, and the kernel's check reports it.
-        std::vector<double> distinct;
-        std::vector<int> mults;
-        for (double k : record.knots) {
-            if (!distinct.empty() && k == distinct.back()) {
-                ++mults.back();
-            } else {
-                distinct.push_back(k);
-                mults.push_back(1);
-            }
-        }
-        TColStd_Array1OfReal knots(1, static_cast<int>(distinct.size()));
-        TColStd_Array1OfInteger m(1, static_cast<int>(mults.size()));
-        for (std::size_t i = 0; i < distinct.size(); ++i) {
-            knots.SetValue(static_cast<int>(i) + 1, distinct[i]);
-            m.SetValue(static_cast<int>(i) + 1, mults[i]);
-        }
-        Handle(Geom_BSplineCurve) curve = record.rational ? new Geom_BSplineCurve(p, w, knots, m, degree)
-                                                          : new Geom_BSplineCurve(p, knots, m, degree);
+        std::string why;
+        const Handle(Geom_BSplineCurve) curve = toGeomBSpline(record, &why);
+        if (curve.IsNull())
+            return failedOp(Code::invalidArgument, "B-spline: " + why);
         return edgeBody(curve, curve->FirstParameter(), curve->LastParameter(), "B-spline");
     });
 }

@@ -387,11 +387,55 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, Clo
 }
 
 Outcome distance(const Body& first, const Body& second, DistanceResult& out) {
-    if (shapeOf(first).IsNull() || shapeOf(second).IsNull()) {
+    return distance(first, -1, second, -1, out);
+}
+
+namespace {
+
+// A whole body, or one of its edges; null shape for an edge out of range.
+TopoDS_Shape partOf(const Body& body, int edge) {
+    if (edge < 0)
+        return shapeOf(body);
+    return edge < body.edgeCount() ? TopoDS_Shape(edgeAt(body, edge)) : TopoDS_Shape();
+}
+
+}  // namespace
+
+Outcome nearestPoint(const Body& body, int edge, const Point3& point, Point3& out, double& dist) {
+    const TopoDS_Shape part = partOf(body, edge);
+    if (part.IsNull())
+        return Outcome::failure(Code::invalidArgument, "an empty body has no nearest point");
+    if (!finitePoint(point))
+        return Outcome::failure(Code::invalidArgument, "the point has a coordinate that is not a number");
+    return guarded("nearest point", [&] {
+        BRepExtrema_DistShapeShape dss(BRepBuilderAPI_MakeVertex(toPnt(point)).Vertex(), part);
+        if (!dss.IsDone() || dss.NbSolution() < 1)
+            return Outcome::failure(Code::failed, "no nearest point found");
+        dist = dss.Value();
+        out = toPoint3(dss.PointOnShape2(1).XYZ());
+        return Outcome::success();
+    });
+}
+
+std::vector<int> tolerantEdges(const Body& body) {
+    std::vector<int> out;
+    guarded("tolerant edges", [&] {
+        for (int e = 0; e < body.edgeCount(); ++e) {
+            if (BRep_Tool::Tolerance(edgeAt(body, e)) > linearTolerance())
+                out.push_back(e);
+        }
+        return Outcome::success();
+    });
+    return out;
+}
+
+Outcome distance(const Body& first, int firstEdge, const Body& second, int secondEdge, DistanceResult& out) {
+    const TopoDS_Shape a = partOf(first, firstEdge), b = partOf(second, secondEdge);
+    if (a.IsNull() || b.IsNull()) {
         return Outcome::failure(Code::invalidArgument, "an empty body has no distance");
     }
     return guarded("distance", [&] {
-        BRepExtrema_DistShapeShape dss(shapeOf(first), shapeOf(second));
+        BRepExtrema_DistShapeShape dss(a, b);
         if (!dss.IsDone() || dss.NbSolution() < 1)
             return Outcome::failure(Code::failed, "no distance found");
         out.distance = dss.Value();

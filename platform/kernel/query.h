@@ -82,6 +82,8 @@ int countTopology(const Body& body, int kind);
 // True when every edge with a curve bounds two faces (or is a seam); a body made of one face without
 // edges (a full sphere, a torus) is closed; a body without faces is not.
 bool isClosed(const Body& body);
+// The edges whose tolerance exceeds the session's linear tolerance, by position.
+std::vector<int> tolerantEdges(const Body& body);
 
 // The nearest point of the body's faces to a point. `face` selects one face by position (-1: all
 // faces); the first of equally near faces in list order wins, and a distance of 0 ends the search.
@@ -100,6 +102,10 @@ struct DistanceResult {
     Point3 onFirst, onSecond;
 };
 Outcome distance(const Body& first, const Body& second, DistanceResult& out);
+// The same between parts of bodies: a whole body (edge -1) or one of its edges.
+Outcome distance(const Body& first, int firstEdge, const Body& second, int secondEdge, DistanceResult& out);
+// The point of a body (edge -1) or of one of its edges nearest to a point, with its distance.
+Outcome nearestPoint(const Body& body, int edge, const Point3& point, Point3& out, double& distance);
 
 // A ray (origin, direction) against the body's faces. Hits are sorted by their ray parameter (ties in
 // face order); a hit on a face boundary (an edge or a vertex) is listed for each face it touches, with
