@@ -28,6 +28,10 @@ class AcisServices {
     virtual EntData* Solid_FindFeatureLink(EntData* /*solid*/, tvk::Id /*edgeId*/) { return nullptr; }
     // Drops the facets the mesh manager keeps for a body that is being deleted.
     virtual void DeleteBodyFacets(const tvk::Body& /*body*/) {}
+    // The display mode of curves made from kernel edges: the Display preferences'
+    // curve setting (kelDisplayPrefsGroup::GetTypeSetting, kind 1); 2 while no
+    // preferences exist.
+    virtual int CurveDisplaySetting() { return 2; }
 };
 
 // The installed services (a default instance when none is installed). The caller

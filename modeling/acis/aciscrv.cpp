@@ -147,6 +147,27 @@ int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out) {
     return 1;
 }
 
+int16_t GEI_MakeCurveWire(EntData* entity, tvk::BodyPtr* out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (entity == nullptr)
+        return 0;
+    const int32_t type = entity->Type();
+    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
+        return 0;
+    const CurveEdgeBuilder builder = Builders()[static_cast<std::size_t>(type)];
+    if (builder == nullptr)
+        return 0;
+    KernelObject edge;
+    tvk::BodyPtr wire;
+    builder(entity, 1, &edge, &wire);
+    if (!wire)
+        return 0;
+    *out = std::move(wire);
+    return 1;
+}
+
 KernelObject GEI_GetOrMakeCurveBody(EntData* curve) {
     KernelObject object = GEI_GetBody(curve);
     if (object)

@@ -51,6 +51,9 @@ int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tv
 // A new kernel edge for the entity from the builder of its type (points have
 // none); nothing is stored on the entity. 1 and *out set, or 0 and *out empty.
 int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out);
+// A new wire body holding the entity's edge (or edges) from the builder of its type;
+// nothing is stored on the entity. 1 and *out set, or 0 and *out null.
+int16_t GEI_MakeCurveWire(EntData* entity, tvk::BodyPtr* out);
 // The curve's kernel object, built and stored first when it holds none; empty
 // when none can be built (nothing is stored then).
 KernelObject GEI_GetOrMakeCurveBody(EntData* curve);

@@ -1,7 +1,9 @@
 // Bodies: indexing a shape into the lists the program sees, and the body's accessors.
 #include "platform/kernel/body.h"
 
+#include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -77,6 +79,20 @@ int Body::Topology::edgePositionOf(const TopoDS_Shape& edge) const {
 int Body::Topology::vertexPositionOf(const TopoDS_Shape& vertex) const {
     const int i = allVertices.FindIndex(vertex);
     return i > 0 ? vertexPosition[i - 1] : -1;
+}
+
+const std::vector<Bnd_Box>& Body::Topology::faceBoxes() const {
+    std::call_once(boxesMade_, [this] {
+        faceBoxes_.resize(faces.size());
+        for (size_t f = 0; f < faces.size(); ++f) {
+            try {
+                BRepBndLib::Add(faces[f], faceBoxes_[f], /*useTriangulation=*/false);
+            } catch (const Standard_Failure&) {
+                faceBoxes_[f].SetWhole();  // no bound known: the face is always searched
+            }
+        }
+    });
+    return faceBoxes_;
 }
 
 std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {

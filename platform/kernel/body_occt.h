@@ -5,6 +5,7 @@
 // vertices, in the order the program sees them.
 #pragma once
 
+#include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -15,6 +16,7 @@
 #include <gp_XYZ.hxx>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/kernel/body.h"
@@ -45,10 +47,18 @@ struct Body::Topology {
     std::vector<std::array<int, 2>> edgeVertices;
     std::vector<std::vector<int>> vertexEdges;
 
+    // The box of every face (by position), made on first use: the nearest-point
+    // search passes over faces whose box lies farther than the best answer so far.
+    const std::vector<Bnd_Box>& faceBoxes() const;
+
     // The position of a face, edge or vertex (orientation ignored), or -1.
     int facePositionOf(const TopoDS_Shape& face) const;
     int edgePositionOf(const TopoDS_Shape& edge) const;
     int vertexPositionOf(const TopoDS_Shape& vertex) const;
+
+  private:
+    mutable std::once_flag boxesMade_;
+    mutable std::vector<Bnd_Box> faceBoxes_;
 };
 
 // Indexes a shape. The shape is kept as given (the caller hands over a result nobody

@@ -95,6 +95,8 @@ OpResult makeCircleEdge(const CircleRecord& record);
 // A wire of one exact ellipse or elliptic arc edge; fails for a radius below 1e-6, a
 // zero normal, a major axis along the normal, or an empty range.
 OpResult makeEllipseEdge(const EllipseRecord& record);
+// A wire body of one edge of a body (by position), sharing its geometry.
+OpResult edgeWire(const Body& body, int edge);
 
 // ---- a prepared curve edge ----------------------------------------------------------
 

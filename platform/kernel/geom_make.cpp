@@ -231,4 +231,10 @@ OpResult combineWires(std::span<const BodyPtr> wires) {
     });
 }
 
+OpResult edgeWire(const Body& body, int edge) {
+    if (edge < 0 || edge >= body.edgeCount())
+        return failedOp(Code::invalidArgument, "edge wire: no edge at that position");
+    return guardedOp("edge wire", [&] { return wireBody(edgeAt(body, edge), "edge wire"); });
+}
+
 }  // namespace tvk::geom

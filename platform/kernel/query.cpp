@@ -345,39 +345,86 @@ bool isClosed(const Body& body) {
 Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, ClosestPoint& out) {
     if (face != -1 && !validFace(body, face))
         return noFace();
+    const int one[1] = {face};
+    return closestPointOnFaces(body, point, face == -1 ? std::span<const int>() : std::span<const int>(one), out);
+}
+
+namespace {
+
+// The distance from a point to a box (0 inside it); 0 for a box without bounds.
+double boxDistance(const Bnd_Box& box, const gp_Pnt& p) {
+    if (box.IsVoid())
+        return 1e300;
+    if (box.IsWhole() || box.IsOpen())
+        return 0.0;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const double dx = std::max({x0 - p.X(), 0.0, p.X() - x1});
+    const double dy = std::max({y0 - p.Y(), 0.0, p.Y() - y1});
+    const double dz = std::max({z0 - p.Z(), 0.0, p.Z() - z1});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces, ClosestPoint& out) {
+    for (int f : faces) {
+        if (!validFace(body, f))
+            return noFace();
+    }
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
     if (!finitePoint(point))
         return Outcome::failure(Code::invalidArgument, "the point has a coordinate that is not a number");
     return guarded("closest point", [&] {
-        const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(toPnt(point));
+        const gp_Pnt where = toPnt(point);
+        const std::vector<Bnd_Box>& boxes = body.topology().faceBoxes();
+        // The candidates nearest box first; each box is a lower bound of its face's distance.
+        struct Candidate {
+            double bound;
+            int face;
+        };
+        std::vector<Candidate> candidates;
+        if (faces.empty()) {
+            candidates.reserve(static_cast<size_t>(body.faceCount()));
+            for (int f = 0; f < body.faceCount(); ++f)
+                candidates.push_back({boxDistance(boxes[static_cast<size_t>(f)], where), f});
+        } else {
+            for (int f : faces)
+                candidates.push_back({boxDistance(boxes[static_cast<size_t>(f)], where), f});
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return a.bound < b.bound || (a.bound == b.bound && a.face < b.face);
+        });
+        const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(where);
         double best = 1e12;
         bool found = false;
         ClosestPoint result;
-        for (int f = 0; f < body.faceCount(); ++f) {
-            if (face != -1 && f != face)
+        for (const Candidate& c : candidates) {
+            // Nothing farther can win; an equally near face wins only when it comes first in list order.
+            if (c.bound > best)
+                break;
+            if (found && c.bound == best && c.face > result.face)
                 continue;
-            const TopoDS_Face& tf = faceAt(body, f);
+            const TopoDS_Face& tf = faceAt(body, c.face);
             BRepExtrema_DistShapeShape dss(probe, tf);
             if (!dss.IsDone() || dss.NbSolution() < 1)
                 continue;  // a face the solver cannot handle is skipped
             const double d = dss.Value();
-            if (!(d < best))
+            if (!(d < best || (d == best && c.face < result.face)))
                 continue;
             best = d;
             found = true;
             const gp_Pnt p = dss.PointOnShape2(1);
             result.point = toPoint3(p.XYZ());
             result.distance = d;
-            result.face = f;
-            result.faceId = body.faceId(f);
+            result.face = c.face;
+            result.faceId = body.faceId(c.face);
             if (dss.SupportTypeShape2(1) == BRepExtrema_IsInFace) {
                 dss.ParOnFaceS2(1, result.u, result.v);
             } else {
                 uvOfPoint(tf, p, result.u, result.v);
             }
-            if (d == 0.0)
-                break;
         }
         if (!found)
             return Outcome::failure(Code::failed, "no face gave a nearest point");

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ struct ClosestPoint {
     Id faceId = kNoId;
 };
 Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, ClosestPoint& out);
+// The same over the faces at the given positions (empty: every face), with the same
+// tie rule: the first in list order of equally near faces wins. Faces whose box lies
+// farther than the best answer so far are passed over.
+Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces, ClosestPoint& out);
 
 // Minimum distance between two bodies, with the nearest points on each.
 struct DistanceResult {

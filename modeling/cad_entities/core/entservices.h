@@ -161,6 +161,17 @@ class EntServices {
     virtual Pt3D ScreenToWorld(int /*x*/, int /*y*/) const { return Pt3D(); }
     // The current view's viewing direction ("Ref Pt" minus "Eye Pt"); false without a view.
     virtual bool CurrentViewDirection(Pt3D* /*direction*/) const { return false; }
+    // draw_Point3D: a point mark at a world point inside the current view's screen rectangle.
+    virtual void draw_Point3D(const Pt3D& /*point*/) {}
+    // The Select preferences' selection colour.
+    virtual Color8 SelectColor() const { return Color8(255, 0, 0); }
+    // The current view's camera: eye and reference point ("Eye Pt", "Ref Pt") and the
+    // absolute difference of its two depth values; false without a view.
+    virtual bool CurrentViewCamera(Pt3D* /*eye*/, Pt3D* /*reference*/, double* /*depthRange*/) const {
+        return false;
+    }
+    // ViewClass::ViewToWorld of the current view; false without a view.
+    virtual bool ViewToWorld(const Pt3D& /*view*/, Pt3D* /*world*/) const { return false; }
     // The drawn-something flag of the application state, set by entities that drew.
     virtual void SetDrewSomething() {}
     // The preferences' highlight suppression: no selection marks when true.
@@ -206,6 +217,23 @@ class EntServices {
     virtual bool eps_Arc(const Pt3D& /*center*/, double /*radius*/, double /*startAngle*/, double /*endAngle*/) {
         return false;
     }
+
+    // The kind bits of a pick request (0x01 and 0x20 vertices, 0x04, 0x08 and 0x20 faces).
+    virtual uint32_t PickRequestKinds(const PickRequest* /*request*/) const { return 0; }
+    // The definition-point hit test run over the given points in place of the
+    // entity's own definition points.
+    virtual int Selection_HitTestPoints(EntData& /*e*/, const Pt3D* /*points*/, int /*count*/,
+                                        PickRequest* /*req*/, PickHit* /*hit*/, void* /*data*/) {
+        return 0;
+    }
+    // Sets the hit kind byte of a pick result (4 a vertex, 6 a face).
+    virtual void Selection_SetHitKind(PickHit* /*hit*/, int /*kind*/) {}
+    // A face hit on a kernel body: hit kind 6, the entity, u and v of the first face
+    // hit in the extra record, the hit points (at most 10) and the ids of every face
+    // hit, in ray order.
+    virtual void Selection_StoreFaceHits(PickHit* /*hit*/, EntData& /*e*/, double /*u*/, double /*v*/,
+                                         const Pt3D* /*points*/, int /*pointCount*/, const int32_t* /*ids*/,
+                                         int /*idCount*/) {}
 
     // ---- snap service, kernel, solids, fonts ----
     // SCData::EntitySnapKind: the snap data of an entity, or null.
