@@ -303,6 +303,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
         new QMessageBox(icon, qwin_FromCp1252(caption), qwin_FromCp1252(text),
                         buttons, qwin_OuterWidget(owner));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (type & MB_TASKMODAL)
+        box->setWindowModality(Qt::ApplicationModal);
+    if (type & MB_TOPMOST)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     bool done = false;
     QObject::connect(box, &QMessageBox::finished, [&done]() {
         done = true;

@@ -302,3 +302,5 @@ inline constexpr UINT MB_ICONHAND = 0x00000010;
 inline constexpr UINT MB_ICONQUESTION = 0x00000020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 inline constexpr UINT MB_ICONINFORMATION = 0x00000040;
+inline constexpr UINT MB_TASKMODAL = 0x00002000;  // every window of the program waits for the box
+inline constexpr UINT MB_TOPMOST = 0x00040000;    // the box stays above all windows
