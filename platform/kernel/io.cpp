@@ -4,10 +4,15 @@
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_Face.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
+#include <BRep_Tool.hxx>
 #include <BinTools.hxx>
 #include <BinTools_FormatVersion.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <bit>
@@ -189,25 +194,108 @@ bool readIds(Reader& r, std::vector<Id>& ids, size_t expected) {
     return true;
 }
 
-// BRepCheck of every distinct edge and face on its own: an edge's curves, their
-// ranges and their agreement; a face's surface and wires. What it reports first
-// is named. The other checks cost more than reading the shape (a vertex against
-// every curve through it, wires against each other within a face, a shell's
-// closure) and are the validity query's to make, not the reader's.
+// The parameter domain a face's surface allows, by direction: at most one period
+// on a periodic surface, the surface's own bounds on a bounded one (with a slack
+// for the tolerances they are drawn with), anything on an unbounded one.
+struct SurfaceDomain {
+    bool periodic[2] = {false, false};
+    double period[2] = {0, 0};
+    bool bounded[2] = {false, false};
+    double low[2] = {0, 0};
+    double high[2] = {0, 0};
+
+    explicit SurfaceDomain(const Geom_Surface& s) {
+        s.Bounds(low[0], high[0], low[1], high[1]);
+        periodic[0] = s.IsUPeriodic();
+        periodic[1] = s.IsVPeriodic();
+        period[0] = periodic[0] ? s.UPeriod() : 0.0;
+        period[1] = periodic[1] ? s.VPeriod() : 0.0;
+        for (int d = 0; d < 2; ++d)
+            bounded[d] = !Precision::IsInfinite(low[d]) && !Precision::IsInfinite(high[d]);
+    }
+    bool Unlimited() const { return !periodic[0] && !periodic[1] && !bounded[0] && !bounded[1]; }
+    bool Holds(int d, double lo, double hi) const {
+        if (periodic[d])
+            return hi - lo <= period[d] * (1 + 1e-6) + 1e-3;
+        if (!bounded[d])
+            return true;
+        const double slack = 1e-3 * (high[d] - low[d]) + 1e-7;
+        return lo >= low[d] - slack && hi <= high[d] + slack;
+    }
+};
+
+// BRepCheck of every distinct edge and face on its own (an edge's curves, their
+// ranges and their agreement; a face's surface and wires), and every face's
+// parameter domain: what the bounding box and the mass integrations walk. 2D
+// curves far outside a periodic surface's first period pass every check of an
+// edge on its own, yet make those walks go on without end. The domain is sampled
+// at the ends and the middle of each edge's 2D curve, which finds such faults
+// (they are off by orders of magnitude) at a fraction of the cost of exact bounds.
+// What is found first is named. The other checks cost more than reading the
+// shape (a vertex against every curve through it, wires against each other
+// within a face, a shell's closure) and are the validity query's to make.
 std::string firstFault(const TopoDS_Shape& shape) {
-    for (const TopAbs_ShapeEnum kind : {TopAbs_EDGE, TopAbs_FACE}) {
-        TopTools_IndexedMapOfShape parts;
-        TopExp::MapShapes(shape, kind, parts);
-        for (int i = 1; i <= parts.Extent(); ++i) {
-            Handle(BRepCheck_Result) check;
-            if (kind == TopAbs_EDGE)
-                check = new BRepCheck_Edge(TopoDS::Edge(parts(i)));
-            else
-                check = new BRepCheck_Face(TopoDS::Face(parts(i)));
-            for (const BRepCheck_Status status : check->Status()) {
-                if (status != BRepCheck_NoError)
-                    return "BRepCheck status " + std::to_string(static_cast<int>(status));
+    auto edgeFault = [](const TopoDS_Edge& edge) -> std::string {
+        const Handle(BRepCheck_Result) check = new BRepCheck_Edge(edge);
+        for (const BRepCheck_Status status : check->Status()) {
+            if (status != BRepCheck_NoError)
+                return "BRepCheck status " + std::to_string(static_cast<int>(status)) + " on an edge";
+        }
+        return {};
+    };
+    TopTools_MapOfShape checkedEdges;
+    TopTools_MapOfShape checkedFaces;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        if (!checkedFaces.Add(face))
+            continue;
+        const Handle(BRepCheck_Result) check = new BRepCheck_Face(face);
+        for (const BRepCheck_Status status : check->Status()) {
+            if (status != BRepCheck_NoError)
+                return "BRepCheck status " + std::to_string(static_cast<int>(status)) + " on a face";
+        }
+        TopLoc_Location where;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+        if (surface.IsNull())
+            return "a face has no surface";
+        const SurfaceDomain domain(*surface);
+        double lo[2] = {0, 0}, hi[2] = {0, 0};
+        bool sampled = false;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (checkedEdges.Add(edge)) {
+                const std::string fault = edgeFault(edge);
+                if (!fault.empty())
+                    return fault;
             }
+            if (domain.Unlimited())
+                continue;
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+            if (curve.IsNull())
+                continue;
+            for (const double t : {first, 0.5 * (first + last), last}) {
+                const gp_Pnt2d uv = curve->Value(t);
+                const double at[2] = {uv.X(), uv.Y()};
+                for (int d = 0; d < 2; ++d) {
+                    if (!std::isfinite(at[d]))
+                        return "a face's parameters are not finite";
+                    lo[d] = sampled ? std::min(lo[d], at[d]) : at[d];
+                    hi[d] = sampled ? std::max(hi[d], at[d]) : at[d];
+                }
+                sampled = true;
+            }
+        }
+        if (sampled && !(domain.Holds(0, lo[0], hi[0]) && domain.Holds(1, lo[1], hi[1])))
+            return "a face's parameters lie outside its surface";
+    }
+    // Edges on no face (wires, loose edges).
+    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (checkedEdges.Add(edge)) {
+            const std::string fault = edgeFault(edge);
+            if (!fault.empty())
+                return fault;
         }
     }
     return {};

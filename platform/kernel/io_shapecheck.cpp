@@ -99,11 +99,13 @@ class Walk {
   private:
     size_t left() const { return static_cast<size_t>(end_ - p_); }
 
-    bool fail(const std::string& what) {
+    // Kept out of line so that the checks on the way stay small enough to inline.
+    [[gnu::cold, gnu::noinline]] bool fail(const std::string& what) {
         if (error_.empty())
             error_ = what + " at byte " + std::to_string(p_ - begin_);
         return false;
     }
+    [[gnu::cold, gnu::noinline]] bool fail(const char* what) { return fail(std::string(what)); }
 
     // ------------------------------------------------------------ plain fields
     bool byte(uint8_t& v) {
