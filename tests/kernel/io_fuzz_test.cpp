@@ -70,34 +70,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 #else
-// The corpus: payloads of real bodies ("seed_"), which must read, and inputs found
-// by fuzzing, which must be refused (with a message, the document's next block
-// still readable) or read without harm.
+// The corpus: payloads of real bodies ("seed_"), which must read and answer the
+// queries, and inputs found by fuzzing (named for what they did to the unchecked
+// reader), which must be refused before any query could hang on them, with a
+// message, the document's next block still readable.
 TEST(KernelBlockCorpus, EveryInputIsReadOrRefusedSafely) {
     const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/kernel_fuzz";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     const tvk::OpResult sphere = tvk::makeSphere({1, 2, 3}, 2);
     ASSERT_TRUE(sphere.ok());
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(tvk::writeBlock({sphere.body.get()}, good).ok());
     int seeds = 0;
     int found = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const bool read = ReadOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         if (entry.path().filename().string().rfind("seed_", 0) == 0) {
-            EXPECT_TRUE(read) << entry.path();
+            EXPECT_TRUE(ReadOne(data, bytes.size())) << entry.path();
             ++seeds;
             continue;
         }
         ++found;
-        if (read)
-            continue;
-        // A refused block names what is wrong and can be stepped over: the block
-        // after it in the same document still reads.
-        std::vector<uint8_t> two = blockAround(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        // Refused, naming what is wrong, and stepped over: the block after it in
+        // the same document still reads.
+        std::vector<uint8_t> two = blockAround(data, bytes.size());
         const size_t first = two.size();
-        std::vector<uint8_t> good;
-        ASSERT_TRUE(tvk::writeBlock({sphere.body.get()}, good).ok());
         two.insert(two.end(), good.begin(), good.end());
         std::vector<tvk::BodyPtr> bodies;
         size_t consumed = 0;
