@@ -3,6 +3,7 @@
 // lands, and its removal in reverse order in program_RemoveServices.
 #include "modeling/main/program_services.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -252,8 +253,25 @@ class ProgramEntServices : public ModelEntServices {
         ::win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y), text);
     }
 
-    // ---- the kernel's facets ----
+    // ---- the kernel's facets and wireframe ----
     void acis_DropCachedFacets(EntData& entity) override { GEI_DeleteBodyFacets(&entity); }
+    void draw_Point3D(const Pt3D& point) override { ::draw_Point3D(point); }
+    // The camera of the current view; the depth values are the view box's near and far z.
+    bool CurrentViewCamera(Pt3D* eye, Pt3D* reference, double* depthRange) const override {
+        if (gCurView == nullptr)
+            return false;
+        const ViewData& v = gCurView->Data();
+        *eye = v.eye;
+        *reference = v.reference;
+        *depthRange = std::fabs(v.viewMax.z - v.viewMin.z);
+        return true;
+    }
+    bool ViewToWorld(const Pt3D& view, Pt3D* world) const override {
+        if (gCurView == nullptr)
+            return false;
+        *world = gCurView->ViewToWorld(view);
+        return true;
+    }
 };
 
 ProgramEntServices g_entServices;

@@ -1,17 +1,21 @@
-// The kernel's facets behind the program's wiring: the entity model's facet drop
-// (a display-mode change) and the body link's deletion reach the mesh manager's
-// cache, and the raw-triangle export writes the model's bodies.
+// The kernel's facets and wireframe behind the program's wiring: the entity model's
+// facet drop (a display-mode change) and the body link's deletion reach the mesh
+// manager's cache, the raw-triangle export writes the model's bodies, and
+// silhouettes follow the current view.
 #include "modeling/main/program_services.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
+#include "modeling/acis/acisdraw.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/display/view/view.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
 #include "platform/kernel/primitives.h"
@@ -81,6 +85,28 @@ TEST_F(ProgramFacets, RawTriangleExportWritesTheVisibleBodies) {
     std::getline(in, line);
     EXPECT_EQ(line, "BODY 1 12");
     EXPECT_NE(shown.find("12"), std::string::npos) << shown;
+}
+
+TEST_F(ProgramFacets, SilhouettesFollowTheCurrentView) {
+    AppSettingsScope app;
+    ViewClass front;
+    front.SetScreenExtents(0, 0, 400, 400);
+    front.SetStandardView(2, 0);  // looking along +y
+    view_SetViews(&front, &front);
+    FakeBodyEntity sphere(ENT_SOLID);
+    GEI_ReplaceBody(&sphere, KernelObject::OfBody(tvk::makeSphere({0, 0, 0}, 2).body), false);
+    sphere.silhouette = 101;
+    GEI_DrawWire(sphere.object, nullptr, &sphere);
+    view_SetViews(nullptr, nullptr);
+    // One polyline of 32 points: the circle square to the view.
+    const std::vector<float>& buffer = sphere.polylines;
+    ASSERT_EQ(buffer.size(), 2u + 3 * 32);
+    EXPECT_EQ(buffer[0], 1.0f);
+    EXPECT_EQ(buffer[1], 32.0f);
+    for (size_t i = 2; i < buffer.size(); i += 3) {
+        EXPECT_NEAR(buffer[i + 1], 0.0f, 1e-6);
+        EXPECT_NEAR(std::hypot(buffer[i], buffer[i + 2]), 2.0, 1e-5);
+    }
 }
 
 }  // namespace
