@@ -2,7 +2,6 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeSegment.hxx>
 #include <GeomConvert.hxx>
@@ -12,7 +11,10 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <cmath>
 #include <string>
@@ -35,12 +37,20 @@ double distance(const Point3& a, const Point3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
+// A wire of one edge, closed when the edge starts and ends at one vertex. Built
+// directly: the general wire maker's vertex maps cost more than the edge itself.
 OpResult wireBody(const TopoDS_Edge& edge, const char* what) {
-    BRepBuilderAPI_MakeWire wire(edge);
-    if (!wire.IsDone())
+    if (edge.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the edge makes no wire");
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    builder.Add(wire, edge);
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last);
+    wire.Closed(!first.IsNull() && first.IsSame(last));
     OpResult r;
-    r.body = makeBody(wire.Wire());
+    r.body = makeBody(wire);
     return r;
 }
 

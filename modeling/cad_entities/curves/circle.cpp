@@ -41,8 +41,8 @@ CircleClass::CircleClass() {
 
 CircleClass::CircleClass(const Pt3D& center, double radius) : CircleClass() {
     SetSubType(CIRCLE_CENTER_POINT);
-    data_.center = center;
-    data_.radius = radius;
+    Edit().center = center;
+    Edit().radius = radius;
     const Pt3D pts[2] = {center, center + data_.xAxis * radius};
     AssignPts(pts, 2);
     Update();
@@ -50,8 +50,8 @@ CircleClass::CircleClass(const Pt3D& center, double radius) : CircleClass() {
 
 CircleClass::CircleClass(const Pt3D& center, double radius, const Pt3D& normal) : CircleClass() {
     SetSubType(CIRCLE_CENTER_POINT);
-    data_.center = center;
-    data_.radius = radius;
+    Edit().center = center;
+    Edit().radius = radius;
     SetNormalAndFrame(normal);
     const Pt3D pts[2] = {center, center + data_.xAxis * radius};
     AssignPts(pts, 2);
@@ -60,12 +60,12 @@ CircleClass::CircleClass(const Pt3D& center, double radius, const Pt3D& normal) 
 
 CircleClass::CircleClass(const CircleArcRecord& arc) : CircleClass() {
     SetSubType(CIRCLE_ARC_ANGLES);
-    data_.center = arc.center;
-    data_.normal = curve_Unit(arc.normal);
-    data_.xAxis = curve_Unit(arc.xAxis);
-    data_.radius = arc.radius;
-    data_.startAngle = arc.startAngle;
-    data_.endAngle = arc.endAngle;
+    Edit().center = arc.center;
+    Edit().normal = curve_Unit(arc.normal);
+    Edit().xAxis = curve_Unit(arc.xAxis);
+    Edit().radius = arc.radius;
+    Edit().startAngle = arc.startAngle;
+    Edit().endAngle = arc.endAngle;
     const Pt3D pts[3] = {arc.center, PointAtAngle(arc.startAngle), PointAtAngle(arc.endAngle)};
     AssignPts(pts, 3);
     Update();
@@ -75,12 +75,12 @@ CircleClass::CircleClass(uint8_t subType, const Pt3D& a, const Pt3D& center, con
                          const Pt3D& normal)
     : CircleClass() {
     SetSubType(subType);
-    data_.center = center;
-    data_.radius = Pt3D_Distance(b, center);
+    Edit().center = center;
+    Edit().radius = Pt3D_Distance(b, center);
     SetNormalAndFrame(normal);
-    data_.angle = 180.0;
-    data_.startAngle = 0.0;
-    data_.endAngle = 180.0;
+    Edit().angle = 180.0;
+    Edit().startAngle = 0.0;
+    Edit().endAngle = 180.0;
     switch (subType) {
         case CIRCLE_CENTER_POINT:
         case CIRCLE_ARC_ANGLES:
@@ -122,19 +122,19 @@ CircleClass::~CircleClass() = default;
 
 void CircleClass::StoreSweepAngle(double a) {
     if (std::abs(a) >= 0.0001)
-        data_.angle = a;
+        Edit().angle = a;
 }
 
 void CircleClass::SetAxes(const Pt3D* pair) {
     if (pair == nullptr)
         return;
-    data_.xAxis = pair[0];
-    data_.normal = pair[1];
+    Edit().xAxis = pair[0];
+    Edit().normal = pair[1];
 }
 
 void CircleClass::SetNormalAndFrame(const Pt3D& n) {
-    data_.normal = curve_Unit(n);
-    data_.xAxis = FrameX(n);
+    Edit().normal = curve_Unit(n);
+    Edit().xAxis = FrameX(n);
 }
 
 void CircleClass::GetArcData(Pt3D* center, Pt3D* normal, double* radius, double* startAngle,
@@ -216,8 +216,11 @@ void CircleClass::GetEndPoints(Pt3D* start, Pt3D* end) const {
 
 // ---- the analytic curve ---------------------------------------------------------
 
-CircleClass::Frame CircleClass::CurveFrame() const {
+const CircleClass::Frame& CircleClass::MakeFrame() const {
+    FrameCache& cache = frame_;
     Frame f;
+    f.center = data_.center;
+    f.radius = data_.radius;
     const Pt3D n = curve_Unit(data_.normal);
     // The start direction in the plane: a start point off the plane or at the
     // centre still gives the circle its frame.
@@ -230,7 +233,14 @@ CircleClass::Frame CircleClass::CurveFrame() const {
     f.u = w;
     f.sweep = data_.angle * GEOM_DEG_TO_RAD;
     f.v = f.sweep < 0.0 ? w ^ n : n ^ w;
-    return f;
+    f.cosEnd = std::cos(std::abs(f.sweep));
+    f.sinEnd = std::sin(std::abs(f.sweep));
+    cache.valid = true;
+    cache.pointsVersion = PointsVersion();
+    cache.subType = Flags().subType;
+    cache.dataVersion = dataVersion_;
+    cache.frame = f;
+    return cache.frame;
 }
 
 Pt3D CircleClass::PointAt(const Frame& f, double t) const {
@@ -242,8 +252,10 @@ void CircleClass::ArcPoints(int n, Pt3D* out) const {
     if (out == nullptr || n < 1)
         return;
     const Frame f = CurveFrame();
-    for (int i = 0; i < n; ++i)
-        out[i] = PointAt(f, n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
+    const Pt3D c = data_.center;
+    const Pt3D u = f.u * data_.radius, v = f.v * data_.radius;
+    circle_ForEachAngle(n, 0.0, std::abs(f.sweep),
+                        [&](int i, double cs, double sn) { out[i] = c + u * cs + v * sn; });
     if (n > 1 && IsFull())
         out[n - 1] = out[0];
 }
@@ -285,10 +297,14 @@ void CircleClass::Tessellate(int, double, double) {
     if (out == nullptr || NumDPoints() < n)
         return;
     const Frame f = CurveFrame();
-    for (int i = 0; i < n; ++i) {
-        const Pt3D p = PointAt(f, n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
-        out[i].Set(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-    }
+    const Pt3D c = data_.center;
+    const Pt3D u = f.u * data_.radius, v = f.v * data_.radius;
+    // The same points as ArcPoints, narrowed to single precision as they are made.
+    circle_ForEachAngle(n, 0.0, std::abs(f.sweep), [&](int i, double cs, double sn) {
+        out[i].Set(static_cast<float>(c.x + u.x * cs + v.x * sn),
+                   static_cast<float>(c.y + u.y * cs + v.y * sn),
+                   static_cast<float>(c.z + u.z * cs + v.z * sn));
+    });
     if (n > 1 && IsFull())
         out[n - 1] = out[0];
 }
@@ -435,7 +451,7 @@ int CircleClass::Update() {
     CircleData derived = data_;
     if (!Derive(&derived) || !IsValid(derived))
         return 0;
-    data_ = derived;
+    Edit() = derived;
     DestroyRenderPrimitive();
     // The old edge no longer matches the fields; the next question builds one anew.
     if (KernelField())

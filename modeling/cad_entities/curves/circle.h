@@ -100,19 +100,19 @@ class CircleClass : public CurveClass {
     double GetEndAngle() const { return data_.endAngle; }
     // Stores the sweep only when |a| >= 0.0001.
     void StoreSweepAngle(double a);
-    void StoreRadius(double r) { data_.radius = r; }
-    void StoreStartAngle(double a) { data_.startAngle = a; }
-    void StoreEndAngle(double a) { data_.endAngle = a; }
-    void SetXAxis(const Pt3D& v) { data_.xAxis = v; }
-    void SetNormal(const Pt3D& v) { data_.normal = v; }
-    void SetCenter(const Pt3D& p) { data_.center = p; }
-    void SetReverseNormals(uint8_t flag) { data_.reverseNormals = flag; }
+    void StoreRadius(double r) { Edit().radius = r; }
+    void StoreStartAngle(double a) { Edit().startAngle = a; }
+    void StoreEndAngle(double a) { Edit().endAngle = a; }
+    void SetXAxis(const Pt3D& v) { Edit().xAxis = v; }
+    void SetNormal(const Pt3D& v) { Edit().normal = v; }
+    void SetCenter(const Pt3D& p) { Edit().center = p; }
+    void SetReverseNormals(uint8_t flag) { Edit().reverseNormals = flag; }
     // pair[0] becomes XAxis and pair[1] Normal; nothing for null.
     void SetAxes(const Pt3D* pair);
     // Normal := n (normalised) and XAxis := the first frame axis of n.
     void SetNormalAndFrame(const Pt3D& n);
-    void CopyDataFrom(const CircleClass& other) { data_ = other.data_; }
-    void SetData(const CircleData& block) { data_ = block; }
+    void CopyDataFrom(const CircleClass& other) { Edit() = other.data_; }
+    void SetData(const CircleData& block) { Edit() = block; }
     void GetArcData(Pt3D* center, Pt3D* normal, double* radius, double* startAngle, double* endAngle) const;
 
     // The start and end points by the subtype table.
@@ -190,13 +190,32 @@ class CircleClass : public CurveClass {
     // The curve's frame: the unit start direction in the plane, its quarter turn in
     // the direction of travel, and the sweep in radians (negative sweeps run
     // clockwise). The curve is Center + Radius (u cos(|sweep| t) + v sin(|sweep| t)).
+    // cosEnd and sinEnd are the cosine and sine of |sweep|; the centre and radius
+    // are the fields'.
     struct Frame {
+        Pt3D center;
+        double radius = 0.0;
         Pt3D u, v;
         double sweep = 0.0;
+        double cosEnd = 1.0, sinEnd = 0.0;
     };
-    Frame CurveFrame() const;
+    // Kept until the fields, the subtype or the def points change.
+    const Frame& CurveFrame() const {
+        if (frame_.valid && frame_.pointsVersion == PointsVersion() && frame_.subType == Flags().subType &&
+            frame_.dataVersion == dataVersion_)
+            return frame_.frame;
+        return MakeFrame();
+    }
 
   private:
+    // The fields for writing: every change of them goes through here, so that the
+    // kept frame knows when it is out of date.
+    CircleData& Edit() {
+        ++dataVersion_;
+        return data_;
+    }
+    // Makes the frame of the current fields and keeps it.
+    const Frame& MakeFrame() const;
     // The point at a parameter on the frame.
     Pt3D PointAt(const Frame& f, double t) const;
     // The derived fields of the current def points by subtype; false (nothing
@@ -209,6 +228,16 @@ class CircleClass : public CurveClass {
     void DrawArrows();
 
     CircleData data_;
+    uint32_t dataVersion_ = 0;
+    // The frame of the fields, subtype and def points it was made from.
+    struct FrameCache {
+        bool valid = false;
+        uint32_t pointsVersion = 0;
+        uint32_t dataVersion = 0;
+        uint8_t subType = 0;
+        Frame frame;
+    };
+    mutable FrameCache frame_;
 };
 
 // Undo's restore of a circle's fields: 0 for a null entity or block or an entity

@@ -26,12 +26,12 @@ void CircleClass::MoveCenterTo(const Pt3D& p) {
     Pt3D* pts = AccessPts(ENT_PTS_START);
     for (int32_t i = 0; i < n; ++i)
         pts[i] += d;
-    data_.center = p;
+    Edit().center = p;
 }
 
 void CircleClass::SetRadius(double r) {
     const double old = data_.radius;
-    data_.radius = r;
+    Edit().radius = r;
     const int32_t n = AllocatedPts();
     const Pt3D c = data_.center;
     switch (Flags().subType) {
@@ -57,7 +57,7 @@ void CircleClass::SetRadius(double r) {
             const Pt3D p0 = RefPts(0), p2 = RefPts(2);
             const double chord = Pt3D_Distance(p0, p2);
             if (2.0 * r < chord) {
-                data_.radius = old;  // no arc of that radius spans the chord
+                Edit().radius = old;  // no arc of that radius spans the chord
                 break;
             }
             // The middle of the minor arc of radius r over the same chord, on the
@@ -92,7 +92,7 @@ void CircleClass::SetRadius(double r) {
 }
 
 void CircleClass::SetRadiusConcentric(double r) {
-    data_.radius = r;
+    Edit().radius = r;
     const int32_t n = AllocatedPts();
     const Pt3D c = data_.center;
     switch (Flags().subType) {
@@ -155,7 +155,7 @@ void CircleClass::OffsetToward(const Pt3D& p, double d) {
 }
 
 void CircleClass::SetStartAngle(double a) {
-    data_.startAngle = a;
+    Edit().startAngle = a;
     const Pt3D P = PointAtAngle(a);
     switch (Flags().subType) {
         case CIRCLE_ARC_THREE_POINTS:
@@ -183,7 +183,7 @@ void CircleClass::SetStartAngle(double a) {
 }
 
 void CircleClass::SetEndAngle(double a) {
-    data_.endAngle = a;
+    Edit().endAngle = a;
     switch (Flags().subType) {
         case CIRCLE_ARC_THREE_POINTS:
         case CIRCLE_ARC_CENTER_ENDS:
@@ -231,9 +231,9 @@ void CircleClass::SetEndPoint(const Pt3D& p) {
             if (AllocatedPts() >= 2) {
                 const Pt3D n = curve_Unit(data_.normal);
                 const Pt3D start = RefPts(1);
-                data_.endAngle = AngleOf(p);
+                Edit().endAngle = AngleOf(p);
                 Pt3D u = start - data_.center;
-                data_.angle = circle_AngleOf(data_.center, curve_Unit(u - n * (u * n)), n, p);
+                Edit().angle = circle_AngleOf(data_.center, curve_Unit(u - n * (u * n)), n, p);
             }
             break;
         case CIRCLE_ARC_CENTER_ENDS:
@@ -319,7 +319,7 @@ void CircleClass::Reverse(int16_t mode) {
     switch (Flags().subType) {
         case CIRCLE_CENTER_RADIUS:
         case CIRCLE_CENTER_POINT:
-            data_.normal = -data_.normal;
+            Edit().normal = -data_.normal;
             break;
         case CIRCLE_THREE_POINTS:
         case CIRCLE_ARC_THREE_POINTS:
@@ -332,7 +332,7 @@ void CircleClass::Reverse(int16_t mode) {
         case CIRCLE_ARC_CENTER_SWEEP:
             if (n >= 2)
                 SetPts(1, oldEnd.x, oldEnd.y, oldEnd.z);
-            data_.normal = -data_.normal;
+            Edit().normal = -data_.normal;
             break;
         case CIRCLE_ARC_CENTER_ENDS:
         case CIRCLE_ARC_ANGLES:
@@ -341,7 +341,7 @@ void CircleClass::Reverse(int16_t mode) {
                 SetPts(2, oldStart.x, oldStart.y, oldStart.z);
                 SetPts(1, oldEnd.x, oldEnd.y, oldEnd.z);
             }
-            data_.normal = -data_.normal;
+            Edit().normal = -data_.normal;
             break;
         case CIRCLE_ARC_TANGENT:
             if (n >= 3) {
@@ -351,7 +351,7 @@ void CircleClass::Reverse(int16_t mode) {
                 const Pt3D pts[3] = {oldEnd, oldEnd - back, RefPts(0)};
                 AssignPts(pts, 3);
             }
-            data_.normal = -data_.normal;
+            Edit().normal = -data_.normal;
             break;
         default:
             break;
@@ -388,18 +388,18 @@ void CircleClass::Transform(int kind, Matrix3D matrix) {
         Pt3D_TransformArray(n, AccessPts(ENT_PTS_START), matrix);
         Pt3D axes[2] = {data_.normal, data_.xAxis};
         Pt3D_TransformDirections(2, axes, matrix);
-        data_.normal = axes[0];
-        data_.xAxis = axes[1];
-        Matrix3D_TransformPoint(&data_.center, data_.center, matrix);
+        Edit().normal = axes[0];
+        Edit().xAxis = axes[1];
+        Matrix3D_TransformPoint(&Edit().center, data_.center, matrix);
         const uint8_t subType = Flags().subType;
         // A mirror turns the arc's sense: the arc keeps covering the image.
         if (matrix.GetType() == MATRIX3D_MIRROR &&
             (subType == CIRCLE_ARC_CENTER_SWEEP || subType == CIRCLE_ARC_CENTER_ENDS ||
              subType == CIRCLE_ARC_THREE_POINTS_2 || subType == CIRCLE_ARC_ANGLES ||
              subType == CIRCLE_ARC_TANGENT))
-            data_.normal = -data_.normal;
+            Edit().normal = -data_.normal;
         if (matrix.GetType() == MATRIX3D_SCALE)
-            data_.radius *= matrix.GetScalar();
+            Edit().radius *= matrix.GetScalar();
     }
     Update();
     if (kind != 3)
@@ -420,7 +420,7 @@ EntData* CircleClass::Clone(const Matrix3D& matrix) const {
         delete copy;
         return nullptr;
     }
-    copy->data_ = data_;
+    copy->Edit() = data_;
     FlagData::Duplicate(&copy->Flags(), &Flags());
     copy->Transform(2, matrix);
     return copy;

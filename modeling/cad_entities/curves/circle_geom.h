@@ -9,6 +9,7 @@
 // (0 or false), never by a division by a near-zero value.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "modeling/math/pt3d.h"
@@ -60,3 +61,26 @@ Pt3D circle_Rotate(const Pt3D& v, const Pt3D& axis, double degrees);
 // n < 1 or a zero normal.
 void circle_ArcPoints(const Pt3D& centre, const Pt3D& normal, const Pt3D& start, double sweep, int n,
                       Pt3D* out);
+
+// Calls emit(i, cos a_i, sin a_i) for the n angles a_i = start + i * sweep / (n - 1)
+// (radians), i = 0 .. n - 1. Sine and cosine are exact at every 16th angle; the
+// angles between turn on from there by the exact step in double precision, so the
+// rounding of at most 15 turns is all the error there is (no drift along the arc).
+template <typename Emit>
+void circle_ForEachAngle(int n, double start, double sweep, Emit&& emit) {
+    if (n < 1)
+        return;
+    const double step = n > 1 ? sweep / (n - 1) : 0.0;
+    const double cs = std::cos(step), sn = std::sin(step);
+    for (int i = 0; i < n;) {
+        const double a = start + step * i;
+        double c = std::cos(a), s = std::sin(a);
+        const int end = i + 16 < n ? i + 16 : n;
+        for (; i < end; ++i) {
+            emit(i, c, s);
+            const double next = c * cs - s * sn;
+            s = s * cs + c * sn;
+            c = next;
+        }
+    }
+}

@@ -108,7 +108,7 @@ int CircleClass::ReadData(FILE* s, signed char mode) {
     FIO_ReadRecordEnd(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;
-    data_ = d;
+    Edit() = d;
     if (version == 1) {
         // The first version kept no angles: arcs whose angles come from their def
         // points derive them again (the header brought the points).

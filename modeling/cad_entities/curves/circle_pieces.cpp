@@ -68,7 +68,7 @@ CircleClass* CircleClass::MakeSubArc(const Pt3D& from, const Pt3D& to, kelList* 
     arc->Flags().SetDeleteState(0);
     // A piece runs the way its source does.
     if (data_.angle < 0.0)
-        arc->data_.normal = -data_.normal;
+        arc->Edit().normal = -data_.normal;
     const Pt3D pts[3] = {data_.center, from, to};
     arc->AssignPts(pts, 3);
     if (arc->Update() == 0 || !out->Add(arc)) {
@@ -136,9 +136,9 @@ CurveClass* CircleClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* plan
         Pt3D* pts = copy->AccessPts(ENT_PTS_START);
         for (int32_t i = 0; i < copy->AllocatedPts(); ++i)
             Pt3D_ProjectOnPlane(&pts[i], pts[i], m, *planePoint);
-        Pt3D_ProjectOnPlane(&copy->data_.center, copy->data_.center, m, *planePoint);
-        circle_SnapToAxis(&copy->data_.normal, copy->data_.normal);
-        circle_SnapToAxis(&copy->data_.xAxis, copy->data_.xAxis);
+        Pt3D_ProjectOnPlane(&copy->Edit().center, copy->data_.center, m, *planePoint);
+        circle_SnapToAxis(&copy->Edit().normal, copy->data_.normal);
+        circle_SnapToAxis(&copy->Edit().xAxis, copy->data_.xAxis);
         copy->Update();
         return copy;
     }

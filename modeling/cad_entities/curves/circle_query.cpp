@@ -2,6 +2,7 @@
 // lies on the arc, tangent points from a point, quadrant points and extents.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
@@ -22,6 +23,21 @@ double TurnFrom(const Pt3D& c, const Pt3D& n, double sweep, const Pt3D& a, const
     if (u.Length() == 0.0)
         return 0.0;
     return circle_AngleOf(c, u, axis, b);
+}
+
+// The angle of the unit direction (x, y) from +x, counterclockwise, in [0, 2 pi):
+// atan of the smaller over the larger coordinate, placed by octant. As exact as
+// atan2 (within a unit in the last place) at two thirds of its cost, which matters
+// to the closest point of circles.
+double TurnOf(double y, double x) {
+    constexpr double kPi = std::numbers::pi;
+    const double ax = std::abs(x), ay = std::abs(y);
+    double a = ay <= ax ? std::atan(ay / ax) : 0.5 * kPi - std::atan(ax / ay);
+    if (x < 0.0)
+        a = kPi - a;
+    if (y < 0.0)
+        a = 2.0 * kPi - a;
+    return a >= 2.0 * kPi ? 0.0 : a;
 }
 
 }  // namespace
@@ -65,45 +81,50 @@ bool CircleClass::ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, 
     if (t == nullptr)
         t = &tScratch;
     const bool unclamped = *t == CURVE_UNCLAMPED;
-    const Pt3D c = data_.center;
-    const Pt3D n = curve_Unit(data_.normal);
-    const Frame f = CurveFrame();
-
-    // The foot on the full circle: p in the plane, pushed out to the radius. The
+    const Frame& f = CurveFrame();
+    const Pt3D c = f.center;
+    const double radius = f.radius;
+    // p in the plane's frame of the curve: x along the start direction, y a quarter
+    // turn on in the direction of travel. The foot is p pushed out to the radius; the
     // centre itself has no direction and takes the start.
-    Pt3D s = p - c;
-    s = s - n * (s * n);
-    if (!s.Normalize())
-        s = f.u;
-    const Pt3D q = c + s * data_.radius;
-    const Pt3D travel = data_.angle < 0.0 ? s ^ n : n ^ s;
-    *foot = q;
-    *tangent = travel;
-    if (std::abs(data_.angle) < 1e-6)
+    const Pt3D w = p - c;
+    double x = w * f.u, y = w * f.v;
+    const double rho = std::sqrt(x * x + y * y);
+    if (rho > 1e-14 * (1.0 + radius)) {
+        const double inverse = 1.0 / rho;
+        x *= inverse;
+        y *= inverse;
+    } else {
+        x = 1.0;
+        y = 0.0;
+    }
+    *foot = c + (f.u * x + f.v * y) * radius;
+    *tangent = f.v * x - f.u * y;
+    const double sweep = std::abs(f.sweep);
+    if (sweep < 1e-6 * GEOM_DEG_TO_RAD)
         return false;
-    const double sweep = std::abs(data_.angle);
     // The parameter of the foot: its turn from the start in the direction of
     // travel, over the sweep.
-    const double turn = circle_AngleOf(c, f.u, data_.angle < 0.0 ? -n : n, q);
-    if (sweep > 359.999 || mode != 0 || unclamped) {
+    const double turn = TurnOf(y, x);
+    if (sweep > 359.999 * GEOM_DEG_TO_RAD || mode != 0 || unclamped) {
         *t = turn / sweep;
         // Past the end of an arc the foot lies on the circle, not on the curve.
         return *t <= 1.0;
     }
-    double onArc = 0.0;
-    if (IsOnArc(q, &onArc, false)) {
-        *t = onArc;
+    // On the arc within the tolerance of IsOnArc (1e-5 degrees), a foot just
+    // before the start counting as the start.
+    constexpr double kOnArc = 0.00001 * GEOM_DEG_TO_RAD;
+    if (turn <= sweep + kOnArc || turn >= 2.0 * std::numbers::pi - kOnArc) {
+        *t = turn <= sweep + kOnArc ? std::min(turn / sweep, 1.0) : 0.0;
         return true;
     }
     // Off the arc: the nearer end (the end on a tie), with the tangent there.
-    const Pt3D start = GetStartPoint();
-    const Pt3D end = GetEndPoint();
-    const bool atEnd = Pt3D_Distance(q, end) <= Pt3D_Distance(q, start);
-    const Pt3D e = atEnd ? end : start;
-    Pt3D r = e - c;
-    r = curve_Unit(r - n * (r * n));
-    *foot = e;
-    *tangent = data_.angle < 0.0 ? r ^ n : n ^ r;
+    const double ce = f.cosEnd, se = f.sinEnd;
+    const Pt3D start = c + f.u * radius;
+    const Pt3D end = c + (f.u * ce + f.v * se) * radius;
+    const bool atEnd = Pt3D_Distance(*foot, end) <= Pt3D_Distance(*foot, start);
+    *foot = atEnd ? end : start;
+    *tangent = atEnd ? f.v * ce - f.u * se : f.v;
     *t = atEnd ? 1.0 : 0.0;
     return false;
 }

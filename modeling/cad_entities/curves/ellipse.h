@@ -120,6 +120,11 @@ class EllipseClass : public CurveClass {
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
     int16_t Undo(int action, int32_t value) override;
+    // Display points at equal steps of the eccentric angle, as many as the chord
+    // tolerance of the display mode and a turn of at most 0.35 radians between
+    // neighbouring segments need, within the display segment count (points at
+    // equal arc lengths, when the curve asks for them, come from the kernel).
+    void Tessellate(int kind, double a, double b) override;
     void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
     void Transform(int kind, Matrix3D matrix) override;
     EntData* Clone(const Matrix3D& matrix) const override;

@@ -1,8 +1,64 @@
 // Drawing and picking ellipses: the display points, the direction arrows, the
 // box, and the rule that keeps hidden def points from being picked.
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/math/angles.h"
 #include "modeling/math/bbox.h"
+
+namespace {
+
+// The angle between neighbouring display segments, radians (the kernel faceting's).
+constexpr double kFacetAngle = 0.35;
+// Chord heights below this are raised to it.
+constexpr double kSmallestChord = 0.001;
+
+}  // namespace
+
+void EllipseClass::Tessellate(int kind, double a, double b) {
+    const int segments = DisplaySegments();
+    if (HasFacetOption() || segments <= 0) {
+        CurveClass::Tessellate(kind, a, b);
+        return;
+    }
+    const double ra = std::abs(data_.xRadius), rb = std::abs(data_.yRadius);
+    const double major = std::max(ra, rb), minor = std::min(ra, rb);
+    if (!(minor > 0.0))
+        return;
+    // The curve's own run of eccentric angles (see the header).
+    double from = data_.startAngle, sweep = data_.endAngle - data_.startAngle;
+    if (IsFull()) {
+        from = ra >= rb ? 0.0 : 90.0;
+        sweep = 360.0;
+    }
+    sweep *= GEOM_DEG_TO_RAD;
+    // A step of the eccentric angle d leaves a chord at most major d^2 / 8 from
+    // the curve and turns the tangent by at most d major / minor.
+    const double chord = std::max(curve_FacetTolerance(Flags().displayMode), kSmallestChord);
+    const double step = std::min(std::sqrt(8.0 * chord / major), kFacetAngle * minor / major);
+    const int budget = std::max(2, std::min(segments, ent_Services().PointBufferSize()));
+    const int n = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / step)) + 1, 2, budget);
+    AssignDPoints(nullptr, 1, n);
+    DPt3D* out = DPoints();
+    if (out == nullptr || NumDPoints() < n)
+        return;
+    const Pt3D c = data_.center;
+    const Pt3D x = curve_Unit(data_.xAxis) * data_.xRadius, y = curve_Unit(data_.yAxis) * data_.yRadius;
+    circle_ForEachAngle(n, from * GEOM_DEG_TO_RAD, sweep, [&](int i, double cs, double sn) {
+        out[i].Set(static_cast<float>(c.x + x.x * cs + y.x * sn),
+                   static_cast<float>(c.y + x.y * cs + y.y * sn),
+                   static_cast<float>(c.z + x.z * cs + y.z * sn));
+    });
+    if (IsFull())
+        out[n - 1] = out[0];
+    if (kind == 2) {
+        ComputeExtents(17);
+        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+    }
+}
 
 void EllipseClass::Draw(int mode) {
     EntData::Draw(mode);
