@@ -70,6 +70,7 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/nativemenu.h"
@@ -89,6 +90,16 @@
 #include "platform/win/wingeometry.h"
 
 namespace {
+
+// The bar on the frame: the main bar while it is active, else the bar of the
+// no-document state when that one is; null when neither is.
+kelMenuBar* ActiveMenuBar() {
+    if (gMainMenuBar != nullptr && gMainMenuBar->IsActive())
+        return gMainMenuBar;
+    if (gEmptyMenuBar != nullptr && gEmptyMenuBar->IsActive())
+        return gEmptyMenuBar;
+    return nullptr;
+}
 
 // win_ActivateWindow (CurDrawWindow, 0): the current drawing window becomes the port.
 void ActivateCurrentDrawWindow() {
@@ -368,7 +379,21 @@ class ProgramWinServices : public WinServices {
     void OpenNamedFile(const std::string& folder, const std::string& name, int mode) override {
         shell_Services().OpenDocumentByName(folder, name, mode);
     }
-    // ---- the dialogs of the dialog toolkit ----
+    // ---- the menu bars and the dialogs of the dialog toolkit ----
+    MenuInvokeResult InvokeMenuCommand(uint16_t commandId) override {
+        kelMenuBar* bar = ActiveMenuBar();
+        if (bar == nullptr)
+            return MenuInvokeResult::NoActiveBar;
+        if (bar->GetMenu()->FindItem(commandId) == nullptr)
+            return MenuInvokeResult::NotFound;
+        bar->Invoke(commandId);
+        return bar == gMainMenuBar ? MenuInvokeResult::InvokedMain : MenuInvokeResult::InvokedEmpty;
+    }
+    bool MainMenuBarExists() override { return gMainMenuBar != nullptr; }
+    void EnableMainMenuItem(int16_t menu, int16_t item, bool enable) override {
+        if (gMainMenuBar != nullptr)
+            gMainMenuBar->EnableItem(menu, item, enable);
+    }
     void CollapseAllDialogs() override { DLG_CollapseAllExcept(nullptr); }
     void KeepAllDialogsOnScreen() override { DLG_KeepAllOnScreen(); }
     // A dialog's active input set that keeps the owner enabled (a dialog
@@ -498,6 +523,29 @@ ProgramUndoServices g_undoServices;
 // shell's defaults until their subsystem lands.
 class ProgramShellServices : public ShellServices {
   public:
+    // ---- the menu bars ----
+    void MenuBarAttach() override {
+        if (gMainMenuBar != nullptr)
+            gMainMenuBar->SetActive(true);
+    }
+    void MenuBarRedraw() override {
+        if (kelMenuBar* bar = ActiveMenuBar())
+            bar->Redraw();
+    }
+    void MenuBarDelete() override {
+        delete gMainMenuBar;
+        delete gEmptyMenuBar;
+        gMainMenuBar = nullptr;
+        gEmptyMenuBar = nullptr;
+    }
+    void MenuCheck(int16_t menu, int16_t item, bool on) override {
+        if (kelMenuBar* bar = ActiveMenuBar())
+            bar->CheckItem(menu, item, on);
+    }
+    void MenuEnable(int16_t menu, int16_t item, bool on) override {
+        if (kelMenuBar* bar = ActiveMenuBar())
+            bar->EnableItem(menu, item, on);
+    }
     // ---- the drawing layer ----
     int16_t GLInitState() override { return gl_Startup(); }
     void GLReleaseContext() override { gl_ReleaseCurrent(); }

@@ -1,13 +1,17 @@
-// The program's wiring lets the window layer reach the dialogs of the dialog
-// toolkit (keeping them on screen, collapsing them, their flags and their
-// input set deciding whether the owner stays enabled), and gives dialogs the
-// shell's leave-current-tool flag.
+// The program's wiring lets the window layer and the shell reach the menu
+// bars (menu commands, check marks and enabling on the active bar, the bars
+// deleted at the end) and the dialogs of the dialog toolkit (keeping them on
+// screen, collapsing them, their flags and their input set deciding whether
+// the owner stays enabled), and gives dialogs the shell's leave-current-tool
+// flag.
 #include <gtest/gtest.h>
 
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_services.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/windows/winservices.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wingeometry.h"
@@ -31,6 +35,48 @@ class ProgramToolkit : public ::testing::Test {
         gLeaveTool = 0;
     }
 };
+
+int16_t gRan = 0;
+int16_t RunNew(int32_t a, int32_t) {
+    gRan = static_cast<int16_t>(a);
+    return 1;
+}
+
+TEST_F(ProgramToolkit, TheActiveMenuBarAnswersTheWindowLayerAndTheShell) {
+    WinServices& w = win_Services();
+    ShellServices& s = shell_Services();
+    EXPECT_FALSE(w.MainMenuBarExists());
+    EXPECT_EQ(w.InvokeMenuCommand(kel_CommandId(129, 1)), MenuInvokeResult::NoActiveBar);
+    gMainMenuBar = new kelMenuBar(1);
+    gEmptyMenuBar = new kelMenuBar(2);
+    auto* file = new kelMenu("File", 129 * 256);
+    gMainMenuBar->GetMenu()->AppendSubMenu(file);
+    file->AppendItem(new kelMenuItem("New", kel_CommandId(129, 1), 0, 0, RunNew, 11, 0));
+    file->AppendItem(new kelMenuItem("Layers", kel_CommandId(129, 2)));
+    gEmptyMenuBar->SetActive(true);
+    EXPECT_EQ(w.InvokeMenuCommand(kel_CommandId(129, 1)), MenuInvokeResult::NotFound)
+        << "not on the empty bar";
+    s.MenuBarAttach();
+    EXPECT_EQ(w.InvokeMenuCommand(kel_CommandId(129, 1)), MenuInvokeResult::InvokedMain);
+    EXPECT_EQ(gRan, 11);
+    EXPECT_TRUE(w.MainMenuBarExists());
+    w.EnableMainMenuItem(129, 1, false);
+    EXPECT_FALSE(file->ItemAt(1)->IsEnabled());
+    s.MenuEnable(129, 1, true);
+    EXPECT_TRUE(file->ItemAt(1)->IsEnabled());
+
+    // A modeless dialog checks the command that opened it while it is open.
+    kelDialog d(8, "Layers", kelRect(100, 100, 200, 200), DLG_NO_OWNER, 0, nullptr);
+    d.SetMenuCommand(129, 2);
+    d.DoModal();
+    EXPECT_TRUE(file->ItemAt(2)->IsChecked());
+    d.Close();
+    EXPECT_FALSE(file->ItemAt(2)->IsChecked());
+
+    s.MenuBarDelete();
+    EXPECT_EQ(gMainMenuBar, nullptr);
+    EXPECT_EQ(gEmptyMenuBar, nullptr);
+}
 
 class PickSet : public kelInputSet {
   public:

@@ -241,6 +241,8 @@ class kelDialog : public kelUserObj {
     void FocusFirstControl();
     void RunInputSetLoop();
     void RunEventLoop();
+    // Shows the options menu of the dialog's caption and applies the chosen edge.
+    void TrackCollapseMenu(int16_t x, int16_t y);
     void CheckMenuCommand(bool checked);
 
     int32_t helpValue_;

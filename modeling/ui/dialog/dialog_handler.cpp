@@ -131,7 +131,12 @@ void kelDialog::HandleEvent(int32_t, kelEvent* event) {
         return;
     if (!(event->flags & KEL_FLAG_SECONDARY_DOWN))
         return;
-    if (!(event->flags & KEL_FLAG_NONCLIENT) && services.DialogDumpIsOn()) {
+    if (event->flags & KEL_FLAG_NONCLIENT) {
+        if (!IsModal() && allowCollapse_) {
+            TrackCollapseMenu(event->x, event->y);
+            event->result = 1;
+        }
+    } else if (services.DialogDumpIsOn()) {
         services.ShowDumpMenu(this, event->x, event->y);
         event->result = 1;
     }

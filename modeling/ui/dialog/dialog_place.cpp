@@ -10,14 +10,25 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winwindow.h"
+
+namespace {
+
+// The caption's options menu: the two palette kinds (items 1 and 2, which do
+// not apply to dialogs), a separator, and the four collapse edges (4 to 7).
+constexpr int32_t kOptionsMenuBase = 60;
+constexpr uint32_t kOptionStrings[] = {4621, 4622, 0, 4623, 4624, 4625, 4626};
+
+}  // namespace
 
 const char* kelDialog::GetIniFileName(char* buffer, std::size_t size) {
     static const std::string path = FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS);
@@ -168,6 +179,53 @@ bool kelDialog::Expand() {
     collapsed_ = 0;
     fullRect_.SetEmpty();
     return true;
+}
+
+void kelDialog::TrackCollapseMenu(int16_t x, int16_t y) {
+    PopupMenu menu(kOptionsMenuBase);
+    for (int32_t item = 1; item <= 7; ++item) {
+        uint32_t id = kOptionStrings[item - 1];
+        if (!id) {
+            menu.AddSeparator();
+            continue;
+        }
+        menu.AddItem(item, IString_GetString(id));
+        IString_ReleaseString(id);
+    }
+    menu.EnableItem(1, false);
+    menu.EnableItem(2, false);
+    const bool checked[8] = {false,
+                             false,
+                             false,
+                             false,
+                             tbEdge_ == DLG_EDGE_TOP,
+                             lrEdge_ == DLG_EDGE_RIGHT,
+                             tbEdge_ == DLG_EDGE_BOTTOM,
+                             lrEdge_ == DLG_EDGE_LEFT};
+    for (int32_t item = 4; item <= 7; ++item)
+        menu.CheckItem(item, checked[item]);
+    int32_t menuNumber = 0;
+    int32_t item = menu.TrackAt(this, x, y, 0, &menuNumber);
+    if (item < 4 || item > 7)
+        return;
+    // The chosen edge toggles; choosing the opposite edge replaces the one set.
+    const bool on = !checked[item];
+    switch (item) {
+        case 4:
+            tbEdge_ = on ? DLG_EDGE_TOP : DLG_EDGE_NONE;
+            break;
+        case 5:
+            lrEdge_ = on ? DLG_EDGE_RIGHT : DLG_EDGE_NONE;
+            break;
+        case 6:
+            tbEdge_ = on ? DLG_EDGE_BOTTOM : DLG_EDGE_NONE;
+            break;
+        case 7:
+            lrEdge_ = on ? DLG_EDGE_LEFT : DLG_EDGE_NONE;
+            break;
+        default:
+            break;
+    }
 }
 
 void DLG_CollapseAllExcept(kelDialog* dialog) {

@@ -7,6 +7,7 @@
 
 #include "modeling/base/iniutils.h"
 #include "modeling/ui/dialog/placement.h"
+#include "modeling/windows/journal.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/dialog/dialog_fixture.h"
 
@@ -146,6 +147,36 @@ TEST_F(DialogPlaceTest, CollapseToTheStripAndBack) {
     EXPECT_FALSE(d.IsCollapsed());
     DLG_CollapseOthers(&other);
     EXPECT_TRUE(d.IsCollapsed());
+}
+
+TEST_F(DialogPlaceTest, TheCaptionsMenuChoosesTheCollapseEdges) {
+    LogDialog d(0, kelRect(200, 150, 500, 350), "Edges");
+    d.DoModal();
+    // A secondary press on the caption of a modeless dialog; each press shows
+    // the menu, whose choice comes from the journal: top, then bottom (which
+    // replaces it), then bottom again (which clears it), then left.
+    const int32_t choices[] = {60 * 256 + 4, 60 * 256 + 6, 60 * 256 + 6, 60 * 256 + 7};
+    const char tb[] = {'T', 'B', 0, 0};
+    const char lr[] = {0, 0, 0, 'L'};
+    for (int i = 0; i < 4; ++i) {
+        JournalEvent choice;
+        choice.lParam = JOURNAL_MENU_COMMAND;
+        choice.message = choices[i];
+        journal_MemoryRecorder().StartPlayback({choice});
+        kelEvent press(KEL_RAW_MOUSEBTN, KEL_GROUP_RAW);
+        press.flags = KEL_FLAG_SECONDARY_DOWN | KEL_FLAG_NONCLIENT;
+        press.source = d.GetHwnd();
+        EXPECT_EQ(d.DispatchEvent(d.GetId(), &press), 1);
+        journal_MemoryRecorder().Stop();
+        EXPECT_EQ(d.GetTBCollapseEdge(), tb[i]) << i;
+        EXPECT_EQ(d.GetLRCollapseEdge(), lr[i]) << i;
+    }
+    // Not for a dialog that may not collapse.
+    d.SetAllowCollapse(false);
+    kelEvent press(KEL_RAW_MOUSEBTN, KEL_GROUP_RAW);
+    press.flags = KEL_FLAG_SECONDARY_DOWN | KEL_FLAG_NONCLIENT;
+    press.source = d.GetHwnd();
+    EXPECT_EQ(d.DispatchEvent(d.GetId(), &press), 0);
 }
 
 TEST_F(DialogPlaceTest, AnOversizedDialogIsKeptOnTheScreen) {
