@@ -198,6 +198,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             EndPaint(hwnd, &ps);
+            // A native control paints itself, at once as the platform's controls do.
+            if (e->native && e->client->isVisible())
+                e->client->repaint();
             return 0;
         }
         case WM_SETTEXT: SetTextOf(*e, reinterpret_cast<const char*>(lParam)); return 1;

@@ -39,10 +39,6 @@
 inline constexpr uint32_t DLG_MODAL = 0x1;
 inline constexpr uint32_t DLG_CLOSE_OUTSIDE = 0x10;  // modal, ended by a click outside, owner left enabled
 
-// A key event built from a typed character (not from a pressed key) carries
-// this flag bit, so that the character 5 (Control+E) and the key code 5
-// (Escape) can be told apart.
-inline constexpr uint32_t KEL_FLAG_CHARACTER = 0x00010000;
 
 class kelDialog : public kelUserObj {
   public:

@@ -149,6 +149,8 @@ int16_t win_DialogKeyFilter(MSG* msg) {
         if (kelUserObj* dialog = KeyTarget(msg->hwnd, &target, &control)) {
             kelEvent ev(KEL_RAW_KEYDOWN, KEL_GROUP_RAW, control);
             ev.key = key;
+            if (msg->message == WM_CHAR)
+                ev.flags |= KEL_FLAG_CHARACTER;
             ev.source = msg->hwnd;
             dialog->DispatchEvent(target, &ev);
             handled = ev.result ? 1 : 0;

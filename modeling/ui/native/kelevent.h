@@ -105,6 +105,10 @@ inline constexpr uint32_t KEL_FLAG_NONCLIENT = 0x2000;
 inline constexpr uint32_t KEL_FLAG_WHEEL_AWAY = 0x4000;
 inline constexpr uint32_t KEL_FLAG_WHEEL_TOWARD = 0x8000;
 inline constexpr uint32_t KEL_FLAG_SETCURSOR = 0x80000000u;
+// A key event built from a typed character (not from a pressed key) carries
+// this bit, so that the character 5 (Control+E) and the key code 5 (Escape)
+// can be told apart.
+inline constexpr uint32_t KEL_FLAG_CHARACTER = 0x00010000;
 
 // ---- key codes of key events ----
 inline constexpr uint8_t KEL_KEY_ESCAPE = 5;

@@ -77,6 +77,7 @@ LRESULT win_OwnerDrawWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CHAR: {
             kelEvent ev(KEL_RAW_KEYDOWN, KEL_GROUP_RAW);
             ev.key = static_cast<uint8_t>(wParam & 0xFF);
+            ev.flags |= KEL_FLAG_CHARACTER;
             ev.source = hwnd;
             dialog->DispatchEvent(target, &ev);
             return 0;

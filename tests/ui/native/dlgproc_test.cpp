@@ -270,16 +270,21 @@ TEST_F(DialogProcTest, KeysAreOfferedToTheControlBeforeTheDialogManager) {
     SetFocus(a);
     Drain();
 
-    // A handler that takes 'x' keeps it out of the field.
-    D().handler = [](int32_t, kelEvent* ev) {
-        if (ev->group == KEL_GROUP_RAW && ev->code == KEL_RAW_KEYDOWN && ev->key == 'x')
+    // A handler that takes 'x' keeps it out of the field. A typed character
+    // says so, apart from the key codes of pressed keys.
+    uint32_t typedFlags = 0;
+    D().handler = [&](int32_t, kelEvent* ev) {
+        if (ev->group == KEL_GROUP_RAW && ev->code == KEL_RAW_KEYDOWN && ev->key == 'x') {
+            typedFlags = ev->flags;
             ev->result = 1;
+        }
     };
     QTest::keyClicks(qwin_Widget(a), "axb");
     Drain();
     char text[16] = {};
     GetWindowText(a, text, sizeof text);
     EXPECT_STREQ(text, "ab");
+    EXPECT_TRUE(typedFlags & KEL_FLAG_CHARACTER);
 
     // Tab is offered as key 9, then moves the focus.
     D().seen.clear();
@@ -288,6 +293,7 @@ TEST_F(DialogProcTest, KeysAreOfferedToTheControlBeforeTheDialogManager) {
     EXPECT_EQ(GetFocus(), b);
     ASSERT_FALSE(D().seen.empty());
     EXPECT_EQ(D().seen.front().Text(), "10:0/3 key 9");
+    EXPECT_FALSE(D().seen.front().flags & KEL_FLAG_CHARACTER) << "a pressed key";
 }
 
 TEST_F(DialogProcTest, ReturnAndEscapePressTheDefaultAndCancelButtons) {
