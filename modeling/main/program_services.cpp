@@ -51,6 +51,7 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
+#include "modeling/moviecapture/movie_capture.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/txt.h"
@@ -622,9 +623,14 @@ class ProgramShellServices : public ShellServices {
         win_WindowCommand(index, 1);
     }
     void RedrawAllWindows() override { win_RedrawAllWindows(1); }
-    // ---- the Movie menu's journal commands ----
+    // ---- the capture timer, and the Movie menu's capture and journal commands ----
+    void MovieTimerCreate() override { movie_CreateCaptureTimer(); }
+    void MovieTimerDelete() override { movie_DeleteCaptureTimer(); }
     void JournalCommand(int16_t item) override {
         switch (item) {
+            case MOVIE_ITEM_START: movie_StartCapture(); break;
+            case MOVIE_ITEM_STOP: movie_StopCapture(); break;
+            case MOVIE_ITEM_OPEN: movie_OpenMovie(); break;
             case JOURNAL_ITEM_RECORD: journal_File().Record(); break;
             case JOURNAL_ITEM_STOP: journal_File().Stop(); break;
             case JOURNAL_ITEM_PLAY: journal_File().PlayCommand(); break;
