@@ -16,6 +16,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/display/window/window_system.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/journal/journal_note.h"
@@ -394,7 +395,7 @@ void FileJournal::CloseAll() {
 
 void FileJournal::CloseNote() {
     journal_CloseNoteWindow(note_);
-    note_ = nullptr;
+    note_ = 0;
 }
 
 void FileJournal::ExpireNote() {
@@ -514,7 +515,8 @@ bool FileJournal::Play(const std::string& name, const std::string& folder) {
             return false;
         ClearModel();
     }
-    win_SetText(CurrentDrawingWindow(), name.c_str());
+    if (globals)
+        win_System().SetTitle(globals->CurDrawWindow, name);
     ResetDrawing();
     PumpPending();
     std::FILE* file = std::fopen((folder + name).c_str(), "rb");

@@ -89,7 +89,8 @@ class FileJournal : public JournalBackend {
     const std::string& Folder() const { return folder_; }
     int16_t NoteFont() const { return noteFont_; }
     int16_t NoteTextSize() const { return noteSize_; }
-    HWND NoteWindow() const { return note_; }
+    // The id of the note window shown, 0 when none.
+    int16_t NoteWindow() const { return note_; }
 
     // Closes every file and returns to the start state (tests, shut-down).
     void Reset();
@@ -131,7 +132,7 @@ class FileJournal : public JournalBackend {
     int32_t lastY_ = 0;
     int16_t eventDelay_ = 1;
     int16_t savedDelay_ = 0;
-    HWND note_ = nullptr;
+    int16_t note_ = 0;
     int64_t noteStart_ = 0;
     int32_t noteDuration_ = 0;
     int16_t noteFont_ = 0;

@@ -8,12 +8,12 @@
 #include <QCoreApplication>
 
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
-#include "modeling/windows/winclasses.h"
 #include "modeling/windows/winops.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintable.h"
@@ -21,48 +21,46 @@
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
-HWND journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_t font, int16_t size) {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    HWND note = CreateWindowEx(0, WIN_CLASS_MENU, "", WS_POPUP, rect.left, rect.top, width, height,
-                               win_FrameWindow(), 0, nullptr);
-    if (!note)
-        return nullptr;
-    ShowWindow(note, SW_SHOW);
+int16_t journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_t font, int16_t size) {
+    int16_t id = 0;
+    if (!win_CreateWindow(static_cast<int16_t>(rect.left), static_cast<int16_t>(rect.top),
+                          static_cast<int16_t>(rect.right), static_cast<int16_t>(rect.bottom),
+                          WIN_KIND_JOURNAL_NOTE, nullptr, &id))
+        return 0;
+    HWND note = win_TableWindow(id);
+    win_ActivateWindow(id, 2);
     SetFocus(note);
     // The first paint erases the new window; the note is drawn after it.
     UpdateWindow(note);
-    {
-        win2d_PortGuard port(win2d_WindowDC(note));
-        const Color8 yellow(255, 255, 0);
-        win2d_SetBackColor(nullptr, yellow);
-        RECT client{};
-        GetClientRect(note, &client);
-        win2d_FillRect(1, 0, 0, static_cast<int16_t>(client.right - 1),
-                       static_cast<int16_t>(client.bottom - 1), 0);
-        win2d_SetFont(font, size, 0);
-        win2d_SetPaletteColor(0);
-        int line = 1;
-        size_t start = 0;
-        for (;;) {
-            size_t end = text.find('/', start);
-            std::string piece =
-                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            win2d_DrawText(5, static_cast<int16_t>(line * (size + 6)), piece.c_str());
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-            ++line;
-        }
+    win2d_PortGuard port(win2d_WindowDC(note));
+    win2d_SetBackColor(nullptr, Color8(255, 255, 0));
+    RECT client{};
+    GetClientRect(note, &client);
+    win2d_FillRect(1, 0, 0, static_cast<int16_t>(client.right - 1), static_cast<int16_t>(client.bottom - 1),
+                   0);
+    win2d_SetFont(font, size, 0);
+    win2d_SetPaletteColor(0);
+    int line = 1;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('/', start);
+        const std::string piece =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        win2d_DrawText(5, static_cast<int16_t>(line * (size + 6)), piece.c_str());
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+        ++line;
     }
-    return note;
+    return id;
 }
 
-void journal_CloseNoteWindow(HWND window) {
-    if (window && IsWindow(window))
-        DestroyWindow(window);
+void journal_CloseNoteWindow(int16_t id) {
+    TableWindowRecord* record = nullptr;
+    if (id == 0 || !win_FindWindow(id, &record))
+        return;
+    win_RemoveWindow(id);
+    delete record;
 }
 
 void journal_DrawNote(int32_t x, int32_t y, const std::string& text, int16_t size) {

@@ -8,13 +8,14 @@
 
 #include "platform/win/wintypes.h"
 
-// Opens a note window over the screen rectangle (left, top, right, bottom),
-// fills it yellow and draws the text in the font table entry at the size,
-// plain, one line per '/'-separated piece: line n at x 5, y n x (size + 6).
-// Null when the window cannot be made.
-HWND journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_t font, int16_t size);
-// Destroys a note window (null does nothing).
-void journal_CloseNoteWindow(HWND window);
+// Opens a note window (a journal note of the drawing-window table) over the
+// screen rectangle (left, top, right, bottom), fills it yellow and draws the
+// text in the font table entry at the size, plain, one line per '/'-separated
+// piece: line n at x 5, y n x (size + 6). Its window id; 0 when the window
+// cannot be made.
+int16_t journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_t font, int16_t size);
+// Takes a note window out of the table and destroys it (0 does nothing).
+void journal_CloseNoteWindow(int16_t id);
 
 // Draws a note into the current port in font entry 0 at the size, plain, with
 // its baseline at (x, y); x -1 centres it in the current drawing window.

@@ -651,6 +651,16 @@ class ProgramJournalServices : public JournalServices {
 
 ProgramJournalServices g_journalServices;
 
+// Opening a movie with the system's player hides the drawing windows and
+// palettes meanwhile.
+class ProgramMovieCaptureServices : public MovieCaptureServices {
+  public:
+    void HideWindows() override { win_HideAllWindows(); }
+    void ShowWindows() override { win_ShowAllWindows(); }
+};
+
+ProgramMovieCaptureServices g_movieCaptureServices;
+
 // The view module's questions that the shell answers: menu commands, the
 // leave-current-tool flag, message boxes and the menu states.
 class ProgramViewHost : public ViewHost {
@@ -753,6 +763,7 @@ void program_InstallServices() {
     view_SetHost(&g_viewHost);
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
+    movie_SetServices(&g_movieCaptureServices);
     Journal::SetBackend(&journal_File());
     // Dialog and owner-drawn windows answer through the dialog toolkit.
     win_SetDialogProcedures(win_DialogWndProc, win_OwnerDrawWndProc);
@@ -764,6 +775,7 @@ void program_RemoveServices() {
     program_RemoveWindows();
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
+    movie_SetServices(nullptr);
     journal_SetServices(nullptr);
     view_SetHost(nullptr);
     shell_SetServices(nullptr);

@@ -3,6 +3,7 @@
 // and the Record, Stop and Play commands with their questions and messages.
 #include <chrono>
 
+#include "modeling/display/window/window_table.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
@@ -244,9 +245,9 @@ TEST_F(JournalTest, NoteWindowsShowTheirLinesAndCloseAfterTheirDuration) {
     JournalEvent e;
     ASSERT_TRUE(journal_File().ReadEvent(&e));
     EXPECT_EQ(journal_File().NoteFont(), font_IndexByName("Arial"));
-    HWND note = journal_File().NoteWindow();
-    ASSERT_TRUE(note);
-    QImage image = *qwin_WindowImage(note);
+    const int16_t note = journal_File().NoteWindow();
+    ASSERT_NE(note, 0);
+    QImage image = *qwin_WindowImage(win_TableWindow(note));
     EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFFFF00u) << "yellow";
     auto darkInRows = [&](int top, int bottom) {
         int dark = 0;
@@ -261,12 +262,13 @@ TEST_F(JournalTest, NoteWindowsShowTheirLinesAndCloseAfterTheirDuration) {
 
     qwin_ClockFollow(10000 + 2000);  // 120 ticks: not more than the duration
     ASSERT_TRUE(journal_File().ReadEvent(&e));
-    EXPECT_TRUE(IsWindow(note));
+    EXPECT_TRUE(win_IsValidWindow(note));
     qwin_ClockFollow(10000 + 2100);
     const Clock::time_point start = Clock::now();
     ASSERT_TRUE(journal_File().ReadEvent(&e));
-    EXPECT_FALSE(IsWindow(note)) << "closed at the first line read after its duration";
-    EXPECT_EQ(journal_File().NoteWindow(), nullptr) << "a negative duration closes at once";
+    EXPECT_FALSE(win_IsValidWindow(note)) << "closed at the first line read after its duration";
+    EXPECT_EQ(journal_File().NoteWindow(), 0) << "a negative duration closes at once";
+    EXPECT_EQ(gWindows.count, 0) << "no record left in the table";
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(200));
     qwin_ClockLive();
     font_SetFamilySource(nullptr);
