@@ -11,6 +11,7 @@
 #include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisgeom.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -25,6 +26,11 @@ constexpr double kMeetTolerance = 1e-6;
 EdgeCurveMaker& PreviousMaker() {
     static EdgeCurveMaker maker = nullptr;
     return maker;
+}
+
+// The maker of the ellipse family of edges (circles and ellipses).
+EntData* EllipseFamilyCurve(const tvk::BodyPtr& wire, int) {
+    return acis_CurveFromAnalyticEdge(wire);
 }
 
 // Hands a made wire out by the builder contract.
@@ -194,6 +200,7 @@ void acis_RegisterAnalyticCurves() {
     GEI_SetCurveEdgeBuilder(ENT_CIRCLE, &GEI_MakeCircleEdge);
     GEI_SetCurveEdgeBuilder(ENT_CONIC, &GEI_MakeConicEdge);
     GEI_SetCurveEdgeBuilder(ENT_ELLIPSE, &GEI_MakeEllipseEdge);
+    GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::ellipse, &EllipseFamilyCurve);
     const EdgeCurveMaker previous = GEI_SetEdgeCurveMaker(&acis_CurveFromAnalyticEdge);
     if (previous != &acis_CurveFromAnalyticEdge)
         PreviousMaker() = previous;
@@ -203,6 +210,9 @@ void acis_UnregisterAnalyticCurves() {
     GEI_SetCurveEdgeBuilder(ENT_CIRCLE, nullptr);
     GEI_SetCurveEdgeBuilder(ENT_CONIC, nullptr);
     GEI_SetCurveEdgeBuilder(ENT_ELLIPSE, nullptr);
+    const EdgeToCurveMaker family = GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::ellipse, nullptr);
+    if (family != &EllipseFamilyCurve)
+        GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::ellipse, family);  // another maker stays
     const EdgeCurveMaker current = GEI_SetEdgeCurveMaker(PreviousMaker());
     if (current != &acis_CurveFromAnalyticEdge)
         GEI_SetEdgeCurveMaker(current);  // a later maker stays in place

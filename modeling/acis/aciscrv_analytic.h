@@ -37,8 +37,9 @@ int16_t GEI_MakeParallelogramEllipse(EntData* ellipse, int16_t makeWire, KernelO
 // registered before (none: null).
 CurveClass* acis_CurveFromAnalyticEdge(const tvk::BodyPtr& wire);
 
-// Registers the three builders and the edge maker above (the maker registered
-// before is kept to answer other edges), and removes them again.
+// Registers the three builders, the edge maker above (the maker registered before
+// is kept to answer other edges) and the same maker for the ellipse family of
+// GEI_EdgeToCurve (acisgeom.h); and removes them again.
 void acis_RegisterAnalyticCurves();
 void acis_UnregisterAnalyticCurves();
 

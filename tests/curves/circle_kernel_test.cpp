@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
@@ -87,6 +88,28 @@ TEST_F(CircleKernelTest, KernelEdgesComeBackAsCirclesAndEllipses) {
     ASSERT_NE(ellipse, nullptr);
     EXPECT_NEAR(std::max(ellipse->GetXRadius(), ellipse->GetYRadius()), 2, 1e-6);
     EXPECT_NEAR(std::min(ellipse->GetXRadius(), ellipse->GetYRadius()), std::sqrt(2.0), 1e-6);
+}
+
+// The importers' arcs and ellipses come through the ellipse family's maker.
+TEST_F(CircleKernelTest, ImportedArcsAndEllipsesAreCirclesAndEllipses) {
+    const Pt3D centre(1, 2, 0);
+    const double normal[3] = {0, 0, 1}, major[3] = {3, 0, 0};
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_MakeArcCurve(&made, &centre, normal, 2.0, 0.0, std::numbers::pi / 2), 1);
+    std::unique_ptr<EntData> arc(made);
+    auto* circle = dynamic_cast<CircleClass*>(arc.get());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetRadius(), 2, 1e-12);
+    EXPECT_NEAR(circle->GetSweepAngle(), 90, 1e-9);
+    ASSERT_EQ(GEI_MakeEllipseCurve(&made, &centre, normal, major, 0.5, 0.0, std::numbers::pi), 1);
+    std::unique_ptr<EntData> half(made);
+    auto* ellipse = dynamic_cast<EllipseClass*>(half.get());
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->GetXRadius(), 3, 1e-12);
+    EXPECT_NEAR(ellipse->GetYRadius(), 1.5, 1e-12);
+    Pt3D end;
+    ellipse->Evaluate(1, 1, &end, nullptr);
+    ExpectNearPt(end, {-2, 2, 0});
 }
 
 TEST_F(CircleKernelTest, FilletsTouchBothCurves) {

@@ -298,3 +298,135 @@ TEST(GeomOps, SplitOffsetProjectTransformReverse) {
 
 }  // namespace
 }  // namespace tvk::geom
+
+namespace tvk::geom {
+namespace {
+
+TEST(GeomAnalytic, CircleAndEllipseEdgesAreExactAndChecked) {
+    CircleRecord arc;
+    arc.center = {1, 2, 3};
+    arc.normal = {0, 0, 2};
+    arc.xAxis = {0, 1, 0.5};  // made square to the normal
+    arc.radius = 2;
+    arc.sweep = kPi / 2;
+    const auto a = edgeOf(makeCircleEdge(arc));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind(), CurveKind::circle);
+    Point3 p;
+    a->evaluate(0, &p, nullptr);
+    EXPECT_LT(dist(p, {1, 4, 3}), 1e-12);
+    a->evaluate(1, &p, nullptr);
+    EXPECT_LT(dist(p, {-1, 2, 3}), 1e-12);
+    CircleRecord back;
+    ASSERT_TRUE(a->circleData(back));
+    EXPECT_NEAR(back.sweep, kPi / 2, 1e-12);
+    arc.sweep = 2 * kPi;
+    const auto full = edgeOf(makeCircleEdge(arc));
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->periodic());
+    EXPECT_NEAR(full->totalLength(), 4 * kPi, 1e-9);
+
+    EllipseRecord e;
+    e.major = 3;
+    e.minor = 1;
+    e.full = false;
+    e.first = 0;
+    e.last = kPi;
+    const auto half = edgeOf(makeEllipseEdge(e));
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->kind(), CurveKind::ellipse);
+    half->evaluate(0.5, &p, nullptr);
+    EXPECT_LT(dist(p, {0, 1, 0}), 1e-12);
+    EllipseRecord again;
+    ASSERT_TRUE(half->ellipseData(again));
+    EXPECT_FALSE(again.full);
+    EXPECT_DOUBLE_EQ(again.minor, 1);
+
+    // Records that make no curve are refused with a message.
+    struct Refused {
+        const char* what;
+        OpResult result;
+    };
+    CircleRecord noNormal = arc, tiny = arc, along = arc, empty = arc;
+    noNormal.normal = {0, 0, 0};
+    tiny.radius = 1e-8;
+    along.xAxis = {0, 0, 5};
+    empty.sweep = 0;
+    EllipseRecord swapped = e, flat = e, backwards = e;
+    swapped.major = 0.5;
+    flat.minor = 1e-7;
+    backwards.last = -1;
+    const Refused refused[] = {
+        {"no normal", makeCircleEdge(noNormal)},     {"tiny", makeCircleEdge(tiny)},
+        {"axis along the normal", makeCircleEdge(along)}, {"no sweep", makeCircleEdge(empty)},
+        {"minor above major", makeEllipseEdge(swapped)},   {"flat", makeEllipseEdge(flat)},
+        {"no range", makeEllipseEdge(backwards)},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_FALSE(r.result.ok()) << r.what;
+        EXPECT_FALSE(r.result.outcome.message.empty()) << r.what;
+    }
+}
+
+TEST(GeomMeet, WhereCurvesCrossTouchOverlapOrMiss) {
+    CircleRecord unit;
+    unit.sweep = 2 * kPi;
+    const auto circle = edgeOf(makeCircleEdge(unit));
+    struct Case {
+        const char* what;
+        Point3 a, b;
+        std::vector<Point3> met;
+    };
+    const Case cases[] = {
+        {"crossing", {-2, 0, 0}, {2, 0, 0}, {{-1, 0, 0}, {1, 0, 0}}},
+        {"touching", {-2, 1, 0}, {2, 1, 0}, {{0, 1, 0}}},
+        {"missing", {-2, 1.5, 0}, {2, 1.5, 0}, {}},
+        {"ending on it", {0, 0, 0}, {0, 1, 0}, {{0, 1, 0}}},
+        {"off its plane", {0.6, 0.8, -1}, {0.6, 0.8, 1}, {{0.6, 0.8, 0}}},
+    };
+    for (const Case& c : cases) {
+        const auto line = edgeOf(makeSegment(c.a, c.b));
+        std::vector<Point3> met;
+        ASSERT_TRUE(intersectCurves(*line, *circle, 1e-6, met).ok()) << c.what;
+        ASSERT_EQ(met.size(), c.met.size()) << c.what;
+        for (std::size_t i = 0; i < met.size(); ++i)
+            EXPECT_LT(dist(met[i], c.met[i]), 1e-7) << c.what;
+    }
+    // Segments along one line meet at the ends of their common stretch; parallel ones nowhere.
+    const auto a = edgeOf(makeSegment({0, 0, 0}, {2, 0, 0}));
+    const auto b = edgeOf(makeSegment({1, 0, 0}, {3, 0, 0}));
+    const auto c = edgeOf(makeSegment({0, 1, 0}, {2, 1, 0}));
+    std::vector<Point3> met;
+    ASSERT_TRUE(intersectCurves(*a, *b, 1e-6, met).ok());
+    ASSERT_EQ(met.size(), 2u);
+    EXPECT_LT(dist(met[0], {1, 0, 0}), 1e-9);
+    EXPECT_LT(dist(met[1], {2, 0, 0}), 1e-9);
+    ASSERT_TRUE(intersectCurves(*a, *c, 1e-6, met).ok());
+    EXPECT_TRUE(met.empty());
+}
+
+TEST(GeomMeet, CircleTouchingThreeCurves) {
+    // Two lines and a circle: the circle of radius 1 in the corner of the axes that
+    // touches the unit circle about (3, 3) from outside.
+    const auto x = edgeOf(makeSegment({-1, 0, 0}, {6, 0, 0}));
+    const auto y = edgeOf(makeSegment({0, -1, 0}, {0, 6, 0}));
+    CircleRecord ring;
+    ring.center = {3, 3, 0};
+    ring.sweep = 2 * kPi;
+    const auto r = edgeOf(makeCircleEdge(ring));
+    const CurveEdge* curves[3] = {x.get(), y.get(), r.get()};
+    const Point3 picks[3] = {{1, 0, 0}, {0, 1, 0}, {2.3, 2.3, 0}};
+    TangentCircle found;
+    ASSERT_TRUE(circleTangentToThree(curves, picks, found).ok());
+    // The centre (c, c) lies c from both axes and c + 1 from (3, 3): sqrt 2 (3 - c) = c + 1.
+    const double c = found.center.x;
+    EXPECT_NEAR(found.center.y, c, 1e-9);
+    EXPECT_NEAR(found.radius, c, 1e-9);
+    EXPECT_NEAR(std::sqrt(2.0) * (3 - c), c + 1, 1e-9);
+    EXPECT_NEAR(std::abs(found.normal.z), 1, 1e-12);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(dist(found.touch[k], found.center), found.radius, 1e-9);
+}
+
+}  // namespace
+}  // namespace tvk::geom
