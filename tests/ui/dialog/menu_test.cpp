@@ -1,14 +1,14 @@
 // Menus over the native menu layer: command ids, accelerator texts, positions
 // that count separators and sub-menus, removal, the depth-first searches, the
-// bar's item operations, handlers, and context menus.
+// bar's item operations, handlers, picture rows, and context menus answered
+// from a journal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <string>
 
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/native/nativemenu.h"
-#include <QApplication>
-
 #include "modeling/windows/journal.h"
 #include "tests/ui/dialog/dialog_fixture.h"
 
@@ -154,6 +154,14 @@ TEST_F(MenuTest, BarsInvokeHandlersAndTruncate) {
     EXPECT_EQ(recent->GetItemCount(), 1);
     bar.SetActive(true);
     EXPECT_TRUE(bar.IsActive());
+    EXPECT_EQ(win_InstalledMenuBar(), bar.GetMenu()->GetHandle());
+    // The other bar's activation takes the frame; clearing changes nothing else.
+    kelMenuBar other(1);
+    other.SetActive(true);
+    EXPECT_EQ(win_InstalledMenuBar(), other.GetMenu()->GetHandle());
+    bar.SetActive(false);
+    EXPECT_FALSE(bar.IsActive());
+    EXPECT_EQ(win_InstalledMenuBar(), other.GetMenu()->GetHandle());
 }
 
 TEST_F(MenuTest, ContextMenuIdsAndTheirChoice) {
