@@ -267,11 +267,14 @@ void kelDialog::SendEvent(kelDialog* handler, int32_t controlId, kelEvent* event
     if (event->result)
         return;
     // A subclass that does not take an event gets the base behaviour; the base
-    // runs once, also when the subclass handler itself called it.
+    // runs once, also when the subclass handler itself called it. Events the
+    // handlers dispatch meanwhile keep their own note of it.
+    const bool outer = handler->baseHandled_;
     handler->baseHandled_ = false;
     handler->HandleEvent(controlId, event);
     if (!event->result && !handler->baseHandled_)
         handler->kelDialog::HandleEvent(controlId, event);
+    handler->baseHandled_ = outer;
 }
 
 // ---- running ----

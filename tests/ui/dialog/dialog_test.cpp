@@ -38,9 +38,18 @@ TEST_F(DialogTest, InitialiseReachesEveryControlFirstThenTheSubclass) {
     EXPECT_EQ(Calls(), Lines({"control 12 1280", "dialog 12 1280"}));
     EXPECT_EQ(passed.result, 0) << "OK-like buttons have no base behaviour";
 
-    // What the subclass leaves, the base gets: a moved dialog is taken.
+    // What the subclass leaves, the base gets: a moved dialog is taken, also
+    // when the subclass dispatched another event meanwhile.
     kelEventDlg moved(KEL_DLG_MOVED);
     EXPECT_EQ(d.DispatchEvent(d.GetId(), &moved), 1);
+    d.handler = [](LogDialog* self, int32_t, kelEvent* e) {
+        if (e->code == KEL_DLG_MOVED) {
+            kelEventDlg paint(KEL_DLG_PAINT);
+            self->DispatchEvent(self->GetId(), &paint);
+        }
+    };
+    kelEventDlg movedAgain(KEL_DLG_MOVED);
+    EXPECT_EQ(d.DispatchEvent(d.GetId(), &movedAgain), 1);
 }
 
 TEST_F(DialogTest, CancelEndsAModalDialogWithZeroAndOkIsTheSubclasss) {
