@@ -183,7 +183,9 @@ class ProgramEntServices : public ModelEntServices {
         TableWindowRecord* record = nullptr;
         return win_GetCurrentWindow(&record);
     }
-    int RenderMode() const override { return gRenderOptions != nullptr ? gRenderOptions->passMode : 1; }
+    int RenderMode() const override {
+        return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode) : 1;
+    }
     bool RenderThinLines() const override { return gRenderOptions != nullptr && gRenderOptions->thinLines; }
 
     // ---- the drawing layer ----
@@ -448,7 +450,9 @@ class ProgramWinServices : public WinServices {
     void CaptionClick(int16_t index, int32_t x, int32_t y) override {
         win_WindowOptionsMenu(index, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
-    int RenderMode() override { return gRenderOptions != nullptr ? gRenderOptions->staticMode : 1; }
+    int RenderMode() override {
+        return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
+    }
 
   private:
     FileSpec keptName_;
@@ -700,7 +704,9 @@ class ProgramViewHost : public ViewHost {
     }
     void DrawStatusArea() override { win_DrawStatusArea(); }
     void SetPort(int16_t window) override { win2d_SetPort(window); }
-    int StaticMode() const override { return gRenderOptions != nullptr ? gRenderOptions->staticMode : 1; }
+    int StaticMode() const override {
+        return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
+    }
     int EyeClip() const override { return gRenderOptions != nullptr ? (gRenderOptions->eyeClip ? 1 : 0) : -1; }
 };
 

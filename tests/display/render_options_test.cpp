@@ -44,6 +44,10 @@ TEST(RenderModeTable, NamesAndCodes) {
     EXPECT_STREQ(render_ModeName(9), "Unknown") << "pass codes have no name";
     char buffer[6];
     EXPECT_STREQ(render_ModeName(4, buffer, sizeof buffer), "Goura");
+    // Photorender modes draw as shaded until rendering exists.
+    EXPECT_EQ((std::vector<int>{render_DrawnMode(21), render_DrawnMode(27), render_DrawnMode(8),
+                                render_DrawnMode(33)}),
+              (std::vector<int>{RENDER_PHONG, RENDER_PHONG, 8, 33}));
     for (int code = 0; code < 40; ++code) {
         const bool shaded = (code >= 2 && code <= 6) || (code >= 21 && code <= 26);
         EXPECT_EQ(render_IsShadedMode(static_cast<uint8_t>(code)), shaded) << code;

@@ -6,10 +6,40 @@
 
 #include <algorithm>
 
+#include <cstdlib>
+#include <new>
+
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_status.h"
+#include "modeling/undo/undolist.h"
 #include "tests/display/window_fixture.h"
+
+// Allocations of one size are counted, or fail, while it is set: a new
+// document one of whose parts cannot be made.
+namespace {
+std::size_t g_countedSize = 0;
+int g_counted = 0;
+std::size_t g_failingSize = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_countedSize != 0 && size == g_countedSize)
+        ++g_counted;
+    if (g_failingSize != 0 && size == g_failingSize)
+        throw std::bad_alloc();
+    if (void* block = std::malloc(size != 0 ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace torvex::test {
 namespace {
@@ -121,6 +151,45 @@ TEST_F(WindowTableCases, WhereNewDrawingWindowsGo) {
     EXPECT_EQ(win_CreateDrawingWindow(0), -1);
     EXPECT_EQ(Current(), second);
     EXPECT_EQ(win_CountDrawingWindows(), 2);
+}
+
+TEST_F(WindowTableCases, ADocumentThatCannotBeMadeChangesNothing) {
+    TableWindowRecord* a = NewWindow(1);
+    // A part of a new document whose size nothing else allocates while a
+    // window opens: making that part fails, and only that.
+    std::size_t unique = 0;
+    for (std::size_t size : {sizeof(UndoList), sizeof(CPClass), sizeof(DocModel), sizeof(kelList)}) {
+        g_countedSize = size;
+        g_counted = 0;
+        const int16_t probe = win_CreateDrawingWindow(0);
+        g_countedSize = 0;
+        ASSERT_TRUE(win_CloseDrawingWindow(probe));
+        if (g_counted == 1) {
+            unique = size;
+            break;
+        }
+    }
+    ASSERT_NE(unique, 0u);
+    win_SelectWindow(a, 1);
+    const EntListClass* model = ModelList;
+    const UndoList* history = undo_GetCurrent();
+    const ViewClass* view = gWindowView;
+    system_.calls.clear();
+    system_.destroyed.clear();
+    g_failingSize = unique;
+    const int16_t id = win_CreateDrawingWindow(0);
+    g_failingSize = 0;
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(Current(), a);
+    EXPECT_EQ(ModelList, model);
+    EXPECT_EQ(undo_GetCurrent(), history);
+    EXPECT_EQ(gWindowView, view);
+    EXPECT_EQ(globals->CurrentPageSetup, &a->pageSetup);
+    EXPECT_EQ(win_CountDrawingWindows(), 1);
+    ASSERT_EQ(system_.destroyed.size(), 1u) << "the new window is closed again";
+    EXPECT_NE(system_.destroyed[0], a->Id());
+    EXPECT_EQ(system_.calls.back(), "port " + std::to_string(a->Id()) + " mode 2")
+        << "and the previous one focused";
 }
 
 TEST_F(WindowTableCases, MovingADrawingWindowMakesItCurrent) {

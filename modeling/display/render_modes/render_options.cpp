@@ -130,6 +130,10 @@ bool render_IsShadedMode(uint8_t code) {
     return (code >= RENDER_FLAT && code <= RENDER_PHONG_EDGES) || (code >= 21 && code <= 26);
 }
 
+uint8_t render_DrawnMode(uint8_t code) {
+    return code >= RENDER_PHOTO_FIRST && code <= RENDER_USER_PRESET ? RENDER_PHONG : code;
+}
+
 bool render_DynamicDiffers() {
     return gRenderOptions != nullptr && gRenderOptions->dynamicMode != gRenderOptions->staticMode;
 }

@@ -34,7 +34,7 @@ inline constexpr uint8_t RENDER_PHONG = 5;
 inline constexpr uint8_t RENDER_PHONG_EDGES = 6;
 inline constexpr uint8_t RENDER_HIDDEN = 7;
 inline constexpr uint8_t RENDER_HIDDEN_DIMMED = 8;
-inline constexpr uint8_t RENDER_PREVIEW_RAYTRACE_OFF = 21;
+inline constexpr uint8_t RENDER_PHOTO_FIRST = 21;
 inline constexpr uint8_t RENDER_USER_PRESET = 27;
 // Passes of their own, without a name: analysis colours and the zebra analysis.
 inline constexpr uint8_t RENDER_ANALYSIS_COLORS = 9;
@@ -153,6 +153,9 @@ const char* render_ModeName(uint8_t code, char* buffer = nullptr, std::size_t le
 uint8_t render_ModeFromName(const char* name);
 // Modes 2..6 and 21..26.
 bool render_IsShadedMode(uint8_t code);
+// The mode entities draw in for a pass of the mode: the photorender modes
+// (21..27) draw as shaded (Phong) until rendering exists; others as they are.
+uint8_t render_DrawnMode(uint8_t code);
 // The dynamic mode differs from the static one.
 bool render_DynamicDiffers();
 

@@ -21,10 +21,8 @@
 
 #include "modeling/display/window/window_record.h"
 
-// Language texts of the table: the name of the no-document file, the status
-// message without a current window, the read-only suffix of titles, the base
-// name of new documents.
-inline constexpr uint32_t WIN_STR_NO_DOCUMENT = 563;
+// Language texts of the table: the status message without a current window,
+// the read-only suffix of titles, the base name of new documents.
 inline constexpr uint32_t WIN_STR_NO_WINDOW = 598;
 inline constexpr uint32_t WIN_STR_READ_ONLY = 604;
 inline constexpr uint32_t WIN_STR_UNTITLED = 605;
