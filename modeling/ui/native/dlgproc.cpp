@@ -818,16 +818,17 @@ LRESULT win_DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void win_RegisterDialogWindow(HWND hwnd) {
     if (!hwnd || EntryOf(hwnd))
         return;
+    DialogEntry entry;
+    entry.hwnd = hwnd;
+    // Where the window is now: the user's first sizing is told from it.
+    entry.haveLast = GetWindowRect(hwnd, &entry.lastWindow);
     for (DialogEntry& e : gDialogs) {
         if (!e.hwnd) {
-            e = DialogEntry();
-            e.hwnd = hwnd;
+            e = entry;
             return;
         }
     }
-    DialogEntry e;
-    e.hwnd = hwnd;
-    gDialogs.push_back(e);
+    gDialogs.push_back(entry);
 }
 
 void win_UnregisterDialogWindow(HWND hwnd) {

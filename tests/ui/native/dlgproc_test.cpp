@@ -314,6 +314,55 @@ TEST_F(DialogProcTest, ReturnAndEscapePressTheDefaultAndCancelButtons) {
     EXPECT_EQ(Only(D().Log(), "5/1280"), (std::vector<std::string>{"98:5/1280", "99:5/1280"}));
 }
 
+// The window manager sizes and moves a dialog before anyone is asked: the
+// dialog hears the sizing or moving event first, and a handler that changes
+// the rectangle has the window put there.
+TEST_F(DialogProcTest, UserSizingAndMovingComeBeforeTheirResults) {
+    OpenDialog(RECT{200, 200, 400, 300});
+    uint32_t edges = 0;
+    D().handler = [&](int32_t, kelEvent* ev) {
+        if (ev->code == KEL_DLG_SIZING) {
+            auto* d = static_cast<kelEventDlg*>(ev);
+            edges = d->edges;
+            if (d->sizingRect.right - d->sizingRect.left < 150) {
+                d->sizingRect.right = static_cast<int16_t>(d->sizingRect.left + 150);
+                ev->result = 1;
+            }
+        }
+    };
+    QWidget* outer = qwin_OuterWidget(hwnd_);
+    D().seen.clear();
+    outer->resize(120, 130);  // the right and bottom edges dragged in
+    QCoreApplication::processEvents();
+    std::vector<std::string> log = D().Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "100:1/261");
+    EXPECT_EQ(edges, 10u) << "right and bottom";
+    RECT c;
+    GetClientRect(hwnd_, &c);
+    EXPECT_EQ(c.right, 150) << "the handler's minimum width";
+    EXPECT_EQ(c.bottom, 130);
+    EXPECT_EQ(Only(log, "1/262").size(), 1u) << "one size report, for the size the window got";
+
+    // A size the program sets is no user's: only the size report.
+    D().seen.clear();
+    SetWindowPos(hwnd_, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(D().Log(), std::vector<std::string>{"100:1/262"});
+
+    // A move by the user is offered as moving, then reported.
+    kelRect offered;
+    D().handler = [&](int32_t, kelEvent* ev) {
+        if (ev->code == KEL_DLG_MOVING)
+            offered = static_cast<kelEventDlg*>(ev)->windowRect;
+    };
+    D().seen.clear();
+    outer->move(250, 260);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Only(D().Log(), "1/26"), (std::vector<std::string>{"100:1/263", "100:1/264"}));
+    EXPECT_EQ(offered.left, 250);
+    EXPECT_EQ(offered.top, 260);
+}
+
 TEST_F(DialogProcTest, MessagesBeforeTheObjectIsAttachedGetDefaultProcessing) {
     HWND h = win_CreateDialogWindow(nullptr, "Bare", RECT{10, 10, 100, 100}, DLG_VISIBLE);
     ASSERT_TRUE(h);

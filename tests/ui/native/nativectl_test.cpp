@@ -271,6 +271,45 @@ TEST_F(NativeCtlTest, EditAndButtonRules) {
     EXPECT_EQ(win_ButtonGetCheck(c), 1) << "another group";
 }
 
+TEST_F(NativeCtlTest, OwnerDrawnListItemsAreMeasuredDrawnAndDeletedByTheDialog) {
+    std::vector<std::string> heard;
+    D().handler = [&](int32_t target, kelEvent* ev) {
+        if (target != 45 || ev->group != KEL_GROUP_LIST)
+            return;
+        auto* l = static_cast<kelEventList*>(ev);
+        heard.push_back(std::to_string(ev->code) + " " + std::to_string(l->itemIndex) + " " +
+                        std::to_string(l->itemData));
+        if (ev->code == KEL_LIST_MEASURE)
+            l->itemHeight = 24;
+        if (ev->code == KEL_LIST_DRAW && l->itemIndex == 1) {
+            win2d_SetColorRef(win2d_RGB(0, 255, 0));
+            win2d_FillRect(2, l->itemRect.left, l->itemRect.top, l->itemRect.right, l->itemRect.bottom, 0);
+        }
+        ev->result = 1;
+    };
+    HWND list = win_CreateListBox(hwnd_, 45, kelRect(10, 10, 160, 150), 0x2, 0);
+    D().Add(KEL_KIND_LIST, 45, 0x2, list);
+    int16_t height = 0;
+    win_ListGetItemHeight(list, &height, 0);
+    EXPECT_EQ(height, 24) << "the dialog's measure";
+    win_ListInsert(list, -1, "a");
+    win_ListInsert(list, -1, "b");
+    win_ListSetData(list, 1, 77);
+    heard.clear();
+    QImage shot = qwin_Widget(list)->grab().toImage();
+    kelRect item;
+    ASSERT_EQ(win_ListItemRect(list, &item, 1), 1);
+    EXPECT_EQ(QColor(shot.pixel(item.left + 5, item.top + 5)), QColor(0, 255, 0));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "515 1 77"), heard.end());
+    heard.clear();
+    win_ListDelete(list, 1);
+    EXPECT_EQ(heard, std::vector<std::string>{"516 1 77"});
+    heard.clear();
+    DestroyWindow(list);
+    EXPECT_EQ(heard, std::vector<std::string>{"516 0 0"}) << "the items left go with the list";
+    D().handler = nullptr;
+}
+
 TEST_F(NativeCtlTest, OwnerDrawnButtonIsDrawnByTheDialogThroughThePort) {
     HWND button = win_CreatePushButton(hwnd_, 50, kelRect(10, 10, 90, 40), "", 0x4);
     D().Add(KEL_KIND_PUSHBUTTON, 50, 0x4, button);
