@@ -240,22 +240,27 @@ int16_t kelUserObj::GetLong(int32_t* out) {
     return 1;
 }
 
-int16_t kelUserObj::GetUShort(uint16_t* out, int16_t allowNegative, int16_t* negative) {
+namespace {
+
+// An unsigned reading narrowed to a smaller type (the same rules for negatives).
+template <typename T>
+int16_t NarrowedULong(kelUserObj& object, T* out, int16_t allowNegative, int16_t* negative) {
     uint32_t v = 0;
-    if (!GetULong(&v, allowNegative, negative))
+    if (!object.GetULong(&v, allowNegative, negative))
         return 0;
     if (out)
-        *out = static_cast<uint16_t>(v);
+        *out = static_cast<T>(v);
     return 1;
 }
 
+}  // namespace
+
+int16_t kelUserObj::GetUShort(uint16_t* out, int16_t allowNegative, int16_t* negative) {
+    return NarrowedULong(*this, out, allowNegative, negative);
+}
+
 int16_t kelUserObj::GetUChar(uint8_t* out, int16_t allowNegative, int16_t* negative) {
-    uint32_t v = 0;
-    if (!GetULong(&v, allowNegative, negative))
-        return 0;
-    if (out)
-        *out = static_cast<uint8_t>(v);
-    return 1;
+    return NarrowedULong(*this, out, allowNegative, negative);
 }
 
 int16_t kelUserObj::GetShort(int16_t* out) {
