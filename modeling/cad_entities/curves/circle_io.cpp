@@ -11,14 +11,14 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/circle.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/curves/curve_record.h"
 
 namespace {
 
 constexpr int16_t kCircleRecordVersion = 2;
 
-bool HasBlocks(signed char mode) {
-    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
+bool KnownVersion(int16_t version) {
+    return version == 1 || version == 2;
 }
 
 void WriteDoubleRecord(FILE* s, signed char mode, const char* label, double value) {
@@ -32,20 +32,6 @@ double ReadDoubleRecord(FILE* s, signed char mode) {
     const double value = FIO_ReadDouble(s, mode);
     FIO_ReadRecordEnd(s, mode);
     return value;
-}
-
-void RestoreCircle(EntData* entity, void* block, int32_t size) {
-    if (size == static_cast<int32_t>(sizeof(CircleData)))
-        circle_RestoreUndoData(entity, static_cast<const CircleData*>(block));
-}
-
-bool CaptureCircle(EntData* entity, std::vector<unsigned char>* out) {
-    const auto* circle = dynamic_cast<const CircleClass*>(entity);
-    if (circle == nullptr || out == nullptr || circle->Type() != ENT_CIRCLE)
-        return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&circle->Data());
-    out->assign(bytes, bytes + sizeof(CircleData));
-    return true;
 }
 
 }  // namespace
@@ -72,25 +58,11 @@ int CircleClass::WriteData(FILE* s, signed char mode, int) {
 }
 
 int CircleClass::ReadData(FILE* s, signed char mode) {
-    if (mode == FIO_MODE_PLAIN)
-        return ENT_READ_DECLINED;
-    if (s == nullptr)
-        return ENT_READ_FAILED;
-    const long blockStart = std::ftell(s);
-    const int level = FIO_GetRecordLevel(s);
-    if (HasBlocks(mode))
-        (void)FIO_ReadBlockLength(s, mode);
-    const int16_t version = FIO_ReadShort(s, mode);
-    if (FIO_Failed(s))
-        return ENT_READ_FAILED;
-    if (version != 1 && version != 2) {
-        // Stepped over by its length, so that the next record is read where it
-        // starts; without a length the stream cannot go on.
-        if (FIO_SkipBlockFrom(s, mode, blockStart, level))
-            return ENT_READ_DECLINED;
-        FIO_MarkFailed(s, FIO_ERR_MALFORMED, "a circle record of an unknown version");
-        return ENT_READ_FAILED;
-    }
+    int16_t version = 0;
+    const int head =
+        curve_ReadRecordVersion(s, mode, KnownVersion, "a circle record of an unknown version", &version);
+    if (head != ENT_READ_OK)
+        return head;
     CircleData d = data_;
     FIO_ReadRecordStart(s, mode);
     d.angle = ReadDoubleRecord(s, mode);
@@ -126,15 +98,7 @@ int CircleClass::ReadData(FILE* s, signed char mode) {
 }
 
 int16_t CircleClass::Undo(int action, int32_t value) {
-    if (action == UNDO_MISC_DATA) {
-        UndoMiscCallbacks callbacks;
-        callbacks.restore = RestoreCircle;
-        callbacks.capture = CaptureCircle;
-        const CircleData copy = data_;
-        if (undo_SaveMiscData(this, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
-            return 0;
-    }
-    return undo_RecordPointsEntity(this, action, value, "circle", 780);
+    return curve_UndoFields<CircleClass, circle_RestoreUndoData>(this, action, value, "circle", 780);
 }
 
 int16_t circle_RestoreUndoData(EntData* entity, const CircleData* block) {

@@ -6,32 +6,17 @@
 // record of another version is stepped over by its length. Reading does not
 // update: the stored fields stand until the next Update derives them again.
 #include <cstdio>
-#include <vector>
 
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/conic.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/curves/curve_record.h"
 
 namespace {
 
 constexpr int16_t kConicRecordVersion = 1;
 
-bool HasBlocks(signed char mode) {
-    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
-void RestoreConic(EntData* entity, void* block, int32_t size) {
-    if (size == static_cast<int32_t>(sizeof(ConicData)))
-        conic_RestoreData(entity, static_cast<const ConicData*>(block));
-}
-
-bool CaptureConic(EntData* entity, std::vector<unsigned char>* out) {
-    const auto* conic = dynamic_cast<const ConicClass*>(entity);
-    if (conic == nullptr || out == nullptr || conic->Type() != ENT_CONIC)
-        return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&conic->Data());
-    out->assign(bytes, bytes + sizeof(ConicData));
-    return true;
+bool KnownVersion(int16_t version) {
+    return version == kConicRecordVersion;
 }
 
 }  // namespace
@@ -54,23 +39,11 @@ int ConicClass::WriteData(FILE* s, signed char mode, int) {
 }
 
 int ConicClass::ReadData(FILE* s, signed char mode) {
-    if (mode == FIO_MODE_PLAIN)
-        return ENT_READ_DECLINED;
-    if (s == nullptr)
-        return ENT_READ_FAILED;
-    const long blockStart = std::ftell(s);
-    const int level = FIO_GetRecordLevel(s);
-    if (HasBlocks(mode))
-        (void)FIO_ReadBlockLength(s, mode);
-    const int16_t version = FIO_ReadShort(s, mode);
-    if (FIO_Failed(s))
-        return ENT_READ_FAILED;
-    if (version != kConicRecordVersion) {
-        if (FIO_SkipBlockFrom(s, mode, blockStart, level))
-            return ENT_READ_DECLINED;
-        FIO_MarkFailed(s, FIO_ERR_MALFORMED, "a conic record of an unknown version");
-        return ENT_READ_FAILED;
-    }
+    int16_t version = 0;
+    const int head =
+        curve_ReadRecordVersion(s, mode, KnownVersion, "a conic record of an unknown version", &version);
+    if (head != ENT_READ_OK)
+        return head;
     ConicData d = data_;
     FIO_ReadRecordStart(s, mode);
     FIO_ReadRecordStart(s, mode);
@@ -87,15 +60,7 @@ int ConicClass::ReadData(FILE* s, signed char mode) {
 }
 
 int16_t ConicClass::Undo(int action, int32_t value) {
-    if (action == UNDO_MISC_DATA) {
-        UndoMiscCallbacks callbacks;
-        callbacks.restore = RestoreConic;
-        callbacks.capture = CaptureConic;
-        const ConicData copy = data_;
-        if (undo_SaveMiscData(this, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
-            return 0;
-    }
-    return undo_RecordPointsEntity(this, action, value, "conutls", 234);
+    return curve_UndoFields<ConicClass, conic_RestoreData>(this, action, value, "conutls", 234);
 }
 
 int16_t conic_RestoreData(EntData* entity, const ConicData* block) {

@@ -6,32 +6,17 @@
 // records "Center", "X-Axis" and "Y-Axis", and the flip byte. A record of
 // another version is stepped over by its length.
 #include <cstdio>
-#include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/curves/curve_record.h"
 #include "modeling/cad_entities/curves/ellipse.h"
-#include "modeling/undo/undo.h"
 
 namespace {
 
 constexpr int16_t kEllipseRecordVersion = 1;
 
-bool HasBlocks(signed char mode) {
-    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
-void RestoreEllipse(EntData* entity, void* block, int32_t size) {
-    if (size == static_cast<int32_t>(sizeof(EllipseData)))
-        ellipse_RestoreData(entity, static_cast<const EllipseData*>(block));
-}
-
-bool CaptureEllipse(EntData* entity, std::vector<unsigned char>* out) {
-    const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
-    if (ellipse == nullptr || out == nullptr || ellipse->Type() != ENT_ELLIPSE)
-        return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&ellipse->Data());
-    out->assign(bytes, bytes + sizeof(EllipseData));
-    return true;
+bool KnownVersion(int16_t version) {
+    return version == kEllipseRecordVersion;
 }
 
 }  // namespace
@@ -60,23 +45,11 @@ int EllipseClass::WriteData(FILE* s, signed char mode, int) {
 }
 
 int EllipseClass::ReadData(FILE* s, signed char mode) {
-    if (mode == FIO_MODE_PLAIN)
-        return ENT_READ_DECLINED;
-    if (s == nullptr)
-        return ENT_READ_FAILED;
-    const long blockStart = std::ftell(s);
-    const int level = FIO_GetRecordLevel(s);
-    if (HasBlocks(mode))
-        (void)FIO_ReadBlockLength(s, mode);
-    const int16_t version = FIO_ReadShort(s, mode);
-    if (FIO_Failed(s))
-        return ENT_READ_FAILED;
-    if (version != kEllipseRecordVersion) {
-        if (FIO_SkipBlockFrom(s, mode, blockStart, level))
-            return ENT_READ_DECLINED;
-        FIO_MarkFailed(s, FIO_ERR_MALFORMED, "an ellipse record of an unknown version");
-        return ENT_READ_FAILED;
-    }
+    int16_t version = 0;
+    const int head =
+        curve_ReadRecordVersion(s, mode, KnownVersion, "an ellipse record of an unknown version", &version);
+    if (head != ENT_READ_OK)
+        return head;
     EllipseData d = data_;
     FIO_ReadRecordStart(s, mode);
     FIO_ReadRecordStart(s, mode);
@@ -99,15 +72,7 @@ int EllipseClass::ReadData(FILE* s, signed char mode) {
 }
 
 int16_t EllipseClass::Undo(int action, int32_t value) {
-    if (action == UNDO_MISC_DATA) {
-        UndoMiscCallbacks callbacks;
-        callbacks.restore = RestoreEllipse;
-        callbacks.capture = CaptureEllipse;
-        const EllipseData copy = data_;
-        if (undo_SaveMiscData(this, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
-            return 0;
-    }
-    return undo_RecordPointsEntity(this, action, value, "ellips", 602);
+    return curve_UndoFields<EllipseClass, ellipse_RestoreData>(this, action, value, "ellips", 602);
 }
 
 int16_t ellipse_RestoreData(EntData* entity, const EllipseData* block) {

@@ -1,0 +1,25 @@
+// Reading the head of a curve kind's record block (see curve_record.h).
+#include "modeling/cad_entities/curves/curve_record.h"
+
+#include "modeling/base/fio.h"
+
+int curve_ReadRecordVersion(FILE* s, signed char mode, bool (*known)(int16_t), const char* what,
+                            int16_t* version) {
+    if (mode == FIO_MODE_PLAIN)
+        return ENT_READ_DECLINED;
+    if (s == nullptr || version == nullptr)
+        return ENT_READ_FAILED;
+    const long blockStart = std::ftell(s);
+    const int level = FIO_GetRecordLevel(s);
+    if (mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC)
+        (void)FIO_ReadBlockLength(s, mode);
+    *version = FIO_ReadShort(s, mode);
+    if (FIO_Failed(s))
+        return ENT_READ_FAILED;
+    if (known(*version))
+        return ENT_READ_OK;
+    if (FIO_SkipBlockFrom(s, mode, blockStart, level))
+        return ENT_READ_DECLINED;
+    FIO_MarkFailed(s, FIO_ERR_MALFORMED, what);
+    return ENT_READ_FAILED;
+}

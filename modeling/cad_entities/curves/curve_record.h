@@ -1,0 +1,51 @@
+// What the records and undo of the curve kinds with fields of their own (circles,
+// conics, ellipses) share: reading the version at the head of a record block, and
+// recording the kind's field block for undo.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+#include <vector>
+
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/undo/undo.h"
+
+// Reads the length slot and the version at the head of a kind's record block.
+// ENT_READ_OK with *version when `known` accepts it; ENT_READ_DECLINED when the
+// stream mode carries no records, or after stepping over a whole block of another
+// version (the next record is then read where it starts); ENT_READ_FAILED for a
+// damaged stream, or a version it does not know in a stream without block lengths
+// (nothing after it can be found; the stream is marked failed with `what`).
+int curve_ReadRecordVersion(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
+                            int16_t* version);
+
+// The undo mapping of a curve kind that keeps a block of fields (Kind::Data(), a
+// plain copyable struct): a misc-data action records a copy of the block, given back
+// by `Restore` (which checks the entity's kind) on undo and taken again for redo,
+// and then the def points; every other action maps as for curves of def points
+// only. An action outside the valid range is reported under source and line.
+template <typename Kind, auto Restore>
+int16_t curve_UndoFields(Kind* curve, int action, int32_t value, const char* source, int line) {
+    using Data = std::decay_t<decltype(curve->Data())>;
+    static_assert(std::is_trivially_copyable_v<Data>, "field blocks are copied as bytes");
+    if (action == UNDO_MISC_DATA) {
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = [](EntData* entity, void* block, int32_t size) {
+            if (size == static_cast<int32_t>(sizeof(Data)))
+                Restore(entity, static_cast<const Data*>(block));
+        };
+        callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
+            const auto* kind = dynamic_cast<const Kind*>(entity);
+            if (kind == nullptr || out == nullptr)
+                return false;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&kind->Data());
+            out->assign(bytes, bytes + sizeof(Data));
+            return true;
+        };
+        const Data copy = curve->Data();
+        if (undo_SaveMiscData(curve, &copy, static_cast<int32_t>(sizeof copy), callbacks) == 0)
+            return 0;
+    }
+    return undo_RecordPointsEntity(curve, action, value, source, line);
+}
