@@ -39,7 +39,6 @@
 inline constexpr uint32_t DLG_MODAL = 0x1;
 inline constexpr uint32_t DLG_CLOSE_OUTSIDE = 0x10;  // modal, ended by a click outside, owner left enabled
 
-
 class kelDialog : public kelUserObj {
   public:
     // Builds the dialog and its window over the client rectangle (screen
