@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,12 +137,19 @@ class Walk {
         p_ += 2;
         return true;
     }
+    // Finite, within the modelling range, and zero or a normal number: a NaN fails
+    // the comparison, and a subnormal one turns into 0 or infinity in the first
+    // division and sends OpenCASCADE's walk round a wire into an endless loop.
+    static bool inRange(double v) {
+        const double a = std::fabs(v);
+        return a <= kMaxReal && (a >= std::numeric_limits<double>::min() || a == 0.0);
+    }
     bool real(double& v) {
         if (left() < 8)
             return fail("the data ends early");
         std::memcpy(&v, p_, 8);
         p_ += 8;
-        return (std::isfinite(v) && std::fabs(v) <= kMaxReal) || fail("a number is not finite or out of range");
+        return inRange(v) || fail("a number is not finite or out of range");
     }
     bool real() {
         double v = 0;
@@ -150,10 +158,15 @@ class Walk {
     bool reals(size_t n) {
         if (n > left() / 8)
             return fail("the data ends early");
+        bool all = true;
         for (size_t i = 0; i < n; ++i) {
-            if (!real())
-                return false;
+            double v = 0;
+            std::memcpy(&v, p_ + 8 * i, 8);
+            all = all && inRange(v);
         }
+        if (!all)
+            return fail("a number is not finite or out of range");
+        p_ += 8 * n;
         return true;
     }
     bool nonNegative() {

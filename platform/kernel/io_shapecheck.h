@@ -12,8 +12,9 @@
 //   - every reference to a location, curve, surface, polygon, triangulation or
 //     sub-shape names one that exists (a sub-shape only one read before it), and
 //     every node index of a triangle or polygon a node of its triangulation;
-//   - every number is finite and within the modelling range, every flag, kind and
-//     orientation one of its values, degrees and nesting within OpenCASCADE's limits;
+//   - every number is finite, within the modelling range and zero or normal (not
+//     subnormal), every flag, kind and orientation one of its values, degrees and
+//     nesting within OpenCASCADE's limits;
 //   - sub-shapes are of a kind their owner may hold, and the shape expanded through
 //     its shared sub-shapes stays within a fixed multiple of its records (a form that
 //     reuses one sub-shape in every record would otherwise expand exponentially);

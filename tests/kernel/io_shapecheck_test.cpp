@@ -357,6 +357,8 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
         {"a count with a sign", [](Form& f) { f.curves = "Curves -1\n" + f.curves.substr(9); }, "malformed"},
         {"a coordinate that is not a number",
          [nan](Form& f) { f.curves = "Curves 1\n" + bytes({1}) + f64s({nan, 0, 0, 1, 0, 0}); }, "not finite"},
+        {"a subnormal coordinate",
+         [](Form& f) { f.curves = "Curves 1\n" + bytes({1}) + f64s({0, 0, 1e-320, 1, 0, 0}); }, "not finite"},
         {"a direction without length",
          [](Form& f) { f.curves = "Curves 1\n" + bytes({1}) + f64s({0, 0, 0, 0, 0, 0}); }, "direction"},
         {"an unknown curve kind", [](Form& f) { f.curves = "Curves 1\n" + bytes({12}) + f64s({0, 0, 0, 1, 0, 0}); },
