@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/render_modes/analysis_display.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "tests/display/fio_roundtrip.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -53,20 +54,6 @@ class EnvMapTest : public ::testing::Test {
     }
 
     static std::string Source(const EnvMapSettings& s) { return s.picture ? s.picture->source : "<none>"; }
-
-    // Writes with one function and reads back with another through a stream of the mode.
-    void RoundTrip(signed char mode, const std::function<void(FILE*)>& write,
-                   const std::function<void(FILE*)>& read) {
-        const std::string path = dir_.file("record");
-        FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
-        ASSERT_NE(out, nullptr);
-        write(out);
-        ASSERT_TRUE(FIO_Close(out, mode));
-        FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
-        ASSERT_NE(in, nullptr);
-        read(in);
-        FIO_Close(in, mode);
-    }
 
     TempDir dir_;
     FolderRoots roots_{dir_.path().string()};
@@ -189,7 +176,7 @@ TEST_F(EnvMapTest, AnalysisDisplayRecordsRoundTripInBothEncodings) {
 
         AnalysisDisplay read;
         analysis_SetRange(&read, 3, 11, 12);
-        RoundTrip(
+        FioRoundTrip(
             mode, [&](FILE* f) { analysis_Write(written, f, mode, true); },
             [&](FILE* f) { EXPECT_EQ(analysis_Read(&read, f, mode, true), 1); });
         for (int i : {0, 1, 2, 4})
@@ -219,7 +206,7 @@ TEST_F(EnvMapTest, ANameLongerThanTheRecordHoldsIsRefusedAndConsumed) {
     for (signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         EnvMapSettings s;
         s.fileName = "Keep.bmp";
-        RoundTrip(
+        FioRoundTrip(
             mode,
             [&](FILE* f) {
                 FIO_WriteShort(f, mode, 1);

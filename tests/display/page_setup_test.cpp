@@ -7,24 +7,11 @@
 #include "modeling/base/fio.h"
 #include "modeling/display/window/page_setup.h"
 #include "modeling/display/window/window_records.h"
+#include "tests/display/fio_roundtrip.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
-
-// Writes with one function and reads back with another through a stream of the mode.
-void RoundTrip(const TempDir& dir, signed char mode, const std::function<void(FILE*)>& write,
-               const std::function<void(FILE*)>& read) {
-    const std::string path = dir.file("record");
-    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
-    ASSERT_NE(out, nullptr);
-    write(out);
-    ASSERT_TRUE(FIO_Close(out, mode));
-    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
-    ASSERT_NE(in, nullptr);
-    read(in);
-    FIO_Close(in, mode);
-}
 
 TEST(PageSetup, TheSheetFollowsThePrinterUntilItIsSet) {
     PageSetup page;
@@ -48,7 +35,6 @@ TEST(PageSetup, TheSheetFollowsThePrinterUntilItIsSet) {
 }
 
 TEST(PageSetup, RecordsRoundTripInBothEncodings) {
-    TempDir dir;
     for (signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         PageSetup written;
         written.origin = Pt3D(1.5, -2, 3);
@@ -62,16 +48,15 @@ TEST(PageSetup, RecordsRoundTripInBothEncodings) {
         written.SetHeight(-8.5);
         written.SetScale(3);
         PageSetup read;
-        RoundTrip(
-            dir, mode, [&](FILE* f) { EXPECT_EQ(written.Write(f, mode, 10), PAGE_RECORD_READ); },
+        FioRoundTrip(
+            mode, [&](FILE* f) { EXPECT_EQ(written.Write(f, mode, 10), PAGE_RECORD_READ); },
             [&](FILE* f) { EXPECT_EQ(read.Read(f, mode), PAGE_RECORD_READ); });
         EXPECT_EQ(read, written) << static_cast<int>(mode);
     }
     // Save versions 0 and 1 have no page setup record.
     for (int16_t version : {0, 1}) {
-        RoundTrip(
-            dir, FIO_MODE_BINARY,
-            [&](FILE* f) { EXPECT_EQ(PageSetup().Write(f, FIO_MODE_BINARY, version), 101); },
+        FioRoundTrip(
+            FIO_MODE_BINARY, [&](FILE* f) { EXPECT_EQ(PageSetup().Write(f, FIO_MODE_BINARY, version), 101); },
             [&](FILE* f) {
                 (void)FIO_ReadShort(f, FIO_MODE_BINARY);
                 EXPECT_TRUE(FIO_Failed(f)) << "nothing was written for version " << version;
@@ -84,8 +69,8 @@ TEST(PageSetup, ARecordOfAnotherVersionLeavesThePageSetup) {
     PageSetup page;
     page.SetScale(5);
     const PageSetup before = page;
-    RoundTrip(
-        dir, FIO_MODE_BINARY, [](FILE* f) { FIO_WriteShort(f, FIO_MODE_BINARY, 2); },
+    FioRoundTrip(
+        FIO_MODE_BINARY, [](FILE* f) { FIO_WriteShort(f, FIO_MODE_BINARY, 2); },
         [&](FILE* f) { EXPECT_EQ(page.Read(f, FIO_MODE_BINARY), PAGE_RECORD_SKIPPED); });
     EXPECT_EQ(page, before);
     // PageFlags of another version: the answer is 100 and nothing is kept.
@@ -111,7 +96,6 @@ TEST(PageSetup, ARecordOfAnotherVersionLeavesThePageSetup) {
 }
 
 TEST(PdfOptions, RecordsRoundTripAndVersionOneKeepsTheUnitsUnchosen) {
-    TempDir dir;
     for (signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         PdfOpts written;
         written.pageLayerMaps = {{1, 2, 300}, {}, {7}};
@@ -123,8 +107,8 @@ TEST(PdfOptions, RecordsRoundTripAndVersionOneKeepsTheUnitsUnchosen) {
         written.pages = {page, PdfPageSetup{}};
         written.units = 2;
         PdfOpts read;
-        RoundTrip(
-            dir, mode,
+        FioRoundTrip(
+            mode,
             [&](FILE* f) {
                 FIO_WriteRecordStart(f, mode, "PdfOpts");
                 FIO_WriteShort(f, mode, 2);
@@ -142,8 +126,8 @@ TEST(PdfOptions, RecordsRoundTripAndVersionOneKeepsTheUnitsUnchosen) {
         EXPECT_EQ(read.units, 2);
 
         // Version 1 has no units: they stay unchosen.
-        RoundTrip(
-            dir, mode,
+        FioRoundTrip(
+            mode,
             [&](FILE* f) {
                 FIO_WriteRecordStart(f, mode, "PdfOpts");
                 FIO_WriteShort(f, mode, 1);
@@ -161,8 +145,8 @@ TEST(PdfOptions, RecordsRoundTripAndVersionOneKeepsTheUnitsUnchosen) {
     }
     // A newer version cannot be stepped over: refused.
     PdfOpts untouched;
-    RoundTrip(
-        dir, FIO_MODE_BINARY, [](FILE* f) { FIO_WriteShort(f, FIO_MODE_BINARY, 3); },
+    FioRoundTrip(
+        FIO_MODE_BINARY, [](FILE* f) { FIO_WriteShort(f, FIO_MODE_BINARY, 3); },
         [&](FILE* f) { EXPECT_FALSE(win_ReadPdfOpts(f, FIO_MODE_BINARY, &untouched)); });
 }
 

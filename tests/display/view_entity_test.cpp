@@ -13,10 +13,12 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
+#include "tests/display/fio_roundtrip.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using torvex::test::FioRoundTrip;
 using torvex::test::TempDir;
 
 TEST(ViewEntity, Defaults) {
@@ -111,28 +113,13 @@ void ExpectSameRecord(const ViewData& a, const ViewData& b) {
     EXPECT_EQ(a.perspectiveDistance, b.perspectiveDistance);
 }
 
-// Writes with `write`, then reads the file back with `read`.
-void RoundTrip(signed char mode, const std::function<void(FILE*)>& write,
-               const std::function<void(FILE*)>& read) {
-    TempDir dir;
-    const std::string path = dir.file("views.dat");
-    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
-    ASSERT_NE(out, nullptr);
-    write(out);
-    ASSERT_TRUE(FIO_Close(out, mode));
-    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
-    ASSERT_NE(in, nullptr);
-    read(in);
-    FIO_Close(in, mode);
-}
-
 TEST(ViewEntity, RecordRoundTripsInBothEncodingsAndGenerations) {
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC, FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         for (int generation : {10, 5}) {
             ViewClass source;
             Fill(source);
             ViewClass copy;
-            RoundTrip(
+            FioRoundTrip(
                 mode, [&](FILE* s) { EXPECT_EQ(source.Write(s, mode, generation), ENT_READ_OK); },
                 [&](FILE* s) {
                     EXPECT_EQ(copy.Read(s, mode), ENT_READ_OK);
@@ -160,7 +147,7 @@ TEST(ViewEntity, PerspectiveAngleOutsideItsRangeReadsAs60) {
         ViewClass source;
         source.Data().perspectiveAngle = c.stored;
         ViewClass copy;
-        RoundTrip(
+        FioRoundTrip(
             FIO_MODE_BINARY_DOC, [&](FILE* s) { source.Write(s, FIO_MODE_BINARY_DOC, 10); },
             [&](FILE* s) { EXPECT_EQ(copy.Read(s, FIO_MODE_BINARY_DOC), ENT_READ_OK); });
         EXPECT_EQ(copy.Data().perspectiveAngle, c.read) << c.stored;
@@ -200,7 +187,7 @@ TEST(ViewEntity, RefusedRecordsAreSteppedOverByTheirLength) {
         longest.SetViewName(std::string(255, 'k').c_str());
         ViewClass next;
         next.SetViewName("Next");
-        RoundTrip(
+        FioRoundTrip(
             mode,
             [&](FILE* s) {
                 otherVersion.Write(s, mode, 10);

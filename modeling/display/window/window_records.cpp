@@ -141,6 +141,16 @@ void ApplyPage(const DocReadContext& ctx) {
         record->pageSetup = *read;
 }
 
+// A section whose read is applied once the whole document has been read.
+DocSectionHandler Section(bool (*write)(DocWriteContext&), bool (*read)(DocReadContext&),
+                          void (*apply)(const DocReadContext&)) {
+    DocSectionHandler h;
+    h.write = write;
+    h.read = read;
+    h.apply = apply;
+    return h;
+}
+
 }  // namespace
 
 void win_ClearPdfPageMaps(TableWindowRecord* record) {
@@ -225,25 +235,13 @@ bool win_WritePageSetup(FILE* stream, signed char mode, int16_t saveVersion) {
 }
 
 DocSectionHandler win_PdfOptionsSection() {
-    DocSectionHandler h;
-    h.write = WritePdf;
-    h.read = ReadPdf;
-    h.apply = ApplyPdf;
-    return h;
+    return Section(WritePdf, ReadPdf, ApplyPdf);
 }
 
 DocSectionHandler win_AnalysisDisplaySection() {
-    DocSectionHandler h;
-    h.write = WriteAnalysis;
-    h.read = ReadAnalysis;
-    h.apply = ApplyAnalysis;
-    return h;
+    return Section(WriteAnalysis, ReadAnalysis, ApplyAnalysis);
 }
 
 DocSectionHandler win_PageSetupSection() {
-    DocSectionHandler h;
-    h.write = WritePage;
-    h.read = ReadPage;
-    h.apply = ApplyPage;
-    return h;
+    return Section(WritePage, ReadPage, ApplyPage);
 }
