@@ -67,13 +67,6 @@ HWND win_CreateObjectWindow(HWND parent, int16_t kind, const char* className, ui
                             uint32_t style, int32_t id, const kelRect& rect, const char* text,
                             uint32_t flags);
 
-inline int32_t win_Min(int32_t a, int32_t b) {
-    return a < b ? a : b;
-}
-inline int32_t win_Max(int32_t a, int32_t b) {
-    return a > b ? a : b;
-}
-
 // The program-wide flag that the dialog dispatch keeps: whether the last
 // event dispatched reported a held button. Popup menus clear it.
 void win_SetDialogButtonHeld(bool held);
