@@ -153,11 +153,12 @@ class CircleClass : public CurveClass {
     // Radius + d when p lies outside the circle, else |Radius - d|, through
     // SetRadiusConcentric.
     void OffsetToward(const Pt3D& p, double d);
-    // n points along the arc from its start to its end, each from its own angle in
-    // double precision; a full circle's last point repeats its first exactly.
+    // n points along the arc from its start to its end in double precision, without
+    // drift (circle_ForEachAngle); a full circle's last point repeats its first exactly.
     void ArcPoints(int n, Pt3D* out) const;
-    // n points around a full circle from a fixed start direction (see
-    // circle_geom.h); the last repeats the first.
+    // n points around a full circle starting at center + radius unit(normal x
+    // unit(1, 2, 3)) (a start for any circle without a frame), every 360 / (n - 1)
+    // degrees counterclockwise about the normal; the last repeats the first exactly.
     static void PolarPoints(const Pt3D& center, const Pt3D& normal, double radius, int n, Pt3D* out);
 
     // ---- EntData operations ----
