@@ -13,6 +13,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS.hxx>
 
 #include <bit>
@@ -229,8 +230,9 @@ struct SurfaceDomain {
 // parameter domain: what the bounding box and the mass integrations walk. 2D
 // curves far outside a periodic surface's first period pass every check of an
 // edge on its own, yet make those walks go on without end. The domain is sampled
-// at the ends and the middle of each edge's 2D curve, which finds such faults
-// (they are off by orders of magnitude) at a fraction of the cost of exact bounds.
+// at the ends of each edge's 2D curve, which finds such faults (they are off by
+// orders of magnitude) at a fraction of the cost of exact bounds. Edges in a face
+// hang in its wires (a face holds wires, and internal vertices).
 // What is found first is named. The other checks cost more than reading the
 // shape (a vertex against every curve through it, wires against each other
 // within a face, a shell's closure) and are the validity query's to make.
@@ -261,29 +263,35 @@ std::string firstFault(const TopoDS_Shape& shape) {
         const SurfaceDomain domain(*surface);
         double lo[2] = {0, 0}, hi[2] = {0, 0};
         bool sampled = false;
-        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-            if (checkedEdges.Add(edge)) {
-                const std::string fault = edgeFault(edge);
-                if (!fault.empty())
-                    return fault;
-            }
-            if (domain.Unlimited())
+        for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+            if (w.Value().ShapeType() != TopAbs_WIRE)
                 continue;
-            double first = 0, last = 0;
-            const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
-            if (curve.IsNull())
-                continue;
-            for (const double t : {first, 0.5 * (first + last), last}) {
-                const gp_Pnt2d uv = curve->Value(t);
-                const double at[2] = {uv.X(), uv.Y()};
-                for (int d = 0; d < 2; ++d) {
-                    if (!std::isfinite(at[d]))
-                        return "a face's parameters are not finite";
-                    lo[d] = sampled ? std::min(lo[d], at[d]) : at[d];
-                    hi[d] = sampled ? std::max(hi[d], at[d]) : at[d];
+            for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) {
+                if (e.Value().ShapeType() != TopAbs_EDGE)
+                    continue;
+                const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
+                if (checkedEdges.Add(edge)) {
+                    const std::string fault = edgeFault(edge);
+                    if (!fault.empty())
+                        return fault;
                 }
-                sampled = true;
+                if (domain.Unlimited())
+                    continue;
+                double first = 0, last = 0;
+                const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+                if (curve.IsNull())
+                    continue;
+                for (const double t : {first, last}) {
+                    const gp_Pnt2d uv = curve->Value(t);
+                    const double at[2] = {uv.X(), uv.Y()};
+                    for (int d = 0; d < 2; ++d) {
+                        if (!std::isfinite(at[d]))
+                            return "a face's parameters are not finite";
+                        lo[d] = sampled ? std::min(lo[d], at[d]) : at[d];
+                        hi[d] = sampled ? std::max(hi[d], at[d]) : at[d];
+                    }
+                    sampled = true;
+                }
             }
         }
         if (sampled && !(domain.Holds(0, lo[0], hi[0]) && domain.Holds(1, lo[1], hi[1])))
