@@ -44,6 +44,9 @@ constexpr int kMaxDegree = 25;
 constexpr int kMaxNesting = 16;
 // A location item raised to a power is composed once a unit of the power.
 constexpr int32_t kMaxPower = 64;
+// OpenCASCADE brings a parameter of a periodic B-spline into its first period one
+// period at a time: a parameter may lie at most this many periods away.
+constexpr double kMaxPeriods = 1e4;
 // The shape expanded through its shared sub-shapes (what an explorer visits) may
 // be this many times its records, and at least kMinExpansion.
 constexpr uint64_t kExpansionPerRecord = 64;
@@ -85,6 +88,15 @@ bool mayHold(uint8_t owner, uint8_t part, uint8_t orientation) {
             return false;
     }
 }
+
+// Where the parameters of a curve may lie: anywhere, or for a periodic B-spline
+// (and what trims or offsets one) within kMaxPeriods of its knots.
+struct Span {
+    bool periodic = false;
+    double origin = 0;
+    double period = 0;
+    bool Reaches(double t) const { return !periodic || std::fabs(t - origin) <= kMaxPeriods * period; }
+};
 
 class Walk {
   public:
@@ -316,8 +328,9 @@ class Walk {
     bool degree(int& d) {
         return uint16(d) && ((d >= 1 && d <= kMaxDegree) || fail("a degree is out of range"));
     }
-    // Knots strictly increasing with their multiplicities, consistent with the poles.
-    bool knots(int32_t nKnots, int32_t nPoles, int deg, bool periodic) {
+    // Knots strictly increasing with their multiplicities, consistent with the poles;
+    // the first and the last knot go to `low` and `high`.
+    bool knots(int32_t nKnots, int32_t nPoles, int deg, bool periodic, double& low, double& high) {
         if (static_cast<uint64_t>(nKnots) > left() / 12)
             return fail("a knot count is larger than the data can hold");
         int64_t sum = 0;
@@ -332,18 +345,22 @@ class Walk {
                 return fail("knots do not increase");
             if (mult < 1 || mult > deg + 1)
                 return fail("a knot multiplicity is out of range");
-            if (k == 0)
+            if (k == 0) {
                 firstMult = mult;
+                low = u;
+            }
             previous = u;
             sum += mult;
         }
+        high = previous;
         const bool fits = periodic ? firstMult == mult && sum - mult == nPoles : sum == int64_t{nPoles} + deg + 1;
         return fits || fail("knot multiplicities do not match the poles");
     }
 
-    bool curve(int dim, int depth) {
+    bool curve(int dim, int depth, Span& span) {
         if (depth > kMaxNesting)
             return fail("curves nest too deep");
+        span = Span();
         uint8_t kind = 0;
         if (!byte(kind))
             return false;
@@ -370,16 +387,21 @@ class Walk {
                     return false;
                 if (nPoles < 2 || nKnots < 2)
                     return fail("a B-spline has too few poles or knots");
-                return weightedPoles(static_cast<uint64_t>(nPoles), dim, rational) &&
-                       knots(nKnots, nPoles, deg, periodic);
+                double low = 0, high = 0;
+                if (!weightedPoles(static_cast<uint64_t>(nPoles), dim, rational) ||
+                    !knots(nKnots, nPoles, deg, periodic, low, high))
+                    return false;
+                if (periodic)
+                    span = Span{true, low, high - low};
+                return true;
             }
             case 8: {  // trimmed: first and last parameter, basis
                 double first = 0, last = 0;
                 return real(first) && real(last) && (first < last || fail("a trimmed curve is empty")) &&
-                       curve(dim, depth + 1);
+                       curve(dim, depth + 1, span) && reaches(span, first) && reaches(span, last);
             }
             case 9:  // offset: distance (and a direction in 3D), basis
-                return real() && (dim == 2 || direction(3)) && curve(dim, depth + 1);
+                return real() && (dim == 2 || direction(3)) && curve(dim, depth + 1, span);
             default:
                 return fail("unknown curve kind");
         }
@@ -389,11 +411,26 @@ class Walk {
         int32_t& n = dim == 2 ? nCurves2d_ : nCurves3d_;
         if (!section(dim == 2 ? "Curve2ds" : "Curves", n, dim == 2 ? kMinCurve2d : kMinCurve3d))
             return false;
-        for (int32_t i = 0; i < n; ++i) {
-            if (!curve(dim, 0))
+        std::vector<Span>& spans = dim == 2 ? spans2d_ : spans3d_;
+        spans.assign(static_cast<size_t>(n) + 1, Span());
+        for (int32_t i = 1; i <= n; ++i) {
+            if (!curve(dim, 0, spans[static_cast<size_t>(i)]))
                 return false;
         }
         return true;
+    }
+    bool reaches(const Span& span, double t) {
+        return span.Reaches(t) || fail("a parameter lies too many periods away from its periodic curve");
+    }
+    // A curve and a parameter on it (a vertex's place).
+    bool curveAndParameter(double t, int32_t available, const std::vector<Span>& spans, const char* what) {
+        int32_t c = 0;
+        return index(c, available, false, what) && reaches(spans[static_cast<size_t>(c)], t);
+    }
+    // A range on a curve (an edge's).
+    bool rangeOn(const Span& span) {
+        double first = 0, last = 0;
+        return range(first, last) && reaches(span, first) && reaches(span, last);
     }
 
     bool surface(int depth) {
@@ -412,10 +449,14 @@ class Walk {
                 return axes(3, 3) && nonNegative() && real();
             case 5:  // torus: axes, major and minor radii
                 return axes(3, 3) && nonNegative() && nonNegative();
-            case 6:  // extrusion: direction, basis curve
-                return direction(3) && curve(3, depth + 1);
-            case 7:  // revolution: axis position and direction, basis curve
-                return axes(3, 1) && curve(3, depth + 1);
+            case 6: {  // extrusion: direction, basis curve
+                Span span;
+                return direction(3) && curve(3, depth + 1, span);
+            }
+            case 7: {  // revolution: axis position and direction, basis curve
+                Span span;
+                return axes(3, 1) && curve(3, depth + 1, span);
+            }
             case 8: {  // Bezier: u and v rational flags, degrees, poles
                 uint8_t ur = 0, vr = 0;
                 int ud = 0, vd = 0;
@@ -431,8 +472,9 @@ class Walk {
                     return false;
                 if (nu < 2 || nv < 2 || nuk < 2 || nvk < 2)
                     return fail("a B-spline surface has too few poles or knots");
+                double low = 0, high = 0;
                 return weightedPoles(static_cast<uint64_t>(nu) * static_cast<uint64_t>(nv), 3, ur || vr) &&
-                       knots(nuk, nu, ud, up) && knots(nvk, nv, vd, vp);
+                       knots(nuk, nu, ud, up, low, high) && knots(nvk, nv, vd, vp, low, high);
             }
             case 10: {  // rectangular trimmed: u1, u2, v1, v2, basis
                 double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
@@ -536,18 +578,19 @@ class Walk {
             return false;
         for (;;) {
             uint8_t kind = 0;
+            double t = 0;
             if (!byte(kind))
                 return false;
             switch (kind) {
                 case 0:
                     return true;
                 case 1:  // on a curve: parameter, curve, location
-                    if (!real() || !index(nCurves3d_, false, "curve") || !location())
+                    if (!real(t) || !curveAndParameter(t, nCurves3d_, spans3d_, "curve") || !location())
                         return false;
                     break;
                 case 2:  // on a curve on a surface: parameter, 2D curve, surface, location
-                    if (!real() || !index(nCurves2d_, false, "2D curve") || !index(nSurfaces_, false, "surface") ||
-                        !location())
+                    if (!real(t) || !curveAndParameter(t, nCurves2d_, spans2d_, "2D curve") ||
+                        !index(nSurfaces_, false, "surface") || !location())
                         return false;
                     break;
                 case 3:  // on a surface: u, v, surface, location
@@ -560,8 +603,7 @@ class Walk {
         }
     }
 
-    bool range() {
-        double first = 0, last = 0;
+    bool range(double& first, double& last) {
         return real(first) && real(last) && (first <= last || fail("an edge's range is reversed"));
     }
     bool continuity() {
@@ -576,25 +618,33 @@ class Walk {
             uint8_t kind = 0;
             if (!byte(kind))
                 return false;
-            int32_t polygon = 0, other = 0, triangulation = 0;
+            int32_t polygon = 0, other = 0, triangulation = 0, c = 0, c2 = 0;
             switch (kind) {
                 case 0:
                     return true;
                 case 1:  // 3D curve: curve, location, range
-                    if (!index(nCurves3d_, false, "curve") || !location() || !range())
+                    if (!index(c, nCurves3d_, false, "curve") || !location() ||
+                        !rangeOn(spans3d_[static_cast<size_t>(c)]))
                         return false;
                     break;
                 case 2:  // curve on a surface: 2D curve, surface, location, range, end points
-                    if (!index(nCurves2d_, false, "2D curve") || !index(nSurfaces_, false, "surface") || !location() ||
-                        !range() || !reals(4))
+                    if (!index(c, nCurves2d_, false, "2D curve") || !index(nSurfaces_, false, "surface") ||
+                        !location() || !rangeOn(spans2d_[static_cast<size_t>(c)]) || !reals(4))
                         return false;
                     break;
-                case 3:  // on a closed surface: two 2D curves, continuity, surface, location, range, end points
-                    if (!index(nCurves2d_, false, "2D curve") || !index(nCurves2d_, false, "2D curve") ||
-                        !continuity() || !index(nSurfaces_, false, "surface") || !location() || !range() ||
-                        !reals(4))
+                case 3: {  // on a closed surface: two 2D curves, continuity, surface, location, range, end points
+                    double first = 0, last = 0;
+                    if (!index(c, nCurves2d_, false, "2D curve") || !index(c2, nCurves2d_, false, "2D curve") ||
+                        !continuity() || !index(nSurfaces_, false, "surface") || !location() ||
+                        !range(first, last) || !reals(4))
                         return false;
+                    for (const int32_t k : {c, c2}) {
+                        if (!reaches(spans2d_[static_cast<size_t>(k)], first) ||
+                            !reaches(spans2d_[static_cast<size_t>(k)], last))
+                            return false;
+                    }
                     break;
+                }
                 case 4:  // regularity between two surfaces
                     if (!continuity() || !index(nSurfaces_, false, "surface") || !location() ||
                         !index(nSurfaces_, false, "surface") || !location())
@@ -721,6 +771,7 @@ class Walk {
     int32_t nTriangulations_ = 0;
     int32_t nShapes_ = 0;
     std::vector<uint8_t> elementary_;          // by location index
+    std::vector<Span> spans2d_, spans3d_;      // by curve index
     std::vector<int32_t> largestNode_;         // by polygon-on-triangulation index
     std::vector<int32_t> triangulationNodes_;  // by triangulation index
     std::vector<uint8_t> kinds_;               // by shape position, from 1

@@ -14,7 +14,9 @@
 //     every node index of a triangle or polygon a node of its triangulation;
 //   - every number is finite, within the modelling range and zero or normal (not
 //     subnormal), every flag, kind and orientation one of its values, degrees and
-//     nesting within OpenCASCADE's limits;
+//     nesting within OpenCASCADE's limits, every parameter on a periodic B-spline
+//     within a bounded number of periods of its knots (OpenCASCADE brings it into
+//     the first period one period at a time);
 //   - sub-shapes are of a kind their owner may hold, and the shape expanded through
 //     its shared sub-shapes stays within a fixed multiple of its records (a form that
 //     reuses one sub-shape in every record would otherwise expand exponentially);

@@ -371,6 +371,16 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
                         f64s({0}) + i32(1) + f64s({1}) + i32(1);
          },
          "multiplicities"},
+        {"a parameter a billion periods along a periodic B-spline",
+         [](Form& f) {
+             // Degree 1, three poles, knots 0, 1, 2, 3 of multiplicity 1: period 3.
+             f.curves = "Curves 1\n" + bytes({7, 0, 1, 1, 0}) + i32(3) + i32(4) +
+                        f64s({0, 0, 0, 1, 0, 0, 1, 1, 0}) + f64s({0}) + i32(1) + f64s({1}) + i32(1) + f64s({2}) +
+                        i32(1) + f64s({3}) + i32(1);
+             f.shapes = vertex(0) + vertex(1) + Form::edge(bytes({1}) + i32(1) + i32(0) + f64s({3e9, 3e9 + 1})) +
+                        bytes({0}) + kTopFlags + sub(0, 2) + "*";
+         },
+         "periods"},
         {"curves nested without end", [&](Form& f) { f.curves = nested(40); }, "nest"},
         {"a location that is not a rotation",
          [](Form& f) { f.locations = "Locations 1\n" + bytes({1}) + f64s({1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0}); },
