@@ -43,6 +43,8 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/menus/menu_bars.h"
+#include "modeling/menus/menu_services.h"
 #include "modeling/main/program_windows.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_document.h"
@@ -52,6 +54,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/moviecapture/movie_capture.h"
+#include "modeling/moviecapture/movie_writer.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/txt.h"
@@ -66,6 +69,7 @@
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/shell/iges_mode.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undolist.h"
@@ -392,6 +396,10 @@ class ProgramWinServices : public WinServices {
         bar->Invoke(commandId);
         return bar == gMainMenuBar ? MenuInvokeResult::InvokedMain : MenuInvokeResult::InvokedEmpty;
     }
+    bool HasMenuCommand(uint16_t commandId) override {
+        kelMenuBar* bar = ActiveMenuBar();
+        return bar != nullptr && bar->GetMenu()->FindItem(commandId) != nullptr;
+    }
     bool MainMenuBarExists() override { return gMainMenuBar != nullptr; }
     void EnableMainMenuItem(int16_t menu, int16_t item, bool enable) override {
         if (gMainMenuBar != nullptr)
@@ -529,6 +537,12 @@ ProgramUndoServices g_undoServices;
 class ProgramShellServices : public ShellServices {
   public:
     // ---- the menu bars ----
+    void MenuBarBuild() override { menu_BuildMenuBars(); }
+    // Movie item 1 of the menu without a movie library says that there is none.
+    void RenderMenuItem(int16_t item) override {
+        if (item == 1 && !movie_IsAvailable())
+            app_MessageBox(1, app_Text(MENUID_TEXT_NO_MOVIE_LIBRARY), app_Text(MENUID_TEXT_MOVIE));
+    }
     void MenuBarAttach() override {
         if (gMainMenuBar != nullptr)
             gMainMenuBar->SetActive(true);
@@ -665,6 +679,17 @@ class ProgramMovieCaptureServices : public MovieCaptureServices {
 
 ProgramMovieCaptureServices g_movieCaptureServices;
 
+// The menu bars' rows: ordinary rows go to the menu-command dispatcher; the
+// conditional rows follow the CAM program and the parts catalogue.
+class ProgramMenuServices : public MenuServices {
+  public:
+    void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
+    bool CamInstalled() override { return cam_IsInstalled(); }
+    bool PartsCatalogueFound() override { return gCatalogPresent != 0; }
+};
+
+ProgramMenuServices g_menuServices;
+
 // The view module's questions that the shell answers: menu commands, the
 // leave-current-tool flag, message boxes and the menu states.
 class ProgramViewHost : public ViewHost {
@@ -770,6 +795,7 @@ void program_InstallServices() {
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
     movie_SetServices(&g_movieCaptureServices);
+    menu_SetServices(&g_menuServices);
     Journal::SetBackend(&journal_File());
     // Dialog and owner-drawn windows answer through the dialog toolkit.
     win_SetDialogProcedures(win_DialogWndProc, win_OwnerDrawWndProc);
@@ -781,6 +807,7 @@ void program_RemoveServices() {
     program_RemoveWindows();
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
+    menu_SetServices(nullptr);
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
     view_SetHost(nullptr);

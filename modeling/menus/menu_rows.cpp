@@ -1,0 +1,119 @@
+// Menus and rows from string ids (see menu_rows.h), and the menu services.
+#include "modeling/menus/menu_rows.h"
+
+#include "modeling/base/istring.h"
+#include "modeling/menus/menu_bars.h"
+
+namespace {
+
+MenuServices gDefaults;
+MenuServices* gServices = nullptr;
+
+template <MenuDirect F>
+int16_t DirectHandler(int32_t value1, int32_t value2) {
+    return menu_Services().Direct(F, value1, value2);
+}
+
+kelMenuItem::Handler HandlerOf(MenuDirect function) {
+    switch (function) {
+        case MenuDirect::RenderView:
+            return DirectHandler<MenuDirect::RenderView>;
+        case MenuDirect::RenderToFile:
+            return DirectHandler<MenuDirect::RenderToFile>;
+        case MenuDirect::RenderDriverCommand:
+            return DirectHandler<MenuDirect::RenderDriverCommand>;
+        case MenuDirect::SaveLastImage:
+            return DirectHandler<MenuDirect::SaveLastImage>;
+        case MenuDirect::RenderBackground:
+            return DirectHandler<MenuDirect::RenderBackground>;
+        case MenuDirect::RenderEnvironment:
+            return DirectHandler<MenuDirect::RenderEnvironment>;
+        case MenuDirect::RenderForeground:
+            return DirectHandler<MenuDirect::RenderForeground>;
+        case MenuDirect::RenderMaterial:
+            return DirectHandler<MenuDirect::RenderMaterial>;
+        case MenuDirect::RenderMaterialVariant:
+            return DirectHandler<MenuDirect::RenderMaterialVariant>;
+        case MenuDirect::SunLight:
+            return DirectHandler<MenuDirect::SunLight>;
+        case MenuDirect::EnvironmentMap:
+            return DirectHandler<MenuDirect::EnvironmentMap>;
+        case MenuDirect::WireframeSettings:
+            return DirectHandler<MenuDirect::WireframeSettings>;
+        case MenuDirect::RenderSettings:
+            return DirectHandler<MenuDirect::RenderSettings>;
+        case MenuDirect::RenderShowProgress:
+            return DirectHandler<MenuDirect::RenderShowProgress>;
+        case MenuDirect::AmbientLight:
+            return DirectHandler<MenuDirect::AmbientLight>;
+        case MenuDirect::CrossHatch:
+            return DirectHandler<MenuDirect::CrossHatch>;
+        case MenuDirect::RenderLibraryWindow:
+            return DirectHandler<MenuDirect::RenderLibraryWindow>;
+    }
+    return nullptr;
+}
+
+int32_t CommandId(int16_t menu, int16_t item) {
+    return kel_CommandId(menu, item);
+}
+
+}  // namespace
+
+std::string MenuServices::Text(uint32_t id) {
+    const char* text = IString_GetString(id);
+    std::string copy = text ? text : "";
+    if (text)
+        IString_ReleaseString(id);
+    return copy;
+}
+
+MenuServices& menu_Services() {
+    return gServices ? *gServices : gDefaults;
+}
+
+void menu_SetServices(MenuServices* services) {
+    gServices = services;
+}
+
+namespace menu_rows {
+
+kelMenu* NewMenu(int16_t menu, uint32_t titleId) {
+    return new kelMenu(menu_Services().Text(titleId).c_str(), CommandId(menu, 0));
+}
+
+void Item(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, uint8_t key, uint8_t modifiers) {
+    parent->AppendItem(new kelMenuItem(menu_Services().Text(textId).c_str(), CommandId(menu, item), key,
+                                       modifiers, menu_CommandHandler, menu, item));
+}
+
+void Items(kelMenu* parent, int16_t menu, int16_t first, int16_t last, uint32_t firstTextId) {
+    for (int16_t item = first; item <= last; ++item)
+        Item(parent, menu, item, firstTextId + static_cast<uint32_t>(item - first));
+}
+
+void Literal(kelMenu* parent, int16_t menu, int16_t item, const char* text) {
+    parent->AppendItem(new kelMenuItem(text, CommandId(menu, item), 0, 0, menu_CommandHandler, menu, item));
+}
+
+void Direct(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, MenuDirect function, int32_t value1,
+            int32_t value2) {
+    parent->AppendItem(new kelMenuItem(menu_Services().Text(textId).c_str(), CommandId(menu, item), 0, 0,
+                                       HandlerOf(function), value1, value2));
+}
+
+void Bitmap(kelMenu* parent, int16_t menu, int16_t item, int32_t bitmapId) {
+    parent->AppendBitmapItem(
+        new kelBitmapItem(bitmapId, CommandId(menu, item), menu_CommandHandler, menu, item));
+}
+
+void Separator(kelMenu* parent) {
+    parent->AppendSeparator();
+}
+
+void Sub(kelMenu* parent, kelMenu* menu) {
+    if (menu)
+        parent->AppendSubMenu(menu);
+}
+
+}  // namespace menu_rows

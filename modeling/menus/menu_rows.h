@@ -1,0 +1,32 @@
+// The row helpers every menu builder uses: a menu from its id and title
+// string, and rows appended in table order (ordinary items, items with a
+// literal text, direct items, bitmap items, separators, sub-menus). An
+// ordinary row's handler is menu_CommandHandler with (menu, item).
+#pragma once
+
+#include <cstdint>
+
+#include "modeling/menus/menu_services.h"
+#include "modeling/ui/dialog/menu.h"
+
+namespace menu_rows {
+
+// A menu with the id menu x 256, titled by the text of a string id.
+kelMenu* NewMenu(int16_t menu, uint32_t titleId);
+// Ordinary rows: item of menu, its text from a string id.
+void Item(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, uint8_t key = 0,
+          uint8_t modifiers = 0);
+// Consecutive ordinary rows first..last with consecutive string ids from firstTextId.
+void Items(kelMenu* parent, int16_t menu, int16_t first, int16_t last, uint32_t firstTextId);
+// An ordinary row with a literal text.
+void Literal(kelMenu* parent, int16_t menu, int16_t item, const char* text);
+// A direct row: the function is called with the two values.
+void Direct(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, MenuDirect function, int32_t value1,
+            int32_t value2);
+// A bitmap row showing the program's bitmap resource.
+void Bitmap(kelMenu* parent, int16_t menu, int16_t item, int32_t bitmapId);
+void Separator(kelMenu* parent);
+// Appends a built sub-menu; a null one is left out.
+void Sub(kelMenu* parent, kelMenu* menu);
+
+}  // namespace menu_rows

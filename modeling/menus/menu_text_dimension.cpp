@@ -1,0 +1,206 @@
+// The Text menu and the Dimension menu with their value sub-menus, and the
+// precision menus that the dimension tools rebuild.
+#include "modeling/menus/menu_bars.h"
+#include "modeling/menus/menu_rows.h"
+
+using namespace menu_rows;
+
+namespace {
+constexpr int16_t kTextFontMenu = 144;
+constexpr int16_t kTextSizeMenu = 156;
+constexpr int16_t kTextStyleMenu = 146;
+constexpr int16_t kTolPrecisionMenu = 177;
+constexpr int16_t kAngularMenu = 195;
+constexpr int16_t kPlacementMenu = 174;
+constexpr int16_t kDimFontMenu = 178;
+constexpr int16_t kDimHeightMenu = 179;
+constexpr int16_t kDimStyleMenu = 180;
+constexpr int16_t kStandardMenu = 184;
+constexpr int16_t kDimColorMenu = 175;
+constexpr int16_t kDimWeightMenu = 185;
+constexpr int16_t kDimOptionMenu = 186;
+constexpr int16_t kWitnessMenu = 181;
+// The degree sign of the Windows-1252 texts.
+constexpr char kDegree = '\xB0';
+}  // namespace
+
+kelMenu* menu_BuildTextMenu() {
+    const int16_t m = MENUID_TEXT;
+    kelMenu* menu = NewMenu(m, 1789);
+    Sub(menu, menu_BuildFontMenu(kTextFontMenu));
+    Sub(menu, menu_BuildTextSizeMenu());
+    Sub(menu, menu_BuildTextStyleMenu());
+    Separator(menu);
+    Items(menu, m, 5, 7, 1790);
+    Separator(menu);
+    Item(menu, m, 9, 2136);
+    Item(menu, m, 10, 288);
+    Item(menu, m, 11, 2137);
+    return menu;
+}
+
+kelMenu* menu_BuildFontMenu(int16_t menu) {
+    return NewMenu(menu, 1945);
+}
+
+kelMenu* menu_BuildTextSizeMenu() {
+    kelMenu* menu = NewMenu(kTextSizeMenu, 1928);
+    Items(menu, kTextSizeMenu, 1, 9, 1929);
+    Separator(menu);
+    Items(menu, kTextSizeMenu, 11, 15, 1938);
+    Separator(menu);
+    Item(menu, kTextSizeMenu, 17, 1943);
+    return menu;
+}
+
+kelMenu* menu_BuildTextStyleMenu() {
+    kelMenu* menu = NewMenu(kTextStyleMenu, 1922);
+    Items(menu, kTextStyleMenu, 1, 4, 1923);
+    return menu;
+}
+
+kelMenu* menu_BuildDimensionMenu() {
+    const int16_t m = MENUID_DIMENSION;
+    kelMenu* menu = NewMenu(m, 1794);
+    Item(menu, m, 1, 1796);
+    Separator(menu);
+    Sub(menu, menu_BuildLinearPrecisionMenu());
+    Sub(menu, menu_BuildTolPrecisionMenu());
+    Sub(menu, menu_BuildAngularMenu());
+    Separator(menu);
+    Sub(menu, menu_BuildTextPlacementMenu());
+    Sub(menu, menu_BuildFontMenu(kDimFontMenu));
+    Sub(menu, menu_BuildDimHeightMenu());
+    Sub(menu, menu_BuildDimStyleMenu());
+    Sub(menu, menu_BuildStandardMenu());
+    Separator(menu);
+    Sub(menu, menu_BuildDimColorMenu());
+    Sub(menu, menu_BuildDimWeightMenu());
+    Sub(menu, menu_BuildDimOptionMenu());
+    Separator(menu);
+    Sub(menu, menu_BuildDimArrowMenu());
+    Item(menu, m, 17, 1798);
+    Sub(menu, menu_BuildWitnessMenu());
+    return menu;
+}
+
+kelMenu* menu_BuildLinearPrecisionMenu() {
+    kelMenu* menu = NewMenu(MENUID_PRECISION, 2023);
+    menu_FillPrecisionMenu(menu, 0);
+    return menu;
+}
+
+void menu_FillPrecisionMenu(kelMenu* menu, int16_t fractional) {
+    if (!menu)
+        return;
+    const int16_t m = MENUID_PRECISION;
+    if (fractional) {
+        static const char* const kAppended[6] = {"1-2", "1-4", "1-8", "1-16", "1-32", "1-64"};
+        static const char* const kShown[6] = {"1/2", "1/4", "1/8", "1/16", "1/32", "1/64"};
+        Item(menu, m, 1, 3270);
+        for (int16_t item = 2; item <= 7; ++item)
+            Literal(menu, m, item, kAppended[item - 2]);
+        if (gMainMenuBar) {
+            gMainMenuBar->SetItemText(m, 1, menu_Services().Text(3270).c_str());
+            for (int16_t item = 2; item <= 7; ++item)
+                gMainMenuBar->SetItemText(m, item, kShown[item - 2]);
+        }
+    } else {
+        Items(menu, m, 1, 6, 2024);
+        Literal(menu, m, 7, ".xxxxxx");
+    }
+    Separator(menu);
+    Items(menu, m, 9, 11, 2030);
+    Item(menu, m, 12, 5260);
+    Items(menu, m, 13, 16, 2033);
+}
+
+kelMenu* menu_BuildTolPrecisionMenu() {
+    kelMenu* menu = NewMenu(kTolPrecisionMenu, 3161);
+    menu_FillTolPrecisionMenu(menu);
+    return menu;
+}
+
+void menu_FillTolPrecisionMenu(kelMenu* menu) {
+    if (menu)
+        Items(menu, kTolPrecisionMenu, 1, 6, 2024);
+}
+
+kelMenu* menu_BuildAngularMenu() {
+    const int16_t m = kAngularMenu;
+    kelMenu* menu = NewMenu(m, 2008);
+    Item(menu, m, 1, 2009);
+    // Degrees and minutes, then with seconds: the third character becomes the degree sign.
+    char minutes[] = "xxDxx'";
+    char seconds[] = "xxDxx'xx\"";
+    minutes[2] = kDegree;
+    seconds[2] = kDegree;
+    Literal(menu, m, 2, minutes);
+    Literal(menu, m, 3, seconds);
+    Items(menu, m, 4, 6, 2012);
+    return menu;
+}
+
+kelMenu* menu_BuildTextPlacementMenu() {
+    kelMenu* menu = NewMenu(kPlacementMenu, 2002);
+    Items(menu, kPlacementMenu, 1, 4, 2003);
+    return menu;
+}
+
+kelMenu* menu_BuildDimHeightMenu() {
+    kelMenu* menu = NewMenu(kDimHeightMenu, 1985);
+    Items(menu, kDimHeightMenu, 1, 9, 1986);
+    Separator(menu);
+    Items(menu, kDimHeightMenu, 11, 15, 1995);
+    Separator(menu);
+    Item(menu, kDimHeightMenu, 17, 2000);
+    return menu;
+}
+
+kelMenu* menu_BuildDimStyleMenu() {
+    kelMenu* menu = NewMenu(kDimStyleMenu, 1979);
+    Items(menu, kDimStyleMenu, 1, 4, 1980);
+    return menu;
+}
+
+kelMenu* menu_BuildStandardMenu() {
+    static const uint32_t kTexts[9] = {2064, 2065, 2067, 2068, 2069, 2071, 2072, 2073, 5101};
+    kelMenu* menu = NewMenu(kStandardMenu, 2063);
+    for (int16_t item = 1; item <= 9; ++item)
+        Item(menu, kStandardMenu, item, kTexts[item - 1]);
+    return menu;
+}
+
+kelMenu* menu_BuildDimColorMenu() {
+    kelMenu* menu = NewMenu(kDimColorMenu, 1968);
+    Items(menu, kDimColorMenu, 1, 8, 1969);
+    Separator(menu);
+    Item(menu, kDimColorMenu, 10, 1977);
+    return menu;
+}
+
+kelMenu* menu_BuildDimWeightMenu() {
+    kelMenu* menu = NewMenu(kDimWeightMenu, 1953);
+    Items(menu, kDimWeightMenu, 1, 8, 1954);
+    Separator(menu);
+    Items(menu, kDimWeightMenu, 10, 13, 1962);
+    Separator(menu);
+    Item(menu, kDimWeightMenu, 15, 1966);
+    return menu;
+}
+
+kelMenu* menu_BuildDimOptionMenu() {
+    kelMenu* menu = NewMenu(kDimOptionMenu, 5693);
+    Item(menu, kDimOptionMenu, 1, 4787);
+    Separator(menu);
+    Item(menu, kDimOptionMenu, 3, 5694);
+    if (kelMenuItem* first = menu->FindItem(kel_CommandId(kDimOptionMenu, 1)))
+        first->Check(true);
+    return menu;
+}
+
+kelMenu* menu_BuildWitnessMenu() {
+    kelMenu* menu = NewMenu(kWitnessMenu, 1947);
+    Items(menu, kWitnessMenu, 1, 2, 1948);
+    return menu;
+}
