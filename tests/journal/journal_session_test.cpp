@@ -1,24 +1,33 @@
-// A recorded session played into a fresh program state. Live, Qt input picks
-// menu rows (one of them opens a modal dialog that takes typed text and an
-// OK click), clicks in two drawing windows and types, while the journal file
-// records; every window is then rebuilt and the journal file played with no
-// live input. The commands run, the dialog's text and result, the dialog
-// procedure's messages and the getter's outputs must equal the live run's.
+// A recorded session played into a fresh program state. Live, rows of the
+// program's menu bar are picked (Record and Stop of the Movie menu, the
+// preferences row, which opens a modal dialog that takes typed text and an
+// OK click, and a View row), the user clicks in two drawing windows and
+// types, while the journal file records; every window is then rebuilt and
+// the journal file played with no live input. The commands run, the dialog's
+// text and result, the dialog procedure's messages and the getter's outputs
+// must equal the live run's.
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 
+#include "modeling/menus/menu_bars.h"
+#include "modeling/menus/menu_services.h"
+#include "modeling/ui/dialog/menu.h"
 #include "platform/win/wincontrols.h"
 #include "tests/journal/journal_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-constexpr uint16_t kRecord = 51723;
-constexpr uint16_t kStop = 51724;
-constexpr uint16_t kDialogCommand = 33038;  // a command that runs a modal dialog
-constexpr uint16_t kPlainCommand = 33793;
+// The rows picked: their texts ("S" and the string id) and their commands.
+constexpr char kRecordRow[] = "Record Journal...";
+constexpr char kStopRow[] = "Stop Journal";
+constexpr char kDialogRow[] = "S1710";  // File item 14, which runs a modal dialog here
+constexpr char kPlainRow[] = "S1755";   // View item 1
 
 struct RunLog {
     std::vector<std::string> events;
@@ -95,7 +104,7 @@ void InjectDialogInput(HWND d) {
     QTimer::singleShot(0, [next] { (*next)(0); });
 }
 
-// The modal dialog that kDialogCommand runs, on its own getter loop.
+// The modal dialog that File item 14 runs, on its own getter loop.
 void RunDialog() {
     gDialog = DialogState();
     static int object = 0;
@@ -116,36 +125,81 @@ void RunDialog() {
     qwin_FlushDeletes();
 }
 
-// The menu bar: the journal's Record and Stop, a command with a dialog, a plain one.
-class SessionMenus : public FakeServices {
+// The commands behind the bar's rows: the journal's Record and Stop, a
+// dialog for File item 14; every command is logged.
+class SessionCommands : public MenuServices {
   public:
-    MenuInvokeResult InvokeMenuCommand(uint16_t id) override {
-        FakeServices::InvokeMenuCommand(id);
-        if (id == kRecord)
+    std::string Text(uint32_t id) override { return "S" + std::to_string(id); }
+    void DoMenuCommand(int16_t menu, int16_t item) override {
+        Call("command " + std::to_string(menu) + " " + std::to_string(item));
+        if (menu == MENUID_MOVIE && item == 11)
             journal_File().Record();
-        else if (id == kStop)
+        else if (menu == MENUID_MOVIE && item == 12)
             journal_File().Stop();
-        else if (id == kDialogCommand)
+        else if (menu == MENUID_FILE && item == 14)
             RunDialog();
-        return MenuInvokeResult::InvokedMain;
     }
 };
+
+// The window layer's menu commands go to the active bar.
+class SessionBar : public FakeServices {
+  public:
+    MenuInvokeResult InvokeMenuCommand(uint16_t id) override {
+        if (!gMainMenuBar || !gMainMenuBar->GetMenu()->FindItem(id))
+            return MenuInvokeResult::NotFound;
+        gMainMenuBar->Invoke(id);
+        return MenuInvokeResult::InvokedMain;
+    }
+    bool HasMenuCommand(uint16_t id) override {
+        return gMainMenuBar && gMainMenuBar->GetMenu()->FindItem(id);
+    }
+    void EnableMainMenuItem(int16_t menu, int16_t item, bool enable) override {
+        if (gMainMenuBar)
+            gMainMenuBar->EnableItem(menu, item, enable);
+    }
+};
+
+// The action of the frame's menu bar whose text (without its key) is the text.
+QAction* RowAction(HWND frame, const QString& text) {
+    QMenuBar* bar = qwin_OuterWidget(frame)->findChild<QMenuBar*>();
+    std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->text().section('\t', 0, 0) == text)
+                return a;
+            if (a->menu())
+                if (QAction* inner = find(a->menu()->actions()))
+                    return inner;
+        }
+        return nullptr;
+    };
+    return bar ? find(bar->actions()) : nullptr;
+}
 
 class JournalSessionTest : public JournalTest {
   protected:
     void SetUp() override {
         JournalTest::SetUp();
-        win_SetServices(&menus_);
+        win_SetServices(&bar_);
+        menu_SetServices(&commands_);
         win_SetDialogProcedures(DialogProc, nullptr);
     }
     void TearDown() override {
         win_SetDialogProcedures(nullptr, nullptr);
         gLog = nullptr;
+        delete gMainMenuBar;
+        delete gEmptyMenuBar;
+        gMainMenuBar = gEmptyMenuBar = nullptr;
+        menu_SetServices(nullptr);
         win_SetServices(&services_);
         JournalTest::TearDown();
     }
 
     void Build() {
+        delete gMainMenuBar;
+        delete gEmptyMenuBar;
+        gMainMenuBar = gEmptyMenuBar = nullptr;
+        menu_BuildMenuBars();
+        gMainMenuBar->SetActive(true);
         drawing_[0] = AddDrawingWindow(0, 0, 0, 220, 160);
         drawing_[1] = AddDrawingWindow(1, 230, 0, 220, 160);
         Drain();
@@ -163,8 +217,12 @@ class JournalSessionTest : public JournalTest {
         Build();
     }
 
-    // A menu row chosen: the command reaches the frame as a posted WM_COMMAND.
-    void Pick(uint16_t id) { PostMessage(frame_, WM_COMMAND, id, 0); }
+    // A row of the frame's menu bar chosen.
+    void Pick(const char* text) {
+        QAction* row = RowAction(frame_, QString::fromLatin1(text));
+        ASSERT_TRUE(row) << text;
+        row->trigger();
+    }
 
     void RunLive() {
         QWidget* a = qwin_Widget(drawing_[0]);
@@ -176,7 +234,7 @@ class JournalSessionTest : public JournalTest {
             },
             [=] {
                 Clock(1500);
-                Pick(kDialogCommand);
+                Pick(kDialogRow);
             },
             [=] {
                 Clock(6000);
@@ -184,7 +242,7 @@ class JournalSessionTest : public JournalTest {
             },
             [=] {
                 Clock(6500);
-                Pick(kPlainCommand);
+                Pick(kPlainRow);
             },
             [=] {
                 Clock(7000);
@@ -202,7 +260,8 @@ class JournalSessionTest : public JournalTest {
         }
     }
 
-    SessionMenus menus_;
+    SessionCommands commands_;
+    SessionBar bar_;
     HWND drawing_[2] = {};
 };
 
@@ -210,7 +269,7 @@ TEST_F(JournalSessionTest, APlayedJournalFileRepeatsTheRecordedSession) {
     RunLog live;
     Build();
     journal_.path = dir_.file("session.wj");
-    Pick(kRecord);
+    Pick(kRecordRow);
     Drain();
     ASSERT_TRUE(journal_File().IsRecording(0));
     Calls().clear();
@@ -218,13 +277,13 @@ TEST_F(JournalSessionTest, APlayedJournalFileRepeatsTheRecordedSession) {
     RunLive();
     gLog = nullptr;
     const std::vector<std::string> liveCalls = Calls();
-    Pick(kStop);
+    Pick(kStopRow);
     Drain();
     ASSERT_FALSE(journal_File().IsRecording(0));
 
     // What the live run must have done, so that equality below means something.
     EXPECT_NE(std::find(liveCalls.begin(), liveCalls.end(), "dialog result 1 text 12."), liveCalls.end());
-    EXPECT_NE(std::find(liveCalls.begin(), liveCalls.end(), "invoke 33793"), liveCalls.end());
+    EXPECT_NE(std::find(liveCalls.begin(), liveCalls.end(), "command 132 1"), liveCalls.end());
     EXPECT_GE(live.events.size(), 5u);
     EXPECT_GE(live.dialog.size(), 5u);
     const std::string journal = ReadFileBytes(journal_.path);
