@@ -40,6 +40,8 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/input/input_cursor.h"
+#include "modeling/input/input_cursor_files.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
@@ -462,6 +464,9 @@ class ProgramWinServices : public WinServices {
         return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
     }
 
+    // The cursor table's pictures and shapes come from the program's cursor files.
+    bool CursorResource(int resourceId, QCursor* out) override { return input_CursorResource(resourceId, out); }
+
   private:
     FileSpec keptName_;
 };
@@ -644,6 +649,12 @@ class ProgramShellServices : public ShellServices {
     // ---- the capture timer, and the Movie menu's capture and journal commands ----
     void MovieTimerCreate() override { movie_CreateCaptureTimer(); }
     void MovieTimerDelete() override { movie_DeleteCaptureTimer(); }
+    // ---- the input layer ----
+    void SetCursorMode(int16_t kind) override {
+        input_SetCursorMode(kind, 0, globals != nullptr ? globals->CurDrawWindow : -1);
+    }
+    AppSettings::KeyHook StrokeHook() override { return input_StrokeHook; }
+    // ---- the Movie menu's journal commands ----
     void JournalCommand(int16_t item) override {
         switch (item) {
             case MOVIE_ITEM_START: movie_StartCapture(); break;
@@ -733,6 +744,17 @@ class ProgramViewHost : public ViewHost {
         return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
     }
     int EyeClip() const override { return gRenderOptions != nullptr ? (gRenderOptions->eyeClip ? 1 : 0) : -1; }
+    // The zoom rectangle is the input layer's rubber band, begun once a held
+    // button is released; the cursor it sets for the time is the tool cursor.
+    bool TrackRectangle(int16_t* x0, int16_t* y0, int16_t* x1, int16_t* y1) override {
+        int16_t isPoint = 0;
+        return input_TrackRectangle(x0, y0, x1, y1, 1, &isPoint);
+    }
+    int16_t SetCursorMode(int16_t mode) override {
+        const int16_t previous = globals != nullptr ? globals->CursorId : 0;
+        input_SetCursorMode(INPUT_CURSOR_APPLY, mode, globals != nullptr ? globals->CurDrawWindow : -1);
+        return previous;
+    }
 };
 
 ProgramViewHost g_viewHost;

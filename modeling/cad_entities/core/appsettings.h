@@ -289,6 +289,18 @@ class AppSettings {
     EntData* ActiveDrawingView = nullptr;      // not owned
     PageMetricsRecord* PageMetrics = nullptr;  // not owned
     int16_t DrawSizeOption = 0;
+    // The input layer's state: cleared while mouse navigation runs; the
+    // window of the control strip at the bottom of the frame (-1 none); a
+    // primary click ends point input that ends on secondary clicks; a
+    // secondary press runs the view change about a point; set to 2 after each
+    // point of the array point picker; the pick feedback that the drag-pick
+    // clears for each of its picks.
+    uint8_t NavAllowed = 1;
+    int16_t StripWindow = -1;
+    int32_t ClickEndsInput = 0;
+    int32_t RightViewChange = 0;
+    int16_t PointInputWord = 0;
+    uint8_t PickFeedback = 1;
     // Drawing state shared by the view redraw, the OpenGL layer and the drawing
     // primitives: 1 between a successful OpenGL frame begin and its end; the
     // absolute value of the last draw mode given to the 2D pen setup; set by
