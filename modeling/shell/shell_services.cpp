@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 #include "modeling/base/filemgr.h"
@@ -58,7 +59,32 @@ int16_t ShellServices::CreateDrawingWindow(int16_t) {
     return -1;
 }
 
-void ShellServices::RunTool(int16_t, int16_t) {
+namespace {
+
+std::map<int16_t, ToolHandler>& ToolHandlers() {
+    static std::map<int16_t, ToolHandler> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void app_SetToolHandler(int16_t tool, ToolHandler handler) {
+    if (handler)
+        ToolHandlers()[tool] = std::move(handler);
+    else
+        ToolHandlers().erase(tool);
+}
+
+ToolHandler app_ToolHandler(int16_t tool) {
+    auto it = ToolHandlers().find(tool);
+    return it == ToolHandlers().end() ? ToolHandler() : it->second;
+}
+
+void ShellServices::RunTool(int16_t tool, int16_t subTool) {
+    if (ToolHandler handler = app_ToolHandler(tool)) {
+        handler(subTool);
+        return;
+    }
     // The idle tool: reads input until something makes the program leave it.
     while (!gLeaveTool) {
         int16_t x = 0, y = 0, buttons = 0, window = -1;

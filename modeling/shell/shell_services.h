@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,8 +175,9 @@ class ShellServices {
     // selmask_Refresh(0), while a drawing window is current.
     virtual void SelectionMaskRefresh() {}
     // app_RunTool(tool, sub-tool): runs one tool turn. Without the tool
-    // dispatcher every tool is the idle tool: it reads events through the
-    // event getter until gLeaveTool is set (see the default).
+    // dispatcher a tool registered with app_SetToolHandler runs, and every
+    // other tool is the idle tool: it reads events through the event getter
+    // until gLeaveTool is set (see the default).
     virtual void RunTool(int16_t tool, int16_t subTool);
     // win_CloseDrawingWindow of the current window: false when the user cancelled.
     // Without drawing windows: the current document's save prompt.
@@ -304,3 +306,11 @@ class ShellServices {
 // caller keeps ownership; null restores the default.
 ShellServices& shell_Services();
 void shell_SetServices(ShellServices* services);
+
+// A tool's entry: one turn of the tool with its sub-tool, until gLeaveTool is set.
+using ToolHandler = std::function<void(int16_t subTool)>;
+// Registers (an empty handler removes) the entry of a tool id, which the
+// shell's RunTool runs for that id.
+void app_SetToolHandler(int16_t tool, ToolHandler handler);
+// The entry of a tool id; empty when none is registered.
+ToolHandler app_ToolHandler(int16_t tool);

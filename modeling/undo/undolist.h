@@ -202,6 +202,10 @@ class UndoList : public UndoRecorder {
     int16_t IsRedoEmpty() const { return redo_.empty() ? 1 : 0; }
     UndoCmd* TopUndoCmd() const { return undo_.empty() ? nullptr : undo_.back().get(); }
     UndoCmd* TopRedoCmd() const { return redo_.empty() ? nullptr : redo_.back().get(); }
+    // The undo command at an index, oldest first; null outside 0..CountUndo() - 1.
+    const UndoCmd* UndoCmdAt(int16_t index) const {
+        return index >= 0 && index < CountUndo() ? undo_[static_cast<std::size_t>(index)].get() : nullptr;
+    }
     uint32_t Counter() const { return counter_; }
     bool IsUndoRunning() const override { return running_; }
 

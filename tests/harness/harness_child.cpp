@@ -1,0 +1,441 @@
+// The program as the harness runs it: the real entry (its own QApplication,
+// the program's wiring, start-up, main loop and shut-down) with a test set-up
+// around it, taken from the environment the runner gives (harness_protocol.h):
+//   - message boxes are answered at once (No to questions, Cancel to OK/Cancel)
+//     and reported; the save dialog answers a file of the run's folder;
+//   - the font list is pinned, the frame and the drawing window get fixed sizes;
+//   - the two-point test tool is registered, and made current when asked;
+//   - from the end of start-up a journal plays with no delay, or one is
+//     recorded while a script of real Qt input is injected;
+//   - when a played journal has ended, the first live call of the event getter
+//     asks the program to quit (window request 2) with every prompt answered
+//     No; if a modal loop is running then, the run fails;
+//   - a watchdog fails a run that outlives its time limit and names the last
+//     journal line (or input step) it reached.
+#include <QApplication>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "modeling/base/filespecs.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/journal/journal_file.h"
+#include "modeling/journal/journal_lines.h"
+#include "modeling/main/program_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/winmain.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/windows/journal.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winconst.h"
+#include "platform/win/wingeometry.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+#include "tests/harness/harness_protocol.h"
+#include "tests/harness/harness_tools.h"
+
+namespace {
+
+// The fixed sizes of a harness run.
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+constexpr int kDrawingWidth = 640;
+constexpr int kDrawingHeight = 480;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+struct Config {
+    std::string play;
+    std::string record;
+    std::string input;
+    std::string folder;
+    std::string saveName = "saved.tx";
+    std::string report;
+    int limitMs = 20000;
+    int startTool = 0;
+};
+
+Config gConfig;
+
+// ---- the report ----
+
+std::mutex gReportMutex;
+std::FILE* gReport = nullptr;
+
+void Report(const std::string& keyword, const std::string& rest = "") {
+    std::lock_guard<std::mutex> lock(gReportMutex);
+    if (gReport == nullptr)
+        return;
+    std::fprintf(gReport, "%s%s%s\n", keyword.c_str(), rest.empty() ? "" : " ", rest.c_str());
+    std::fflush(gReport);
+}
+
+// The undo commands of the current document and its lines, after the line
+// that says when (a save or the end of the journal), so a test sees what the
+// run built without reading a document.
+void ReportModel() {
+    if (UndoList* history = undo_GetCurrent())
+        for (int16_t i = 0; i < history->CountUndo(); ++i)
+            Report(HARNESS_REPORT_UNDO, history->UndoCmdAt(i)->Name());
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->Type() != ENT_LINE)
+            continue;
+        std::ostringstream line;
+        line.precision(12);
+        for (int32_t i = 0; i < entity->NumDefPts(); ++i) {
+            Pt3D p;
+            entity->GetPts(&p, i);
+            line << (i ? " " : "") << p.x << " " << p.y << " " << p.z;
+        }
+        Report(HARNESS_REPORT_LINE, line.str());
+    }
+}
+
+// ---- where a run is ----
+
+std::atomic<int> gEvents{0};     // journal records read or written
+std::atomic<int> gInputStep{0};  // injected input lines done
+
+// The line number and text of the n-th event line (1-based) of a journal.
+std::string JournalLine(const std::string& path, int n) {
+    std::ifstream in(path);
+    std::string line;
+    int number = 0, events = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (journal_ParseEvent(line) && ++events == n)
+            return "journal line " + std::to_string(number) + ": " + line;
+    }
+    return "journal line " + std::to_string(number) + " (the end)";
+}
+
+std::string WhereTheRunIs() {
+    if (!gConfig.play.empty())
+        return gEvents == 0 ? std::string("before the first journal record") : JournalLine(gConfig.play, gEvents);
+    return "input step " + std::to_string(gInputStep.load()) + ", " + std::to_string(gEvents.load()) +
+           " records written";
+}
+
+// ---- the watchdog ----
+
+std::mutex gWatchMutex;
+std::condition_variable gWatchWake;
+bool gWatchDone = false;
+
+void Watchdog() {
+    std::unique_lock<std::mutex> lock(gWatchMutex);
+    if (gWatchWake.wait_for(lock, std::chrono::milliseconds(gConfig.limitMs), [] { return gWatchDone; }))
+        return;
+    Report(HARNESS_REPORT_FAIL, "timeout after " + std::to_string(gConfig.limitMs) + " ms at " + WhereTheRunIs());
+    std::_Exit(HARNESS_EXIT_TIMEOUT);
+}
+
+// ---- message boxes and the save dialog ----
+
+int AnswerMessageBox(HWND, const char* text, const char* caption, UINT type) {
+    Report(HARNESS_REPORT_MESSAGE, std::string(caption ? caption : "") + " | " + (text ? text : ""));
+    switch (type & 0xF) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL: return IDNO;
+        case MB_OKCANCEL: return IDCANCEL;
+        default: return IDOK;
+    }
+}
+
+bool SaveDialog(const std::string&, short, FileSpec* chosen) {
+    if (chosen == nullptr)
+        return false;
+    chosen->SetFolderAndName(gConfig.folder, gConfig.saveName);
+    Report(HARNESS_REPORT_SAVE, chosen->FullPath());
+    ReportModel();
+    return true;
+}
+
+// The program is asked to quit as when the user closes its frame.
+void QuitProgram() {
+    if (globals)
+        globals->WindowRequest = APP_REQUEST_QUIT;
+    app_LeaveTool();
+}
+
+// ---- injected input (recording runs) ----
+
+class Injector {
+  public:
+    bool Load(const std::string& path) {
+        std::ifstream in(path);
+        if (!in)
+            return false;
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#')
+                lines_.push_back(line);
+        return true;
+    }
+    void Start() { QTimer::singleShot(0, [this] { Next(); }); }
+
+  private:
+    static QWidget* DrawingWidget() {
+        return globals ? qwin_Widget(win_TableWindow(globals->CurDrawWindow)) : nullptr;
+    }
+    static Qt::MouseButton Button(int b) {
+        return b == 3 ? Qt::RightButton : b == 2 ? Qt::MiddleButton : Qt::LeftButton;
+    }
+    static int KeyNamed(const std::string& name) {
+        if (name == "Escape")
+            return Qt::Key_Escape;
+        if (name == "Return")
+            return Qt::Key_Return;
+        if (name == "Left")
+            return Qt::Key_Left;
+        if (name == "Right")
+            return Qt::Key_Right;
+        if (name == "Up")
+            return Qt::Key_Up;
+        if (name == "Down")
+            return Qt::Key_Down;
+        if (name == "Delete")
+            return Qt::Key_Delete;
+        return 0;
+    }
+
+    void Next() {
+        while (next_ < lines_.size()) {
+            std::istringstream in(lines_[next_++]);
+            gInputStep = static_cast<int>(next_);
+            std::string what;
+            in >> what;
+            int a = 0, b = 0, c = 1;
+            if (what == "wait") {
+                in >> a;
+                QTimer::singleShot(a, [this] { Next(); });
+                return;
+            }
+            QWidget* w = DrawingWidget();
+            if (what == "quit") {
+                Report(HARNESS_REPORT_END);
+                ReportModel();
+                QuitProgram();
+            } else if (what == "command") {
+                in >> a >> b;
+                PostMessage(win_FrameWindow(), WM_COMMAND, static_cast<WPARAM>(a * 256 + b), 0);
+            } else if (w == nullptr) {
+                Report(HARNESS_REPORT_FAIL, "no drawing window for input step " + std::to_string(next_));
+            } else if (what == "move") {
+                in >> a >> b;
+                QTest::mouseMove(w, QPoint(a, b));
+            } else if (what == "press") {
+                in >> a >> b >> c;
+                QTest::mousePress(w, Button(c), Qt::NoModifier, QPoint(a, b));
+            } else if (what == "release") {
+                in >> a >> b >> c;
+                QTest::mouseRelease(w, Button(c), Qt::NoModifier, QPoint(a, b));
+            } else if (what == "click") {
+                in >> a >> b >> c;
+                QTest::mouseMove(w, QPoint(a, b));
+                QTest::mouseClick(w, Button(c), Qt::NoModifier, QPoint(a, b));
+            } else if (what == "key") {
+                std::string text;
+                in >> text;
+                QTest::keyClick(w, text.empty() ? ' ' : text[0]);
+            } else if (what == "vkey") {
+                std::string name;
+                in >> name;
+                QTest::keyClick(w, static_cast<Qt::Key>(KeyNamed(name)));
+            } else {
+                Report(HARNESS_REPORT_FAIL, "input step not understood: " + lines_[next_ - 1]);
+            }
+        }
+    }
+
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+};
+
+Injector gInjector;
+
+// ---- the journal around the program's journal file ----
+
+// Forwards to the program's journal file, and from the end of start-up runs
+// the harness's part: the fixed sizes, the start tool, the journal to play or
+// record, and the end-of-journal rule.
+class HarnessJournal : public JournalBackend {
+  public:
+    bool IsPlaying() override {
+        Begin();
+        if (journal_File().IsPlaying())
+            return true;
+        if (playing_ && !ended_)
+            EndOfJournal();
+        return false;
+    }
+    bool IsRecording(int32_t captureArg) override {
+        Begin();
+        return journal_File().IsRecording(captureArg);
+    }
+    bool ReadEvent(JournalEvent* event) override {
+        const bool read = journal_File().ReadEvent(event);
+        if (read)
+            ++gEvents;
+        return read;
+    }
+    void WriteEvent(const JournalEvent& event) override {
+        journal_File().WriteEvent(event);
+        ++gEvents;
+    }
+
+  private:
+    // The first call after start-up sets the run up; with a start tool the
+    // journal starts at the next call, the first one the tool makes.
+    void Begin() {
+        if (journalStarted_ || globals == nullptr || gStartingUp != 0)
+            return;
+        if (!begun_) {
+            begun_ = true;
+            Report(HARNESS_REPORT_STARTED);
+            FixSizes();
+            if (gConfig.startTool != 0) {
+                globals->CurrentTool = static_cast<int16_t>(gConfig.startTool);
+                globals->CurrentSubTool = 0;
+                app_LeaveTool();
+                return;
+            }
+        } else if (gLeaveTool) {
+            return;  // still leaving the idle tool
+        }
+        journalStarted_ = true;
+        StartJournal();
+    }
+
+    static void FixSizes() {
+        if (HWND frame = win_FrameWindow())
+            SetWindowPos(frame, nullptr, 0, 0, kFrameWidth, kFrameHeight, SWP_NOZORDER);
+        if (HWND drawing = win_TableWindow(globals->CurDrawWindow))
+            SetWindowPos(drawing, nullptr, 0, 0, kDrawingWidth, kDrawingHeight, SWP_NOZORDER | SWP_NOMOVE);
+    }
+
+    void StartJournal() {
+        FileJournal& journal = journal_File();
+        if (!gConfig.play.empty()) {
+            journal.SetEventDelay(0);
+            if (!journal.Play(gConfig.play, "")) {
+                Report(HARNESS_REPORT_FAIL, "the journal could not be played: " + gConfig.play);
+                QuitProgram();
+                return;
+            }
+            journal.SetEventDelay(0);
+            playing_ = true;
+        } else if (!gConfig.record.empty()) {
+            if (!journal.StartRecording(gConfig.record)) {
+                Report(HARNESS_REPORT_FAIL, "the journal could not be created: " + gConfig.record);
+                QuitProgram();
+                return;
+            }
+            gInjector.Start();
+        }
+    }
+
+    void EndOfJournal() {
+        ended_ = true;
+        Report(HARNESS_REPORT_END);
+        ReportModel();
+        if (win_ModalDepth() > 0) {
+            Report(HARNESS_REPORT_FAIL, "a modal loop was running when the journal ended");
+            std::_Exit(HARNESS_EXIT_MODAL);
+        }
+        QuitProgram();
+    }
+
+
+    bool begun_ = false;
+    bool journalStarted_ = false;
+    bool playing_ = false;
+    bool ended_ = false;
+};
+
+HarnessJournal gJournal;
+
+// The fonts every run draws with, whatever the machine has installed.
+std::vector<FontFamilyInfo> PinnedFonts() {
+    return {{"Liberation Mono", true}, {"Liberation Sans", true}, {"Liberation Serif", true}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    qwin_Init();
+    gConfig.play = Env(HARNESS_ENV_PLAY);
+    gConfig.record = Env(HARNESS_ENV_RECORD);
+    gConfig.input = Env(HARNESS_ENV_INPUT);
+    gConfig.folder = Env(HARNESS_ENV_FOLDER);
+    gConfig.report = Env(HARNESS_ENV_REPORT);
+    if (!Env(HARNESS_ENV_SAVE_NAME).empty())
+        gConfig.saveName = Env(HARNESS_ENV_SAVE_NAME);
+    if (!Env(HARNESS_ENV_LIMIT).empty())
+        gConfig.limitMs = std::atoi(Env(HARNESS_ENV_LIMIT).c_str());
+    if (!Env(HARNESS_ENV_START_TOOL).empty())
+        gConfig.startTool = std::atoi(Env(HARNESS_ENV_START_TOOL).c_str());
+    gReport = std::fopen(gConfig.report.c_str(), "w");
+    if (gReport == nullptr || gConfig.folder.empty()) {
+        std::fprintf(stderr, "harness: no report file or no folder\n");
+        return HARNESS_EXIT_SETUP;
+    }
+    if (!gConfig.input.empty() && !gInjector.Load(gConfig.input)) {
+        Report(HARNESS_REPORT_FAIL, "the input script could not be read: " + gConfig.input);
+        return HARNESS_EXIT_SETUP;
+    }
+    std::thread watchdog(Watchdog);
+
+    font_SetFamilySource(PinnedFonts);
+    program_InstallServices();
+    win_SetMessageBoxHandler(AnswerMessageBox);
+    DocServices doc = DOC_Services();
+    doc.saveDialog = SaveDialog;
+    DOC_SetServices(doc);
+    Journal::SetBackend(&gJournal);
+    harness_RegisterTools();
+
+    AppCommandLine commandLine;
+    commandLine.program = QCoreApplication::applicationFilePath().toStdString();
+    const int code = WinMain(commandLine);
+
+    harness_UnregisterTools();
+    Journal::SetBackend(nullptr);
+    win_SetMessageBoxHandler(nullptr);
+    program_RemoveServices();
+    Report(HARNESS_REPORT_EVENTS, std::to_string(gEvents.load()));
+    Report(HARNESS_REPORT_EXIT, std::to_string(code));
+    {
+        std::lock_guard<std::mutex> lock(gWatchMutex);
+        gWatchDone = true;
+    }
+    gWatchWake.notify_all();
+    watchdog.join();
+    std::fclose(gReport);
+    gReport = nullptr;
+    return code;
+}

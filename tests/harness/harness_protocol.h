@@ -1,0 +1,36 @@
+// What the harness runner tells the program it starts, and what that program
+// reports back. The runner passes everything through the environment; the
+// program writes its report as lines of text, each flushed at once, so a run
+// that dies still leaves what it reached.
+#pragma once
+
+// ---- environment ----
+// The journal to play from the end of start-up (delay 0), or the journal to
+// record into; the script of input to inject while recording.
+inline constexpr const char* HARNESS_ENV_PLAY = "TORVEX_HARNESS_PLAY";
+inline constexpr const char* HARNESS_ENV_RECORD = "TORVEX_HARNESS_RECORD";
+inline constexpr const char* HARNESS_ENV_INPUT = "TORVEX_HARNESS_INPUT";
+// The run's folder: the save dialog answers a file of it.
+inline constexpr const char* HARNESS_ENV_FOLDER = "TORVEX_HARNESS_FOLDER";
+inline constexpr const char* HARNESS_ENV_SAVE_NAME = "TORVEX_HARNESS_SAVE_NAME";
+inline constexpr const char* HARNESS_ENV_REPORT = "TORVEX_HARNESS_REPORT";
+// The watchdog's limit in ms.
+inline constexpr const char* HARNESS_ENV_LIMIT = "TORVEX_HARNESS_LIMIT_MS";
+// A tool made current at the end of start-up (none when unset).
+inline constexpr const char* HARNESS_ENV_START_TOOL = "TORVEX_HARNESS_START_TOOL";
+
+// ---- report lines: a keyword, a blank, the rest ----
+inline constexpr const char* HARNESS_REPORT_STARTED = "started";      // the end of start-up was reached
+inline constexpr const char* HARNESS_REPORT_MESSAGE = "message";      // a message box: caption | text
+inline constexpr const char* HARNESS_REPORT_UNDO = "undo";            // an undo command's name, oldest first
+inline constexpr const char* HARNESS_REPORT_LINE = "line";            // a line of the model: x y z of each point
+inline constexpr const char* HARNESS_REPORT_SAVE = "save";            // the save dialog answered this path
+inline constexpr const char* HARNESS_REPORT_END = "end-of-journal";   // the journal ended; the program quits
+inline constexpr const char* HARNESS_REPORT_FAIL = "fail";            // the run failed: why
+inline constexpr const char* HARNESS_REPORT_EVENTS = "events";        // journal records read or written
+inline constexpr const char* HARNESS_REPORT_EXIT = "exit";            // the program's exit code
+
+// Exit codes of a failed run.
+inline constexpr int HARNESS_EXIT_TIMEOUT = 90;
+inline constexpr int HARNESS_EXIT_MODAL = 91;
+inline constexpr int HARNESS_EXIT_SETUP = 92;

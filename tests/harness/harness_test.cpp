@@ -1,0 +1,132 @@
+// The harness at work, each run a real program in a child process: the
+// two-point test tool driven by hand-written journals (clicks, a drag against
+// a held press, Esc restarting the tool), the end-of-journal rule failing a
+// run left in a modal loop, the watchdog naming the journal line it stopped
+// at, and a session recorded from injected Qt input replayed in a fresh
+// process to the same model.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/harness/harness_runner.h"
+#include "tests/harness/harness_tools.h"
+#include "tests/harness/journal_builder.h"
+
+namespace torvex::test {
+namespace {
+
+class Harness : public ::testing::Test {
+  protected:
+    std::string Write(const std::string& name, const JournalBuilder& journal) {
+        const std::string path = runner_.Document(name);
+        EXPECT_TRUE(journal.WriteTo(path));
+        return path;
+    }
+    HarnessResult Play(const std::string& name, const JournalBuilder& journal,
+                       int16_t tool = HARNESS_TOOL_TWO_POINTS) {
+        HarnessRun run;
+        run.play = Write(name, journal);
+        run.startTool = tool;
+        return runner_.Run(run);
+    }
+
+    HarnessRunner runner_;
+};
+
+TEST_F(Harness, TwoClicksMakeOneLineInOneUndoCommand) {
+    const HarnessResult r = Play("two.jrn", JournalBuilder().Click(100, 100).Click(300, 200));
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.journalEnded);
+    const HarnessSnapshot s = r.Last();
+    EXPECT_EQ(s.undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME}));
+    ASSERT_EQ(s.lines.size(), 1u);
+    ASSERT_EQ(s.lines[0].size(), 6u);
+    EXPECT_NE(s.lines[0][0], s.lines[0][3]);
+    EXPECT_NE(s.lines[0][1], s.lines[0][4]);
+    // The playback ends with its completion message, answered at once.
+    EXPECT_NE(std::find(r.messages.begin(), r.messages.end(), "Journal | Journal Playback Complete!"),
+              r.messages.end())
+        << r.Describe();
+}
+
+TEST_F(Harness, APressHeldAndMovedSevenPixelsIsADragSixIsAClick) {
+    const HarnessResult clicks = Play("clicks.jrn", JournalBuilder().Click(100, 100).Click(107, 100));
+    ASSERT_TRUE(clicks.Ok()) << clicks.Describe();
+    ASSERT_EQ(clicks.Last().lines.size(), 1u);
+
+    const HarnessResult drag = Play("drag.jrn", JournalBuilder().Drag(100, 100, 107, 100, 300));
+    ASSERT_TRUE(drag.Ok()) << drag.Describe();
+    EXPECT_EQ(drag.Last().lines, clicks.Last().lines);
+
+    const HarnessResult held = Play("held.jrn", JournalBuilder().Drag(100, 100, 106, 106, 300));
+    ASSERT_TRUE(held.Ok()) << held.Describe();
+    EXPECT_TRUE(held.Last().lines.empty());
+    EXPECT_TRUE(held.Last().undo.empty());
+}
+
+TEST_F(Harness, EscLeavesTheToolAndItsPointAndTheToolStartsAgain) {
+    const HarnessResult plain = Play("plain.jrn", JournalBuilder().Click(200, 150).Click(250, 180));
+    const HarnessResult esc =
+        Play("esc.jrn", JournalBuilder().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
+    ASSERT_TRUE(esc.Ok()) << esc.Describe();
+    ASSERT_EQ(esc.Last().lines.size(), 1u);
+    EXPECT_EQ(esc.Last().lines, plain.Last().lines);
+}
+
+TEST_F(Harness, AModalLoopRunningWhenTheJournalEndsFailsTheRun) {
+    const HarnessResult r = Play("modal.jrn", JournalBuilder().Move(10, 10), HARNESS_TOOL_MODAL);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 91) << r.Describe();
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_NE(r.failures[0].find("modal loop"), std::string::npos);
+}
+
+TEST_F(Harness, TheWatchdogFailsALongRunAndNamesTheLineItReached) {
+    JournalBuilder slow;
+    slow.Command("DELAY : 40");
+    for (int i = 0; i < 40; ++i)
+        slow.Move(10 + i, 10);
+    HarnessRun run;
+    run.play = Write("slow.jrn", slow);
+    run.limitMs = 2500;
+    const HarnessResult r = runner_.Run(run);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.exitCode, 90) << r.Describe();
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_NE(r.failures[0].find("timeout after 2500 ms at journal line "), std::string::npos) << r.failures[0];
+}
+
+TEST_F(Harness, ARecordedSessionReplaysInAFreshProcessToTheSameModel) {
+    const std::string input = runner_.Document("session.txt");
+    {
+        std::ofstream script(input);
+        script << "wait 300\n"
+                  "click 100 100\nwait 60\nclick 300 200\nwait 60\n"
+                  // A press held over 15 ticks and moved 7 pixels: a drag.
+                  "move 150 150\npress 150 150\nwait 100\nmove 152 150\nwait 120\nmove 155 150\nwait 150\n"
+                  "move 157 150\nrelease 157 150\nwait 60\n"
+                  "vkey Escape\nwait 60\n"
+                  "click 400 300\nwait 60\nclick 420 330\nwait 100\n"
+                  "quit\n";
+    }
+    HarnessRun record;
+    record.record = runner_.Document("session.jrn");
+    record.input = input;
+    record.startTool = HARNESS_TOOL_TWO_POINTS;
+    const HarnessResult live = runner_.Run(record);
+    ASSERT_TRUE(live.Ok()) << live.Describe();
+    ASSERT_EQ(live.Last().lines.size(), 3u) << live.Describe();
+
+    HarnessRun replay;
+    replay.play = record.record;
+    replay.startTool = HARNESS_TOOL_TWO_POINTS;
+    const HarnessResult played = runner_.Run(replay);
+    ASSERT_TRUE(played.Ok()) << played.Describe();
+    EXPECT_EQ(played.Last().undo, live.Last().undo);
+    EXPECT_EQ(played.Last().lines, live.Last().lines);
+}
+
+}  // namespace
+}  // namespace torvex::test

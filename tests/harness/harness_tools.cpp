@@ -1,0 +1,65 @@
+#include "tests/harness/harness_tools.h"
+
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/input/input_event.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/undo/undo.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/winwindow.h"
+
+namespace {
+
+// A line of the two points as one undo command; nothing without a document.
+void MakeLine(const Pt3D& a, const Pt3D& b) {
+    UndoList* history = undo_GetCurrent();
+    if (ModelList == nullptr || history == nullptr)
+        return;
+    history->InitList(HARNESS_TOOL_UNDO_NAME, 1);
+    auto* line = new LineClass(&a, &b);
+    if (!ModelList->Append(line)) {
+        delete line;
+        history->AbortOpen();
+        return;
+    }
+    undo_SaveRemove(line, 0);
+    history->CloseList();
+    line->Draw(1);
+}
+
+}  // namespace
+
+void harness_TwoPointTool(int16_t) {
+    while (!gLeaveTool) {
+        InputEvent record(2, 2);
+        record.input_TrackPoints(INPUT_TRACK_MIN);
+        if (gLeaveTool || record.NumPts < 2)
+            break;
+        MakeLine(record.Pts[0], record.Pts[1]);
+    }
+}
+
+void harness_ModalTool(int16_t) {
+    HWND dialog = win_CreateDialogWindow(nullptr, "Harness", RECT{200, 200, 400, 300}, DLG_VISIBLE);
+    if (dialog == nullptr)
+        return;
+    win_BeginModal(dialog);
+    while (IsWindow(dialog) && !gLeaveTool)
+        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
+    win_EndModal(dialog);
+    if (IsWindow(dialog))
+        DestroyWindow(dialog);
+}
+
+void harness_RegisterTools() {
+    app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, harness_TwoPointTool);
+    app_SetToolHandler(HARNESS_TOOL_MODAL, harness_ModalTool);
+}
+
+void harness_UnregisterTools() {
+    app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_MODAL, ToolHandler());
+}

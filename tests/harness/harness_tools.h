@@ -1,0 +1,24 @@
+// The harness's test tools. They exist only for tests, so that the input
+// layer, the journals and the documents are exercised the way drawing tools
+// and dialogs exercise them, before those exist:
+//   - the two-point tool takes two points through the input layer and makes
+//     a line of them in one undo command, again and again until the program
+//     leaves it;
+//   - the modal tool opens a dialog window and runs a modal loop on the event
+//     getter until the dialog is closed, as a modal dialog does.
+#pragma once
+
+#include <cstdint>
+
+// The tool ids the harness registers them under.
+inline constexpr int16_t HARNESS_TOOL_TWO_POINTS = 245;
+inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
+// The undo command of the two-point tool.
+inline constexpr const char* HARNESS_TOOL_UNDO_NAME = "Test Line";
+
+// One turn of each tool, until gLeaveTool is set.
+void harness_TwoPointTool(int16_t subTool);
+void harness_ModalTool(int16_t subTool);
+// Registers both tools with the shell (and removes them again).
+void harness_RegisterTools();
+void harness_UnregisterTools();
