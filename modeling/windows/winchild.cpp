@@ -120,13 +120,12 @@ bool win_IsDoubleClick(int64_t pressTime, POINT previous) {
            std::abs(last.pt.x - previous.x) < 5 && std::abs(last.pt.y - previous.y) < 5;
 }
 
-int16_t win_LiveButtons() {
-    bool swapped = qwin_ButtonsSwapped();
-    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
-        return swapped ? 3 : 1;
-    if (GetAsyncKeyState(VK_RBUTTON) & 0x8000)
-        return swapped ? 1 : 3;
-    if (GetAsyncKeyState(VK_MBUTTON) & 0x8000)
+int16_t win_MoveButtons(WPARAM keyFlags) {
+    if (keyFlags & MK_LBUTTON)
+        return 1;
+    if (keyFlags & MK_RBUTTON)
+        return 3;
+    if (keyFlags & MK_MBUTTON)
         return 2;
     return 0;
 }
@@ -259,7 +258,7 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL:
         case WM_USER + 75: Scroll(message, wParam); return 0;
         case WM_MOUSEMOVE:
-            st.ButtonState = win_LiveButtons();
+            st.ButtonState = win_MoveButtons(wParam);
             if (st.ButtonState == 0 && r)
                 s.HoverWindow(r->index);
             return 0;

@@ -164,7 +164,7 @@ LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (r->kind == WIN_KIND_PALETTE_BAR && GetClientRect(hwnd, &c) && GET_X_LPARAM(lParam) >= c.right)
                     ReleaseCapture();
             }
-            st.ButtonState = win_LiveButtons();
+            st.ButtonState = win_MoveButtons(wParam);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:

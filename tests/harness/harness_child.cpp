@@ -30,6 +30,7 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/flagdata.h"
 #include "modeling/files/doc_services.h"
@@ -316,6 +317,10 @@ class HarnessJournal : public JournalBackend {
         if (!begun_) {
             begun_ = true;
             Report(HARNESS_REPORT_STARTED);
+            if (globals->CurDrawWindow != HARNESS_DRAWING_WINDOW)
+                Report(HARNESS_REPORT_FAIL, "the drawing window is " + std::to_string(globals->CurDrawWindow) +
+                                                ", the harness's journals name " +
+                                                std::to_string(HARNESS_DRAWING_WINDOW));
             FixSizes();
             if (gConfig.startTool != 0) {
                 globals->CurrentTool = static_cast<int16_t>(gConfig.startTool);

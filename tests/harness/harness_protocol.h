@@ -30,6 +30,10 @@ inline constexpr const char* HARNESS_REPORT_FAIL = "fail";            // the run
 inline constexpr const char* HARNESS_REPORT_EVENTS = "events";        // journal records read or written
 inline constexpr const char* HARNESS_REPORT_EXIT = "exit";            // the program's exit code
 
+// The window-table index of the drawing window the program opens at
+// start-up: the window that journals of the harness name.
+inline constexpr int HARNESS_DRAWING_WINDOW = 2;
+
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;
 inline constexpr int HARNESS_EXIT_MODAL = 91;

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "tests/harness/harness_protocol.h"
 #include "tests/harness/harness_runner.h"
 #include "tests/harness/harness_tools.h"
 #include "tests/harness/journal_builder.h"
@@ -30,11 +31,14 @@ class Harness : public ::testing::Test {
         return runner_.Run(run);
     }
 
+    // A journal for the program's drawing window.
+    static JournalBuilder Journal() { return JournalBuilder(HARNESS_DRAWING_WINDOW); }
+
     HarnessRunner runner_;
 };
 
 TEST_F(Harness, TwoClicksMakeOneLineInOneUndoCommand) {
-    const HarnessResult r = Play("two.jrn", JournalBuilder().Click(100, 100).Click(300, 200));
+    const HarnessResult r = Play("two.jrn", Journal().Click(100, 100).Click(300, 200));
     ASSERT_TRUE(r.Ok()) << r.Describe();
     EXPECT_TRUE(r.started);
     EXPECT_TRUE(r.journalEnded);
@@ -51,31 +55,31 @@ TEST_F(Harness, TwoClicksMakeOneLineInOneUndoCommand) {
 }
 
 TEST_F(Harness, APressHeldAndMovedSevenPixelsIsADragSixIsAClick) {
-    const HarnessResult clicks = Play("clicks.jrn", JournalBuilder().Click(100, 100).Click(107, 100));
+    const HarnessResult clicks = Play("clicks.jrn", Journal().Click(100, 100).Click(107, 100));
     ASSERT_TRUE(clicks.Ok()) << clicks.Describe();
     ASSERT_EQ(clicks.Last().lines.size(), 1u);
 
-    const HarnessResult drag = Play("drag.jrn", JournalBuilder().Drag(100, 100, 107, 100, 300));
+    const HarnessResult drag = Play("drag.jrn", Journal().Drag(100, 100, 107, 100, 300));
     ASSERT_TRUE(drag.Ok()) << drag.Describe();
     EXPECT_EQ(drag.Last().lines, clicks.Last().lines);
 
-    const HarnessResult held = Play("held.jrn", JournalBuilder().Drag(100, 100, 106, 106, 300));
+    const HarnessResult held = Play("held.jrn", Journal().Drag(100, 100, 106, 106, 300));
     ASSERT_TRUE(held.Ok()) << held.Describe();
     EXPECT_TRUE(held.Last().lines.empty());
     EXPECT_TRUE(held.Last().undo.empty());
 }
 
 TEST_F(Harness, EscLeavesTheToolAndItsPointAndTheToolStartsAgain) {
-    const HarnessResult plain = Play("plain.jrn", JournalBuilder().Click(200, 150).Click(250, 180));
+    const HarnessResult plain = Play("plain.jrn", Journal().Click(200, 150).Click(250, 180));
     const HarnessResult esc =
-        Play("esc.jrn", JournalBuilder().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
+        Play("esc.jrn", Journal().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
     ASSERT_TRUE(esc.Ok()) << esc.Describe();
     ASSERT_EQ(esc.Last().lines.size(), 1u);
     EXPECT_EQ(esc.Last().lines, plain.Last().lines);
 }
 
 TEST_F(Harness, AModalLoopRunningWhenTheJournalEndsFailsTheRun) {
-    const HarnessResult r = Play("modal.jrn", JournalBuilder().Move(10, 10), HARNESS_TOOL_MODAL);
+    const HarnessResult r = Play("modal.jrn", Journal().Move(10, 10), HARNESS_TOOL_MODAL);
     EXPECT_FALSE(r.Ok());
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 91) << r.Describe();
@@ -84,7 +88,7 @@ TEST_F(Harness, AModalLoopRunningWhenTheJournalEndsFailsTheRun) {
 }
 
 TEST_F(Harness, TheWatchdogFailsALongRunAndNamesTheLineItReached) {
-    JournalBuilder slow;
+    JournalBuilder slow = Journal();
     slow.Command("DELAY : 40");
     for (int i = 0; i < 40; ++i)
         slow.Move(10 + i, 10);

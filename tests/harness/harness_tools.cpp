@@ -7,9 +7,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
-#include "modeling/windows/winclasses.h"
-#include "modeling/windows/winevents.h"
-#include "platform/win/winwindow.h"
+#include "modeling/ui/dialog/dialog.h"
 
 namespace {
 
@@ -43,15 +41,8 @@ void harness_TwoPointTool(int16_t) {
 }
 
 void harness_ModalTool(int16_t) {
-    HWND dialog = win_CreateDialogWindow(nullptr, "Harness", RECT{200, 200, 400, 300}, DLG_VISIBLE);
-    if (dialog == nullptr)
-        return;
-    win_BeginModal(dialog);
-    while (IsWindow(dialog) && !gLeaveTool)
-        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
-    win_EndModal(dialog);
-    if (IsWindow(dialog))
-        DestroyWindow(dialog);
+    kelDialog dialog(1, "Harness", kelRect(200, 200, 400, 300), DLG_MODAL, 0, nullptr);
+    dialog.DoModal();
 }
 
 void harness_RegisterTools() {

@@ -4,8 +4,8 @@
 //   - the two-point tool takes two points through the input layer and makes
 //     a line of them in one undo command, again and again until the program
 //     leaves it;
-//   - the modal tool opens a dialog window and runs a modal loop on the event
-//     getter until the dialog is closed, as a modal dialog does.
+//   - the modal tool runs a modal dialog of the dialog toolkit until it is
+//     closed.
 #pragma once
 
 #include <cstdint>

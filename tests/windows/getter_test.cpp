@@ -41,6 +41,21 @@ TEST_F(GetterTest, ClicksInADrawingWindowReportItsIndexPointAndButtons) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(GetterTest, AMoveQueuedBeforeItsReleaseReportsTheButtonItWasMadeWith) {
+    HWND w = AddDrawingWindow(2);
+    Drain();
+    QWidget* widget = qwin_Widget(w);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseMove(widget, QPoint(17, 10));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(17, 10));
+    // The release is already in when the move is taken: the move still
+    // reports the held button, as its playback does.
+    EXPECT_EQ(Get().buttons, 1);
+    GotEvent move = Get();
+    EXPECT_EQ(move, (GotEvent{17, 10, WIN_KEY_NONE, 1, 2})) << Describe(move);
+    EXPECT_EQ(Get().buttons, 0);
+}
+
 TEST_F(GetterTest, TimersAreDispatchedButNeverReported) {
     HWND w = AddDrawingWindow(0);
     Drain();
