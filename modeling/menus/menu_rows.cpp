@@ -116,4 +116,32 @@ void Sub(kelMenu* parent, kelMenu* menu) {
         parent->AppendSubMenu(menu);
 }
 
+kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText) {
+    kelMenu* m = NewMenu(menu, titleId);
+    Items(m, menu, 1, 8, firstText);
+    Separator(m);
+    Item(m, menu, 10, firstText + 8);
+    return m;
+}
+
+kelMenu* WeightMenu(int16_t menu, uint32_t titleId, uint32_t firstText) {
+    kelMenu* m = NewMenu(menu, titleId);
+    Items(m, menu, 1, 8, firstText);
+    Separator(m);
+    Items(m, menu, 10, 13, firstText + 8);
+    Separator(m);
+    Item(m, menu, 15, firstText + 12);
+    return m;
+}
+
+kelMenu* SizeMenu(int16_t menu, uint32_t titleId, uint32_t firstText) {
+    kelMenu* m = NewMenu(menu, titleId);
+    Items(m, menu, 1, 9, firstText);
+    Separator(m);
+    Items(m, menu, 11, 15, firstText + 9);
+    Separator(m);
+    Item(m, menu, 17, firstText + 14);
+    return m;
+}
+
 }  // namespace menu_rows

@@ -29,4 +29,13 @@ void Separator(kelMenu* parent);
 // Appends a built sub-menu; a null one is left out.
 void Sub(kelMenu* parent, kelMenu* menu);
 
+// The value menus that several menus share in form, their texts consecutive
+// string ids from firstText:
+// a named-colour menu: rows 1 to 8, a separator, row 10 (another colour);
+kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
+// a weight menu: rows 1 to 8, a separator, rows 10 to 13, a separator, row 15;
+kelMenu* WeightMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
+// a text size menu: rows 1 to 9, a separator, rows 11 to 15, a separator, row 17.
+kelMenu* SizeMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
+
 }  // namespace menu_rows

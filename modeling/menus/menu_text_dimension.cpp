@@ -44,13 +44,7 @@ kelMenu* menu_BuildFontMenu(int16_t menu) {
 }
 
 kelMenu* menu_BuildTextSizeMenu() {
-    kelMenu* menu = NewMenu(kTextSizeMenu, 1928);
-    Items(menu, kTextSizeMenu, 1, 9, 1929);
-    Separator(menu);
-    Items(menu, kTextSizeMenu, 11, 15, 1938);
-    Separator(menu);
-    Item(menu, kTextSizeMenu, 17, 1943);
-    return menu;
+    return SizeMenu(kTextSizeMenu, 1928, 1929);
 }
 
 kelMenu* menu_BuildTextStyleMenu() {
@@ -148,13 +142,7 @@ kelMenu* menu_BuildTextPlacementMenu() {
 }
 
 kelMenu* menu_BuildDimHeightMenu() {
-    kelMenu* menu = NewMenu(kDimHeightMenu, 1985);
-    Items(menu, kDimHeightMenu, 1, 9, 1986);
-    Separator(menu);
-    Items(menu, kDimHeightMenu, 11, 15, 1995);
-    Separator(menu);
-    Item(menu, kDimHeightMenu, 17, 2000);
-    return menu;
+    return SizeMenu(kDimHeightMenu, 1985, 1986);
 }
 
 kelMenu* menu_BuildDimStyleMenu() {
@@ -172,21 +160,11 @@ kelMenu* menu_BuildStandardMenu() {
 }
 
 kelMenu* menu_BuildDimColorMenu() {
-    kelMenu* menu = NewMenu(kDimColorMenu, 1968);
-    Items(menu, kDimColorMenu, 1, 8, 1969);
-    Separator(menu);
-    Item(menu, kDimColorMenu, 10, 1977);
-    return menu;
+    return ColorMenu(kDimColorMenu, 1968, 1969);
 }
 
 kelMenu* menu_BuildDimWeightMenu() {
-    kelMenu* menu = NewMenu(kDimWeightMenu, 1953);
-    Items(menu, kDimWeightMenu, 1, 8, 1954);
-    Separator(menu);
-    Items(menu, kDimWeightMenu, 10, 13, 1962);
-    Separator(menu);
-    Item(menu, kDimWeightMenu, 15, 1966);
-    return menu;
+    return WeightMenu(kDimWeightMenu, 1953, 1954);
 }
 
 kelMenu* menu_BuildDimOptionMenu() {

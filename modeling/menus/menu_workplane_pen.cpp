@@ -72,21 +72,11 @@ kelMenu* menu_BuildPenStyleMenu() {
 }
 
 kelMenu* menu_BuildPenColorMenu() {
-    kelMenu* menu = NewMenu(kPenColorMenu, 1911);
-    Items(menu, kPenColorMenu, 1, 8, 1912);
-    Separator(menu);
-    Item(menu, kPenColorMenu, 10, 1920);
-    return menu;
+    return ColorMenu(kPenColorMenu, 1911, 1912);
 }
 
 kelMenu* menu_BuildPenWeightMenu() {
-    kelMenu* menu = NewMenu(kPenWeightMenu, 1896);
-    Items(menu, kPenWeightMenu, 1, 8, 1897);
-    Separator(menu);
-    Items(menu, kPenWeightMenu, 10, 13, 1905);
-    Separator(menu);
-    Item(menu, kPenWeightMenu, 15, 1909);
-    return menu;
+    return WeightMenu(kPenWeightMenu, 1896, 1897);
 }
 
 kelMenu* menu_BuildPatternMenu() {
@@ -115,11 +105,7 @@ kelMenu* menu_BuildFillPatternMenu() {
 }
 
 kelMenu* menu_BuildFillColorMenu() {
-    kelMenu* menu = NewMenu(kFillColorMenu, 1865);
-    Items(menu, kFillColorMenu, 1, 8, 1866);
-    Separator(menu);
-    Item(menu, kFillColorMenu, 10, 1874);
-    return menu;
+    return ColorMenu(kFillColorMenu, 1865, 1866);
 }
 
 kelMenu* menu_BuildDimArrowMenu() {
