@@ -19,6 +19,7 @@
 #include "modeling/ui/dialog/menu.h"
 #include "platform/win/wincontrols.h"
 #include "tests/journal/journal_fixture.h"
+#include "tests/windows/value_dialog.h"
 
 namespace torvex::test {
 namespace {
@@ -35,31 +36,6 @@ struct RunLog {
 };
 RunLog* gLog = nullptr;
 
-struct DialogState {
-    bool done = false;
-    int result = 0;
-    HWND edit = nullptr;
-};
-DialogState gDialog;
-
-std::string Hex(uintptr_t v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%lx", static_cast<unsigned long>(v));
-    return b;
-}
-
-LRESULT DialogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    bool input = (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST);
-    if (gLog && (m == WM_COMMAND || input))
-        gLog->dialog.push_back(Hex(m) + " " + Hex(w));
-    if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
-        gDialog.done = true;
-        gDialog.result = LOWORD(w) == IDOK ? 1 : 2;
-        return 0;
-    }
-    return DefWindowProc(h, m, w, l);
-}
-
 void Clock(int64_t ms) {
     qwin_ClockFollow(ms);
 }
@@ -70,59 +46,6 @@ void Step(int16_t mode) {
     win_GetNextEvent(&e.x, &e.y, &e.key, &e.buttons, &e.window, mode);
     if (gLog && (e.window >= 0 || e.key != WIN_KEY_NONE))
         gLog->events.push_back(Describe(e));
-}
-
-// Live dialog input, one action per timer while the dialog's loop waits.
-void InjectDialogInput(HWND d) {
-    auto* edit = qwin_Widget(gDialog.edit);
-    auto* ok = qwin_Widget(GetDlgItem(d, IDOK));
-    auto actions = std::make_shared<std::vector<std::function<void()>>>(std::vector<std::function<void()>>{
-        [=] {
-            Clock(5000);
-            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        },
-        [=] {
-            Clock(5100);
-            QTest::keyClicks(edit, "12.5");
-        },
-        [=] {
-            Clock(5200);
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        },
-        [=] {
-            Clock(5300);
-            QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-        },
-    });
-    auto next = std::make_shared<std::function<void(size_t)>>();
-    *next = [actions, next](size_t i) {
-        if (i >= actions->size())
-            return;
-        (*actions)[i]();
-        QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
-    };
-    QTimer::singleShot(0, [next] { (*next)(0); });
-}
-
-// The modal dialog that File item 14 runs, on its own getter loop.
-void RunDialog() {
-    gDialog = DialogState();
-    static int object = 0;
-    HWND d = win_CreateDialogWindow(nullptr, "Value", RECT{300, 300, 500, 380}, DLG_VISIBLE);
-    win_SetDialogObject(d, &object);
-    gDialog.edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 150, 22, d, 5, nullptr);
-    CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 10, 45, 70, 24, d, IDOK, nullptr);
-    win_BeginModal(d);
-    if (!Journal::IsPlaying())
-        InjectDialogInput(d);
-    for (int guard = 0; !gDialog.done && guard < 1000; ++guard)
-        Step(Journal::IsPlaying() ? WIN_IDLE : WIN_WAIT);
-    char text[64] = {};
-    GetWindowText(gDialog.edit, text, sizeof text);
-    Call(std::string("dialog result ") + std::to_string(gDialog.result) + " text " + text);
-    win_EndModal(d);
-    win_DestroyDialogWindow(d);
-    qwin_FlushDeletes();
 }
 
 // The commands behind the bar's rows: the journal's Record and Stop, a
@@ -137,7 +60,7 @@ class SessionCommands : public MenuServices {
         else if (menu == MENUID_MOVIE && item == 12)
             journal_File().Stop();
         else if (menu == MENUID_FILE && item == 14)
-            RunDialog();
+            RunValueDialog(Step);
     }
 };
 
@@ -181,11 +104,12 @@ class JournalSessionTest : public JournalTest {
         JournalTest::SetUp();
         win_SetServices(&bar_);
         menu_SetServices(&commands_);
-        win_SetDialogProcedures(DialogProc, nullptr);
+        win_SetDialogProcedures(ValueDialogProc, nullptr);
     }
     void TearDown() override {
         win_SetDialogProcedures(nullptr, nullptr);
         gLog = nullptr;
+        ValueDialog().log = nullptr;
         delete gMainMenuBar;
         delete gEmptyMenuBar;
         gMainMenuBar = gEmptyMenuBar = nullptr;
@@ -274,6 +198,7 @@ TEST_F(JournalSessionTest, APlayedJournalFileRepeatsTheRecordedSession) {
     ASSERT_TRUE(journal_File().IsRecording(0));
     Calls().clear();
     gLog = &live;
+    ValueDialog().log = &live.dialog;
     RunLive();
     gLog = nullptr;
     const std::vector<std::string> liveCalls = Calls();
@@ -296,6 +221,7 @@ TEST_F(JournalSessionTest, APlayedJournalFileRepeatsTheRecordedSession) {
     qwin_ClockLive();
     RunLog played;
     gLog = &played;
+    ValueDialog().log = &played.dialog;
     journal_File().SetEventDelay(0);
     ASSERT_TRUE(journal_File().Play("session.wj", Folder()));
     Calls().clear();

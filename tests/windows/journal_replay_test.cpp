@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/win/wincontrols.h"
-#include "tests/windows/windows_fixture.h"
+#include "tests/windows/value_dialog.h"
 
 namespace torvex::test {
 namespace {
@@ -24,32 +24,6 @@ struct RunLog {
 };
 
 RunLog* gLog = nullptr;
-
-struct DialogState {
-    bool done = false;
-    int result = 0;
-    HWND edit = nullptr;
-};
-DialogState gDialog;
-
-std::string Hex(uintptr_t v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%lx", static_cast<unsigned long>(v));
-    return b;
-}
-
-// The test dialog's procedure: logs commands and input, ends on OK or Cancel.
-LRESULT DialogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    bool input = (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST);
-    if (gLog && (m == WM_COMMAND || m == WM_CLOSE || input))
-        gLog->dialog.push_back(Hex(m) + " " + Hex(w) + (m == WM_COMMAND ? "" : " " + Hex(static_cast<uintptr_t>(l))));
-    if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
-        gDialog.done = true;
-        gDialog.result = LOWORD(w) == IDOK ? 1 : 2;
-        return 0;
-    }
-    return DefWindowProc(h, m, w, l);
-}
 
 int16_t ShiftHook(int16_t a) {
     Call("shift hook " + std::to_string(a));
@@ -68,11 +42,12 @@ class JournalReplayTest : public WindowsTest {
   protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        win_SetDialogProcedures(DialogProc, nullptr);
+        win_SetDialogProcedures(ValueDialogProc, nullptr);
     }
     void TearDown() override {
         win_SetDialogProcedures(nullptr, nullptr);
         gLog = nullptr;
+        ValueDialog().log = nullptr;
         WindowsTest::TearDown();
     }
 
@@ -107,50 +82,9 @@ class JournalReplayTest : public WindowsTest {
             RunDialog();
     }
 
-    // The modal dialog's own loop on the getter. Live, its input is injected
-    // by timers that fire while the getter waits.
+    // The modal dialog's own loop on the getter.
     void RunDialog() {
-        gDialog = DialogState();
-        static int object = 0;
-        HWND d = win_CreateDialogWindow(nullptr, "Value", RECT{300, 300, 500, 380}, DLG_VISIBLE);
-        ASSERT_TRUE(d);
-        win_SetDialogObject(d, &object);
-        gDialog.edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 150, 22, d, 5, nullptr);
-        CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 10, 45, 70, 24, d, IDOK, nullptr);
-        CreateWindowEx(0, "Button", "Cancel", WS_CHILD | WS_VISIBLE, 90, 45, 70, 24, d, IDCANCEL, nullptr);
-        win_BeginModal(d);
-        if (!Journal::IsPlaying())
-            InjectDialogInput(d);
-        int guard = 0;
-        while (!gDialog.done && ++guard < 1000)
-            Step(Journal::IsPlaying() ? WIN_IDLE : WIN_WAIT);
-        char text[64] = {};
-        GetWindowText(gDialog.edit, text, sizeof text);
-        Call(std::string("dialog result ") + std::to_string(gDialog.result) + " text " + text);
-        win_EndModal(d);
-        win_DestroyDialogWindow(d);
-        qwin_FlushDeletes();
-    }
-
-    // Live dialog input, one action per timer so each waits for the queue to empty.
-    void InjectDialogInput(HWND d) {
-        auto* edit = qwin_Widget(gDialog.edit);
-        auto* ok = qwin_Widget(GetDlgItem(d, IDOK));
-        std::vector<std::function<void()>> actions = {
-            [=] { Clock(5000); QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); },
-            [=] { Clock(5100); QTest::keyClicks(edit, "12.5"); },
-            [=] { Clock(5200); QTest::keyClick(edit, Qt::Key_Backspace); },
-            [=] { Clock(5300); QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8)); },
-        };
-        auto chain = std::make_shared<std::vector<std::function<void()>>>(actions);
-        auto next = std::make_shared<std::function<void(size_t)>>();
-        *next = [chain, next](size_t i) {
-            if (i >= chain->size())
-                return;
-            (*chain)[i]();
-            QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
-        };
-        QTimer::singleShot(0, [next] { (*next)(0); });
+        RunValueDialog([this](int16_t mode) { Step(mode); });
     }
 
     static void Clock(int64_t ms) { qwin_ClockFollow(ms); }
@@ -162,17 +96,41 @@ class JournalReplayTest : public WindowsTest {
         QWidget* b = qwin_Widget(drawing_[1]);
         QWidget* p = qwin_Widget(palette_);
         std::vector<std::function<void()>> actions = {
-            [=] { Clock(1000); QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30)); },
+            [=] {
+                Clock(1000);
+                QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+            },
             // A double click: 200 ms apart, 2 px away.
-            [=] { Clock(1200); QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(22, 30)); },
+            [=] {
+                Clock(1200);
+                QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(22, 30));
+            },
             // A drag held for 30 ticks in the other window.
-            [=] { Clock(2000); QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); },
-            [=] { Clock(2200); QTest::mouseMove(b, QPoint(40, 25)); },
-            [=] { Clock(2500); QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40)); },
+            [=] {
+                Clock(2000);
+                QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            },
+            [=] {
+                Clock(2200);
+                QTest::mouseMove(b, QPoint(40, 25));
+            },
+            [=] {
+                Clock(2500);
+                QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+            },
             // Chords.
-            [=] { Clock(3000); QTest::mouseClick(a, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 50)); },
-            [=] { Clock(3100); QTest::mouseClick(a, Qt::RightButton, Qt::ControlModifier, QPoint(55, 50)); },
-            [=] { Clock(3200); QTest::mouseMove(a, QPoint(60, 60)); },
+            [=] {
+                Clock(3000);
+                QTest::mouseClick(a, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 50));
+            },
+            [=] {
+                Clock(3100);
+                QTest::mouseClick(a, Qt::RightButton, Qt::ControlModifier, QPoint(55, 50));
+            },
+            [=] {
+                Clock(3200);
+                QTest::mouseMove(a, QPoint(60, 60));
+            },
             // The wheel, the palette, typing.
             [=] {
                 Clock(3500);
@@ -180,13 +138,31 @@ class JournalReplayTest : public WindowsTest {
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                 QCoreApplication::sendEvent(a, &w);
             },
-            [=] { Clock(3600); QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(10, 12)); },
-            [=] { Clock(3700); QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(70, 70)); },
-            [=] { Clock(3800); QTest::keyClicks(a, "ab"); },
-            [=] { Clock(3900); QTest::keyClick(a, Qt::Key_Left); },
+            [=] {
+                Clock(3600);
+                QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(10, 12));
+            },
+            [=] {
+                Clock(3700);
+                QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(70, 70));
+            },
+            [=] {
+                Clock(3800);
+                QTest::keyClicks(a, "ab");
+            },
+            [=] {
+                Clock(3900);
+                QTest::keyClick(a, Qt::Key_Left);
+            },
             // F2 opens the dialog; its input comes while it waits.
-            [=] { Clock(4000); QTest::keyClick(a, Qt::Key_F2); },
-            [=] { Clock(6000); QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(33, 44)); },
+            [=] {
+                Clock(4000);
+                QTest::keyClick(a, Qt::Key_F2);
+            },
+            [=] {
+                Clock(6000);
+                QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(33, 44));
+            },
         };
         for (auto& action : actions) {
             action();
@@ -208,6 +184,7 @@ class JournalReplayTest : public WindowsTest {
 TEST_F(JournalReplayTest, PlaybackRepeatsTheLiveRunWithoutLiveInput) {
     RunLog live;
     gLog = &live;
+    ValueDialog().log = &live.dialog;
     Build();
     journal_MemoryRecorder().StartRecording();
     RunLive();
@@ -233,6 +210,7 @@ TEST_F(JournalReplayTest, PlaybackRepeatsTheLiveRunWithoutLiveInput) {
     TearAllDown();
     RunLog played;
     gLog = &played;
+    ValueDialog().log = &played.dialog;
     Build();
     qwin_ClockLive();
     journal_MemoryRecorder().StartPlayback(journal);
