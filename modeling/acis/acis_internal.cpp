@@ -75,3 +75,27 @@ void acis_NoteIdCounter() {
             __FILE__, __LINE__);
     }
 }
+
+std::vector<int> acis_EdgesOf(const KernelObject& object) {
+    std::vector<int> edges;
+    if (!object)
+        return edges;
+    const tvk::Body& body = *object.body;
+    switch (object.kind) {
+        case tvk::TopoKind::body:
+            for (int e = 0; e < body.edgeCount(); ++e)
+                edges.push_back(e);
+            break;
+        case tvk::TopoKind::face:
+            if (object.index >= 0 && object.index < body.faceCount())
+                edges = body.faceEdges(object.index);
+            break;
+        case tvk::TopoKind::edge:
+            if (object.index >= 0 && object.index < body.edgeCount())
+                edges.push_back(object.index);
+            break;
+        default:
+            break;
+    }
+    return edges;
+}

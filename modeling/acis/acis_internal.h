@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "modeling/acis/acis_holder.h"
 #include "platform/kernel/ops.h"
@@ -20,6 +21,10 @@ std::string acis_Text(uint32_t id, const char* fallback);
 // The object that a transform or a copy made of `object`: the whole new body, or the
 // face, edge or vertex that continues the one named (empty when it is gone).
 KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result);
+
+// The edges an object stands for, by position: all of a body's, a face's own, the one
+// it names; none for a vertex, an empty object or a position out of range.
+std::vector<int> acis_EdgesOf(const KernelObject& object);
 
 // Called after anything that may have taken ids from the counter: logs once per
 // session when the counter has handed out 100000, the first id without a base.

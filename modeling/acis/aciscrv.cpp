@@ -127,16 +127,25 @@ int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tv
     return 1;
 }
 
+namespace {
+
+// The builder registered for the entity's type code; null when none is.
+CurveEdgeBuilder BuilderOf(const EntData* entity) {
+    if (entity == nullptr)
+        return nullptr;
+    const int32_t type = entity->Type();
+    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
+        return nullptr;
+    return Builders()[static_cast<std::size_t>(type)];
+}
+
+}  // namespace
+
 int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out) {
     if (out == nullptr)
         return 0;
     *out = {};
-    if (entity == nullptr)
-        return 0;
-    const int32_t type = entity->Type();
-    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
-        return 0;
-    const CurveEdgeBuilder builder = Builders()[static_cast<std::size_t>(type)];
+    const CurveEdgeBuilder builder = BuilderOf(entity);
     if (builder == nullptr)
         return 0;
     KernelObject edge;
@@ -151,12 +160,7 @@ int16_t GEI_MakeCurveWire(EntData* entity, tvk::BodyPtr* out) {
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    if (entity == nullptr)
-        return 0;
-    const int32_t type = entity->Type();
-    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
-        return 0;
-    const CurveEdgeBuilder builder = Builders()[static_cast<std::size_t>(type)];
+    const CurveEdgeBuilder builder = BuilderOf(entity);
     if (builder == nullptr)
         return 0;
     KernelObject edge;

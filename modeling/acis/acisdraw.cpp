@@ -1,6 +1,7 @@
 // Wireframe of kernel bodies (see acisdraw.h).
 #include "modeling/acis/acisdraw.h"
 
+#include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/base/kellist.h"
@@ -51,31 +52,6 @@ void EmitCurves(EntData* entity, const std::vector<tvk::geom::FaceCurve>& curves
         Emit(entity, c.points);
 }
 
-// The edges an object stands for, by position: all of a body's, a face's own, one.
-std::vector<int> EdgesOf(const KernelObject& object) {
-    std::vector<int> edges;
-    if (!object)
-        return edges;
-    const tvk::Body& body = *object.body;
-    switch (object.kind) {
-        case tvk::TopoKind::body:
-            for (int e = 0; e < body.edgeCount(); ++e)
-                edges.push_back(e);
-            break;
-        case tvk::TopoKind::face:
-            if (object.index >= 0 && object.index < body.faceCount())
-                edges = body.faceEdges(object.index);
-            break;
-        case tvk::TopoKind::edge:
-            if (object.index >= 0 && object.index < body.edgeCount())
-                edges.push_back(object.index);
-            break;
-        default:
-            break;
-    }
-    return edges;
-}
-
 std::vector<int> VerticesOf(const KernelObject& object) {
     std::vector<int> vertices;
     if (!object)
@@ -97,7 +73,8 @@ std::vector<int> FacesOf(const KernelObject& object) {
     if (object.kind == tvk::TopoKind::body) {
         for (int f = 0; f < object.body->faceCount(); ++f)
             faces.push_back(f);
-    } else if (object.kind == tvk::TopoKind::face && object.index >= 0 && object.index < object.body->faceCount()) {
+    } else if (object.kind == tvk::TopoKind::face && object.index >= 0 &&
+               object.index < object.body->faceCount()) {
         faces.push_back(object.index);
     }
     return faces;
@@ -129,15 +106,17 @@ int GEI_EdgeSampleCount(int curveType, const EntData* entity) {
 }
 
 int16_t GEI_DrawEntity(const KernelObject& object, EntData* entity) {
-    if (object)
-        GEI_DrawWire(object, nullptr, entity);
+    if (!object)
+        return 0;
+    ent_Services().ActivateDrawWindow();
+    GEI_DrawWire(object, nullptr, entity);
     return 0;
 }
 
 void GEI_DrawWire(const KernelObject& object, const Matrix3D*, EntData* entity) {
     if (!object)
         return;
-    const std::vector<int> edges = EdgesOf(object);
+    const std::vector<int> edges = acis_EdgesOf(object);
     for (int e : edges)
         GEI_DrawEdge(KernelObject::OfEdge(object.body, e), nullptr, entity);
     if (edges.empty()) {
@@ -198,14 +177,17 @@ void GEI_AppendDisplayPolyline(EntData* entity, const Pt3D* points, int count) {
     try {
         if (buffer->empty())
             buffer->push_back(0.0f);
-        buffer->reserve(buffer->size() + 1 + 3 * static_cast<size_t>(count));
-        (*buffer)[0] += 1.0f;
-        buffer->push_back(static_cast<float>(count));
+        // Grown geometrically (not to the exact size), so that many appends stay linear.
+        const size_t at = buffer->size();
+        buffer->resize(at + 1 + 3 * static_cast<size_t>(count));
+        float* out = buffer->data() + at;
+        *out++ = static_cast<float>(count);
         for (int i = 0; i < count; ++i) {
-            buffer->push_back(static_cast<float>(points[i].x));
-            buffer->push_back(static_cast<float>(points[i].y));
-            buffer->push_back(static_cast<float>(points[i].z));
+            *out++ = static_cast<float>(points[i].x);
+            *out++ = static_cast<float>(points[i].y);
+            *out++ = static_cast<float>(points[i].z);
         }
+        (*buffer)[0] += 1.0f;
     } catch (const std::bad_alloc&) {
         // The buffer keeps what it held: the polyline is not appended.
     }

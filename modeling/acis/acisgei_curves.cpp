@@ -71,15 +71,15 @@ void GEI_ArbitraryAxes(double nx, double ny, double nz, Pt3D* first, Pt3D* secon
         *second = b;
 }
 
-int16_t GEI_MakeEllipseCurve(EntData** out, const Pt3D* centre, const double normal[3], const double majorAxis[3],
-                             double ratio, double startAngle, double endAngle) {
+int16_t GEI_MakeEllipseCurve(EntData** out, const Pt3D* centre, const double normal[3],
+                             const double majorAxis[3], double ratio, double startAngle, double endAngle) {
     if (out != nullptr)
         *out = nullptr;
     if (out == nullptr || centre == nullptr || normal == nullptr || majorAxis == nullptr || !(ratio > 0.0))
         return 0;
-    const tvk::OpResult edge = tvk::geom::makeEllipseEdge(
-        Pt3D_ToPosition(*centre), {normal[0], normal[1], normal[2]}, {majorAxis[0], majorAxis[1], majorAxis[2]},
-        ratio, startAngle, endAngle);
+    const tvk::OpResult edge =
+        tvk::geom::makeEllipseEdge(Pt3D_ToPosition(*centre), {normal[0], normal[1], normal[2]},
+                                   {majorAxis[0], majorAxis[1], majorAxis[2]}, ratio, startAngle, endAngle);
     return CurveOfEdge(edge, out);
 }
 
@@ -94,8 +94,8 @@ int16_t GEI_MakeArcCurve(EntData** out, const Pt3D* centre, const double normal[
     Pt3D axis;
     GEI_ArbitraryAxes(n.x, n.y, n.z, &axis, nullptr);
     const tvk::OpResult edge = tvk::geom::makeEllipseEdge(Pt3D_ToPosition(*centre), Pt3D_ToPosition(n),
-                                                          {axis.x * radius, axis.y * radius, axis.z * radius}, 1.0,
-                                                          startAngle, endAngle);
+                                                          {axis.x * radius, axis.y * radius, axis.z * radius},
+                                                          1.0, startAngle, endAngle);
     if (!edge.ok()) {
         GEI_ReportError(edge.outcome, nullptr, nullptr);
         return 0;
@@ -131,7 +131,8 @@ void GEI_ReverseEntityBody(EntData* entity) {
     KernelObject edge = object;
     if (edge.kind == tvk::TopoKind::body && edge.body->edgeCount() == 1)
         edge = KernelObject::OfEdge(edge.body, 0);
-    if (edge.kind != tvk::TopoKind::edge || tvk::edgeCurveKind(*edge.body, edge.index) != tvk::EdgeCurveKind::spline)
+    if (edge.kind != tvk::TopoKind::edge ||
+        tvk::edgeCurveKind(*edge.body, edge.index) != tvk::EdgeCurveKind::spline)
         return;
     const auto curve = tvk::geom::CurveEdge::make(edge.body, edge.index);
     tvk::geom::BSplineRecord spline;

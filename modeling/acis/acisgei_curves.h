@@ -27,8 +27,8 @@ void GEI_ArbitraryAxes(double nx, double ny, double nz, Pt3D* first, Pt3D* secon
 // its angles (radians) measured from the major axis; the ratio gives the minor
 // radius. 0 without the centre, normal or major axis, or for a ratio not above 0
 // (the kernel is not asked); a failed edge answers 0 without a report.
-int16_t GEI_MakeEllipseCurve(EntData** out, const Pt3D* centre, const double normal[3], const double majorAxis[3],
-                             double ratio, double startAngle, double endAngle);
+int16_t GEI_MakeEllipseCurve(EntData** out, const Pt3D* centre, const double normal[3],
+                             const double majorAxis[3], double ratio, double startAngle, double endAngle);
 // A circular arc of the radius, its angles measured from the first arbitrary axis of
 // the normal. 0 without the centre or normal or for a radius not above 0; a kernel
 // failure is reported.

@@ -4,11 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisdraw.h"
-#include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisgeom.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"
@@ -24,30 +25,6 @@ void Copy3(double* out, const tvk::Point3& p) {
     out[0] = p.x;
     out[1] = p.y;
     out[2] = p.z;
-}
-
-// The object's edges by position: the body's all, the one it names, or those of the face it names.
-std::vector<int> EdgesOf(const KernelObject& object) {
-    std::vector<int> edges;
-    if (!object)
-        return edges;
-    switch (object.kind) {
-        case tvk::TopoKind::body:
-            for (int e = 0; e < object.body->edgeCount(); ++e)
-                edges.push_back(e);
-            break;
-        case tvk::TopoKind::face:
-            if (object.index >= 0 && object.index < object.body->faceCount())
-                edges = object.body->faceEdges(object.index);
-            break;
-        case tvk::TopoKind::edge:
-            if (object.index >= 0 && object.index < object.body->edgeCount())
-                edges.push_back(object.index);
-            break;
-        default:
-            break;
-    }
-    return edges;
 }
 
 }  // namespace
@@ -232,7 +209,7 @@ int16_t GEI_PlanarProperties(EntData* entity, const Pt3D* normal, PlanarProperti
 
 double GEI_TotalEdgeLength(const KernelObject& object) {
     double total = 0.0;
-    for (int edge : EdgesOf(object))
+    for (int edge : acis_EdgesOf(object))
         total += tvk::edgeLength(*object.body, edge);
     return total;
 }

@@ -51,8 +51,8 @@ std::vector<tvk::RayHit> FaceHits(const tvk::Body& body, const Pt3D& start, cons
 
 }  // namespace
 
-int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D* closest, double* u, double* v,
-                               int32_t* faceId) {
+int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D* closest, double* u,
+                               double* v, int32_t* faceId) {
     if (!body || body->faceCount() == 0)
         return 0;
     std::vector<int> faces;
@@ -86,8 +86,8 @@ int16_t GEI_ClosestPoint(const EntData* entity, const Pt3D& point, Pt3D* closest
     return GEI_ClosestPointOnBody(object.body, point, closest, u, v, faceId);
 }
 
-int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, const Pt3D& start, double edgeTolerance,
-                    Pt3D points[2], Pt3D* normal, double* u, double* v, int32_t* id) {
+int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, const Pt3D& start,
+                    double edgeTolerance, Pt3D points[2], Pt3D* normal, double* u, double* v, int32_t* id) {
     if (normal != nullptr)
         normal->Set(0.0, 0.0, 1.0);
     const KernelObject object = GEI_GetBody(entity);
@@ -117,7 +117,8 @@ int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, cons
         }
         case 2: {
             std::vector<tvk::EdgeRayHit> hits;
-            if (!tvk::edgesNearRay(body, Pt3D_ToPosition(start), Pt3D_ToPosition(dir), edgeTolerance, hits).ok() ||
+            if (!tvk::edgesNearRay(body, Pt3D_ToPosition(start), Pt3D_ToPosition(dir), edgeTolerance, hits)
+                     .ok() ||
                 hits.empty())
                 return 0;
             const tvk::EdgeRayHit& h = hits.front();
@@ -189,7 +190,8 @@ int16_t GEI_EvalFaceAtParams(const tvk::BodyPtr& body, int32_t faceId, double u,
     return 1;
 }
 
-int16_t GEI_EvalFaceByIdAt(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point, Pt3D* normal) {
+int16_t GEI_EvalFaceByIdAt(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
+                           Pt3D* normal) {
     const KernelObject object = GEI_GetBody(entity);
     return object ? GEI_EvalFaceAtParams(object.body, faceId, u, v, point, normal) : 0;
 }
@@ -252,7 +254,8 @@ int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4]
         std::vector<Pt3D> vertices(static_cast<size_t>(object.body->vertexCount()));
         int count = 0;
         GEI_GetVertexPositions(entity, vertices.data(), static_cast<int>(vertices.size()), &count);
-        if (count > 0 && services.Selection_HitTestPoints(*entity, vertices.data(), count, request, hit, nullptr) != 0) {
+        if (count > 0 &&
+            services.Selection_HitTestPoints(*entity, vertices.data(), count, request, hit, nullptr) != 0) {
             services.Selection_SetHitKind(hit, 4);
             return 1;
         }
@@ -279,6 +282,7 @@ int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4]
             points.push_back(ToPt(h.point));
     }
     services.Selection_StoreFaceHits(hit, *entity, hits.front().u, hits.front().v, points.data(),
-                                     static_cast<int>(points.size()), ids.data(), static_cast<int>(ids.size()));
+                                     static_cast<int>(points.size()), ids.data(),
+                                     static_cast<int>(ids.size()));
     return 1;
 }

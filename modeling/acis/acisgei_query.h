@@ -29,8 +29,8 @@ inline constexpr int GEI_MAX_PICK_POINTS = 10;
 // they are when no face gave a point.
 int16_t GEI_ClosestPoint(const EntData* entity, const Pt3D& point, Pt3D* closest, double* u, double* v,
                          int32_t* faceId);
-int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D* closest, double* u, double* v,
-                               int32_t* faceId);
+int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D* closest, double* u,
+                               double* v, int32_t* faceId);
 
 // A ray from `start` along `direction`. The normal output is set to (0, 0, 1) first.
 //   mode 1: the first face hit (hits on edges are passed over): points[0], the
@@ -41,12 +41,13 @@ int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D
 //   mode 3: the face whose id is *id: the last hit on it (or on its boundary),
 //           with its normal, u and v; answers 1.
 // 0 for no hit, another mode, or an entity without a whole body.
-int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, const Pt3D& start, double edgeTolerance,
-                    Pt3D points[2], Pt3D* normal, double* u, double* v, int32_t* id);
+int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, const Pt3D& start,
+                    double edgeTolerance, Pt3D points[2], Pt3D* normal, double* u, double* v, int32_t* id);
 
 // The point and normal of the face of that id at (u, v); with both above 1000 they
 // are fractions (less 1000) of the face's parameter box.
-int16_t GEI_EvalFaceByIdAt(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point, Pt3D* normal);
+int16_t GEI_EvalFaceByIdAt(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
+                           Pt3D* normal);
 int16_t GEI_EvalFaceAtParams(const tvk::BodyPtr& body, int32_t faceId, double u, double v, Pt3D* point,
                              Pt3D* normal);
 // The surface parameters of the face's point nearest to the point.
@@ -64,4 +65,5 @@ int16_t GEI_GetVertexPositions(const EntData* entity, Pt3D* out, int capacity, i
 // (view space: left, top, right, bottom) along the current view, from far behind
 // it (hit kind 6, u and v of the first face hit, the hit points and face ids).
 // True on a hit. The ray radius is not used: this kernel's ray test is exact.
-int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4], PickHit* hit, double rayRadius);
+int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4], PickHit* hit,
+                     double rayRadius);

@@ -50,7 +50,8 @@ struct CachedFacets {
 
 bool SameParams(const tvk::FacetParams& a, const tvk::FacetParams& b) {
     return a.surfaceTolerance == b.surfaceTolerance && a.normalTolerance == b.normalTolerance &&
-           a.maxEdgeLength == b.maxEdgeLength && a.fine == b.fine && a.splineMaxEdgeLength == b.splineMaxEdgeLength;
+           a.maxEdgeLength == b.maxEdgeLength && a.fine == b.fine &&
+           a.splineMaxEdgeLength == b.splineMaxEdgeLength;
 }
 
 size_t BytesOf(const std::vector<tvk::FacetRecord>& records) {
@@ -199,7 +200,11 @@ double PlacementScale(const tvk::Body& body) {
 class MeshManager : public tvk::FacetSink {
   public:
     MeshManager(EntData* entity, bool countOnly, int onlyFace, std::vector<tvk::FacetRecord>* keep)
-        : entity_(entity), holder_(HolderOf(entity)), countOnly_(countOnly), onlyFace_(onlyFace), keep_(keep) {
+        : entity_(entity),
+          holder_(HolderOf(entity)),
+          countOnly_(countOnly),
+          onlyFace_(onlyFace),
+          keep_(keep) {
         reversed_ = holder_ != nullptr && entity_->Type() == ENT_SOLID && holder_->FacetsReversed();
     }
 
@@ -258,8 +263,8 @@ class MeshManager : public tvk::FacetSink {
                 }
                 for (int32_t t = 0; t < polygons; ++t) {
                     const int32_t* v = &face.triangles[3 * static_cast<size_t>(t)];
-                    facets.push_back(FacetRec{base + v[0], base + v[1], base + v[2], -1, base + v[0], base + v[1],
-                                              base + v[2], -1, face.faceId});
+                    facets.push_back(FacetRec{base + v[0], base + v[1], base + v[2], -1, base + v[0],
+                                              base + v[1], base + v[2], -1, face.faceId});
                 }
             } catch (const std::bad_alloc&) {
                 MEM_CheckAlloc(nullptr, "facets");
@@ -342,7 +347,8 @@ DPt3D CornerNormal(std::vector<DPt3D>& normals, int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(normals.size()))
         return DPt3D(0, 0, 0);
     DPt3D& n = normals[static_cast<size_t>(index)];
-    if (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) < 1e-5f && index + 1 < static_cast<int32_t>(normals.size()))
+    if (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) < 1e-5f &&
+        index + 1 < static_cast<int32_t>(normals.size()))
         n = normals[static_cast<size_t>(index) + 1];
     return n;
 }
@@ -355,7 +361,8 @@ void FixFace(PerFaceInfo& face) {
     std::vector<FacetRec>& facets = face.facets->Items();
     const auto inRange = [&](const FacetRec& f) {
         const int32_t n = static_cast<int32_t>(points.size());
-        return f.point0 >= 0 && f.point0 < n && f.point1 >= 0 && f.point1 < n && f.point2 >= 0 && f.point2 < n;
+        return f.point0 >= 0 && f.point0 < n && f.point1 >= 0 && f.point1 < n && f.point2 >= 0 &&
+               f.point2 < n;
     };
     size_t test = facets.size() / 2;
     for (size_t i = 0; i < facets.size(); ++i) {
@@ -422,7 +429,8 @@ int16_t GEI_SetRefinement(const tvk::BodyPtr& body, const FacetParams& params, i
         return 1;
     FacetingState& state = State();
     state.Detach(*body);
-    state.refinements.push_back(Refinement{body, acis_RefinementParams(params, fine != 0, PlacementScale(*body))});
+    state.refinements.push_back(
+        Refinement{body, acis_RefinementParams(params, fine != 0, PlacementScale(*body))});
     if (params.maxEdgeLength > 0.0)
         GEI_RefineSplineFaces(body, params.maxEdgeLength, params.normalTolerance, fine);
     return 1;

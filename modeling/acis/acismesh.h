@@ -57,7 +57,8 @@ int32_t GEI_FacetEntity(EntData* entity, const FacetParams& params, int16_t coun
 int16_t GEI_SetRefinement(const tvk::BodyPtr& body, const FacetParams& params, int16_t fine);
 // The refinement of the spline faces of a body: their own maximum edge length and
 // normal tolerance. A body without faces is left alone. Answers 1.
-int16_t GEI_RefineSplineFaces(const tvk::BodyPtr& body, double maxEdgeLength, double normalTolerance, int16_t fine);
+int16_t GEI_RefineSplineFaces(const tvk::BodyPtr& body, double maxEdgeLength, double normalTolerance,
+                              int16_t fine);
 // The faceter parameters a refinement amounts to; `placementScale` is the scale
 // of the body's placement (the faceter works in the body's own space).
 tvk::FacetParams acis_RefinementParams(const FacetParams& params, bool fine, double placementScale);

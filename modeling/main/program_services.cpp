@@ -275,6 +275,7 @@ class ProgramEntServices : public ModelEntServices {
 
     // ---- the kernel's facets and wireframe ----
     void acis_DropCachedFacets(EntData& entity) override { GEI_DeleteBodyFacets(&entity); }
+    void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
     void draw_Point3D(const Pt3D& point) override { ::draw_Point3D(point); }
     // The camera of the current view; the depth values are the view box's near and far z.
     bool CurrentViewCamera(Pt3D* eye, Pt3D* reference, double* depthRange) const override {

@@ -30,7 +30,8 @@ constexpr double kClosedEdgeTolerance = 0.0001;
 
 OpResult makeEllipseEdge(const Point3& centre, const Point3& normal, const Point3& majorAxis, double ratio,
                          double startAngle, double endAngle) {
-    if (!finite({ratio, startAngle, endAngle, majorAxis.x, majorAxis.y, majorAxis.z, normal.x, normal.y, normal.z}))
+    if (!finite({ratio, startAngle, endAngle, majorAxis.x, majorAxis.y, majorAxis.z, normal.x, normal.y,
+                 normal.z}))
         return failedOp(Code::invalidArgument, "ellipse: a value is not a number");
     if (!(ratio > 0.0))
         return failedOp(Code::invalidArgument, "ellipse: the radius ratio must be above 0");
@@ -54,8 +55,9 @@ OpResult makeEllipseEdge(const Point3& centre, const Point3& normal, const Point
         CircleRecord circle;
         circle.center = centre;
         circle.normal = toPoint3(gp_Vec(nd));
-        circle.xAxis = whole ? toPoint3(gp_Vec(xd))
-                             : toPoint3(gp_Vec(xd) * std::cos(startAngle) + gp_Vec(yd) * std::sin(startAngle));
+        circle.xAxis = whole
+                           ? toPoint3(gp_Vec(xd))
+                           : toPoint3(gp_Vec(xd) * std::cos(startAngle) + gp_Vec(yd) * std::sin(startAngle));
         circle.radius = major;
         circle.sweep = whole ? kTwoPi : endAngle - startAngle;
         return makeCircleEdge(circle);

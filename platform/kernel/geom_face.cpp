@@ -1,8 +1,9 @@
 // Curves on faces for the wireframe: isolines and silhouettes (see geom.h).
 //
 // Isolines are lines of constant u or v in the face's parameter plane, cut to the
-// face by a 2D hatcher run over the face's boundary curves in that plane, so a
-// trimmed face shows only the parts of its isolines that lie on it. Silhouettes of
+// face by our 2D hatcher over the face's boundary curves in that plane (crossings
+// found on samples of each curve and refined on the curve), so a trimmed face shows
+// only the parts of its isolines that lie on it. Silhouettes of
 // cones and cylinders are the isolines at the angles where the normal is square to
 // the view; those of spheres and tori follow from the surface's equation and are cut
 // to the face by classifying dense samples in the parameter plane; other curved
@@ -16,21 +17,19 @@
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
-#include <Geom2dHatch_Hatcher.hxx>
-#include <Geom2dHatch_Intersector.hxx>
-#include <Geom2d_Line.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
-#include <HatchGen_Domain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/kernel/geom_occt.h"
 #include "platform/kernel/ops_occt.h"
@@ -76,81 +75,203 @@ std::vector<double> isoValues(int n, double lo, double hi, bool wholePeriod) {
     return values;
 }
 
-// Cuts lines of constant u (and of constant v) to the face with a 2D hatcher over
-// its boundary curves.
-std::vector<IsoPiece> hatch(const TopoDS_Face& face, const std::vector<double>& us, const std::vector<double>& vs) {
-    std::vector<IsoPiece> pieces;
-    if (us.empty() && vs.empty())
-        return pieces;
+// One boundary curve of a face in its parameter plane, with samples along it.
+struct Boundary {
+    Handle(Geom2d_Curve) curve;
+    std::vector<double> params;
+    std::vector<gp_Pnt2d> points;
+};
+
+// The face's boundary in its parameter plane, its box there, and whether the face
+// fills that box: one wire whose boundary curves all run along the box's sides (a
+// whole sphere, torus or cylinder side, or any face cut along isolines), so that
+// nothing needs cutting.
+struct FaceDomain {
+    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    bool rectangular = false;
+    std::vector<Boundary> boundary;
+};
+
+// Samples enough to follow a boundary curve: its ends for a line, more for curved kinds.
+int samplesFor(const Geom2dAdaptor_Curve& c) {
+    switch (c.GetType()) {
+        case GeomAbs_Line:
+            return 2;
+        case GeomAbs_Circle:
+        case GeomAbs_Ellipse:
+            return 33;
+        case GeomAbs_BSplineCurve:
+            return std::clamp(4 * c.NbKnots() * c.Degree(), 17, 400);
+        default:
+            return 65;
+    }
+}
+
+FaceDomain domainOf(const TopoDS_Face& face) {
+    FaceDomain d;
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-    double umin, umax, vmin, vmax;
-    BRepTools::UVBounds(forward, umin, umax, vmin, vmax);
-    const double span = std::max(umax - umin, vmax - vmin);
-    const double tol2d = std::max(1e-9, 1e-9 * span);
-    Geom2dHatch_Intersector intersector(1e-10, 1e-10);
-    Geom2dHatch_Hatcher hatcher(intersector, tol2d, 1e-7, Standard_True, Standard_False);
-    int elements = 0;
+    int wires = 0;
+    d.umin = d.vmin = 1e300;
+    d.umax = d.vmax = -1e300;
+    for (TopExp_Explorer w(forward, TopAbs_WIRE); w.More(); w.Next())
+        ++wires;
     for (TopExp_Explorer ex(forward, TopAbs_EDGE); ex.More(); ex.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        Boundary b;
         double f, l;
-        const Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, forward, f, l);
-        if (pc.IsNull() || !(l > f))
+        b.curve = BRep_Tool::CurveOnSurface(edge, forward, f, l);
+        if (b.curve.IsNull() || !(l > f))
             continue;
-        TopAbs_Orientation orientation = edge.Orientation();
-        if (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED)
-            continue;
-        hatcher.AddElement(Geom2dAdaptor_Curve(pc, f, l), orientation);
-        ++elements;
+        const int n = samplesFor(Geom2dAdaptor_Curve(b.curve, f, l));
+        b.params.resize(static_cast<size_t>(n));
+        b.points.resize(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const double t = k == n - 1 ? l : f + (l - f) * k / (n - 1);
+            b.params[static_cast<size_t>(k)] = t;
+            b.points[static_cast<size_t>(k)] = b.curve->Value(t);
+        }
+        d.boundary.push_back(std::move(b));
     }
-    if (elements == 0)
-        return pieces;
-    std::vector<std::pair<int, IsoPiece>> lines;
-    for (double u : us) {
-        const Handle(Geom2d_Line) l = new Geom2d_Line(gp_Pnt2d(u, 0.0), gp_Dir2d(0.0, 1.0));
-        lines.push_back({hatcher.AddHatching(Geom2dAdaptor_Curve(l)), IsoPiece{true, u, vmin, vmax}});
+    // Where edges meet, their end samples become the very same point, so the rings
+    // close without a gap that a line could slip through (or cross twice).
+    std::vector<gp_Pnt2d> corners;
+    const double snap = 1e-7;
+    auto snapped = [&](gp_Pnt2d& p) {
+        for (const gp_Pnt2d& c : corners) {
+            if (std::abs(c.X() - p.X()) <= snap && std::abs(c.Y() - p.Y()) <= snap) {
+                p = c;
+                return;
+            }
+        }
+        corners.push_back(p);
+    };
+    for (Boundary& b : d.boundary) {
+        snapped(b.points.front());
+        snapped(b.points.back());
     }
-    for (double v : vs) {
-        const Handle(Geom2d_Line) l = new Geom2d_Line(gp_Pnt2d(0.0, v), gp_Dir2d(1.0, 0.0));
-        lines.push_back({hatcher.AddHatching(Geom2dAdaptor_Curve(l)), IsoPiece{false, v, umin, umax}});
-    }
-    hatcher.Trim();
-    for (const auto& [index, line] : lines) {
-        hatcher.ComputeDomains(index);
-        if (!hatcher.IsDone(index))
-            continue;
-        for (int d = 1; d <= hatcher.NbDomains(index); ++d) {
-            const HatchGen_Domain& domain = hatcher.Domain(index, d);
-            IsoPiece piece = line;
-            // The line's parameter is the running coordinate itself (origin 0, unit direction).
-            if (domain.HasFirstPoint())
-                piece.from = domain.FirstPoint().Parameter();
-            if (domain.HasSecondPoint())
-                piece.to = domain.SecondPoint().Parameter();
-            if (piece.to - piece.from > tol2d)
-                pieces.push_back(piece);
+    for (const Boundary& b : d.boundary) {
+        for (const gp_Pnt2d& p : b.points) {
+            d.umin = std::min(d.umin, p.X());
+            d.umax = std::max(d.umax, p.X());
+            d.vmin = std::min(d.vmin, p.Y());
+            d.vmax = std::max(d.vmax, p.Y());
         }
     }
+    if (d.boundary.empty()) {
+        d = FaceDomain{};
+        BRepTools::UVBounds(forward, d.umin, d.umax, d.vmin, d.vmax);
+        return d;
+    }
+    const double tol = 1e-9 * std::max({1.0, d.umax - d.umin, d.vmax - d.vmin});
+    if (wires != 1)
+        return d;
+    // Along a side of the box: every sample at the side's u (or v).
+    for (const Boundary& b : d.boundary) {
+        for (const gp_Pnt2d& p : b.points) {
+            const gp_Pnt2d& a = b.points.front();
+            const bool alongU = std::abs(p.Y() - a.Y()) <= tol &&
+                                (std::abs(a.Y() - d.vmin) <= tol || std::abs(a.Y() - d.vmax) <= tol);
+            const bool alongV = std::abs(p.X() - a.X()) <= tol &&
+                                (std::abs(a.X() - d.umin) <= tol || std::abs(a.X() - d.umax) <= tol);
+            if (!alongU && !alongV)
+                return d;
+        }
+    }
+    d.rectangular = true;
+    return d;
+}
+
+// Where a line of constant u (uIso) or v at `value` crosses the face's boundary: the
+// other coordinate at every crossing. A sample on the line counts with the half-open
+// rule (as lying above it), so a line through a corner of the boundary counts it once
+// or twice, never wrongly; each crossing is refined on the curve itself.
+std::vector<double> crossings(const FaceDomain& domain, bool uIso, double value) {
+    std::vector<double> out;
+    auto along = [uIso](const gp_Pnt2d& p) { return uIso ? p.X() : p.Y(); };
+    auto across = [uIso](const gp_Pnt2d& p) { return uIso ? p.Y() : p.X(); };
+    for (const Boundary& b : domain.boundary) {
+        for (size_t k = 0; k + 1 < b.points.size(); ++k) {
+            const bool above0 = along(b.points[k]) >= value, above1 = along(b.points[k + 1]) >= value;
+            if (above0 == above1)
+                continue;
+            // From the chord's crossing, Newton steps on the curve; bisection when a step
+            // leaves the samples' interval.
+            double t0 = b.params[k], t1 = b.params[k + 1];
+            const double a0 = along(b.points[k]) - value, a1 = along(b.points[k + 1]) - value;
+            double t = t0 + (t1 - t0) * (a0 / (a0 - a1));
+            gp_Pnt2d p;
+            gp_Vec2d dp;
+            for (int it = 0; it < 60; ++it) {
+                b.curve->D1(t, p, dp);
+                const double g = along(p) - value;
+                if (std::abs(g) <= 1e-13 * std::max(1.0, std::abs(value)))
+                    break;
+                if ((g >= 0.0) == above0)
+                    t0 = t;
+                else
+                    t1 = t;
+                const double slope = uIso ? dp.X() : dp.Y();
+                double next = slope != 0.0 ? t - g / slope : 0.5 * (t0 + t1);
+                if (!(std::min(t0, t1) < next && next < std::max(t0, t1)))
+                    next = 0.5 * (t0 + t1);
+                if (next == t)
+                    break;
+                t = next;
+            }
+            out.push_back(across(b.curve->Value(t)));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Cuts lines of constant u (and of constant v) to the face: between the first and
+// second crossing of the boundary, the third and fourth, and so on. A face that fills
+// its parameter box needs no cutting.
+std::vector<IsoPiece> hatch(const FaceDomain& domain, const std::vector<double>& us,
+                            const std::vector<double>& vs) {
+    std::vector<IsoPiece> pieces;
+    const double umin = domain.umin, umax = domain.umax, vmin = domain.vmin, vmax = domain.vmax;
+    const double tol = 1e-9 * std::max({1.0, umax - umin, vmax - vmin});
+    auto add = [&](bool uIso, double value, double lo, double hi) {
+        if (!(value > (uIso ? umin : vmin) && value < (uIso ? umax : vmax)))
+            return;
+        if (domain.rectangular) {
+            pieces.push_back(IsoPiece{uIso, value, lo, hi});
+            return;
+        }
+        const std::vector<double> x = crossings(domain, uIso, value);
+        for (size_t k = 0; k + 1 < x.size(); k += 2) {
+            if (x[k + 1] - x[k] > tol)
+                pieces.push_back(IsoPiece{uIso, value, x[k], x[k + 1]});
+        }
+    };
+    for (double u : us)
+        add(true, u, vmin, vmax);
+    for (double v : vs)
+        add(false, v, umin, umax);
     return pieces;
 }
 
 struct IsoSetup {
+    FaceDomain domain;
     std::vector<double> us, vs;
 };
 
 IsoSetup isoSetup(const TopoDS_Face& face, int nu, int nv) {
     IsoSetup s;
-    double umin, umax, vmin, vmax;
-    BRepTools::UVBounds(TopoDS::Face(face.Oriented(TopAbs_FORWARD)), umin, umax, vmin, vmax);
+    s.domain = domainOf(face);
+    const FaceDomain& d = s.domain;
     BRepAdaptor_Surface surface(face, /*restriction=*/false);
-    const bool uWhole = surface.IsUPeriodic() && umax - umin >= surface.UPeriod() - 1e-9;
-    const bool vWhole = surface.IsVPeriodic() && vmax - vmin >= surface.VPeriod() - 1e-9;
-    s.us = isoValues(nu, umin, umax, uWhole);
-    s.vs = isoValues(nv, vmin, vmax, vWhole);
+    const bool uWhole = surface.IsUPeriodic() && d.umax - d.umin >= surface.UPeriod() - 1e-9;
+    const bool vWhole = surface.IsVPeriodic() && d.vmax - d.vmin >= surface.VPeriod() - 1e-9;
+    s.us = isoValues(nu, d.umin, d.umax, uWhole);
+    s.vs = isoValues(nv, d.vmin, d.vmax, vWhole);
     return s;
 }
 
 // The kind of an isoline's curve and its points.
-EdgeCurveKind isoKind(const Handle(Geom_Surface)& surface, const IsoPiece& p) {
+EdgeCurveKind isoKind(const Handle(Geom_Surface) & surface, const IsoPiece& p) {
     const Handle(Geom_Curve) curve = p.uIso ? surface->UIso(p.value) : surface->VIso(p.value);
     return curve.IsNull() ? EdgeCurveKind::spline : kindOf(GeomAdaptor_Curve(curve).GetType());
 }
@@ -186,87 +307,109 @@ void appendPieces(const TopoDS_Face& face, const std::vector<IsoPiece>& pieces, 
 
 // ---- silhouettes ----
 
-// The parameter values u where f(u) changes sign over [lo, hi], refined by bisection.
-template <typename F>
-std::vector<double> roots(F f, double lo, double hi, int samples) {
-    std::vector<double> out;
-    double a = lo, fa = f(a);
-    for (int i = 1; i <= samples; ++i) {
-        const double b = lo + (hi - lo) * i / samples;
-        const double fb = f(b);
-        if (fa == 0.0) {
-            out.push_back(a);
-        } else if (fa * fb < 0.0) {
-            double x0 = a, x1 = b, f0 = fa;
-            for (int k = 0; k < 60; ++k) {
-                const double m = 0.5 * (x0 + x1);
-                const double fm = f(m);
-                if ((fm < 0.0) == (f0 < 0.0)) {
-                    x0 = m;
-                    f0 = fm;
-                } else {
-                    x1 = m;
-                }
-            }
-            out.push_back(0.5 * (x0 + x1));
-        }
-        a = b;
-        fa = fb;
-    }
-    return out;
-}
-
 // Cones and cylinders: the generators where the normal is square to the direction.
+// Along a generator at angle u the normal is cos a (cos u X + sin u Y) - sin a Z (a the
+// half angle, 0 for a cylinder; the opposite sign in a left-handed frame), so the
+// angles solve cos a (X.d cos u + Y.d sin u) = sin a Z.d.
 void coneSilhouettes(const TopoDS_Face& face, const gp_Dir& d, const SampleCounts& counts,
                      std::vector<FaceCurve>& out) {
-    double umin, umax, vmin, vmax;
-    BRepTools::UVBounds(TopoDS::Face(face.Oriented(TopAbs_FORWARD)), umin, umax, vmin, vmax);
+    const FaceDomain domain = domainOf(face);
+    const double umin = domain.umin, umax = domain.umax;
     const BRepAdaptor_Surface s(face, /*restriction=*/false);
-    // The normal does not change along a generator: take it half way up the face.
-    const double v = 0.5 * (vmin + vmax);
-    auto f = [&](double u) {
-        gp_Pnt p;
-        gp_Vec du, dv;
-        s.D1(u, v, p, du, dv);
-        return du.Crossed(dv).Dot(gp_Vec(d));
-    };
-    // Along the whole turn, so that a root at the seam is found once. A generator on
-    // the face's boundary is cut a hair inside it (the hatcher finds nothing on a
-    // boundary line) and drawn where it really lies.
-    const std::vector<double> exact = roots(f, umin, umin + kTwoPi, 360);
+    gp_Ax3 frame;
+    double halfAngle = 0.0;
+    if (s.GetType() == GeomAbs_Cylinder) {
+        frame = s.Cylinder().Position();
+    } else {
+        frame = s.Cone().Position();
+        halfAngle = s.Cone().SemiAngle();
+    }
+    const double a = gp_Vec(frame.XDirection()).Dot(gp_Vec(d)), b = gp_Vec(frame.YDirection()).Dot(gp_Vec(d));
+    const double c = gp_Vec(frame.Direction()).Dot(gp_Vec(d));
+    const double r = std::hypot(a, b) * std::cos(halfAngle);
+    if (r < 1e-12)
+        return;  // seen along the axis: no generator is square to the view
+    const double k = std::sin(halfAngle) * c / r;
+    if (std::abs(k) > 1.0)
+        return;  // the view looks into the cone: no outline
+    const double phi = std::atan2(b, a), spread = std::acos(k);
+    std::vector<double> exact;
+    for (double u : {phi - spread, phi + spread}) {
+        // Into the face's turn.
+        while (u < umin)
+            u += kTwoPi;
+        while (u >= umin + kTwoPi)
+            u -= kTwoPi;
+        if (exact.empty() || std::abs(u - exact.back()) > 1e-12)
+            exact.push_back(u);
+    }
+    // A generator on the face's boundary is cut a hair inside it (the hatcher finds
+    // nothing on a boundary line) and drawn where it really lies.
     const double nudge = 1e-7 * kTwoPi;
     std::vector<double> us;
     for (double u : exact) {
-        if (u > umax + 1e-12)
-            u -= kTwoPi;
         if (std::abs(u - umin) < nudge)
             u = umin + nudge;
-        else if (std::abs(u - umax) < nudge)
+        else if (std::abs(u - umax) < nudge || std::abs(u - (umin + kTwoPi)) < nudge)
             u = umax - nudge;
         us.push_back(u);
     }
-    std::vector<IsoPiece> pieces = hatch(face, us, {});
+    std::vector<IsoPiece> pieces = hatch(domain, us, {});
     for (IsoPiece& p : pieces) {
         for (size_t i = 0; i < us.size(); ++i) {
             if (p.value == us[i])
-                p.value = exact[i] > umax + 1e-12 ? exact[i] - kTwoPi : exact[i];
+                p.value = exact[i];
         }
     }
     appendPieces(face, pieces, counts, out);
 }
 
+// Whether x lies in [lo, hi], for a periodic parameter in any of its turns.
+bool inRange(double x, double lo, double hi, double period) {
+    const double tol = 1e-9 * std::max(1.0, hi - lo);
+    if (period > 0.0) {
+        x = lo + std::fmod(x - lo, period);
+        if (x < lo)
+            x += period;
+        if (x > hi + tol && x - period >= lo - tol)
+            x -= period;
+    }
+    return x >= lo - tol && x <= hi + tol;
+}
+
 // A closed-form curve t -> (u, v) on the face, cut to the face by classifying samples
-// in the parameter plane; each run of samples on the face becomes one curve.
+// in the parameter plane; each run of samples on the face becomes one curve. A face
+// that fills its parameter box classifies by the box alone.
 template <typename Curve>
 void cutToFace(const TopoDS_Face& face, Curve curve, EdgeCurveKind kind, const SampleCounts& counts,
                std::vector<FaceCurve>& out) {
-    BRepTopAdaptor_FClass2d classifier(face, 1e-7);
+    const FaceDomain domain = domainOf(face);
+    const BRepAdaptor_Surface surface(face, /*restriction=*/false);
+    const double uPeriod = surface.IsUPeriodic() ? surface.UPeriod() : 0.0;
+    const double vPeriod = surface.IsVPeriodic() ? surface.VPeriod() : 0.0;
+    // A face over the whole surface (a whole sphere or torus) holds every point of it.
+    auto covers = [](double lo, double hi, double first, double last, double period) {
+        const double eps = 1e-9 * std::max(1.0, last - first);
+        return period > 0.0 ? hi - lo >= period - eps : lo <= first + eps && hi >= last - eps;
+    };
+    const bool whole =
+        domain.rectangular &&
+        covers(domain.umin, domain.umax, surface.FirstUParameter(), surface.LastUParameter(), uPeriod) &&
+        covers(domain.vmin, domain.vmax, surface.FirstVParameter(), surface.LastVParameter(), vPeriod);
+    std::optional<BRepTopAdaptor_FClass2d> classifier;
+    if (!domain.rectangular)
+        classifier.emplace(face, 1e-7);
     const int n = kClassifySamples;
     auto inside = [&](double t) {
+        if (whole)
+            return true;
         double u, v;
         if (!curve.uv(t, u, v))
             return false;
-        const TopAbs_State st = classifier.Perform(gp_Pnt2d(u, v), Standard_True);
+        if (domain.rectangular)
+            return inRange(u, domain.umin, domain.umax, uPeriod) &&
+                   inRange(v, domain.vmin, domain.vmax, vPeriod);
+        const TopAbs_State st = classifier->Perform(gp_Pnt2d(u, v), Standard_True);
         return st == TopAbs_IN || st == TopAbs_ON;
     };
     // A transition between two samples, refined by bisection.
@@ -290,11 +433,20 @@ void cutToFace(const TopoDS_Face& face, Curve curve, EdgeCurveKind kind, const S
             ++i;
             continue;
         }
-        const double start = i == 0 ? 0.0 : edgeOf(kTwoPi * (i - 1) / n, kTwoPi * i / n, false);
+        // A run starts where the curve enters the face, or at a sample after a break.
+        const bool entered = i > 0 && !in[static_cast<size_t>(i) - 1];
+        const double start = entered ? edgeOf(kTwoPi * (i - 1) / n, kTwoPi * i / n, false) : kTwoPi * i / n;
         int j = i;
-        while (j + 1 <= n && in[static_cast<size_t>(j) + 1] && !curve.breaksBetween(kTwoPi * j / n, kTwoPi * (j + 1) / n))
+        bool broken = false;
+        while (j + 1 <= n && in[static_cast<size_t>(j) + 1]) {
+            if (curve.breaksBetween(kTwoPi * j / n, kTwoPi * (j + 1) / n)) {
+                broken = true;
+                break;
+            }
             ++j;
-        const double end = j == n ? kTwoPi : edgeOf(kTwoPi * j / n, kTwoPi * (j + 1) / n, true);
+        }
+        const double end =
+            j == n || broken ? kTwoPi * j / n : edgeOf(kTwoPi * j / n, kTwoPi * (j + 1) / n, true);
         runs.push_back({start, end});
         i = j + 1;
     }
@@ -328,7 +480,9 @@ struct SphereOutline {
         ElSLib::Parameters(sphere, centre.Translated(a * std::cos(t) + b * std::sin(t)), u, v);
         return true;
     }
-    Point3 point(double t) const { return tvk::toPoint3(centre.Translated(a * std::cos(t) + b * std::sin(t)).XYZ()); }
+    Point3 point(double t) const {
+        return tvk::toPoint3(centre.Translated(a * std::cos(t) + b * std::sin(t)).XYZ());
+    }
     bool breaksBetween(double, double) const { return false; }
 };
 
@@ -353,9 +507,9 @@ struct TorusOutline {
         return true;
     }
     Point3 point(double t) const {
-        return tvk::toPoint3(ElSLib::TorusValue(t, tubeAngle(t), torus.Position(), torus.MajorRadius(),
-                                           torus.MinorRadius())
-                            .XYZ());
+        return tvk::toPoint3(
+            ElSLib::TorusValue(t, tubeAngle(t), torus.Position(), torus.MajorRadius(), torus.MinorRadius())
+                .XYZ());
     }
     // The tube angle jumps where the view lies in the torus's plane.
     bool breaksBetween(double t0, double t1) const {
@@ -375,7 +529,8 @@ void outlineSilhouettes(const TopoDS_Face& face, const gp_Dir& d, const SampleCo
     algo->Hide();
     HLRBRep_HLRToShape shapes(algo);
     for (bool visible : {true, false}) {
-        const TopoDS_Shape outlines = shapes.CompoundOfEdges(HLRBRep_OutLine, visible, /*In3d=*/Standard_True);
+        const TopoDS_Shape outlines =
+            shapes.CompoundOfEdges(HLRBRep_OutLine, visible, /*In3d=*/Standard_True);
         if (outlines.IsNull())
             continue;
         for (TopExp_Explorer ex(outlines, TopAbs_EDGE); ex.More(); ex.Next()) {
@@ -389,7 +544,8 @@ void outlineSilhouettes(const TopoDS_Face& face, const gp_Dir& d, const SampleCo
             const double t0 = c.FirstParameter(), t1 = c.LastParameter();
             fc.points.resize(static_cast<size_t>(n));
             for (int m = 0; m < n; ++m)
-                fc.points[static_cast<size_t>(m)] = tvk::toPoint3(c.Value(m == n - 1 ? t1 : t0 + (t1 - t0) * m / (n - 1)).XYZ());
+                fc.points[static_cast<size_t>(m)] =
+                    tvk::toPoint3(c.Value(m == n - 1 ? t1 : t0 + (t1 - t0) * m / (n - 1)).XYZ());
             out.push_back(std::move(fc));
         }
     }
@@ -442,7 +598,7 @@ Outcome faceIsolines(const Body& body, int face, int nu, int nv, const SampleCou
     return guarded("isolines", [&] {
         const TopoDS_Face& f = faceAt(body, face);
         const IsoSetup setup = isoSetup(f, nu, nv);
-        appendPieces(f, hatch(f, setup.us, setup.vs), counts, out);
+        appendPieces(f, hatch(setup.domain, setup.us, setup.vs), counts, out);
         return Outcome::success();
     });
 }
@@ -453,7 +609,7 @@ OpResult faceIsolineEdges(const Body& body, int face, int nu, int nv) {
     return guardedOp("isolines", [&]() -> OpResult {
         const TopoDS_Face& f = faceAt(body, face);
         const IsoSetup setup = isoSetup(f, nu, nv);
-        const std::vector<IsoPiece> pieces = hatch(f, setup.us, setup.vs);
+        const std::vector<IsoPiece> pieces = hatch(setup.domain, setup.us, setup.vs);
         TopLoc_Location location;
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(f, location);
         BRep_Builder builder;
@@ -494,8 +650,9 @@ Outcome faceSilhouettes(const Body& body, int face, const Point3& direction, con
                 break;
             case GeomAbs_Sphere: {
                 const gp_Sphere sphere = s.Sphere();
-                gp_Dir a = d.IsParallel(sphere.Position().Direction(), 1e-9) ? sphere.Position().XDirection()
-                                                                              : d.Crossed(sphere.Position().Direction());
+                gp_Dir a = d.IsParallel(sphere.Position().Direction(), 1e-9)
+                               ? sphere.Position().XDirection()
+                               : d.Crossed(sphere.Position().Direction());
                 const gp_Dir b = d.Crossed(a);
                 SphereOutline outline{sphere, sphere.Location(), gp_Vec(a) * sphere.Radius(),
                                       gp_Vec(b) * sphere.Radius()};

@@ -231,7 +231,8 @@ bool isSplineSurface(GeomAbs_SurfaceType type) {
 
 // `maxEdge` > 0 bisects the face's inner edges longer than it (in the face's parameter plane, so the
 // new points lie on the surface) before the normals are taken.
-bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceMesh& m, double maxEdge = 0.0) {
+bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceMesh& m,
+                       double maxEdge = 0.0) {
     TopLoc_Location loc;
     const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(meshed, loc);
     if (tri.IsNull() || tri->NbTriangles() == 0)
@@ -457,8 +458,9 @@ class FacetRun {
     double splineLimit(const TopoDS_Face& face) const {
         if (eff_.splineMaxEdgeLength <= 0.0)
             return 0.0;
-        return isSplineSurface(BRepAdaptor_Surface(face, /*restriction=*/false).GetType()) ? eff_.splineMaxEdgeLength
-                                                                                          : 0.0;
+        return isSplineSurface(BRepAdaptor_Surface(face, /*restriction=*/false).GetType())
+                   ? eff_.splineMaxEdgeLength
+                   : 0.0;
     }
 
     // The points of an edge in its parameter direction: from the BRepMesh face next to it when there is

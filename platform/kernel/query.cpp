@@ -346,7 +346,8 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, Clo
     if (face != -1 && !validFace(body, face))
         return noFace();
     const int one[1] = {face};
-    return closestPointOnFaces(body, point, face == -1 ? std::span<const int>() : std::span<const int>(one), out);
+    return closestPointOnFaces(body, point, face == -1 ? std::span<const int>() : std::span<const int>(one),
+                               out);
 }
 
 namespace {
@@ -367,7 +368,8 @@ double boxDistance(const Bnd_Box& box, const gp_Pnt& p) {
 
 }  // namespace
 
-Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces, ClosestPoint& out) {
+Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces,
+                            ClosestPoint& out) {
     for (int f : faces) {
         if (!validFace(body, f))
             return noFace();

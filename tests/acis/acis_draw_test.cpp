@@ -52,14 +52,15 @@ TEST_F(Wireframe, SampleCountTable) {
         int count;
     };
     const Case cases[] = {
-        {1, -1, 2},  {2, -1, 32},  {11, -1, 42}, {5, -1, 42},  // other kinds take the B-spline count
-        {1, 0, 2},   {2, 0, 4},    {11, 0, 4},   {2, 1, 16},   {11, 1, 21}, {2, 2, 32},
-        {2, 3, 64},  {11, 3, 84},  {2, 4, 96},   {11, 5, 126}, {1, 5, 2},
+        {1, -1, 2}, {2, -1, 32}, {11, -1, 42}, {5, -1, 42},  // other kinds take the B-spline count
+        {1, 0, 2},  {2, 0, 4},   {11, 0, 4},   {2, 1, 16},   {11, 1, 21}, {2, 2, 32},
+        {2, 3, 64}, {11, 3, 84}, {2, 4, 96},   {11, 5, 126}, {1, 5, 2},
     };
     for (const Case& c : cases) {
         if (c.mode >= 0)
             e.Flags().displayMode = static_cast<uint8_t>(c.mode);
-        EXPECT_EQ(GEI_EdgeSampleCount(c.type, c.mode >= 0 ? &e : nullptr), c.count) << c.type << " " << c.mode;
+        EXPECT_EQ(GEI_EdgeSampleCount(c.type, c.mode >= 0 ? &e : nullptr), c.count)
+            << c.type << " " << c.mode;
     }
 }
 
@@ -106,6 +107,7 @@ TEST_F(Wireframe, IntoTheViewWithModeZeroCountsAndLoneVertices) {
     EXPECT_EQ(PolylineSizes(line.polylines), std::vector<int>{2});
     // A lone vertex draws one point mark; a face object draws its own edges only.
     GEI_DrawEntity(KernelObject::OfBody(tvk::geom::makePointBody({1, 2, 3}).body), nullptr);
+    EXPECT_EQ(view_.activations, 1);  // the current drawing window is made the target first
     ASSERT_EQ(view_.marks.size(), 1u);
     EXPECT_EQ(view_.marks[0].z, 3.0);
     const tvk::BodyPtr block = tvk::makeBlock(tvk::Frame{}, 1, 1, 1).body;

@@ -94,11 +94,12 @@ inline FakeBodyEntity* NewFakeCurve() {
 class FakeMakersScope {
   public:
     FakeMakersScope() {
-        previous_[0] = acis_SetEntityMaker(AcisEntityKind::solid, [] { return static_cast<EntData*>(NewFakeSolid()); });
-        previous_[1] =
-            acis_SetEntityMaker(AcisEntityKind::surface, [] { return static_cast<EntData*>(NewFakeSurface()); });
-        previous_[2] =
-            acis_SetEntityMaker(AcisEntityKind::kernelCurve, [] { return static_cast<EntData*>(NewFakeCurve()); });
+        previous_[0] =
+            acis_SetEntityMaker(AcisEntityKind::solid, [] { return static_cast<EntData*>(NewFakeSolid()); });
+        previous_[1] = acis_SetEntityMaker(AcisEntityKind::surface,
+                                           [] { return static_cast<EntData*>(NewFakeSurface()); });
+        previous_[2] = acis_SetEntityMaker(AcisEntityKind::kernelCurve,
+                                           [] { return static_cast<EntData*>(NewFakeCurve()); });
     }
     ~FakeMakersScope() {
         acis_SetEntityMaker(AcisEntityKind::solid, previous_[0]);

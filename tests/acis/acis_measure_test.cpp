@@ -45,7 +45,11 @@ TEST_F(BodyMeasures, VolumesAreasAndMassWithinTheAccuracy) {
     const Case cases[] = {
         {"block", tvk::makeBlock(tvk::Frame{{1, 2, 3}}, 2, 4, 6), 48, 88, {1, 2, 3}},
         {"sphere", tvk::makeSphere({5, 0, 0}, 3), 36 * kPi, 36 * kPi, {5, 0, 0}},
-        {"cylinder", tvk::makeCylinderCone({0, 0, 0}, {0, 0, 5}, 2, 2, 2, {1, 0, 0}), 20 * kPi, 28 * kPi, {0, 0, 2.5}},
+        {"cylinder",
+         tvk::makeCylinderCone({0, 0, 0}, {0, 0, 5}, 2, 2, 2, {1, 0, 0}),
+         20 * kPi,
+         28 * kPi,
+         {0, 0, 2.5}},
         {"torus", tvk::makeTorus(tvk::Frame{}, 5, 1), 10 * kPi * kPi, 20 * kPi * kPi, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -88,7 +92,8 @@ TEST_F(BodyMeasures, PlanarPropertiesOfASquareAndOfACurvedFace) {
     EXPECT_NEAR(p.area, 4.0, 1e-6);
     EXPECT_NEAR(p.perimeter, 8.0, 1e-6);
     // The face's centre lies on the block's axis through its centre (1, 1, 0).
-    const double offAxis = std::abs(p.centroid[0] - 1) + std::abs(p.centroid[1] - 1) + std::abs(p.centroid[2]);
+    const double offAxis =
+        std::abs(p.centroid[0] - 1) + std::abs(p.centroid[1] - 1) + std::abs(p.centroid[2]);
     EXPECT_NEAR(offAxis, 1.0, 1e-6);
     EXPECT_NEAR(p.moment1, 16.0 / 12.0, 1e-6);  // a 2 x 2 square: a^4 / 12
     EXPECT_NEAR(p.moment2, 16.0 / 12.0, 1e-6);

@@ -19,9 +19,9 @@
 #include "modeling/base/lasterror.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/geom.h"
-#include "platform/kernel/body_ids.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/transforms.h"
 #include "tests/acis/acis_fakes.h"
@@ -43,7 +43,8 @@ tvk::BodyPtr Torus() {
     return tvk::makeTorus(tvk::Frame{{0, 0, 1}}, 5, 1).body;
 }
 tvk::BodyPtr BooleanResult() {
-    return tvk::subtract(*Block(), *tvk::makeCylinderCone({1, 2, -1}, {1, 2, 7}, 0.5, 0.5, 0.5, {1, 0, 0}).body)
+    return tvk::subtract(*Block(),
+                         *tvk::makeCylinderCone({1, 2, -1}, {1, 2, 7}, 0.5, 0.5, 0.5, {1, 0, 0}).body)
         .body;
 }
 
@@ -88,8 +89,8 @@ TEST_F(FacetManager, OneRecordPerFaceKeyedByIdInWorldSpace) {
         double minX, maxX;  // the body's world extent along x
     };
     const Case cases[] = {
-        {"block", Block(), 0, 2},        {"cylinder", Cylinder(), -2, 2}, {"sphere", Sphere(), 2, 8},
-        {"torus", Torus(), -6, 6},       {"boolean", BooleanResult(), 0, 2},
+        {"block", Block(), 0, 2},  {"cylinder", Cylinder(), -2, 2},    {"sphere", Sphere(), 2, 8},
+        {"torus", Torus(), -6, 6}, {"boolean", BooleanResult(), 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,10 +213,10 @@ TEST_F(FacetManager, RefinementMapping) {
         double chord, edge;
     };
     const Case cases[] = {
-        {0.5, false, 1, 0, 0},      // coarse: only the normal tolerance
-        {0.004, true, 1, 0.2, 0.01},  // below 0.01 becomes 0.01
-        {-1, true, 1, 0.2, 0},        // negative: no limit
-        {0.004, true, 2, 0.2, 0.005}, // a body scaled by 2: half the length in its own space
+        {0.5, false, 1, 0, 0},         // coarse: only the normal tolerance
+        {0.004, true, 1, 0.2, 0.01},   // below 0.01 becomes 0.01
+        {-1, true, 1, 0.2, 0},         // negative: no limit
+        {0.004, true, 2, 0.2, 0.005},  // a body scaled by 2: half the length in its own space
         {0.8, true, 2, 0.2, 0.4},
     };
     for (const Case& c : cases) {
@@ -369,7 +370,9 @@ TEST_F(FacetManager, FailedRunIsReportedAndCountsNothing) {
     // A wire body has no faces to facet.
     FakeBodyEntity wire(ENT_SOLID);
     wire.SetName("Wire");
-    ASSERT_EQ(GEI_ReplaceBody(&wire, KernelObject::OfBody(tvk::geom::makeSegment({0, 0, 0}, {1, 0, 0}).body), false), 1);
+    ASSERT_EQ(GEI_ReplaceBody(&wire, KernelObject::OfBody(tvk::geom::makeSegment({0, 0, 0}, {1, 0, 0}).body),
+                              false),
+              1);
     int32_t nodes = 7;
     EXPECT_EQ(GEI_FacetEntity(&wire, fine_, 0, 1, &nodes), 0);
     EXPECT_EQ(nodes, 0);

@@ -30,8 +30,9 @@ class BodyQueries : public ::testing::Test {
     void SetUp() override {
         GEI_ResetIdCounter();
         // A 2 x 2 x 2 block about the origin.
-        ASSERT_EQ(GEI_ReplaceBody(&block_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 2, 2).body), false),
-                  1);
+        ASSERT_EQ(
+            GEI_ReplaceBody(&block_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 2, 2).body), false),
+            1);
     }
     // The position of the block's face whose outward normal is n.
     int FaceFacing(const Pt3D& n) const {
@@ -109,8 +110,16 @@ TEST_F(BodyQueries, RayPickModes) {
         {"mode 1 misses", 1, {5, 5, 5}, {0, 0, -1}, -1, 0, -1, unset, unset, up},
         // Exactly on the top's edge with the +x face: mode 1 passes over the edge hit
         // and takes the bottom face behind it; mode 3 counts it for the +x face.
-        {"mode 1 skips an edge hit", 1, {3, 0.3, 5}, {-0.5, 0, -1}, -1, 1, IdOfFace({0, 0, -1}), {0, 0.3, -1},
-         unset, {0, 0, -1}},
+        {"mode 1 skips an edge hit",
+         1,
+         {3, 0.3, 5},
+         {-0.5, 0, -1},
+         -1,
+         1,
+         IdOfFace({0, 0, -1}),
+         {0, 0.3, -1},
+         unset,
+         {0, 0, -1}},
         {"mode 3 edge hit", 3, {3, 0.3, 5}, {-0.5, 0, -1}, side, 1, side, {1, 0.3, 1}, unset, {1, 0, 0}},
         {"mode 3 other face", 3, {0.2, 0.3, 5}, {0, 0, -1}, side, 0, side, unset, unset, up},
         {"mode 2 straight edge", 2, {5, 0.3, 1.05}, {-1, 0, 0}, -1, 2, -2, {1, 0.3, 1}, {1, 0, 1}, up},
@@ -122,7 +131,8 @@ TEST_F(BodyQueries, RayPickModes) {
         Pt3D normal(4, 4, 4);
         double u = 0, v = 0;
         int32_t id = c.idIn;
-        EXPECT_EQ(GEI_RayPick(&block_, c.mode, c.direction, c.start, 0.1, points, &normal, &u, &v, &id), c.result);
+        EXPECT_EQ(GEI_RayPick(&block_, c.mode, c.direction, c.start, 0.1, points, &normal, &u, &v, &id),
+                  c.result);
         EXPECT_LT(Dist(points[0], c.point0), 1e-6);
         EXPECT_LT(Dist(points[1], c.point1), 1e-6);
         EXPECT_LT(Dist(normal, c.normal), 1e-9);
@@ -131,13 +141,13 @@ TEST_F(BodyQueries, RayPickModes) {
     }
     // Mode 2 on a circular edge: the foot only.
     FakeBodyEntity cylinder(ENT_SOLID);
-    GEI_ReplaceBody(&cylinder,
-                    KernelObject::OfBody(tvk::makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}).body),
-                    false);
+    GEI_ReplaceBody(
+        &cylinder, KernelObject::OfBody(tvk::makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}).body),
+        false);
     Pt3D points[2] = {unset, unset};
     int32_t id = -1;
-    EXPECT_EQ(GEI_RayPick(&cylinder, 2, Pt3D(0, 1, 0), Pt3D(1.02, -5, 2), 0.1, points, nullptr, nullptr, nullptr,
-                          &id),
+    EXPECT_EQ(GEI_RayPick(&cylinder, 2, Pt3D(0, 1, 0), Pt3D(1.02, -5, 2), 0.1, points, nullptr, nullptr,
+                          nullptr, &id),
               1);
     EXPECT_LT(Dist(points[0], Pt3D(1, 0, 2)), 1e-6);
     EXPECT_EQ(points[1].x, 9);
@@ -170,9 +180,9 @@ TEST_F(BodyQueries, FaceEvaluationAndParameters) {
 
 TEST_F(BodyQueries, ArcEdgesAndVertices) {
     FakeBodyEntity cylinder(ENT_SOLID);
-    GEI_ReplaceBody(&cylinder,
-                    KernelObject::OfBody(tvk::makeCylinderCone({1, 2, 0}, {1, 2, 4}, 3, 3, 3, {1, 0, 0}).body),
-                    false);
+    GEI_ReplaceBody(
+        &cylinder, KernelObject::OfBody(tvk::makeCylinderCone({1, 2, 0}, {1, 2, 4}, 3, 3, 3, {1, 0, 0}).body),
+        false);
     const tvk::Body& body = *cylinder.object.body;
     int circular = 0;
     for (int e = 0; e < body.edgeCount(); ++e) {
@@ -201,7 +211,7 @@ TEST_F(BodyQueries, ArcEdgesAndVertices) {
 }
 
 TEST_F(BodyQueries, ScreenPicksThroughAFixedView) {
-    RecordingView view;  // looks down -z; view x, y = world x, y
+    RecordingView view;                           // looks down -z; view x, y = world x, y
     const double rect[4] = {0.1, 0.3, 0.3, 0.5};  // centre (0.2, 0.4)
     const Pt3D before = block_.RefPts(0);
     const int32_t defPoints = block_.NumDefPts();

@@ -30,6 +30,7 @@ class RecordingView : public EntServices, public GeomContext {
         polylines.emplace_back(points, points + count);
     }
     void draw_Point3D(const Pt3D& p) override { marks.push_back(p); }
+    void ActivateDrawWindow() override { ++activations; }
     void win2d_SetColor(const Color8& c) override { colors.push_back(c); }
     void win2d_SetPaletteColor(int index) override { palette.push_back(index); }
     Color8 SelectColor() const override { return Color8(1, 2, 3); }
@@ -57,7 +58,8 @@ class RecordingView : public EntServices, public GeomContext {
 
     // ---- the selection ----
     uint32_t PickRequestKinds(const PickRequest*) const override { return pickKinds; }
-    int Selection_HitTestPoints(EntData&, const Pt3D* points, int count, PickRequest*, PickHit*, void*) override {
+    int Selection_HitTestPoints(EntData&, const Pt3D* points, int count, PickRequest*, PickHit*,
+                                void*) override {
         tested.assign(points, points + count);
         for (int i = 0; i < count; ++i) {
             if (std::abs(points[i].x - pickAt.x) < 0.1 && std::abs(points[i].y - pickAt.y) < 0.1)
@@ -78,6 +80,7 @@ class RecordingView : public EntServices, public GeomContext {
 
     std::vector<std::vector<Pt3D>> polylines;
     std::vector<Pt3D> marks;
+    int activations = 0;
     std::vector<Color8> colors;
     std::vector<int> palette;
     double scale = 1.0;

@@ -131,9 +131,9 @@ TEST(FaceCurves, IsolinesAreCutToTheFace) {
     EXPECT_EQ(curves[0].points.size(), 17u);
 
     // A plate with a hole: the lines across it stop at the hole.
-    const BodyPtr plate =
-        subtract(*makeBlock(Frame{{0, 0, 0}}, 4, 4, 1).body, *makeCylinderCone({0, 0, -1}, {0, 0, 1}, 1, 1, 1, {1, 0, 0}).body)
-            .body;
+    const BodyPtr plate = subtract(*makeBlock(Frame{{0, 0, 0}}, 4, 4, 1).body,
+                                   *makeCylinderCone({0, 0, -1}, {0, 0, 1}, 1, 1, 1, {1, 0, 0}).body)
+                              .body;
     int top = -1;
     for (int f = 0; f < plate->faceCount(); ++f) {
         Point3 p, n;
@@ -153,6 +153,25 @@ TEST(FaceCurves, IsolinesAreCutToTheFace) {
     const OpResult edges = geom::faceIsolineEdges(*plate, top, 1, 1);
     ASSERT_TRUE(edges.ok());
     EXPECT_EQ(edges.body->edgeCount(), 4);
+
+    // A diamond: the middle lines run exactly through its corners, one piece each.
+    const BodyPtr diamond = makeSlab({{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, {0, 0, 1}, 0.0).body;
+    ASSERT_TRUE(diamond);
+    int checked = 0;
+    for (int f = 0; f < diamond->faceCount(); ++f) {
+        Point3 p, n;
+        double u0, u1, v0, v1;
+        faceParamRange(*diamond, f, u0, u1, v0, v1);
+        evalFace(*diamond, f, 0.5 * (u0 + u1), 0.5 * (v0 + v1), p, n);
+        if (std::abs(n.z) < 0.9)
+            continue;
+        ASSERT_TRUE(geom::faceIsolines(*diamond, f, 1, 1, SampleCounts{}, curves).ok());
+        ASSERT_EQ(curves.size(), 2u);
+        for (const FaceCurve& c : curves)
+            EXPECT_NEAR(Dist(c.points.front(), c.points.back()), 2.0, 1e-9);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 TEST(FaceCurves, SilhouettesInClosedFormAndFromOutlines) {

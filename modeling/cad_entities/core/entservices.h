@@ -161,6 +161,8 @@ class EntServices {
     virtual Pt3D ScreenToWorld(int /*x*/, int /*y*/) const { return Pt3D(); }
     // The current view's viewing direction ("Ref Pt" minus "Eye Pt"); false without a view.
     virtual bool CurrentViewDirection(Pt3D* /*direction*/) const { return false; }
+    // win_ActivateWindow(CurDrawWindow, 0): the current drawing window becomes the target of drawing.
+    virtual void ActivateDrawWindow() {}
     // draw_Point3D: a point mark at a world point inside the current view's screen rectangle.
     virtual void draw_Point3D(const Pt3D& /*point*/) {}
     // The Select preferences' selection colour.

@@ -91,8 +91,8 @@ int32_t FaceListClass::AddNormal(int32_t id, const DPt3D* normal) {
     return face != nullptr ? face->AddNormal(*normal) : 0;
 }
 
-void FaceListClass::AddFacet(int32_t id, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t n0, int32_t n1,
-                             int32_t n2, int32_t n3) {
+void FaceListClass::AddFacet(int32_t id, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t n0,
+                             int32_t n1, int32_t n2, int32_t n3) {
     if (PerFaceInfo* face = FindFace(id))
         face->AddFacet(FacetRec{p0, p1, p2, p3, n0, n1, n2, n3, id});
 }
@@ -228,7 +228,8 @@ void FaceListClass::GetFacetMesh(int32_t* pointCount, int32_t* facetCount, int32
     size_t facetBase = 0;
     for (const auto& face : faces_) {
         if (face->points)
-            std::copy(face->points->Items().begin(), face->points->Items().end(), mergedPoints_.begin() + pointBase);
+            std::copy(face->points->Items().begin(), face->points->Items().end(),
+                      mergedPoints_.begin() + pointBase);
         if (face->normals)
             std::copy(face->normals->Items().begin(), face->normals->Items().end(),
                       mergedNormals_.begin() + normalBase);

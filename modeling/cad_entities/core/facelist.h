@@ -37,7 +37,9 @@ struct FacetRec {
 template <typename T>
 class FaceArray {
   public:
-    explicit FaceArray(int32_t hint = 0) : hint_(hint > 0 ? hint : 10) { items_.reserve(static_cast<size_t>(hint_)); }
+    explicit FaceArray(int32_t hint = 0) : hint_(hint > 0 ? hint : 10) {
+        items_.reserve(static_cast<size_t>(hint_));
+    }
     // Appends; answers the index, or -1 when the array cannot grow (the
     // last-error code is then the out-of-memory code).
     int32_t Append(const T& item);
@@ -104,8 +106,8 @@ class FaceListClass {
     int32_t AddNormal(int32_t id, const DPt3D* normal);
     // Appends a facet with faceId = id; nothing when no face has the id. The
     // indices are stored as given.
-    void AddFacet(int32_t id, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t n0, int32_t n1, int32_t n2,
-                  int32_t n3);
+    void AddFacet(int32_t id, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t n0, int32_t n1,
+                  int32_t n2, int32_t n3);
     // Takes a face and numbers it by its position (the count before it).
     void AppendFace(std::unique_ptr<PerFaceInfo> face);
 
