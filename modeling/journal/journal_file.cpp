@@ -24,7 +24,6 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/winevents.h"
-#include "modeling/windows/winops.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
 

@@ -15,7 +15,7 @@
 // outermost journal and never leave it.
 //
 // Pauses (the event delay, NOTE, TOOLTIP, a negative WINDOWNOTE duration)
-// sleep without dispatching anything.
+// sleep and dispatch no message: windows repaint, input waits.
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@
 #include "platform/win/wintypes.h"
 
 inline constexpr int JOURNAL_MAX_LEVELS = 10;
-// Menu 202 items of the journal commands, and the Record command id.
+// Menu 202 items of the journal commands.
 inline constexpr int16_t JOURNAL_MENU = 202;
 inline constexpr int16_t JOURNAL_ITEM_RECORD = 11;
 inline constexpr int16_t JOURNAL_ITEM_STOP = 12;

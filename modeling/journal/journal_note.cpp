@@ -14,7 +14,6 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
-#include "modeling/windows/winops.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/wingeometry.h"
@@ -28,11 +27,13 @@ int16_t journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_
                           WIN_KIND_JOURNAL_NOTE, nullptr, &id))
         return 0;
     HWND note = win_TableWindow(id);
+    // Showing the window makes it the drawing port; the port in use is kept.
+    Win2dDC* previous = win2d_GetCurrentDC();
     win_ActivateWindow(id, 2);
     SetFocus(note);
     // The first paint erases the new window; the note is drawn after it.
     UpdateWindow(note);
-    win2d_PortGuard port(win2d_WindowDC(note));
+    win2d_SetCurrentDC(win2d_WindowDC(note));
     win2d_SetBackColor(nullptr, Color8(255, 255, 0));
     RECT client{};
     GetClientRect(note, &client);
@@ -52,6 +53,7 @@ int16_t journal_OpenNoteWindow(const RECT& rect, const std::string& text, int16_
         start = end + 1;
         ++line;
     }
+    win2d_SetCurrentDC(previous);
     return id;
 }
 

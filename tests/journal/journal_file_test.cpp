@@ -242,8 +242,10 @@ TEST_F(JournalTest, NoteWindowsShowTheirLinesAndCloseAfterTheirDuration) {
            Key('A'), Key('B'), "WINDOWNOTE : 100 100 300 160 : -20 : brief", Key('C')});
     qwin_ClockFollow(10000);
     ASSERT_TRUE(journal_File().Play("notes.wj", Folder()));
+    Win2dDC* port = win2d_GetCurrentDC();
     JournalEvent e;
     ASSERT_TRUE(journal_File().ReadEvent(&e));
+    EXPECT_EQ(win2d_GetCurrentDC(), port) << "the note leaves the drawing port as it was";
     EXPECT_EQ(journal_File().NoteFont(), font_IndexByName("Arial"));
     const int16_t note = journal_File().NoteWindow();
     ASSERT_NE(note, 0);
