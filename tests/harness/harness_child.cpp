@@ -12,7 +12,10 @@
 //     No; if a modal loop is running then, the run fails;
 //   - a watchdog fails a run that outlives its time limit and names the last
 //     journal line (or input step) it reached.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <atomic>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -37,10 +41,13 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
 #include "modeling/main/program_services.h"
+#include "modeling/menus/menu_rows.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"
@@ -103,7 +110,7 @@ void ReportModel() {
         if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->Type() != ENT_LINE)
             continue;
         std::ostringstream line;
-        line.precision(12);
+        line.precision(17);
         for (int32_t i = 0; i < entity->NumDefPts(); ++i) {
             Pt3D p;
             entity->GetPts(&p, i);
@@ -182,6 +189,51 @@ void QuitProgram() {
     app_LeaveTool();
 }
 
+// ---- the harness's menu ----
+
+// Its one row makes the two-point tool current, as a palette pick does.
+void HarnessMenuCommand(int16_t, int16_t item) {
+    if (item != HARNESS_MENU_TWO_POINTS || globals == nullptr)
+        return;
+    globals->CurrentTool = HARNESS_TOOL_TWO_POINTS;
+    globals->CurrentSubTool = 0;
+    app_LeaveTool();
+}
+
+// The harness's menu on the program's menu bar, so that a menu command
+// selects the test tool (and is recorded and played as every menu command).
+void AddHarnessMenu() {
+    app_SetMenuHandler(HARNESS_MENU, HarnessMenuCommand);
+    if (gMainMenuBar == nullptr)
+        return;
+    auto* menu = new kelMenu(HARNESS_MENU_TITLE, kel_CommandId(HARNESS_MENU, 0));
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_TWO_POINTS, HARNESS_MENU_TWO_POINTS_TEXT);
+    gMainMenuBar->GetMenu()->AppendSubMenu(menu);
+    if (gMainMenuBar->IsActive())
+        gMainMenuBar->SetActive(true);
+}
+
+// The action of the frame's menu bar that shows the row with the command id.
+QAction* MenuRowAction(int32_t commandId) {
+    kelMenuItem* item = gMainMenuBar ? gMainMenuBar->GetMenu()->FindItem(commandId) : nullptr;
+    QWidget* frame = qwin_OuterWidget(win_FrameWindow());
+    QMenuBar* bar = frame ? frame->findChild<QMenuBar*>() : nullptr;
+    if (item == nullptr || bar == nullptr)
+        return nullptr;
+    const QString text = QString::fromLatin1(item->GetText()).section('\t', 0, 0);
+    std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* a : actions) {
+            if (!a->menu() && a->text().section('\t', 0, 0) == text)
+                return a;
+            if (a->menu())
+                if (QAction* inner = find(a->menu()->actions()))
+                    return inner;
+        }
+        return nullptr;
+    };
+    return find(bar->actions());
+}
+
 // ---- injected input (recording runs) ----
 
 class Injector {
@@ -240,9 +292,12 @@ class Injector {
                 Report(HARNESS_REPORT_END);
                 ReportModel();
                 QuitProgram();
-            } else if (what == "command") {
+            } else if (what == "menu") {
                 in >> a >> b;
-                PostMessage(win_FrameWindow(), WM_COMMAND, static_cast<WPARAM>(a * 256 + b), 0);
+                if (QAction* row = MenuRowAction(kel_CommandId(a, b)))
+                    row->trigger();
+                else
+                    Report(HARNESS_REPORT_FAIL, "no menu row " + std::to_string(a) + " " + std::to_string(b));
             } else if (w == nullptr) {
                 Report(HARNESS_REPORT_FAIL, "no drawing window for input step " + std::to_string(next_));
             } else if (what == "move") {
@@ -317,6 +372,7 @@ class HarnessJournal : public JournalBackend {
         if (!begun_) {
             begun_ = true;
             Report(HARNESS_REPORT_STARTED);
+            AddHarnessMenu();
             if (globals->CurDrawWindow != HARNESS_DRAWING_WINDOW)
                 Report(HARNESS_REPORT_FAIL, "the drawing window is " + std::to_string(globals->CurDrawWindow) +
                                                 ", the harness's journals name " +
@@ -429,6 +485,7 @@ int main(int argc, char** argv) {
     const int code = WinMain(commandLine);
 
     harness_UnregisterTools();
+    app_SetMenuHandler(HARNESS_MENU, MenuHandler());
     Journal::SetBackend(nullptr);
     win_SetMessageBoxHandler(nullptr);
     program_RemoveServices();

@@ -6,7 +6,12 @@
 
 // ---- environment ----
 // The journal to play from the end of start-up (delay 0), or the journal to
-// record into; the script of input to inject while recording.
+// record into; the script of input to inject while recording. The script has
+// one step a line, done in order into the drawing window as real Qt input:
+//   wait ms | move x y | press x y [button] | release x y [button] |
+//   click x y [button] | key c | vkey Escape|Return|Left|Right|Up|Down|Delete |
+//   menu m i (the menu bar's row of command m x 256 + i is triggered) |
+//   quit (the model is reported and the program asked to quit).
 inline constexpr const char* HARNESS_ENV_PLAY = "TORVEX_HARNESS_PLAY";
 inline constexpr const char* HARNESS_ENV_RECORD = "TORVEX_HARNESS_RECORD";
 inline constexpr const char* HARNESS_ENV_INPUT = "TORVEX_HARNESS_INPUT";
@@ -33,6 +38,12 @@ inline constexpr const char* HARNESS_REPORT_EXIT = "exit";            // the pro
 // The window-table index of the drawing window the program opens at
 // start-up: the window that journals of the harness name.
 inline constexpr int HARNESS_DRAWING_WINDOW = 2;
+
+// The harness's menu on the program's menu bar: its row selects the two-point tool.
+inline constexpr int16_t HARNESS_MENU = 252;
+inline constexpr int16_t HARNESS_MENU_TWO_POINTS = 1;
+inline constexpr const char* HARNESS_MENU_TITLE = "Harness";
+inline constexpr const char* HARNESS_MENU_TWO_POINTS_TEXT = "Two-Point Test Tool";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

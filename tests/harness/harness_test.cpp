@@ -2,11 +2,22 @@
 // two-point test tool driven by hand-written journals (clicks, a drag against
 // a held press, Esc restarting the tool), the end-of-journal rule failing a
 // run left in a modal loop, the watchdog naming the journal line it stopped
-// at, and a session recorded from injected Qt input replayed in a fresh
-// process to the same model.
+// at, and a session recorded from injected Qt input (a menu command, clicks,
+// a drag, Esc, Save As, Exit) replayed in a fresh process to the same
+// document, read back with the native reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/main/program_services.h"
+#include "tests/support/qt_app.h"
 
 #include "tests/harness/harness_protocol.h"
 #include "tests/harness/harness_runner.h"
@@ -102,34 +113,102 @@ TEST_F(Harness, TheWatchdogFailsALongRunAndNamesTheLineItReached) {
     EXPECT_NE(r.failures[0].find("timeout after 2500 ms at journal line "), std::string::npos) << r.failures[0];
 }
 
-TEST_F(Harness, ARecordedSessionReplaysInAFreshProcessToTheSameModel) {
+// The creation time of the native document's header: the 32-byte slot just
+// before the platform slot ("Win32").
+constexpr size_t kTimeWidth = 32;
+size_t TimeSlot(const std::string& document) {
+    const size_t platform = document.find("Win32");
+    return platform == std::string::npos || platform < kTimeWidth ? std::string::npos : platform - kTimeWidth;
+}
+
+// The lines of a native document, read back by the program's reader.
+std::vector<std::vector<double>> ReadLines(const std::string& path, std::string* kinds) {
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(path);
+    std::vector<std::vector<double>> lines;
+    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+            EntData* entity = e->GetEntity();
+            if (entity == nullptr)
+                continue;
+            *kinds += std::to_string(entity->Type()) + " ";
+            std::vector<double> points;
+            for (int32_t i = 0; i < entity->NumDefPts(); ++i) {
+                Pt3D p;
+                entity->GetPts(&p, i);
+                points.insert(points.end(), {p.x, p.y, p.z});
+            }
+            lines.push_back(points);
+        }
+    }
+    DOC_BindDocument(nullptr);
+    return lines;
+}
+
+TEST_F(Harness, ASessionRecordedFromRealInputReplaysInAFreshProcessToTheSameDocument) {
     const std::string input = runner_.Document("session.txt");
     {
         std::ofstream script(input);
         script << "wait 300\n"
+                  // The menu command that selects the test tool.
+                  "menu " << HARNESS_MENU << " " << HARNESS_MENU_TWO_POINTS << "\nwait 100\n"
+                  // Two clicks: a line.
                   "click 100 100\nwait 60\nclick 300 200\nwait 60\n"
-                  // A press held over 15 ticks and moved 7 pixels: a drag.
+                  // A press held over 15 ticks and moved 7 pixels: a drag, a second line.
                   "move 150 150\npress 150 150\nwait 100\nmove 152 150\nwait 120\nmove 155 150\nwait 150\n"
-                  "move 157 150\nrelease 157 150\nwait 60\n"
+                  "move 157 150\nwait 30\nrelease 157 150\nwait 60\n"
+                  // Esc leaves the tool, which starts again.
                   "vkey Escape\nwait 60\n"
-                  "click 400 300\nwait 60\nclick 420 330\nwait 100\n"
-                  "quit\n";
+                  // File > Save As into the test folder, then File > Exit.
+                  "menu 129 6\nwait 200\nmenu 129 22\n";
     }
     HarnessRun record;
     record.record = runner_.Document("session.jrn");
     record.input = input;
-    record.startTool = HARNESS_TOOL_TWO_POINTS;
+    record.saveName = "live.tx";
     const HarnessResult live = runner_.Run(record);
     ASSERT_TRUE(live.Ok()) << live.Describe();
-    ASSERT_EQ(live.Last().lines.size(), 3u) << live.Describe();
+    ASSERT_EQ(live.savedPath, runner_.Document("live.tx")) << live.Describe();
+    ASSERT_EQ(live.Last().lines.size(), 2u) << live.Describe();
+    EXPECT_EQ(live.Last().undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME}));
 
     HarnessRun replay;
     replay.play = record.record;
-    replay.startTool = HARNESS_TOOL_TWO_POINTS;
+    replay.saveName = "replayed.tx";
     const HarnessResult played = runner_.Run(replay);
     ASSERT_TRUE(played.Ok()) << played.Describe();
+    ASSERT_EQ(played.savedPath, runner_.Document("replayed.tx")) << played.Describe();
     EXPECT_EQ(played.Last().undo, live.Last().undo);
     EXPECT_EQ(played.Last().lines, live.Last().lines);
+
+    // Both documents, read back: the same entities at the same coordinates.
+    program_InstallServices();
+    std::string liveKinds, playedKinds;
+    const auto liveLines = ReadLines(live.savedPath, &liveKinds);
+    const auto playedLines = ReadLines(played.savedPath, &playedKinds);
+    program_RemoveServices();
+    EXPECT_EQ(liveKinds, "9 9 ");
+    EXPECT_EQ(playedKinds, liveKinds);
+    EXPECT_EQ(playedLines, liveLines);
+    ASSERT_EQ(liveLines.size(), 2u);
+    ASSERT_EQ(liveLines[0].size(), 6u);
+    EXPECT_DOUBLE_EQ(liveLines[0][0], live.Last().lines[0][0]);
+
+    // And the same bytes, but for the creation time of the header.
+    std::string a = ReadFileBytes(live.savedPath);
+    std::string b = ReadFileBytes(played.savedPath);
+    const size_t slot = TimeSlot(a);
+    ASSERT_NE(slot, std::string::npos);
+    ASSERT_EQ(TimeSlot(b), slot);
+    ASSERT_EQ(a.size(), b.size());
+    a.replace(slot, kTimeWidth, kTimeWidth, ' ');
+    b.replace(slot, kTimeWidth, kTimeWidth, ' ');
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(differ.first == a.end()) << "the documents differ at byte " << (differ.first - a.begin()) << ": "
+                                         << a.substr(differ.first - a.begin(), 24) << " | "
+                                         << b.substr(differ.first - a.begin(), 24);
 }
 
 }  // namespace
