@@ -3,7 +3,6 @@
 #include "modeling/acis/acisgei_curves.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv.h"

@@ -13,13 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/enttypes.h"
 #include "platform/kernel/affine.h"
 
 namespace {

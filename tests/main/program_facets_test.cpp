@@ -1,7 +1,8 @@
 // The kernel's facets and wireframe behind the program's wiring: the entity model's
 // facet drop (a display-mode change) and the body link's deletion reach the mesh
 // manager's cache, the raw-triangle export writes the model's bodies, and
-// silhouettes follow the current view.
+// silhouettes follow the current view; circular and elliptical kernel edges become
+// the program's circles and ellipses.
 #include "modeling/main/program_services.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,13 @@
 #include <string>
 
 #include "modeling/acis/acisdraw.h"
+#include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
@@ -107,6 +111,22 @@ TEST_F(ProgramFacets, SilhouettesFollowTheCurrentView) {
         EXPECT_NEAR(buffer[i + 1], 0.0f, 1e-6);
         EXPECT_NEAR(std::hypot(buffer[i], buffer[i + 2]), 2.0, 1e-5);
     }
+}
+
+TEST_F(ProgramFacets, KernelArcsAndEllipsesBecomeCirclesAndEllipses) {
+    AppSettingsScope app;
+    const Pt3D centre(1, 2, 3);
+    const double up[3] = {0, 0, 1}, major[3] = {4, 0, 0};
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_MakeArcCurve(&made, &centre, up, 2.0, 0.0, 1.5), 1);
+    auto* circle = dynamic_cast<CircleClass*>(made);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->Data().radius, 2.0, 1e-9);
+    EXPECT_NEAR(std::abs(circle->Data().angle), 1.5 * 180 / 3.141592653589793, 1e-6);
+    delete made;
+    ASSERT_EQ(GEI_MakeEllipseCurve(&made, &centre, up, major, 0.5, 0.0, 6.283185307179586), 1);
+    EXPECT_NE(dynamic_cast<EllipseClass*>(made), nullptr);
+    delete made;
 }
 
 }  // namespace
