@@ -31,6 +31,15 @@ inline const std::vector<LanguageRecord>& ControlTexts() {
     return texts;
 }
 
+// The window layer's services with the dialogs' keyboard filter, as the
+// program installs it: keys reach the controls before the dialog manager.
+class KeyFilterServices : public FakeServices {
+  public:
+    bool DialogKeyFilter(MSG* msg) override { return win_DialogKeyFilter(msg) != 0; }
+    void DialogWindowCreated(HWND h) override { win_RegisterDialogWindow(h); }
+    void DialogWindowDestroyed(HWND h) override { win_UnregisterDialogWindow(h); }
+};
+
 class ControlsFixture : public DialogTest {
   protected:
     void SetUp() override {
@@ -45,6 +54,7 @@ class ControlsFixture : public DialogTest {
         WriteFileBytes(strings + "win/Strings_English USA.lng", NumberedLanguageFile(numbered));
         ASSERT_EQ(IString_Init(), 1);
         DialogTest::SetUp();
+        win_SetServices(&keyServices_);
         dialog_ = std::make_unique<LogDialog>(DLG_NO_OWNER | DLG_VISIBLE, kelRect(100, 100, 600, 500));
         ASSERT_TRUE(dialog_->GetHwnd());
         dialog_->DoModal();
@@ -75,6 +85,7 @@ class ControlsFixture : public DialogTest {
         return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     }
 
+    KeyFilterServices keyServices_;
     TempDir dir_;
     std::unique_ptr<FolderRoots> roots_;
     std::unique_ptr<LogDialog> dialog_;
