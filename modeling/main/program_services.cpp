@@ -12,6 +12,7 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
@@ -771,6 +772,9 @@ void program_InstallServices() {
     curve_SetServices(&g_curveServices);
     curve_RegisterDocumentKinds();
     acis_RegisterAnalyticCurves();
+    // Splines, B-splines and kernel-backed curves build their edges, and B-spline
+    // edges come back as program curves, through the kernel interface.
+    acis_RegisterFreeformCurves();
     // The kernel interface: the mesh manager's facets and the raw-triangle writer.
     acis_SetServices(&g_acisServices);
     DOC_SetTriangleWriter(WriteRawTriangles);
@@ -861,6 +865,7 @@ void program_RemoveServices() {
     app_SetServices(nullptr);
     DOC_SetTriangleWriter(nullptr);
     acis_SetServices(nullptr);
+    acis_UnregisterFreeformCurves();
     acis_UnregisterAnalyticCurves();
     curve_UnregisterDocumentKinds();
     curve_SetServices(nullptr);

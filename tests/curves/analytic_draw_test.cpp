@@ -23,7 +23,6 @@ class AnalyticDrawServices : public CurveRecordingServices {
     std::vector<std::vector<double>> arcs;
     int hitCount = 1, hitKind = 1, hitIndex = 0;
     int cleared = 0;
-    std::vector<std::pair<Pt3D, Pt3D>> dashed;
 
     bool eps_Arc(const Pt3D& c, double r, double a0, double a1) override {
         arcs.push_back({c.x, c.y, c.z, r, a0, a1});
@@ -35,7 +34,6 @@ class AnalyticDrawServices : public CurveRecordingServices {
     int PickHitLastKind(const PickHit*) const override { return hitKind; }
     int PickHitLastIndex(const PickHit*) const override { return hitIndex; }
     void PickHitClear(PickHit*) override { ++cleared; }
-    void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { dashed.emplace_back(a, b); }
 };
 
 class AnalyticDrawTest : public CurveFixture {

@@ -28,6 +28,7 @@ class CurveRecordingServices : public RecordingServices {
     bool suppressHighlight = false;
     int drewSomething = 0;
     std::vector<std::vector<Pt3D>> curveHitSegments;
+    std::vector<std::pair<Pt3D, Pt3D>> dashed;
 
     EntRect ViewScreenRect() const override { return screen; }
     Pt3D ScreenToWorld(int x, int y) const override { return Pt3D(x * worldPerPixel, y * worldPerPixel, 0); }
@@ -58,6 +59,7 @@ class CurveRecordingServices : public RecordingServices {
     void gl_LineStipple(bool on) override { Record("stipple", {on ? 1 : 0}); }
     void ui_DrawGuideLine(const Pt3D&, const Pt3D&, bool extend) override { Record("guide", {extend ? 1 : 0}); }
     void draw_Vector3D(const Pt3D&, const Pt3D&, double) override { calls.push_back("vector"); }
+    void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { dashed.emplace_back(a, b); }
     void Selection_HighlightEntity(EntData& e, int mode) override {
         RecordingServices::Selection_HighlightEntity(e, mode);
         Record("highlight", {mode});

@@ -10,12 +10,16 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/nurbdata.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_services.h"
 #include "modeling/undo/undolist.h"
@@ -109,6 +113,36 @@ TEST(ProgramServices, AnalyticCurvesBuildTheirKernelEdges) {
     EXPECT_NE(dynamic_cast<CircleClass*>(piece.get()), nullptr);
     program_RemoveServices();
     EXPECT_EQ(ellipse.Update(), 0);
+}
+
+// Splines and B-splines build their edges through the program's wiring (the
+// stand-ins build none), come back from documents as their classes, and the
+// free-form kernel services answer with the edges' B-spline data.
+TEST(ProgramServices, FreeformCurvesBuildTheirKernelEdges) {
+    TempDir dir;
+    AppSettingsScope app;
+    const Pt3D pts[4] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 3, 1}};
+    SplineClass spline(pts, 4);
+    EXPECT_FALSE(spline.KernelField());
+    BSplClass bspline(pts, 4, BSPL_CONTROL_POINTS);
+    EXPECT_EQ(bspline.Update(), 0);
+    NurbDataClass data;
+    EXPECT_EQ(curve_FreeformKernel().EdgeToSplineArray(bspline, &data, true), 0);
+    program_InstallServices();
+    ASSERT_EQ(spline.Update(), 1);
+    ASSERT_EQ(bspline.Update(), 1);
+    EXPECT_EQ(curve_FreeformKernel().EdgeToSplineArray(bspline, &data, true), 1);
+    EXPECT_EQ(data.NumControlPoints(), 4);
+    auto readSpline = ReadBack(spline, dir.file("spline"));
+    auto readBSpline = ReadBack(bspline, dir.file("bspline"));
+    program_RemoveServices();
+    auto* s = dynamic_cast<SplineClass*>(readSpline.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Slopes(), spline.Slopes());
+    auto* b = dynamic_cast<BSplClass*>(readBSpline.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->Record() == bspline.Record());
+    EXPECT_EQ(curve_FreeformKernel().EdgeToSplineArray(bspline, &data, true), 0);
 }
 
 // Curves reach the kernel interface's curve calls, and the link code sees their edges.

@@ -209,6 +209,9 @@ class EntServices {
     virtual int PickHitCount(const PickHit* /*hit*/) const { return 0; }
     virtual int PickHitLastKind(const PickHit* /*hit*/) const { return 0; }
     virtual int PickHitLastIndex(const PickHit* /*hit*/) const { return -1; }
+    // Reports the last hit on another def point (an entity that hit-tested a
+    // stand-in list of its points gives the hit its own index).
+    virtual void PickHitSetLastIndex(PickHit* /*hit*/, int /*index*/) {}
     virtual void PickHitClear(PickHit* /*hit*/) {}
 
     // ---- vector output ----

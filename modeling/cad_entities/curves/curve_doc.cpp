@@ -3,11 +3,13 @@
 
 #include <memory>
 
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/files/doc_factory.h"
 
 void curve_RegisterDocumentKinds() {
@@ -16,6 +18,8 @@ void curve_RegisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_CIRCLE, {[](int) { return std::make_unique<CircleClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_CONIC, {[](int) { return std::make_unique<ConicClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_ELLIPSE, {[](int) { return std::make_unique<EllipseClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_SPLINE, {[](int) { return std::make_unique<SplineClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_BSPL, {[](int) { return std::make_unique<BSplClass>(); }, {}});
 }
 
 void curve_UnregisterDocumentKinds() {
@@ -24,4 +28,6 @@ void curve_UnregisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_CIRCLE, {});
     DOC_RegisterEntityKind(ENT_CONIC, {});
     DOC_RegisterEntityKind(ENT_ELLIPSE, {});
+    DOC_RegisterEntityKind(ENT_SPLINE, {});
+    DOC_RegisterEntityKind(ENT_BSPL, {});
 }

@@ -2,8 +2,8 @@
 // curve records, so that a document brings its curves back as their classes.
 #pragma once
 
-// Registers points (type 8), lines (9), circles (10), conics (11) and ellipses
-// (13) with the document's entity factory.
+// Registers points (type 8), lines (9), circles (10), conics (11), splines (12),
+// ellipses (13) and B-splines (17) with the document's entity factory.
 void curve_RegisterDocumentKinds();
 // Removes those registrations again.
 void curve_UnregisterDocumentKinds();

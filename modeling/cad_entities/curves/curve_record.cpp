@@ -1,6 +1,8 @@
 // Reading the head of a curve kind's record block (see curve_record.h).
 #include "modeling/cad_entities/curves/curve_record.h"
 
+#include <sys/stat.h>
+
 #include "modeling/base/fio.h"
 
 int curve_ReadRecordVersion(FILE* s, signed char mode, bool (*known)(int16_t), const char* what,
@@ -22,4 +24,14 @@ int curve_ReadRecordVersion(FILE* s, signed char mode, bool (*known)(int16_t), c
         return ENT_READ_DECLINED;
     FIO_MarkFailed(s, FIO_ERR_MALFORMED, what);
     return ENT_READ_FAILED;
+}
+
+bool curve_Fits(FILE* stream, long long count, long long fieldBytes) {
+    if (count < 0)
+        return false;
+    struct stat st {};
+    const long pos = stream != nullptr ? std::ftell(stream) : -1;
+    if (pos < 0 || fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    return count * fieldBytes <= static_cast<long long>(st.st_size) - pos;
 }

@@ -20,6 +20,11 @@
 int curve_ReadRecordVersion(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
                             int16_t* version);
 
+// Whether `count` fields of at least `fieldBytes` bytes each can still be in the
+// stream's file (true when its size is unknown): counts read from a file are
+// checked before anything is allocated for them.
+bool curve_Fits(FILE* stream, long long count, long long fieldBytes);
+
 // The undo mapping of a curve kind that keeps a block of fields (Kind::Data(), a
 // plain copyable struct): a misc-data action records a copy of the block, given back
 // by `Restore` (which checks the entity's kind) on undo and taken again for redo,

@@ -1,0 +1,23 @@
+// SplineClass drawing: the curve, its slope handles when the defining points are
+// shown, and the optional curvature plot, direction marks and trim arrows.
+#include "modeling/cad_entities/curves/spline.h"
+
+void SplineClass::Draw(int mode) {
+    EntData::Draw(mode);
+    EntServices& s = ent_Services();
+    if ((Flags().displayOptions & 1) != 0) {
+        const int32_t n = PointCount();
+        for (int32_t i = 0; i < n; ++i) {
+            const Pt3D p = RefPts(i);
+            const Pt3D h = GetHandle(i);
+            s.draw_DashedLine3D(p, h);
+            s.draw_Diamond3D(h, 0, mode);
+        }
+    }
+    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
+        DrawCurvaturePlot();
+    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
+        DrawDirection(static_cast<int16_t>(mode));
+    if (TrimArrows() != 0)
+        DrawTrimArrows();
+}

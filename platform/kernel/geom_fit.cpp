@@ -1,0 +1,341 @@
+// Free-form curve and surface bodies (see geom_fit.h).
+#include "platform/kernel/geom_fit.h"
+
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Precision.hxx>
+#include <TColStd_HArray1OfBoolean.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_Array1OfVec.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/geom_occt.h"
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk::geom {
+namespace {
+
+constexpr int kMaxCurveSamples = 16385;
+constexpr int kMaxSurfaceSamples = 257;
+
+bool finite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+gp_Pnt pnt(const Point3& p) {
+    return gp_Pnt(p.x, p.y, p.z);
+}
+
+gp_Vec vec(const Point3& p) {
+    return gp_Vec(p.x, p.y, p.z);
+}
+
+double norm(const Point3& p) {
+    return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+}
+
+Point3 sub(const Point3& a, const Point3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Point3 add(const Point3& a, const Point3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+Point3 scale(const Point3& a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+
+double dot(const Point3& a, const Point3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Point3 cross(const Point3& a, const Point3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The interpolating B-spline of the points at the given parameters (chord length
+// when none are given); null with the reason in *why.
+Handle(Geom_BSplineCurve) interpolate(std::span<const Point3> points, const std::vector<double>* parameters,
+                                      const Point3* startDirection, const Point3* endDirection, double tolerance,
+                                      std::string* why) {
+    const int n = static_cast<int>(points.size());
+    if (n < 2) {
+        *why = "at least two points are needed";
+        return nullptr;
+    }
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
+    for (int i = 0; i < n; ++i) {
+        if (!finite(points[static_cast<std::size_t>(i)])) {
+            *why = "a point is not a number";
+            return nullptr;
+        }
+        pts->SetValue(i + 1, pnt(points[static_cast<std::size_t>(i)]));
+    }
+    // The kernel refuses coincident neighbours by an exception; say why instead.
+    for (int i = 1; i < n; ++i) {
+        if (pts->Value(i).Distance(pts->Value(i + 1)) <= tolerance) {
+            *why = "two consecutive points lie closer than the tolerance";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<GeomAPI_Interpolate> interp;
+    if (parameters != nullptr) {
+        Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n);
+        for (int i = 0; i < n; ++i)
+            params->SetValue(i + 1, (*parameters)[static_cast<std::size_t>(i)]);
+        interp = std::make_unique<GeomAPI_Interpolate>(pts, params, Standard_False, tolerance);
+    } else {
+        interp = std::make_unique<GeomAPI_Interpolate>(pts, Standard_False, tolerance);
+    }
+    if (startDirection != nullptr || endDirection != nullptr) {
+        TColgp_Array1OfVec tangents(1, n);
+        Handle(TColStd_HArray1OfBoolean) flags = new TColStd_HArray1OfBoolean(1, n, Standard_False);
+        for (int i = 1; i <= n; ++i)
+            tangents.SetValue(i, gp_Vec(0, 0, 0));
+        auto set = [&](int at, const Point3* d) {
+            if (d == nullptr || !finite(*d) || norm(*d) < 1e-12)
+                return;
+            tangents.SetValue(at, vec(scale(*d, 1.0 / norm(*d))));
+            flags->SetValue(at, Standard_True);
+        };
+        set(1, startDirection);
+        set(n, endDirection);
+        interp->Load(tangents, flags, Standard_True);
+    }
+    interp->Perform();
+    if (!interp->IsDone()) {
+        *why = "the kernel could not interpolate the points";
+        return nullptr;
+    }
+    return interp->Curve();
+}
+
+Handle(Geom_Curve) curveOf(const Body& body, int edge, double* a, double* b) {
+    return BRep_Tool::Curve(edgeAt(body, edge), *a, *b);
+}
+
+}  // namespace
+
+bool interpolateCubicRecord(std::span<const Point3> points, const Point3* startDirection,
+                            const Point3* endDirection, double tolerance, BSplineRecord& out, std::string* why) {
+    std::string reason;
+    Handle(Geom_BSplineCurve) curve;
+    try {
+        curve = interpolate(points, nullptr, startDirection, endDirection, tolerance, &reason);
+    } catch (const Standard_Failure& failure) {
+        reason = failure.GetMessageString();
+    }
+    if (curve.IsNull()) {
+        if (why != nullptr)
+            *why = reason;
+        return false;
+    }
+    toRecord(curve, out);
+    return true;
+}
+
+OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDirection, const Point3* endDirection,
+                          double tolerance) {
+    return guardedOp("interpolation", [&] {
+        std::string why;
+        const Handle(Geom_BSplineCurve) curve =
+            interpolate(points, nullptr, startDirection, endDirection, tolerance, &why);
+        if (curve.IsNull())
+            return failedOp(Code::invalidArgument, "interpolation: " + why);
+        return edgeBody(curve, curve->FirstParameter(), curve->LastParameter(), "interpolation");
+    });
+}
+
+OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double tolerance, int samples) {
+    return guardedOp("fitted curve", [&]() -> OpResult {
+        if (!(t1 > t0) || !std::isfinite(t0) || !std::isfinite(t1))
+            return failedOp(Code::invalidArgument, "fitted curve: the parameter range is empty");
+        int n = std::max(samples, 5);
+        std::vector<Point3> points;
+        std::vector<double> params;
+        while (n <= kMaxCurveSamples) {
+            points.resize(static_cast<std::size_t>(n));
+            params.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                params[static_cast<std::size_t>(i)] = t0 + (t1 - t0) * i / (n - 1);
+                if (!f(params[static_cast<std::size_t>(i)], &points[static_cast<std::size_t>(i)]) ||
+                    !finite(points[static_cast<std::size_t>(i)]))
+                    return failedOp(Code::invalidArgument, "fitted curve: the function has no value at a sample");
+            }
+            std::string why;
+            const Handle(Geom_BSplineCurve) curve = interpolate(points, &params, nullptr, nullptr, 0.0, &why);
+            if (curve.IsNull())
+                return failedOp(Code::failed, "fitted curve: " + why);
+            bool within = true;
+            for (int i = 0; i + 1 < n && within; ++i) {
+                const double t = 0.5 * (params[static_cast<std::size_t>(i)] + params[static_cast<std::size_t>(i + 1)]);
+                Point3 expected;
+                if (!f(t, &expected) || !finite(expected))
+                    return failedOp(Code::invalidArgument, "fitted curve: the function has no value at a sample");
+                within = curve->Value(t).Distance(pnt(expected)) <= tolerance;
+            }
+            if (within)
+                return edgeBody(curve, curve->FirstParameter(), curve->LastParameter(), "fitted curve");
+            n = 2 * n - 1;
+        }
+        return failedOp(Code::failed, "fitted curve: the function cannot be followed within the tolerance");
+    });
+}
+
+OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1, double tolerance) {
+    return guardedOp("fitted surface", [&]() -> OpResult {
+        if (!(u1 > u0) || !(v1 > v0) || !std::isfinite(u0 + u1 + v0 + v1))
+            return failedOp(Code::invalidArgument, "fitted surface: the parameter box is empty");
+        int n = 9;
+        while (n <= kMaxSurfaceSamples) {
+            TColgp_Array2OfPnt grid(1, n, 1, n);
+            auto u = [&](double i) { return u0 + (u1 - u0) * i / (n - 1); };
+            auto v = [&](double j) { return v0 + (v1 - v0) * j / (n - 1); };
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    Point3 p;
+                    if (!f(u(i), v(j), &p) || !finite(p))
+                        return failedOp(Code::invalidArgument, "fitted surface: the function has no value at a sample");
+                    grid.SetValue(i + 1, j + 1, pnt(p));
+                }
+            }
+            GeomAPI_PointsToBSplineSurface fit;
+            fit.Interpolate(grid);
+            if (!fit.IsDone())
+                return failedOp(Code::failed, "fitted surface: the kernel could not interpolate the samples");
+            const Handle(Geom_BSplineSurface) surface = fit.Surface();
+            bool within = true;
+            for (int i = 0; i + 1 < n && within; ++i) {
+                for (int j = 0; j + 1 < n && within; ++j) {
+                    Point3 p;
+                    if (!f(u(i + 0.5), v(j + 0.5), &p) || !finite(p))
+                        return failedOp(Code::invalidArgument, "fitted surface: the function has no value at a sample");
+                    GeomAPI_ProjectPointOnSurf project(pnt(p), surface);
+                    within = project.NbPoints() > 0 && project.LowerDistance() <= tolerance;
+                }
+            }
+            if (within) {
+                BRepBuilderAPI_MakeFace face(surface, Precision::Confusion());
+                if (!face.IsDone())
+                    return failedOp(Code::failed, "fitted surface: the kernel could not make the face");
+                BRep_Builder builder;
+                TopoDS_Shell shell;
+                builder.MakeShell(shell);
+                builder.Add(shell, face.Face());
+                OpResult r;
+                r.body = makeBody(shell);
+                return r;
+            }
+            n = 2 * n - 1;
+        }
+        return failedOp(Code::failed, "fitted surface: the function cannot be followed within the tolerance");
+    });
+}
+
+OpResult makeHelix(const HelixRecord& h) {
+    if (!(h.pitch > 0.0) || !(h.diameter > 0.0) || !std::isfinite(h.pitch + h.diameter + h.height + h.taperDegrees))
+        return failedOp(Code::invalidArgument, "helix: the pitch and the diameter must be above 0");
+    const Point3 axis = sub(h.axisEnd, h.axisStart);
+    if (norm(axis) < 1e-9)
+        return failedOp(Code::invalidArgument, "helix: the axis has no direction");
+    const Point3 a = scale(axis, 1.0 / norm(axis));
+    Point3 x = sub(h.startPoint, h.axisStart);
+    x = sub(x, scale(a, dot(x, a)));
+    if (norm(x) < 1e-9)
+        return failedOp(Code::invalidArgument, "helix: the start point lies on the axis");
+    x = scale(x, 1.0 / norm(x));
+    const Point3 y = h.rightHanded ? cross(a, x) : cross(x, a);
+    const double r0 = h.diameter / 2.0;
+    const double rise = h.height > 0.0 ? h.pitch : 0.0;
+    // Radius shrink per radian: the spiral loses a pitch per turn, the spring
+    // tan(taper) per unit of height.
+    double shrink = 0.0;
+    double turns = 0.0;
+    if (h.height > 0.0) {
+        turns = h.height / h.pitch;
+        shrink = std::tan(h.taperDegrees * std::numbers::pi / 180.0) * h.pitch / (2.0 * std::numbers::pi);
+    } else {
+        turns = r0 / h.pitch;
+        shrink = h.pitch / (2.0 * std::numbers::pi);
+    }
+    const double end = 2.0 * std::numbers::pi * turns;
+    if (h.height > 0.0 && r0 - shrink * end <= 1e-9)
+        return failedOp(Code::invalidArgument, "helix: the taper closes the spring before its end");
+    const CurveFunction f = [&](double theta, Point3* p) {
+        const double r = std::max(0.0, r0 - shrink * theta);
+        *p = add(add(h.axisStart, scale(a, rise * theta / (2.0 * std::numbers::pi))),
+                 add(scale(x, r * std::cos(theta)), scale(y, r * std::sin(theta))));
+        return true;
+    };
+    const double size = std::max(r0, h.height);
+    const int samples = std::max(17, static_cast<int>(std::ceil(turns)) * 16 + 1);
+    return fitCurveFunction(f, 0.0, end, 1e-7 * std::max(size, 1.0), samples);
+}
+
+OpResult spaceCurve(const Body& first, const Point3& firstDirection, const Body& second,
+                    const Point3& secondDirection) {
+    return guardedOp("space curve", [&]() -> OpResult {
+        if (norm(firstDirection) < 1e-12 || norm(secondDirection) < 1e-12)
+            return failedOp(Code::invalidArgument, "space curve: a direction has no length");
+        if (first.edgeCount() == 0 || second.edgeCount() == 0)
+            return failedOp(Code::invalidArgument, "space curve: a curve has no edge");
+        // Long enough sweeps: both curves' extents together, twice over, each way.
+        double reach = 0.0;
+        for (const Body* body : {&first, &second}) {
+            for (int e = 0; e < body->edgeCount(); ++e) {
+                double a = 0.0, b = 0.0;
+                const Handle(Geom_Curve) c = curveOf(*body, e, &a, &b);
+                if (c.IsNull())
+                    continue;
+                for (int i = 0; i <= 8; ++i) {
+                    const gp_Pnt p = c->Value(a + (b - a) * i / 8.0);
+                    reach = std::max({reach, std::abs(p.X()), std::abs(p.Y()), std::abs(p.Z())});
+                }
+            }
+        }
+        reach = 4.0 * reach + 1.0;
+        auto sweep = [&](const Body& body, const Point3& d) {
+            const Point3 unit = scale(d, 1.0 / norm(d));
+            gp_Trsf back;
+            back.SetTranslation(vec(scale(unit, -reach)));
+            const TopoDS_Shape moved = BRepBuilderAPI_Transform(shapeOf(body), back, Standard_True).Shape();
+            BRepPrimAPI_MakePrism prism(moved, vec(scale(unit, 2.0 * reach)));
+            return prism.Shape();
+        };
+        const TopoDS_Shape a = sweep(first, firstDirection);
+        const TopoDS_Shape b = sweep(second, secondDirection);
+        BRepAlgoAPI_Section section(a, b, Standard_False);
+        section.Approximation(Standard_True);
+        section.Build();
+        if (!section.IsDone())
+            return failedOp(Code::failed, "space curve: the kernel could not intersect the sweeps");
+        OpResult r;
+        r.body = makeBody(section.Shape());
+        return r;
+    });
+}
+
+}  // namespace tvk::geom
