@@ -6,7 +6,7 @@
 namespace {
 AcisServices g_defaultServices;
 AcisServices* g_services = nullptr;
-std::array<AcisEntityMaker, 3> g_makers{};
+std::array<AcisEntityMaker, 4> g_makers{};
 }  // namespace
 
 AcisServices& acis_Services() {

@@ -32,6 +32,17 @@ class AcisServices {
     // curve setting (kelDisplayPrefsGroup::GetTypeSetting, kind 1); 2 while no
     // preferences exist.
     virtual int CurveDisplaySetting() { return 2; }
+
+    // The Filing preferences the kernel data of documents consults, with their
+    // defaults while no preferences exist: "AcisCheckOnOpen" (check the kernel
+    // data of each record as it is read; off), "SaveWithSATFile" (off) and
+    // "CompactFile" (solids that rebuild from their features keep no body; on).
+    virtual bool AcisCheckOnOpen() { return false; }
+    virtual bool SaveWithSATFile() { return false; }
+    virtual bool CompactFile() { return true; }
+    // The document unit (the Units preferences' unit code; 1, inches, while no
+    // preferences exist), by which exports scale.
+    virtual int16_t DocumentUnitCode() { return 1; }
 };
 
 // The installed services (a default instance when none is installed). The caller
@@ -51,11 +62,12 @@ class AcisServicesScope {
     AcisServices* previous_;
 };
 
-// The kinds of entity GEI_EntityFromBody makes.
+// The kinds of entity GEI_EntityFromBody and the restored objects (acisgei_restored.h) make.
 enum class AcisEntityKind : int {
     solid = 0,        // SolidClass
     surface = 1,      // ASurfClass
     kernelCurve = 2,  // ACurveClass
+    group = 3,        // GroupClass: the faces of an open body restored from a file
 };
 
 // Makes a new entity of its class (in no list, without a body); null when it cannot.

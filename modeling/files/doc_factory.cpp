@@ -88,6 +88,23 @@ void DOC_ResetEntityKinds() {
     RegisterDefaults();
 }
 
+namespace {
+std::string& EntityReadError() {
+    static std::string reason;
+    return reason;
+}
+}  // namespace
+
+void DOC_SetEntityReadError(const std::string& reason) {
+    EntityReadError() = reason;
+}
+
+std::string DOC_TakeEntityReadError() {
+    std::string reason;
+    reason.swap(EntityReadError());
+    return reason;
+}
+
 int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities) {
     RegisterDefaults();
     if (stream == nullptr || type < 0 || type > DOC_MAX_ENTITY_TYPE)

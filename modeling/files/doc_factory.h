@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 class EntData;
 class EntListClass;
@@ -52,3 +53,10 @@ void DOC_ResetEntityKinds();
 // must stop. A record its class declines is read again, from where it started,
 // as a generic entity. Never ENT_READ_DECLINED.
 int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities);
+
+// The reason an entity's reader gives when it fails the document read (data it
+// cannot read and cannot step over, say): the read's message shows it in place of
+// the general one. Each document read starts with none.
+void DOC_SetEntityReadError(const std::string& reason);
+// The reason given since the last call, which clears it.
+std::string DOC_TakeEntityReadError();

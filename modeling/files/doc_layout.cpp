@@ -135,8 +135,19 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
 
     WriteOpening(stream, mode, ctx.generation);
     DOC_Services().status(DOC_Text(800, "Saving document..."));
-    if (!DOC_SectionHandler(DOC_SECTION_LAYERS).prepare(ctx))
-        return WriteFailed();
+    // Every section prepares before the first entity is written and lets go of
+    // what it kept when the write ends, however it ends.
+    struct FinishSections {
+        DocWriteContext& ctx;
+        ~FinishSections() {
+            for (int id = 0; id < DOC_SECTION_COUNT; ++id)
+                DOC_SectionHandler(static_cast<DocSectionId>(id)).finish(ctx);
+        }
+    } finishSections{ctx};
+    for (int id = 0; id < DOC_SECTION_COUNT; ++id) {
+        if (!DOC_SectionHandler(static_cast<DocSectionId>(id)).prepare(ctx))
+            return WriteFailed();
+    }
 
     // The save list: only live entities are written; entities kept for undo
     // and temporary ones stay out of the file, and so do their links.
@@ -364,6 +375,7 @@ bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderR
     ctx.masterVersion = h.masterVersion;
     ctx.asciiKernel = h.asciiKernelData != 0;
     DOC_Services().status(DOC_Text(3762, "Reading document..."));
+    (void)DOC_TakeEntityReadError();
 
     for (;;) {
         const int16_t code = FIO_ReadShort(stream, mode);
@@ -374,8 +386,10 @@ bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderR
         const DocTypeCode split = DOC_SplitTypeCode(code);
         if (split.type > DOC_MAX_ENTITY_TYPE)
             return ReadFail(ctx, "An entity record has an unknown type");
-        if (DOC_ReadEntity(stream, mode, split.type, split.subType, newEntities) != ENT_READ_OK)
-            return ReadFail(ctx, "An entity record is damaged");
+        if (DOC_ReadEntity(stream, mode, split.type, split.subType, newEntities) != ENT_READ_OK) {
+            const std::string reason = DOC_TakeEntityReadError();
+            return ReadFail(ctx, reason.empty() ? "An entity record is damaged" : reason.c_str());
+        }
         if (ctx.report != nullptr) {
             ++ctx.report->entitiesRead;
             const EntData* last = newEntities.TailEntity();

@@ -49,6 +49,8 @@ bool TakeBackupName(const std::string& path, const std::function<bool(const std:
     return false;
 }
 
+DocTagPreamble g_tagPreamble = nullptr;
+
 void Step(DocSaveStep step) {
     if (g_saveStepHook != nullptr)
         g_saveStepHook(step);
@@ -64,7 +66,9 @@ bool WriteComplete(const FileSpec& spec, const std::string& path, signed char mo
         return false;
     }
     FIO_ForgetStream(stream);
-    bool ok = mode != FIO_MODE_BINARY_DOC || FIO_WriteTag(stream);
+    // A binary document may begin with a preamble before its tag.
+    bool ok = mode != FIO_MODE_BINARY_DOC ||
+              ((g_tagPreamble == nullptr || g_tagPreamble(stream)) && FIO_WriteTag(stream));
     ok = ok && FIO_WriteHeader(stream, mode);
     ok = ok && DOC_WriteDocument(spec, selectedOnly, stream, mode) == 1;
     ok = FIO_Close(stream, mode) && ok;
@@ -129,6 +133,10 @@ bool STR_AppendExtension(std::string& name, const std::string& extension) {
 
 void DOC_SetSaveStepHook(void (*hook)(DocSaveStep step)) {
     g_saveStepHook = hook;
+}
+
+void DOC_SetTagPreamble(DocTagPreamble preamble) {
+    g_tagPreamble = preamble;
 }
 
 bool DOC_BackUpOldFile(const FileSpec& spec, std::string* backup) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "modeling/base/filespecs.h"
@@ -51,6 +52,13 @@ bool DOC_BackUpOldFile(const FileSpec& spec, std::string* backup);
 enum class DocSaveStep { TemporaryMade, Written, BackupMade, Renamed, BackupRemoved };
 // Called after each step of every native save; null (the default) calls nothing.
 void DOC_SetSaveStepHook(void (*hook)(DocSaveStep step));
+
+// What a binary document may hold before its tag (the model's kernel text,
+// closed by the marker line that the tag reader steps over): written at the
+// file's start by each native save; false only when a write failed. Null (the
+// default) writes nothing.
+using DocTagPreamble = bool (*)(FILE* file);
+void DOC_SetTagPreamble(DocTagPreamble preamble);
 
 // The next autosave copy of the document in the user's backup folder:
 // "<base>.bk<digit>.tx", the digit rotating from 0 through MaxTmpFiles - 1.

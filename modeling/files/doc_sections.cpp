@@ -305,6 +305,8 @@ DocSectionHandler MakeDefault(DocSectionId id) {
     }
     if (!h.prepare)
         h.prepare = [](DocWriteContext&) { return true; };
+    if (!h.finish)
+        h.finish = [](DocWriteContext&) {};
     if (!h.apply)
         h.apply = [](const DocReadContext&) {};
     if (!h.linkCount)
@@ -343,6 +345,7 @@ DocSectionHandler DOC_SetSectionHandler(DocSectionId id, const DocSectionHandler
     slot.write = handler.write ? handler.write : d.write;
     slot.read = handler.read ? handler.read : d.read;
     slot.prepare = handler.prepare ? handler.prepare : d.prepare;
+    slot.finish = handler.finish ? handler.finish : d.finish;
     slot.present = handler.present ? handler.present : d.present;
     slot.linkCount = handler.linkCount ? handler.linkCount : d.linkCount;
     slot.apply = handler.apply ? handler.apply : d.apply;

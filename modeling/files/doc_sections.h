@@ -59,6 +59,8 @@ struct DocReadReport {
     int32_t solidsWithoutBody = 0;  // plain solids kept without a kernel body
     std::vector<int32_t> solidIdsWithoutBody;
     bool kernelDataSkipped = false;  // an old kernel trailer was stepped over
+    int32_t kernelBodiesUnmatched = 0;  // bodies of the kernel trailer whose entity is not in the file
+    int32_t kernelBodiesMissing = 0;    // entities whose body the kernel trailer lacked
 };
 
 // What a section reader is given.
@@ -99,8 +101,12 @@ struct DocSectionHandler {
     // Reads the section; false fails the document read (context.error may say why).
     std::function<bool(DocReadContext&)> read;
     // Runs before any entity is written (the layer table of old generations
-    // maps its ids here). Optional.
+    // maps its ids here; the kernel data decides once which bodies the save
+    // writes). Optional.
     std::function<bool(DocWriteContext&)> prepare;
+    // Runs when the write ends, whether it succeeded or not: lets go of what
+    // prepare kept. Optional.
+    std::function<void(DocWriteContext&)> finish;
     // Whether the section is present at all (the pen-style list exists);
     // empty: always, within the master-version condition.
     std::function<bool()> present;

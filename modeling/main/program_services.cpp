@@ -14,7 +14,9 @@
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_docdata.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_sat.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/calc.h"
@@ -299,11 +301,15 @@ class ProgramEntServices : public ModelEntServices {
 ProgramEntServices g_entServices;
 
 // The kernel interface's services: a deleted body's facets leave the mesh
-// manager's cache. The message box and the feature lookup keep their defaults
-// until the dialogs and the solids land.
+// manager's cache, and its alerts are the program's message box. The feature
+// lookup and the Filing preferences keep their defaults until the solids and
+// the preferences land.
 class ProgramAcisServices : public AcisServices {
   public:
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+    int msgbox_Show(int kind, const std::string& text, const std::string& title) override {
+        return app_MessageBox(kind == 2 ? 2 : 1, text, title) ? 1 : 0;
+    }
 };
 
 ProgramAcisServices g_acisServices;
@@ -778,6 +784,10 @@ void program_InstallServices() {
     // The kernel interface: the mesh manager's facets and the raw-triangle writer.
     acis_SetServices(&g_acisServices);
     DOC_SetTriangleWriter(WriteRawTriangles);
+    // Documents keep kernel data through the kernel interface: the kernel
+    // section of older generations, and the SAT preamble when it is asked for.
+    DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, acis_KernelSectionHandler());
+    DOC_SetTagPreamble(GEI_WriteSatPreamble);
     // The font table is filled from the system's families once a GUI
     // application exists (the families come from its font database).
     if (QGuiApplication::instance() != nullptr && font_Table().GetCount() == 0)
@@ -863,6 +873,8 @@ void program_RemoveServices() {
     doc.askSaveChanges = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
+    DOC_SetTagPreamble(nullptr);
+    DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, DOC_DefaultSectionHandler(DOC_SECTION_KERNEL_TRAILER));
     DOC_SetTriangleWriter(nullptr);
     acis_SetServices(nullptr);
     acis_UnregisterFreeformCurves();

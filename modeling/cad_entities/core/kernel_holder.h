@@ -90,4 +90,22 @@ class KernelBodyHolder {
     // The display polyline buffer: the number of polylines, then for each its
     // point count and its points as three floats; null when the entity has none.
     virtual std::vector<float>* DisplayPolylines() { return nullptr; }
+
+    // ---- kernel data in documents ----
+    // Solids: whether the body goes into a document at all. A solid whose body is
+    // rebuilt from its feature definition when the document opens answers false
+    // (the Filing preference "CompactFile"); its record's body marker says so.
+    virtual bool BodyNeedsSaving() const { return true; }
+    // A kernel curve that refers to an edge of another entity's body: that entity
+    // keeps and saves the body, the curve neither.
+    virtual bool BorrowsKernelObject() const { return false; }
+    // Solids: keeps the ids of the body's faces and of its edges in the solid's
+    // two id lists.
+    virtual void StoreSubEntityIds(const std::vector<tvk::Id>& /*faces*/, const std::vector<tvk::Id>& /*edges*/) {}
+
+    // Set by the record reader of a document of an older generation when the
+    // record's body marker says the body is in the document's kernel section; the
+    // section's reader gives the body and clears the mark. A flag of its own: the
+    // kernel field never holds anything but a kernel object.
+    bool expectsDocumentBody = false;
 };

@@ -1,0 +1,102 @@
+// The program's wiring of kernel data in documents: once installed, a document of
+// the current generation keeps each body in its entity's record and one of an
+// older generation in its kernel section (which the stand-in only steps over),
+// and both open with every body and id.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/main/program_services.h"
+#include "platform/kernel/primitives.h"
+#include "tests/acis/acis_doc_fakes.h"
+#include "tests/files/doc_test_support.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramKernelData : public DocFixture {
+  protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        ASSERT_TRUE(state_.Ok());
+        ViewList = &views_;
+        program_InstallServices();
+        kinds_ = std::make_unique<FakeCarrierKinds>();
+        DocServices scripted = DOC_Services();
+        scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
+        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        DOC_SetServices(scripted);
+        GEI_ResetIdCounter();
+    }
+    void TearDown() override {
+        kinds_.reset();
+        program_RemoveServices();
+        FILE_SetSaveVersion(FILE_SAVE_GENERATION_CURRENT);
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        ViewList = nullptr;
+        DocFixture::TearDown();
+    }
+    FakeCarrier* AddSolid(double size) {
+        auto* solid = new FakeCarrier(ENT_SOLID);
+        solid->SetSubType(16);
+        solid->Flags().layer = document->layers->GetCurrentIndex();
+        GEI_ReplaceBody(solid, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{{3 * size, 0, 0}}, size, size, size).body),
+                        false);
+        EXPECT_TRUE(document->model->Append(solid));
+        return solid;
+    }
+    // Saves the model in a generation; opens the file and answers each entity's
+    // volume and face ids as read.
+    void Save(short generation) {
+        FileSaveVersionScope scope(generation);
+        EXPECT_EQ(DOC_SaveNative(Spec("k.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    }
+    std::vector<std::pair<double, std::vector<tvk::Id>>> Open(DocReadReport* report) {
+        EXPECT_EQ(DOC_ImportNative(Spec("k.tx"), FILETYPE_NATIVE, DOC_READ_OPEN, report), 1)
+            << (messages.empty() ? "" : messages.back());
+        std::vector<std::pair<double, std::vector<tvk::Id>>> read;
+        for (EntData* e : Entities(document->model.get())) {
+            double volume = -1;
+            GEI_BodyVolume(GEI_GetBody(e), &volume);
+            read.emplace_back(volume, GEI_GetBody(e) ? GEI_GetBody(e).body->faceIds() : std::vector<tvk::Id>{});
+        }
+        return read;
+    }
+
+    AppSettingsScope state_;
+    EntListClass views_{EntListOwnership::Owning};
+    std::unique_ptr<FakeCarrierKinds> kinds_;
+};
+
+TEST_F(ProgramKernelData, DocumentsKeepTheirBodiesInEveryGeneration) {
+    for (const short generation : {short{FILE_SAVE_GENERATION_CURRENT}, short{5}}) {
+        SCOPED_TRACE(generation);
+        DOC_ClearModel();
+        std::vector<std::vector<tvk::Id>> ids;
+        for (double size : {1.0, 2.0})
+            ids.push_back(GEI_GetBody(AddSolid(size)).body->faceIds());
+        DocReadReport report;
+        Save(generation);
+        const auto read = Open(&report);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_NEAR(read[0].first, 1.0, 1e-9);
+        EXPECT_NEAR(read[1].first, 8.0, 1e-9);
+        EXPECT_EQ(read[0].second, ids[0]);
+        EXPECT_EQ(read[1].second, ids[1]);
+        EXPECT_EQ(report.solidsWithoutBody, 0);
+        EXPECT_FALSE(report.kernelDataSkipped);
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
