@@ -45,6 +45,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_cursor_files.h"
+#include "modeling/input/input_services.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
@@ -767,6 +768,16 @@ class ProgramViewHost : public ViewHost {
 
 ProgramViewHost g_viewHost;
 
+// The input layer's services that built subsystems answer: the window an
+// event came in becomes the drawing port through the window table. The
+// others keep their defaults until their subsystems land.
+class ProgramInputServices : public InputServices {
+  public:
+    void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
+};
+
+ProgramInputServices g_inputServices;
+
 }  // namespace
 
 void program_InstallServices() {
@@ -829,6 +840,7 @@ void program_InstallServices() {
     // The application shell and the view module's host.
     shell_SetServices(&g_shellServices);
     view_SetHost(&g_viewHost);
+    input_SetServices(&g_inputServices);
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
     movie_SetServices(&g_movieCaptureServices);
@@ -847,6 +859,7 @@ void program_RemoveServices() {
     menu_SetServices(nullptr);
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
+    input_SetServices(nullptr);
     view_SetHost(nullptr);
     shell_SetServices(nullptr);
     win_SetPasteServices(nullptr);

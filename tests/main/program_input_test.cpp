@@ -1,7 +1,8 @@
 // The input layer behind the program's stand-ins: the cursor table's pictures
 // and shapes come from the program's cursor files, the shell's cursor mode
-// and stroke hook are the input layer's, and the views' zoom rectangle is its
-// rubber band, driven here by a journal through the real getter.
+// and stroke hook are the input layer's, the views' zoom rectangle is its
+// rubber band (driven here by a journal through the real getter), and the
+// window of an event becomes the drawing port through the window table.
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -9,6 +10,8 @@
 
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view_host.h"
+#include "modeling/display/window/window_system.h"
+#include "modeling/input/input_services.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_cursor_files.h"
 #include "modeling/main/program_services.h"
@@ -65,6 +68,22 @@ TEST_F(ProgramInput, TheShellsCursorModeAndStrokeHookAreTheInputLayers) {
     EXPECT_EQ(globals->CursorId, 44);
     EXPECT_EQ(view_Host().SetCursorMode(60), 44);
     EXPECT_EQ(globals->CursorId, 60);
+}
+
+// Logs which window becomes the drawing port.
+class PortLog : public WindowSystem {
+  public:
+    void SetPortWindow(int16_t id, int16_t mode) override { ports.push_back({id, mode}); }
+    std::vector<std::pair<int16_t, int16_t>> ports;
+};
+
+TEST_F(ProgramInput, TheWindowOfAnEventBecomesTheDrawingPortThroughTheWindowTable) {
+    PortLog log;
+    win_SetSystem(&log);
+    input_Services().ActivateWindow(3);
+    input_Services().ActivateWindow(-1);
+    win_SetSystem(nullptr);
+    EXPECT_EQ(log.ports, (std::vector<std::pair<int16_t, int16_t>>{{3, 0}}));
 }
 
 TEST_F(ProgramInput, TheViewsZoomRectangleIsTheRubberBand) {
