@@ -1,0 +1,215 @@
+// Journal playback into point tracking: a journal of N mouse moves (and a
+// closing click) is played by the program's journal file with no delay,
+// through the central getter and the input layer's event wait, into
+// input_TrackPoints on a one-point record without feedback, in an offscreen
+// drawing window whose view maps every move to the model. The reference is
+// as many bare QCoreApplication::processEvents() calls, each with a push and
+// a pop of a queue.
+//
+// What it shows:
+//   PlaybackIntoTracking/N    the journal of N moves played into tracking
+//   ProcessEventsReference/N  N processEvents calls with a queue push and pop
+//   PlaybackVsReference/N     both in one loop: microseconds per record of each,
+//                             their ratio (target: within 3x) and the records
+//                             played per second (target: at least 100,000)
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/view/view.h"
+#include "modeling/input/input_event.h"
+#include "modeling/journal/journal_file.h"
+#include "modeling/journal/journal_lines.h"
+#include "modeling/journal/journal_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/windows/journal.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
+#include "modeling/windows/winprocs.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winconst.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+
+namespace {
+
+// The playback's completion message is answered without a box.
+class QuietJournalServices : public JournalServices {
+  public:
+    int MessageBox(int, const std::string&, const std::string&) override { return 1; }
+};
+
+// A drawing window of 640 x 480 with a record and a view, in the program's
+// frame; the journal file behind the journal calls. Made once.
+struct World {
+    World() {
+        qwin_Init();
+        win_RegisterWindowClasses();
+        AppSettings::CreateGlobals();
+        frame = win_CreateFrame();
+        MDICREATESTRUCT mc;
+        mc.szClass = WIN_CLASS_CHILD;
+        mc.szTitle = "drawing";
+        mc.cx = 640;
+        mc.cy = 480;
+        drawing = reinterpret_cast<HWND>(SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+        record.index = 0;
+        record.kind = WIN_KIND_DRAWING;
+        win_SetWindowRecord(drawing, &record);
+        win_SetTableWindow(0, drawing);
+        globals->CurDrawWindow = 0;
+        view.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        view.SetScreenExtents(0, 0, 639, 479);
+        view.SetViewWindow(0, 0, -1000, 64, 48, 1000);
+        view_SetCurrent(&view);
+        journal_SetServices(&quiet);
+        Journal::SetBackend(&journal_File());
+        char pattern[] = "/tmp/journal-bench-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+    }
+    ~World() {
+        Journal::SetBackend(nullptr);
+        journal_SetServices(nullptr);
+        view_SetCurrent(nullptr);
+    }
+
+    // The journal of n moves and a click, written once per n.
+    std::string JournalOf(int n) {
+        const std::string path = folder + "/moves" + std::to_string(n) + ".jrn";
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fclose(f);
+            return path;
+        }
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        JournalEvent e;
+        e.window = 0;
+        int32_t time = 1000;
+        auto write = [&](uint32_t message, int32_t x, int32_t y, int32_t wParam) {
+            e.message = static_cast<int32_t>(message);
+            e.x = x;
+            e.y = y;
+            e.lParam = static_cast<int32_t>(MAKELPARAM(x, y));
+            e.wParam = wParam;
+            e.time = time++;
+            const std::string line = journal_FormatEvent(e);
+            std::fwrite(line.data(), 1, line.size(), f);
+        };
+        for (int i = 0; i < n; ++i)
+            write(WM_MOUSEMOVE, 10 + i % 600, 10 + (i / 600) % 440, 0);
+        write(WM_LBUTTONDOWN, 320, 240, MK_LBUTTON);
+        write(WM_LBUTTONUP, 320, 240, 0);
+        std::fclose(f);
+        return path;
+    }
+
+    HWND frame = nullptr;
+    HWND drawing = nullptr;
+    WindowRecord record;
+    ViewClass view;
+    QuietJournalServices quiet;
+    std::string folder;
+};
+
+std::unique_ptr<World> gWorld;
+
+World& TheWorld() {
+    if (!gWorld)
+        gWorld = std::make_unique<World>();
+    return *gWorld;
+}
+
+// The journal played into a one-point tracking; false when it did not take
+// the closing click.
+[[gnu::noinline]] bool RunPlayback(const std::string& journal) {
+    gLeaveTool = 0;
+    // Every run plays the same times: the last run's press must not pair
+    // with this one's into a double click.
+    win_ResetEventState();
+    journal_File().SetEventDelay(0);
+    if (!journal_File().Play(journal, ""))
+        return false;
+    journal_File().SetEventDelay(0);
+    InputEvent record(1, 1);
+    record.input_TrackPoints(INPUT_TRACK_MIN);
+    journal_File().Stop();
+    return record.NumPts == 1;
+}
+
+int gSink = 0;
+
+[[gnu::noinline]] void RunReference(int n) {
+    std::deque<int> queue;
+    for (int i = 0; i < n; ++i) {
+        queue.push_back(i);
+        QCoreApplication::processEvents();
+        gSink += queue.front();
+        queue.pop_front();
+    }
+}
+
+template <typename F>
+double Seconds(F run) {
+    auto t0 = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void PlaybackIntoTracking(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string journal = TheWorld().JournalOf(n);
+    for (auto _ : state)
+        if (!RunPlayback(journal))
+            state.SkipWithError("the playback did not end in a point");
+    state.SetItemsProcessed(state.iterations() * (n + 2));
+}
+BENCHMARK(PlaybackIntoTracking)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void ProcessEventsReference(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TheWorld();
+    for (auto _ : state)
+        RunReference(n + 2);
+    state.SetItemsProcessed(state.iterations() * (n + 2));
+}
+BENCHMARK(ProcessEventsReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void PlaybackVsReference(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string journal = TheWorld().JournalOf(n);
+    double ours = 0, reference = 0;
+    for (auto _ : state) {
+        ours += Seconds([&] {
+            if (!RunPlayback(journal))
+                state.SkipWithError("the playback did not end in a point");
+        });
+        reference += Seconds([&] { RunReference(n + 2); });
+    }
+    const double records = double(state.iterations()) * (n + 2);
+    state.counters["ours_us"] = ours * 1e6 / records;
+    state.counters["ref_us"] = reference * 1e6 / records;
+    state.counters["ratio"] = ours / reference;
+    state.counters["records_per_s"] = records / ours;
+}
+BENCHMARK(PlaybackVsReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gWorld.reset();  // its windows go before the application
+    return 0;
+}
