@@ -28,6 +28,11 @@
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/features/feature_chain.h"
+#include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/mesh/mesh_doc.h"
+#include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_geometry.h"
@@ -127,9 +132,50 @@ class ProgramLinkServices : public LinkServices {
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
     void Beep() override { win_Beep(7); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
+    // Feature chains rebuild in order through their references; a solid without
+    // a body borrows one from its chain.
+    bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
+    void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
 };
 
 ProgramLinkServices g_linkServices;
+
+// The feature chains' message box is the shell's.
+class ProgramFeatureServices : public FeatureServices {
+  public:
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        app_MessageBox(1, text, caption);
+    }
+};
+
+ProgramFeatureServices g_featureServices;
+
+// The meshes' drawing: the wire box and the transparency through the drawing
+// layer; the render settings' transparency switch. The shaded facets, the edge
+// offset, the display preferences and the selection's hit tests keep their
+// defaults until their subsystems land.
+class ProgramMeshServices : public MeshServices {
+  public:
+    void draw_Box3D(const Pt3D& a, const Pt3D& b) override { ::draw_Box3D(a, b); }
+    void gl_SetTransparency(bool on) override { ::gl_SetTransparency(on ? 0 : 1); }
+    bool TransparencyOn() const override { return gRenderOptions != nullptr && gRenderOptions->useTransparency; }
+};
+
+ProgramMeshServices g_meshServices;
+
+// A mesh's facets are its own arrays.
+bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
+    const auto* mesh = dynamic_cast<const MeshClass*>(entity);
+    if (mesh == nullptr || mesh->FacetCount() == 0)
+        return false;
+    out->pointCount = mesh->VertexCount();
+    out->normalCount = mesh->NormalCount();
+    out->facetCount = mesh->FacetCount();
+    out->points = mesh->Vertices().data();
+    out->normals = mesh->Normals().data();
+    out->facets = mesh->Facets().data();
+    return true;
+}
 
 // The layer table's user interface: the window layer's beep. The undo history
 // answers the table's undo records around it.
@@ -792,6 +838,11 @@ void program_InstallServices() {
     // Splines, B-splines and kernel-backed curves build their edges, and B-spline
     // edges come back as program curves, through the kernel interface.
     acis_RegisterFreeformCurves();
+    // Meshes: their document kind, drawing and facets; feature chains' messages.
+    mesh_RegisterDocumentKind();
+    mesh_SetServices(&g_meshServices);
+    Ent_SetFacetMeshSource(ENT_MESH, MeshFacetMesh);
+    feat_SetServices(&g_featureServices);
     // The kernel interface: the mesh manager's facets and the raw-triangle writer.
     acis_SetServices(&g_acisServices);
     DOC_SetTriangleWriter(WriteRawTriangles);
@@ -891,6 +942,10 @@ void program_RemoveServices() {
     DOC_SetTriangleWriter(nullptr);
     acis_SetServices(nullptr);
     acis_UnregisterFreeformCurves();
+    feat_SetServices(nullptr);
+    Ent_SetFacetMeshSource(ENT_MESH, nullptr);
+    mesh_SetServices(nullptr);
+    mesh_UnregisterDocumentKind();
     acis_UnregisterAnalyticCurves();
     curve_UnregisterDocumentKinds();
     curve_SetServices(nullptr);

@@ -1,0 +1,74 @@
+// What the mesh entity needs of subsystems built above it beyond the entity
+// services (entservices.h): the shaded facet drawing, the OpenGL edge offset and
+// transparency, the wire box, the display preferences, the selection's vertex and
+// facet hit tests and the photorender kit's primitives.
+//
+// Every method has a harmless default (nothing drawn, no hit, nothing
+// transparent), so meshes work and are testable without a window; the
+// application installs an implementation that forwards to the real subsystems.
+#pragma once
+
+#include <cstdint>
+
+#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/math/pt3d.h"
+
+class MeshClass;
+struct PickRequest;
+struct PickHit;
+
+class MeshServices {
+  public:
+    virtual ~MeshServices() = default;
+
+    // ---- drawing ----
+    // draw_ShadedFacets: the shaded facets of the mesh in a render mode.
+    virtual void draw_ShadedFacets(MeshClass& /*mesh*/, int /*renderMode*/) {}
+    // gl_EdgeOffset: phase 0 before wires drawn over shaded facets, 1 after.
+    virtual void gl_EdgeOffset(int /*phase*/, int /*renderMode*/) {}
+    // gl_SetTransparency: on blends what follows.
+    virtual void gl_SetTransparency(bool /*on*/) {}
+    // The display state's transparency switch.
+    virtual bool TransparencyOn() const { return false; }
+    // draw_Box3D: the wire box of the axis-aligned box between two corners.
+    virtual void draw_Box3D(const Pt3D& /*a*/, const Pt3D& /*b*/) {}
+
+    // ---- display preferences ----
+    // Whether new entities other than solids are transparent.
+    virtual bool TransparentByDefault() const { return false; }
+    // The colour an unselected entity of this pen colour is drawn with.
+    virtual Color8 EntityColor(const Color8& penColor) const { return penColor; }
+
+    // ---- selection ----
+    // Selection::HitTestDisplayPoints over the mesh's vertices (vertex hits) and
+    // Selection::HitTestFacets against the pick ray; nonzero on a hit.
+    virtual int Selection_HitTestVertices(MeshClass& /*mesh*/, PickRequest* /*req*/, PickHit* /*hit*/,
+                                          void* /*data*/) {
+        return 0;
+    }
+    virtual int Selection_HitTestFacets(MeshClass& /*mesh*/, PickRequest* /*req*/, PickHit* /*hit*/,
+                                        void* /*data*/) {
+        return 0;
+    }
+
+    // ---- photorender ----
+    // ren_DestroyPrimitive: frees a render primitive handle.
+    virtual void ren_DestroyPrimitive(std::intptr_t /*handle*/) {}
+};
+
+// The installed services (a default instance when none is installed). The
+// caller keeps ownership; null restores the default.
+MeshServices& mesh_Services();
+void mesh_SetServices(MeshServices* services);
+
+// Installs services for the life of a scope and restores the previous ones.
+class MeshServicesScope {
+  public:
+    explicit MeshServicesScope(MeshServices* services);
+    ~MeshServicesScope();
+    MeshServicesScope(const MeshServicesScope&) = delete;
+    MeshServicesScope& operator=(const MeshServicesScope&) = delete;
+
+  private:
+    MeshServices* previous_;
+};
