@@ -51,9 +51,9 @@ inline constexpr uint8_t MESH_SHOW_NORMALS = 0x04;
 inline constexpr double MESH_QUAD_COLLAPSE = 0.0001;
 
 // The mesh's own fields besides the arrays, as they are saved and restored by
-// undo (a plain copyable block).
+// undo (a plain block, laid out without hidden padding so that equal fields are
+// equal bytes).
 struct MeshFields {
-    uint8_t reversed = 0;          // toggled by Reverse; curve meshes negate their normals while set
     int16_t samplingKind = 0;      // subtype 5: MESH_SAMPLE_*; 0 until set
     int16_t reservedShorts[3] = {0, 0, 0};
     Pt3D extrusion;                // subtype 4: from the curve to the far edge
@@ -61,8 +61,11 @@ struct MeshFields {
     double curveCount = 0.0;       // subtypes 5 and 6: rows of the grid
     double pointsPerCurve = 0.0;   // subtypes 4, 5 and 6: columns of the grid
     double reservedDoubles[5] = {0, 0, 0, 0, 0};
+    uint8_t reversed = 0;          // toggled by Reverse; curve meshes negate their normals while set
     uint8_t reservedByte = 0;
+    uint8_t unused[6] = {0, 0, 0, 0, 0, 0};
 };
+static_assert(sizeof(MeshFields) == 8 + 2 * sizeof(Pt3D) + 7 * sizeof(double) + 8, "no hidden padding");
 
 // Data the shaded drawing builds from the mesh and keeps on it; the mesh drops it
 // whenever its geometry changes.

@@ -19,8 +19,10 @@ struct SnapshotHead {
     int32_t vertexCount = 0;
     int32_t normalCount = 0;
     int32_t facetCount = 0;
+    int32_t unused = 0;
     MeshFields fields;
 };
+static_assert(sizeof(SnapshotHead) == 16 + sizeof(MeshFields), "no hidden padding");
 static_assert(std::is_trivially_copyable_v<SnapshotHead>, "snapshots are copied as bytes");
 static_assert(std::is_trivially_copyable_v<MeshFacet>, "snapshots are copied as bytes");
 
