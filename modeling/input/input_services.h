@@ -34,12 +34,9 @@ class InputServices {
     virtual int16_t TrackingWord() const { return trackingWord_; }
     virtual void SetTrackingWord(int16_t word) { trackingWord_ = word; }
     virtual void ClearHintWords() {}
-    virtual void SetBasePoint(const Pt3D& point, int16_t flag) {
-        basePoint_ = point;
-        baseFlag_ = flag;
-    }
-    virtual void SetTrackedPoints(const Pt3D* /*points*/, int32_t count) { trackedCount_ = count; }
-    virtual void ResetTracking(int16_t /*mode*/) { trackedCount_ = 0; }
+    virtual void SetBasePoint(const Pt3D& /*point*/, int16_t /*flag*/) {}
+    virtual void SetTrackedPoints(const Pt3D* /*points*/, int32_t /*count*/) {}
+    virtual void ResetTracking(int16_t /*mode*/) {}
     virtual void NoteClick() {}
     virtual void SaveSnapState() {}
     // Filters of the cursor state (9 grid snapping; -5 and -18 flags of the second group).
@@ -175,9 +172,6 @@ class InputServices {
     int16_t snapOption_ = 0;
     uint8_t selectionFilter_ = 0;
     int16_t trackingWord_ = 0;
-    Pt3D basePoint_;
-    int16_t baseFlag_ = 0;
-    int32_t trackedCount_ = 0;
     Pt3D cursorPoint_;
 };
 

@@ -420,10 +420,6 @@ void input_SetTrackingEndsOnSecondary(bool on) {
     gTrackingEndsOnSecondary = on ? 1 : 0;
 }
 
-bool input_NavigationBusy() {
-    return gNavigationBusy != 0;
-}
-
 void input_ResetWaitState() {
     gRequestKind = 0;
     gRequestCallback = nullptr;

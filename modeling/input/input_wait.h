@@ -83,8 +83,6 @@ bool input_ServePostedRequest();
 // Set by point tracking around its wait when the record ends on secondary
 // clicks: the secondary-click popup is then not opened.
 void input_SetTrackingEndsOnSecondary(bool on);
-// Whether input_Navigate is running.
-bool input_NavigationBusy();
 
 // Every piece of module state back to its start (tests, a new program run).
 void input_ResetWaitState();

@@ -56,8 +56,7 @@ class HarnessRunner {
   public:
     HarnessRunner();
 
-    // The documents folder (with its closing '/') and a path in it.
-    std::string Documents() const { return documents_; }
+    // A path in the documents folder.
     std::string Document(const std::string& name) const { return documents_ + name; }
 
     HarnessResult Run(const HarnessRun& run);

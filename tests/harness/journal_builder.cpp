@@ -56,11 +56,6 @@ JournalBuilder& JournalBuilder::Wait(int32_t ms) {
     return *this;
 }
 
-JournalBuilder& JournalBuilder::Step(int32_t ms) {
-    step_ = ms < 1 ? 1 : ms;
-    return *this;
-}
-
 JournalBuilder& JournalBuilder::Window(int32_t window) {
     window_ = window;
     return *this;
@@ -88,16 +83,9 @@ JournalEvent JournalBuilder::KeyRecord(uint32_t message, int32_t wParam, int32_t
 }
 
 JournalBuilder& JournalBuilder::Add(JournalEvent event) {
-    if (event.time == 0 && !(event == JournalEvent{})) {
-        event.time = now_;
-        now_ += step_;
-    }
-    events_.push_back(event);
-    std::string line = journal_FormatEvent(event);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    lines_.push_back(line);
-    return *this;
+    event.time = now_;
+    ++now_;
+    return Record(event);
 }
 
 JournalBuilder& JournalBuilder::Move(int32_t x, int32_t y, int button) {
@@ -171,7 +159,7 @@ JournalBuilder& JournalBuilder::MenuCommand(int menu, int item) {
     e.lParam = JOURNAL_MENU_COMMAND;
     e.message = menu * 256 + item;
     e.time = 1;
-    return Add(e);
+    return Record(e);
 }
 
 JournalBuilder& JournalBuilder::Record(const JournalEvent& event) {

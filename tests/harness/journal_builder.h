@@ -2,10 +2,9 @@
 // write for clicks, drags, keys and menu commands, with explicit times, so a
 // test states its input in a few lines and plays it through the real getter.
 //
-// Pointer records name one window-table index (the drawing window by default)
-// and client coordinates. Each record advances the journal clock by a step
-// (1 ms unless set); Wait and At set it outright, so a drag can be held for an
-// exact number of ticks. The records are those the window layer records: a
+// Pointer records name one window-table index and client coordinates. Each
+// record advances the journal clock by 1 ms; Wait and At move it on, so a
+// drag can be held for an exact number of ticks. The records are those the window layer records: a
 // key is its key-down, its character and its key-up, and a menu command is
 // one 22226 record. After each key press the builder writes the empty record
 // that recording writes when the key wait looks for queued repeats of a
@@ -29,11 +28,8 @@ class JournalBuilder {
     JournalBuilder& At(int32_t ms);
     // Advances the clock.
     JournalBuilder& Wait(int32_t ms);
-    // The step each record advances the clock by (ms, at least 1).
-    JournalBuilder& Step(int32_t ms);
     // The window the next pointer and key records name.
     JournalBuilder& Window(int32_t window);
-    int32_t Now() const { return now_; }
 
     // ---- pointer ----
     // A move with no button held (button: 1 primary, 2 middle, 3 secondary held).
@@ -84,7 +80,6 @@ class JournalBuilder {
 
     int32_t window_;
     int32_t now_ = 1000;
-    int32_t step_ = 1;
     // Which buttons are down (MK_ bits), for the wParam of pointer records.
     uint32_t held_ = 0;
     std::vector<std::string> lines_;
