@@ -8,8 +8,9 @@
 //                      the surfaces as ours has them). Target: ratio at most 1.2.
 //   FacetPlateVsRaw    the 100 x 100 x 10 plate with 1,600 holes. Target: raw at
 //                      least 50 times ours ("speedup").
-//   FacetManyBodies    10, 100 and 1,000 bodies of 100 faces each, one entity each:
-//                      the time per body must not grow (Google Benchmark's fit: N).
+//   FacetManyBodies    10, 100 and 1,000 bodies of 100 faces each (drilled plates),
+//                      one entity each: the time per body must not grow (Google
+//                      Benchmark's fit: N).
 //   ClosestPointVsRaw  GEI_ClosestPoint on a 5,000-face body against
 //                      BRepExtrema_DistShapeShape on the whole body, for the same
 //                      points. Target: ratio at most 1.5.
@@ -57,7 +58,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kChord = 0.05;
+constexpr double kChord = 0.05;  // chord height of the comparisons with the raw mesher
 constexpr double kAngleDeg = 20.0;
 
 // A solid or surface entity keeping a face list and a display buffer.
@@ -250,11 +251,28 @@ void FacetPlateVsRaw(benchmark::State& state) {
 }
 BENCHMARK(FacetPlateVsRaw)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A body of 100 faces: a plate's 6 faces and the walls of 94 holes drilled through it.
+const tvk::BodyPtr& hundredFaceBody() {
+    static tvk::BodyPtr plate = [] {
+        const tvk::BodyPtr block = tvk::makeBlock(tvk::Frame{{5.0, 5.0, 0.5}}, 10.0, 10.0, 1.0).body;
+        std::vector<tvk::BodyPtr> holes;
+        std::vector<const tvk::Body*> tools;
+        for (int i = 0; i < 94; ++i) {
+            const double x = 0.5 + (i % 10), y = 0.5 + (i / 10);
+            holes.push_back(tvk::makeCylinderCone({x, y, -1.0}, {x, y, 2.0}, 0.3, 0.3, 0.3, {1, 0, 0}).body);
+        }
+        for (const tvk::BodyPtr& h : holes)
+            tools.push_back(h.get());
+        return tvk::booleanOp(tvk::BooleanKind::subtract, *block, tools).body;
+    }();
+    return plate;
+}
+
 void FacetManyBodies(benchmark::State& state) {
     acis_SetFacetCacheBudget(0);
     const int bodies = static_cast<int>(state.range(0));
-    const tvk::BodyPtr& one = curvedBody(100);
-    // Separate bodies (each its own shape), one entity each.
+    const tvk::BodyPtr& one = hundredFaceBody();
+    // Separate bodies, one entity each.
     std::vector<std::unique_ptr<BenchEntity>> entities;
     for (int i = 0; i < bodies; ++i) {
         auto e = std::make_unique<BenchEntity>(ENT_SOLID);
@@ -266,6 +284,7 @@ void FacetManyBodies(benchmark::State& state) {
             benchmark::DoNotOptimize(GEI_FacetEntity(e.get(), ourParams(), 0, 1, nullptr));
     }
     state.SetComplexityN(bodies);
+    state.counters["faces_per_body"] = one->faceCount();
     state.counters["ms_per_body"] =
         benchmark::Counter(static_cast<double>(bodies),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
