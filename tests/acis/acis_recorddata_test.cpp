@@ -326,17 +326,18 @@ TEST_F(KernelDocTest, ABodyIsWrittenWhenALiveShownEntityCanSeeIt) {
     }
 }
 
-// Writes one record's kernel field and reads its flag back.
-int16_t FlagWritten(EntData* entity, const std::string& path) {
-    FILE* out = FIO_Open(FIO_MODE_BINARY, FIO_OP_WRITE, path.c_str());
-    GEI_WriteKernelField(entity, out, FIO_MODE_BINARY);
-    FIO_WriteShort(out, FIO_MODE_BINARY, 12345);  // what follows the field stays in place
-    FIO_Close(out, FIO_MODE_BINARY);
-    FILE* in = FIO_Open(FIO_MODE_BINARY, FIO_OP_READ, path.c_str());
-    const int16_t flag = FIO_ReadShort(in, FIO_MODE_BINARY);
+// Writes one record's kernel field and reads its flag back; what follows the field
+// stays in place when the flag is set back.
+int16_t FlagWritten(EntData* entity, const std::string& path, signed char mode) {
+    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+    GEI_WriteKernelField(entity, out, mode);
+    FIO_WriteShort(out, mode, 12345);
+    FIO_Close(out, mode);
+    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
+    const int16_t flag = FIO_ReadShort(in, mode);
     if (flag == 0)
-        EXPECT_EQ(FIO_ReadShort(in, FIO_MODE_BINARY), 12345);
-    FIO_Close(in, FIO_MODE_BINARY);
+        EXPECT_EQ(FIO_ReadShort(in, mode), 12345);
+    FIO_Close(in, mode);
     return flag;
 }
 
@@ -353,16 +354,21 @@ TEST_F(KernelDocTest, TheFieldSaysWhetherABlockFollows) {
     nan.color = tvk::Color{std::nan(""), 0, 0};
     FakeCarrier* broken = Add(ENT_SOLID, KernelObject::OfBody(tvk::withFaceAttrs(*Box(6), 0, nan)), false);
     const std::string path = dir.file("field");
-    EXPECT_EQ(FlagWritten(selected, path), 1);
-    EXPECT_EQ(FlagWritten(other, path), 1);
-    EXPECT_EQ(FlagWritten(hidden, path), 0);
-    EXPECT_EQ(FlagWritten(empty, path), 0);
-    EXPECT_EQ(FlagWritten(broken, path), 0);
-    EXPECT_EQ(acis_.boxes.size(), 1u);
-    // A selection-only save: only the selected live entity keeps its block.
-    GEI_SetSaveSelection(GEI_SAVE_SELECTED_LIVE);
-    EXPECT_EQ(FlagWritten(selected, path), 1);
-    EXPECT_EQ(FlagWritten(other, path), 0);
+    for (const signed char mode : {FIO_MODE_BINARY, FIO_MODE_TEXT}) {
+        SCOPED_TRACE(int{mode});
+        acis_.boxes.clear();
+        GEI_SetSaveSelection(GEI_SAVE_ALL);
+        EXPECT_EQ(FlagWritten(selected, path, mode), 1);
+        EXPECT_EQ(FlagWritten(other, path, mode), 1);
+        EXPECT_EQ(FlagWritten(hidden, path, mode), 0);
+        EXPECT_EQ(FlagWritten(empty, path, mode), 0);
+        EXPECT_EQ(FlagWritten(broken, path, mode), 0);
+        EXPECT_EQ(acis_.boxes.size(), 1u);
+        // A selection-only save: only the selected live entity keeps its block.
+        GEI_SetSaveSelection(GEI_SAVE_SELECTED_LIVE);
+        EXPECT_EQ(FlagWritten(selected, path, mode), 1);
+        EXPECT_EQ(FlagWritten(other, path, mode), 0);
+    }
 }
 
 TEST_F(KernelDocTest, AnEntityReadAsDeletedKeepsNoBody) {
