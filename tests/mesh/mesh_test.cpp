@@ -257,6 +257,31 @@ TEST_F(MeshRules, UndoOfTheSnapshotGivesBackArraysCountsKindAndVectors) {
     EXPECT_NE(errors.ErrorLines()[0].find("UNDO_MIN_ACTION_TYPE"), std::string::npos);
 }
 
+TEST_F(MeshRules, SplitFacetsMakesOneMeshPerFacetInOneCommand) {
+    auto* strip = Add(Strip().release());
+    std::unique_ptr<FaceListClass> faces(static_cast<FaceListClass*>(strip->GetFaceList()));
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->GetCount(), 1);
+    EXPECT_EQ(faces->GetFaceId(0), 1);
+    EXPECT_EQ(faces->GetVertexCount(1), 8);
+    EXPECT_EQ(faces->GetFacetCount(1), 2);
+    EXPECT_EQ(faces->GetFacets(1)[1].point3, 7);
+
+    ASSERT_EQ(history_.InitList("split", 1), 1);
+    EXPECT_EQ(strip->SplitFacets(), 2);
+    ASSERT_EQ(history_.CloseList(), 1);
+    std::vector<MeshClass*> pieces;
+    for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+        if (e->GetEntity() != strip)
+            pieces.push_back(dynamic_cast<MeshClass*>(e->GetEntity()));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(Corners(*pieces[1], 0), Corners(*strip, 1));
+    EXPECT_EQ(pieces[1]->AllocatedPts(), 4);
+    history_.PerformUndo(0);
+    for (MeshClass* piece : pieces)
+        EXPECT_NE(piece->Flags().deleteState, ENT_LIVE);
+}
+
 // A box corner seen from three faces (normals 90 degrees apart) and a gentle
 // fold (normals 10 degrees apart), each facet with vertices of its own.
 TEST_F(MeshRules, SmoothingAveragesWithinTheLimitAndKeepsCreases) {

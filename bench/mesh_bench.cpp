@@ -1,0 +1,193 @@
+// Meshes: building, smoothing, saving and opening.
+//
+//   AddTriOrQuadVsVectors  1,000,000 triangles (500,000 quadrilaterals of a wavy
+//                          sheet) through MeshClass::AddTriOrQuad against filling
+//                          plain std::vectors with the same floats (vertices, one
+//                          normal per corner, eight indices per facet), in turn in
+//                          one loop (target ratio 1.5 or less)
+//   SmoothNormals          MeshClass::SmoothNormals of sheets of 12,500 to 100,000
+//                          facets, one vertex per corner; the facet count is the
+//                          complexity argument (target: near linear)
+//   SaveOpen/mesh          a document of that 1,000,000-triangle mesh, saved and
+//                          opened in the binary encoding; bytes of the file per second
+//   SaveOpen/lines         the document benchmark's model (1,000,000 line-like
+//                          entities) in the same run, as the reference rate (target:
+//                          the mesh at that rate or better)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/mesh/mesh_doc.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The corners of a wavy sheet of n x n quadrilaterals, row by row.
+Pt3D SheetPoint(int i, int j) {
+    return Pt3D(i, j, 0.25 * std::sin(0.3 * i) * std::cos(0.2 * j));
+}
+
+void BuildSheet(MeshClass& mesh, int n) {
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            mesh.AddTriOrQuad(SheetPoint(i, j), SheetPoint(i + 1, j), SheetPoint(i + 1, j + 1), SheetPoint(i, j + 1));
+}
+
+// The same floats the mesh stores, pushed into plain vectors.
+struct PlainMesh {
+    std::vector<float> vertices, normals;
+    std::vector<int32_t> indices;
+    void Triangle(const Pt3D& a, const Pt3D& b, const Pt3D& c) {
+        const auto base = static_cast<int32_t>(vertices.size() / 3);
+        Pt3D n = (b - a) ^ (c - a);
+        n.Normalize();
+        for (const Pt3D* p : {&a, &b, &c}) {
+            vertices.insert(vertices.end(), {static_cast<float>(p->x), static_cast<float>(p->y),
+                                             static_cast<float>(p->z)});
+            normals.insert(normals.end(),
+                           {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, -1, base, base + 1, base + 2, -1, 0});
+    }
+};
+
+constexpr int kSheet = 707;  // 707^2 quadrilaterals: 999,698 triangles
+
+void AddTriOrQuadVsVectors(benchmark::State& state) {
+    double ours = 0.0, reference = 0.0;
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        {
+            MeshClass mesh;
+            BuildSheet(mesh, kSheet);
+            triangles = mesh.FacetCount();
+            benchmark::DoNotOptimize(mesh.Facets().data());
+        }
+        ours += Seconds(start);
+        start = Clock::now();
+        {
+            PlainMesh plain;
+            for (int i = 0; i < kSheet; ++i) {
+                for (int j = 0; j < kSheet; ++j) {
+                    plain.Triangle(SheetPoint(i, j), SheetPoint(i + 1, j), SheetPoint(i + 1, j + 1));
+                    plain.Triangle(SheetPoint(i + 1, j + 1), SheetPoint(i, j + 1), SheetPoint(i, j));
+                }
+            }
+            benchmark::DoNotOptimize(plain.indices.data());
+        }
+        reference += Seconds(start);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["ours_ms"] = 1000.0 * ours / state.iterations();
+    state.counters["ref_ms"] = 1000.0 * reference / state.iterations();
+    state.counters["ratio"] = reference > 0.0 ? ours / reference : 0.0;
+}
+BENCHMARK(AddTriOrQuadVsVectors)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SmoothNormals(benchmark::State& state) {
+    const int facets = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(std::lround(std::sqrt(facets / 2.0)));
+    MeshClass sheet;
+    BuildSheet(sheet, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MeshClass mesh;
+        mesh.TakeArrays(std::vector<DPt3D>(sheet.Vertices()), std::vector<DPt3D>(sheet.Normals()),
+                        std::vector<MeshFacet>(sheet.Facets()));
+        state.ResumeTiming();
+        mesh.SmoothNormals(0, 20);
+        benchmark::DoNotOptimize(mesh.Normals().data());
+    }
+    state.counters["facets"] = sheet.FacetCount();
+    state.SetComplexityN(sheet.FacetCount());
+}
+BENCHMARK(SmoothNormals)->RangeMultiplier(2)->Range(12500, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A line-like entity as the document benchmark has it: two def points and a weight block.
+class BenchLine : public EntData {
+  public:
+    BenchLine() { SetType(ENT_LINE); }
+    int WriteData(FILE* s, signed char mode, int) override {
+        const long start = FIO_BeginBlock(s, mode);
+        FIO_WriteShort(s, mode, 1);
+        FIO_WriteDouble(s, mode, 1.0);
+        FIO_EndBlock(s, mode, start);
+        return ENT_READ_OK;
+    }
+    int ReadData(FILE* s, signed char mode) override {
+        if (FIO_ReadBlockLength(s, mode) == 0 || FIO_ReadShort(s, mode) != 1)
+            return ENT_READ_FAILED;
+        FIO_ReadDouble(s, mode);
+        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
+    }
+};
+
+void SaveOpen(benchmark::State& state, bool mesh) {
+    AppSettingsScope app;
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<BenchLine>(); }, {}});
+    mesh_RegisterDocumentKind();
+    auto document = std::make_unique<DocModel>();
+    DOC_BindDocument(document.get());
+    if (mesh) {
+        auto* m = new MeshClass();
+        BuildSheet(*m, kSheet);
+        document->model->Append(m);
+    } else {
+        for (int i = 0; i < 1000000; ++i) {
+            auto* line = new BenchLine();
+            const Pt3D pts[2] = {{double(i), 0.5, 0}, {i + 1.0, 2.25, 1}};
+            line->AssignPts(pts, 2);
+            document->model->Append(line);
+        }
+    }
+    const char* dir = std::getenv("TMPDIR");
+    FileSpec spec;
+    spec.SetPath(std::string(dir != nullptr ? dir : "/tmp") + "/torvex_mesh_bench_" + std::to_string(getpid()) +
+                 ".tx");
+    double save = 0.0, open = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        if (DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS) != 1)
+            state.SkipWithError("save failed");
+        save += Seconds(start);
+        start = Clock::now();
+        if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) != 1)
+            state.SkipWithError("open failed");
+        open += Seconds(start);
+    }
+    const double bytes = static_cast<double>(std::filesystem::file_size(spec.FullPath()));
+    std::remove(spec.FullPath().c_str());
+    state.counters["file_MB"] = bytes / 1e6;
+    state.counters["save_MB_per_s"] = bytes * state.iterations() / save / 1e6;
+    state.counters["open_MB_per_s"] = bytes * state.iterations() / open / 1e6;
+    DOC_BindDocument(nullptr);
+    DOC_ResetEntityKinds();
+}
+BENCHMARK_CAPTURE(SaveOpen, mesh, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(SaveOpen, lines, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
