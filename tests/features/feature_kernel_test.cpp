@@ -55,10 +55,10 @@ class RebuiltParents : public ::testing::Test {
 TEST_F(RebuiltParents, EdgesAreFoundAgainByTheirGeometry) {
     FakeFeatureSolid fillet(FEAT_SUBTYPE_FILLET_B);
     fillet.data.elements.emplace();
-    const tvk::Body& first = *parent.object.body;
-    for (int e = 0; e < first.edgeCount(); ++e) {
+    const tvk::BodyPtr first = parent.object.body;  // kept alive past the rebuilds
+    for (int e = 0; e < first->edgeCount(); ++e) {
         FeatureElement element;
-        element.primaryId = first.edgeId(e);
+        element.primaryId = first->edgeId(e);
         fillet.data.elements->push_back(element);
     }
     link_Add(&parent, &fillet, LINK_SOLID_FILLET, 0, LINK_STATE_NORMAL);
@@ -68,15 +68,15 @@ TEST_F(RebuiltParents, EdgesAreFoundAgainByTheirGeometry) {
     // An unchanged parent keeps every edge id.
     ASSERT_EQ(feat_ResolveRefs(&fillet), 1);
     for (int e = 0; e < 12; ++e)
-        EXPECT_EQ((*fillet.data.elements)[e].primaryId, first.edgeId(e));
+        EXPECT_EQ((*fillet.data.elements)[e].primaryId, first->edgeId(e));
 
     // The same block with new ids: each element now names the new edge in its place.
     Rebuild(Block({-1, -1, -1}, {1, 1, 1}));
-    const tvk::Body& second = *parent.object.body;
-    ASSERT_NE(second.edgeId(0), first.edgeId(0));
+    const tvk::BodyPtr second = parent.object.body;
+    ASSERT_NE(second->edgeId(0), first->edgeId(0));
     ASSERT_EQ(feat_ResolveRefs(&fillet), 1);
     for (int e = 0; e < 12; ++e)
-        EXPECT_EQ((*fillet.data.elements)[e].primaryId, second.edgeId(e)) << e;
+        EXPECT_EQ((*fillet.data.elements)[e].primaryId, second->edgeId(e)) << e;
 
     // A taller block: the vertical edges no longer match, and their stored ids are
     // gone; the fillet cannot be resolved and keeps the ids it had.

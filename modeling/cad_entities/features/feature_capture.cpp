@@ -74,45 +74,31 @@ int16_t feat_CaptureRefs(EntData* solid) {
         return 0;
     data->refs.reset();
     EntData* parent = nullptr;
-    switch (solid->IsSubType()) {
-        case FEAT_SUBTYPE_FILLET_A:
-        case FEAT_SUBTYPE_FILLET_B:
-        case FEAT_SUBTYPE_FILLET_C:
-        case FEAT_SUBTYPE_FILLET_D:
-        case FEAT_SUBTYPE_FILLET_E:
+    switch (feat_RefKind(solid->IsSubType())) {
+        case FeatRefKind::edges:
             if (feat_FirstParent(solid, LINK_SOLID_FILLET, &parent))
                 CaptureEdges(solid, parent, false);
             return 1;
-        case FEAT_SUBTYPE_TWO_SIDED_EDGES:
+        case FeatRefKind::twoSidedEdges:
             if (data->kind != FEAT_KIND_ALTERNATE)
                 return 1;
             if (!feat_FirstParent(solid, LINK_SOLID_FILLET, &parent))
                 return 0;
             CaptureEdges(solid, parent, true);
             return 1;
-        case FEAT_SUBTYPE_HOLE_A:
-        case FEAT_SUBTYPE_HOLE_B:
-        case FEAT_SUBTYPE_HOLE_C:
-        case FEAT_SUBTYPE_BOSS:
-        case FEAT_SUBTYPE_SKETCH:
+        case FeatRefKind::placement:
             if (feat_PlacementParent(solid, &parent))
                 feat_CaptureFaceRecord(solid, parent, data->faceId, data->u, data->v);
             return 1;
-        case FEAT_SUBTYPE_SHELL:
+        case FeatRefKind::shellFaces:
             if (feat_FirstParent(solid, LINK_SOLID_SHELL, &parent))
                 CaptureElementFaces(solid, parent, false);
             return 1;
-        case FEAT_SUBTYPE_ELEMENT_FACES_A:
-        case FEAT_SUBTYPE_ELEMENT_FACES_B:
-        case FEAT_SUBTYPE_ELEMENT_FACES_C:
-        case FEAT_SUBTYPE_ELEMENT_FACES_D:
+        case FeatRefKind::elementFaces:
             if (link_FindHistoryParent(solid, 1, &parent) && parent != nullptr)
                 CaptureElementFaces(solid, parent, true);
             return 1;
-        case FEAT_SUBTYPE_FACE_A:
-        case FEAT_SUBTYPE_REPLACE_FACE:
-        case FEAT_SUBTYPE_FACE_B:
-        case FEAT_SUBTYPE_FACE_C:
+        case FeatRefKind::faceIds:
             if (!link_FindHistoryParent(solid, 1, &parent) || parent == nullptr)
                 return 1;
             if (feat_CaptureFaceRecord(solid, parent, data->faceId, FEAT_FACE_MIDDLE, FEAT_FACE_MIDDLE) != 0 &&
@@ -121,9 +107,10 @@ int16_t feat_CaptureRefs(EntData* solid) {
                                        FEAT_FACE_MIDDLE, FEAT_FACE_MIDDLE);
             }
             return 1;
-        default:
+        case FeatRefKind::none:
             return 1;
     }
+    return 1;
 }
 
 int16_t feat_CaptureRefsOfList(kelList* list) {

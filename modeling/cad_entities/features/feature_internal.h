@@ -6,6 +6,18 @@
 
 class EntData;
 
+// What a feature solid keeps references to, by its subtype.
+enum class FeatRefKind {
+    none,           // no references
+    edges,          // fillets: an edge record per element
+    twoSidedEdges,  // 236: edge records of the alternate ids, for the alternate kind only
+    placement,      // holes, bosses, sketch features: the face they are placed on
+    shellFaces,     // shells: a face record per element
+    elementFaces,   // face operations: a face record per element
+    faceIds,        // face operations: the solid's face (and second face)
+};
+FeatRefKind feat_RefKind(uint8_t subType);
+
 // The first parent of the link kind; false when there is none.
 bool feat_FirstParent(EntData* solid, uint8_t linkType, EntData** parent);
 // The solid a hole, boss or sketch feature is placed on: the first hole or boss

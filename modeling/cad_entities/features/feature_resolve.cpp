@@ -169,7 +169,40 @@ int16_t ResolveFaceIds(EntData* solid) {
 
 }  // namespace
 
-// ---- parents ----------------------------------------------------------------------------
+// ---- kinds and parents -------------------------------------------------------------------
+
+FeatRefKind feat_RefKind(uint8_t subType) {
+    switch (subType) {
+        case FEAT_SUBTYPE_FILLET_A:
+        case FEAT_SUBTYPE_FILLET_B:
+        case FEAT_SUBTYPE_FILLET_C:
+        case FEAT_SUBTYPE_FILLET_D:
+        case FEAT_SUBTYPE_FILLET_E:
+            return FeatRefKind::edges;
+        case FEAT_SUBTYPE_TWO_SIDED_EDGES:
+            return FeatRefKind::twoSidedEdges;
+        case FEAT_SUBTYPE_HOLE_A:
+        case FEAT_SUBTYPE_HOLE_B:
+        case FEAT_SUBTYPE_HOLE_C:
+        case FEAT_SUBTYPE_BOSS:
+        case FEAT_SUBTYPE_SKETCH:
+            return FeatRefKind::placement;
+        case FEAT_SUBTYPE_SHELL:
+            return FeatRefKind::shellFaces;
+        case FEAT_SUBTYPE_ELEMENT_FACES_A:
+        case FEAT_SUBTYPE_ELEMENT_FACES_B:
+        case FEAT_SUBTYPE_ELEMENT_FACES_C:
+        case FEAT_SUBTYPE_ELEMENT_FACES_D:
+            return FeatRefKind::elementFaces;
+        case FEAT_SUBTYPE_FACE_A:
+        case FEAT_SUBTYPE_REPLACE_FACE:
+        case FEAT_SUBTYPE_FACE_B:
+        case FEAT_SUBTYPE_FACE_C:
+            return FeatRefKind::faceIds;
+        default:
+            return FeatRefKind::none;
+    }
+}
 
 bool feat_FirstParent(EntData* solid, uint8_t linkType, EntData** parent) {
     *parent = nullptr;
@@ -257,46 +290,32 @@ int16_t feat_ResolveRefs(EntData* solid) {
     if (data == nullptr)
         return 1;
     EntData* parent = nullptr;
-    switch (solid->IsSubType()) {
-        case FEAT_SUBTYPE_FILLET_A:
-        case FEAT_SUBTYPE_FILLET_B:
-        case FEAT_SUBTYPE_FILLET_C:
-        case FEAT_SUBTYPE_FILLET_D:
-        case FEAT_SUBTYPE_FILLET_E:
+    switch (feat_RefKind(solid->IsSubType())) {
+        case FeatRefKind::edges:
             feat_FirstParent(solid, LINK_SOLID_FILLET, &parent);
             return ResolveEdges(solid, parent, false);
-        case FEAT_SUBTYPE_TWO_SIDED_EDGES:
+        case FeatRefKind::twoSidedEdges:
             if (data->kind != FEAT_KIND_ALTERNATE)
                 return 1;
             feat_FirstParent(solid, LINK_SOLID_FILLET, &parent);
             return ResolveEdges(solid, parent, true);
-        case FEAT_SUBTYPE_HOLE_A:
-        case FEAT_SUBTYPE_HOLE_B:
-        case FEAT_SUBTYPE_HOLE_C:
-        case FEAT_SUBTYPE_BOSS:
-            feat_PlacementParent(solid, &parent);
-            return ResolvePlacement(solid, parent);
-        case FEAT_SUBTYPE_SKETCH:
-            if (!feat_PlacementParent(solid, &parent))
+        case FeatRefKind::placement:
+            // A sketch feature without its sketch has nothing to be placed on.
+            if (!feat_PlacementParent(solid, &parent) && solid->IsSubType(FEAT_SUBTYPE_SKETCH) != 0)
                 return 1;
             return ResolvePlacement(solid, parent);
-        case FEAT_SUBTYPE_SHELL:
+        case FeatRefKind::shellFaces:
             feat_FirstParent(solid, LINK_SOLID_SHELL, &parent);
             return ResolveShell(solid, parent);
-        case FEAT_SUBTYPE_ELEMENT_FACES_A:
-        case FEAT_SUBTYPE_ELEMENT_FACES_B:
-        case FEAT_SUBTYPE_ELEMENT_FACES_C:
-        case FEAT_SUBTYPE_ELEMENT_FACES_D:
+        case FeatRefKind::elementFaces:
             feat_FirstParent(solid, LINK_ALL, &parent);
             return ResolveElementFaces(solid, parent);
-        case FEAT_SUBTYPE_FACE_A:
-        case FEAT_SUBTYPE_REPLACE_FACE:
-        case FEAT_SUBTYPE_FACE_B:
-        case FEAT_SUBTYPE_FACE_C:
+        case FeatRefKind::faceIds:
             return ResolveFaceIds(solid);
-        default:
+        case FeatRefKind::none:
             return 1;
     }
+    return 1;
 }
 
 int16_t FeatureSolid_UpdateRefs(EntData* solid) {

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
+#include "modeling/math/bbox.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/undo/undo.h"
@@ -72,12 +73,24 @@ void TurnOver(FacetRec& f) {
 }
 
 void ExtendBox(const Pt3D& p, Pt3D* min, Pt3D* max) {
-    min->x = std::min(min->x, p.x);
-    min->y = std::min(min->y, p.y);
-    min->z = std::min(min->z, p.z);
-    max->x = std::max(max->x, p.x);
-    max->y = std::max(max->y, p.y);
-    max->z = std::max(max->z, p.z);
+    Pt3D_BoundingBox(&p, 1, 0, 0, min, max);
+}
+
+// An array of count floats from the points (count <= 0: nothing); with null
+// points the entries keep their values and new ones are zero.
+void SetFloats(std::vector<DPt3D>* array, const Pt3D* points, int32_t count) {
+    if (count <= 0)
+        return;
+    try {
+        array->resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        NoteOutOfMemory("MeshClass: no memory for the float points");
+        return;
+    }
+    if (points != nullptr) {
+        for (int32_t i = 0; i < count; ++i)
+            (*array)[static_cast<std::size_t>(i)] = ToFloat(points[i]);
+    }
 }
 
 }  // namespace
@@ -194,33 +207,11 @@ void MeshClass::FromNodes(const Pt3D* nodes, int count, const Pt3D* normal) {
 // ---- filling ----------------------------------------------------------------------------
 
 void MeshClass::SetFloatPoints(const Pt3D* points, int32_t count) {
-    if (count <= 0)
-        return;
-    try {
-        vertices_.resize(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        NoteOutOfMemory("MeshClass::SetFloatPoints");
-        return;
-    }
-    if (points != nullptr) {
-        for (int32_t i = 0; i < count; ++i)
-            vertices_[static_cast<std::size_t>(i)] = ToFloat(points[i]);
-    }
+    SetFloats(&vertices_, points, count);
 }
 
 void MeshClass::SetFloatNormals(const Pt3D* normals, int32_t count) {
-    if (count <= 0)
-        return;
-    try {
-        normals_.resize(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        NoteOutOfMemory("MeshClass::SetFloatNormals");
-        return;
-    }
-    if (normals != nullptr) {
-        for (int32_t i = 0; i < count; ++i)
-            normals_[static_cast<std::size_t>(i)] = ToFloat(normals[i]);
-    }
+    SetFloats(&normals_, normals, count);
 }
 
 bool MeshClass::SetFacets(const MeshFacet* records, int32_t count) {
