@@ -18,6 +18,9 @@ KernelObject* acis_Field(const EntData* entity, bool forWriting);
 // The text of a string id, or `fallback` when the language table has none.
 std::string acis_Text(uint32_t id, const char* fallback);
 
+// Text id of the message that kernel data in another modeller's SAT form is not read.
+constexpr uint32_t kTextSatNotRead = 5610;
+
 // The object that a transform or a copy made of `object`: the whole new body, or the
 // face, edge or vertex that continues the one named (empty when it is gone).
 KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result);

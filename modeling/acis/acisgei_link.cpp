@@ -17,7 +17,6 @@
 namespace {
 
 // Text shown when a SAT file is offered for import.
-constexpr uint32_t kTextSatNotRead = 5578;
 
 bool IsSolidOrSurface(const EntData* entity) {
     return entity != nullptr && (entity->Type() == ENT_SOLID || entity->Type() == ENT_ASURF);

@@ -24,7 +24,6 @@ namespace {
 SatTranslator* g_translator = nullptr;
 
 constexpr uint32_t kTextSatNotWritten = 5608;
-constexpr uint32_t kTextSatNotRead = 5578;
 constexpr double kInchUnits = 25.4;
 
 // Tells the user that no SAT translator exists (once per call that needed one).

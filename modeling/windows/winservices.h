@@ -85,7 +85,7 @@ class WinServices {
     virtual void SetGLWindow(HWND /*hwnd*/) {}
     // win_CreateDrawingWindow: opens a new drawing window and answers its index (-1 when none).
     virtual int16_t CreateDrawingWindow() { return -1; }
-    // Keeps a copy of a drawing window's document file specification, and puts
+    // Keeps a copy of a drawing window's document file spec (FileSpec), and puts
     // it back and rebuilds the title (win_FindWindow, FileSpec::CopyFrom, win_UpdateTitle).
     virtual void RememberWindowName(int16_t /*index*/) {}
     virtual void RestoreWindowName(int16_t /*index*/) {}
