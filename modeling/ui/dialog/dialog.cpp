@@ -385,6 +385,9 @@ void kelDialog::EndDialog(int16_t result) {
     result_ = result;
     if (inputSets_.GetCount() > 0)
         dlg_Services().SetLeaveToolFlag(1);
+    // An end that comes without a message of its own (a close box the window
+    // layer reports directly) must still wake a modal loop waiting for input.
+    PostMessage(nullptr, WM_NULL, 0, 0);
 }
 
 int16_t kelDialog::Close() {

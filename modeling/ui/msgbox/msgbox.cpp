@@ -1,0 +1,232 @@
+// The program's message box (see msgbox.h).
+#include "modeling/ui/msgbox/msgbox.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/control_services.h"
+#include "modeling/ui/controls/statics.h"
+
+namespace {
+
+constexpr const char* kSource = "ui\\MsgBoxDlg";
+// The layout's fixed measures.
+constexpr int16_t kGap = 5;
+constexpr int16_t kSideMargin = 2 * kGap;
+constexpr int16_t kIconWidth = 32;
+constexpr int16_t kButtonWidth = 75;
+constexpr int16_t kButtonHeight = 23;
+constexpr int16_t kCheckBoxHeight = 25;
+constexpr int16_t kLineHeight = 12;
+constexpr int16_t kMaxTextWidth = 800;
+constexpr int16_t kMaxTextHeight = 600;
+// Two buttons sit this far left and right of the middle one's place.
+constexpr int16_t kButtonShift = kButtonWidth / 2 + kGap;
+// Texts of the buttons, the check box and the default title.
+constexpr uint32_t kTextOk = 128;
+constexpr uint32_t kTextCancel = 129;
+constexpr uint32_t kTextNo = 2379;
+constexpr uint32_t kTextYes = 2380;
+constexpr uint32_t kTextDoNotShow = 5954;
+constexpr uint32_t kTextTitle = 752;
+// The title of last resort: a box without a title could not be told apart.
+constexpr const char* kProgramName = "Torvex";
+constexpr const char* kDoNotShow = "DoNotShow";
+constexpr const char* kDefaultAnswer = "DefaultAnswer";
+
+uint16_t ButtonSet(uint16_t boxCode) {
+    return boxCode & 0x7F;
+}
+
+bool HasTwoButtons(uint16_t boxCode) {
+    return ButtonSet(boxCode) == MSGBOX_OK_CANCEL || ButtonSet(boxCode) == MSGBOX_YES_NO;
+}
+
+int16_t Short(int32_t v) {
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+// ---- measures ----
+
+void msgbox_MeasureText(const char* text, int16_t* longest, int16_t* lines) {
+    int32_t count = 1;
+    int32_t longestLine = 0;
+    int32_t current = 0;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\n') {
+            longestLine = std::max(longestLine, current);
+            ++count;
+            current = 1;  // a later line counts the line feed before it
+        } else {
+            ++current;
+        }
+    }
+    longestLine = std::max(longestLine, current);
+    if (longest)
+        *longest = Short(std::min<int32_t>(longestLine, INT16_MAX));
+    if (lines)
+        *lines = Short(std::min<int32_t>(count, INT16_MAX));
+}
+
+MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox) {
+    int16_t longest = 0;
+    int16_t lines = 0;
+    msgbox_MeasureText(text, &longest, &lines);
+    MsgBoxLayout l;
+    const int32_t width = longest < 36 ? 200 : 5 * longest + 20;
+    l.textWidth = Short(std::min<int32_t>(width, kMaxTextWidth));
+    l.textHeight = Short(std::min<int32_t>((lines + 3) * kLineHeight, kMaxTextHeight));
+    l.buttonTop = Short(kGap + l.textHeight + 3 * kGap + (withCheckBox ? kGap + kCheckBoxHeight : 0));
+    l.boxWidth = Short(kSideMargin + kIconWidth + kGap + l.textWidth + kSideMargin);
+    l.boxHeight = Short(l.buttonTop + kButtonHeight + kGap);
+    l.centre = Short(l.boxWidth / 2);
+    return l;
+}
+
+kelRect MsgBoxLayout::Box() const {
+    return kelRect(0, 0, boxWidth, boxHeight);
+}
+
+kelRect MsgBoxLayout::Message() const {
+    const int16_t top = kGap + 2 * kGap;
+    return kelRect(kSideMargin, top, Short(boxWidth - kSideMargin), Short(top + textHeight));
+}
+
+kelRect MsgBoxLayout::CheckBox() const {
+    const int16_t top = Short(Message().bottom + kGap);
+    return kelRect(kSideMargin, top, Short(boxWidth - kSideMargin), Short(top + kCheckBoxHeight));
+}
+
+kelRect MsgBoxLayout::Button(bool first, bool twoButtons) const {
+    kelRect r(Short(centre - 37), buttonTop, Short(centre + 38), Short(buttonTop + kButtonHeight));
+    if (twoButtons)
+        r.Offset(first ? Short(-kButtonShift) : kButtonShift, 0);
+    return r;
+}
+
+// ---- the box ----
+
+kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const char* title, uint16_t boxCode,
+                                     bool withCheckBox, int32_t helpValue, uint32_t flags)
+    : kelDialog(parent, 100, title ? title : "", msgbox_Layout(text, withCheckBox).Box(), flags, helpValue,
+                "MessageBox"),
+      text_(text ? text : ""),
+      title_(title ? title : ""),
+      hasTitle_(title != nullptr),
+      boxCode_(boxCode),
+      withCheckBox_(withCheckBox),
+      layout_(msgbox_Layout(text, withCheckBox)) {
+    AddControl(new kelTextControl(this, MSGBOX_ID_TEXT, 0, "Put your text here", layout_.Message()));
+    if (withCheckBox_)
+        AddControl(new kelCheckBtnControl(this, MSGBOX_ID_CHECK, 0, ctl_Text(kTextDoNotShow).c_str(),
+                                          layout_.CheckBox(), nullptr));
+    const bool two = HasTwoButtons(boxCode_);
+    const bool secondDefault = (boxCode_ & MSGBOX_SECOND_DEFAULT) != 0;
+    const bool yesNo = ButtonSet(boxCode_) == MSGBOX_YES_NO;
+    AddControl(new kelPushBtnControl(this, KEL_ID_OK, secondDefault ? 0 : 1,
+                                     ctl_Text(yesNo ? kTextYes : kTextOk).c_str(), layout_.Button(true, two)));
+    if (two)
+        AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, secondDefault ? 1 : 0,
+                                         ctl_Text(yesNo ? kTextNo : kTextCancel).c_str(),
+                                         layout_.Button(false, true)));
+}
+
+kelMessageBoxDlgC::~kelMessageBoxDlgC() = default;
+
+bool kelMessageBoxDlgC::IsDoNotShowTicked() {
+    if (!withCheckBox_)
+        return false;
+    auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(MSGBOX_ID_CHECK));
+    return box && box->IsChecked();
+}
+
+void kelMessageBoxDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
+    if (!event)
+        return;
+    if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
+        if (!hasTitle_)
+            title_ = ctl_Text(kTextTitle);
+        if (title_.empty())
+            title_ = kProgramName;
+        CenterOn(nullptr);
+        SetTitle(title_.c_str());
+        if (!SetItemText(MSGBOX_ID_TEXT, text_.c_str()) || text_.empty())
+            EndDialog(0);
+        return;
+    }
+    if (event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED &&
+        (controlId == KEL_ID_OK || controlId == KEL_ID_CANCEL)) {
+        EndDialog(controlId == KEL_ID_OK ? 1 : 0);
+        event->result = 1;
+    }
+}
+
+// ---- entry points ----
+
+namespace {
+
+int16_t RunBox(const char* text, const char* title, uint16_t boxCode, bool withCheckBox, bool* ticked) {
+    kelMessageBoxDlgC box(nullptr, text, title, boxCode, withCheckBox, 0, DLG_MODAL);
+    const int16_t result = box.DoModal() != 0 ? 1 : 0;
+    if (ticked)
+        *ticked = box.IsDoNotShowTicked();
+    return result;
+}
+
+}  // namespace
+
+bool msgbox_Show(int16_t kind, const char* text, const char* title) {
+    if (globals && globals->InGLFrame) {
+        // A message loop inside a drawing pass would draw into the pass.
+        std::string note = std::string("Not shown while drawing: ") + (title ? title : "") + ": " + (text ? text : "");
+        LOGGER_Warning(note.c_str(), kSource, __LINE__);
+        return false;
+    }
+    uint16_t boxCode = 0x301;
+    if (kind == 2)
+        boxCode = 0x100 | MSGBOX_YES_NO;
+    else if (kind == 4)
+        boxCode = 0x200 | MSGBOX_YES_NO;
+    return msgbox_Run(text, title, boxCode) != 0;
+}
+
+int16_t msgbox_Run(const char* text, const char* title, uint16_t boxCode) {
+    if (!text)
+        return 0;
+    return RunBox(text, title, boxCode, false, nullptr);
+}
+
+std::string msgbox_SettingsFile() {
+    return FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_MESSAGEBOX);
+}
+
+int16_t msgbox_RunRemembered(const char* text, const char* title, uint16_t boxCode, const char* key) {
+    const char* section = key ? key : "";
+    {
+        IniFile settings(msgbox_SettingsFile(), false);
+        if (settings.GetBool(section, kDoNotShow, false)) {
+            // A silenced notice was acknowledged; a silenced question keeps its answer.
+            if (!HasTwoButtons(boxCode))
+                return 1;
+            return settings.GetBool(section, kDefaultAnswer, false) ? 1 : 0;
+        }
+    }
+    if (!text)
+        return 0;
+    bool ticked = false;
+    const int16_t result = RunBox(text, title, boxCode, true, &ticked);
+    if (ticked && *section) {
+        IniFile settings(msgbox_SettingsFile(), true);
+        settings.WriteBool(section, kDoNotShow, true);
+        settings.WriteBool(section, kDefaultAnswer, result != 0);
+    }
+    return result;
+}
