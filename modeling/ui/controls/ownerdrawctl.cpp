@@ -69,8 +69,9 @@ kelOwnerDrawControl::~kelOwnerDrawControl() {
 int16_t kelOwnerDrawControl::OnGetRect(kelRect* rect, int16_t) {
     if (!rect)
         return 0;
-    rect->right = static_cast<int16_t>(rect->left + viewWidth_ - 1);
-    rect->bottom = static_cast<int16_t>(rect->top + viewHeight_ - 1);
+    // One past the last pixel, as every rectangle GetRect reports.
+    rect->right = static_cast<int16_t>(rect->left + viewWidth_);
+    rect->bottom = static_cast<int16_t>(rect->top + viewHeight_);
     return 1;
 }
 
@@ -329,6 +330,8 @@ bool kelOwnerDrawControl::UpdateScrollBars(bool recompute) {
     kelRect view;
     if (!GetRect(&view, 1))
         return false;
+    view.right = static_cast<int16_t>(view.right - 1);
+    view.bottom = static_cast<int16_t>(view.bottom - 1);
     const bool vWasVisible = vBar_ && vBar_->IsVisible();
     const bool hWasVisible = hBar_ && hBar_->IsVisible();
     const bool visible = IsVisible() != 0;

@@ -63,6 +63,7 @@ class kelOwnerDrawControl : public kelControl {
     ~kelOwnerDrawControl() override;
 
     // ---- geometry hooks: the control's rectangle is the whole view ----
+    // Right and bottom one past the view's last pixel.
     int16_t OnGetRect(kelRect* rect, int16_t mapped) override;
     // The new size becomes the view size; the window gets it less the bars.
     int16_t OnBeforeSetRect(kelRect* rect, int16_t mode, int16_t dialogClient) override;

@@ -150,7 +150,7 @@ TEST_F(OwnerDrawTest, BarsSitOutsideTheWindowAndScrollIt) {
     EXPECT_EQ(h.top, 394);
     EXPECT_EQ(h.bottom, 410);
     kelRect whole;
-    view->GetRect(&whole, 1);
+    ASSERT_TRUE(dialog_->GetItemRect(1, &whole));
     EXPECT_EQ(whole, kelRect(10, 10, 209, 409)) << "the control's rectangle is the whole view";
     uint16_t low = 0, high = 0;
     ASSERT_TRUE(vBar->GetRange(&low, &high));
