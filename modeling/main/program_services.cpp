@@ -4,6 +4,7 @@
 #include "modeling/main/program_services.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/calc.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/appsettings_entservices.h"
@@ -42,6 +44,7 @@
 #include "modeling/display/view/view_section.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/filedialogs/filedlg_services.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
@@ -87,6 +90,8 @@
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/dialogmacro/dialog_macro.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undo_layer_hooks.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/nativemenu.h"
@@ -136,6 +141,11 @@ class ProgramLinkServices : public LinkServices {
     // a body borrows one from its chain.
     bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
     void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
+    // Messages and questions are the shell's, which are the program's message box.
+    void ShowMessage(int textId, int titleId) override { app_MessageBox(1, GetText(textId), GetText(titleId)); }
+    bool AskYesNo(int textId1, int textId2, int titleId) override {
+        return app_MessageBox(2, GetText(textId1) + "\n" + GetText(textId2), GetText(titleId));
+    }
 };
 
 ProgramLinkServices g_linkServices;
@@ -412,6 +422,10 @@ class ProgramCPServices : public CPServices {
         Pt3D start = first;
         gl_PointRow(count, &start, step.x, step.y, step.z);
     }
+    // The work plane's messages and questions: the shell's message box.
+    int msgbox_Show(int kind, const char* text, const char* title) override {
+        return app_MessageBox(kind == 2 ? 2 : 1, text ? text : "", title ? title : "") ? 1 : 0;
+    }
 };
 
 ProgramCPServices g_cpServices;
@@ -529,7 +543,8 @@ class ProgramWinServices : public WinServices {
 ProgramWinServices g_winServices;
 
 // What dialogs ask of the shell: its leave-current-tool flag. Raising it
-// also wakes a loop that waits in the event getter.
+// also wakes a loop that waits in the event getter. Dialogs apply their macro
+// files at their start and offer the dump menu when the dump is on.
 class ProgramDialogServices : public DialogServices {
   public:
     int16_t LeaveToolFlag() override { return gLeaveTool; }
@@ -539,6 +554,10 @@ class ProgramDialogServices : public DialogServices {
         else
             gLeaveTool = static_cast<uint8_t>(value);
     }
+    bool DialogDumpIsOn() override { return dlgmacro_DumpIsOn(); }
+    void ShowDumpMenu(kelDialog* dialog, int16_t x, int16_t y) override { dlgmacro_ShowMenu(dialog, x, y); }
+    void ApplyMacro(kelDialog* dialog) override { dlgmacro_Apply(dialog); }
+    void DumpDialog(kelDialog* dialog) override { dlgmacro_Dump(dialog); }
 };
 
 ProgramDialogServices g_dialogServices;
@@ -676,6 +695,11 @@ class ProgramShellServices : public ShellServices {
         return globals != nullptr && win_CloseDrawingWindow(globals->CurDrawWindow);
     }
     void CloseAllDrawingWindows() override { win_CloseAllDrawingWindows(); }
+    // Messages the user may silence: the program's message box with its check box.
+    int RememberedMessage(const std::string& name, const std::string& text, const std::string& title,
+                          int buttons) override {
+        return msgbox_RunRemembered(text.c_str(), title.c_str(), static_cast<uint16_t>(buttons), name.c_str());
+    }
     std::optional<std::string> CurrentWindowTitle() override {
         TableWindowRecord* record = nullptr;
         if (!win_GetCurrentWindow(&record))
@@ -824,6 +848,27 @@ class ProgramInputServices : public InputServices {
 
 ProgramInputServices g_inputServices;
 
+// The program's message box behind the shell's: kind 2 asks yes or no, every
+// other kind informs.
+bool ProgramMessageBox(int kind, const std::string& text, const std::string& title) {
+    return msgbox_Show(static_cast<int16_t>(kind == 2 ? 2 : 1), text.c_str(), title.c_str());
+}
+
+// The file dialogs' alerts (1 information, 2 OK and Cancel, 4 Yes and No) in
+// the program's message box, answered as the system's box answers.
+short FileDialogMessageBox(short kind, const std::string& first, const std::string& second) {
+    const std::string text = second.empty() ? first : first + "\n\n" + second;
+    if (kind == 2)
+        return msgbox_Run(text.c_str(), nullptr, 0x102) ? IDOK : IDCANCEL;
+    if (kind == 4)
+        return msgbox_Show(4, text.c_str(), nullptr) ? IDYES : IDNO;
+    msgbox_Show(kind, text.c_str(), nullptr);
+    return IDOK;
+}
+
+// The known-files layer's message box, kept to be given back at removal.
+std::function<void(const std::string&, const std::string&, int)> g_previousFileMessageBox;
+
 }  // namespace
 
 void program_InstallServices() {
@@ -888,6 +933,15 @@ void program_InstallServices() {
     win_SetCollapseOthersHook(DLG_CollapseOthers);
     dlg_SetServices(&g_dialogServices);
     win_SetPasteServices(&g_pasteServices);
+    // Every message box of the program is the toolkit's: the shell's, the file
+    // dialogs' alerts and the known-files layer's.
+    app_SetMessageBoxHandler(ProgramMessageBox);
+    FILEDLG_SetServices(FileDialogServices{FileDialogMessageBox});
+    FileManagerServices files;
+    files.messageBox = [](const std::string& text, const std::string& title, int code) {
+        msgbox_Run(text.c_str(), title.c_str(), static_cast<uint16_t>(code));
+    };
+    g_previousFileMessageBox = FILE_SetServices(files).messageBox;
     // The application shell and the view module's host.
     shell_SetServices(&g_shellServices);
     view_SetHost(&g_viewHost);
@@ -914,6 +968,13 @@ void program_RemoveServices() {
     view_SetHost(nullptr);
     shell_SetServices(nullptr);
     win_SetPasteServices(nullptr);
+    if (g_previousFileMessageBox) {
+        FileManagerServices files;
+        files.messageBox = g_previousFileMessageBox;
+        FILE_SetServices(files);
+    }
+    FILEDLG_SetServices(FileDialogServices{});
+    app_SetMessageBoxHandler(nullptr);
     dlg_SetServices(nullptr);
     win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);

@@ -16,6 +16,7 @@ constexpr const char* kSource = "KEL-MAIN";
 // Task-modal and above every window, as the program's alerts are.
 constexpr UINT kTaskModal = 0x2000;
 constexpr UINT kTopmost = 0x40000;
+AppMessageBoxHandler gMessageBox = nullptr;
 
 // Nothing is shown while the program asks for quiet, or where there is no
 // user interface to show it in (a program without a widget application).
@@ -37,9 +38,15 @@ std::string app_Text(uint32_t id) {
     return copy;
 }
 
+void app_SetMessageBoxHandler(AppMessageBoxHandler handler) {
+    gMessageBox = handler;
+}
+
 bool app_MessageBox(int kind, const std::string& text, const std::string& title) {
     if (Quiet(text, title))
         return false;
+    if (gMessageBox)
+        return gMessageBox(kind, text, title);
     if (kind == 2)
         return MessageBox(nullptr, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
     MessageBox(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);

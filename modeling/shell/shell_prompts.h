@@ -26,6 +26,10 @@ std::string app_Text(uint32_t id);
 // msgbox_Show: kind 1 shows a message (OK); kind 2 asks yes or no and answers
 // true for yes. False when nothing was shown.
 bool app_MessageBox(int kind, const std::string& text, const std::string& title);
+// The program's own message box, which the dialog toolkit provides; until one
+// is installed (null), app_MessageBox shows the window layer's.
+using AppMessageBoxHandler = bool (*)(int kind, const std::string& text, const std::string& title);
+void app_SetMessageBoxHandler(AppMessageBoxHandler handler);
 // The alert of the start-up before the string table exists.
 void app_StartupAlert(const std::string& text, const std::string& caption);
 // The save prompt: string 3988, a blank and the document's name (the whole

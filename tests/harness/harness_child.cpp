@@ -1,8 +1,9 @@
 // The program as the harness runs it: the real entry (its own QApplication,
 // the program's wiring, start-up, main loop and shut-down) with a test set-up
 // around it, taken from the environment the runner gives (harness_protocol.h):
-//   - message boxes are answered at once (No to questions, Cancel to OK/Cancel)
-//     and reported; the save dialog answers a file of the run's folder;
+//   - message boxes (the system's and the program's own) are answered at once
+//     (No to questions, Cancel to OK/Cancel) and reported; the save dialog
+//     answers a file of the run's folder;
 //   - the font list is pinned, the frame and the drawing window get fixed sizes;
 //   - the two-point test tool is registered, and made current when asked;
 //   - from the end of start-up a journal plays with no delay, or one is
@@ -48,6 +49,7 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"
@@ -171,6 +173,13 @@ int AnswerMessageBox(HWND, const char* text, const char* caption, UINT type) {
         case MB_OKCANCEL: return IDCANCEL;
         default: return IDOK;
     }
+}
+
+// The program's own message box, answered in the same way.
+int16_t AnswerProgramBox(const char* text, const char* title, uint16_t boxCode) {
+    Report(HARNESS_REPORT_MESSAGE, std::string(title ? title : "") + " | " + (text ? text : ""));
+    const uint16_t buttons = boxCode & 0x7F;
+    return buttons == MSGBOX_OK_CANCEL || buttons == MSGBOX_YES_NO ? 0 : 1;
 }
 
 bool SaveDialog(const std::string&, short, FileSpec* chosen) {
@@ -474,6 +483,7 @@ int main(int argc, char** argv) {
     font_SetFamilySource(PinnedFonts);
     program_InstallServices();
     win_SetMessageBoxHandler(AnswerMessageBox);
+    msgbox_SetAnswerHook(AnswerProgramBox);
     DocServices doc = DOC_Services();
     doc.saveDialog = SaveDialog;
     DOC_SetServices(doc);
@@ -487,6 +497,7 @@ int main(int argc, char** argv) {
     harness_UnregisterTools();
     app_SetMenuHandler(HARNESS_MENU, MenuHandler());
     Journal::SetBackend(nullptr);
+    msgbox_SetAnswerHook(nullptr);
     win_SetMessageBoxHandler(nullptr);
     program_RemoveServices();
     Report(HARNESS_REPORT_EVENTS, std::to_string(gEvents.load()));

@@ -31,9 +31,9 @@ int16_t HearCommand(int16_t menu, int16_t item, int16_t flag) {
 }
 
 std::vector<std::string> gBoxes;
-int AnswerBox(HWND, const char* text, const char* title, UINT) {
-    gBoxes.push_back(std::string(text ? text : "") + " / " + (title ? title : ""));
-    return 1;
+bool AnswerBox(int, const std::string& text, const std::string& title) {
+    gBoxes.push_back(text + " / " + title);
+    return true;
 }
 
 TEST(ProgramServices, TheMenuBarsAreBuiltAndTheirRowsReachTheDispatcher) {
@@ -57,11 +57,12 @@ TEST(ProgramServices, TheMenuBarsAreBuiltAndTheirRowsReachTheDispatcher) {
     gMainMenuBar->Invoke(kel_CommandId(MENUID_WINDOW, 123));
     EXPECT_EQ(gHeard, (std::vector<std::string>{"131 13", "138 123"}));
 
-    win_SetMessageBoxHandler(AnswerBox);
+    // The shell's message box, scripted.
+    app_SetMessageBoxHandler(AnswerBox);
     gMainMenuBar->Invoke(kel_CommandId(MENUID_MOVIE, 1));
     EXPECT_EQ(gBoxes, (std::vector<std::string>{app_Text(MENUID_TEXT_NO_MOVIE_LIBRARY) + " / " +
                                                 app_Text(MENUID_TEXT_MOVIE)}));
-    win_SetMessageBoxHandler(nullptr);
+    app_SetMessageBoxHandler(nullptr);
 
     globals->SetMenuCommandHook(nullptr);
     shell_Services().MenuBarDelete();

@@ -16,7 +16,9 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winservices.h"
+#include "platform/win/winapp.h"
 #include "tests/support/qt_app.h"
+#include "tests/ui/msgbox/box_answerer.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ class ProgramShell : public ::testing::Test {
   protected:
     void SetUp() override {
         torvex::test::QtApp();
+        qwin_Init();
+        win_RegisterDialogClasses();
         program_InstallServices();
         win_SetMessageBoxHandler(Box);
         gBoxes.clear();
@@ -55,16 +59,22 @@ TEST_F(ProgramShell, DocumentQuestionsAreTheShellsBoxes) {
     ASSERT_EQ(gBoxes.size(), 3u);
     EXPECT_EQ(gBoxes[0].substr(0, 7), "Torvex|");
     EXPECT_NE(gBoxes[0].find("Bracket.tx ?"), std::string::npos);
-    EXPECT_TRUE(DOC_Services().askYesNo("Replace?", "Title"));
+    {
+        // Questions are the program's own message box.
+        torvex::test::BoxAnswerer yes(KEL_ID_OK);
+        EXPECT_TRUE(DOC_Services().askYesNo("Replace?", "Title"));
+        EXPECT_EQ(yes.Seen(), std::vector<std::string>{"Title|Replace?"});
+    }
     gAnswer = IDOK;
     EXPECT_TRUE(DOC_Services().confirm("Go on?"));
-    EXPECT_EQ(gBoxes.size(), 5u);
+    EXPECT_EQ(gBoxes.size(), 4u);
 
     // While the program is quiet nothing is shown and nothing is saved.
     AppSettingsScope state;
     globals->Quiet = 1;
     EXPECT_EQ(DOC_Services().askSaveChanges(spec), DocSaveAnswer::No);
-    EXPECT_EQ(gBoxes.size(), 5u);
+    EXPECT_FALSE(DOC_Services().askYesNo("Replace?", "Title"));
+    EXPECT_EQ(gBoxes.size(), 4u);
 }
 
 TEST_F(ProgramShell, WindowLayerAndViewsReachTheShell) {

@@ -294,10 +294,8 @@ bool dlgmacro_Apply(kelDialog* dialog) {
     return true;
 }
 
-bool dlgmacro_DumpIsOn(kelDialog* dialog) {
-    if (!dialog)
-        return false;
-    IniFile ini(dialog->GetIniFileName(nullptr, 0), false);
+bool dlgmacro_DumpIsOn() {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
     return ini.GetBool("Localization", "DialogDumpIsOn", false);
 }
 

@@ -33,7 +33,7 @@ bool dlgmacro_Dump(kelDialog* dialog);
 // Applies the macro file when there is one; true when it was applied.
 bool dlgmacro_Apply(kelDialog* dialog);
 // "Localization" / "DialogDumpIsOn" of the dialog settings file (false by default).
-bool dlgmacro_DumpIsOn(kelDialog* dialog);
+bool dlgmacro_DumpIsOn();
 // The dump menu at a screen point: item 3 dumps, item 4 applies; the dialog
 // is disabled meanwhile.
 void dlgmacro_ShowMenu(kelDialog* dialog, int16_t x, int16_t y);

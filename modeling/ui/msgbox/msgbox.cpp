@@ -12,6 +12,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/windows/wintable.h"
 
 namespace {
 
@@ -173,8 +174,18 @@ void kelMessageBoxDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
 
 namespace {
 
+MsgBoxAnswerHook gAnswerHook = nullptr;
+
 int16_t RunBox(const char* text, const char* title, uint16_t boxCode, bool withCheckBox, bool* ticked) {
-    kelMessageBoxDlgC box(nullptr, text, title, boxCode, withCheckBox, 0, DLG_MODAL);
+    if (gAnswerHook) {
+        if (ticked)
+            *ticked = false;
+        return gAnswerHook(text, title, boxCode) != 0 ? 1 : 0;
+    }
+    // The frame owns the box; before the frame exists (or once it is gone) the
+    // box stands alone rather than not being shown at all.
+    const uint32_t flags = DLG_MODAL | (win_FrameWindow() ? 0u : DLG_NO_OWNER);
+    kelMessageBoxDlgC box(nullptr, text, title, boxCode, withCheckBox, 0, flags);
     const int16_t result = box.DoModal() != 0 ? 1 : 0;
     if (ticked)
         *ticked = box.IsDoNotShowTicked();
@@ -202,6 +213,10 @@ int16_t msgbox_Run(const char* text, const char* title, uint16_t boxCode) {
     if (!text)
         return 0;
     return RunBox(text, title, boxCode, false, nullptr);
+}
+
+void msgbox_SetAnswerHook(MsgBoxAnswerHook hook) {
+    gAnswerHook = hook;
 }
 
 std::string msgbox_SettingsFile() {

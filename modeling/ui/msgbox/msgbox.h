@@ -93,3 +93,9 @@ int16_t msgbox_Run(const char* text, const char* title, uint16_t boxCode);
 int16_t msgbox_RunRemembered(const char* text, const char* title, uint16_t boxCode, const char* key);
 // The settings file of the remembered answers.
 std::string msgbox_SettingsFile();
+
+// A scripted answer in place of the box (runs driven by a script, tests): with
+// a hook installed no box is shown and the hook's answer (1 the first button,
+// 0 the second) is taken. Null shows boxes again.
+using MsgBoxAnswerHook = int16_t (*)(const char* text, const char* title, uint16_t boxCode);
+void msgbox_SetAnswerHook(MsgBoxAnswerHook hook);

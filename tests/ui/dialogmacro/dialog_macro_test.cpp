@@ -230,12 +230,12 @@ TEST_F(DialogMacroTest, DumpMenuAnsweredFromAJournal) {
     auto d = MakeDialog("Menu");
     d->DoModal();
     Drain();
-    EXPECT_FALSE(dlgmacro_DumpIsOn(d.get()));
+    EXPECT_FALSE(dlgmacro_DumpIsOn());
     {
-        IniFile settings(d->GetIniFileName(nullptr, 0), true);
+        IniFile settings(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true);
         settings.WriteBool("Localization", "DialogDumpIsOn", true);
     }
-    EXPECT_TRUE(dlgmacro_DumpIsOn(d.get()));
+    EXPECT_TRUE(dlgmacro_DumpIsOn());
 
     JournalEvent choice;
     choice.lParam = JOURNAL_MENU_COMMAND;
@@ -245,8 +245,6 @@ TEST_F(DialogMacroTest, DumpMenuAnsweredFromAJournal) {
     journal_MemoryRecorder().Stop();
     EXPECT_TRUE(FILE_Exists(dlgmacro_FilePath(d.get(), "_Dump")));
     EXPECT_TRUE(IsWindowEnabled(d->GetHwnd())) << "enabled again";
-    IniFile settings(d->GetIniFileName(nullptr, 0), true);
-    settings.DeleteSection("Localization");
 }
 
 }  // namespace
