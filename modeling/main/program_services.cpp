@@ -89,6 +89,7 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
+#include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/dialogmacro/dialog_macro.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -788,6 +789,10 @@ class ProgramViewHost : public ViewHost {
     bool LeaveCurrentTool() const override { return gLeaveTool != 0; }
     int MessageBox(int kind, const char* text, const char* title) override {
         return app_MessageBox(kind, text ? text : "", title ? title : "") ? 1 : 0;
+    }
+    // The toolkit's value prompt (its prompt itself comes with the general dialogs).
+    bool PromptValue(const char* prompt, double* value, double low, double high) override {
+        return input_PromptValue(prompt, low, high, value) != 0;
     }
     void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
         shell_Services().MenuCheck(menu, item, checked);

@@ -1,9 +1,9 @@
 // The program's wiring puts the toolkit's message box behind every message
 // box stand-in (the shell's, the document code's, the kernel's alerts, the
 // link code's and the work plane's questions, the file dialogs' alerts, the
-// known-files layer's errors, the shell's remembered messages), and the
-// dialog dump and macro files behind the dialogs' services: answers come from
-// clicks through the event getter.
+// known-files layer's errors, the shell's remembered messages), the dialog
+// dump and macro files behind the dialogs' services, and the toolkit's value
+// prompt behind the views': answers come from clicks through the event getter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +14,14 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/display/view/view_host.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/filedialogs/filedlg_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialogmacro/dialog_macro.h"
@@ -110,6 +112,26 @@ TEST_F(ProgramMessageBoxes, DialogsApplyTheirMacroFilesAndOfferTheDump) {
     dialog.Dump();
     EXPECT_TRUE(FILE_Exists(dlgmacro_FilePath(&dialog, "_Dump")));
     dialog.Close();
+}
+
+// A value prompt that answers 2.5.
+class PromptServices : public ControlServices {
+  public:
+    bool PromptValue(const char*, double* value) override {
+        *value = 2.5;
+        return true;
+    }
+    bool MouseStillDown() override { return false; }
+};
+
+TEST_F(ProgramMessageBoxes, TheViewsValuePromptIsTheToolkits) {
+    PromptServices prompt;
+    ctl_SetServices(&prompt);
+    double value = 0;
+    EXPECT_TRUE(view_Host().PromptValue("Zoom factor", &value, 0.0, 1000.0));
+    EXPECT_EQ(value, 2.5);
+    ctl_SetServices(nullptr);
+    EXPECT_FALSE(view_Host().PromptValue("Zoom factor", &value, 0.0, 1000.0)) << "no prompt yet";
 }
 
 }  // namespace

@@ -98,13 +98,7 @@ void kelFloatControl::StoreFormat(uint8_t decimals, uint8_t width) {
         width_ = width;
 }
 
-bool kelFloatControl::SetDisplayValue(double value, uint8_t decimals, uint8_t width) {
-    StoreFormat(decimals, width);
-    int16_t shown = 0;
-    if (isAngle_ && !DecimalAngles())
-        shown = SetLength(value, angleFormat_);
-    else
-        shown = SetDouble(value, decimals_, width_);
+bool kelFloatControl::Shown(int16_t shown, double value) {
     if (!shown)
         return false;
     mixed_ = 0;
@@ -112,18 +106,17 @@ bool kelFloatControl::SetDisplayValue(double value, uint8_t decimals, uint8_t wi
     return true;
 }
 
+bool kelFloatControl::SetDisplayValue(double value, uint8_t decimals, uint8_t width) {
+    StoreFormat(decimals, width);
+    const bool dms = isAngle_ && !DecimalAngles();
+    return Shown(dms ? SetLength(value, angleFormat_) : SetDouble(value, decimals_, width_), value);
+}
+
 bool kelFloatControl::SetDisplayValueFloat(float value, uint8_t decimals, uint8_t width) {
     StoreFormat(decimals, width);
-    int16_t shown = 0;
-    if (isAngle_ && !DecimalAngles())
-        shown = SetFloatLength(value, angleFormat_);
-    else
-        shown = SetFloat(value, decimals_, width_);
-    if (!shown)
-        return false;
-    mixed_ = 0;
-    current_ = static_cast<double>(value);
-    return true;
+    const bool dms = isAngle_ && !DecimalAngles();
+    return Shown(dms ? SetFloatLength(value, angleFormat_) : SetFloat(value, decimals_, width_),
+                 static_cast<double>(value));
 }
 
 void kelFloatControl::SetValue(double value) {
@@ -140,12 +133,8 @@ void kelFloatControl::SetValueFloat(float value) {
     SetDisplayValueFloat(value, kKeep, kKeep);
 }
 
-bool kelFloatControl::AddValue(double value) {
-    if (count_ == 0) {
-        SetValue(value);
-        return mixed_ != 0;
-    }
-    if (!mixed_ && NUM_Differ8(value, current_))
+bool kelFloatControl::CountValue(bool differs) {
+    if (differs)
         mixed_ = 1;
     if (mixed_)
         given_ = current_ = DBL_MAX;
@@ -154,18 +143,21 @@ bool kelFloatControl::AddValue(double value) {
     return mixed_ != 0;
 }
 
+bool kelFloatControl::AddValue(double value) {
+    if (count_ == 0) {
+        SetValue(value);
+        return mixed_ != 0;
+    }
+    return CountValue(!mixed_ && NUM_Differ8(value, current_));
+}
+
 bool kelFloatControl::AddValueFloat(float value) {
     if (count_ == 0) {
         SetValueFloat(value);
         return mixed_ != 0;
     }
-    if (!mixed_ && NUM_DifferF4(value, static_cast<float>(current_)))
-        mixed_ = 1;
-    if (mixed_)
-        given_ = current_ = DBL_MAX;
-    ++count_;
-    Redisplay();
-    return mixed_ != 0;
+    // Compared in float precision (current_ is a float's value while not mixed).
+    return CountValue(!mixed_ && NUM_DifferF4(value, static_cast<float>(current_)));
 }
 
 bool kelFloatControl::GetChangedValue(double* value) const {

@@ -116,6 +116,10 @@ class kelFloatControl : public kelEditControl {
 
   private:
     void StoreFormat(uint8_t decimals, uint8_t width);
+    // After a display: a shown value is the current one and not mixed.
+    bool Shown(int16_t shown, double value);
+    // One more value; differs makes the field mixed. Answers the mixed flag.
+    bool CountValue(bool differs);
     // Whether angles are shown as decimal numbers.
     static bool DecimalAngles();
 

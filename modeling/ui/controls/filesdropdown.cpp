@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "modeling/base/folder.h"
 #include "modeling/base/filemgr_lists.h"
@@ -31,12 +32,18 @@ bool gBusy = false;
 // The selection noted when a mouse button went down in one of them.
 int32_t gRememberedIndex = 0;
 
-bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
-    if (suffix.size() > name.size())
+// Whether the name ends in "." and the extension, letter case ignored.
+bool HasExtension(const std::string& name, std::string_view extension) {
+    if (extension.size() + 1 > name.size())
         return false;
-    return std::equal(suffix.rbegin(), suffix.rend(), name.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
+    const std::size_t dot = name.size() - extension.size() - 1;
+    if (name[dot] != '.')
+        return false;
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) !=
+            std::tolower(static_cast<unsigned char>(extension[i])))
+            return false;
+    return true;
 }
 
 class BusyScope {
@@ -89,16 +96,17 @@ bool kelFilesDropDownControl::CopyFromTwin() {
 bool kelFilesDropDownControl::Lists(const std::string& name, const std::string& extensions) {
     if (extensions.empty()) {
         for (const char* known : kKnownPictures)
-            if (EndsWithNoCase(name, std::string(".") + known))
+            if (HasExtension(name, known))
                 return true;
         return false;
     }
+    const std::string_view list(extensions);
     std::size_t start = 0;
-    while (start <= extensions.size()) {
-        std::size_t end = extensions.find(';', start);
-        if (end == std::string::npos)
-            end = extensions.size();
-        if (end > start && EndsWithNoCase(name, "." + extensions.substr(start, end - start)))
+    while (start <= list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        if (end > start && HasExtension(name, list.substr(start, end - start)))
             return true;
         start = end + 1;
     }

@@ -75,34 +75,29 @@ int16_t kelOwnerDrawControl::OnGetRect(kelRect* rect, int16_t) {
     return 1;
 }
 
-int16_t kelOwnerDrawControl::OnBeforeSetRect(kelRect* rect, int16_t, int16_t) {
-    if (!rect || !SetViewSize(static_cast<int16_t>(rect->Width()), static_cast<int16_t>(rect->Height())))
-        return 0;
+int16_t kelOwnerDrawControl::ShrinkForBars(int16_t* width, int16_t* height) const {
     int16_t shrunk = 0;
     if (scrollState_ & KEL_OD_VBAR_SHOWN) {
-        rect->right = static_cast<int16_t>(rect->right - KEL_OD_BAR_SIZE);
+        *width = static_cast<int16_t>(*width - KEL_OD_BAR_SIZE);
         shrunk = 1;
     }
     if (scrollState_ & KEL_OD_HBAR_SHOWN) {
-        rect->bottom = static_cast<int16_t>(rect->bottom - KEL_OD_BAR_SIZE);
+        *height = static_cast<int16_t>(*height - KEL_OD_BAR_SIZE);
         shrunk = 1;
     }
     return shrunk;
 }
 
+int16_t kelOwnerDrawControl::OnBeforeSetRect(kelRect* rect, int16_t, int16_t) {
+    if (!rect || !SetViewSize(static_cast<int16_t>(rect->Width()), static_cast<int16_t>(rect->Height())))
+        return 0;
+    return ShrinkForBars(&rect->right, &rect->bottom);
+}
+
 int16_t kelOwnerDrawControl::OnBeforeSetSize(kelSize* size) {
     if (!size || !SetViewSize(size->width, size->height))
         return 0;
-    int16_t shrunk = 0;
-    if (scrollState_ & KEL_OD_VBAR_SHOWN) {
-        size->width = static_cast<int16_t>(size->width - KEL_OD_BAR_SIZE);
-        shrunk = 1;
-    }
-    if (scrollState_ & KEL_OD_HBAR_SHOWN) {
-        size->height = static_cast<int16_t>(size->height - KEL_OD_BAR_SIZE);
-        shrunk = 1;
-    }
-    return shrunk;
+    return ShrinkForBars(&size->width, &size->height);
 }
 
 void kelOwnerDrawControl::OnSetRect(const kelRect&, int16_t, int16_t) {

@@ -147,6 +147,9 @@ class kelOwnerDrawControl : public kelControl {
   private:
     friend class kelODSliderControl;
     friend class kelIPEditControl;
+    // Takes the room of the shown bars off a right edge or width and a bottom
+    // edge or height; whether anything was taken.
+    int16_t ShrinkForBars(int16_t* width, int16_t* height) const;
     // An id no control of the dialog has, for a bar or the edit field.
     int32_t AllocateSubId() const;
     kelODSliderControl* MakeBar(bool vertical);
