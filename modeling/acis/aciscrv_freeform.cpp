@@ -2,6 +2,8 @@
 // curves from B-spline edges (see aciscrv_freeform.h).
 #include "modeling/acis/aciscrv_freeform.h"
 
+#include "modeling/acis/aciscrv_acurve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -12,6 +14,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgeom.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
@@ -296,9 +299,19 @@ CurveClass* CurveFromEdge(const tvk::BodyPtr& wire) {
 
 }  // namespace
 
+namespace {
+
+EntData* NewKernelCurve() {
+    return new (std::nothrow) ACurveClass();
+}
+
+}  // namespace
+
 void acis_RegisterFreeformCurves() {
     GEI_SetCurveEdgeBuilder(ENT_SPLINE, &GEI_MakeSplineEdge);
     GEI_SetCurveEdgeBuilder(ENT_BSPL, &GEI_MakeBSplineEdge);
+    GEI_SetCurveEdgeBuilder(ENT_ACURVE, &GEI_MakeACurveEdge);
+    acis_SetEntityMaker(AcisEntityKind::kernelCurve, &NewKernelCurve);
     GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::spline, &acis_CurveFromSplineEdge);
     const EdgeCurveMaker previous = GEI_SetEdgeCurveMaker(&CurveFromEdge);
     if (previous != &CurveFromEdge)
@@ -309,6 +322,9 @@ void acis_RegisterFreeformCurves() {
 void acis_UnregisterFreeformCurves() {
     GEI_SetCurveEdgeBuilder(ENT_SPLINE, nullptr);
     GEI_SetCurveEdgeBuilder(ENT_BSPL, nullptr);
+    GEI_SetCurveEdgeBuilder(ENT_ACURVE, nullptr);
+    if (acis_EntityMaker(AcisEntityKind::kernelCurve) == &NewKernelCurve)
+        acis_SetEntityMaker(AcisEntityKind::kernelCurve, nullptr);
     const EdgeToCurveMaker family = GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::spline, nullptr);
     if (family != &acis_CurveFromSplineEdge)
         GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::spline, family);  // another maker stays

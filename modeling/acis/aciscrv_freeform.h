@@ -50,6 +50,7 @@ EntData* acis_CurveFromSplineEdge(const tvk::BodyPtr& wire, int mode);
 FreeformKernel& acis_FreeformKernel();
 
 // Registers the builders of types 12, 16 and 17, the makers of curves from
-// B-spline edges and the entity maker of kernel-backed curves; and removes them.
+// B-spline edges, the entity maker of kernel-backed curves and the curves'
+// free-form kernel services; and removes them.
 void acis_RegisterFreeformCurves();
 void acis_UnregisterFreeformCurves();

@@ -2,7 +2,11 @@
 #include <cmath>
 
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_law.h"
+#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisid.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -45,6 +49,46 @@ class AcisFreeformKernel : public FreeformKernel {
     }
     void CopyBodyTo(const EntData& from, EntData& to, bool renumber) override {
         GEI_CopyBodyTo(&from, &to, renumber);
+    }
+    int16_t SaveEntityBodies(CurveClass& curve, FILE* stream, signed char mode) override {
+        return GEI_SaveEntityBodies(&curve, stream, mode);
+    }
+    int16_t RestoreEntityBodies(CurveClass& curve, FILE* stream, signed char mode) override {
+        return GEI_RestoreEntityBodies(&curve, stream, mode);
+    }
+    void EdgeIds(EntData& entity, std::vector<int32_t>* out) override {
+        if (out == nullptr)
+            return;
+        IdList ids;
+        GEI_GetSubEntityIds(&entity, 2, &ids);
+        out->clear();
+        for (int32_t i = 0; i < ids.GetCount(); ++i)
+            out->push_back(*ids.GetAt(i));
+    }
+    int32_t GetEdgeEnds(EntData& entity, int32_t edgeId, EdgeEnds* out) override {
+        return GEI_GetEdgeEnds(&entity, edgeId, out);
+    }
+    int32_t FindMatchingEdge(EntData& entity, const EdgeEnds& ends) override {
+        return GEI_FindMatchingEdge(&entity, ends);
+    }
+    CurveClass* CurveFromEdgeId(EntData& entity, int32_t edgeId) override {
+        return GEI_CurveFromEdgeId(&entity, edgeId);
+    }
+    CurveClass* MakeSpaceCurve(CurveClass& first, CurveClass& second, const Pt3D& firstDirection,
+                               const Pt3D& secondDirection) override {
+        return GEI_MakeSpaceCurve(&first, &second, firstDirection, secondDirection);
+    }
+    bool SetErrorReporting(bool on) override {
+        const bool previous = GEI_GetErrorReporting() != 0;
+        GEI_SetErrorReporting(on ? 1 : 0);
+        return previous;
+    }
+    int16_t LawCurve(const char* formula, double start, double end, EntData** out) override {
+        return GEI_LawCurve(formula, start, end, out);
+    }
+    int16_t LawSurface(const char* formula, double uStart, double uEnd, double vStart, double vEnd,
+                       EntData** out) override {
+        return GEI_LawSurface(formula, uStart, uEnd, vStart, vEnd, out);
     }
 };
 

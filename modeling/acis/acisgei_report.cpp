@@ -37,6 +37,10 @@ int16_t GEI_SetErrorReporting(int16_t on) {
     return g_reporting;
 }
 
+int16_t GEI_GetErrorReporting() {
+    return g_reporting;
+}
+
 void GEI_AppendFeatureName(EntData* solid, const tvk::Outcome& outcome, std::string* message) {
     if (solid == nullptr || message == nullptr)
         return;

@@ -21,6 +21,8 @@ inline constexpr uint32_t GEI_TEXT_FEATURE = 5000;
 
 // Sets the error-report switch (1 at start; 0 suppresses every report) and answers it.
 int16_t GEI_SetErrorReporting(int16_t on);
+// The error-report switch as it stands.
+int16_t GEI_GetErrorReporting();
 
 // Shows one kernel error: `text`, or the outcome's message when text is null; with an
 // entity, ":" and its name, and for a solid the failing feature (GEI_AppendFeatureName).

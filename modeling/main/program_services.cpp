@@ -30,6 +30,7 @@
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/splinefile.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/mesh/mesh.h"
@@ -886,8 +887,10 @@ void program_InstallServices() {
     curve_RegisterDocumentKinds();
     acis_RegisterAnalyticCurves();
     // Splines, B-splines and kernel-backed curves build their edges, and B-spline
-    // edges come back as program curves, through the kernel interface.
+    // edges come back as program curves, through the kernel interface; spline
+    // point files are imported as file type 15.
     acis_RegisterFreeformCurves();
+    splinefile_Register();
     // Meshes: their document kind, drawing and facets; feature chains' messages.
     mesh_RegisterDocumentKind();
     mesh_SetServices(&g_meshServices);
@@ -1007,6 +1010,7 @@ void program_RemoveServices() {
     DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, DOC_DefaultSectionHandler(DOC_SECTION_KERNEL_TRAILER));
     DOC_SetTriangleWriter(nullptr);
     acis_SetServices(nullptr);
+    splinefile_Unregister();
     acis_UnregisterFreeformCurves();
     feat_SetServices(nullptr);
     Ent_SetFacetMeshSource(ENT_MESH, nullptr);

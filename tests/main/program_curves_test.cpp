@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -20,6 +22,7 @@
 #include "modeling/cad_entities/curves/nurbdata.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_services.h"
 #include "modeling/undo/undolist.h"
@@ -143,6 +146,34 @@ TEST(ProgramServices, FreeformCurvesBuildTheirKernelEdges) {
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->Record() == bspline.Record());
     EXPECT_EQ(curve_FreeformKernel().EdgeToSplineArray(bspline, &data, true), 0);
+}
+
+// Spline point files are read through the generic import, and kernel bodies of
+// curves become kernel-backed curves.
+TEST(ProgramServices, SplineFilesAndKernelCurves) {
+    TempDir dir;
+    AppSettingsScope app;
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    const std::string path = dir.file("points.spl");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0 0 0\r\n1 2 0\r\n3 1 0\r\n", f);
+    std::fclose(f);
+    FileSpec spec;
+    spec.SetPath(path);
+    program_InstallServices();
+    EXPECT_EQ(FILE_Import(spec, 15, 102), 1);
+    ASSERT_NE(dynamic_cast<BSplClass*>(model.HeadEntity()), nullptr);
+    const tvk::OpResult wire = tvk::geom::makeSegment({0, 0, 0}, {1, 1, 1});
+    EntData *solid = nullptr, *surface = nullptr, *curve = nullptr;
+    ASSERT_EQ(GEI_EntityFromBody(KernelObject::OfBody(wire.body), &solid, &surface, &curve), 1);
+    std::unique_ptr<EntData> owned(curve);
+    EXPECT_NE(dynamic_cast<ACurveClass*>(curve), nullptr);
+    program_RemoveServices();
+    model.Clear(1);
+    ModelList = saved;
 }
 
 // Curves reach the kernel interface's curve calls, and the link code sees their edges.

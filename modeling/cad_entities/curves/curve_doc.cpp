@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -19,6 +20,7 @@ void curve_RegisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_CONIC, {[](int) { return std::make_unique<ConicClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_ELLIPSE, {[](int) { return std::make_unique<EllipseClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_SPLINE, {[](int) { return std::make_unique<SplineClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_ACURVE, {[](int) { return std::make_unique<ACurveClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_BSPL, {[](int) { return std::make_unique<BSplClass>(); }, {}});
 }
 
@@ -29,5 +31,6 @@ void curve_UnregisterDocumentKinds() {
     DOC_RegisterEntityKind(ENT_CONIC, {});
     DOC_RegisterEntityKind(ENT_ELLIPSE, {});
     DOC_RegisterEntityKind(ENT_SPLINE, {});
+    DOC_RegisterEntityKind(ENT_ACURVE, {});
     DOC_RegisterEntityKind(ENT_BSPL, {});
 }

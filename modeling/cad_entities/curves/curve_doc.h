@@ -3,7 +3,8 @@
 #pragma once
 
 // Registers points (type 8), lines (9), circles (10), conics (11), splines (12),
-// ellipses (13) and B-splines (17) with the document's entity factory.
+// ellipses (13), kernel-backed curves (16) and B-splines (17) with the
+// document's entity factory.
 void curve_RegisterDocumentKinds();
 // Removes those registrations again.
 void curve_UnregisterDocumentKinds();

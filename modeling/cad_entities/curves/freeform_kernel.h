@@ -89,14 +89,17 @@ class FreeformKernel {
     // GEI_CurveFromEdgeId: a new program curve of the entity's edge with the id;
     // null when there is none. The caller owns it.
     virtual CurveClass* CurveFromEdgeId(EntData& /*entity*/, int32_t /*edgeId*/) { return nullptr; }
-    // The edge copy's kernel object: a wire of a copy of the entity's edge with
-    // the id; 0 when there is none.
-    virtual int16_t CopyEdgeById(EntData& /*entity*/, int32_t /*edgeId*/, CurveClass& /*into*/) { return 0; }
     // GEI_MakeSpaceCurve: the curve where the two curves swept along their
     // directions meet; null when they do not. The caller owns it.
     virtual CurveClass* MakeSpaceCurve(CurveClass& /*first*/, CurveClass& /*second*/, const Pt3D& /*firstDirection*/,
                                        const Pt3D& /*secondDirection*/) {
         return nullptr;
+    }
+    // GEI_SetErrorReporting: whether kernel failures are shown to the user;
+    // answers the previous setting.
+    virtual bool SetErrorReporting(bool on) {
+        (void)on;
+        return true;
     }
     // GEI_LawCurve and GEI_LawSurface: a new curve (or surface) entity of the
     // formula over the parameter range; 0 and null when none is made (the

@@ -1,0 +1,283 @@
+// Kernel-backed curves on the kernel: the edge of each subtype, the kernel block
+// of their records, the ends of edges and the search for a matching one, program
+// curves of an entity's edge by id, and space curves (see aciscrv_acurve.h).
+#include "modeling/acis/aciscrv_acurve.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
+#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisgeom.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/curve_record.h"
+#include "platform/kernel/body_ids.h"
+#include "platform/kernel/geom_fit.h"
+#include "platform/kernel/io.h"
+
+namespace {
+
+// The tolerance of the cubic through a subtype-2 curve's points.
+constexpr double kThroughTolerance = 0.001;
+// Ends of edges that differ by no more than this match.
+constexpr double kMatchTolerance = 0.005;
+
+void Clear(KernelObject* edge, tvk::BodyPtr* body) {
+    if (edge != nullptr)
+        *edge = {};
+    if (body != nullptr)
+        *body = nullptr;
+}
+
+int16_t HandWire(const tvk::BodyPtr& wire, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    if (!wire || wire->edgeCount() == 0)
+        return 0;
+    if (edge != nullptr)
+        *edge = KernelObject::OfEdge(wire, 0);
+    if (makeWire != 0 && body != nullptr)
+        *body = wire;
+    return 1;
+}
+
+int16_t Hand(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return HandWire(made.body, makeWire, edge, body);
+}
+
+// The edge of a subtype-1 copy: its parent's edge with the id, as a wire of its own.
+int16_t EdgeCopy(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    EntData* parent = nullptr;
+    if (!link_FindParent(curve.LinkHead(), LINK_EDGE_SURF, 1, &parent) || parent == nullptr)
+        return 0;
+    const KernelObject object = GEI_GetBody(parent);
+    if (!object)
+        return 0;
+    const KernelObject found = GEI_FindEdgeById(object.body, curve.Data().pId, false);
+    if (!found)
+        return 0;
+    const tvk::OpResult wire = tvk::geom::edgeWire(*found.body, found.index);
+    return Hand(wire, makeWire, edge, body);
+}
+
+int16_t ThroughPoints(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    const int32_t count = curve.AllocatedPts();
+    const int32_t n = count - 2;
+    if (n < 2)
+        return 0;
+    std::vector<tvk::Point3> points(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        points[static_cast<std::size_t>(i)] = Pt3D_ToPosition(curve.RefPts(i));
+    tvk::Point3 start, end;
+    Pt3D_ToUnitVector(&start, curve.RefPts(n) - curve.RefPts(0));
+    Pt3D_ToUnitVector(&end, curve.RefPts(n + 1) - curve.RefPts(n - 1));
+    const ACurveData& d = curve.Data();
+    return Hand(tvk::geom::interpolateCubic(points, d.s1 != 0 ? &start : nullptr, d.s2 != 0 ? &end : nullptr,
+                                            kThroughTolerance),
+                makeWire, edge, body);
+}
+
+int16_t Helix(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    const ACurveData& d = curve.Data();
+    if (curve.AllocatedPts() < 3 || !(d.r[0] > 0.0))
+        return 0;
+    tvk::geom::HelixRecord h;
+    h.axisStart = Pt3D_ToPosition(curve.RefPts(0));
+    h.axisEnd = Pt3D_ToPosition(curve.RefPts(1));
+    h.startPoint = Pt3D_ToPosition(curve.RefPts(2));
+    h.pitch = d.r[0];
+    h.diameter = d.r[1];
+    h.taperDegrees = d.r[2];
+    h.height = d.r[3];
+    h.rightHanded = d.s1 != 0;
+    return Hand(tvk::geom::makeHelix(h), makeWire, edge, body);
+}
+
+int16_t Nurbs(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    const NurbDataClass* record = curve.NurbRecord();
+    if (record == nullptr)
+        return 0;
+    tvk::geom::BSplineRecord r;
+    r.degree = record->degree;
+    r.rational = record->rational != 0;
+    for (const Pt3D& p : record->controlPoints)
+        r.poles.push_back(Pt3D_ToPosition(p));
+    if (r.rational)
+        r.weights = record->weights;
+    if (!curve_FullKnots(r.degree, static_cast<int>(r.poles.size()), record->knots, &r.knots))
+        return 0;
+    return Hand(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+}
+
+// The ends of the curve of one edge of a body.
+bool EndsOf(const tvk::BodyPtr& body, int index, EdgeEnds* out) {
+    const std::shared_ptr<tvk::geom::CurveEdge> curve = tvk::geom::CurveEdge::make(body, index);
+    tvk::Point3 p0, d0, p1, d1;
+    if (!curve || !curve->evaluate(0.0, &p0, &d0) || !curve->evaluate(1.0, &p1, &d1))
+        return false;
+    Pt3D_FromPosition(&out->start, p0);
+    Pt3D_FromPosition(&out->end, p1);
+    Pt3D t0, t1;
+    Pt3D_FromPosition(&t0, d0);
+    Pt3D_FromPosition(&t1, d1);
+    t0.Normalize();
+    t1.Normalize();
+    out->startTangent = t0;
+    out->endTangent = t1;
+    switch (curve->kind()) {
+        case tvk::geom::CurveKind::line:
+            out->kind = 1;
+            break;
+        case tvk::geom::CurveKind::circle:
+        case tvk::geom::CurveKind::ellipse:
+            out->kind = 2;
+            break;
+        default:
+            out->kind = 11;
+            break;
+    }
+    out->length = curve->totalLength();
+    return true;
+}
+
+bool Matches(const EdgeEnds& a, const EdgeEnds& b) {
+    return a.kind == b.kind && Pt3D_Distance(a.start, b.start) <= kMatchTolerance &&
+           Pt3D_Distance(a.end, b.end) <= kMatchTolerance &&
+           Pt3D_Distance(a.startTangent, b.startTangent) <= kMatchTolerance &&
+           Pt3D_Distance(a.endTangent, b.endTangent) <= kMatchTolerance &&
+           std::abs(a.length - b.length) <= kMatchTolerance;
+}
+
+}  // namespace
+
+int16_t GEI_MakeACurveEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    Clear(edge, body);
+    const auto* curve = dynamic_cast<const ACurveClass*>(entity);
+    if (curve == nullptr)
+        return 0;
+    switch (curve->Flags().subType) {
+        case ACURVE_EDGE_COPY:
+            return curve->Data().s4 == 1 ? 0 : EdgeCopy(*curve, makeWire, edge, body);
+        case ACURVE_THROUGH_POINTS:
+            return ThroughPoints(*curve, makeWire, edge, body);
+        case ACURVE_HELIX:
+            return Helix(*curve, makeWire, edge, body);
+        case ACURVE_NURBS:
+            return Nurbs(*curve, makeWire, edge, body);
+        default: {
+            // The edge the curve already has: its geometry and ids stay as they are.
+            const KernelObject object = GEI_GetBody(entity);
+            if (!object)
+                return 0;
+            if (edge != nullptr)
+                *edge = object.kind == tvk::TopoKind::edge ? object : KernelObject::OfEdge(object.body, 0);
+            if (makeWire != 0 && body != nullptr)
+                *body = object.body;
+            return object.body->edgeCount() > 0 ? 1 : 0;
+        }
+    }
+}
+
+// ---- the kernel block of a curve record ----------------------------------------------------------
+
+int16_t GEI_SaveEntityBodies(EntData* entity, FILE* stream, signed char mode) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object || stream == nullptr)
+        return 0;
+    std::vector<uint8_t> block;
+    if (!tvk::writeBlock({object.body.get()}, block).ok() || block.size() > INT32_MAX)
+        return 0;
+    FIO_WriteLong(stream, mode, static_cast<int32_t>(block.size()));
+    FIO_WriteRaw(stream, mode, block.data(), block.size());
+    return FIO_Failed(stream) ? 0 : 1;
+}
+
+int16_t GEI_RestoreEntityBodies(EntData* entity, FILE* stream, signed char mode) {
+    if (entity == nullptr || stream == nullptr)
+        return 0;
+    const int32_t length = FIO_ReadLong(stream, mode);
+    if (FIO_Failed(stream) || length <= 0 || !curve_Fits(stream, length, 1))
+        return 0;
+    std::vector<uint8_t> block(static_cast<std::size_t>(length));
+    if (FIO_ReadRaw(stream, mode, block.data(), block.size()) != length || FIO_Failed(stream))
+        return 0;
+    std::vector<tvk::BodyPtr> bodies;
+    std::size_t consumed = 0;
+    if (!tvk::readBlock(block.data(), block.size(), bodies, consumed).ok() || bodies.empty() || !bodies.front())
+        return 0;
+    const tvk::BodyPtr body = tvk::adoptReadIds(*bodies.front(), tvk::globalIdCounter());
+    GEI_SetBody(entity, body->edgeCount() > 0 ? KernelObject::OfEdge(body, 0) : KernelObject::OfBody(body));
+    return 1;
+}
+
+// ---- edges of solids and surfaces -----------------------------------------------------------------
+
+int32_t GEI_GetEdgeEnds(EntData* entity, int32_t edgeId, EdgeEnds* out) {
+    KernelObject edge;
+    if (edgeId == -1) {
+        edge = GEI_GetCurveEdge(entity);
+    } else {
+        const KernelObject object = GEI_GetBody(entity);
+        if (object)
+            edge = GEI_FindEdgeById(object.body, edgeId, false);
+    }
+    if (!edge || out == nullptr || !EndsOf(edge.body, edge.index, out))
+        return 0;
+    return edge.body->edgeCount();
+}
+
+int32_t GEI_FindMatchingEdge(EntData* entity, const EdgeEnds& ends) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object)
+        return 0;
+    for (int i = 0; i < object.body->edgeCount(); ++i) {
+        EdgeEnds candidate;
+        if (EndsOf(object.body, i, &candidate) && Matches(candidate, ends)) {
+            const tvk::Id id = GEI_GetId(KernelObject::OfEdge(object.body, i));
+            if (id > 0)
+                return id;
+        }
+    }
+    return 0;
+}
+
+CurveClass* GEI_CurveFromEdgeId(EntData* entity, int32_t edgeId) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object)
+        return nullptr;
+    const KernelObject edge = GEI_FindEdgeById(object.body, edgeId, false);
+    EntData* made = nullptr;
+    if (!edge || GEI_EdgeToCurve(edge, nullptr, 6, entity->Flags().displayMode, &made) == 0)
+        return nullptr;
+    auto* curve = dynamic_cast<CurveClass*>(made);
+    if (curve == nullptr)
+        delete made;
+    return curve;
+}
+
+CurveClass* GEI_MakeSpaceCurve(EntData* first, EntData* second, const Pt3D& firstDirection,
+                               const Pt3D& secondDirection) {
+    tvk::BodyPtr a, b;
+    if (GEI_MakeCurveWire(first, &a) == 0 || GEI_MakeCurveWire(second, &b) == 0)
+        return nullptr;
+    const tvk::OpResult met = tvk::geom::spaceCurve(*a, Pt3D_ToPosition(firstDirection), *b,
+                                                    Pt3D_ToPosition(secondDirection));
+    if (!met.ok() || met.body->edgeCount() == 0)
+        return nullptr;
+    EntData* made = nullptr;
+    if (GEI_EdgeToCurve(KernelObject::OfEdge(met.body, 0), nullptr, 6, 2, &made) == 0)
+        return nullptr;
+    auto* curve = dynamic_cast<CurveClass*>(made);
+    if (curve == nullptr)
+        delete made;
+    return curve;
+}
