@@ -1,6 +1,6 @@
-// Kernel-backed curves on the kernel: the edge of each subtype, the kernel block
-// of their records, the ends of edges and the search for a matching one, program
-// curves of an entity's edge by id, and space curves (see aciscrv_acurve.h).
+// Kernel-backed curves on the kernel: the edge of each subtype, the ends of edges
+// and the search for a matching one, program curves of an entity's edge by id,
+// and space curves (see aciscrv_acurve.h).
 #include "modeling/acis/aciscrv_acurve.h"
 
 #include <cmath>
@@ -13,14 +13,10 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/acurve.h"
-#include "modeling/cad_entities/curves/curve_record.h"
-#include "platform/kernel/body_ids.h"
 #include "platform/kernel/geom_fit.h"
-#include "platform/kernel/io.h"
 
 namespace {
 
@@ -185,38 +181,6 @@ int16_t GEI_MakeACurveEdge(EntData* entity, int16_t makeWire, KernelObject* edge
             return object.body->edgeCount() > 0 ? 1 : 0;
         }
     }
-}
-
-// ---- the kernel block of a curve record ----------------------------------------------------------
-
-int16_t GEI_SaveEntityBodies(EntData* entity, FILE* stream, signed char mode) {
-    const KernelObject object = GEI_GetBody(entity);
-    if (!object || stream == nullptr)
-        return 0;
-    std::vector<uint8_t> block;
-    if (!tvk::writeBlock({object.body.get()}, block).ok() || block.size() > INT32_MAX)
-        return 0;
-    FIO_WriteLong(stream, mode, static_cast<int32_t>(block.size()));
-    FIO_WriteRaw(stream, mode, block.data(), block.size());
-    return FIO_Failed(stream) ? 0 : 1;
-}
-
-int16_t GEI_RestoreEntityBodies(EntData* entity, FILE* stream, signed char mode) {
-    if (entity == nullptr || stream == nullptr)
-        return 0;
-    const int32_t length = FIO_ReadLong(stream, mode);
-    if (FIO_Failed(stream) || length <= 0 || !curve_Fits(stream, length, 1))
-        return 0;
-    std::vector<uint8_t> block(static_cast<std::size_t>(length));
-    if (FIO_ReadRaw(stream, mode, block.data(), block.size()) != length || FIO_Failed(stream))
-        return 0;
-    std::vector<tvk::BodyPtr> bodies;
-    std::size_t consumed = 0;
-    if (!tvk::readBlock(block.data(), block.size(), bodies, consumed).ok() || bodies.empty() || !bodies.front())
-        return 0;
-    const tvk::BodyPtr body = tvk::adoptReadIds(*bodies.front(), tvk::globalIdCounter());
-    GEI_SetBody(entity, body->edgeCount() > 0 ? KernelObject::OfEdge(body, 0) : KernelObject::OfBody(body));
-    return 1;
 }
 
 // ---- edges of solids and surfaces -----------------------------------------------------------------

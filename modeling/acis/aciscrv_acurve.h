@@ -1,11 +1,10 @@
 // Kernel-backed curves (ACurveClass) on the kernel: the builder of their edges,
-// the kernel block their records carry, the ends of an entity's edges and the
-// search for a matching edge, program curves of an edge by id, and the space
-// curve where two swept curves meet.
+// the ends of an entity's edges and the search for a matching edge, program
+// curves of an edge by id, and the space curve where two swept curves meet. The
+// kernel block of their records is the entity records' own (acisgei_recorddata.h).
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
@@ -17,16 +16,6 @@ class CurveClass;
 // the set end directions, tolerance 0.001; 10 the helix, spiral or spring; 20 the
 // B-spline of the NURBS record; any other subtype the edge the curve has.
 int16_t GEI_MakeACurveEdge(EntData* curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
-
-// Writes the entity's kernel object as a counted kernel block (the native block
-// of the kernel layer) at the stream's position; 1 when written, 0 (nothing
-// written) when the entity has none or the block cannot be made.
-int16_t GEI_SaveEntityBodies(EntData* entity, FILE* stream, signed char mode);
-// Reads a block written by GEI_SaveEntityBodies and gives its first body to the
-// entity (ids as written, made unique); 0 for a count the file cannot hold, a
-// short read, or a block the kernel layer refuses (foreign or damaged). The
-// stream is then somewhere inside the block.
-int16_t GEI_RestoreEntityBodies(EntData* entity, FILE* stream, signed char mode);
 
 // The ends of the entity's edge with the id (-1: the curve's own edge); answers
 // the number of edges of its body, 0 when there is no such edge.

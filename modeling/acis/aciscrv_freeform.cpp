@@ -240,6 +240,24 @@ int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles, co
     return GEI_ReplaceBody(entity, KernelObject::OfEdge(made.body, 0), false) != 0 ? 1 : 0;
 }
 
+int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance) {
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge)
+        return 0;
+    tvk::geom::FacetRequest request;
+    request.chord = tolerance;
+    request.budget = std::max(2, std::min(curve->DisplaySegments(), ent_Services().PointBufferSize()));
+    request.byLength = curve->Flags().TestBits(CURVE_FACET_OPTION, 1);
+    std::vector<tvk::Point3> points;
+    if (!tvk::geom::facetByFlattening(*edge, request, points) || points.empty())
+        return 0;
+    std::vector<Pt3D> display(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        Pt3D_FromPosition(&display[i], points[i]);
+    curve->AssignDPoints(display.data(), 1, static_cast<int32_t>(display.size()));
+    return curve->NumDPoints() > 0 ? 1 : 0;
+}
+
 int16_t GEI_EdgeToSplineArray(EntData* entity, NurbDataClass* record, bool reparameterise) {
     const auto edge = acis_PreparedEdge(entity);
     tvk::geom::BSplineRecord data;

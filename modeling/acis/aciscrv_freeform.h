@@ -33,6 +33,9 @@ int16_t GEI_MakeBSplineEdge(EntData* bspline, int16_t makeWire, KernelObject* ed
 // with the kernel's reason reported.
 int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles, const std::vector<double>* weights,
                                   const std::vector<double>& knots, EntData* entity);
+// GEI_FacetCurve for the free-form kinds: the same budget and facet option, the
+// B-spline edge faceted by flattening its Bezier pieces. 0 without an edge.
+int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance);
 // Fills the record from the entity's kernel edge (converted to a B-spline when it
 // is another kind): degree, rational flag, control points, weights (1.0 each when
 // not rational), knots, and the interval (the knots' range with reparameterise,

@@ -5,6 +5,7 @@
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_law.h"
+#include "modeling/acis/acisgei_recorddata.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acisgei_link.h"
@@ -26,6 +27,9 @@ class AcisFreeformKernel : public FreeformKernel {
     int16_t WireFromControlPoints(CurveClass& curve, int degree, const std::vector<Pt3D>& poles,
                                   const std::vector<double>& weights, const std::vector<double>& knots) override {
         return GEI_WireFromControlPoints(degree, poles, &weights, knots, &curve);
+    }
+    int16_t FacetCurve(CurveClass& curve, double tolerance) override {
+        return GEI_FacetFreeformCurve(&curve, tolerance);
     }
     int16_t EdgeToSplineArray(CurveClass& curve, NurbDataClass* record, bool reparameterise) override {
         return GEI_EdgeToSplineArray(&curve, record, reparameterise);
@@ -50,11 +54,11 @@ class AcisFreeformKernel : public FreeformKernel {
     void CopyBodyTo(const EntData& from, EntData& to, bool renumber) override {
         GEI_CopyBodyTo(&from, &to, renumber);
     }
-    int16_t SaveEntityBodies(CurveClass& curve, FILE* stream, signed char mode) override {
-        return GEI_SaveEntityBodies(&curve, stream, mode);
+    int16_t WriteKernelField(CurveClass& curve, FILE* stream, signed char mode) override {
+        return GEI_WriteKernelField(&curve, stream, mode);
     }
-    int16_t RestoreEntityBodies(CurveClass& curve, FILE* stream, signed char mode) override {
-        return GEI_RestoreEntityBodies(&curve, stream, mode);
+    int16_t RestoreEntityBodies(CurveClass& curve, FILE* stream, signed char mode, long recordEnd) override {
+        return GEI_RestoreEntityBodies(&curve, stream, mode, recordEnd);
     }
     void EdgeIds(EntData& entity, std::vector<int32_t>* out) override {
         if (out == nullptr)

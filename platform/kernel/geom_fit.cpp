@@ -7,17 +7,12 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Precision.hxx>
-#include <TColStd_HArray1OfBoolean.hxx>
-#include <TColStd_HArray1OfReal.hxx>
-#include <TColgp_Array1OfVec.hxx>
 #include <TColgp_Array2OfPnt.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
@@ -25,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -76,61 +70,132 @@ Point3 cross(const Point3& a, const Point3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// The interpolating B-spline of the points at the given parameters (chord length
-// when none are given); null with the reason in *why.
-Handle(Geom_BSplineCurve) interpolate(std::span<const Point3> points, const std::vector<double>* parameters,
-                                      const Point3* startDirection, const Point3* endDirection, double tolerance,
-                                      std::string* why) {
-    const int n = static_cast<int>(points.size());
-    if (n < 2) {
+// The cubic B-spline through the points: knots at the parameters (chord length,
+// normalised, when none are given), the end derivatives fixed by the given
+// directions (scaled to the curve's chord length) or, without one, by the
+// parabola through the three points at that end. The interior poles solve one
+// tridiagonal system. False with the reason in *why.
+bool interpolateRecord(std::span<const Point3> points, const std::vector<double>* parameters,
+                       const Point3* startDirection, const Point3* endDirection, double tolerance,
+                       BSplineRecord& out, std::string* why) {
+    const std::size_t m = points.size();
+    if (m < 2) {
         *why = "at least two points are needed";
-        return nullptr;
+        return false;
     }
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
-    for (int i = 0; i < n; ++i) {
-        if (!finite(points[static_cast<std::size_t>(i)])) {
+    for (const Point3& p : points) {
+        if (!finite(p)) {
             *why = "a point is not a number";
-            return nullptr;
+            return false;
         }
-        pts->SetValue(i + 1, pnt(points[static_cast<std::size_t>(i)]));
     }
-    // The kernel refuses coincident neighbours by an exception; say why instead.
-    for (int i = 1; i < n; ++i) {
-        if (pts->Value(i).Distance(pts->Value(i + 1)) <= tolerance) {
+    std::vector<double> u(m, 0.0);
+    double total = 0.0;
+    for (std::size_t k = 1; k < m; ++k) {
+        const double chord = norm(sub(points[k], points[k - 1]));
+        if (!(chord > tolerance)) {
             *why = "two consecutive points lie closer than the tolerance";
-            return nullptr;
+            return false;
         }
+        total += chord;
+        u[k] = total;
     }
-    std::unique_ptr<GeomAPI_Interpolate> interp;
     if (parameters != nullptr) {
-        Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n);
-        for (int i = 0; i < n; ++i)
-            params->SetValue(i + 1, (*parameters)[static_cast<std::size_t>(i)]);
-        interp = std::make_unique<GeomAPI_Interpolate>(pts, params, Standard_False, tolerance);
+        u = *parameters;
+        for (std::size_t k = 1; k < m; ++k) {
+            if (!(u[k] > u[k - 1])) {
+                *why = "the parameters do not increase";
+                return false;
+            }
+        }
     } else {
-        interp = std::make_unique<GeomAPI_Interpolate>(pts, Standard_False, tolerance);
+        for (double& v : u)
+            v /= total;
     }
-    if (startDirection != nullptr || endDirection != nullptr) {
-        TColgp_Array1OfVec tangents(1, n);
-        Handle(TColStd_HArray1OfBoolean) flags = new TColStd_HArray1OfBoolean(1, n, Standard_False);
-        for (int i = 1; i <= n; ++i)
-            tangents.SetValue(i, gp_Vec(0, 0, 0));
-        auto set = [&](int at, const Point3* d) {
-            if (d == nullptr || !finite(*d) || norm(*d) < 1e-12)
-                return;
-            tangents.SetValue(at, vec(scale(*d, 1.0 / norm(*d))));
-            flags->SetValue(at, Standard_True);
-        };
-        set(1, startDirection);
-        set(n, endDirection);
-        interp->Load(tangents, flags, Standard_True);
+    const double span = u[m - 1] - u[0];
+    // The derivative at an end: the given direction, or the parabola's.
+    auto endDerivative = [&](bool atStart, const Point3* direction) {
+        if (direction != nullptr && finite(*direction) && norm(*direction) > 1e-12)
+            return scale(*direction, total / (norm(*direction) * span));
+        if (m == 2)
+            return scale(sub(points[1], points[0]), 1.0 / span);
+        const std::size_t a = atStart ? 0 : m - 1, b = atStart ? 1 : m - 2, c = atStart ? 2 : m - 3;
+        const double ta = u[a], tb = u[b], tc = u[c];
+        // The derivative at ta of the quadratic through the three points.
+        const double wa = (2 * ta - tb - tc) / ((ta - tb) * (ta - tc));
+        const double wb = (ta - tc) / ((tb - ta) * (tb - tc));
+        const double wc = (ta - tb) / ((tc - ta) * (tc - tb));
+        return add(add(scale(points[a], wa), scale(points[b], wb)), scale(points[c], wc));
+    };
+    const Point3 d0 = endDerivative(true, startDirection);
+    const Point3 d1 = endDerivative(false, endDirection);
+
+    out = BSplineRecord{};
+    out.degree = 3;
+    out.knots.reserve(m + 6);
+    out.knots.insert(out.knots.end(), 4, u[0]);
+    for (std::size_t k = 1; k + 1 < m; ++k)
+        out.knots.push_back(u[k]);
+    out.knots.insert(out.knots.end(), 4, u[m - 1]);
+    std::vector<Point3>& pole = out.poles;
+    pole.assign(m + 2, Point3{});
+    pole[0] = points[0];
+    pole[1] = add(points[0], scale(d0, (u[1] - u[0]) / 3.0));
+    pole[m] = sub(points[m - 1], scale(d1, (u[m - 1] - u[m - 2]) / 3.0));
+    pole[m + 1] = points[m - 1];
+    if (m == 2)
+        return true;
+    // Row k (1 .. m - 2): the curve at u[k], a knot, is a N_k + b N_k+1 + c N_k+2
+    // of the poles k, k + 1, k + 2; Thomas' algorithm on the unknowns 2 .. m - 1.
+    const std::vector<double>& knot = out.knots;
+    auto basisAtKnot = [&](std::size_t k, double n[3]) {
+        // The cubic basis functions of the span starting at knot k + 3 (value
+        // u[k]) that do not vanish there, by the Cox-de Boor recursion.
+        const std::size_t j = k + 3;
+        const double x = knot[j];
+        double left[4], right[4], b[4] = {1, 0, 0, 0};
+        for (int r = 1; r <= 3; ++r) {
+            left[r] = x - knot[j + 1 - static_cast<std::size_t>(r)];
+            right[r] = knot[j + static_cast<std::size_t>(r)] - x;
+            double saved = 0.0;
+            for (int s2 = 0; s2 < r; ++s2) {
+                const double denom = right[s2 + 1] + left[r - s2];
+                const double temp = denom != 0.0 ? b[s2] / denom : 0.0;
+                b[s2] = saved + right[s2 + 1] * temp;
+                saved = left[r - s2] * temp;
+            }
+            b[r] = saved;
+        }
+        n[0] = b[0];  // pole k
+        n[1] = b[1];  // pole k + 1
+        n[2] = b[2];  // pole k + 2 (b[3], pole k + 3, is 0 at its first knot)
+    };
+    const std::size_t rows = m - 2;
+    std::vector<double> cPrime(rows);
+    std::vector<Point3> dPrime(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t k = r + 1;
+        double n[3];
+        basisAtKnot(k, n);
+        Point3 rhs = points[k];
+        if (k == 1)
+            rhs = sub(rhs, scale(pole[1], n[0]));
+        if (k == m - 2)
+            rhs = sub(rhs, scale(pole[m], n[2]));
+        const double a = k == 1 ? 0.0 : n[0];
+        const double c = k == m - 2 ? 0.0 : n[2];
+        const double denom = n[1] - (r > 0 ? a * cPrime[r - 1] : 0.0);
+        if (!(std::abs(denom) > 1e-14)) {
+            *why = "the interpolation system is singular";
+            return false;
+        }
+        cPrime[r] = c / denom;
+        dPrime[r] = scale(r > 0 ? sub(rhs, scale(dPrime[r - 1], a)) : rhs, 1.0 / denom);
     }
-    interp->Perform();
-    if (!interp->IsDone()) {
-        *why = "the kernel could not interpolate the points";
-        return nullptr;
-    }
-    return interp->Curve();
+    pole[rows + 1] = dPrime[rows - 1];
+    for (std::size_t r = rows - 1; r-- > 0;)
+        pole[r + 2] = sub(dPrime[r], scale(pole[r + 3], cPrime[r]));
+    return true;
 }
 
 Handle(Geom_Curve) curveOf(const Body& body, int edge, double* a, double* b) {
@@ -142,31 +207,21 @@ Handle(Geom_Curve) curveOf(const Body& body, int edge, double* a, double* b) {
 bool interpolateCubicRecord(std::span<const Point3> points, const Point3* startDirection,
                             const Point3* endDirection, double tolerance, BSplineRecord& out, std::string* why) {
     std::string reason;
-    Handle(Geom_BSplineCurve) curve;
-    try {
-        curve = interpolate(points, nullptr, startDirection, endDirection, tolerance, &reason);
-    } catch (const Standard_Failure& failure) {
-        reason = failure.GetMessageString();
-    }
-    if (curve.IsNull()) {
+    if (!interpolateRecord(points, nullptr, startDirection, endDirection, tolerance, out, &reason)) {
         if (why != nullptr)
             *why = reason;
         return false;
     }
-    toRecord(curve, out);
     return true;
 }
 
 OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDirection, const Point3* endDirection,
                           double tolerance) {
-    return guardedOp("interpolation", [&] {
-        std::string why;
-        const Handle(Geom_BSplineCurve) curve =
-            interpolate(points, nullptr, startDirection, endDirection, tolerance, &why);
-        if (curve.IsNull())
-            return failedOp(Code::invalidArgument, "interpolation: " + why);
-        return edgeBody(curve, curve->FirstParameter(), curve->LastParameter(), "interpolation");
-    });
+    BSplineRecord record;
+    std::string why;
+    if (!interpolateRecord(points, nullptr, startDirection, endDirection, tolerance, record, &why))
+        return failedOp(Code::invalidArgument, "interpolation: " + why);
+    return makeBSplineEdge(record);
 }
 
 OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double tolerance, int samples) {
@@ -186,7 +241,10 @@ OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double t
                     return failedOp(Code::invalidArgument, "fitted curve: the function has no value at a sample");
             }
             std::string why;
-            const Handle(Geom_BSplineCurve) curve = interpolate(points, &params, nullptr, nullptr, 0.0, &why);
+            BSplineRecord record;
+            if (!interpolateRecord(points, &params, nullptr, nullptr, 0.0, record, &why))
+                return failedOp(Code::failed, "fitted curve: " + why);
+            const Handle(Geom_BSplineCurve) curve = toGeomBSpline(record, &why);
             if (curve.IsNull())
                 return failedOp(Code::failed, "fitted curve: " + why);
             bool within = true;

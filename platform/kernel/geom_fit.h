@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "platform/kernel/body.h"
 #include "platform/kernel/core.h"
@@ -65,6 +66,14 @@ struct HelixRecord {
     bool rightHanded = true;
 };
 OpResult makeHelix(const HelixRecord& record);
+
+// The display points of a B-spline edge within the request's chord height and
+// a turn of at most 0.35 radians between neighbouring chords: its Bezier pieces
+// are halved until their control points lie that close to the chord. More points
+// than the budget retry at twice the chord height (three times at most), then
+// the budget is sampled at equal parameter steps. Edges of other curves, a
+// part of a B-spline, and requests for equal arc lengths go to CurveEdge::facet.
+bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::vector<Point3>& out);
 
 // Where two curves meet when each is swept along its own direction: the section
 // edges of the two swept sheets, in one body (empty of edges when the sweeps do

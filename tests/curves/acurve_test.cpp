@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/files/doc_factory.h"
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -142,6 +143,49 @@ TEST_F(ACurveTest, DamagedKernelBlockIsSteppedOver) {
     // A NURBS curve builds its edge again from its record.
     ASSERT_EQ(back.Update(), 1);
     ExpectNearPt(At(back, 0.5), At(curve, 0.5), 1e-12);
+}
+
+TEST_F(ACurveTest, ForeignKernelDataIsSteppedOverByTheRecordLength) {
+    // A through-points curve whose kernel block is not in this program's form
+    // (its tag spoiled): the record's length steps over it, the document reads on.
+    const Pt3D pts[5] = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {1, 1, 0}, {5, 1, 0}};
+    ACurveClass curve(pts, 5, ACURVE_THROUGH_POINTS);
+    ASSERT_TRUE(curve.KernelField());
+    const std::string path = dir_.file("foreign.bin");
+    const signed char mode = FIO_MODE_BINARY_DOC;
+    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+    ASSERT_NE(out, nullptr);
+    const long start = std::ftell(out);
+    curve.WriteData(out, mode, 5);  // version 2: the same record without the kernel field
+    const long withoutKernel = std::ftell(out) - start;
+    curve.WriteData(out, mode, 10);
+    const long end = std::ftell(out);
+    FIO_WriteLong(out, mode, 0x5EED);
+    ASSERT_TRUE(FIO_Close(out, mode));
+    std::string bytes = ReadFileBytes(path);
+    const long tagAt = start + withoutKernel + withoutKernel + 1 + 2;  // KernelState, then the flag
+    for (long i = tagAt; i < tagAt + 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(bytes[static_cast<std::size_t>(i)] ^ 0x33);
+    WriteFileBytes(path, bytes);
+
+    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
+    ASSERT_NE(in, nullptr);
+    ACurveClass first, back;
+    for (ACurveClass* c : {&first, &back}) {
+        c->SetSubType(ACURVE_THROUGH_POINTS);
+        c->AssignPts(pts, 5);
+    }
+    EXPECT_EQ(first.ReadData(in, mode), ENT_READ_OK);
+    EXPECT_EQ(back.ReadData(in, mode), ENT_READ_OK);
+    EXPECT_EQ(std::ftell(in), end);
+    EXPECT_EQ(FIO_ReadLong(in, mode), 0x5EED);
+    EXPECT_FALSE(FIO_Failed(in));
+    FIO_Close(in, mode);
+    EXPECT_EQ(back.Data().kernelState, ACURVE_KERNEL_LOST);
+    EXPECT_TRUE(DOC_TakeEntityReadError().empty());
+    // Its points give it its edge again.
+    ASSERT_EQ(back.Update(), 1);
+    ExpectNearPt(At(back, 1.0), pts[2], 1e-9);
 }
 
 TEST_F(ACurveTest, HelixRecordsAreCompletedOnRead) {

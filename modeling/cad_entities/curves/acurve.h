@@ -108,6 +108,10 @@ class ACurveClass : public CurveClass {
     using CurveClass::Reverse;
     void Reverse(int16_t mode) override;
 
+  protected:
+    // The kernel edge is a B-spline: its Bezier pieces are flattened.
+    void FacetEdge(double tolerance) override;
+
   private:
     // Step 6 of Update: the space curve, the extracted edge, or the edge of the
     // subtype; the result before failure marking.

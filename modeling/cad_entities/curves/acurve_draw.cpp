@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 
 void ACurveClass::Draw(int mode) {
@@ -62,4 +63,8 @@ int ACurveClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
     if (result == 0 && s.PickWantsDisplayPoints(request))
         result = s.Selection_HitTestPolyline(*this, request, hit, hitData);
     return result;
+}
+
+void ACurveClass::FacetEdge(double tolerance) {
+    curve_FreeformKernel().FacetCurve(*this, tolerance);
 }

@@ -5,8 +5,9 @@
 // S1..S4", "R1..R7" and "ReverseNormals, DisplayMethod, Surfaces Ptr" (two bytes
 // and a kernel mark, 1 when the curve had a kernel object, never an address);
 // versions 2 and 3 add a NURBS mark and, when it is 1, the "NurbDataClass"
-// record; version 3 ends with KernelState, a flag and, when the flag is 1, the
-// curve's kernel block (the kernel layer's native block).
+// record; version 3 ends with KernelState and the kernel field of entity records
+// (a flag and, when it is 1, the curve's kernel block: the kernel layer's
+// native block).
 //
 // Reading: a kernel block that cannot be read (damaged, or another kernel's
 // data) is stepped over by the record's length; the curve keeps no kernel
@@ -21,6 +22,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve_record.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/files/doc_factory.h"
 #include "modeling/undo/undo.h"
 
 namespace {
@@ -86,14 +88,7 @@ int ACurveClass::WriteData(FILE* s, signed char mode, int generation) {
     FIO_WriteRecordEnd(s, mode);
     if (version == 3) {
         FIO_WriteChar(s, mode, data_.kernelState);
-        // The flag says whether kernel data follows: "1" and "0" have the same
-        // width in both encodings, so it is put right after the attempt.
-        const long flagAt = std::ftell(s);
-        FIO_WriteShort(s, mode, 1);
-        if (!KernelField() || curve_FreeformKernel().SaveEntityBodies(*this, s, mode) == 0) {
-            std::fseek(s, flagAt, SEEK_SET);
-            FIO_WriteShort(s, mode, 0);
-        }
+        curve_FreeformKernel().WriteKernelField(*this, s, mode);
     }
     FIO_EndBlock(s, mode, start);
     return FIO_Failed(s) ? 0 : ENT_READ_OK;
@@ -103,8 +98,9 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
     const long blockStart = s != nullptr ? std::ftell(s) : -1;
     const int level = s != nullptr ? FIO_GetRecordLevel(s) : 0;
     int16_t version = 0;
-    const int head =
-        curve_ReadRecordVersion(s, mode, KnownVersion, "a kernel curve record of an unknown version", &version);
+    int32_t blockLength = 0;
+    const int head = curve_ReadRecordVersion(s, mode, KnownVersion, "a kernel curve record of an unknown version",
+                                             &version, &blockLength);
     if (head != ENT_READ_OK)
         return head;
     auto toBlockEnd = [&] { return !HasBlocks(mode) || FIO_SkipBlockFrom(s, mode, blockStart, level); };
@@ -169,11 +165,17 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
     const int16_t flag = FIO_ReadShort(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;
-    if (flag != 0 && curve_FreeformKernel().RestoreEntityBodies(*this, s, mode) == 0) {
+    const long recordEnd = HasBlocks(mode) ? blockStart + blockLength : -1;
+    if (flag != 0 && curve_FreeformKernel().RestoreEntityBodies(*this, s, mode, recordEnd) == 0) {
         KernelField() = {};
         SetPreparedEdge(nullptr);
         data_.kernelState = ACURVE_KERNEL_LOST;
-        FIO_ClearError(s);
+        // Kernel data of another form fails the stream; the record's own length
+        // still steps over it, so the document reads on.
+        if (FIO_Failed(s) && HasBlocks(mode)) {
+            DOC_TakeEntityReadError();
+            FIO_ClearError(s);
+        }
         if (!toBlockEnd())
             return ENT_READ_FAILED;
         if (!RebuildsOwnEdge(Flags().subType))

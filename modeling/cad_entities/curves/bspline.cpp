@@ -70,12 +70,12 @@ int32_t BSplClass::PointCount() const {
 
 void BSplClass::InitSlopes() {
     const int32_t count = AllocatedPts();
-    record_.slopeStart = static_cast<int16_t>(IsSubType(BSPL_THROUGH_POINTS) != 0 ? count - 2 : count / 2);
+    record_.slopeStart = IsSubType(BSPL_THROUGH_POINTS) != 0 ? count - 2 : count / 2;
     record_.slopeStatus.assign(static_cast<std::size_t>(std::max(0, count - record_.slopeStart)), 0);
 }
 
 void BSplClass::SetEndSlopeDefaults() {
-    if (IsSubType(BSPL_THROUGH_POINTS) == 0 || record_.slopeStart == 0)
+    if (IsSubType(BSPL_THROUGH_POINTS) == 0 || record_.slopeStart <= 0)
         return;
     const int32_t n = PointCount();
     if (n < 2 || record_.slopeStart + 1 >= AllocatedPts())

@@ -45,7 +45,7 @@ inline constexpr double BSPL_OLD_FIT_TOLERANCE = 0.001;
 // A B-spline's own record, copied whole by clones and undo.
 struct BSplRecord {
     int32_t reserved = 0;  // never written; a clone starts it at 0, undo keeps the entity's own
-    int16_t slopeStart = 0;
+    int32_t slopeStart = 0;  // 16-bit on file; 0 there when it does not fit
     std::vector<uint8_t> slopeStatus;  // [0] start, [1] end; empty for control points
     int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
     double r[7] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, BSPL_FIT_TOLERANCE};  // R1 .. R7
@@ -83,7 +83,7 @@ class BSplClass : public CurveClass {
     // ---- the record ----
     const BSplRecord& Record() const { return record_; }
     BSplRecord& Record() { return record_; }
-    int16_t SlopeStart() const { return record_.slopeStart; }
+    int32_t SlopeStart() const { return record_.slopeStart; }
     // A slope's status (0 start, 1 end); 0 without a status array.
     uint8_t SlopeStatus(int end) const;
     void SetSlopeStatus(int end, uint8_t status);
@@ -141,6 +141,10 @@ class BSplClass : public CurveClass {
     // a B-spline; else the record is copied over the entity's, which keeps its
     // own `reserved`, and the change propagates.
     static int16_t RestoreRecord(EntData* entity, const BSplRecord& record);
+
+  protected:
+    // The kernel edge is a B-spline: its Bezier pieces are flattened.
+    void FacetEdge(double tolerance) override;
 
   private:
     void AddThroughPoint(const Pt3D& point);

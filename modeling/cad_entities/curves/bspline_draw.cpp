@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 
 void BSplClass::Draw(int mode) {
@@ -94,4 +95,8 @@ int BSplClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
     if (result == 0 && s.PickWantsDisplayPoints(request))
         result = s.Selection_HitTestPolyline(*this, request, hit, hitData);
     return result;
+}
+
+void BSplClass::FacetEdge(double tolerance) {
+    curve_FreeformKernel().FacetCurve(*this, tolerance);
 }

@@ -107,7 +107,7 @@ int16_t BSplClass::MakeHandles(int store) {
     if (store != 0) {
         points.insert(points.end(), handles.begin(), handles.end());
         SetPtsArray(std::move(points));
-        record_.slopeStart = static_cast<int16_t>(n);
+        record_.slopeStart = n;
     }
     return 1;
 }
@@ -223,7 +223,7 @@ void BSplClass::AddThroughPoint(const Pt3D& point) {
         return;
     pts.insert(pts.begin() + at, point);
     SetPtsArray(std::move(pts));
-    record_.slopeStart = static_cast<int16_t>(record_.slopeStart + 1);
+    ++record_.slopeStart;
     Update();
 }
 
@@ -322,7 +322,7 @@ void BSplClass::RemovePoint(const Pt3D& point) {
             std::vector<Pt3D> all(pts, pts + count);
             all.erase(all.begin() + found);
             SetPtsArray(std::move(all));
-            record_.slopeStart = static_cast<int16_t>(record_.slopeStart - 1);
+            --record_.slopeStart;
             Update();
             return;
         }

@@ -121,7 +121,8 @@ int BSplClass::WriteData(FILE* s, signed char mode, int generation) {
     FIO_WriteShort(s, mode, record_.s3);
     // Without its knots the record cannot ask for them.
     FIO_WriteShort(s, mode, version == 3 && record_.s4 == BSPL_EXPLICIT_KNOTS ? int16_t{0} : record_.s4);
-    FIO_WriteShort(s, mode, record_.slopeStart);
+    // A slope start beyond 16 bits goes out as 0: the reader's update derives it again.
+    FIO_WriteShort(s, mode, record_.slopeStart <= INT16_MAX ? static_cast<int16_t>(record_.slopeStart) : int16_t{0});
     FIO_WriteRecordEnd(s, mode);
     FIO_WriteRecordStart(s, mode, "R1..R7");
     for (double v : record_.r)
@@ -211,6 +212,11 @@ int BSplClass::ReadData(FILE* s, signed char mode) {
         if (!FIO_SkipBlockFrom(s, mode, blockStart, level))
             return ENT_READ_FAILED;
     }
+    // A slope start that does not fit the def points (a damaged or clipped record)
+    // counts as unset: the next update derives it from the points.
+    const int32_t derived = IsSubType(BSPL_THROUGH_POINTS) != 0 ? NumDefPts() - 2 : NumDefPts() / 2;
+    if (r.slopeStart != derived)
+        r.slopeStart = 0;
     record_ = std::move(r);
     if (shrinkOldPoints) {
         // A through-points curve of the old form kept 2n def points; now n + 2.

@@ -63,12 +63,16 @@ void CurveClass::Tessellate(int kind, double, double) {
         double tolerance = curve_FacetTolerance(Flags().displayMode);
         if (type == ENT_ACURVE && IsSubType(ENT_QUERY_VALUE) == 10 && Flags().displayMode != 4)
             tolerance /= 5.0;  // helices need the finer chord to look round
-        curve_Kernel().FacetCurve(*this, tolerance);
+        FacetEdge(tolerance);
     }
     if (kind == 2) {
         ComputeExtents(17);
         SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
     }
+}
+
+void CurveClass::FacetEdge(double tolerance) {
+    curve_Kernel().FacetCurve(*this, tolerance);
 }
 
 void CurveClass::Transform(int kind, Matrix3D matrix) {

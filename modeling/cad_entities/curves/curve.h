@@ -139,6 +139,10 @@ class CurveClass : public EntData, public KernelBodyHolder {
     void SetPreparedEdge(std::shared_ptr<tvk::geom::CurveEdge> edge) { preparedEdge_ = std::move(edge); }
 
   protected:
+    // Refills the display points from the kernel edge within the chord tolerance
+    // (the kernel's faceting of curves); the free-form kinds facet their B-spline
+    // edges their own faster way.
+    virtual void FacetEdge(double tolerance);
     // What the Update of a kind ends with: the extents and the snap data are
     // refreshed, the dependents marked, and the curve needs no regeneration.
     void RefreshAfterUpdate();

@@ -6,15 +6,17 @@
 #include "modeling/base/fio.h"
 
 int curve_ReadRecordVersion(FILE* s, signed char mode, bool (*known)(int16_t), const char* what,
-                            int16_t* version) {
+                            int16_t* version, int32_t* blockLength) {
     if (mode == FIO_MODE_PLAIN)
         return ENT_READ_DECLINED;
     if (s == nullptr || version == nullptr)
         return ENT_READ_FAILED;
     const long blockStart = std::ftell(s);
     const int level = FIO_GetRecordLevel(s);
-    if (mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC)
-        (void)FIO_ReadBlockLength(s, mode);
+    const int32_t length =
+        mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC ? FIO_ReadBlockLength(s, mode) : 0;
+    if (blockLength != nullptr)
+        *blockLength = length;
     *version = FIO_ReadShort(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;

@@ -17,8 +17,9 @@
 // version (the next record is then read where it starts); ENT_READ_FAILED for a
 // damaged stream, or a version it does not know in a stream without block lengths
 // (nothing after it can be found; the stream is marked failed with `what`).
+// With blockLength given, it receives the block's length (0 without blocks).
 int curve_ReadRecordVersion(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
-                            int16_t* version);
+                            int16_t* version, int32_t* blockLength = nullptr);
 
 // Whether `count` fields of at least `fieldBytes` bytes each can still be in the
 // stream's file (true when its size is unknown): counts read from a file are

@@ -42,6 +42,9 @@ class FreeformKernel {
                                           const std::vector<double>& /*knots*/) {
         return 0;
     }
+    // The display points of the curve's B-spline edge by flattening its Bezier
+    // pieces (GEI_FacetCurve's contract and budget); 1 when points were made.
+    virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
     // GEI_EdgeToSplineArray: fills the record from the curve's kernel edge
     // (converted to a B-spline when it is another kind); with reparameterise the
     // interval is the knots' range. 0 when the curve has no edge.
@@ -65,16 +68,16 @@ class FreeformKernel {
     // GEI_CopyBodyTo: a kernel copy of the source's object given to the target
     // (fresh ids with renumber).
     virtual void CopyBodyTo(const EntData& /*from*/, EntData& /*to*/, bool /*renumber*/) {}
-    // GEI_SaveEntityBodies: the curve's kernel object as a kernel block at the
-    // stream's position; 1 when something was written, 0 (nothing written) when
-    // the curve has none or the block cannot be made.
-    virtual int16_t SaveEntityBodies(CurveClass& /*curve*/, FILE* /*stream*/, signed char /*mode*/) { return 0; }
-    // GEI_RestoreEntityBodies: reads a kernel block written by the above and
-    // attaches its first body to the curve; 0 for a damaged or foreign block
-    // (the stream is then somewhere inside it).
-    virtual int16_t RestoreEntityBodies(CurveClass& /*curve*/, FILE* /*stream*/, signed char /*mode*/) {
-        return 0;
-    }
+    // GEI_WriteKernelField: the flag 1 and the curve's kernel block at the
+    // stream's position, or the flag 0 alone when there is nothing to write;
+    // answers the flag written.
+    virtual int16_t WriteKernelField(CurveClass& /*curve*/, FILE* stream, signed char mode);
+    // GEI_RestoreEntityBodies (the flag before it read): reads a kernel block and
+    // gives its first body to the curve; 1 when a body was restored. A block
+    // that cannot be read is stepped over to `recordEnd` (an offset, -1 when not
+    // known); kernel data of another form fails the stream with the document
+    // read's message.
+    virtual int16_t RestoreEntityBodies(CurveClass& /*curve*/, FILE* stream, signed char mode, long /*recordEnd*/);
     // GEI_GetSubEntityIds with kind 2: the ids of the edges of the entity's body.
     virtual void EdgeIds(EntData& /*entity*/, std::vector<int32_t>* out) {
         if (out != nullptr)

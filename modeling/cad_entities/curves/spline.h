@@ -136,6 +136,10 @@ class SplineClass : public CurveClass {
     // entity that is not a spline; else the spline takes its own copy of them.
     static int16_t RestoreSlopes(EntData* entity, const SplineSlope* records, int32_t count);
 
+  protected:
+    // The kernel edge is a B-spline: its Bezier pieces are flattened.
+    void FacetEdge(double tolerance) override;
+
   private:
     // Directions of the automatic slopes into the handle slots.
     void AutoSlopeDirections();

@@ -1,6 +1,7 @@
 // SplineClass drawing: the curve, its slope handles when the defining points are
 // shown, and the optional curvature plot, direction marks and trim arrows.
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/curves/freeform_kernel.h"
 
 void SplineClass::Draw(int mode) {
     EntData::Draw(mode);
@@ -20,4 +21,8 @@ void SplineClass::Draw(int mode) {
         DrawDirection(static_cast<int16_t>(mode));
     if (TrimArrows() != 0)
         DrawTrimArrows();
+}
+
+void SplineClass::FacetEdge(double tolerance) {
+    curve_FreeformKernel().FacetCurve(*this, tolerance);
 }

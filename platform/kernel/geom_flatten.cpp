@@ -1,0 +1,239 @@
+// Faceting B-spline edges by flattening their Bezier pieces (see geom_fit.h).
+//
+// A (rational) Bezier piece lies inside the convex hull of its control points,
+// so when every inner control point lies within the chord height of the line
+// from its first to its last, and its end legs turn by no more than the facet
+// angle, the chord from end to end is close enough; otherwise the piece is split
+// in two (de Casteljau, in homogeneous coordinates) and each half is tried
+// again. The B-spline is first cut into its Bezier pieces at its knots.
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/kernel/geom_fit.h"
+#include "platform/kernel/geom_occt.h"
+
+namespace tvk::geom {
+namespace {
+
+constexpr double kFacetAngle = 0.35;
+constexpr double kSmallestChord = 0.001;
+// Halvings of one piece at most (4096 parts).
+constexpr int kMaxDepth = 12;
+// Higher degrees go to the general faceting.
+constexpr int kMaxDegree = 7;
+
+// A homogeneous control point: the point times w, and w.
+struct H {
+    double x, y, z, w;
+};
+
+H lerp(const H& a, const H& b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+}
+
+Point3 project(const H& h) {
+    return {h.x / h.w, h.y / h.w, h.z / h.w};
+}
+
+double distanceToLine(const Point3& p, const Point3& a, const Point3& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double px = p.x - a.x, py = p.y - a.y, pz = p.z - a.z;
+    const double len2 = dx * dx + dy * dy + dz * dz;
+    if (len2 <= 1e-300)
+        return std::sqrt(px * px + py * py + pz * pz);
+    const double cx = py * dz - pz * dy, cy = pz * dx - px * dz, cz = px * dy - py * dx;
+    return std::sqrt((cx * cx + cy * cy + cz * cz) / len2);
+}
+
+// Whether the turn from u to v is no more than the facet angle (a zero vector
+// does not turn).
+bool turnsLittle(const Point3& u, const Point3& v) {
+    static const double cosLimit = std::cos(kFacetAngle);
+    const double nu = u.x * u.x + u.y * u.y + u.z * u.z;
+    const double nv = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (nu <= 1e-300 || nv <= 1e-300)
+        return true;
+    return (u.x * v.x + u.y * v.y + u.z * v.z) >= cosLimit * std::sqrt(nu * nv);
+}
+
+// The Bezier pieces of a B-spline of degree p, each p + 1 homogeneous control
+// points in a row, and the knot values where they meet (one more than the pieces).
+struct Pieces {
+    int p = 0;
+    std::vector<H> controls;
+    std::vector<double> breaks;
+
+    std::size_t Count() const { return controls.size() / static_cast<std::size_t>(p + 1); }
+    const H* At(std::size_t k) const { return controls.data() + k * static_cast<std::size_t>(p + 1); }
+};
+
+struct Flattener {
+    int p;
+    double chord;
+    std::size_t limit;  // stop once more points than this are made
+    std::vector<Point3>* out;
+
+    bool flat(const H* q) const {
+        const Point3 a = project(q[0]), e = project(q[p]);
+        for (int i = 1; i < p; ++i) {
+            if (distanceToLine(project(q[i]), a, e) > chord)
+                return false;
+        }
+        // The legs from the ends; a leg of no length takes the next control point.
+        Point3 first{}, last{};
+        for (int i = 1; i <= p; ++i) {
+            const Point3 c = project(q[i]);
+            first = {c.x - a.x, c.y - a.y, c.z - a.z};
+            if (first.x != 0 || first.y != 0 || first.z != 0)
+                break;
+        }
+        for (int i = p - 1; i >= 0; --i) {
+            const Point3 c = project(q[i]);
+            last = {e.x - c.x, e.y - c.y, e.z - c.z};
+            if (last.x != 0 || last.y != 0 || last.z != 0)
+                break;
+        }
+        return turnsLittle(first, last);
+    }
+
+    // Emits the piece's start point and those inside it; false when the limit is passed.
+    bool piece(const H* q, int depth) {
+        if (out->size() > limit)
+            return false;
+        if (depth >= kMaxDepth || flat(q)) {
+            out->push_back(project(q[0]));
+            return true;
+        }
+        H left[kMaxDegree + 1], right[kMaxDegree + 1], work[kMaxDegree + 1];
+        std::copy(q, q + p + 1, work);
+        for (int r = 0; r <= p; ++r) {
+            left[r] = work[0];
+            right[p - r] = work[p - r];
+            for (int i = 0; i + r < p; ++i)
+                work[i] = lerp(work[i], work[i + 1], 0.5);
+        }
+        return piece(left, depth + 1) && piece(right, depth + 1);
+    }
+};
+
+// A point of a piece at its local parameter t (de Casteljau).
+Point3 pointOf(const H* q, int p, double t) {
+    H work[kMaxDegree + 1];
+    std::copy(q, q + p + 1, work);
+    for (int r = 1; r <= p; ++r) {
+        for (int i = 0; i + r <= p; ++i)
+            work[i] = lerp(work[i], work[i + 1], t);
+    }
+    return project(work[0]);
+}
+
+// Knot insertion to full multiplicity, after Piegl and Tiller's DecomposeCurve.
+void bezierPieces(const Handle(Geom_BSplineCurve)& curve, Pieces* out) {
+    const int p = curve->Degree();
+    const int n = curve->NbPoles() - 1;
+    TColStd_Array1OfReal flat(1, curve->NbPoles() + p + 1);
+    curve->KnotSequence(flat);
+    std::vector<double> u(flat.begin(), flat.end());
+    std::vector<H> pw(static_cast<std::size_t>(n + 1));
+    for (int i = 0; i <= n; ++i) {
+        const gp_Pnt c = curve->Pole(i + 1);
+        const double w = curve->Weight(i + 1);
+        pw[static_cast<std::size_t>(i)] = {c.X() * w, c.Y() * w, c.Z() * w, w};
+    }
+    const int m = n + p + 1;
+    H q[kMaxDegree + 1], next[kMaxDegree + 1];
+    std::copy(pw.begin(), pw.begin() + p + 1, q);
+    double alphas[kMaxDegree];
+    int a = p, b = p + 1;
+    out->p = p;
+    out->controls.clear();
+    out->controls.reserve(static_cast<std::size_t>((n - p + 1) * (p + 1)));
+    out->breaks.assign(1, u[static_cast<std::size_t>(p)]);
+    while (b < m) {
+        const int i = b;
+        while (b < m && u[static_cast<std::size_t>(b + 1)] == u[static_cast<std::size_t>(b)])
+            ++b;
+        const int mult = b - i + 1;
+        if (mult < p) {
+            const double numer = u[static_cast<std::size_t>(b)] - u[static_cast<std::size_t>(a)];
+            for (int j = p; j > mult; --j)
+                alphas[j - mult - 1] = numer / (u[static_cast<std::size_t>(a + j)] - u[static_cast<std::size_t>(a)]);
+            const int r = p - mult;
+            for (int j = 1; j <= r; ++j) {
+                const int save = r - j;
+                const int s = mult + j;
+                for (int k = p; k >= s; --k)
+                    q[k] = lerp(q[k - 1], q[k], alphas[k - s]);
+                if (b < m)
+                    next[save] = q[p];
+            }
+        }
+        out->controls.insert(out->controls.end(), q, q + p + 1);
+        out->breaks.push_back(u[static_cast<std::size_t>(b)]);
+        if (b < m) {
+            for (int k = p - mult; k <= p; ++k)
+                next[k] = pw[static_cast<std::size_t>(b - p + k)];
+            std::copy(next, next + p + 1, q);
+            a = b;
+            ++b;
+        }
+    }
+}
+
+}  // namespace
+
+bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::vector<Point3>& out) {
+    const CurveEdge::Impl& m = edge.impl();
+    const Handle(Geom_BSplineCurve) curve = Handle(Geom_BSplineCurve)::DownCast(m.curve);
+    // Only whole, non-periodic B-splines are cut into pieces here.
+    if (request.byLength || curve.IsNull() || curve->IsPeriodic() || curve->Degree() > kMaxDegree ||
+        std::abs(m.first - curve->FirstParameter()) > 1e-12 || std::abs(m.last - curve->LastParameter()) > 1e-12)
+        return edge.facet(request, out);
+    const std::size_t budget = static_cast<std::size_t>(std::max(2, request.budget));
+    Pieces pieces;
+    try {
+        bezierPieces(curve, &pieces);
+    } catch (const Standard_Failure&) {
+        return edge.facet(request, out);
+    }
+    const std::size_t count = pieces.Count();
+    if (count == 0)
+        return edge.facet(request, out);
+    // Every piece gives a point at least: more pieces than the budget go straight
+    // to the counted sampling.
+    if (count < budget) {
+        double chord = std::max(request.chord, kSmallestChord);
+        for (int attempt = 0; attempt < 4; ++attempt, chord *= 2.0) {
+            out.clear();
+            Flattener f{pieces.p, chord, budget, &out};
+            bool within = true;
+            for (std::size_t k = 0; k < count && within; ++k)
+                within = f.piece(pieces.At(k), 0);
+            if (!within)
+                continue;
+            out.push_back(project(pieces.At(count - 1)[pieces.p]));
+            if (out.size() <= budget)
+                return true;
+        }
+    }
+    // Too fine for the budget: `budget` points at equal parameter steps.
+    out.clear();
+    out.reserve(budget);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < budget; ++i) {
+        const double t = m.first + (m.last - m.first) * static_cast<double>(i) / static_cast<double>(budget - 1);
+        while (at + 1 < count && t >= pieces.breaks[at + 1])
+            ++at;
+        const double width = pieces.breaks[at + 1] - pieces.breaks[at];
+        const double local = width > 0.0 ? std::clamp((t - pieces.breaks[at]) / width, 0.0, 1.0) : 0.0;
+        out.push_back(pointOf(pieces.At(at), pieces.p, local));
+    }
+    return true;
+}
+
+}  // namespace tvk::geom
