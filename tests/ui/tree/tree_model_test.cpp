@@ -1,0 +1,279 @@
+// The tree model: visible-row counts, inheritance of icons and flags, adding
+// children (and refusing them), expansion, selection clearing with its order
+// and its bookkeeping, check propagation, renaming, moving and ownership.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/ui/tree/tree.h"
+
+namespace torvex::test {
+namespace {
+
+int g_destroyed = 0;
+
+// An item that counts its destruction and may refuse children.
+class CountedItem : public kelTreeItem {
+  public:
+    explicit CountedItem(const char* text, uintptr_t data = 0, uint32_t icon = 0)
+        : kelTreeItem(text, data, 0, icon) {}
+    ~CountedItem() override { ++g_destroyed; }
+    kelTreeItem* AcceptChild(kelTreeItem* item) override { return refuse ? nullptr : item; }
+    void OnSelectChange() override { ++selectChanges; }
+    bool refuse = false;
+    int selectChanges = 0;
+};
+
+CountedItem* Add(kelTree& tree, const char* text, uintptr_t data = 0) {
+    return static_cast<CountedItem*>(tree.AddItem(new CountedItem(text, data), true));
+}
+
+CountedItem* Child(kelTreeItem* parent, const char* text, uintptr_t data = 0) {
+    return static_cast<CountedItem*>(parent->AddChild(new CountedItem(text, data), true));
+}
+
+std::vector<std::string> Texts(const std::vector<kelTreeItem*>& items) {
+    std::vector<std::string> out;
+    for (kelTreeItem* i : items)
+        out.emplace_back(i->GetStoredText());
+    return out;
+}
+
+class TreeModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override { g_destroyed = 0; }
+};
+
+TEST_F(TreeModelTest, VisibleRowsCountOnlyExpandedBranches) {
+    kelTree tree(0, 0);
+    EXPECT_EQ(tree.CountItems(true), 0);
+    EXPECT_EQ(tree.FindItemByData(7, true, true, true), nullptr);
+    _FindItemByDataIter empty;
+    EXPECT_EQ(tree.ForEach(empty, nullptr, true, true), 0) << "End answers false when nothing was found";
+
+    CountedItem* first = Add(tree, "first");
+    CountedItem* second = Add(tree, "second");
+    Add(tree, "third");
+    CountedItem* a = Child(first, "a");
+    Child(first, "b");
+    for (const char* t : {"1", "2", "3", "4", "5"})
+        Child(second, t);
+    Child(a, "deep");  // a stays collapsed
+    first->SetExpanded(1, false, nullptr);
+    EXPECT_EQ(tree.CountItems(false), 3);
+    EXPECT_EQ(tree.CountItems(true), 5) << "three items plus the two children of the expanded one";
+    second->SetExpanded(1, false, nullptr);
+    EXPECT_EQ(tree.CountItems(true), 10);
+    a->SetExpanded(1, false, nullptr);
+    EXPECT_EQ(tree.CountItems(true), 11);
+    first->SetExpanded(0, false, nullptr);
+    EXPECT_EQ(tree.CountItems(true), 8) << "a collapsed parent hides its expanded children";
+
+    // Finding by data walks collapsed branches only when asked to.
+    CountedItem* hidden = Child(first->GetChildTree()->GetItem(1), "hidden", 42);
+    EXPECT_EQ(tree.FindItemByData(42, true, false, false), nullptr);
+    EXPECT_EQ(tree.FindItemByData(42, true, true, false), hidden);
+    EXPECT_EQ(hidden->FindItemByData(2, true, true, true), nullptr);
+    EXPECT_EQ(hidden->GetDepth(), 2);
+    EXPECT_EQ(hidden->GetRootTree(), &tree);
+}
+
+TEST_F(TreeModelTest, IconsAndFlagsInheritFromListsAndParents) {
+    kelTree tree(0, 0);
+    auto* parent = static_cast<CountedItem*>(tree.AddItem(new CountedItem("parent", 0, 7), true));
+    CountedItem* child = Child(parent, "child");
+    EXPECT_EQ(child->GetIcon(false), 0u);
+    EXPECT_EQ(child->GetIcon(true), 7u) << "the list's default is 0, so the parent's icon";
+    EXPECT_EQ(child->GetOpenIcon(true), 0u);
+    kelTree withDefault(11, 12);
+    CountedItem* own = Add(withDefault, "own");
+    EXPECT_EQ(own->GetOpenIcon(true), 11u);
+    EXPECT_EQ(own->GetIcon(true), 12u);
+    kelTreeItem loose("loose", 0, 0, 0);
+    EXPECT_EQ(loose.GetIcon(true), 0u);
+
+    // An item word without bit 0x1 or 0x8 asks its list, which asks up the tree.
+    child->SetItemFlags(KEL_TREEITEM_BOLD);
+    EXPECT_FALSE(child->TestFlags(KEL_TREEITEM_BOLD, false)) << "asks the list, whose word is 0";
+    EXPECT_TRUE(child->TestFlags(KEL_TREEITEM_BOLD, true));
+    tree.SetFlags(KEL_TREEITEM_BOLD);
+    EXPECT_TRUE(child->TestFlags(KEL_TREEITEM_BOLD, false)) << "the child list asks the root list";
+    child->GetParentTree()->SetFlags(KEL_TREEITEM_OWN_FLAGS);
+    EXPECT_FALSE(child->TestFlags(KEL_TREEITEM_BOLD, false)) << "own flags stop the inheritance";
+    child->SetItemFlags(KEL_TREEITEM_OWN_FLAGS);
+    EXPECT_TRUE(child->TestFlags(KEL_TREEITEM_BOLD, false));
+    EXPECT_FALSE(child->TestFlags(KEL_TREEITEM_BOLD | KEL_TREEITEM_WIDE_HIGHLIGHT, false)) << "every bit of the mask";
+    EXPECT_FALSE(loose.TestFlags(KEL_TREEITEM_BOLD, false)) << "no list, no answer";
+}
+
+TEST_F(TreeModelTest, AddingChildrenAndRefusingThem) {
+    kelTree tree(0, 0);
+    CountedItem* parent = Add(tree, "parent");
+    parent->SetExpanded(1, false, nullptr);
+    EXPECT_EQ(parent->IsExpanded(), 0) << "nothing is stored without a children list";
+    bool changed = false;
+    EXPECT_EQ(parent->SetExpanded(1, false, &changed), 1) << "answers the requested state";
+    EXPECT_TRUE(changed);
+
+    parent->refuse = true;
+    EXPECT_EQ(parent->AddChild(new CountedItem("no"), true), nullptr);
+    EXPECT_EQ(g_destroyed, 1) << "the refused child is deleted once";
+    EXPECT_EQ(parent->GetChildTree(), nullptr) << "the list made for it goes again";
+    auto* kept = new CountedItem("kept");
+    EXPECT_EQ(parent->AddChild(kept, false), kept) << "without deleting, the caller gets it back";
+    EXPECT_EQ(parent->GetChildTree(), nullptr);
+    delete kept;
+
+    parent->refuse = false;
+    tree.GetItem(0)->SetChildren(nullptr, 1);
+    CountedItem* child = Child(parent, "child");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(parent->IsExpanded(), 1) << "the new list keeps the item's expanded state";
+    EXPECT_EQ(child->GetParent(), parent);
+    EXPECT_EQ(parent->CountChildren(), 1);
+
+    // Replacing the children hands the old list back, no longer tied to the item.
+    kelTree* old = parent->SetChildren(new kelTree(0, 0), 0);
+    EXPECT_EQ(old->GetParentItem(), nullptr);
+    EXPECT_EQ(parent->GetChildren(nullptr), nullptr) << "an empty list counts as no children";
+    delete old;
+    EXPECT_EQ(g_destroyed, 3);
+}
+
+TEST_F(TreeModelTest, ClearingTheSelectionVisitsSelectedBranchesInOrder) {
+    kelTree tree(0, 0);
+    CountedItem* a = Add(tree, "a");
+    CountedItem* b = Add(tree, "b");
+    CountedItem* c = Add(tree, "c");
+    CountedItem* b1 = Child(b, "b1");
+    CountedItem* b2 = Child(b, "b2");
+    CountedItem* c1 = Child(c, "c1");
+    CountedItem* c1x = Child(c1, "c1x");
+    // b collapsed: the selection inside it is still cleared; a selected item's
+    // children are not visited.
+    b2->SetSelected(1);
+    c->SetSelected(1);
+    c1x->SetSelected(1);
+    a->SetSelected(1);
+    EXPECT_EQ(tree.SelectedBelow(), 4);
+    EXPECT_EQ(b->GetChildTree()->SelectedBelow(), 1);
+
+    std::vector<kelTreeItem*> first;
+    EXPECT_TRUE(tree.ClearSelection(&first, true));
+    EXPECT_EQ(Texts(first), std::vector<std::string>{"a"});
+    std::vector<kelTreeItem*> rest;
+    EXPECT_TRUE(tree.ClearSelection(&rest, false));
+    EXPECT_EQ(Texts(rest), (std::vector<std::string>{"b2", "c"}));
+    EXPECT_EQ(c1x->IsSelected(), 1) << "below a selected item nothing is visited";
+    EXPECT_EQ(tree.SelectedBelow(), 1);
+    EXPECT_EQ(b1->selectChanges, 0);
+    EXPECT_EQ(b2->selectChanges, 2);
+    EXPECT_FALSE(b->GetChildTree()->ClearSelection(nullptr, false));
+    EXPECT_TRUE(tree.ClearSelection(nullptr, false));
+    EXPECT_EQ(tree.SelectedBelow(), 0);
+
+    // A removed branch leaves the counts of the list it left; added again, it brings them back.
+    c1x->SetSelected(1);
+    ASSERT_TRUE(c->GetChildTree()->RemoveItem(c1));
+    EXPECT_EQ(tree.SelectedBelow(), 0);
+    c1x->SetSelected(0);
+    c1x->SetSelected(1);
+    EXPECT_EQ(tree.SelectedBelow(), 0) << "changes inside a removed branch stay there";
+    EXPECT_EQ(c1->GetChildTree()->SelectedBelow(), 1);
+    b->GetChildTree()->AddItem(c1, true);
+    EXPECT_EQ(tree.SelectedBelow(), 1);
+    EXPECT_EQ(c1->GetParent(), b);
+}
+
+TEST_F(TreeModelTest, CheckingFollowsCollapsedBranchesOnly) {
+    kelTree tree(0, 0);
+    auto* top = static_cast<kelTreeItemChecked*>(tree.AddItem(new kelTreeItemChecked("top", 1), true));
+    auto* mid = static_cast<kelTreeItemChecked*>(top->AddChild(new kelTreeItemChecked("mid", 2), true));
+    auto* leaf = static_cast<kelTreeItemChecked*>(mid->AddChild(new kelTreeItemChecked("leaf", 3), true));
+    EXPECT_TRUE(leaf->IsChecked()) << "checked at construction";
+    mid->SetExpanded(1, false, nullptr);
+
+    top->SetExpanded(1, false, nullptr);
+    top->Check(false);
+    EXPECT_FALSE(top->IsChecked());
+    EXPECT_TRUE(mid->IsChecked()) << "an expanded item changes alone";
+    EXPECT_TRUE(leaf->HasUncheckedAncestor());
+    EXPECT_FALSE(top->HasMixedDescendants(true)) << "expanded: its children show themselves";
+    EXPECT_TRUE(top->HasMixedDescendants(false));
+
+    top->SetExpanded(0, false, nullptr);
+    EXPECT_TRUE(top->HasMixedDescendants(true));
+    top->Check(true);
+    EXPECT_TRUE(leaf->IsChecked());
+    top->Check(false);
+    EXPECT_FALSE(mid->IsChecked());
+    EXPECT_FALSE(leaf->IsChecked()) << "collapsed: every descendant, under expanded children too";
+    EXPECT_FALSE(top->HasMixedDescendants(true));
+
+    // A click toggles unless it opened or closed the branch, or hit the expander.
+    uint32_t flags = KEL_TREE_ZONE_LABEL;
+    EXPECT_EQ(top->OnLeftButtonDown(&flags, kelPoint{0, 0}, false, false, kelRect()), 1);
+    EXPECT_TRUE(top->IsChecked());
+    EXPECT_EQ(flags & KEL_TREE_REQ_REDRAW_ALL, KEL_TREE_REQ_REDRAW_ALL);
+    for (uint32_t used : {KEL_TREE_ZONE_EXPANDER, KEL_TREE_ZONE_LABEL | KEL_TREE_REQ_LAYOUT}) {
+        flags = used;
+        EXPECT_EQ(top->OnLeftButtonDown(&flags, kelPoint{0, 0}, false, false, kelRect()), 0);
+        EXPECT_TRUE(top->IsChecked());
+    }
+}
+
+TEST_F(TreeModelTest, TextsRenamingAndMoving) {
+    kelTree tree(0, 0);
+    CountedItem* a = Add(tree, "Layer");
+    CountedItem* b = Add(tree, "b");
+    CountedItem* c = Add(tree, "c");
+    EXPECT_EQ(a->RenameLabel("LAYER"), 1);
+    EXPECT_STREQ(a->GetStoredText(), "Layer") << "the same text in other case is kept";
+    EXPECT_EQ(a->RenameLabel("Other"), 1);
+    EXPECT_STREQ(a->GetStoredText(), "Other");
+    char buffer[4];
+    EXPECT_STREQ(a->GetText(buffer, sizeof buffer), "Oth") << "cut and terminated";
+    a->SetText(nullptr);
+    EXPECT_EQ(a->GetText(buffer, sizeof buffer), nullptr);
+
+    const uint64_t before = kelTree_LayoutGeneration();
+    tree.MoveItemUp(a);
+    tree.MoveItemDown(c);
+    EXPECT_EQ(tree.GetItem(0), a);
+    EXPECT_EQ(tree.GetItem(2), c);
+    EXPECT_EQ(kelTree_LayoutGeneration(), before) << "nothing moved";
+    tree.MoveItemDown(a);
+    EXPECT_EQ(tree.GetItem(0), b);
+    EXPECT_EQ(a->PrevSibling(), b);
+    EXPECT_EQ(a->NextSibling(), c);
+    EXPECT_GT(kelTree_LayoutGeneration(), before);
+
+    a->SetToolTip("", 5);
+    EXPECT_EQ(a->GetToolTipText(), nullptr);
+    a->SetToolTip("tip", 6);
+    EXPECT_STREQ(a->GetToolTipText(), "tip");
+}
+
+TEST_F(TreeModelTest, ListsOwnTheirItemsAndSubtrees) {
+    {
+        kelTree tree(0, 0);
+        CountedItem* a = Add(tree, "a");
+        Child(Child(a, "a1"), "a11");
+        CountedItem* b = Add(tree, "b");
+        ASSERT_TRUE(tree.RemoveItem(b));
+        EXPECT_FALSE(tree.RemoveItem(b));
+        EXPECT_EQ(tree.GetCount(), 1);
+        delete b;  // handed back to the caller
+        EXPECT_EQ(g_destroyed, 1);
+        tree.DeleteAll();
+        EXPECT_EQ(g_destroyed, 4) << "a whole subtree goes";
+        EXPECT_EQ(tree.GetCount(), 0);
+        Add(tree, "c");
+    }
+    EXPECT_EQ(g_destroyed, 5) << "the list's destruction deletes what is left";
+}
+
+}  // namespace
+}  // namespace torvex::test
