@@ -116,6 +116,9 @@ void NoteQtActive(HWND hwnd);
 // The queue (winqueue.cpp): appends input that the event filter took; text is
 // what the key press types, which TranslateMessage turns into WM_CHAR.
 void QueueInput(const MSG& msg, const QString& text);
+// The last queued message, when it is `from` for the window and still waits,
+// becomes `to`; false when there is no such message.
+bool ReplaceLastQueued(HWND hwnd, UINT from, UINT to);
 // Ends a wait of GetMessage when something became due inside Qt's processing.
 void WakeWaiter();
 // Whether the window has timers (they die with it).

@@ -192,6 +192,12 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
                 return true;
             SetKey(K().async, physVk, true, false);
             message = (qwin_ClassStyle(h) & CS_DBLCLKS) ? dbls[logical] : downs[logical];
+            // Qt delivers the second press of a double click and then the
+            // double click; the original platform sends the double click in
+            // place of that press. The press is still queued: it becomes the
+            // double click.
+            if (message == dbls[logical] && ReplaceLastQueued(h, downs[logical], message))
+                return true;
             break;
         case QEvent::MouseButtonRelease:
             if (logical < 0)
@@ -231,8 +237,21 @@ bool HandleKey(QWidget* w, QKeyEvent* ke) {
     if (!h)
         return false;
     int vk = qwin_VirtualKeyOf(ke->key());
-    if (vk && (ke->modifiers() & Qt::KeypadModifier) && ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_9)
-        vk = VK_NUMPAD0 + (ke->key() - Qt::Key_0);
+    if (vk && (ke->modifiers() & Qt::KeypadModifier)) {
+        // The number pad's keys are keys of their own.
+        if (ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_9)
+            vk = VK_NUMPAD0 + (ke->key() - Qt::Key_0);
+        else if (ke->key() == Qt::Key_Plus)
+            vk = VK_ADD;
+        else if (ke->key() == Qt::Key_Minus)
+            vk = VK_SUBTRACT;
+        else if (ke->key() == Qt::Key_Asterisk)
+            vk = VK_MULTIPLY;
+        else if (ke->key() == Qt::Key_Slash)
+            vk = VK_DIVIDE;
+        else if (ke->key() == Qt::Key_Period)
+            vk = VK_DECIMAL;
+    }
     if (!vk)
         return false;
     bool release = ke->type() == QEvent::KeyRelease;

@@ -161,6 +161,14 @@ void QueueInput(const MSG& msg, const QString& text) {
     WakeWaiter();
 }
 
+bool ReplaceLastQueued(HWND hwnd, UINT from, UINT to) {
+    auto& queue = Q().queue;
+    if (queue.empty() || queue.back().msg.hwnd != hwnd || queue.back().msg.message != from)
+        return false;
+    queue.back().msg.message = to;
+    return true;
+}
+
 void WakeWaiter() {
     if (!Q().waiting)
         return;

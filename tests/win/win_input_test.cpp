@@ -61,6 +61,46 @@ TEST_F(WinInputTest, ClickWithShiftHeldQueuesTheShiftKeyFirst) {
     EXPECT_EQ(m.wParam, MK_LBUTTON | MK_SHIFT);
 }
 
+TEST_F(WinInputTest, TheSecondPressOfADoubleClickIsTheDoubleClick) {
+    HWND w = MakeTop(0, 0, 100, 100);
+    Drain();
+    QWidget* widget = qwin_Widget(w);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // Qt delivers the second press and then the double click.
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    std::vector<UINT> messages;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        messages.push_back(m.message);
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+}
+
+TEST_F(WinInputTest, TheNumberPadsOperatorsAreKeysOfTheirOwn) {
+    HWND w = MakeTop(0, 0, 100, 100);
+    Drain();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int vk;
+    } cases[] = {{Qt::Key_Plus, Qt::KeypadModifier, VK_ADD},
+                 {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT},
+                 {Qt::Key_Asterisk, Qt::KeypadModifier, VK_MULTIPLY},
+                 {Qt::Key_Slash, Qt::KeypadModifier, VK_DIVIDE},
+                 {Qt::Key_Period, Qt::KeypadModifier, VK_DECIMAL},
+                 {Qt::Key_Plus, Qt::NoModifier, VK_OEM_PLUS}};
+    for (const Case& c : cases) {
+        qwin_ClearQueue();
+        QTest::keyPress(qwin_Widget(w), c.key, c.mods);
+        MSG m;
+        ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(m.message, WM_KEYDOWN);
+        EXPECT_EQ(m.wParam, static_cast<WPARAM>(c.vk));
+        QTest::keyRelease(qwin_Widget(w), c.key, c.mods);
+    }
+}
+
 TEST_F(WinInputTest, TypingReachesTheEditOnlyWhenDispatchedAndNotifiesItsParent) {
     HWND parent = MakeTop(0, 0, 200, 100);
     HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, parent, 42, nullptr);

@@ -120,14 +120,14 @@ void kelOwnerDrawControl::OnShow(int16_t shown) {
     struct Bar {
         kelODSliderControl* bar;
         uint32_t shownBit;
-        int16_t position;
-    } bars[] = {{vBar_, KEL_OD_VBAR_SHOWN, vPos_}, {hBar_, KEL_OD_HBAR_SHOWN, hPos_}};
+        uint16_t position;
+    } bars[] = {{vBar_, KEL_OD_VBAR_SHOWN, vScale_.ToBar(vPos_)}, {hBar_, KEL_OD_HBAR_SHOWN, hScale_.ToBar(hPos_)}};
     for (const Bar& b : bars) {
         if (!b.bar)
             continue;
         const bool barShown = (scrollState_ & b.shownBit) != 0;
         if (shown && barShown && !b.bar->IsVisible())
-            b.bar->SetPos(static_cast<uint16_t>(b.position));
+            b.bar->SetPos(b.position);
         b.bar->Show(shown && barShown ? 1 : 0);
     }
     if (edit_)
@@ -140,14 +140,14 @@ void kelOwnerDrawControl::OnEnable(int16_t enabled) {
         kelODSliderControl* bar;
         uint32_t placeBit;
         uint32_t neededBit;
-        int16_t position;
-    } bars[] = {{vBar_, KEL_OD_VSCROLL_NEEDED, KEL_OD_VSCROLL_NEEDED, vPos_},
-                {hBar_, KEL_OD_HBAR_SHOWN, KEL_OD_HSCROLL_NEEDED, hPos_}};
+        uint16_t position;
+    } bars[] = {{vBar_, KEL_OD_VSCROLL_NEEDED, KEL_OD_VSCROLL_NEEDED, vScale_.ToBar(vPos_)},
+                {hBar_, KEL_OD_HBAR_SHOWN, KEL_OD_HSCROLL_NEEDED, hScale_.ToBar(hPos_)}};
     for (const Bar& b : bars) {
         if (!b.bar)
             continue;
         if (enabled && b.bar->IsVisible() && (scrollState_ & b.placeBit))
-            b.bar->SetPos(static_cast<uint16_t>(b.position));
+            b.bar->SetPos(b.position);
         b.bar->Enable(enabled && (scrollState_ & b.neededBit) ? 1 : 0);
     }
     if (edit_)
@@ -302,17 +302,48 @@ void kelOwnerDrawControl::PlaceBar(kelODSliderControl* bar, bool vertical, const
     const int32_t extent = vertical ? size.height : size.width;
     const int32_t visible = vertical ? content.Height() : content.Width();
     const int32_t end = extent - visible;
+    BarScale& scale = vertical ? vScale_ : hScale_;
+    scale.end = std::max<int32_t>(end, 0);
+    scale.line = std::max<int32_t>(vertical ? size.vLineStep : size.hLineStep, 0);
+    scale.page = vertical ? visible : viewWidth_;
     // A range whose end is not above its start is refused; the old one stays.
     if (end > 0)
-        bar->SetRange(0, static_cast<uint16_t>(std::min<int32_t>(end, 0x7FFF)));
-    bar->SetLineSize(static_cast<uint32_t>(std::max<int16_t>(vertical ? size.vLineStep : size.hLineStep, 0)));
-    bar->SetPageSize(static_cast<uint32_t>(vertical ? visible : viewWidth_));
-    int16_t& position = vertical ? vPos_ : hPos_;
+        bar->SetRange(0, static_cast<uint16_t>(std::min<int32_t>(end, KEL_OD_BAR_LIMIT)));
+    // Steps in bar positions: a mapped bar moves at least one position per step.
+    const auto steps = [&scale](int32_t pixels) {
+        if (scale.end <= KEL_OD_BAR_LIMIT || pixels <= 0)
+            return static_cast<uint32_t>(std::max<int32_t>(pixels, 0));
+        return static_cast<uint32_t>(std::max<int64_t>(int64_t{pixels} * KEL_OD_BAR_LIMIT / scale.end, 1));
+    };
+    bar->SetLineSize(steps(scale.line));
+    bar->SetPageSize(steps(scale.page));
+    int32_t& position = vertical ? vPos_ : hPos_;
     // Content that fits leaves nothing to scroll: the position never goes below 0.
-    const auto last = static_cast<int16_t>(std::clamp<int32_t>(end, 0, 0x7FFF));
-    if (last < position) {
-        position = last;
-        bar->SetPos(static_cast<uint16_t>(position));
+    if (scale.end < position) {
+        position = scale.end;
+        bar->SetPos(scale.ToBar(position));
+    }
+}
+
+uint16_t kelOwnerDrawControl::BarScale::ToBar(int32_t position) const {
+    position = std::clamp<int32_t>(position, 0, std::max<int32_t>(end, 0));
+    if (end <= KEL_OD_BAR_LIMIT)
+        return static_cast<uint16_t>(position);
+    return static_cast<uint16_t>((int64_t{position} * KEL_OD_BAR_LIMIT + end / 2) / end);
+}
+
+int32_t kelOwnerDrawControl::PositionOfBarEvent(bool vertical, int16_t code, uint16_t barPosition) const {
+    const BarScale& scale = vertical ? vScale_ : hScale_;
+    if (scale.end <= KEL_OD_BAR_LIMIT)
+        return barPosition;
+    const int32_t current = vertical ? vPos_ : hPos_;
+    switch (code) {
+        case KEL_SLIDER_STEP_LEFTUP: return current - scale.line;
+        case KEL_SLIDER_STEP_RIGHTDN: return current + scale.line;
+        case KEL_SLIDER_PAGE_LEFTUP: return current - scale.page;
+        case KEL_SLIDER_PAGE_RIGHTDN: return current + scale.page;
+        default: return static_cast<int32_t>((int64_t{barPosition} * scale.end + KEL_OD_BAR_LIMIT / 2) /
+                                             KEL_OD_BAR_LIMIT);
     }
 }
 
@@ -349,7 +380,7 @@ bool kelOwnerDrawControl::UpdateScrollBars(bool recompute) {
         bool vertical;
         bool shown;
         bool needed;
-        int16_t* position;
+        int32_t* position;
     } bars[] = {{vBar_, true, vShown, (scrollState_ & KEL_OD_VSCROLL_NEEDED) != 0, &vPos_},
                 {hBar_, false, hShown, (scrollState_ & KEL_OD_HSCROLL_NEEDED) != 0, &hPos_}};
     for (const Bar& b : bars) {
@@ -371,28 +402,31 @@ bool kelOwnerDrawControl::UpdateScrollBars(bool recompute) {
     return true;
 }
 
-int16_t kelOwnerDrawControl::SetPosition(kelODSliderControl* bar, int16_t* stored, int16_t position) {
-    const int16_t previous = *stored;
+int32_t kelOwnerDrawControl::SetPosition(kelODSliderControl* bar, const BarScale& scale, int32_t* stored,
+                                         int32_t position) {
+    const int32_t previous = *stored;
     if (!bar || !bar->IsVisible())
         return previous;
     uint16_t low = 0;
     uint16_t high = 0;
-    if (bar->GetRange(&low, &high))
-        position = static_cast<int16_t>(std::clamp<int32_t>(position, low, high));
+    if (scale.end > 0)
+        position = std::clamp<int32_t>(position, 0, scale.end);
+    else if (bar->GetRange(&low, &high))
+        position = std::clamp<int32_t>(position, low, high);
     *stored = position;
-    bar->SetPos(static_cast<uint16_t>(position));
+    bar->SetPos(scale.ToBar(position));
     EndInPlaceEdit(true);
     if (position != previous)
         Redraw(true);
     return previous;
 }
 
-int16_t kelOwnerDrawControl::SetVScrollPos(int16_t position) {
-    return SetPosition(vBar_, &vPos_, position);
+int32_t kelOwnerDrawControl::SetVScrollPos(int32_t position) {
+    return SetPosition(vBar_, vScale_, &vPos_, position);
 }
 
-int16_t kelOwnerDrawControl::SetHScrollPos(int16_t position) {
-    return SetPosition(hBar_, &hPos_, position);
+int32_t kelOwnerDrawControl::SetHScrollPos(int32_t position) {
+    return SetPosition(hBar_, hScale_, &hPos_, position);
 }
 
 void kelOwnerDrawControl::Redraw(bool erase) {
@@ -527,8 +561,10 @@ void kelODSliderControl::HandleEvent(kelDialog*, kelEvent* event) {
         return;
     if (owner_ && event->group == KEL_GROUP_SLIDER && event->code >= KEL_SLIDER_VALCHANGE &&
         event->code <= KEL_SLIDER_PAGE_RIGHTDN) {
-        auto position = static_cast<int16_t>(static_cast<kelEventSlider*>(event)->position);
-        if (TestFlags(0x2))
+        const bool vertical = TestFlags(0x2) != 0;
+        const int32_t position =
+            owner_->PositionOfBarEvent(vertical, event->code, static_cast<kelEventSlider*>(event)->position);
+        if (vertical)
             owner_->SetVScrollPos(position);
         else
             owner_->SetHScrollPos(position);

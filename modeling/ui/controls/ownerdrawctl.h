@@ -44,11 +44,16 @@ inline constexpr uint32_t KEL_OD_HBAR_SHOWN = 0x40000000;
 inline constexpr uint32_t KEL_OD_HSCROLL_NEEDED = 0x80000000u;
 // The width of a vertical bar and the height of a horizontal one.
 inline constexpr int16_t KEL_OD_BAR_SIZE = 16;
+// The largest position a native scroll bar is given. Content that scrolls
+// further is mapped onto the bar proportionally, and the bar's steps move by
+// the content's own line and page sizes, so every pixel stays reachable.
+inline constexpr int32_t KEL_OD_BAR_LIMIT = 0x7FFF;
 
-// What GetContentSize gives: the content's size and each bar's line step.
+// What GetContentSize gives: the content's size (32-bit, so that long
+// content such as big trees is not cut) and each bar's line step.
 struct kelContentSize {
-    int16_t width = 0;
-    int16_t height = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     int16_t vLineStep = 0;
     int16_t hLineStep = 0;
 };
@@ -109,13 +114,17 @@ class kelOwnerDrawControl : public kelControl {
     // their ranges and steps, and the window the rest of the view; false
     // when there is no content.
     bool UpdateScrollBars(bool recompute);
-    int16_t GetVScrollPos() const { return vPos_; }
-    int16_t GetHScrollPos() const { return hPos_; }
+    int32_t GetVScrollPos() const { return vPos_; }
+    int32_t GetHScrollPos() const { return hPos_; }
     // With a visible bar the position is clamped into its range, stored and
     // the bar moved; an open edit ends; a changed position repaints at once.
     // Without a visible bar nothing changes. Answer the previous position.
-    int16_t SetVScrollPos(int16_t position);
-    int16_t SetHScrollPos(int16_t position);
+    int32_t SetVScrollPos(int32_t position);
+    int32_t SetHScrollPos(int32_t position);
+    // The content position of a bar event: the bar's position mapped back
+    // onto the content, or for the bar's steps of content that scrolls beyond
+    // the bar's limit, the current position moved by a content line or page.
+    int32_t PositionOfBarEvent(bool vertical, int16_t code, uint16_t barPosition) const;
     // Invalidates the whole window (or a rectangle of it; an empty one is the
     // whole window) and repaints it at once.
     void Redraw(bool erase);
@@ -153,16 +162,26 @@ class kelOwnerDrawControl : public kelControl {
     // An id no control of the dialog has, for a bar or the edit field.
     int32_t AllocateSubId() const;
     kelODSliderControl* MakeBar(bool vertical);
+    // How one bar maps content positions: the last content position, and the
+    // content's line and page sizes.
+    struct BarScale {
+        int32_t end = 0;
+        int32_t line = 0;
+        int32_t page = 0;
+        uint16_t ToBar(int32_t position) const;
+    };
     // Places one bar along the content rectangle and gives its range and
     // steps, pulling the stored position back into the range.
     void PlaceBar(kelODSliderControl* bar, bool vertical, const kelRect& content, const kelContentSize& size);
-    int16_t SetPosition(kelODSliderControl* bar, int16_t* stored, int16_t position);
+    int32_t SetPosition(kelODSliderControl* bar, const BarScale& scale, int32_t* stored, int32_t position);
 
     int16_t viewWidth_ = 0;
     int16_t viewHeight_ = 0;
-    int16_t vPos_ = 0;
+    int32_t vPos_ = 0;
+    BarScale vScale_;
+    BarScale hScale_;
     kelODSliderControl* vBar_ = nullptr;
-    int16_t hPos_ = 0;
+    int32_t hPos_ = 0;
     kelODSliderControl* hBar_ = nullptr;
     kelIPETimer* timer_ = nullptr;
     uint32_t editDelay_ = 8;
