@@ -304,7 +304,9 @@ void GEI_FinishRelink(EntData* startEntity, const std::unordered_set<const EntDa
             if (e->Flags().deleteState != ENT_LIVE)
                 GEI_DropBody(e);
         }
-        if (waited && relinked.count(e) == 0) {
+        if (waited && relinked.count(e) == 0 && holder->RebuildsOwnBody()) {
+            GEI_SetBody(e, {});  // its next update builds it again
+        } else if (waited && relinked.count(e) == 0) {
             GEI_SetBody(e, {});
             e->Flags().SetDeleteState(ENT_DELETED);
             if (report != nullptr)

@@ -55,7 +55,8 @@ int32_t GEI_RelinkBodies(EntData* startEntity, const std::vector<tvk::BodyPtr>& 
 
 // After a re-link: entities read as deleted lose their bodies; an entity still
 // waiting for its body becomes deleted (state 2, kept for undo) with status text
-// 10 and a beep. Every waiting flag is cleared.
+// 10 and a beep, unless it builds its body again itself (RebuildsOwnBody). Every
+// waiting flag is cleared.
 void GEI_FinishRelink(EntData* startEntity, const std::unordered_set<const EntData*>& relinked,
                       DocReadReport* report);
 

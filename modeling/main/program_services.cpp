@@ -30,6 +30,7 @@
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/splinefile.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/features/feature_services.h"
@@ -609,6 +610,12 @@ class ProgramUndoServices : public UndoServices {
         return document != nullptr && document->spec.untitled == 0;
     }
     void ActivateCurrentWindow() override { ActivateCurrentDrawWindow(); }
+    // A spline whose points came back makes every slope automatic; its slope
+    // records, recorded with the points, come back after them.
+    void ResetSplineSegments(EntData& entity) override {
+        if (auto* spline = dynamic_cast<SplineClass*>(&entity))
+            spline->SetAllSlopesAuto();
+    }
 };
 
 ProgramUndoServices g_undoServices;

@@ -12,7 +12,10 @@
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/files/doc_factory.h"
 #include "platform/kernel/body_ids.h"
@@ -77,7 +80,7 @@ TEST_F(ACurveTest, RecordsOfEachGeneration) {
         ACurveClass old;
         Reread(curve, 2, old, mode);
         EXPECT_EQ(old.NurbRecord(), nullptr);
-        EXPECT_TRUE(old.KernelMark());
+        EXPECT_TRUE(old.expectsDocumentBody);
         EXPECT_EQ(old.Data().r[2], 2.5);
         // Generation 5: version 2, with the NURBS record, no kernel data.
         ACurveClass middle;
@@ -372,6 +375,66 @@ TEST_F(ACurveTest, EdgeCopyFollowsItsParent) {
     EXPECT_EQ(copy->Flags().subType, ACURVE_NURBS);
     ASSERT_NE(copy->NurbRecord(), nullptr);
     EXPECT_EQ(curve_NewEdgeCurve(copy.get(), edgeId), nullptr);  // only solids and surfaces
+}
+
+TEST_F(ACurveTest, ExtractedEdgeCurveIsReplacedWhenItsParentChanges) {
+    auto* surface = new FakeBodyEntity(ENT_ASURF);
+    model_.Append(surface);
+    tvk::Frame frame;
+    ASSERT_EQ(GEI_ReplaceBody(surface, KernelObject::OfBody(tvk::makeBlock(frame, 2, 2, 2).body), true), 1);
+    IdList ids;
+    GEI_GetSubEntityIds(surface, 2, &ids);
+    const int32_t edgeId = *ids.GetAt(0);
+    ACurveClass* driver = nullptr;
+    EntData* made = curve_ExtractEdge(surface, &driver, edgeId);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(made->Type(), ENT_LINE);  // a straight edge gives a line
+    EXPECT_EQ(driver->Data().s4, 1);
+    EXPECT_FALSE(driver->KernelField());  // it drives the line, with no edge of its own
+    made->Pen().SetColor(Color8(200, 10, 10));
+    const Pt3D start = made->RefPts(0);
+
+    // The parent moves: the driver's update puts a new line in the old one's place.
+    ASSERT_EQ(GEI_TranslateBody(surface, Pt3D(0, 0, 3)), 1);
+    ASSERT_EQ(driver->Update(), 1);
+    EXPECT_EQ(made->Flags().deleteState, ENT_TEMPORARY);
+    EntData* child = nullptr;
+    ASSERT_TRUE(link_FindChild(driver->LinkHead(), LINK_EDGE_SURF, 1, &child));
+    ASSERT_NE(child, made);
+    ExpectNearPt(child->RefPts(0), start + Pt3D(0, 0, 3), 1e-9);
+    EXPECT_TRUE(child->Pen() == made->Pen());  // the attributes go with it
+    EXPECT_EQ(curve_ExtractEdge(driver, nullptr, edgeId), nullptr);  // only solids and surfaces
+}
+
+TEST_F(ACurveTest, SpaceCurveFromTwoViews) {
+    // A circle seen along z and a slanted line seen along y meet in an ellipse
+    // on the cylinder x^2 + y^2 = 1, in the plane z = x.
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
+    const Pt3D ends[2] = {{-2, 0, -2}, {2, 0, 2}};
+    auto* slant = new LineClass(ends, 2);
+    auto* result = new LineClass(ends, 2);  // the curve the space curve drives
+    auto* space = new ACurveClass();
+    space->SetSubType(ACURVE_SPACE_CURVE);
+    space->Data().s4 = 1;
+    space->Data().r[2] = 1;  // along z
+    space->Data().r[4] = 1;  // along y
+    for (EntData* e : std::initializer_list<EntData*>{circle, slant, result, space})
+        model_.Append(e);
+    link_Add(circle, space, LINK_SPACE_SPLINE, 0, 1);
+    link_Add(slant, space, LINK_SPACE_SPLINE, 0, 1);
+    link_Add(space, result, LINK_SPACE_SPLINE, 0, 1);
+    ASSERT_EQ(space->Update(), 1);
+    EXPECT_EQ(result->Flags().deleteState, ENT_TEMPORARY);
+    EntData* made = nullptr;
+    ASSERT_TRUE(link_FindChild(space->LinkHead(), LINK_SPACE_SPLINE, 1, &made));
+    auto* curve = dynamic_cast<CurveClass*>(made);
+    ASSERT_NE(curve, nullptr);
+    for (int i = 0; i <= 10; ++i) {
+        const Pt3D p = At(*curve, i / 10.0);
+        EXPECT_NEAR(p.x * p.x + p.y * p.y, 1.0, 1e-4);
+        EXPECT_NEAR(p.z, p.x, 1e-4);
+    }
 }
 
 }  // namespace

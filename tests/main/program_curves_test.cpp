@@ -25,6 +25,8 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_services.h"
+#include "modeling/undo/undo.h"
+#include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 #include "tests/support/temp_dir.h"
 
@@ -174,6 +176,36 @@ TEST(ProgramServices, SplineFilesAndKernelCurves) {
     program_RemoveServices();
     model.Clear(1);
     ModelList = saved;
+}
+
+// Undoing a spline's point change through the program's history brings its
+// points and its slope records back (the history resets the slopes after the
+// points, and the records recorded with them follow).
+TEST(ProgramServices, SplineUndoRestoresPointsAndSlopes) {
+    AppSettingsScope app;
+    program_InstallServices();
+    const Pt3D pts[3] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}};
+    SplineClass spline(pts, 3);
+    SplineSlope fixed[3] = {{SPLINE_SLOPE_FIXED, 0.5}, {SPLINE_SLOPE_FIXED, 0.7}, {SPLINE_SLOPE_AUTO, 1.0}};
+    spline.UpdateSlopes(2, fixed);
+    const std::vector<SplineSlope> before = spline.Slopes();
+    UndoList history;
+    undo_SetCurrent(&history);
+    ASSERT_EQ(history.InitList("move", 1), 1);
+    spline.Undo(UNDO_PTS, 0);
+    spline.SetPts(1, 5, 5, 5);
+    SplineSlope automatic[3] = {};
+    spline.UpdateSlopes(2, automatic);
+    history.CloseList();
+    undo_Services().ResetSplineSegments(spline);
+    for (const SplineSlope& slope : spline.Slopes())
+        EXPECT_EQ(slope.kind, SPLINE_SLOPE_AUTO);
+    history.PerformUndo(0);
+    EXPECT_EQ(spline.RefPts(1), Pt3D(1, 2, 0));
+    EXPECT_EQ(spline.Slopes(), before);
+    undo_SetCurrent(nullptr);
+    history.Clear();
+    program_RemoveServices();
 }
 
 // Curves reach the kernel interface's curve calls, and the link code sees their edges.

@@ -108,4 +108,8 @@ class KernelBodyHolder {
     // section's reader gives the body and clears the mark. A flag of its own: the
     // kernel field never holds anything but a kernel object.
     bool expectsDocumentBody = false;
+    // An entity that builds its body again from its own definition (a kernel
+    // curve through points, a helix, a NURBS curve): a body the document's kernel
+    // section does not give it costs it nothing.
+    virtual bool RebuildsOwnBody() const { return false; }
 };

@@ -52,6 +52,12 @@ ACurveClass::ACurveClass(const NurbDataClass& record) : ACurveClass() {
 
 ACurveClass::~ACurveClass() = default;
 
+bool ACurveClass::RebuildsOwnBody() const {
+    const uint8_t subType = Flags().subType;
+    return subType == ACURVE_EDGE_COPY || subType == ACURVE_THROUGH_POINTS || subType == ACURVE_HELIX ||
+           subType == ACURVE_NURBS;
+}
+
 // ---- NURBS data ---------------------------------------------------------------------------
 
 int16_t ACurveClass::MakeNurbData() {

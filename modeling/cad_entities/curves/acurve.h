@@ -65,9 +65,9 @@ class ACurveClass : public CurveClass {
     ACurveData& Data() { return data_; }
     const NurbDataClass* NurbRecord() const { return nurb_.get(); }
     void SetNurbRecord(std::unique_ptr<NurbDataClass> record) { nurb_ = std::move(record); }
-    // Whether a record of an older version said that the curve's kernel object
-    // was kept in the document's shared kernel section.
-    bool KernelMark() const { return kernelMark_; }
+    // Subtypes 1, 2, 10 and 20 build their edge from their parent, points or
+    // NURBS record.
+    bool RebuildsOwnBody() const override;
 
     // ---- NURBS data (subtype 20) ----
     // Without a record: one is filled from the kernel edge and the def points
@@ -125,7 +125,6 @@ class ACurveClass : public CurveClass {
 
     ACurveData data_;
     std::unique_ptr<NurbDataClass> nurb_;
-    bool kernelMark_ = false;
 };
 
 // A hidden edge copy (subtype 1) of the edge with the id of a solid (its root

@@ -148,7 +148,6 @@ int ACurveClass::Assign(const EntData* from) {
         return 0;
     AssignPts(curve_ReadPts(*source), source->AllocatedPts());
     data_ = source->data_;
-    kernelMark_ = source->kernelMark_;
     nurb_ = source->nurb_ ? std::make_unique<NurbDataClass>(*source->nurb_) : nullptr;
     KernelField() = {};
     SetPreparedEdge(nullptr);
@@ -164,7 +163,6 @@ EntData* ACurveClass::Clone(const Matrix3D& matrix) const {
     if (AllocatedPts() > 0)
         copy->AssignPts(curve_ReadPts(*this), AllocatedPts());
     copy->data_ = data_;
-    copy->kernelMark_ = kernelMark_;
     if (nurb_)
         copy->nurb_ = std::make_unique<NurbDataClass>(*nurb_);
     FlagData::Duplicate(&copy->Flags(), &Flags());

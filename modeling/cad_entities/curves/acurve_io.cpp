@@ -144,7 +144,7 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
             if (!toBlockEnd())
                 return ENT_READ_FAILED;
             data_ = d;
-            kernelMark_ = mark;
+            expectsDocumentBody = version < 3 && mark;
             nurb_.reset();
             return ENT_READ_OK;
         }
@@ -155,7 +155,8 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
         return ENT_READ_FAILED;
     data_ = d;
     nurb_ = std::move(record);
-    kernelMark_ = version < 3 && mark;
+    // Older versions kept the object in the document's kernel section.
+    expectsDocumentBody = version < 3 && mark;
     if (version < 3)
         return toBlockEnd() ? ENT_READ_OK : ENT_READ_FAILED;
 
