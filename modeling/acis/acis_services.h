@@ -14,6 +14,7 @@
 #include "platform/kernel/body.h"
 
 class EntData;
+struct FacetParams;
 
 class AcisServices {
   public:
@@ -43,6 +44,10 @@ class AcisServices {
     // The document unit (the Units preferences' unit code; 1, inches, while no
     // preferences exist), by which exports scale.
     virtual int16_t DocumentUnitCode() { return 1; }
+    // Ent_GetFacetParams: the faceting parameters and the fine flag a solid or surface
+    // takes from its display resolution. False, with nothing changed, while the entity
+    // classes keep no resolution: the caller's defaults hold.
+    virtual bool Ent_GetFacetParams(EntData* /*entity*/, FacetParams* /*params*/, bool* /*fine*/) { return false; }
 };
 
 // The installed services (a default instance when none is installed). The caller

@@ -80,6 +80,10 @@ class Body {
     std::shared_ptr<const Body> withAttributes(Attributes attributes) const;
 
     const Topology& topology() const { return *topology_; }
+    // A weak reference to the shape and its topology, which the bodies made from this one
+    // with other ids or attributes share: caches of data derived from the shape key on it
+    // and see when the shape is gone.
+    std::weak_ptr<const Topology> topologyRef() const { return topology_; }
 
   private:
     std::shared_ptr<const Topology> topology_;

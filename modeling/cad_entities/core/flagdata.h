@@ -229,6 +229,10 @@ class FlagData {
     LineFont pen;
     uint8_t displayOptions = 0;  // bit 0: def points shown; bits 1, 2: invalidate the whole view
     uint32_t flags = 0;
+    // The 16-bit pick mark: a scratch word that tools and queries use as a mark (lines
+    // of hidden-line pictures: 1 when a piece of a circle or ellipse joined them). Not
+    // part of the record on file.
+    int16_t pickMark = 0;
 
   private:
     // The fields after the version of a binary record, decoded from a few block reads.

@@ -25,8 +25,9 @@
 // view_SetCurrent, which also points the entity model's CurrentView and
 // WindowView at them.
 //
-// The view implements the two small view interfaces that the layers below it
-// declare (ModelView for extents, CPView for the work plane). What the view
+// The view implements the three small view interfaces that the layers below it
+// declare (ModelView for extents, CPView for the work plane, KernelView for the
+// kernel's hidden lines). What the view
 // needs of windows, menus, dialogs and input goes through ViewHost
 // (view_host.h).
 #pragma once
@@ -43,6 +44,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/extents_view.h"
+#include "modeling/cad_entities/core/kernel_view.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
 
@@ -105,7 +107,7 @@ struct ViewData {
     uint8_t ringIndex = 0;                // the slot the next push writes
 };
 
-class ViewClass : public EntData, public ModelView, public CPView {
+class ViewClass : public EntData, public ModelView, public CPView, public KernelView {
   public:
     // Defaults of ViewData; the name from the text of VIEW_STR_DEFAULT_NAME.
     ViewClass();
@@ -183,7 +185,7 @@ class ViewClass : public EntData, public ModelView, public CPView {
     int16_t SetEyeAndTarget(const Pt3D& eye, const Pt3D& target, const Pt3D& up);
     // The camera for the renderers: eye, target, near and far distances.
     void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* nearDistance, double* farDistance,
-                         int16_t perspective) const;
+                         int16_t perspective) const override;
     void OppositeView();
     void TurnAround();
     void RotateAboutViewAxis(int16_t axis, const Pt3D& centre, double degrees);
@@ -219,6 +221,10 @@ class ViewClass : public EntData, public ModelView, public CPView {
     void VisibleWindow(double* left, double* right) const override;
     EntRect ScreenRect() const override;
     uint8_t SubType() const override { return Flags().subType; }
+
+    // ---- KernelView ----
+    // The stored normal: from the eye towards the reference point.
+    Pt3D ViewNormal() const override { return data_.normal; }
 
     // ---- internal steps shared by the view's own operations ----
     // Shows a box as SetViewWindow does; pushes `shown` onto the ring when given.
