@@ -59,6 +59,9 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_output.h"
+#include "modeling/printing/print_commands.h"
+#include "modeling/printing/print_setup.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/main/program_windows.h"
@@ -503,6 +506,8 @@ class ProgramWinServices : public WinServices {
     void LoadPatterns() override {}
     void FreePatterns() override {}
     void LoadFonts() override { font_LoadFonts(); }
+    // The default printer is read at start-up and forgotten at the end.
+    void DefaultPrinter(bool on) override { print_InitDefaultPrinter(on); }
     void FreeLabels() override { win2d_FreeLabels(); }
 
     // The program's accelerator table, the dialog toolkit's keyboard filter and
@@ -692,6 +697,10 @@ class ProgramShellServices : public ShellServices {
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
     void WorkPlaneMenuRefresh() override { cp_UpdateMenu(ActivePlane); }
+    // ---- the File menu's print items ----
+    void PrintSetupDialog() override { print_SetupDialog(nullptr); }
+    void PrintWindow() override { file_PrintWindow(); }
+    void PrintToFit(int16_t mode) override { file_PrintToFit(mode); }
     // ---- the drawing-window table and the render settings ----
     void DrawingTableClear() override { win_InitWindowTable(); }
     void DrawingTableFree() override { win_DeleteAllWindows(); }
@@ -970,9 +979,12 @@ void program_InstallServices() {
     win_SetDialogProcedures(win_DialogWndProc, win_OwnerDrawWndProc);
     // The drawing windows hold the documents.
     program_InstallWindows();
+    // Printing, help, the crash handler and the 3D mouse.
+    program_InstallOutput();
 }
 
 void program_RemoveServices() {
+    program_RemoveOutput();
     program_RemoveWindows();
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);

@@ -22,6 +22,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/printing/dib.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
@@ -115,6 +116,10 @@ class ProgramWin2dServices : public Win2dServices {
     void ActivateWindow(int16_t n, int16_t mode) override { win_ActivateWindow(n, mode); }
     int16_t StatusWindowIndex() const override { return gStatusWindow; }
     int16_t EditBarWindowIndex() const override { return gEditBarWindow; }
+    // Bitmaps go to paper stretched through a device-independent bitmap.
+    void PrintDrawBitmap(Win2dDC& dc, const QRect& dest, const QImage& bitmap) override {
+        dib_DrawBitmap(&dc, dest.x(), dest.y(), dest.width(), dest.height(), bitmap);
+    }
 };
 
 ProgramWin2dServices g_win2dServices;

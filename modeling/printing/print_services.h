@@ -1,0 +1,68 @@
+// What the print commands ask of subsystems above the printing layer: the
+// page layout of the Print Layout dialog, the redraw of a view into a page,
+// the popup palettes and dialogs hidden while the window's image is taken,
+// and the preferences' background colour.
+//
+// The defaults stand in while those subsystems are absent: the page layout
+// follows the window's page setup (the sheet divided into printable pages at
+// the drawing scale), the redraw goes to the view host, hiding and showing
+// does nothing, and the background is white. The program installs its
+// answers at start-up; tests install fakes.
+#pragma once
+
+#include <cstdint>
+
+#include "modeling/cad_entities/core/flagdata.h"
+
+class PageSetup;
+class ViewClass;
+
+// The pages a drawing's sheet is printed on.
+struct PrintPageLayout {
+    int16_t columns = 1;
+    int16_t rows = 1;
+    // One page, and the whole sheet, in sheet units (inches on paper).
+    double pageWidth = 8.0;
+    double pageHeight = 10.5;
+    double sheetWidth = 8.0;
+    double sheetHeight = 10.5;
+    // Sheet units per drawing unit, and the sheet's lower-left corner on the
+    // view plane (drawing units).
+    double scale = 1.0;
+    double originX = 0.0;
+    double originY = 0.0;
+};
+
+// The layout of a page setup: the sheet (its stored size, or the printable
+// page where it follows the printer) cut into printable pages, at least one
+// each way; the scale and origin of the setup.
+PrintPageLayout print_LayoutOfPageSetup(const PageSetup& setup);
+
+class PrintServices {
+  public:
+    virtual ~PrintServices() = default;
+    // page_GetPageGrid: the current drawing's pages across and down; false
+    // when it has no page setup.
+    virtual bool PageGrid(int16_t* across, int16_t* down);
+    // The page layout of the current drawing window; false without one.
+    virtual bool PageLayout(PrintPageLayout* layout);
+    // page_RefreshLayouts: recomputes the page layout of every drawing window.
+    virtual void RefreshLayouts() {}
+    // Redraws a view in a render mode on the current port (a printer page
+    // while printing).
+    virtual void RedrawView(ViewClass& view, int mode);
+    // The render-mode settings' current drawing mode (1 wireframe).
+    virtual int CurrentRenderMode();
+    // popup_ManageWindows(7) and dlg_ShowAll(show).
+    virtual void HidePopups() {}
+    virtual void ShowDialogs(bool /*show*/) {}
+    // The preferences' background colour of the drawing windows, and setting
+    // it (the window is filled with it by the caller's redraw).
+    virtual Color8 BackgroundColor() { return Color8(255, 255, 255); }
+    virtual void SetBackgroundColor(const Color8& /*color*/) {}
+};
+
+// The installed services (the defaults when none is installed). The caller
+// keeps ownership; null restores the defaults.
+PrintServices& print_Services();
+void print_SetServices(PrintServices* services);
