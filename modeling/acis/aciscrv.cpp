@@ -217,6 +217,41 @@ std::shared_ptr<tvk::geom::CurveEdge> acis_PreparedEdge(EntData* entity) {
     return made;
 }
 
+void acis_ClearBuilt(KernelObject* edge, tvk::BodyPtr* body) {
+    if (edge != nullptr)
+        *edge = {};
+    if (body != nullptr)
+        *body = nullptr;
+}
+
+int16_t acis_HandBuilt(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    if (!made.ok() || made.body->edgeCount() == 0)
+        return 0;
+    if (edge != nullptr)
+        *edge = KernelObject::OfEdge(made.body, 0);
+    if (makeWire != 0 && body != nullptr)
+        *body = made.body;
+    return 1;
+}
+
+tvk::geom::FacetRequest acis_FacetRequest(EntData* curve, double tolerance) {
+    tvk::geom::FacetRequest request;
+    request.chord = tolerance;
+    request.budget = std::max(2, std::min(curve->DisplaySegments(), ent_Services().PointBufferSize()));
+    request.byLength = curve->Flags().TestBits(CURVE_FACET_OPTION, 1);
+    return request;
+}
+
+int16_t acis_StoreDisplayPoints(EntData* curve, const std::vector<tvk::Point3>& points) {
+    if (points.empty())
+        return 0;
+    std::vector<Pt3D> display(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        Pt3D_FromPosition(&display[i], points[i]);
+    curve->AssignDPoints(display.data(), 1, static_cast<int32_t>(display.size()));
+    return curve->NumDPoints() > 0 ? 1 : 0;
+}
+
 EdgeCurveMaker GEI_SetEdgeCurveMaker(EdgeCurveMaker maker) {
     const EdgeCurveMaker previous = Maker();
     Maker() = maker;

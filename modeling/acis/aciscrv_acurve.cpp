@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -25,29 +26,13 @@ constexpr double kThroughTolerance = 0.001;
 // Ends of edges that differ by no more than this match.
 constexpr double kMatchTolerance = 0.005;
 
-void Clear(KernelObject* edge, tvk::BodyPtr* body) {
-    if (edge != nullptr)
-        *edge = {};
-    if (body != nullptr)
-        *body = nullptr;
-}
-
-int16_t HandWire(const tvk::BodyPtr& wire, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    if (!wire || wire->edgeCount() == 0)
-        return 0;
-    if (edge != nullptr)
-        *edge = KernelObject::OfEdge(wire, 0);
-    if (makeWire != 0 && body != nullptr)
-        *body = wire;
-    return 1;
-}
-
+// Hands a made wire out by the builder contract; a kernel refusal is reported.
 int16_t Hand(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
     if (!made.ok()) {
         GEI_ReportError(made.outcome, nullptr, nullptr);
         return 0;
     }
-    return HandWire(made.body, makeWire, edge, body);
+    return acis_HandBuilt(made, makeWire, edge, body);
 }
 
 // The edge of a subtype-1 copy: its parent's edge with the id, as a wire of its own.
@@ -156,7 +141,7 @@ bool Matches(const EdgeEnds& a, const EdgeEnds& b) {
 }  // namespace
 
 int16_t GEI_MakeACurveEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* curve = dynamic_cast<const ACurveClass*>(entity);
     if (curve == nullptr)
         return 0;

@@ -33,24 +33,6 @@ EntData* EllipseFamilyCurve(const tvk::BodyPtr& wire, int) {
     return acis_CurveFromAnalyticEdge(wire);
 }
 
-// Hands a made wire out by the builder contract.
-int16_t Hand(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    if (!made.ok())
-        return 0;
-    if (edge != nullptr)
-        *edge = KernelObject::OfEdge(made.body, 0);
-    if (makeWire != 0 && body != nullptr)
-        *body = made.body;
-    return 1;
-}
-
-void Clear(KernelObject* edge, tvk::BodyPtr* body) {
-    if (edge != nullptr)
-        *edge = {};
-    if (body != nullptr)
-        *body = nullptr;
-}
-
 // An ellipse record with the longer of the two axes as its major axis: the
 // parameter then runs from the major axis's end, 90 degrees behind the X axis when
 // the Y axis is the longer one.
@@ -94,7 +76,7 @@ tvk::geom::EllipseRecord Record(const Pt3D& center, Pt3D x, Pt3D y, double a, do
 // ---- builders ---------------------------------------------------------------------
 
 int16_t GEI_MakeCircleEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* circle = dynamic_cast<const CircleClass*>(entity);
     if (circle == nullptr)
         return 0;
@@ -106,11 +88,11 @@ int16_t GEI_MakeCircleEdge(EntData* entity, int16_t makeWire, KernelObject* edge
     r.xAxis = Pt3D_ToPosition(frame.u);
     r.radius = circle->GetRadius();
     r.sweep = circle->IsFull() ? kTwoPi : std::abs(frame.sweep);
-    return Hand(tvk::geom::makeCircleEdge(r), makeWire, edge, body);
+    return acis_HandBuilt(tvk::geom::makeCircleEdge(r), makeWire, edge, body);
 }
 
 int16_t GEI_MakeConicEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* conic = dynamic_cast<const ConicClass*>(entity);
     if (conic == nullptr || conic->AllocatedPts() < 2)
         return 0;
@@ -125,12 +107,12 @@ int16_t GEI_MakeConicEdge(EntData* entity, int16_t makeWire, KernelObject* edge,
     r.poles = {Pt3D_ToPosition(p0), Pt3D_ToPosition(a), Pt3D_ToPosition(p1)};
     r.weights = {1.0, w, 1.0};
     r.knots = {0, 0, 0, 1, 1, 1};
-    return Hand(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+    return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
 }
 
 int16_t GEI_MakeParallelogramEllipse(EntData* entity, int16_t makeWire, KernelObject* edge,
                                      tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
     Pt3D center, p, q;
     if (ellipse == nullptr || !ellipse->ParallelogramConjugates(&center, &p, &q))
@@ -142,11 +124,11 @@ int16_t GEI_MakeParallelogramEllipse(EntData* entity, int16_t makeWire, KernelOb
     double a = 0.0, b = 0.0;
     if (!ellipse_AxesFromConjugates(p, q, &x, &y, &a, &b))
         return 0;
-    return Hand(tvk::geom::makeEllipseEdge(Record(center, x, y, a, b, true, 0, 360)), makeWire, edge, body);
+    return acis_HandBuilt(tvk::geom::makeEllipseEdge(Record(center, x, y, a, b, true, 0, 360)), makeWire, edge, body);
 }
 
 int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
     if (ellipse == nullptr)
         return 0;
@@ -161,7 +143,7 @@ int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edg
     Pt3D x = ellipse->GetXAxis(), y = ellipse->GetYAxis();
     x.Normalize();
     y.Normalize();
-    return Hand(tvk::geom::makeEllipseEdge(Record(ellipse->GetCenter(), x, y, a, b, full, start, end)),
+    return acis_HandBuilt(tvk::geom::makeEllipseEdge(Record(ellipse->GetCenter(), x, y, a, b, full, start, end)),
                 makeWire, edge, body);
 }
 

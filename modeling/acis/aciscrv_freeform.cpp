@@ -27,24 +27,6 @@ namespace {
 // The deviation within which an edge is followed by a fitted through-points B-spline.
 constexpr double kFitTolerance = 0.001;
 
-void Clear(KernelObject* edge, tvk::BodyPtr* body) {
-    if (edge != nullptr)
-        *edge = {};
-    if (body != nullptr)
-        *body = nullptr;
-}
-
-// Hands a made wire out by the builder contract.
-int16_t Hand(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    if (!made.ok())
-        return 0;
-    if (edge != nullptr)
-        *edge = KernelObject::OfEdge(made.body, 0);
-    if (makeWire != 0 && body != nullptr)
-        *body = made.body;
-    return 1;
-}
-
 std::vector<tvk::Point3> Positions(const Pt3D* pts, int32_t count) {
     std::vector<tvk::Point3> out(static_cast<std::size_t>(std::max(0, count)));
     for (int32_t i = 0; i < count; ++i)
@@ -157,17 +139,17 @@ BSplClass* BSplineOfEdge(const tvk::BodyPtr& wire) {
 // ---- builders ------------------------------------------------------------------------------
 
 int16_t GEI_MakeSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* spline = dynamic_cast<const SplineClass*>(entity);
     std::vector<Pt3D> poles;
     if (spline == nullptr || !spline->BezierChain(&poles))
         return 0;
-    return Hand(tvk::geom::makeBSplineEdge(BezierChain(Positions(poles.data(), static_cast<int32_t>(poles.size())))),
+    return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(poles.data(), static_cast<int32_t>(poles.size())))),
                 makeWire, edge, body);
 }
 
 int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    Clear(edge, body);
+    acis_ClearBuilt(edge, body);
     const auto* spline = dynamic_cast<const BSplClass*>(entity);
     if (spline == nullptr)
         return 0;
@@ -183,7 +165,7 @@ int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edg
             const bool hasStart = SlopeDirection(*spline, 0, 0, &start);
             const bool hasEnd = SlopeDirection(*spline, 1, n - 1, &end);
             const std::vector<tvk::Point3> points = Positions(pts, n);
-            return Hand(tvk::geom::interpolateCubic(points, hasStart ? &start : nullptr, hasEnd ? &end : nullptr,
+            return acis_HandBuilt(tvk::geom::interpolateCubic(points, hasStart ? &start : nullptr, hasEnd ? &end : nullptr,
                                                     record.r[6]),
                         makeWire, edge, body);
         }
@@ -191,7 +173,7 @@ int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edg
             const int32_t segments = (count - 1) / 3;
             if (segments < 1)
                 return 0;
-            return Hand(tvk::geom::makeBSplineEdge(BezierChain(Positions(pts, 3 * segments + 1))), makeWire, edge,
+            return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(pts, 3 * segments + 1))), makeWire, edge,
                         body);
         }
         case BSPL_CONTROL_POINTS: {
@@ -210,7 +192,7 @@ int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edg
                     r.knots.push_back(static_cast<double>(i) / (count - 3));
                 r.knots.insert(r.knots.end(), 4, 1.0);
             }
-            return Hand(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+            return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
         }
         case BSPL_HANDLES: {
             const int32_t n = count / 2;
@@ -218,7 +200,7 @@ int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edg
             tvk::geom::BSplineRecord r;
             if (!bspl_QuinticNet(pts, pts + n, n, &net) || !MakeRecord(5, net.poles, nullptr, net.knots, &r))
                 return 0;
-            return Hand(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+            return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
         }
         default:
             return 0;
@@ -244,18 +226,10 @@ int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance) {
     const auto edge = acis_PreparedEdge(curve);
     if (!edge)
         return 0;
-    tvk::geom::FacetRequest request;
-    request.chord = tolerance;
-    request.budget = std::max(2, std::min(curve->DisplaySegments(), ent_Services().PointBufferSize()));
-    request.byLength = curve->Flags().TestBits(CURVE_FACET_OPTION, 1);
     std::vector<tvk::Point3> points;
-    if (!tvk::geom::facetByFlattening(*edge, request, points) || points.empty())
+    if (!tvk::geom::facetByFlattening(*edge, acis_FacetRequest(curve, tolerance), points))
         return 0;
-    std::vector<Pt3D> display(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        Pt3D_FromPosition(&display[i], points[i]);
-    curve->AssignDPoints(display.data(), 1, static_cast<int32_t>(display.size()));
-    return curve->NumDPoints() > 0 ? 1 : 0;
+    return acis_StoreDisplayPoints(curve, points);
 }
 
 int16_t GEI_EdgeToSplineArray(EntData* entity, NurbDataClass* record, bool reparameterise) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "modeling/acis/acis_holder.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/ops.h"
 
 class EntData;
 
@@ -11,3 +14,15 @@ class EntData;
 // when it still belongs to the curve's kernel object, else a new one, which a curve
 // entity then keeps. Null when the curve has no edge.
 std::shared_ptr<tvk::geom::CurveEdge> acis_PreparedEdge(EntData* curve);
+
+// The builders' outputs (aciscrv.h): both cleared on entry; a made wire handed out
+// as its first edge and, with makeWire, as the wire. Hand answers 1 when the wire
+// was made (0 leaves the outputs empty).
+void acis_ClearBuilt(KernelObject* edge, tvk::BodyPtr* body);
+int16_t acis_HandBuilt(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
+
+// What GEI_FacetCurve asks of a curve's faceting: the chord, the curve's display
+// segments within the point buffer as the budget, its facet option.
+tvk::geom::FacetRequest acis_FacetRequest(EntData* curve, double tolerance);
+// Stores the points as the curve's display points; 1 when it has some.
+int16_t acis_StoreDisplayPoints(EntData* curve, const std::vector<tvk::Point3>& points);

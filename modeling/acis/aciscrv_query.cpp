@@ -102,18 +102,10 @@ int16_t GEI_FacetCurve(EntData* curve, double tolerance) {
     const auto edge = acis_PreparedEdge(curve);
     if (!edge)
         return 0;
-    tvk::geom::FacetRequest request;
-    request.chord = tolerance;
-    request.budget = std::max(2, std::min(curve->DisplaySegments(), ent_Services().PointBufferSize()));
-    request.byLength = curve->Flags().TestBits(CURVE_FACET_OPTION, 1);
     std::vector<tvk::Point3> points;
-    if (!edge->facet(request, points) || points.empty())
+    if (!edge->facet(acis_FacetRequest(curve, tolerance), points))
         return 0;
-    std::vector<Pt3D> display(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        Pt3D_FromPosition(&display[i], points[i]);
-    curve->AssignDPoints(display.data(), 1, static_cast<int32_t>(display.size()));
-    return curve->NumDPoints() > 0 ? 1 : 0;
+    return acis_StoreDisplayPoints(curve, points);
 }
 
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out) {

@@ -204,17 +204,6 @@ Handle(Geom_Curve) curveOf(const Body& body, int edge, double* a, double* b) {
 
 }  // namespace
 
-bool interpolateCubicRecord(std::span<const Point3> points, const Point3* startDirection,
-                            const Point3* endDirection, double tolerance, BSplineRecord& out, std::string* why) {
-    std::string reason;
-    if (!interpolateRecord(points, nullptr, startDirection, endDirection, tolerance, out, &reason)) {
-        if (why != nullptr)
-            *why = reason;
-        return false;
-    }
-    return true;
-}
-
 OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDirection, const Point3* endDirection,
                           double tolerance) {
     BSplineRecord record;

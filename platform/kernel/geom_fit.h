@@ -23,10 +23,6 @@ namespace tvk::geom {
 // points closer than the tolerance, or when the kernel cannot interpolate them.
 OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDirection,
                           const Point3* endDirection, double tolerance);
-// The same as a record (full knot sequence); false with the reason in *why.
-bool interpolateCubicRecord(std::span<const Point3> points, const Point3* startDirection,
-                            const Point3* endDirection, double tolerance, BSplineRecord& out, std::string* why);
-
 // A function of one parameter: false when it cannot be evaluated there.
 using CurveFunction = std::function<bool(double t, Point3* point)>;
 // A wire of one B-spline edge that follows the function over [t0, t1] within the

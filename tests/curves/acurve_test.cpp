@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/acis/acisid.h"
@@ -258,13 +259,22 @@ TEST_F(ACurveTest, HelixSpiralAndSpring) {
 }
 
 TEST_F(ACurveTest, RepeatedFailuresStayFailures) {
+    class Boxes : public AcisServices {
+      public:
+        int shown = 0;
+        int msgbox_Show(int, const std::string&, const std::string&) override { return ++shown; }
+    } boxes;
+    AcisServicesScope scope(&boxes);
     NurbDataClass broken = Cubic();
-    broken.knots.pop_back();  // a count of neither convention
+    broken.knots = {0, 0, 0, 1, 0.5, 1, 1};  // out of order: the kernel refuses it
     ACurveClass curve(broken);
     EXPECT_EQ(curve.Update(), 0);
     EXPECT_NE(curve.Data().displayMethod & ACURVE_UPDATE_FAILED, 0);
+    EXPECT_EQ(boxes.shown, 1);
+    // The second failure is a failure too; only its message is not shown again.
     EXPECT_EQ(curve.Update(), 0);
     EXPECT_NE(curve.Data().displayMethod & ACURVE_UPDATE_FAILED, 0);
+    EXPECT_EQ(boxes.shown, 1);
     curve.SetNurbRecord(std::make_unique<NurbDataClass>(Cubic()));
     EXPECT_EQ(curve.Update(), 1);
     EXPECT_EQ(curve.Data().displayMethod & ACURVE_UPDATE_FAILED, 0);

@@ -152,9 +152,10 @@ int ACurveClass::Update() {
     // A failure that repeats is answered as a failure again; only its message is
     // not shown a second time.
     const bool failedBefore = (data_.displayMethod & ACURVE_UPDATE_FAILED) != 0;
-    const bool reporting = curve_FreeformKernel().SetErrorReporting(!failedBefore);
+    const bool reporting = failedBefore ? curve_FreeformKernel().SetErrorReporting(false) : true;
     const int built = RebuildFromDefinition();
-    curve_FreeformKernel().SetErrorReporting(reporting);
+    if (failedBefore)
+        curve_FreeformKernel().SetErrorReporting(reporting);
     if (result < 0 || built == 0)
         result = built;
     if (result == 0)

@@ -37,10 +37,6 @@ int16_t VersionFor(int generation) {
     return generation <= 5 ? 2 : 3;
 }
 
-bool HasBlocks(signed char mode) {
-    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
 // Curves that build their edge from their own points or NURBS record.
 bool RebuildsOwnEdge(uint8_t subType) {
     return subType == ACURVE_THROUGH_POINTS || subType == ACURVE_HELIX || subType == ACURVE_NURBS;
@@ -95,15 +91,13 @@ int ACurveClass::WriteData(FILE* s, signed char mode, int generation) {
 }
 
 int ACurveClass::ReadData(FILE* s, signed char mode) {
-    const long blockStart = s != nullptr ? std::ftell(s) : -1;
-    const int level = s != nullptr ? FIO_GetRecordLevel(s) : 0;
-    int16_t version = 0;
-    int32_t blockLength = 0;
-    const int head = curve_ReadRecordVersion(s, mode, KnownVersion, "a kernel curve record of an unknown version",
-                                             &version, &blockLength);
-    if (head != ENT_READ_OK)
-        return head;
-    auto toBlockEnd = [&] { return !HasBlocks(mode) || FIO_SkipBlockFrom(s, mode, blockStart, level); };
+    CurveRecordHead head;
+    const int read =
+        curve_ReadRecordHead(s, mode, KnownVersion, "a kernel curve record of an unknown version", &head);
+    if (read != ENT_READ_OK)
+        return read;
+    const int16_t version = head.version;
+    auto toBlockEnd = [&] { return curve_ToRecordEnd(s, mode, head); };
     ACurveData d = data_;
     FIO_ReadRecordStart(s, mode);
     FIO_ReadRecordStart(s, mode);
@@ -166,14 +160,13 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
     const int16_t flag = FIO_ReadShort(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;
-    const long recordEnd = HasBlocks(mode) ? blockStart + blockLength : -1;
-    if (flag != 0 && curve_FreeformKernel().RestoreEntityBodies(*this, s, mode, recordEnd) == 0) {
+    if (flag != 0 && curve_FreeformKernel().RestoreEntityBodies(*this, s, mode, curve_RecordEnd(mode, head)) == 0) {
         KernelField() = {};
         SetPreparedEdge(nullptr);
         data_.kernelState = ACURVE_KERNEL_LOST;
         // Kernel data of another form fails the stream; the record's own length
         // still steps over it, so the document reads on.
-        if (FIO_Failed(s) && HasBlocks(mode)) {
+        if (FIO_Failed(s) && curve_RecordEnd(mode, head) >= 0) {
             DOC_TakeEntityReadError();
             FIO_ClearError(s);
         }

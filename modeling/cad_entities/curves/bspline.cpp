@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/spline_fit.h"
-#include "modeling/math/bbox.h"
 
 BSplClass::BSplClass() {
     SetType(ENT_BSPL);
@@ -179,14 +178,4 @@ int bspl_DisplaySegments(int displayMode, int32_t defPoints) {
 
 int BSplClass::DisplaySegments() const {
     return bspl_DisplaySegments(Flags().displayMode, NumDefPts());
-}
-
-void BSplClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
-    if (min == nullptr || max == nullptr)
-        return;
-    const short boxFlags = static_cast<short>((flags & EXT_VIEW) != 0 ? GEOM_BOX_VIEW : 0);
-    if (NumDPoints() > 0)
-        DPt3D_BoundingBox(DPoints(), NumDPoints(), 0, boxFlags, min, max);
-    if ((NumDPoints() == 0 || (Flags().displayOptions & 1) != 0) && AllocatedPts() > 0)
-        Pt3D_BoundingBox(curve_ReadPts(*this), AllocatedPts(), 0, boxFlags, min, max);
 }

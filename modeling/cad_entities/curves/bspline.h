@@ -126,7 +126,6 @@ class BSplClass : public CurveClass {
     int ReadData(FILE* stream, signed char mode) override;
     int16_t Undo(int action, int32_t value) override;
     int DisplaySegments() const override;
-    void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
     void Transform(int kind, Matrix3D matrix) override;
     EntData* Clone(const Matrix3D& matrix) const override;
     int Pick(PickRequest* request, PickHit* hit, void* hitData) override;

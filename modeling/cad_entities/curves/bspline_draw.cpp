@@ -49,12 +49,7 @@ void BSplClass::Draw(int mode) {
                 break;
         }
     }
-    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-        DrawCurvaturePlot();
-    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-        DrawDirection(static_cast<int16_t>(mode));
-    if (TrimArrows() != 0)
-        DrawTrimArrows();
+    DrawAids(mode);
 }
 
 int BSplClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {

@@ -21,7 +21,6 @@
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_record.h"
-#include "modeling/undo/undo.h"
 
 namespace {
 
@@ -153,13 +152,11 @@ int BSplClass::WriteData(FILE* s, signed char mode, int generation) {
 }
 
 int BSplClass::ReadData(FILE* s, signed char mode) {
-    const long blockStart = s != nullptr ? std::ftell(s) : -1;
-    const int level = s != nullptr ? FIO_GetRecordLevel(s) : 0;
-    int16_t version = 0;
-    const int head =
-        curve_ReadRecordVersion(s, mode, KnownVersion, "a B-spline record of an unknown version", &version);
-    if (head != ENT_READ_OK)
-        return head;
+    CurveRecordHead head;
+    const int read = curve_ReadRecordHead(s, mode, KnownVersion, "a B-spline record of an unknown version", &head);
+    if (read != ENT_READ_OK)
+        return read;
+    const int16_t version = head.version;
     BSplRecord r = record_;
     FIO_ReadRecordStart(s, mode);
     FIO_ReadRecordStart(s, mode);
@@ -206,12 +203,8 @@ int BSplClass::ReadData(FILE* s, signed char mode) {
         FIO_ReadRecordEnd(s, mode);
     }
     FIO_ReadRecordEnd(s, mode);
-    if (FIO_Failed(s))
+    if (FIO_Failed(s) || !curve_ToRecordEnd(s, mode, head))
         return ENT_READ_FAILED;
-    if (mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC) {
-        if (!FIO_SkipBlockFrom(s, mode, blockStart, level))
-            return ENT_READ_FAILED;
-    }
     // A slope start that does not fit the def points (a damaged or clipped record)
     // counts as unset: the next update derives it from the points.
     const int32_t derived = IsSubType(BSPL_THROUGH_POINTS) != 0 ? NumDefPts() - 2 : NumDefPts() / 2;
@@ -229,25 +222,22 @@ int BSplClass::ReadData(FILE* s, signed char mode) {
     return ENT_READ_OK;
 }
 
+namespace {
+
+void RestorePacked(EntData* entity, const unsigned char* bytes, std::size_t size) {
+    BSplRecord r;
+    if (Unpack(bytes, size, &r))
+        BSplClass::RestoreRecord(entity, r);
+}
+
+std::vector<unsigned char> PackOf(const BSplClass& spline) {
+    return Pack(spline.Record());
+}
+
+}  // namespace
+
 int16_t BSplClass::Undo(int action, int32_t value) {
-    if (action == UNDO_PTS || action == UNDO_MISC_DATA) {
-        UndoMiscCallbacks callbacks;
-        callbacks.restore = [](EntData* entity, void* block, int32_t size) {
-            BSplRecord r;
-            if (Unpack(static_cast<const unsigned char*>(block), static_cast<std::size_t>(size), &r))
-                BSplClass::RestoreRecord(entity, r);
-        };
-        callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
-            const auto* spline = dynamic_cast<const BSplClass*>(entity);
-            if (spline == nullptr || out == nullptr)
-                return false;
-            *out = Pack(spline->Record());
-            return true;
-        };
-        const std::vector<unsigned char> block = Pack(record_);
-        undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
-    }
-    return undo_RecordPointsEntity(this, action, value, "bspline", 635);
+    return curve_UndoPacked<BSplClass, PackOf, RestorePacked>(this, action, value, "bspline", 635);
 }
 
 int16_t BSplClass::RestoreRecord(EntData* entity, const BSplRecord& record) {

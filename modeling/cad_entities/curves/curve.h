@@ -143,6 +143,10 @@ class CurveClass : public EntData, public KernelBodyHolder {
     // (the kernel's faceting of curves); the free-form kinds facet their B-spline
     // edges their own faster way.
     virtual void FacetEdge(double tolerance);
+    // The drawing aids that follow a curve's own drawing: the curvature plot and
+    // the direction marks when the display options ask for them, and the trim
+    // arrows when they are on.
+    void DrawAids(int mode);
     // What the Update of a kind ends with: the extents and the snap data are
     // refreshed, the dependents marked, and the curve needs no regeneration.
     void RefreshAfterUpdate();

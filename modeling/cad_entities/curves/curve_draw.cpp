@@ -55,3 +55,12 @@ void CurveClass::DrawDirection(int16_t mode) {
     if (curve_Services().curve_GetPlane(*this, &origin, &normal) && normal.Normalize())
         s.draw_Vector3D(start, normal, 1.5 * length);
 }
+
+void CurveClass::DrawAids(int mode) {
+    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
+        DrawCurvaturePlot();
+    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
+        DrawDirection(static_cast<int16_t>(mode));
+    if (TrimArrows() != 0)
+        DrawTrimArrows();
+}

@@ -17,14 +17,55 @@
 // version (the next record is then read where it starts); ENT_READ_FAILED for a
 // damaged stream, or a version it does not know in a stream without block lengths
 // (nothing after it can be found; the stream is marked failed with `what`).
-// With blockLength given, it receives the block's length (0 without blocks).
 int curve_ReadRecordVersion(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
-                            int16_t* version, int32_t* blockLength = nullptr);
+                            int16_t* version);
+
+// The head of a record block as read, with what it takes to step to the block's
+// end: where the block starts, its length and the record nesting level there.
+struct CurveRecordHead {
+    long start = -1;
+    int level = 0;
+    int32_t length = 0;  // 0 in stream modes without blocks
+    int16_t version = 0;
+};
+// curve_ReadRecordVersion keeping the head.
+int curve_ReadRecordHead(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
+                         CurveRecordHead* head);
+// Moves to the end of the block (whatever its version left unread) and puts the
+// record level back; true at once in stream modes without blocks.
+bool curve_ToRecordEnd(FILE* stream, signed char mode, const CurveRecordHead& head);
+// The offset just past the block, or -1 in stream modes without blocks.
+long curve_RecordEnd(signed char mode, const CurveRecordHead& head);
 
 // Whether `count` fields of at least `fieldBytes` bytes each can still be in the
 // stream's file (true when its size is unknown): counts read from a file are
 // checked before anything is allocated for them.
 bool curve_Fits(FILE* stream, long long count, long long fieldBytes);
+
+// The undo mapping of a curve kind whose own data is not a plain struct: the
+// points action and the misc-data action both record the kind's data as bytes
+// (`Pack` (const Kind&) gives them), given back by `Restore` (entity, bytes,
+// size) on undo and taken again for redo, and then the def points; every other
+// action maps as for curves of def points only.
+template <typename Kind, auto Pack, auto Restore>
+int16_t curve_UndoPacked(Kind* curve, int action, int32_t value, const char* source, int line) {
+    if (action == UNDO_PTS || action == UNDO_MISC_DATA) {
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = [](EntData* entity, void* block, int32_t size) {
+            Restore(entity, static_cast<const unsigned char*>(block), static_cast<std::size_t>(size));
+        };
+        callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
+            const auto* kind = dynamic_cast<const Kind*>(entity);
+            if (kind == nullptr || out == nullptr)
+                return false;
+            *out = Pack(*kind);
+            return true;
+        };
+        const std::vector<unsigned char> block = Pack(*curve);
+        undo_SaveMiscData(curve, block.data(), static_cast<int32_t>(block.size()), callbacks);
+    }
+    return undo_RecordPointsEntity(curve, action, value, source, line);
+}
 
 // The undo mapping of a curve kind that keeps a block of fields (Kind::Data(), a
 // plain copyable struct): a misc-data action records a copy of the block, given back

@@ -141,6 +141,10 @@ class SplineClass : public CurveClass {
     void FacetEdge(double tolerance) override;
 
   private:
+    // The point of segment s at u, and the segment split there (spline_SplitSegment).
+    Pt3D CutSegment(int32_t s, double u, Pt3D split[4]) const;
+    // Appends points from .. to - 1 with their own handles and records.
+    void KeepPoints(int32_t from, int32_t to, SplinePiece* out) const;
     // Directions of the automatic slopes into the handle slots.
     void AutoSlopeDirections();
     // Whether every point and handle lies in one plane (the curve then does: a

@@ -15,12 +15,7 @@ void SplineClass::Draw(int mode) {
             s.draw_Diamond3D(h, 0, mode);
         }
     }
-    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-        DrawCurvaturePlot();
-    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-        DrawDirection(static_cast<int16_t>(mode));
-    if (TrimArrows() != 0)
-        DrawTrimArrows();
+    DrawAids(mode);
 }
 
 void SplineClass::FacetEdge(double tolerance) {

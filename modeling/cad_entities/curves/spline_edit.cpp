@@ -42,6 +42,23 @@ bool SameWithin(const Pt3D& a, double x, double y, double z) {
 
 // ---- cuts -----------------------------------------------------------------------------
 
+Pt3D SplineClass::CutSegment(int32_t s, double u, Pt3D split[4]) const {
+    Pt3D b[4];
+    SegmentControls(s, b);
+    spline_SplitSegment(u, b, split);
+    return spline_BezierPoint(b, u);
+}
+
+void SplineClass::KeepPoints(int32_t from, int32_t to, SplinePiece* out) const {
+    const int32_t n = PointCount();
+    const Pt3D* pts = curve_ReadPts(*this);
+    for (int32_t i = from; i < to; ++i) {
+        out->points.push_back(pts[i]);
+        out->handles.push_back(pts[n + i]);
+        out->slopes.push_back(slopes_[static_cast<std::size_t>(i)]);
+    }
+}
+
 bool SplineClass::StartPart(double t, SplinePiece* out) const {
     const int32_t n = PointCount();
     if (out == nullptr || n < 2 || static_cast<int32_t>(slopes_.size()) < n)
@@ -49,23 +66,16 @@ bool SplineClass::StartPart(double t, SplinePiece* out) const {
     double u = 0.0;
     int32_t s = 0;
     ExactSegment(t, &u, &s);
-    const Pt3D* pts = curve_ReadPts(*this);
     *out = SplinePiece{};
     if (u >= 1.0 - kAtPoint) {
         ++s;  // the cut falls on point s + 1
         u = 0.0;
     }
-    // Points 0 .. s are kept with their own handles and records.
-    for (int32_t i = 0; i <= s; ++i) {
-        out->points.push_back(pts[i]);
-        out->handles.push_back(pts[n + i]);
-        out->slopes.push_back(slopes_[static_cast<std::size_t>(i)]);
-    }
+    // Points 0 .. s keep their own handles and records.
+    KeepPoints(0, s + 1, out);
     if (u > kAtPoint) {
-        Pt3D b[4], split[4];
-        SegmentControls(s, b);
-        spline_SplitSegment(u, b, split);
-        const Pt3D cut = spline_BezierPoint(b, u);
+        Pt3D split[4];
+        const Pt3D cut = CutSegment(s, u, split);
         out->handles.back() = split[0];
         out->points.push_back(cut);
         out->handles.push_back(SplitHandle(cut, split));
@@ -82,34 +92,22 @@ bool SplineClass::EndPart(double t, SplinePiece* out) const {
     double u = 0.0;
     int32_t s = 0;
     ExactSegment(t, &u, &s);
-    const Pt3D* pts = curve_ReadPts(*this);
     *out = SplinePiece{};
     int32_t first = s + 1;  // the first point kept with its own handle
+    Pt3D split[4];
+    const bool inside = u > kAtPoint && u < 1.0 - kAtPoint;
     if (u <= kAtPoint) {
         first = s;
-    } else if (u < 1.0 - kAtPoint) {
-        Pt3D b[4], split[4];
-        SegmentControls(s, b);
-        spline_SplitSegment(u, b, split);
-        const Pt3D cut = spline_BezierPoint(b, u);
+    } else if (inside) {
+        const Pt3D cut = CutSegment(s, u, split);
         out->points.push_back(cut);
         out->handles.push_back(SplitHandle(cut, split));
         out->slopes.push_back({SPLINE_SLOPE_FIXED, Pt3D_Distance(cut, split[1])});
-        for (int32_t i = first; i < n; ++i) {
-            out->points.push_back(pts[i]);
-            out->handles.push_back(pts[n + i]);
-            out->slopes.push_back(slopes_[static_cast<std::size_t>(i)]);
-        }
-        // The next point's incoming handle is the split's Q23.
-        out->slopes[1].magnitude = Pt3D_Distance(split[3], pts[first]);
-        MakeFixed(&out->slopes);
-        return out->points.size() >= 2;
     }
-    for (int32_t i = first; i < n; ++i) {
-        out->points.push_back(pts[i]);
-        out->handles.push_back(pts[n + i]);
-        out->slopes.push_back(slopes_[static_cast<std::size_t>(i)]);
-    }
+    KeepPoints(first, n, out);
+    // The next point's incoming handle is the split's Q23.
+    if (inside && out->slopes.size() >= 2)
+        out->slopes[1].magnitude = Pt3D_Distance(split[3], out->points[1]);
     MakeFixed(&out->slopes);
     return out->points.size() >= 2;
 }
@@ -141,10 +139,8 @@ void SplineClass::InsertPointNear(const Pt3D& point) {
     double u = 0.0;
     int32_t s = 0;
     ExactSegment(t, &u, &s);
-    Pt3D b[4], split[4];
-    SegmentControls(s, b);
-    spline_SplitSegment(u, b, split);
-    const Pt3D q = spline_BezierPoint(b, u);
+    Pt3D split[4];
+    const Pt3D q = CutSegment(s, u, split);
 
     const Pt3D* pts = curve_ReadPts(*this);
     SplinePiece whole;

@@ -15,7 +15,6 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/curve_record.h"
 #include "modeling/cad_entities/curves/spline.h"
-#include "modeling/undo/undo.h"
 
 namespace {
 
@@ -68,13 +67,10 @@ int SplineClass::WriteData(FILE* s, signed char mode, int) {
 }
 
 int SplineClass::ReadData(FILE* s, signed char mode) {
-    const long blockStart = s != nullptr ? std::ftell(s) : -1;
-    const int level = s != nullptr ? FIO_GetRecordLevel(s) : 0;
-    int16_t version = 0;
-    const int head =
-        curve_ReadRecordVersion(s, mode, KnownVersion, "a spline record of an unknown version", &version);
-    if (head != ENT_READ_OK)
-        return head;
+    CurveRecordHead head;
+    const int read = curve_ReadRecordHead(s, mode, KnownVersion, "a spline record of an unknown version", &head);
+    if (read != ENT_READ_OK)
+        return read;
     const int32_t n = PointCount();
     std::vector<SplineSlope> records(static_cast<std::size_t>(n));
     FIO_ReadRecordStart(s, mode);
@@ -87,36 +83,28 @@ int SplineClass::ReadData(FILE* s, signed char mode) {
     }
     FIO_ReadRecordEnd(s, mode);
     FIO_ReadRecordEnd(s, mode);
-    if (FIO_Failed(s))
-        return ENT_READ_FAILED;
     // Whatever the block holds beyond what this version reads is stepped over.
-    if (mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC) {
-        if (!FIO_SkipBlockFrom(s, mode, blockStart, level))
-            return ENT_READ_FAILED;
-    }
+    if (FIO_Failed(s) || !curve_ToRecordEnd(s, mode, head))
+        return ENT_READ_FAILED;
     slopes_ = std::move(records);
     return ENT_READ_OK;
 }
 
+namespace {
+
+void RestorePacked(EntData* entity, const unsigned char* bytes, std::size_t size) {
+    const std::vector<SplineSlope> records = Unpack(bytes, size);
+    SplineClass::RestoreSlopes(entity, records.data(), static_cast<int32_t>(records.size()));
+}
+
+std::vector<unsigned char> PackOf(const SplineClass& spline) {
+    return Pack(spline.Slopes());
+}
+
+}  // namespace
+
 int16_t SplineClass::Undo(int action, int32_t value) {
-    if (action == UNDO_PTS || action == UNDO_MISC_DATA) {
-        UndoMiscCallbacks callbacks;
-        callbacks.restore = [](EntData* entity, void* block, int32_t size) {
-            const std::vector<SplineSlope> records =
-                Unpack(static_cast<const unsigned char*>(block), static_cast<std::size_t>(size));
-            SplineClass::RestoreSlopes(entity, records.data(), static_cast<int32_t>(records.size()));
-        };
-        callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
-            const auto* spline = dynamic_cast<const SplineClass*>(entity);
-            if (spline == nullptr || out == nullptr)
-                return false;
-            *out = Pack(spline->Slopes());
-            return true;
-        };
-        const std::vector<unsigned char> block = Pack(slopes_);
-        undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
-    }
-    return undo_RecordPointsEntity(this, action, value, "spline", 214);
+    return curve_UndoPacked<SplineClass, PackOf, RestorePacked>(this, action, value, "spline", 214);
 }
 
 int16_t SplineClass::RestoreSlopes(EntData* entity, const SplineSlope* records, int32_t count) {
