@@ -86,6 +86,10 @@
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/acis/acisgei_session.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
+#include "modeling/cad_entities/curveutils/curve_planes.h"
+#include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -395,9 +399,19 @@ bool WriteRawTriangles(FILE* file, bool selectedOnly, long* bodies, long* triang
 }
 
 // The curve entities' services: their undo bracket is the current document's
-// history; the other answers keep their defaults until their subsystems land.
+// history; where two curves meet and the plane of a curve are the curve
+// utilities' answers; the other answers keep their defaults until their
+// subsystems land.
 class ProgramCurveServices : public CurveServices {
   public:
+    int16_t curve_GetPlane(CurveClass& curve, Pt3D* point, Pt3D* normal) override {
+        return ::curve_GetPlane(&curve, normal, point);
+    }
+    int curve_Intersect(CurveClass& a, CurveClass& b, Pt3D* out, int capacity) override {
+        int count = 0;
+        ::curve_Intersect(&a, &b, 0, out, &count, capacity);
+        return count;
+    }
     int16_t undo_InitList(const char* name) override {
         UndoList* history = undo_GetCurrent();
         return history != nullptr ? history->InitList(name, 1) : 0;
@@ -409,6 +423,23 @@ class ProgramCurveServices : public CurveServices {
 };
 
 ProgramCurveServices g_curveServices;
+
+// The curve utilities' services: the busy indicator is the shell's, the selected
+// entities those of the model list; groups, polygons and surfaces keep the
+// defaults until their entity classes land.
+class ProgramCurveUtilServices : public CurveUtilServices {
+  public:
+    void SpinBusy() override { shell_Services().SpinBusy(); }
+    void CollectSelected(kelList* out) override {
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+            EntData* entity = e->GetEntity();
+            if (entity != nullptr && entity->Flags().IsSelected() != 0 && entity->Flags().DeleteState() == ENT_LIVE)
+                out->Add(entity);
+        }
+    }
+};
+
+ProgramCurveUtilServices g_curveUtilServices;
 
 // The work plane's services: its two views are the current views.
 class ProgramCPServices : public CPServices {
@@ -900,6 +931,7 @@ void program_InstallServices() {
     // as the curve classes.
     curve_SetKernel(&acis_CurveKernel());
     curve_SetServices(&g_curveServices);
+    curveutil_SetServices(&g_curveUtilServices);
     curve_RegisterDocumentKinds();
     acis_RegisterAnalyticCurves();
     // Splines, B-splines and kernel-backed curves build their edges, and B-spline
@@ -1037,6 +1069,7 @@ void program_RemoveServices() {
     mesh_UnregisterDocumentKind();
     acis_UnregisterAnalyticCurves();
     curve_UnregisterDocumentKinds();
+    curveutil_SetServices(nullptr);
     curve_SetServices(nullptr);
     curve_SetKernel(nullptr);
     link_SetServices(nullptr);

@@ -54,5 +54,5 @@ int CurveGeomEntity::curve_GetPlane(Pt3D* normal) const {
         return normal->Normalize() ? 1 : 0;
     }
     Pt3D origin;
-    return curve_Services().curve_GetPlane(curve_, &origin, normal) ? 1 : 0;
+    return curve_Services().curve_GetPlane(curve_, &origin, normal);
 }

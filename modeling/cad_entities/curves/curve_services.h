@@ -105,17 +105,18 @@ class CurveServices {
     // solid_DrawTrimArrows: ten arrows along the curve square to its tangent
     // and the trim direction.
     virtual void solid_DrawTrimArrows(CurveClass& /*curve*/, const Pt3D& /*direction*/) {}
-    // curve_GetPlane: the plane of a planar curve (point and unit normal); false
-    // when it has none.
-    virtual bool curve_GetPlane(CurveClass& /*curve*/, Pt3D* /*point*/, Pt3D* /*normal*/) { return false; }
+    // curve_GetPlane: the plane of a curve (a point of it and its unit normal): 1
+    // when the curve defines it, 2 when the active work plane's normal stands in,
+    // 0 when there is none.
+    virtual int16_t curve_GetPlane(CurveClass& /*curve*/, Pt3D* /*point*/, Pt3D* /*normal*/) { return 0; }
     // curve_ProjectToPlane: the curve utilities' projection; null when they make nothing.
     virtual CurveClass* curve_ProjectToPlane(CurveClass& /*curve*/, const Pt3D& /*point*/,
                                              const Pt3D& /*normal*/) {
         return nullptr;
     }
     // curve_Intersect: the points where two curves meet, at most `capacity` of
-    // them into out; answers the number. The kernel's intersection of the two
-    // curves' edges until the curve utilities answer.
+    // them into out; answers the number. By default the kernel's intersection of
+    // the two curves' edges; the program answers with the curve utilities.
     virtual int curve_Intersect(CurveClass& a, CurveClass& b, Pt3D* out, int capacity);
     // ren_DestroyPrimitive: frees a photorender primitive handle.
     virtual void ren_DestroyPrimitive(std::intptr_t /*handle*/) {}

@@ -1,0 +1,70 @@
+// Plane slices, contact and joins of curve entities (see acisgeom_curveops.h).
+#include "modeling/acis/acisgeom_curveops.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "platform/kernel/geom_slice.h"
+
+namespace {
+
+// Within this distance the ends of two curves meet for a join.
+constexpr double kJoinTolerance = 1e-4;
+
+}  // namespace
+
+int16_t GEI_SliceCurveByPlane(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* out, int16_t* count) {
+    if (count == nullptr)
+        return 0;
+    const int capacity = *count < 0 ? -static_cast<int>(*count) : GEI_SLICE_CAPACITY;
+    *count = 0;
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge || out == nullptr)
+        return 0;
+    std::vector<tvk::Point3> met;
+    if (!tvk::geom::slicePlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal), met).ok())
+        return 0;
+    for (const tvk::Point3& p : met) {
+        if (*count >= capacity - 1)
+            break;
+        Pt3D_FromPosition(&out[(*count)++], p);
+    }
+    return *count > 0 ? 1 : 0;
+}
+
+int16_t GEI_CurveTouches(EntData* curve, EntData* other) {
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge || other == nullptr)
+        return 0;
+    KernelObject object = GEI_GetBody(other);
+    if (!object && other->Category() == 1)
+        object = GEI_GetOrMakeCurveBody(other);
+    if (!object)
+        return 0;
+    bool touches = false;
+    if (!tvk::geom::curveTouches(*edge, *object.body, GEI_CONTACT_TOLERANCE, touches).ok())
+        return 0;
+    return touches ? 1 : 0;
+}
+
+int16_t GEI_JoinCurves(kelList* curves, CurveClass* result, int16_t mode) {
+    if (curves == nullptr || result == nullptr || curves->GetCount() != 2)
+        return 0;
+    const auto a = acis_PreparedEdge(static_cast<EntData*>(curves->GetAt(0)));
+    const auto b = acis_PreparedEdge(static_cast<EntData*>(curves->GetAt(1)));
+    if (!a || !b)
+        return 0;
+    const tvk::OpResult joined = tvk::geom::joinCurves(*a, *b, kJoinTolerance, mode != 0);
+    if (!joined.ok())
+        return 0;
+    if (GEI_ReplaceBody(result, KernelObject::OfBody(joined.body), true) == 0)
+        return 0;
+    result->Update();
+    return 1;
+}

@@ -1,0 +1,231 @@
+// Face questions and planar regions of entities (see acisgeom_faceops.h).
+#include "modeling/acis/acisgeom_faceops.h"
+
+#include <vector>
+
+#include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
+#include "modeling/acis/acisgeom.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "platform/kernel/booleans.h"
+#include "platform/kernel/face_ops.h"
+#include "platform/kernel/geom.h"
+#include "platform/kernel/query.h"
+
+namespace {
+
+Pt3D ToPt(const tvk::Point3& p) {
+    return Pt3D(p.x, p.y, p.z);
+}
+
+// The whole body an entity keeps; null for none.
+tvk::BodyPtr BodyOf(const EntData* entity) {
+    const KernelObject object = GEI_GetBody(entity);
+    return object.IsBody() ? object.body : nullptr;
+}
+
+// A body's face parameters from fractions of its parameter box, or back.
+bool FaceBox(const tvk::Body& body, int face, double box[4]) {
+    return tvk::faceParamRange(body, face, box[0], box[1], box[2], box[3]).ok();
+}
+
+// Every edge of a body as a new program curve appended to out; the count made.
+int CurvesOfEdges(const tvk::BodyPtr& body, kelList* out) {
+    int made = 0;
+    for (int i = 0; i < body->edgeCount(); ++i) {
+        const tvk::OpResult wire = tvk::geom::edgeWire(*body, i);
+        if (!wire.ok())
+            continue;
+        if (CurveClass* curve = GEI_CurveFromEdgeBody(wire.body, nullptr)) {
+            if (out->Add(curve))
+                ++made;
+            else
+                delete curve;
+        }
+    }
+    return made;
+}
+
+// Wire bodies of the members of a list that have one (curves and, when their classes
+// make one, polygons and sketches).
+std::vector<tvk::BodyPtr> WiresOf(kelList* list) {
+    std::vector<tvk::BodyPtr> wires;
+    for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(list->GetAt(i));
+        tvk::BodyPtr wire;
+        if (entity != nullptr && GEI_MakeWireBody(entity, &wire) != 0 && wire)
+            wires.push_back(wire);
+    }
+    return wires;
+}
+
+// The result given to the target in place of its body (ids carried when it had one).
+int16_t Give(EntData* target, const tvk::BodyPtr& body) {
+    return GEI_ReplaceBody(target, KernelObject::OfBody(body), false);
+}
+
+}  // namespace
+
+int16_t GEI_EvalFaceAt(const EntData* entity, double u, double v, Pt3D* point, Pt3D* normal, bool fractions) {
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body || body->faceCount() == 0)
+        return 0;
+    if (fractions) {
+        double box[4];
+        if (!FaceBox(*body, 0, box))
+            return 0;
+        u = box[0] + u * (box[1] - box[0]);
+        v = box[2] + v * (box[3] - box[2]);
+    }
+    tvk::Point3 p, n;
+    if (!tvk::evalFace(*body, 0, u, v, p, n).ok())
+        return 0;
+    if (point != nullptr)
+        *point = ToPt(p);
+    if (normal != nullptr)
+        *normal = ToPt(n);
+    return 1;
+}
+
+int16_t GEI_SurfaceDerivsAt(const EntData* entity, const Pt3D& point, Pt3D* foot, Pt3D* du, Pt3D* dv) {
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body)
+        return 0;
+    tvk::ClosestPoint near;
+    if (!tvk::closestPointOnFaces(*body, Pt3D_ToPosition(point), -1, near).ok() || near.face < 0)
+        return 0;
+    tvk::Point3 p, a, b;
+    if (!tvk::faceDerivatives(*body, near.face, near.u, near.v, p, a, b).ok())
+        return 0;
+    if (foot != nullptr)
+        *foot = ToPt(p);
+    if (du != nullptr)
+        *du = ToPt(a);
+    if (dv != nullptr)
+        *dv = ToPt(b);
+    return 1;
+}
+
+int16_t GEI_ClosestPointFractions(const EntData* entity, const Pt3D& point, Pt3D* foot, double* u, double* v,
+                                  int* face) {
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body)
+        return 0;
+    tvk::ClosestPoint near;
+    double box[4];
+    if (!tvk::closestPointOnFaces(*body, Pt3D_ToPosition(point), -1, near).ok() || near.face < 0 ||
+        !FaceBox(*body, near.face, box))
+        return 0;
+    if (foot != nullptr)
+        *foot = ToPt(near.point);
+    if (u != nullptr)
+        *u = box[1] > box[0] ? (near.u - box[0]) / (box[1] - box[0]) : 0.0;
+    if (v != nullptr)
+        *v = box[3] > box[2] ? (near.v - box[2]) / (box[3] - box[2]) : 0.0;
+    if (face != nullptr)
+        *face = near.face;
+    return 1;
+}
+
+int16_t GEI_PlanarSlice(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out) {
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body || out == nullptr)
+        return 0;
+    const tvk::OpResult section = tvk::planarSection(*body, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
+    if (!section.ok())
+        return 0;
+    return CurvesOfEdges(section.body, out) > 0 ? 1 : 0;
+}
+
+int16_t acis_FaceIsoCurves(const EntData* entity, int face, int direction, double fraction, kelList* out) {
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body || out == nullptr)
+        return 0;
+    int made = 0;
+    const int first = face < 0 ? 0 : face;
+    const int last = face < 0 ? body->faceCount() - 1 : face;
+    for (int f = first; f <= last && f < body->faceCount(); ++f) {
+        const tvk::OpResult iso = tvk::faceIsoCurve(*body, f, direction == 1, fraction);
+        if (iso.ok())
+            made += CurvesOfEdges(iso.body, out);
+    }
+    return made > 0 ? 1 : 0;
+}
+
+int16_t GEI_CoverCurves(kelList* chain, EntData* surface) {
+    const std::vector<tvk::BodyPtr> wires = WiresOf(chain);
+    if (wires.empty() || surface == nullptr)
+        return 0;
+    const tvk::OpResult sheet = tvk::coverPlanarEdges(wires, {0.0, 0.0, 0.0}, GEI_COVER_TOLERANCE);
+    if (!sheet.ok() || sheet.body->faceCount() != 1)
+        return 0;
+    return Give(surface, sheet.body);
+}
+
+bool GEI_CoverPlanarEdges(kelList* curves, EntData* target) {
+    const std::vector<tvk::BodyPtr> wires = WiresOf(curves);
+    if (wires.empty() || target == nullptr)
+        return false;
+    const tvk::OpResult sheet = tvk::coverPlanarEdges(wires, {0.0, 0.0, 0.0}, GEI_COVER_TOLERANCE);
+    return sheet.ok() && Give(target, sheet.body) != 0;
+}
+
+int16_t GEI_FaceRelation(const EntData* a, const EntData* b, int16_t* code) {
+    const tvk::BodyPtr ba = BodyOf(a);
+    const tvk::BodyPtr bb = BodyOf(b);
+    if (!ba || !bb || code == nullptr)
+        return 0;
+    *code = static_cast<int16_t>(tvk::planarFaceRelation(*ba, *bb, GEI_FACE_TOLERANCE));
+    return 1;
+}
+
+int16_t GEI_BooleanBodies(EntData* a, const EntData* b, int16_t operation) {
+    const tvk::BodyPtr ba = BodyOf(a);
+    const tvk::BodyPtr bb = BodyOf(b);
+    if (!ba || !bb || operation < 0 || operation > 2)
+        return 0;
+    const tvk::BooleanKind kind = operation == 0   ? tvk::BooleanKind::unite
+                                  : operation == 1 ? tvk::BooleanKind::subtract
+                                                   : tvk::BooleanKind::intersect;
+    const tvk::OpResult r = tvk::booleanOp(kind, *ba, {bb.get()});
+    return r.ok() ? Give(a, r.body) : 0;
+}
+
+int16_t GEI_SubtractInnerFaces(EntData* a, kelList* holes) {
+    const tvk::BodyPtr ba = BodyOf(a);
+    if (!ba || holes == nullptr)
+        return 0;
+    std::vector<tvk::BodyPtr> kept;
+    std::vector<const tvk::Body*> tools;
+    for (int32_t i = 0; i < holes->GetCount(); ++i) {
+        tvk::BodyPtr hole = BodyOf(static_cast<const EntData*>(holes->GetAt(i)));
+        if (!hole)
+            return 0;
+        tools.push_back(hole.get());
+        kept.push_back(std::move(hole));
+    }
+    if (tools.empty())
+        return 1;
+    tvk::OpResult r = tvk::subtractInnerFaces(*ba, tools);
+    if (!r.ok())
+        r = tvk::booleanOp(tvk::BooleanKind::subtract, *ba, tools);
+    return r.ok() ? Give(a, r.body) : 0;
+}
+
+int16_t GEI_TrimSurfaceByCurves(kelList* /*curves*/, kelList* projected, EntData* surface, EntData* target) {
+    const tvk::BodyPtr body = BodyOf(surface);
+    if (!body || body->faceCount() == 0 || target == nullptr)
+        return 0;
+    const std::vector<tvk::BodyPtr> wires = WiresOf(projected);
+    if (wires.empty())
+        return 0;
+    std::vector<tvk::BodyPtr> all(wires.begin(), wires.end());
+    const tvk::OpResult joined = tvk::geom::combineWires(all);
+    if (!joined.ok())
+        return 0;
+    const tvk::OpResult trimmed = tvk::trimFaceByWire(*body, 0, *joined.body, GEI_COVER_TOLERANCE);
+    return trimmed.ok() ? Give(target, trimmed.body) : 0;
+}

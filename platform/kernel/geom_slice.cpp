@@ -1,0 +1,152 @@
+// Curves against planes and bodies, and two curves joined (see geom_slice.h).
+#include "platform/kernel/geom_slice.h"
+
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Plane.hxx>
+#include <IntCurveSurface_IntersectionPoint.hxx>
+#include <IntCurveSurface_IntersectionSegment.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "platform/kernel/geom_occt.h"
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk::geom {
+namespace {
+
+// A parameter the intersector gives, carried into the edge's range (a periodic curve
+// answers within its own period); false when it lies outside the range.
+bool intoRange(const CurveEdge::Impl& m, double w, double* out) {
+    const double slack = 1e-9 * std::max(1.0, m.last - m.first);
+    if (m.curve->IsPeriodic()) {
+        const double period = m.curve->Period();
+        while (w < m.first - slack)
+            w += period;
+        while (w > m.last + slack && w - period >= m.first - slack)
+            w -= period;
+    }
+    if (w < m.first - slack || w > m.last + slack)
+        return false;
+    *out = std::clamp(w, m.first, m.last);
+    return true;
+}
+
+}  // namespace
+
+Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& normal, std::vector<Point3>& out) {
+    out.clear();
+    const gp_Vec n = toVec(normal);
+    if (n.Magnitude() < 1e-14)
+        return Outcome::failure(Code::invalidArgument, "plane slice: the normal is zero");
+    const CurveEdge::Impl& m = curve.impl();
+    // A straight edge is answered directly: one crossing, or its ends when it lies in the plane.
+    if (m.kind == CurveKind::line) {
+        const gp_Dir dir(n);
+        const double da = gp_Vec(toPnt(point), m.startPoint).Dot(dir);
+        const double db = gp_Vec(toPnt(point), m.endPoint).Dot(dir);
+        constexpr double kInPlane = 1e-9;
+        if (std::abs(da) <= kInPlane && std::abs(db) <= kInPlane) {
+            out.push_back(toPoint3(m.startPoint));
+            out.push_back(toPoint3(m.endPoint));
+        } else if ((da <= 0.0 && db >= 0.0) || (da >= 0.0 && db <= 0.0)) {
+            const double s = da / (da - db);
+            out.push_back(toPoint3(gp_Pnt(m.startPoint.XYZ() + (m.endPoint.XYZ() - m.startPoint.XYZ()) * s)));
+        }
+        return {};
+    }
+    return guarded("plane slice", [&] {
+        Handle(Geom_Plane) plane = new Geom_Plane(toPnt(point), gp_Dir(n));
+        GeomAPI_IntCS cut(m.curve, plane);
+        if (!cut.IsDone())
+            return Outcome::failure(Code::failed, "plane slice: the kernel could not cut the curve");
+        std::vector<std::pair<double, Point3>> met;
+        auto add = [&](double w, const gp_Pnt& p) {
+            double u = 0.0;
+            if (intoRange(m, w, &u))
+                met.emplace_back(u, toPoint3(p));
+        };
+        for (int i = 1; i <= cut.NbPoints(); ++i) {
+            double u = 0.0, v = 0.0, w = 0.0;
+            cut.Parameters(i, u, v, w);
+            add(w, cut.Point(i));
+        }
+        for (int i = 1; i <= cut.NbSegments(); ++i) {
+            Handle(Geom_Curve) piece = cut.Segment(i);
+            add(piece->FirstParameter(), piece->Value(piece->FirstParameter()));
+            add(piece->LastParameter(), piece->Value(piece->LastParameter()));
+        }
+        std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [u, p] : met) {
+            if (!out.empty() && std::abs(out.back().x - p.x) + std::abs(out.back().y - p.y) +
+                                        std::abs(out.back().z - p.z) <
+                                    1e-9)
+                continue;  // the seam of a closed curve, or a segment end met twice
+            out.push_back(p);
+        }
+        return Outcome::success();
+    });
+}
+
+Outcome curveTouches(const CurveEdge& curve, const Body& other, double tolerance, bool& touches) {
+    touches = false;
+    const TopoDS_Shape& shape = shapeOf(other);
+    if (shape.IsNull())
+        return Outcome::failure(Code::invalidArgument, "contact: the other body is empty");
+    return guarded("contact", [&] {
+        BRepExtrema_DistShapeShape distance(curve.impl().edge, shape);
+        if (!distance.IsDone())
+            return Outcome::failure(Code::failed, "contact: the kernel could not measure the distance");
+        touches = distance.Value() <= tolerance;
+        return Outcome::success();
+    });
+}
+
+OpResult joinCurves(const CurveEdge& a, const CurveEdge& b, double tolerance, bool check) {
+    return guardedOp("join", [&]() -> OpResult {
+        const CurveEdge::Impl& ma = a.impl();
+        const CurveEdge::Impl& mb = b.impl();
+        Handle(Geom_BSplineCurve) first = Handle(Geom_BSplineCurve)::DownCast(toBSpline(ma.curve, ma.first, ma.last));
+        Handle(Geom_BSplineCurve) second =
+            Handle(Geom_BSplineCurve)::DownCast(toBSpline(mb.curve, mb.first, mb.last));
+        if (first.IsNull() || second.IsNull())
+            return failedOp(Code::failed, "join: a curve has no B-spline form");
+        // Which ends meet: a's end to b's start, to b's end, then a's start to either.
+        const double d[4] = {ma.endPoint.Distance(mb.startPoint), ma.endPoint.Distance(mb.endPoint),
+                             ma.startPoint.Distance(mb.endPoint), ma.startPoint.Distance(mb.startPoint)};
+        const int best = static_cast<int>(std::min_element(d, d + 4) - d);
+        if (d[best] > tolerance)
+            return failedOp(Code::failed, "join: the curves do not meet");
+        switch (best) {
+            case 1:
+                second->Reverse();
+                break;
+            case 2:
+                std::swap(first, second);
+                break;
+            case 3:
+                first->Reverse();
+                break;
+            default:
+                break;
+        }
+        GeomConvert_CompCurveToBSplineCurve joined(first);
+        if (!joined.Add(second, tolerance, /*After=*/Standard_True))
+            return failedOp(Code::failed, "join: the kernel could not join the curves");
+        Handle(Geom_BSplineCurve) result = joined.BSplineCurve();
+        OpResult made = edgeBody(result, result->FirstParameter(), result->LastParameter(), "join");
+        if (made.ok() && check && !BRepCheck_Analyzer(shapeOf(*made.body)).IsValid())
+            return failedOp(Code::failed, "join: the joined curve is not valid");
+        return made;
+    });
+}
+
+}  // namespace tvk::geom
