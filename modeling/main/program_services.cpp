@@ -57,6 +57,10 @@
 #include "modeling/input/input_cursor_files.h"
 #include "modeling/input/input_services.h"
 #include "modeling/journal/journal_file.h"
+#include "modeling/keys/key_commands.h"
+#include "modeling/keys/key_dispatch.h"
+#include "modeling/keys/key_services.h"
+#include "modeling/keys/keyset.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_output.h"
@@ -66,6 +70,7 @@
 #include "modeling/menus/menu_services.h"
 #include "modeling/main/program_windows.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/window/page_setup.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_status.h"
@@ -732,6 +737,10 @@ class ProgramShellServices : public ShellServices {
     void PrintSetupDialog() override { print_SetupDialog(nullptr); }
     void PrintWindow() override { file_PrintWindow(); }
     void PrintToFit(int16_t mode) override { file_PrintToFit(mode); }
+    // ---- the keyboard shortcut set and its manager ----
+    void KeyInit() override { KEY_Init(); }
+    void KeyExit() override { KEY_Exit(); }
+    void ShortcutManager() override { KEY_ShortcutManager(); }
     // ---- the drawing-window table and the render settings ----
     void DrawingTableClear() override { win_InitWindowTable(); }
     void DrawingTableFree() override { win_DeleteAllWindows(); }
@@ -897,9 +906,23 @@ ProgramViewHost g_viewHost;
 class ProgramInputServices : public InputServices {
   public:
     void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
+    // The current shortcut set: the plain test whether a key is free, and its dispatch.
+    bool KeyIsFree(uint8_t key) override { return KEY_CurrentSet() != nullptr && KEY_CheckKey(key, false, false); }
+    bool RunShortcut(uint8_t key) override { return KEY_HandleKey(key); }
 };
 
 ProgramInputServices g_inputServices;
+
+// The shortcuts' services that built subsystems answer: one sheet of the
+// default printer for the single-page fit. The palettes, the preferences, the
+// cursor state, the line tools and the page fit keep their defaults until
+// their subsystems land.
+class ProgramKeyServices : public KeyServices {
+  public:
+    bool FitSingleSheet(double* width, double* height) override { return page_PrintableSize(width, height); }
+};
+
+ProgramKeyServices g_keyServices;
 
 // The program's message box behind the shell's: kind 2 asks yes or no, every
 // other kind informs.
@@ -1002,6 +1025,9 @@ void program_InstallServices() {
     shell_SetServices(&g_shellServices);
     view_SetHost(&g_viewHost);
     input_SetServices(&g_inputServices);
+    // Keyboard shortcuts and the keyboard-only commands of menu 166.
+    key_SetServices(&g_keyServices);
+    key_RegisterCommands();
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
     movie_SetServices(&g_movieCaptureServices);
@@ -1023,6 +1049,8 @@ void program_RemoveServices() {
     menu_SetServices(nullptr);
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
+    key_UnregisterCommands();
+    key_SetServices(nullptr);
     input_SetServices(nullptr);
     view_SetHost(nullptr);
     shell_SetServices(nullptr);
