@@ -64,6 +64,7 @@
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_output.h"
+#include "modeling/printing/key_print.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/menus/menu_bars.h"
@@ -924,6 +925,23 @@ class ProgramKeyServices : public KeyServices {
 
 ProgramKeyServices g_keyServices;
 
+// The printed shortcut list reads the current shortcut set.
+class ProgramShortcutCatalogue : public ShortcutCatalogue {
+  public:
+    std::string SetName() const override { return KEY_CurrentSet() != nullptr ? KEY_CurrentSet()->Name() : ""; }
+    int16_t RowCount() const override { return KEY_CurrentSet() != nullptr ? KEY_CurrentSet()->Count() : 0; }
+    std::string DisplayName(int16_t row) const override {
+        const KeySetRow* r = KEY_CurrentSet() != nullptr ? KEY_CurrentSet()->Row(row) : nullptr;
+        return r != nullptr ? r->displayName : "";
+    }
+    std::string KeyText(int16_t row) const override {
+        const KeySetRow* r = KEY_CurrentSet() != nullptr ? KEY_CurrentSet()->Row(row) : nullptr;
+        return r != nullptr && r->key != 0 ? KEY_KeyText(r->key) : "";
+    }
+};
+
+ProgramShortcutCatalogue g_shortcutCatalogue;
+
 // The program's message box behind the shell's: kind 2 asks yes or no, every
 // other kind informs.
 bool ProgramMessageBox(int kind, const std::string& text, const std::string& title) {
@@ -1028,6 +1046,7 @@ void program_InstallServices() {
     // Keyboard shortcuts and the keyboard-only commands of menu 166.
     key_SetServices(&g_keyServices);
     key_RegisterCommands();
+    key_SetPrintCatalogue(&g_shortcutCatalogue);
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
     movie_SetServices(&g_movieCaptureServices);
@@ -1049,6 +1068,7 @@ void program_RemoveServices() {
     menu_SetServices(nullptr);
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
+    key_SetPrintCatalogue(nullptr);
     key_UnregisterCommands();
     key_SetServices(nullptr);
     input_SetServices(nullptr);

@@ -12,6 +12,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
+#include "modeling/printing/key_print.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
@@ -67,11 +68,18 @@ TEST_F(ProgramKeys, TheShellsKeyStepsMakeTheSetAndTheInputLayerDispatchesThrough
     EXPECT_TRUE(input.RunShortcut('H'));
     EXPECT_FALSE(input.RunShortcut('5'));
     EXPECT_EQ(gCommands, (std::vector<std::pair<int16_t, int16_t>>{{132, 1}, {166, 2}}));
+    // The printed list reads the same set: the 15 built-in keys.
+    int16_t count = 0, longest = 0, length = 0;
+    KEY_CountPrintRows(false, &count, &longest, &length);
+    EXPECT_EQ(count, 15);
+    ASSERT_NE(key_PrintCatalogue(), nullptr);
+    EXPECT_EQ(key_PrintCatalogue()->SetName(), "Shortcuts");
     // File item 15: the manager's dialog is not there, so nothing is saved.
     app_DoMenuCommand(129, 15);
     EXPECT_FALSE(std::filesystem::exists(KEY_SettingsPath()));
     shell_Services().KeyExit();
     EXPECT_EQ(KEY_CurrentSet(), nullptr);
+    EXPECT_EQ(key_PrintCatalogue()->RowCount(), 0);
 }
 
 TEST_F(ProgramKeys, MenuOneSixtySixReachesTheKeyboardOnlyCommands) {
