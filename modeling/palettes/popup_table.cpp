@@ -1,0 +1,339 @@
+// The table of open palettes, their windows and the palette set's start-up
+// and shut-down (see popup_table.h).
+#include "modeling/palettes/popup_table.h"
+
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/window/window_geometry.h"
+#include "modeling/display/window/window_services.h"
+#include "modeling/display/window/window_system.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/palettes/palette_services.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_click.h"
+#include "modeling/palettes/popup_tip.h"
+#include "modeling/windows/wintablewin.h"
+
+namespace {
+
+std::array<PopUpClass*, POPUP_TABLE_SIZE> gTable{};
+
+// Palette slots of the application state whose tool windows palettes snap to
+// (the trackball panel and the Design Explorer).
+constexpr int kSnapSlots[] = {12, 16};
+// Snapping distance: nearer than this many pixels.
+constexpr int kNear = 6;
+// The desktop's left and top edges catch within this many pixels, its right
+// and bottom edges within fewer than kEdgeCatch.
+constexpr int kOriginCatch = 8;
+constexpr int kEdgeCatch = 9;
+
+// The record's rectangle from its window, as the window reports it now.
+void UpdateRecord(TableWindowRecord* record) {
+    WinScreenRect rect;
+    if (record != nullptr && win_System().GetClientRect(record->Id(), &rect))
+        win_StoreWindowRect(record, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+bool Near(int a, int b) {
+    return std::abs(a - b) < kNear;
+}
+
+}  // namespace
+
+PopUpClass* popup_Slot(int slot) {
+    if (slot < 0 || slot >= POPUP_TABLE_SIZE)
+        return nullptr;
+    return gTable[static_cast<std::size_t>(slot)];
+}
+
+bool popup_FindById(int16_t id, PopUpClass** out, int* slot) {
+    for (int i = 0; i < POPUP_TABLE_SIZE; ++i) {
+        PopUpClass* p = gTable[static_cast<std::size_t>(i)];
+        if (p != nullptr && p->GetMenuId() == id) {
+            if (out != nullptr)
+                *out = p;
+            if (slot != nullptr)
+                *slot = i;
+            return true;
+        }
+    }
+    if (out != nullptr)
+        *out = nullptr;
+    return false;
+}
+
+PopUpClass* popup_FindByWindow(int16_t window) {
+    for (PopUpClass* p : gTable)
+        if (p != nullptr && p->GetWindowId() == window)
+            return p;
+    return nullptr;
+}
+
+int popup_Register(PopUpClass* palette) {
+    int free = -1;
+    for (int i = 0; i < POPUP_TABLE_SIZE; ++i) {
+        PopUpClass* p = gTable[static_cast<std::size_t>(i)];
+        if (p == palette)
+            return i;
+        if (p == nullptr && free < 0)
+            free = i;
+    }
+    if (free >= 0)
+        gTable[static_cast<std::size_t>(free)] = palette;
+    return free;
+}
+
+void popup_Unregister(PopUpClass* palette) {
+    for (PopUpClass*& p : gTable)
+        if (p == palette) {
+            p = nullptr;
+            return;
+        }
+}
+
+// ---- PopUpClass: its window ----
+
+int16_t PopUpClass::Open(int16_t selection) {
+    if (kind_ == POPUP_STRS) {
+        columns_ = 1;
+        rows_ = GetNumItems();
+        buttonWidth_ = 130;
+        buttonHeight_ = 16;
+    }
+    if (columns_ != -1 && rows_ != -1 && columns_ * rows_ != GetNumItems())
+        popup_Report("nr * nc == numopt", __LINE__);
+    const int16_t width = GetWidth();
+    const int16_t height = GetHeight();
+    int16_t id = 0;
+    if (win_CreateWindow(x_, y_, static_cast<int16_t>(x_ + width), static_cast<int16_t>(y_ + height), orientation_,
+                         this, &id) == 0)
+        return 0;
+    windowId_ = id;
+    selection_ = selection;
+    TableWindowRecord* record = nullptr;
+    if (win_FindWindow(id, &record))
+        record->handlerValue = id;
+    if (popup_Register(this) < 0) {
+        win_WindowServices().MessageBox(1, "Popup Array FULL!", "Internal Error");
+        // The window would stay on the screen with nothing to answer for it.
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+void PopUpClass::Close() {
+    TableWindowRecord* record = nullptr;
+    const bool found = windowId_ != 0 && win_FindWindow(windowId_, &record);
+    if (found)
+        win_RemoveWindow(windowId_);
+    windowId_ = 0;
+    popup_Unregister(this);
+    if (found && record->owner == this)
+        delete record;
+}
+
+void PopUpClass::Reopen() {
+    Close();
+    Open(0);
+    TableWindowRecord* record = nullptr;
+    if (win_FindWindow(windowId_, &record))
+        UpdateRecord(record);
+    else
+        popup_Report("0!=pWndClass", __LINE__);
+    Draw(2, -1, -1);
+}
+
+void PopUpClass::SetOrientation(int16_t orientation) {
+    if ((orientation != POPUP_HORIZONTAL && orientation != POPUP_VERTICAL) || orientation == orientation_)
+        return;
+    std::array<int16_t, 4> saved{0, 0, 0, 0};
+    TableWindowRecord* record = nullptr;
+    if (win_FindWindow(windowId_, &record)) {
+        WinScreenRect rect;
+        win_GetScreenRect(windowId_, &rect);
+        const int dx = std::abs(rect.left - x_);
+        const int dy = std::abs(rect.top - y_);
+        saved = record->collapseEdges;
+        x_ = static_cast<int16_t>(x_ - (dx - dy));
+        y_ = static_cast<int16_t>(y_ + (dx - dy));
+    } else {
+        popup_Report("false", __LINE__);
+    }
+    orientation_ = orientation;
+    std::swap(columns_, rows_);
+    Close();
+    Open(selection_);
+    if (win_FindWindow(windowId_, &record)) {
+        if (orientation == POPUP_VERTICAL)
+            record->collapseEdges = {saved[3], saved[2], saved[0], saved[1]};
+        else
+            record->collapseEdges = {saved[2], saved[3], saved[1], saved[0]};
+        UpdateRecord(record);
+    }
+    Draw(2, -1, -1);
+}
+
+void PopUpClass::NotifyOption() {
+    if (optionCallback)
+        optionCallback(this);
+}
+
+void PopUpClass::SetShown(bool shown) {
+    shown_ = shown ? 1 : 0;
+}
+
+void PopUpClass::Open(int16_t x, int16_t y) {
+    shown_ = 1;
+    Draw(2, x, y);
+}
+
+// ---- operations on open palettes ----
+
+int16_t popup_ManageWindows(int16_t id, int16_t x, int16_t y, int16_t operation) {
+    switch (operation) {
+        case POPUP_OP_CLOSE: {
+            PopUpClass* p = nullptr;
+            if (!popup_FindById(id, &p))
+                return 0;
+            win_ActivateWindow(p->GetWindowId(), 4);
+            p->SetShownFlag(false);
+            p->SetHighlighted(false);
+            return p->closeCallback ? p->closeCallback(p) : 0;
+        }
+        case POPUP_OP_DRAW:
+        case POPUP_OP_SHOW: {
+            PopUpClass* p = nullptr;
+            if (!popup_FindById(id, &p))
+                return 0;
+            p->SetShownFlag(true);
+            p->Draw(operation == POPUP_OP_SHOW ? 2 : 0, x, y);
+            return 0;
+        }
+        case POPUP_OP_HIDE:
+        case POPUP_OP_TEMP_HIDE:
+            for (PopUpClass* p : gTable) {
+                if (p == nullptr || (id != -1 && p->GetMenuId() != id))
+                    continue;
+                win_ActivateWindow(p->GetWindowId(), 4);
+                if (operation == POPUP_OP_HIDE)
+                    p->SetShownFlag(false);
+            }
+            return 0;
+        case POPUP_OP_HIDE_WINDOW:
+            if (PopUpClass* p = popup_FindByWindow(id)) {
+                p->SetShownFlag(false);
+                p->SetHighlighted(false);
+                win_ActivateWindow(p->GetWindowId(), 4);
+            }
+            return 0;
+        case POPUP_OP_RESTORE:
+            for (PopUpClass* p : gTable)
+                if (p != nullptr && p->IsShown())
+                    p->Draw(2, -1, -1);
+            popup_HighlightCurrentTool();
+            return 0;
+        case POPUP_OP_MARK_SHOWN:
+            if (PopUpClass* p = popup_FindByWindow(id))
+                p->SetShownFlag(true);
+            return 0;
+        case POPUP_OP_SHOW_WINDOW:
+            if (PopUpClass* p = popup_FindByWindow(id)) {
+                p->SetShownFlag(true);
+                p->Draw(2, -1, -1);
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void popup_HighlightCurrentTool() {
+    if (globals == nullptr)
+        return;
+    PopUpClass* p = nullptr;
+    if (popup_FindById(globals->CurrentTool, &p))
+        p->RedrawItem(3, 1, p->GetSelection());
+}
+
+void popup_SnapWindow(int16_t window, int16_t* x, int16_t* y, int16_t width, int16_t height) {
+    if (x == nullptr || y == nullptr)
+        return;
+    int px = *x;
+    int py = *y;
+    auto snapTo = [&](const WinScreenRect& c) {
+        const bool vertical = c.bottom + kNear >= py && py + height >= c.top - kNear;
+        const bool horizontal = c.right + kNear >= px && px + width >= c.left - kNear;
+        if (Near(px, c.right) && vertical)
+            px = c.right;
+        if (Near(py, c.bottom)) {
+            if (horizontal)
+                py = c.bottom;
+        } else if (Near(py + height, c.bottom) && horizontal) {
+            py = c.bottom - height;
+        }
+        if (Near(px, c.left)) {
+            if (vertical)
+                px = c.left;
+        } else if (Near(px + width, c.left) && vertical) {
+            px = c.left - width;
+        }
+        if (Near(py, c.top)) {
+            if (horizontal)
+                py = c.top;
+        } else if (Near(py + height, c.top) && horizontal) {
+            py = c.top - height;
+        }
+    };
+    for (PopUpClass* p : gTable) {
+        if (p == nullptr || !p->IsShown() || p->GetWindowId() == window || !win_WindowExists(p->GetWindowId()))
+            continue;
+        WinScreenRect rect;
+        win_GetScreenRect(p->GetWindowId(), &rect);
+        snapTo(rect);
+    }
+    if (globals != nullptr)
+        for (int slot : kSnapSlots) {
+            const int16_t id = globals->GetPaletteId(slot);
+            if (!globals->IsPaletteShown(slot) || id == window || !win_WindowExists(id))
+                continue;
+            WinScreenRect rect;
+            win_GetScreenRect(id, &rect);
+            snapTo(rect);
+        }
+    if (px >= -kOriginCatch && px <= kOriginCatch)
+        px = 0;
+    if (py >= -kOriginCatch && py <= kOriginCatch)
+        py = 0;
+    int16_t left = 0, top = 0, right = 0, bottom = 0, ok = 0;
+    win_GetDesktopRect(&left, &top, &right, &bottom, &ok, true);
+    if (std::abs(right - (px + width)) < kEdgeCatch)
+        px = right - width;
+    if (std::abs(bottom - (py + height)) < kEdgeCatch)
+        py = bottom - height;
+    *x = static_cast<int16_t>(px);
+    *y = static_cast<int16_t>(py);
+}
+
+void popup_BuildAll() {
+    tip_CreateTimer();
+    for (int step = PALETTE_STEP_SELECT_FLYOUT; step <= PALETTE_STEP_CONSTRAINTS; ++step)
+        palette_RunBuilder(static_cast<PaletteBuildStep>(step));
+}
+
+void popup_DeleteAll() {
+    tip_DeleteTimer();
+    for (PopUpClass*& slot : gTable) {
+        PopUpClass* p = slot;
+        slot = nullptr;
+        delete p;
+    }
+    popup_ReleaseFlyoutWindow();
+    palette_RunRelease(PALETTE_STEP_LIGHT);
+    palette_RunRelease(PALETTE_STEP_TEXT_FLYOUT);
+    palette_RunRelease(PALETTE_STEP_DIMEN_FLYOUT);
+}
