@@ -79,6 +79,10 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/moviecapture/movie_capture.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_click.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/palettes/popup_tip.h"
 #include "modeling/moviecapture/movie_writer.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/base/filetypes.h"
@@ -101,6 +105,8 @@
 #include "modeling/shell/iges_mode.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/tools_palette.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
@@ -219,6 +225,25 @@ class ProgramAppSettingsServices : public AppSettingsServices {
     // The palette menu's check marks go to the menu bar through the shell.
     void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
         shell_Services().MenuCheck(menu, item, checked);
+    }
+    // The open palettes answer for themselves.
+    bool PaletteIsShown(int16_t paletteId) const override {
+        PopUpClass* palette = nullptr;
+        return popup_FindById(paletteId, &palette) && palette->IsShown();
+    }
+    int PaletteCurrentItem(int16_t paletteId) const override {
+        PopUpClass* palette = nullptr;
+        return popup_FindById(paletteId, &palette) ? palette->GetSelection() : -1;
+    }
+    void PaletteSetCurrentItem(int16_t paletteId, int item) override {
+        PopUpClass* palette = nullptr;
+        if (popup_FindById(paletteId, &palette))
+            palette->SetSelection(static_cast<int16_t>(item));
+    }
+    void PaletteRedraw(int16_t paletteId) override {
+        PopUpClass* palette = nullptr;
+        if (popup_FindById(paletteId, &palette))
+            palette->Draw(2, -1, -1);
     }
     std::string font_GetName(int16_t id) const override { return ::font_GetName(id); }
     int16_t font_Find(const std::string& name) const override { return ::font_Find(name.c_str()); }
@@ -578,6 +603,12 @@ class ProgramWinServices : public WinServices {
         return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
     }
 
+    // The tooltip stands beside the pointer, inside the work area.
+    RECT PlaceNearPoint(int32_t width, int32_t height, int32_t x, int32_t y) override {
+        TipRect rect{0, 0, width, height};
+        tip_PlaceAtCursor(&rect, x, y);
+        return RECT{rect.left, rect.top, rect.right, rect.bottom};
+    }
     // The cursor table's pictures and shapes come from the program's cursor files.
     bool CursorResource(int resourceId, QCursor* out) override { return input_CursorResource(resourceId, out); }
 
@@ -792,6 +823,17 @@ class ProgramShellServices : public ShellServices {
         input_SetCursorMode(kind, 0, globals != nullptr ? globals->CurDrawWindow : -1);
     }
     AppSettings::KeyHook StrokeHook() override { return input_StrokeHook; }
+    // ---- the palettes and the tool dispatcher ----
+    void PaletteBuild() override { palette_BuildAll(); }
+    void PopupDeleteAll() override { popup_DeleteAll(); }
+    void RunTool(int16_t tool, int16_t subTool) override { app_RunTool(tool, subTool); }
+    AppSettings::WindowEventHook WindowEventHook() override { return popup_WindowEventHook; }
+    void MainPaletteSelectFirst() override { popup_SelectById(TOOL_MAIN, 0); }
+    void SetCurrentTool(int16_t tool, int16_t subTool) override { popup_SetCurrentTool(tool, subTool); }
+    void PaletteShow(int16_t paletteId, bool show) override {
+        popup_ManageWindows(paletteId, -1, -1, show ? POPUP_OP_SHOW_WINDOW : POPUP_OP_HIDE_WINDOW);
+    }
+    void PopupsHideAll() override { popup_ManageWindows(-1, -1, -1, POPUP_OP_TEMP_HIDE); }
     // ---- the Movie menu's journal commands ----
     void JournalCommand(int16_t item) override {
         switch (item) {
@@ -910,6 +952,11 @@ class ProgramInputServices : public InputServices {
     // The current shortcut set: the plain test whether a key is free, and its dispatch.
     bool KeyIsFree(uint8_t key) override { return KEY_CurrentSet() != nullptr && KEY_CheckKey(key, false, false); }
     bool RunShortcut(uint8_t key) override { return KEY_HandleKey(key); }
+    // Presses on palettes and the key that shows the current tool's flyout.
+    bool PaletteHandleClick(int16_t window, int16_t h, int16_t v) override {
+        return popup_HandleClickInWindow(window, h, v) != 0;
+    }
+    void ShowCurrentFlyout() override { popup_ShowCurrentFlyout(); }
 };
 
 ProgramInputServices g_inputServices;

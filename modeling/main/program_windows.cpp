@@ -22,6 +22,9 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/palettes/popup_draw.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/palettes/popup_tip.h"
 #include "modeling/printing/dib.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -72,6 +75,10 @@ class ProgramWindowServices : public WindowServices {
     bool Quit() const override { return gQuit != 0; }
     void ResetKernelIds() override { GEI_ResetIdCounter(); }
     void CollapseAllDialogs() override { win_Services().CollapseAllDialogs(); }
+    void ManagePopups(int operation) override {
+        popup_ManageWindows(-1, -1, -1, static_cast<int16_t>(operation));
+    }
+    void HideToolTip() override { tip_Hide(1); }
 };
 
 ProgramWindowServices g_windowServices;
@@ -119,6 +126,20 @@ class ProgramWin2dServices : public Win2dServices {
     // Bitmaps go to paper stretched through a device-independent bitmap.
     void PrintDrawBitmap(Win2dDC& dc, const QRect& dest, const QImage& bitmap) override {
         dib_DrawBitmap(&dc, dest.x(), dest.y(), dest.width(), dest.height(), bitmap);
+    }
+    // The palettes' bevelled button and the snapping of a dragged outline.
+    void DrawBevelButton(int left, int top, int right, int bottom, int style) override {
+        win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                              static_cast<int16_t>(bottom), static_cast<int16_t>(style));
+    }
+    void SnapOutline(int16_t popupId, int32_t* left, int32_t* top, int32_t width, int32_t height) override {
+        if (left == nullptr || top == nullptr)
+            return;
+        int16_t x = static_cast<int16_t>(*left);
+        int16_t y = static_cast<int16_t>(*top);
+        popup_SnapWindow(popupId, &x, &y, static_cast<int16_t>(width), static_cast<int16_t>(height));
+        *left = x;
+        *top = y;
     }
 };
 

@@ -2,10 +2,9 @@
 // builders through which the other subsystems make their palettes at start-up.
 //
 // PaletteServices is one installable interface whose defaults are harmless:
-// no keyboard shortcut has a key, the value prompt is cancelled, and the skin
-// has no element (palettes then draw their plain pictures). The keyboard
-// shortcut sets, the value prompt dialog and the skin settings install their
-// answers when they land; tests install fakes.
+// no keyboard shortcut has a key and the skin has no element (palettes then
+// draw their plain pictures). The keyboard shortcut sets and the skin
+// settings install their answers when they land; tests install fakes.
 //
 // The palette builders of the tool families (the sub-palettes of the Tools
 // bar, the Surfaces and Solids palettes, the "Show:", "Light:", "Symbols:"
@@ -28,11 +27,6 @@ class PaletteServices {
     // row as a signed 8-bit code (33..127 a character, -16..-2 F1..F15); 0
     // when the row has no key.
     virtual int8_t ShortcutKey(int16_t /*menuId*/, int16_t /*option*/, int16_t /*item*/) { return 0; }
-
-    // input_PromptValue(prompt, low, high, in/out value): false when cancelled.
-    virtual bool PromptValue(const std::string& /*prompt*/, double /*low*/, double /*high*/, double* /*value*/) {
-        return false;
-    }
 
     // ---- the skin of palette buttons ----
     // Whether the current skin has the element (0..4 buttons, 7 the list

@@ -7,11 +7,11 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_table.h"
-#include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/ui/controls/control_services.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
 #include "modeling/windows/journal.h"
@@ -183,7 +183,7 @@ int16_t popup_ActivateListItem(PopUpClass* palette, int16_t item, int16_t* handl
     const int16_t type = palette->GetPicture(item);
     if (std::abs(type) == POPUP_LINE_VALUE) {
         double value = palette->GetValue(item);
-        if (palette_Services().PromptValue(Text(POPUP_TEXT_VALUE_PROMPT), kValueLow, kValueHigh, &value)) {
+        if (input_PromptValue(Text(POPUP_TEXT_VALUE_PROMPT).c_str(), kValueLow, kValueHigh, &value) != 0) {
             palette->SetValue(item, value);
             // The line shows its new value at once.
             palette->RedrawItem(3, 1, item);

@@ -113,6 +113,8 @@ void tip_Hide(int16_t rearm) {
 int32_t tip_TimerFired(int32_t mode) {
     if (!gTimer || mode != kelTimer::kFired)
         return 0;
+    // The timer manager stops a timer before it notifies it; so does this.
+    gTimer->Disable();
     gTip.shown = 1;
     gTimer->SetPeriodTenths(TIP_REPEAT_DELAY);
     win_ToolTip(1, gTip.lastX, gTip.lastY, gTip.text.c_str());

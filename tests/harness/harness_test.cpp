@@ -1,10 +1,10 @@
 // The harness at work, each run a real program in a child process: the
 // two-point test tool driven by hand-written journals (clicks, a drag against
-// a held press, Esc restarting the tool), the end-of-journal rule failing a
-// run left in a modal loop, the watchdog naming the journal line it stopped
-// at, and a session recorded from injected Qt input (a menu command, clicks,
-// a drag, Esc, Save As, Exit) replayed in a fresh process to the same
-// document, read back with the native reader.
+// a held press, Esc leaving the tool for the selection tool), the
+// end-of-journal rule failing a run left in a modal loop, the watchdog naming
+// the journal line it stopped at, and a session recorded from injected Qt
+// input (a menu command, clicks, a drag, Esc, Save As, Exit) replayed in a
+// fresh process to the same document, read back with the native reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,11 +82,21 @@ TEST_F(Harness, APressHeldAndMovedSevenPixelsIsADragSixIsAClick) {
 
 TEST_F(Harness, EscLeavesTheToolAndItsPointAndTheToolStartsAgain) {
     const HarnessResult plain = Play("plain.jrn", Journal().Click(200, 150).Click(250, 180));
-    const HarnessResult esc =
-        Play("esc.jrn", Journal().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
+    // Esc with nothing selected makes the selection tool current; the menu
+    // row picks the test tool again.
+    const HarnessResult esc = Play("esc.jrn", Journal()
+                                                  .Click(60, 60)
+                                                  .Escape()
+                                                  .MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS)
+                                                  .Click(200, 150)
+                                                  .Click(250, 180));
     ASSERT_TRUE(esc.Ok()) << esc.Describe();
     ASSERT_EQ(esc.Last().lines.size(), 1u);
     EXPECT_EQ(esc.Last().lines, plain.Last().lines);
+
+    const HarnessResult left = Play("left.jrn", Journal().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
+    ASSERT_TRUE(left.Ok()) << left.Describe();
+    EXPECT_TRUE(left.Last().lines.empty()) << "after Esc the clicks go to the selection tool";
 }
 
 TEST_F(Harness, AModalLoopRunningWhenTheJournalEndsFailsTheRun) {

@@ -22,10 +22,12 @@
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_click.h"
+#include "modeling/palettes/popup_draw.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
@@ -52,6 +54,15 @@ class PortServices : public WinServices {
     void SetCurrentPort(HDC dc) override { win2d_SetCurrentDC(win2d_ContextOf(dc)); }
 };
 
+// The 2D layer's bevel is the palettes', as the program wires it.
+class BevelServices : public Win2dServices {
+  public:
+    void DrawBevelButton(int left, int top, int right, int bottom, int style) override {
+        win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                              static_cast<int16_t>(bottom), static_cast<int16_t>(style));
+    }
+};
+
 class PaletteWindowServices : public WindowServices {
   public:
     int MessageBox(int kind, const std::string& text, const std::string& title) override {
@@ -71,7 +82,7 @@ inline std::string PaletteLanguageFile() {
         {1613, " on"},               {1614, " off"},           {1585, "Tools"},
         {1586, "Select"},            {1587, "Select objects"}, {1588, "Line"},
         {1589, "Draw lines"},        {2270, "First"},          {2271, "Second"},
-        {2272, "Third"},             {2273, "Fourth"},         {2274, "Fifth"},
+        {2272, "Third"},             {2273, "Fourth"},         {2274, "Fifth"},          {2287, "Other..."},
     };
     for (const LanguageRecord& r : records)
         texts[static_cast<std::size_t>(r.id - 1)] = r.text;
@@ -95,6 +106,7 @@ class PaletteTest : public ::testing::Test {
         state_ = std::make_unique<AppSettingsScope>();
         win_SetServices(&port_);
         win_SetWindowServices(&windowServices_);
+        win2d_SetServices(&bevel_);
         const RECT screen{0, 0, 1280, 1024};
         const RECT work{0, 0, 1280, 1000};
         qwin_SetScreenOverride(&screen, &work);
@@ -126,6 +138,7 @@ class PaletteTest : public ::testing::Test {
         qwin_SetScreenOverride(nullptr, nullptr);
         win2d_SetCurrentDC(nullptr);
         palette_SetServices(nullptr);
+        win2d_SetServices(nullptr);
         win_SetServices(nullptr);
         win_SetWindowServices(nullptr);
         state_.reset();
@@ -182,6 +195,7 @@ class PaletteTest : public ::testing::Test {
     std::unique_ptr<AppSettingsScope> state_;
     PortServices port_;
     PaletteWindowServices windowServices_;
+    BevelServices bevel_;
     HWND frame_ = nullptr;
 };
 

@@ -1,0 +1,121 @@
+// The palettes and the tool dispatcher behind the program's stand-ins: the
+// shell's palette build, tool turns, window-event hook, palette toggles and
+// tool switch; the application state's palette questions; the window table's
+// popup operations and tooltip; the drawing layer's bevelled button and
+// outline snapping; the input layer's palette presses; the tooltip placement.
+#include <gtest/gtest.h>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/input/input_services.h"
+#include "modeling/main/program_services.h"
+#include "modeling/palettes/popup_tip.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/tools_palette.h"
+#include "modeling/win2d/win2d_services.h"
+#include "tests/palettes/palette_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramPalettes : public PaletteTest {
+  protected:
+    void SetUp() override {
+        PaletteTest::SetUp();
+        globals->Quiet = 1;
+        program_InstallServices();
+        Journal::SetBackend(nullptr);
+        app_ResetState();
+    }
+    void TearDown() override {
+        popup_DeleteAll();
+        tool_SetEntry(TOOL_MAIN, 2, nullptr);
+        program_RemoveServices();
+        app_ResetState();
+        PaletteTest::TearDown();
+    }
+};
+
+TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatcher) {
+    ShellServices& shell = shell_Services();
+    shell.PaletteBuild();
+    PopUpClass* tools = tool_ToolsPalette();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(shell.WindowEventHook(), &popup_WindowEventHook);
+
+    // A press on the Tools palette through the input layer makes item 2 current.
+    gWindowsReady = 1;
+    int16_t x = 15, y = 2 * 24 + 10;
+    EXPECT_TRUE(input_Services().PaletteHandleClick(tools->GetWindowId(), x, y));
+    EXPECT_EQ(globals->CurrentTool, 100);
+    EXPECT_EQ(globals->CurrentSubTool, 2);
+    EXPECT_EQ(gLeaveTool, 1);
+
+    int turns = 0;
+    tool_SetEntry(TOOL_MAIN, 2, [&](int16_t) {
+        ++turns;
+        globals->CurrentTool = 0;
+        gLeaveTool = 1;
+    });
+    gLeaveTool = 0;
+    shell.RunTool(TOOL_MAIN, 2);
+    EXPECT_EQ(turns, 1);
+
+    // The File menu's tool switch is the palettes'.
+    shell.SetCurrentTool(TOOL_MAIN, 4);
+    EXPECT_EQ(tools->GetSelection(), 4);
+    EXPECT_EQ(globals->CurrentSubTool, 4);
+
+    // Window menu toggles and the temporary hide.
+    shell.PaletteShow(tools->GetWindowId(), false);
+    EXPECT_FALSE(tools->IsShown());
+    shell.PaletteShow(tools->GetWindowId(), true);
+    EXPECT_TRUE(tools->IsShown());
+    shell.PopupsHideAll();
+    EXPECT_FALSE(IsWindowVisible(win_TableWindow(tools->GetWindowId())));
+    win_WindowServices().ManagePopups(5);
+    EXPECT_TRUE(IsWindowVisible(win_TableWindow(tools->GetWindowId())));
+
+    shell.PopupDeleteAll();
+    EXPECT_EQ(tool_ToolsPalette(), nullptr);
+}
+
+TEST_F(ProgramPalettes, TheApplicationStateAsksTheOpenPalettes) {
+    AppSettingsServices& app = app_Services();
+    EXPECT_FALSE(app.PaletteIsShown(100));
+    EXPECT_EQ(app.PaletteCurrentItem(100), -1);
+    palette_BuildAll();
+    EXPECT_TRUE(app.PaletteIsShown(100));
+    EXPECT_EQ(app.PaletteCurrentItem(100), 0);
+    app.PaletteSetCurrentItem(100, 6);
+    EXPECT_EQ(tool_ToolsPalette()->GetSelection(), 6);
+    app.PaletteRedraw(100);
+}
+
+TEST_F(ProgramPalettes, TheDrawingLayerDrawsBevelsAndSnapsOutlines) {
+    QImage canvas(40, 30, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    Win2dDC memory(&canvas);
+    {
+        win2d_PortGuard guard(&memory);
+        win2d_Services().DrawBevelButton(0, 0, 40, 30, 10);
+    }
+    EXPECT_EQ(QColor(canvas.pixel(20, 15)), QColor(128, 128, 128)) << "a pressed face";
+
+    int32_t left = 5, top = 300;
+    win2d_Services().SnapOutline(-1, &left, &top, 40, 50);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 300);
+}
+
+TEST_F(ProgramPalettes, TheTooltipStandsBesideThePointerInsideTheWorkArea) {
+    const RECT near = win_Services().PlaceNearPoint(100, 20, 400, 300);
+    EXPECT_EQ(near.left, 406);
+    EXPECT_EQ(near.top, 316);
+    const RECT edge = win_Services().PlaceNearPoint(100, 20, 1279 - 20, 300);
+    EXPECT_EQ(edge.left, 1279 - 20 - 100 - 1) << "left of the pointer at the right edge";
+    EXPECT_EQ(edge.right - edge.left, 100);
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,283 @@
+// Presses on palettes driven by journals through the real getter and the
+// input layer's event wait: a quick release selects, a held press opens the
+// flyout, dragging over the flyout chooses its items, a drag into another
+// window tears it off, an empty cell still leaves the tool, and the palette
+// loop keeps running for picks on its own palette. Then the direct entries:
+// text lines, the view-tools palette, the saved tool and double clicks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "modeling/input/input_services.h"
+#include "modeling/input/input_wait.h"
+#include "modeling/palettes/popup_tip.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/windows/wintablewin.h"
+#include "tests/harness/journal_builder.h"
+#include "tests/harness/script_journal.h"
+#include "tests/palettes/palette_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+// Presses the event wait does not take itself go to the palettes.
+class PaletteInput : public InputServices {
+  public:
+    bool PaletteHandleClick(int16_t window, int16_t h, int16_t v) override {
+        return popup_HandleClickInWindow(window, h, v) != 0;
+    }
+    void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
+};
+
+class PaletteClicks : public PaletteTest {
+  protected:
+    void SetUp() override {
+        PaletteTest::SetUp();
+        input_SetServices(&input_);
+        input_ResetWaitState();
+        gWindowsReady = 1;
+        // The Tools column with a flyout on every item, and the flyout of item 3.
+        tools_ = OpenPalette(100, POPUP_VERTICAL, POPUP_PICTURES, 13, 0, 72);
+        for (int16_t i = 0; i < 13; ++i)
+            tools_->SetFlyout(i, i);
+        popup_ManageWindows(100, -1, -1, POPUP_OP_SHOW);
+        flyout_ = new PopUpClass(POPUP_HORIZONTAL, POPUP_PICTURES, 0, 1, 500, 600);
+        flyout_->SetButtonSize(1, 30, 24);
+        for (int i = 0; i < 4; ++i)
+            flyout_->AddCustomItem(PopupCustomItem{});
+        flyout_->SetParent(100, 3, 3);
+        ASSERT_EQ(flyout_->Open(0), 1);
+        flyout_->highlightCallback = [this](PopUpClass* p, int on) {
+            if (on == 1)
+                chosen_.push_back(p->GetSelection());
+        };
+        flyout_->closeCallback = [this](PopUpClass* p) {
+            closedWith_ = p->GetSelection();
+            return static_cast<int16_t>(0);
+        };
+        // The shared flyout window exists from the first flyout on; made here
+        // so that journals can name it.
+        shared_ = popup_PlaceFlyoutWindow(tools_->GetWindowId(), 30, 72, flyout_->GetWidth(), flyout_->GetHeight());
+        ASSERT_GT(shared_, 0);
+        Journal::SetBackend(&script_);
+    }
+    void TearDown() override {
+        script_.Stop();
+        Journal::SetBackend(nullptr);
+        input_SetServices(nullptr);
+        input_ResetWaitState();
+        gWindowsReady = 0;
+        PaletteTest::TearDown();
+    }
+
+    // Plays the journal through the event wait until it runs out.
+    void Play(const JournalBuilder& journal) {
+        script_.Start(journal.Events());
+        gLeaveTool = 0;
+        for (int guard = 0; guard < 1000 && !script_.RanOut(); ++guard) {
+            gLeaveTool = 0;
+            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+        }
+    }
+
+    // The point of item i of the Tools column, in its window.
+    static int16_t ItemY(int16_t item) { return static_cast<int16_t>(item * 24 + 10); }
+
+    PaletteInput input_;
+    ScriptJournal script_;
+    PopUpClass* tools_ = nullptr;
+    PopUpClass* flyout_ = nullptr;
+    int16_t shared_ = -1;
+    std::vector<int16_t> chosen_;
+    int16_t closedWith_ = -99;
+};
+
+TEST_F(PaletteClicks, AQuickReleaseSelectsTheItemOnly) {
+    JournalBuilder b(tools_->GetWindowId());
+    b.Press(15, ItemY(3)).Wait(100).Release(15, ItemY(3));
+    Play(b);
+    EXPECT_EQ(tools_->GetSelection(), 3);
+    EXPECT_EQ(globals->CurrentTool, 100);
+    EXPECT_EQ(globals->CurrentSubTool, 3);
+    EXPECT_TRUE(tools_->IsHighlighted());
+    EXPECT_EQ(closedWith_, -99) << "no flyout opened";
+    EXPECT_FALSE(IsWindowVisible(win_TableWindow(shared_)));
+}
+
+TEST_F(PaletteClicks, HoldingOpensTheFlyoutAndDraggingOverItChoosesEachItem) {
+    JournalBuilder b(tools_->GetWindowId());
+    b.Press(15, ItemY(3)).Wait(300).Move(15, ItemY(3), 1);
+    b.Window(shared_).Move(45, 10, 1).Move(75, 10, 1).Move(76, 11, 1).Release(76, 11);
+    Play(b);
+    EXPECT_EQ(chosen_, (std::vector<int16_t>{1, 2})) << "each newly touched item, once";
+    EXPECT_EQ(closedWith_, 2) << "the close callback sees the last item";
+    EXPECT_FALSE(flyout_->IsShown());
+    EXPECT_FALSE(IsWindowVisible(win_TableWindow(shared_)));
+    TableWindowRecord* record = nullptr;
+    ASSERT_TRUE(win_FindWindow(shared_, &record));
+    EXPECT_EQ(record->owner, nullptr) << "the shared window is nobody's between flyouts";
+    EXPECT_NE(flyout_->GetWindowId(), shared_) << "the flyout has its own window back";
+    EXPECT_EQ(globals->CurrentTool, 100);
+    EXPECT_EQ(tools_->GetSelection(), 3);
+    EXPECT_TRUE(tools_->IsHighlighted());
+
+    // Placed beside the item: right of the column (one button width), level with item 3.
+    WinScreenRect rect;
+    win_GetScreenRect(shared_, &rect);
+    EXPECT_EQ(rect.left, 0 + 30);
+    EXPECT_EQ(rect.top, 72 + 3 * 24);
+}
+
+TEST_F(PaletteClicks, AFlyoutDraggedIntoAnotherWindowIsTornOffWhereItIsDropped) {
+    PopUpClass* far = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 3, 600, 100);
+    popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);
+    flyout_->SetSelection(1);
+    JournalBuilder b(tools_->GetWindowId());
+    b.Press(15, ItemY(3)).Wait(300).Move(15, ItemY(3), 1);
+    b.Window(shared_).Move(75, 10, 1);
+    b.Window(far->GetWindowId()).Move(10, 10, 1).Move(20, 300, 1).Move(30, 400, 1).Release(30, 400);
+    b.Empty();
+    Play(b);
+    EXPECT_TRUE(flyout_->IsShown());
+    EXPECT_TRUE(IsWindowVisible(win_TableWindow(flyout_->GetWindowId())));
+    EXPECT_FALSE(IsWindowVisible(win_TableWindow(shared_)));
+    EXPECT_EQ(flyout_->GetSelection(), 1) << "the selection it had when the tracking began";
+    EXPECT_EQ(closedWith_, -99) << "a torn-off flyout is not closed";
+    WinScreenRect rect;
+    win_GetScreenRect(flyout_->GetWindowId(), &rect);
+    EXPECT_EQ(rect.left, 600 + 30);
+    EXPECT_EQ(rect.top, 100 + 400);
+    EXPECT_EQ(flyout_->GetX(), 630);
+}
+
+TEST_F(PaletteClicks, APressOnAnEmptyCellStillLeavesTheTool) {
+    auto* grid = new PopUpClass(POPUP_FREE_GRID, POPUP_PICTURES, 0, 1, 400, 300);
+    grid->SetGrid(2, 2, 30, 24);
+    for (int i = 0; i < 3; ++i)
+        grid->AddCustomItem(PopupCustomItem{});
+    grid->SetMenuId(140);
+    ASSERT_EQ(grid->Open(-1), 1);
+    popup_ManageWindows(140, -1, -1, POPUP_OP_SHOW);
+    std::vector<int> calls;
+    grid->highlightCallback = [&](PopUpClass*, int on) { calls.push_back(on); };
+    JournalBuilder b(grid->GetWindowId());
+    b.Click(45, 35);
+    Play(b);
+    EXPECT_EQ(grid->GetSelection(), -1) << "nothing selected";
+    EXPECT_EQ(globals->CurrentTool, 100) << "no tool taken";
+    EXPECT_EQ(calls, std::vector<int>{1});
+    // Run by hand, the flag shows (the wait above clears it between passes).
+    gLeaveTool = 0;
+    int16_t selection = 7;
+    EXPECT_EQ(grid->HandleClick(&selection, 45, 35), 0);
+    EXPECT_EQ(gLeaveTool, 1);
+    EXPECT_EQ(selection, -1);
+}
+
+TEST_F(PaletteClicks, APaletteLoopGoesOnForPicksOnItsOwnPalette) {
+    PopUpClass* solids = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 5, 600, 100);
+    popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);
+    std::vector<std::string> ran;
+    auto waitingTool = [&](int16_t item) {
+        return [&ran, item](int16_t) {
+            ran.push_back("item " + std::to_string(item));
+            while (gLeaveTool == 0)
+                input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+        };
+    };
+    tool_SetEntry(100, 1, waitingTool(1));
+    tool_SetEntry(100, 2, waitingTool(2));
+    tools_->SetSelection(1);
+    JournalBuilder b(tools_->GetWindowId());
+    b.Click(15, ItemY(2));
+    b.Window(solids->GetWindowId()).Click(15, 10);
+    script_.Start(b.Events());
+    app_RunTool(100, 1);
+    tool_SetEntry(100, 1, nullptr);
+    tool_SetEntry(100, 2, nullptr);
+    EXPECT_EQ(ran, (std::vector<std::string>{"item 1", "item 2"}));
+    EXPECT_EQ(globals->CurrentTool, 130);
+    EXPECT_EQ(globals->CurrentSubTool, 0);
+    EXPECT_EQ(gLeaveTool, 1);
+    EXPECT_TRUE(solids->IsHighlighted());
+    EXPECT_FALSE(tools_->IsHighlighted()) << "a choice on a tool palette clears the others' highlights";
+}
+
+// ---- the direct entries ----
+
+TEST_F(PaletteClicks, TextLinesToggleAndAPressOutsideOnlyReportsTheSelection) {
+    Journal::SetBackend(nullptr);
+    auto* list = new PopUpClass(POPUP_VERTICAL, POPUP_STRS, 0, 0, 700, 100);
+    list->SetButtonSize(0, 130, 16);
+    for (double v : {0.0, 0.5, 1.0})
+        list->AddStringItem(PopupStringItem{"Grid", v, "", "", ""});
+    for (int16_t i = 0; i < 3; ++i)
+        list->SetPicture(i, POPUP_LINE_TOGGLE);
+    list->SetMenuId(114);
+    ASSERT_EQ(list->Open(-1), 1);
+    int16_t selection = 0;
+    struct Case {
+        int16_t line;
+        double after;
+    };
+    for (const Case c : {Case{0, 1.0}, Case{1, 0.5}, Case{2, 0.0}, Case{0, 0.0}}) {
+        list->HandleClick(&selection, 20, static_cast<int16_t>(c.line * 16 + 8));
+        EXPECT_EQ(list->GetValue(c.line), c.after) << "line " << c.line;
+        EXPECT_EQ(selection, c.line);
+    }
+    EXPECT_EQ(list->LineText(2), "Grid off");
+    EXPECT_EQ(gLeaveTool, 0) << "not a tool palette";
+
+    list->SetSelection(1);
+    selection = 9;
+    EXPECT_EQ(list->HandleClick(&selection, 0, 8), 0) << "x = 0 is outside";
+    EXPECT_EQ(list->HandleClick(&selection, 130, 8), 0) << "x = the width is outside";
+    EXPECT_EQ(selection, 1);
+    EXPECT_EQ(list->GetValue(0), 0.0);
+}
+
+TEST_F(PaletteClicks, OnlyTheFirstFourViewToolsBecomeTheCurrentTool) {
+    PopUpClass* view = OpenPalette(115, POPUP_HORIZONTAL, POPUP_PICTURES, 6, 700, 50);
+    int16_t selection = 0;
+    view->HandleClick(&selection, 1 + 2 * 30 + 5, 5);
+    EXPECT_EQ(globals->CurrentTool, 115);
+    EXPECT_EQ(globals->CurrentSubTool, 2);
+    tools_->SetSelection(4);
+    tools_->SetHighlighted(true);
+    gLeaveTool = 0;
+    view->HandleClick(&selection, 1 + 4 * 30 + 5, 5);
+    EXPECT_EQ(selection, 4);
+    EXPECT_EQ(globals->CurrentTool, 115);
+    EXPECT_EQ(globals->CurrentSubTool, 2) << "item 4 is selected without becoming the tool";
+    EXPECT_TRUE(tools_->IsHighlighted()) << "and clears no other palette's highlight";
+}
+
+TEST_F(PaletteClicks, SetCurrentToolSavesAndRestoresTheTool) {
+    PopUpClass* solids = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 5, 600, 100);
+    globals->CurrentTool = 100;
+    globals->CurrentSubTool = 5;
+    gLeaveTool = 0;
+    popup_SetCurrentTool(130, 2);
+    EXPECT_EQ(globals->CurrentTool, 130);
+    EXPECT_EQ(solids->GetSelection(), 2);
+    EXPECT_EQ(gLeaveTool, 1);
+    popup_SetCurrentTool(0, 0);
+    EXPECT_EQ(globals->CurrentTool, 100);
+    EXPECT_EQ(globals->CurrentSubTool, 5);
+    EXPECT_EQ(tools_->GetSelection(), 5);
+}
+
+TEST_F(PaletteClicks, ADoubleClickInAPaletteWindowReachesThePalette) {
+    std::vector<int> calls;
+    tools_->highlightCallback = [&](PopUpClass*, int on) { calls.push_back(on); };
+    EXPECT_EQ(popup_WindowEventHook(tools_->GetWindowId()), 1);
+    EXPECT_EQ(tools_->GetSelectionValue(), 1);
+    EXPECT_EQ(calls, std::vector<int>{1});
+    EXPECT_EQ(popup_WindowEventHook(77), 0);
+    EXPECT_EQ(popup_ForwardFixedClick(40, 7), 0);
+}
+
+}  // namespace
+}  // namespace torvex::test
