@@ -79,6 +79,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/moviecapture/movie_capture.h"
+#include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_table.h"
@@ -961,16 +962,53 @@ class ProgramInputServices : public InputServices {
 
 ProgramInputServices g_inputServices;
 
-// The shortcuts' services that built subsystems answer: one sheet of the
-// default printer for the single-page fit. The palettes, the preferences, the
+// The shortcuts' services that built subsystems answer: the open palettes
+// whose items are catalogue rows and which a tool key selects, and one sheet
+// of the default printer for the single-page fit. The preferences, the
 // cursor state, the line tools and the page fit keep their defaults until
 // their subsystems land.
 class ProgramKeyServices : public KeyServices {
   public:
+    std::vector<KeyPalette> OpenPalettes() override {
+        std::vector<KeyPalette> palettes;
+        for (int slot = 0; slot < POPUP_TABLE_SIZE; ++slot) {
+            const PopUpClass* p = popup_Slot(slot);
+            if (p == nullptr)
+                continue;
+            KeyPalette palette;
+            palette.menuId = p->GetMenuId();
+            palette.parentId = p->GetParentId();
+            palette.toolPalette = p->IsToolPalette() ? 1 : 0;
+            palette.title = p->GetTitle();
+            palette.key = p->GetKey();
+            for (int16_t i = 0; i < p->GetNumItems(); ++i)
+                palette.items.push_back({p->GetDisplayName(i), p->GetCommandKey(i), p->GetTooltip(i)});
+            palettes.push_back(std::move(palette));
+        }
+        return palettes;
+    }
+    int16_t FindItemByFlyout(int16_t parentId, int16_t menuId) override {
+        return popup_FindItemByFlyout(parentId, menuId);
+    }
+    void SelectInFlyout(int16_t menu, int16_t item, int16_t option) override {
+        popup_SelectInFlyout(menu, item, option);
+    }
+    void SelectById(int16_t menu, int16_t item) override { popup_SelectById(menu, item); }
     bool FitSingleSheet(double* width, double* height) override { return page_PrintableSize(width, height); }
 };
 
 ProgramKeyServices g_keyServices;
+
+// The palettes' tooltips name the keys of the current shortcut set.
+class ProgramPaletteServices : public PaletteServices {
+  public:
+    int8_t ShortcutKey(int16_t menuId, int16_t option, int16_t item) override {
+        uint8_t key = 0;
+        return KEY_GetShortcutKey(menuId, option, item, &key) ? static_cast<int8_t>(key) : 0;
+    }
+};
+
+ProgramPaletteServices g_paletteServices;
 
 // The printed shortcut list reads the current shortcut set.
 class ProgramShortcutCatalogue : public ShortcutCatalogue {
@@ -1092,6 +1130,7 @@ void program_InstallServices() {
     input_SetServices(&g_inputServices);
     // Keyboard shortcuts and the keyboard-only commands of menu 166.
     key_SetServices(&g_keyServices);
+    palette_SetServices(&g_paletteServices);
     key_RegisterCommands();
     key_SetPrintCatalogue(&g_shortcutCatalogue);
     // Journals are recorded into and played from journal files.
@@ -1117,6 +1156,7 @@ void program_RemoveServices() {
     journal_SetServices(nullptr);
     key_SetPrintCatalogue(nullptr);
     key_UnregisterCommands();
+    palette_SetServices(nullptr);
     key_SetServices(nullptr);
     input_SetServices(nullptr);
     view_SetHost(nullptr);

@@ -7,6 +7,7 @@
 
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/input/input_services.h"
+#include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/shell/shell_services.h"
@@ -78,6 +79,29 @@ TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatche
 
     shell.PopupDeleteAll();
     EXPECT_EQ(tool_ToolsPalette(), nullptr);
+}
+
+TEST_F(ProgramPalettes, ShortcutKeysSelectPaletteItemsAndShowInTheirTooltips) {
+    ShellServices& shell = shell_Services();
+    shell.PaletteBuild();
+    shell.KeyInit();
+    ASSERT_NE(KEY_CurrentSet(), nullptr);
+    int16_t row = -1;
+    ASSERT_TRUE(KEY_CurrentSet()->FindRow("Tools:Line", &row)) << "the Tools palette's rows are in the catalogue";
+    ASSERT_TRUE(KEY_CurrentSet()->SetRowKey(row, 'L'));
+
+    PopUpClass* tools = tool_ToolsPalette();
+    tools->ShowItemTip(15, 72 + 24 + 10);
+    tools->ShowItemTip(16, 72 + 24 + 10);
+    EXPECT_EQ(tip_State().text, "Draw lines[L]");
+
+    gLeaveTool = 0;
+    EXPECT_TRUE(input_Services().RunShortcut('L'));
+    EXPECT_EQ(globals->CurrentTool, 100);
+    EXPECT_EQ(globals->CurrentSubTool, 1);
+    EXPECT_EQ(tools->GetSelection(), 1);
+    EXPECT_EQ(gLeaveTool, 1);
+    shell.KeyExit();
 }
 
 TEST_F(ProgramPalettes, TheApplicationStateAsksTheOpenPalettes) {
