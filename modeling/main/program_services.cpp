@@ -98,6 +98,7 @@
 #include "modeling/display/view/view_host.h"
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curveutils/curve_fit.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
@@ -431,13 +432,17 @@ bool WriteRawTriangles(FILE* file, bool selectedOnly, long* bodies, long* triang
 }
 
 // The curve entities' services: their undo bracket is the current document's
-// history; where two curves meet and the plane of a curve are the curve
-// utilities' answers; the other answers keep their defaults until their
-// subsystems land.
+// history; the plane of a curve, where two curves meet and a curve's projection
+// onto a plane are the curve utilities' answers; the other answers keep their
+// defaults until their subsystems land.
 class ProgramCurveServices : public CurveServices {
   public:
     int16_t curve_GetPlane(CurveClass& curve, Pt3D* point, Pt3D* normal) override {
         return ::curve_GetPlane(&curve, normal, point);
+    }
+    CurveClass* curve_ProjectToPlane(CurveClass& curve, const Pt3D& point, const Pt3D& normal) override {
+        CurveClass* made = nullptr;
+        return ::curve_ProjectToPlane(&curve, point, normal, &made) ? made : nullptr;
     }
     int curve_Intersect(CurveClass& a, CurveClass& b, Pt3D* out, int capacity) override {
         int count = 0;

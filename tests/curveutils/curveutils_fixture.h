@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -18,6 +20,34 @@
 #include "tests/curves/freeform_fixture.h"
 
 namespace torvex::test {
+
+// A surface entity (type 15) holding a kernel sheet, with the profile fields.
+class FakeSurface : public EntData, public KernelBodyHolder, public ProfileSurface {
+  public:
+    explicit FakeSurface(tvk::BodyPtr sheet = nullptr) {
+        SetType(ENT_ASURF);
+        if (sheet)
+            GEI_ReplaceBody(this, KernelObject::OfBody(std::move(sheet)), true);
+    }
+    KernelObject& KernelField() override { return object; }
+    EntData& Entity() override { return *this; }
+    int16_t ProfileKind() const override { return kind; }
+    int32_t ReferenceFaceId() const override { return faceId; }
+    void ReferenceFaceParams(double* u, double* v) const override {
+        *u = faceU;
+        *v = faceV;
+    }
+    Pt3D PlaneNormal() const override { return normal; }
+    void SetPlaneNormal(const Pt3D& n) override { normal = n; }
+    bool IsPlanar() override { return planar; }
+
+    KernelObject object;
+    int16_t kind = 0;
+    int32_t faceId = 0;
+    double faceU = 0.0, faceV = 0.0;
+    Pt3D normal{0, 0, 1};
+    bool planar = true;
+};
 
 // Fake groups (members listed per group entity) and polygons (points per entity).
 class FakeCurveUtilServices : public CurveUtilServices {
@@ -47,6 +77,13 @@ class FakeCurveUtilServices : public CurveUtilServices {
         for (EntData* e : selected)
             out->Add(e);
     }
+    ProfileSurface* NewSurface() override {
+        made.push_back(new FakeSurface());
+        return made.back();
+    }
+    ProfileSurface* AsProfileSurface(EntData* entity) override { return dynamic_cast<FakeSurface*>(entity); }
+
+    std::vector<FakeSurface*> made;  // surfaces made by the region code (owned by the model list)
 };
 
 class CurveUtilFixture : public FreeformFixture {

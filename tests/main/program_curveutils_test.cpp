@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -38,6 +39,15 @@ TEST(ProgramServices, CurvePlanesAndIntersectionsAreTheCurveUtilities) {
     ASSERT_EQ(curve_Services().curve_Intersect(line, circle, out, 4), 2);
     EXPECT_NEAR(std::abs(out[0].y), 0.5, 1e-12);
     EXPECT_NEAR(out[0].x, 0.0, 1e-12);
+    // A B-spline projected onto a plane it is not parallel to: the fitted projection.
+    const Pt3D planePoint(0, 0, 0), planeNormal(0, 1, 0);
+    std::unique_ptr<CurveClass> flat(spline.ProjectToPlane(&planePoint, &planeNormal, 0));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->Type(), ENT_BSPL);
+    Pt3D end;
+    flat->Evaluate(1, 1.0, &end, nullptr);
+    EXPECT_NEAR(end.x, 2.0, 1e-9);
+    EXPECT_NEAR(end.y, 0.0, 1e-9);
     program_RemoveServices();
 }
 
