@@ -5,6 +5,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/files/doc_exchange.h"
@@ -41,7 +42,14 @@ bool ReadNative(const FileSpec& spec, short fileType, int readKind, bool keepLay
     options.readKind = readKind == DOC_READ_MERGE ? DOC_READ_MERGE : DOC_READ_OPEN;
     options.keepLayers = keepLayers;
     options.report = report;
-    return DOC_ReadDocument(reading, mode, header, version, options);
+    // No redraw may draw a model that is half read.
+    const uint8_t keptRedraw = globals != nullptr ? globals->RedrawEnabled : 1;
+    if (globals != nullptr)
+        globals->RedrawEnabled = 0;
+    const bool read = DOC_ReadDocument(reading, mode, header, version, options);
+    if (globals != nullptr)
+        globals->RedrawEnabled = keptRedraw;
+    return read;
 }
 
 // When the current document has changes, offers to save them; false when the

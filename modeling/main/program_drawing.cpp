@@ -7,10 +7,9 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"
-#include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
-#include "modeling/display/view/view.h"
+#include "modeling/display/redraw/view_drawview.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
@@ -18,62 +17,6 @@
 #include "platform/win/winwindow.h"
 
 namespace {
-
-// A ViewClass seen through the drawing layer's view interface; every
-// conversion is the view's own.
-class ViewClassDrawView final : public DrawView {
-  public:
-    ViewClass* view = nullptr;
-
-    Matrix3D ViewMatrix() const override { return view->Data().matrix; }
-    Matrix3D ViewMatrixInverse() const override { return view->Data().inverse; }
-    Pt3D ViewMin() const override { return view->Data().viewMin; }
-    Pt3D ViewMax() const override { return view->Data().viewMax; }
-    DrawScreenRect ScreenRect() const override {
-        const ViewData& d = view->Data();
-        return {d.sMinX, d.sMaxX, d.sMinY, d.sMaxY};
-    }
-    double XScale() const override { return view->Data().xScale; }
-    double YScale() const override { return view->Data().yScale; }
-    double PerspectiveDistance() const override { return view->IsPerspective() ? view->EyeDistance() : 0.0; }
-    Pt3D EyePt() const override { return view->Data().eye; }
-    Pt3D RefPt() const override { return view->Data().reference; }
-    Pt3D UpPt() const override { return view->Data().up; }
-    Pt3D ViewNorm() const override { return view->Data().normal; }
-    void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* nearDistance, double* farDistance) const override {
-        view->GetEyeAndTarget(eye, target, nearDistance, farDistance, view->IsPerspective() ? 1 : 0);
-    }
-    bool IsDrawingView() const override { return view->Data().drawingViewFlag != 0; }
-
-    void WorldToViewPoints(Pt3D* points, int count) const override { view->WorldToViewPoints(count, points); }
-    Pt3D ViewToWorld(const Pt3D& p) const override { return view->ViewToWorld(p); }
-    void WorldToScreen(const Pt3D& world, int16_t* h, int16_t* v) const override {
-        view->PointToScreen(world, h, v);
-    }
-    void ViewToScreen(const Pt3D& p, int16_t* h, int16_t* v) const override {
-        view->ViewToScreen(p.x, p.y, p.z, h, v);
-    }
-    Pt3D ScreenToView(int h, int v) const override {
-        Pt3D p;
-        view->ScreenToView(static_cast<int16_t>(h), static_cast<int16_t>(v), &p.x, &p.y, &p.z);
-        return p;
-    }
-    Pt3D ScreenToViewD(double h, double v) const override {
-        Pt3D p;
-        view->ScreenToViewD(h, v, &p.x, &p.y, &p.z);
-        return p;
-    }
-    Pt3D ScreenToWorld(int h, int v) const override { return view->ScreenToWorld(h, v); }
-};
-
-ViewClassDrawView g_currentView;
-
-DrawView* CurrentDrawView() {
-    if (gCurView == nullptr)
-        return nullptr;
-    g_currentView.view = gCurView;
-    return &g_currentView;
-}
 
 // The 2D path draws through the 2D drawing layer's current port.
 class Win2dDrawPort final : public Draw2DPort {
@@ -145,7 +88,7 @@ void program_SetGLWindow(HWND hwnd) {
 }
 
 void program_InstallDrawing() {
-    draw_SetViewSource(CurrentDrawView);
+    draw_SetViewSource(redraw_CurrentDrawView);
     draw_SetPort(&g_port);
     win2d_SetGLServices(&g_glServices);
 }

@@ -42,6 +42,9 @@
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/material/material.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/redraw/shaded.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_section.h"
 #include "modeling/display/view/view_services.h"
@@ -67,6 +70,7 @@
 #include "modeling/printing/key_print.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
+#include "modeling/main/program_redraw.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/main/program_windows.h"
@@ -184,12 +188,18 @@ class ProgramFeatureServices : public FeatureServices {
 
 ProgramFeatureServices g_featureServices;
 
-// The meshes' drawing: the wire box and the transparency through the drawing
-// layer; the render settings' transparency switch. The shaded facets, the edge
-// offset, the display preferences and the selection's hit tests keep their
-// defaults until their subsystems land.
+// The meshes' drawing: the shaded facets and the edge offset through the
+// redraw pipeline, the wire box and the transparency through the drawing
+// layer; the render settings' transparency switch. The display preferences
+// and the selection's hit tests keep their defaults until their subsystems land.
 class ProgramMeshServices : public MeshServices {
   public:
+    void draw_ShadedFacets(MeshClass& mesh, int renderMode) override {
+        render_DrawShadedEntity(&mesh, static_cast<int16_t>(renderMode));
+    }
+    void gl_EdgeOffset(int phase, int renderMode) override {
+        ::gl_EdgeOffset(static_cast<int16_t>(phase), static_cast<int16_t>(renderMode));
+    }
     void draw_Box3D(const Pt3D& a, const Pt3D& b) override { ::draw_Box3D(a, b); }
     void gl_SetTransparency(bool on) override { ::gl_SetTransparency(on ? 0 : 1); }
     bool TransparencyOn() const override { return gRenderOptions != nullptr && gRenderOptions->useTransparency; }
@@ -296,8 +306,20 @@ class ProgramEntServices : public ModelEntServices {
         return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode) : 1;
     }
     bool RenderThinLines() const override { return gRenderOptions != nullptr && gRenderOptions->thinLines; }
+    // Entities draw through OpenGL while a frame is open (not while printing).
+    bool OpenGLDraws() const override { return draw_UsesGL(); }
+    Color8 BackgroundColor() const override { return redraw_Services().BackgroundColor(); }
 
     // ---- the drawing layer ----
+    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
+    void win2d_SetPaletteColor(int index) override { ::win2d_SetPaletteColor(static_cast<int16_t>(index)); }
+    void win2d_SetPenStyle(int style, int width, int kind) override {
+        ::win2d_SetPenStyle(static_cast<int16_t>(style), static_cast<int16_t>(width), static_cast<int16_t>(kind));
+    }
+    void SetDrewSomething() override {
+        if (globals != nullptr)
+            globals->DrewSomething = 1;
+    }
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
         ::draw_PolyLine3D(count, points, &pen, 2);
     }
@@ -499,6 +521,11 @@ class ProgramCPServices : public CPServices {
     // The work plane's messages and questions: the shell's message box.
     int msgbox_Show(int kind, const char* text, const char* title) override {
         return app_MessageBox(kind == 2 ? 2 : 1, text ? text : "", title ? title : "") ? 1 : 0;
+    }
+    // The work plane's icon over shaded faces, in the mode being drawn.
+    void gl_EdgeOffset(int phase) override {
+        const uint8_t mode = gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode) : 1;
+        ::gl_EdgeOffset(static_cast<int16_t>(phase), mode);
     }
 };
 
@@ -891,6 +918,8 @@ ProgramMenuServices g_menuServices;
 // leave-current-tool flag, message boxes and the menu states.
 class ProgramViewHost : public ViewHost {
   public:
+    // Every redraw goes through the redraw dispatcher.
+    void Redraw(ViewClass& view, int mode) override { view_Redraw(&view, static_cast<int16_t>(mode), 1, 1, nullptr); }
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     bool LeaveCurrentTool() const override { return gLeaveTool != 0; }
     int MessageBox(int kind, const char* text, const char* title) override {
@@ -1113,8 +1142,10 @@ void program_InstallServices() {
     view_RegisterEntityKind();
     DOC_RegisterEntityKind(ENT_MATERIAL, {[](int) { return std::make_unique<MaterialClass>(); }, {}});
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, view_SectionHandler());
-    // The drawing layer draws through the current view and the 2D port.
+    // The drawing layer draws through the current view and the 2D port; the
+    // redraw pipeline draws the views.
     program_InstallDrawing();
+    program_InstallRedraw();
     win_SetServices(&g_winServices);
     // The pointer over a dialog collapses the other dialogs set to collapse.
     win_SetCollapseOthersHook(DLG_CollapseOthers);
@@ -1177,6 +1208,7 @@ void program_RemoveServices() {
     dlg_SetServices(nullptr);
     win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);
+    program_RemoveRedraw();
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));
     DOC_RegisterEntityKind(ENT_MATERIAL, {});

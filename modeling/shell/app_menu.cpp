@@ -5,6 +5,7 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_main.h"
@@ -95,6 +96,12 @@ std::string app_MissingRecentText(const std::string& path) {
 
 void app_DoMenuCommand(int16_t menu, int16_t item) {
     ShellServices& s = shell_Services();
+    // Work that pumps events over the model (faceting that the user may
+    // interrupt) is running: no command may change the model under it.
+    if (globals != nullptr && globals->ModelLocked != 0) {
+        LOGGER_Info("Menu command refused while the model is in use.", __FILE__, __LINE__);
+        return;
+    }
     if (globals)
         globals->CallMenuCommandHook(menu, item, 1);
     s.SnapReset();

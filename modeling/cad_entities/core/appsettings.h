@@ -255,7 +255,12 @@ class AppSettings {
     uint8_t SketchMode = 0;
     uint8_t InPaletteLoop = 0;
     uint8_t SketchSolve = 1;
+    // Cleared while a document is being read: no redraw happens then.
     uint8_t RedrawEnabled = 1;
+    // Raised while work that pumps events for an interrupt key runs over
+    // the model (the analysis pass's faceting): commands that could change
+    // the model are refused meanwhile, so nothing it uses is deleted under it.
+    uint8_t ModelLocked = 0;
     uint8_t ReportKernelErrors = 1;
     // While 0 (a kernel error report is on screen), solids, surfaces and kernel curves
     // skip their faceting, tessellation and update work and report success.

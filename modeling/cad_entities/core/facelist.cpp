@@ -50,7 +50,20 @@ void PerFaceInfo::AddFacet(const FacetRec& facet) {
 
 // ---- FaceListClass ----
 
+namespace {
+uint64_t g_lastStamp = 0;
+}  // namespace
+
+void FaceListClass::Touch() {
+    stamp_ = ++g_lastStamp;
+}
+
+FaceListClass::FaceListClass() {
+    Touch();
+}
+
 FaceListClass::FaceListClass(const FaceListClass& other) {
+    Touch();
     faces_.reserve(other.faces_.size());
     for (const auto& face : other.faces_)
         faces_.push_back(std::make_unique<PerFaceInfo>(*face));
@@ -73,6 +86,7 @@ int32_t FaceListClass::AddFaceRecord(int32_t id, int32_t pointHint, int32_t norm
         facelist_NoteAllocationFailure();
         return -1;
     }
+    Touch();
     return GetCount() - 1;
 }
 
@@ -101,6 +115,7 @@ void FaceListClass::AppendFace(std::unique_ptr<PerFaceInfo> face) {
     if (!face)
         return;
     face->id = GetCount();
+    Touch();
     try {
         faces_.push_back(std::move(face));
     } catch (const std::bad_alloc&) {
@@ -109,6 +124,7 @@ void FaceListClass::AppendFace(std::unique_ptr<PerFaceInfo> face) {
 }
 
 PerFaceInfo* FaceListClass::FaceAt(int32_t position) {
+    Touch();
     return position >= 0 && position < GetCount() ? faces_[static_cast<size_t>(position)].get() : nullptr;
 }
 
@@ -117,6 +133,7 @@ const PerFaceInfo* FaceListClass::FaceAt(int32_t position) const {
 }
 
 PerFaceInfo* FaceListClass::FindFace(int32_t id, int32_t* position) {
+    Touch();
     return const_cast<PerFaceInfo*>(static_cast<const FaceListClass*>(this)->FindFace(id, position));
 }
 

@@ -86,14 +86,23 @@ class PerFaceInfo {
 
 class FaceListClass {
   public:
-    FaceListClass() = default;
+    FaceListClass();
     // A deep copy of every face; the merged blocks are not copied.
     FaceListClass(const FaceListClass& other);
     FaceListClass& operator=(const FaceListClass&) = delete;
     ~FaceListClass() = default;
 
     // Destroys every face, keeping the merged blocks.
-    void ClearFaces() { faces_.clear(); }
+    void ClearFaces() {
+        faces_.clear();
+        Touch();
+    }
+
+    // A number that changes whenever the faces may have changed: every building
+    // call and every mutable access to a face takes a new one, from one
+    // process-wide counter, so a list never repeats the stamp of another list.
+    // Display data made from the facets compares it to know when it is stale.
+    uint64_t Stamp() const { return stamp_; }
 
     // ---- building by id ----
     // Re-initialises (empties) the first face with this id, keeping its colour
@@ -146,7 +155,10 @@ class FaceListClass {
                       const DPt3D** normals, const FacetRec** facets);
 
   private:
+    void Touch();
+
     std::vector<std::unique_ptr<PerFaceInfo>> faces_;
+    uint64_t stamp_ = 0;
     std::vector<DPt3D> mergedPoints_;
     std::vector<DPt3D> mergedNormals_;
     std::vector<FacetRec> mergedFacets_;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/cad_entities/core/facet_display.h"
 #include "platform/kernel/body.h"
 
 class FaceListClass;
@@ -112,4 +113,8 @@ class KernelBodyHolder {
     // curve through points, a helix, a NURBS curve): a body the document's kernel
     // section does not give it costs it nothing.
     virtual bool RebuildsOwnBody() const { return false; }
+
+    // What the display keeps made from the facets (shaded arrays, analysis
+    // colours); filled and checked by the display alone.
+    FacetDisplay facetDisplay;
 };

@@ -125,6 +125,8 @@ void gl_UseSelectAlpha();
 void gl_SetClipPlaneTransparencyPercent(float percent);
 void gl_UseClipPlaneAlpha();
 uint8_t gl_GetCurrentAlpha();
+// Makes an alpha the current one (the alpha of every colour set afterwards).
+void gl_SetCurrentAlpha(uint8_t alpha);
 
 // A vertical gradient over the whole frame, top colour at the top. Not inert;
 // call inside a frame.

@@ -308,6 +308,10 @@ uint8_t gl_GetCurrentAlpha() {
     return State().alpha;
 }
 
+void gl_SetCurrentAlpha(uint8_t alpha) {
+    State().alpha = alpha;
+}
+
 // ---- gradient background ----
 
 void gl_DrawGradientBackground(const Color8& top, const Color8& bottom) {

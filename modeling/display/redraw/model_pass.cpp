@@ -1,0 +1,264 @@
+// The OpenGL model pass (see model_pass.h).
+#include "modeling/display/redraw/model_pass.h"
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/core/drawpass.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/redraw/decorations.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/redraw/shaded.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/window/page_setup.h"
+#include "modeling/win2d/win2d_port.h"
+
+int16_t gTransparentPass = 0;
+
+namespace {
+
+constexpr uint32_t kPromptHiddenLines = 560;
+
+// The mode entities draw in for the pass mode.
+int16_t DrawnPassMode() {
+    return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode) : RENDER_WIREFRAME;
+}
+
+bool InFrame() {
+    return globals != nullptr && globals->InGLFrame != 0 && gl_IsOn();
+}
+
+bool UseTransparency() {
+    return gRenderOptions != nullptr && gRenderOptions->useTransparency;
+}
+
+bool LayerVisible(const EntData& e) {
+    return ent_Services().LayerIsVisible(e.GetLayer());
+}
+
+void DrawEntity(EntData& e) {
+    entlist_DrawSink().DrawEntity(e, 1);
+}
+
+// A selected solid shown in the feature tree is drawn even while hidden.
+bool TreeSelectedSolid(const EntData& e) {
+    return e.Type() == ENT_SOLID && e.Flags().selected != 0 && redraw_Services().SolidTreeFlag(e);
+}
+
+// "Draw it" of the general rule.
+void DrawGeneral(EntData& e) {
+    if (TreeSelectedSolid(e))
+        redraw_Services().DrawSolidTreeSelected(e);
+    else
+        DrawEntity(e);
+}
+
+}  // namespace
+
+bool view_EntityShown(const EntData& e) {
+    const FlagData& f = e.Flags();
+    return f.deleteState == 0 && f.hiddenState == 0 && f.shown != 0 && f.ownerViewId == 0 && LayerVisible(e);
+}
+
+int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_t* drawingViewSeen,
+                            int16_t* selectedSeen, int16_t mode, int16_t transparentSweep, EntListClass* list) {
+    RedrawServices& s = redraw_Services();
+    int16_t left = 0;
+    const bool transparency = UseTransparency();
+    for (EntListElement* el = EntListClass::GetHead(list != nullptr ? list : ModelList); el != nullptr;
+         el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e == nullptr)
+            continue;
+        FlagData& f = e->Flags();
+        const bool treeSolid = TreeSelectedSolid(*e);
+        if (!((f.deleteState == 0 && f.hiddenState == 0) || treeSolid))
+            continue;
+        if (!((f.shown != 0 && LayerVisible(*e)) || treeSolid))
+            continue;
+        if (f.ownerViewId != 0)
+            continue;
+        const bool selected = f.selected != 0;
+        if (selected)
+            *selectedSeen = 1;
+        f.redrawMark = globals != nullptr ? globals->DrawMarkValue : 1;
+        if (!((selectedOnly == 0 && unselectedOnly == 0) || (selectedOnly != 0 && selected) ||
+              (unselectedOnly != 0 && !selected)))
+            continue;
+        const bool plainSweep = selectedOnly == 0 && unselectedOnly == 0 && transparentSweep == 0;
+        switch (e->Type()) {
+            case ENT_TEXT:
+                if (s.TextFontId(*e) == MODEL_FONT_ID)
+                    DrawEntity(*e);
+                else
+                    left = 1;
+                continue;
+            case ENT_OLD_DIMENSION:
+            case ENT_SYMBOL:
+                left = 1;
+                continue;
+            case ENT_POLY: {
+                uint8_t first = 0, second = 0;
+                s.PolygonDisplayBytes(*e, &first, &second);
+                if (second == 0 && first != 0)
+                    DrawEntity(*e);
+                else
+                    left = 1;
+                continue;
+            }
+            case ENT_POINT:
+                if (f.subType == 50 || f.subType == 51)
+                    left = 1;
+                else
+                    DrawEntity(*e);
+                continue;
+            case ENT_LINE:
+                if (f.subType == 3)
+                    left = 1;
+                else
+                    DrawEntity(*e);
+                continue;
+            case ENT_PICT:
+                if (e->NumDefPts() == 4) {
+                    const bool frame = InFrame();
+                    if (frame) {
+                        gl_PushMatrix();
+                        gl_EdgeOffset(2, DrawnPassMode());
+                    }
+                    if (plainSweep)
+                        DrawEntity(*e);
+                    if (frame)
+                        gl_PopMatrix();
+                }
+                left = 1;
+                continue;
+            case ENT_AUXVIEW:
+                *drawingViewSeen = 1;
+                continue;
+            case ENT_DIMENSION:
+                if (s.DimensionUsesModelFont(*e))
+                    DrawEntity(*e);
+                else
+                    left = 1;
+                continue;
+            default:
+                break;
+        }
+        // The general rule.
+        const int32_t type = e->Type();
+        if ((mode == RENDER_HIDDEN || mode == RENDER_HIDDEN_DIMMED) &&
+            (type == ENT_SOLID || type == ENT_ASURF || type == ENT_MESH)) {
+            DrawGeneral(*e);
+            continue;
+        }
+        gTransparentPass = transparentSweep;
+        if (transparency) {
+            // A selected non-curve drawn with the selection alpha counts as
+            // transparent for the time of its drawing.
+            const bool t = selected && e->Category() != 1 && gl_GetSelectAlpha() < 255.0f;
+            const uint8_t kept = e->Transparent();
+            if (t) {
+                e->SetTransparent(1);
+                gTransparentPass = 1;
+                gl_UseSelectAlpha();
+            }
+            if ((transparentSweep == 0 && e->Transparent() == 0) || (transparentSweep != 0 && e->Transparent() != 0))
+                DrawGeneral(*e);
+            if (t) {
+                e->SetTransparent(kept);
+                gl_UseTransparencyAlpha();
+            }
+        } else {
+            DrawGeneral(*e);
+        }
+        if (type == ENT_GROUP)
+            left = 1;
+        gTransparentPass = 0;
+    }
+    return left;
+}
+
+int16_t view_GLModelPass(ViewClass* view, int16_t mode, EntListClass* list) {
+    gl_LightingByMode(1);
+    if (ActivePlane != nullptr)
+        ActivePlane->DrawGrid(1);
+    if (view != nullptr && redraw_Services().AxesShown())
+        view_DrawWorldAxes(view, 1);
+    if (view != nullptr && globals != nullptr && globals->CurrentPageSetup != nullptr &&
+        globals->CurrentPageSetup->layoutFlags[0] != 0)
+        view_DrawPageOutline(view, 1);
+    int16_t drawingViewSeen = 0;
+    int16_t selectedSeen = 0;
+    int16_t left = view_GLDrawEntities(0, 0, &drawingViewSeen, &selectedSeen, mode, 0, list);
+    if (selectedSeen != 0 && UseTransparency()) {
+        gl_EdgeOffset(2, DrawnPassMode());
+        gl_SetTransparency(0);
+        const int16_t r = view_GLDrawEntities(1, 0, &drawingViewSeen, &selectedSeen, mode, 1, list);
+        gl_SetTransparency(1);
+        gl_EdgeOffset(3, DrawnPassMode());
+        if (left == 0)
+            left = r;
+    }
+    if (UseTransparency()) {
+        gl_SetTransparency(0);
+        const int16_t r = view_GLDrawEntities(0, 1, &drawingViewSeen, &selectedSeen, mode, 1, list);
+        gl_SetTransparency(1);
+        if (left == 0)
+            left = r;
+    }
+    if (gRenderOptions == nullptr || !gRenderOptions->depthBufferedCurves)
+        view_GLDrawCurvesOnTop();
+    if (drawingViewSeen != 0)
+        return left == 0 ? MODELPASS_VIEWS_ONLY : MODELPASS_VIEWS_LEFT;
+    return left;
+}
+
+int16_t view_GLDrawCurvesOnTop() {
+    if (InFrame())
+        gl_DepthTest(0);
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e == nullptr || !view_EntityShown(*e))
+            continue;
+        e->Flags().redrawMark = globals != nullptr ? globals->DrawMarkValue : 1;
+        if (e->Category() == 1 && !(e->Type() == ENT_LINE && e->Flags().subType == 3))
+            DrawEntity(*e);
+    }
+    return 1;
+}
+
+void view_SelectedEdgeOffset(EntData* entity, int16_t phase) {
+    if (entity == nullptr || entity->Flags().selected == 0)
+        return;
+    const int32_t type = entity->Type();
+    if (type == ENT_SOLID || type == ENT_ASURF || type == ENT_MESH)
+        return;
+    gl_EdgeOffset(phase, DrawnPassMode());
+}
+
+void view_CollectOverlayKinds(EntListClass* list, int16_t kind) {
+    if (list == nullptr || (kind != 1 && kind != 2))
+        return;
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e == nullptr)
+            continue;
+        const int32_t t = e->Type();
+        if (t == ENT_TEXT || (kind == 1 && (t == ENT_OLD_DIMENSION || t == ENT_DIMENSION)) ||
+            (kind == 2 && t == ENT_HATCH))
+            list->Append(e);
+    }
+}
+
+void view_DrawHiddenLines(int16_t mode) {
+    RedrawServices& s = redraw_Services();
+    const std::string kept = s.PromptText();
+    s.ShowStatus(4, s.Text(kPromptHiddenLines));
+    win2d_SetPenStyle(1, 1, 1);
+    if (HiddenLineSource* source = redraw_HiddenLines(); source != nullptr && gCurView != nullptr)
+        source->DrawHiddenLines(*gCurView, mode, 0.1, false);
+    s.ShowStatus(1, kept);
+}

@@ -1,0 +1,78 @@
+// Wires the redraw pipeline to the subsystems that exist (see program_redraw.h).
+#include "modeling/main/program_redraw.h"
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/drawpass.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/gl_services.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/input/input_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
+
+namespace {
+
+// What the redraw asks of the subsystems above it: the language texts, the
+// prompt line and the leave-current-tool flag of the shell, the cursor
+// state's reset. The preferences, sun settings, drawing views, photorender
+// and analysis computations keep their defaults until their subsystems land.
+class ProgramRedrawServices : public RedrawServices {
+  public:
+    std::string Text(uint32_t id) const override { return app_Text(id); }
+    std::string PromptText() const override { return prompt_; }
+    void ShowStatus(int kind, const std::string& text) override {
+        prompt_ = text;
+        input_Services().ShowStatus(static_cast<int16_t>(kind), text.c_str());
+    }
+    void ResetCursorState() override { input_Services().ResetTracking(10); }
+    void LeaveCurrentTool() override { app_LeaveTool(); }
+
+  private:
+    std::string prompt_;
+};
+
+ProgramRedrawServices g_redrawServices;
+
+// The OpenGL layer reads the render options and gives the port back to the
+// current drawing window after each frame.
+class ProgramGLServices : public GLServices {
+  public:
+    bool RenderOptions(GLRenderOptions* out) const override {
+        if (gRenderOptions == nullptr)
+            return false;
+        out->antiAlias = gRenderOptions->antiAlias;
+        out->useClipPlanes = gRenderOptions->useClipPlanes;
+        return true;
+    }
+    void ActivateCurrentDrawWindow() override {
+        if (globals != nullptr)
+            win_ActivateWindow(globals->CurDrawWindow, 0);
+    }
+};
+
+ProgramGLServices g_glServices;
+
+// The model drawing pass draws entities themselves and boxes through the
+// primitives.
+class ProgramDrawSink : public ModelDrawSink {
+  public:
+    void view_DrawBox(const Pt3D& min, const Pt3D& max) override { draw_Box3D(min, max); }
+};
+
+ProgramDrawSink g_drawSink;
+
+}  // namespace
+
+void program_InstallRedraw() {
+    redraw_SetServices(&g_redrawServices);
+    gl_SetServices(&g_glServices);
+    entlist_SetDrawSink(&g_drawSink);
+}
+
+void program_RemoveRedraw() {
+    entlist_SetDrawSink(nullptr);
+    gl_SetServices(nullptr);
+    redraw_SetServices(nullptr);
+}

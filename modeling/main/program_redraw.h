@@ -1,0 +1,8 @@
+// The redraw pipeline's part of the program's wiring: the services it asks of
+// the subsystems above it, the OpenGL layer's render options and frame-end
+// activation, the entity model's draw sink (boxes through the primitives),
+// and ViewHost's redraw (see program_services.cpp).
+#pragma once
+
+void program_InstallRedraw();
+void program_RemoveRedraw();
