@@ -1,12 +1,14 @@
 // Wires the redraw pipeline to the subsystems that exist (see program_redraw.h).
 #include "modeling/main/program_redraw.h"
 
+#include "modeling/acis/acisihl.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/shell/app_state.h"
@@ -54,6 +56,17 @@ class ProgramGLServices : public GLServices {
 
 ProgramGLServices g_glServices;
 
+// The hidden-line modes draw the kernel's interactive hidden-line picture of
+// the shown solids and surfaces into the view.
+class ProgramHiddenLines : public HiddenLineSource {
+  public:
+    void DrawHiddenLines(ViewClass& view, int16_t mode, double tolerance, bool perspective) override {
+        GEI_ComputeInteractiveHiddenLine(&view, mode, tolerance, perspective ? 1 : 0, nullptr, nullptr, 0);
+    }
+};
+
+ProgramHiddenLines g_hiddenLines;
+
 // The model drawing pass draws entities themselves and boxes through the
 // primitives.
 class ProgramDrawSink : public ModelDrawSink {
@@ -67,6 +80,7 @@ ProgramDrawSink g_drawSink;
 
 void program_InstallRedraw() {
     redraw_SetServices(&g_redrawServices);
+    redraw_SetHiddenLines(&g_hiddenLines);
     gl_SetServices(&g_glServices);
     entlist_SetDrawSink(&g_drawSink);
 }
@@ -74,5 +88,6 @@ void program_InstallRedraw() {
 void program_RemoveRedraw() {
     entlist_SetDrawSink(nullptr);
     gl_SetServices(nullptr);
+    redraw_SetHiddenLines(nullptr);
     redraw_SetServices(nullptr);
 }

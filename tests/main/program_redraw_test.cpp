@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -106,7 +107,10 @@ TEST_F(ProgramRedraw, BoxesAndTheEntityServicesDrawingHalf) {
     globals->DrewSomething = 0;
     s.SetDrewSomething();
     EXPECT_EQ(globals->DrewSomething, 1);
+    // The hidden-line modes draw the kernel's picture.
+    EXPECT_NE(redraw_HiddenLines(), nullptr);
     program_RemoveServices();
+    EXPECT_EQ(redraw_HiddenLines(), nullptr);
 
     image.fill(Qt::white);
     entlist_DrawModel(DRAWMODEL_BOXES);
