@@ -48,6 +48,9 @@ class AcisServices {
     // takes from its display resolution. False, with nothing changed, while the entity
     // classes keep no resolution: the caller's defaults hold.
     virtual bool Ent_GetFacetParams(EntData* /*entity*/, FacetParams* /*params*/, bool* /*fine*/) { return false; }
+    // ASurfClass::SetState: sets a kernel surface's state code, keeping its locked
+    // offset; nothing while the surface classes have not registered.
+    virtual void ASurf_SetState(EntData* /*surface*/, int16_t /*state*/) {}
 };
 
 // The installed services (a default instance when none is installed). The caller

@@ -1,0 +1,107 @@
+// Healing and cleaning bodies (see heal.h).
+#include "platform/kernel/heal.h"
+
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepTools_History.hxx>
+#include <BRep_Tool.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include "platform/kernel/booleans.h"
+#include "platform/kernel/history_occt.h"
+#include "platform/kernel/ops_occt.h"
+#include "platform/kernel/query.h"
+
+namespace tvk {
+namespace {
+
+bool closedSolid(const Body& body) {
+    return body.kind() == BodyKind::solid && isClosed(body);
+}
+
+// The only shell of a shape that has no solid, or a null shell.
+TopoDS_Shell loneShell(const TopoDS_Shape& shape) {
+    if (TopExp_Explorer(shape, TopAbs_SOLID).More())
+        return {};
+    TopoDS_Shell shell;
+    int count = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next(), ++count)
+        shell = TopoDS::Shell(ex.Current());
+    return count == 1 ? shell : TopoDS_Shell();
+}
+
+}  // namespace
+
+OpResult healBody(const BodyPtr& body, double tolerance, bool* closed) {
+    if (closed != nullptr)
+        *closed = false;
+    if (!body || body->faceCount() == 0)
+        return failedOp(Code::invalidArgument, "healing: the body has no faces");
+    if (closedSolid(*body)) {
+        if (closed != nullptr)
+            *closed = true;
+        OpResult same;
+        same.body = body;
+        same.history = History::identity(body->faceCount(), body->edgeCount());
+        return same;
+    }
+    return guardedOp("healing", [&]() -> OpResult {
+        BRepBuilderAPI_Sewing sewing(tolerance);
+        sewing.Add(shapeOf(*body));
+        sewing.Perform();
+        TopoDS_Shape shape = sewing.SewedShape();
+        if (shape.IsNull())
+            return failedOp(Code::failed, "healing: sewing gave nothing");
+        ShapeFix_Shape fix(shape);
+        fix.SetPrecision(tolerance);
+        fix.SetMaxTolerance(tolerance);
+        fix.Perform();
+        shape = fix.Shape();
+        const TopoDS_Shell shell = loneShell(shape);
+        if (!shell.IsNull() && BRep_Tool::IsClosed(shell)) {
+            // Made without orienting: a shell facing inwards stays so.
+            BRepBuilderAPI_MakeSolid solid(shell);
+            if (solid.IsDone())
+                shape = solid.Solid();
+        }
+        OpResult r;
+        r.body = makeBody(shape);
+        if (closed != nullptr)
+            *closed = closedSolid(*r.body);
+        return r;
+    });
+}
+
+OpResult cleanBody(const BodyPtr& body) {
+    if (!body)
+        return failedOp(Code::invalidArgument, "cleaning: no body");
+    if (!mayMergeSameDomain(*body)) {
+        OpResult same;
+        same.body = body;
+        same.history = History::identity(body->faceCount(), body->edgeCount());
+        return same;
+    }
+    return guardedOp("cleaning", [&]() -> OpResult {
+        ShapeUpgrade_UnifySameDomain unify(shapeOf(*body), /*UnifyEdges=*/true, /*UnifyFaces=*/true,
+                                           /*ConcatBSplines=*/false);
+        unify.Build();
+        auto topology = makeTopology(unify.Shape());
+        const Handle(BRepTools_History) hist = unify.History();
+        static const TopTools_ListOfShape none;
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            return hist.IsNull() ? none : hist->Modified(s);
+        };
+        auto deleted = [&](const TopoDS_Shape& s) { return !hist.IsNull() && hist->IsRemoved(s); };
+        std::vector<const Body*> inputs{body.get()};
+        OpResult r;
+        r.history = buildHistory(inputs, *topology, modified, deleted);
+        r.body = carryOver(inputs, topology, r.history);
+        return r;
+    });
+}
+
+}  // namespace tvk

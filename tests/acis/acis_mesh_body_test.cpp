@@ -1,0 +1,210 @@
+// Kernel bodies from facets as their callers see them: a mesh entity's facets made into a
+// solid's body (closed outward, inward, open, degenerate, quadrilaterals split 0-1-2 and
+// 2-3-0), facet sheets given to entities, triangles gathered into one body, and the least
+// of the solid operations (circular wires, healing).
+#include "modeling/acis/acismesh_body.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/acis/acismesh.h"
+#include "modeling/acis/acisops.h"
+#include "platform/kernel/facet_body.h"
+#include "platform/kernel/geom.h"
+#include "tests/acis/acis_fakes.h"
+
+namespace torvex::test {
+namespace {
+
+// A mesh entity with its facet arrays, answered through the mesh source of its type.
+class FakeMesh : public EntData {
+  public:
+    FakeMesh() { SetType(ENT_MESH); }
+    std::vector<DPt3D> points;
+    std::vector<DPt3D> normals{DPt3D(0, 0, 1)};
+    std::vector<FacetRec> facets;
+
+    void Triangle(int32_t a, int32_t b, int32_t c) {
+        FacetRec r;
+        r.point0 = a;
+        r.point1 = b;
+        r.point2 = c;
+        facets.push_back(r);
+    }
+    void Quad(int32_t a, int32_t b, int32_t c, int32_t d) {
+        Triangle(a, b, c);
+        facets.back().point3 = d;
+    }
+};
+
+bool FakeMeshSource(EntData* entity, FacetMeshView* out) {
+    auto* mesh = dynamic_cast<FakeMesh*>(entity);
+    if (mesh == nullptr || mesh->facets.empty())
+        return false;
+    out->pointCount = static_cast<int32_t>(mesh->points.size());
+    out->normalCount = static_cast<int32_t>(mesh->normals.size());
+    out->facetCount = static_cast<int32_t>(mesh->facets.size());
+    out->points = mesh->points.data();
+    out->normals = mesh->normals.empty() ? nullptr : mesh->normals.data();
+    out->facets = mesh->facets.data();
+    return true;
+}
+
+class SurfaceStateServices : public RecordingAcisServices {
+  public:
+    void ASurf_SetState(EntData* surface, int16_t state) override { states.emplace_back(surface, state); }
+    std::vector<std::pair<EntData*, int16_t>> states;
+};
+
+class FacetBodies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GEI_ResetIdCounter();
+        previous_ = Ent_SetFacetMeshSource(ENT_MESH, FakeMeshSource);
+    }
+    void TearDown() override { Ent_SetFacetMeshSource(ENT_MESH, previous_); }
+
+    // The unit cube with its twelve outward triangles.
+    static void Cube(FakeMesh& m, bool inward = false) {
+        m.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        const int32_t t[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                                  {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+        for (const auto& tri : t) {
+            if (inward)
+                m.Triangle(tri[0], tri[2], tri[1]);
+            else
+                m.Triangle(tri[0], tri[1], tri[2]);
+        }
+    }
+    static double VolumeOf(const FakeBodyEntity& e) {
+        double v = 0;
+        EXPECT_EQ(GEI_BodyVolume(e.object, &v), 1);
+        return v;
+    }
+
+    SurfaceStateServices services_;
+    AcisServicesScope scope_{&services_};
+    FacetMeshSource previous_ = nullptr;
+};
+
+TEST_F(FacetBodies, MeshToBodyClosesOutwardMeshesOnly) {
+    FakeMesh outward, inward, open, degenerate, bare, noNormals;
+    Cube(outward);
+    Cube(inward, true);
+    Cube(open);
+    open.facets.pop_back();
+    degenerate.points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    degenerate.Triangle(0, 1, 2);
+    degenerate.Triangle(0, 0, 1);
+    Cube(noNormals);
+    noNormals.normals.clear();
+    struct Case {
+        const char* name;
+        FakeMesh* mesh;
+        int16_t result;
+        double volume;  // of the target's new body
+    };
+    const Case cases[] = {
+        {"outward", &outward, GEI_MESH_SOLID, 1.0},  {"inward", &inward, GEI_MESH_NO_VOLUME, -1.0},
+        {"open", &open, 0, 0.0},                     {"all degenerate", &degenerate, 0, 0.0},
+        {"no facets", &bare, 0, 0.0},                {"no normals", &noNormals, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        FakeBodyEntity target(ENT_SOLID);
+        EXPECT_EQ(GEI_MeshToBody(c.mesh, &target), c.result) << c.name;
+        if (c.result == 0) {
+            EXPECT_FALSE(target.object) << c.name;
+            continue;
+        }
+        EXPECT_NEAR(VolumeOf(target), c.volume, 1e-6) << c.name;
+        EXPECT_EQ(GEI_IsClosedBody(target.object, false), 1) << c.name;
+        // Cleaned: the diagonals between coplanar triangles are gone; numbered.
+        EXPECT_EQ(target.object.body->faceCount(), 6) << c.name;
+        EXPECT_NE(target.object.body->faceId(0), tvk::kNoId) << c.name;
+    }
+    EXPECT_TRUE(services_.boxes.empty());
+}
+
+TEST_F(FacetBodies, QuadrilateralsSplitFromCornerZeroToTwo) {
+    // A box whose top is a twisted quadrilateral: split along 0-2 it holds 7/6, along
+    // 1-3 it would hold 4/3.
+    FakeMesh roof;
+    roof.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 2}};
+    roof.Quad(0, 3, 2, 1);  // bottom
+    roof.Quad(4, 5, 6, 7);  // the twisted top
+    roof.Quad(0, 1, 5, 4);
+    roof.Quad(1, 2, 6, 5);
+    roof.Quad(2, 3, 7, 6);
+    roof.Quad(3, 0, 4, 7);
+    FakeBodyEntity target(ENT_SOLID);
+    ASSERT_EQ(GEI_MeshToBody(&roof, &target), GEI_MESH_SOLID);
+    EXPECT_NEAR(VolumeOf(target), 7.0 / 6.0, 1e-6);
+}
+
+TEST_F(FacetBodies, SheetsOfFacetsGivenToEntities) {
+    FakeBodyEntity surface(ENT_ASURF), solid(ENT_SOLID);
+    const DPt3D a(0, 0, 0), b(1, 0, 0), c(1, 1, 0), d(0, 1, 0);
+    EXPECT_EQ(GEI_SetTriangleBody(nullptr, a, b, c), 0);
+    EXPECT_EQ(GEI_SetTriangleBody(&surface, a, b, DPt3D(2, 0, 0)), 0);
+    EXPECT_TRUE(services_.states.empty());
+    ASSERT_EQ(GEI_SetTriangleBody(&surface, a, b, c), 1);
+    EXPECT_EQ(surface.object.body->faceCount(), 1);
+    EXPECT_NE(surface.object.body->faceId(0), tvk::kNoId);
+    ASSERT_EQ(services_.states.size(), 1u);
+    EXPECT_EQ(services_.states[0], std::make_pair(static_cast<EntData*>(&surface), int16_t(0)));
+
+    EXPECT_EQ(GEI_SetQuadBody(&solid, a, b, c, c), 0);                  // 2-3-0 degenerate
+    EXPECT_EQ(GEI_SetQuadBody(&solid, a, b, c, DPt3D(0, 1, 0.5f)), 0);  // not planar
+    ASSERT_EQ(GEI_SetQuadBody(&solid, a, b, c, d), 1);
+    EXPECT_EQ(solid.object.body->edgeCount(), 4);
+    double area = 0;
+    EXPECT_EQ(GEI_EntityArea(solid.object, &area), 1);
+    EXPECT_NEAR(area, 1.0, 1e-9);
+    EXPECT_EQ(services_.states.size(), 1u);  // only surfaces given a triangle
+
+    EXPECT_FALSE(GEI_MakeQuadBody(a, b, c, DPt3D(0, 1, 0.5f)));
+    EXPECT_TRUE(GEI_MakeTriangleBody(a, b, c));
+}
+
+TEST_F(FacetBodies, TrianglesGatheredSideBySide) {
+    tvk::BodyPtr body;
+    EXPECT_EQ(GEI_AddTriangleToBody(&body, DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(1, 0, 0)), 0);
+    EXPECT_FALSE(body);
+    ASSERT_EQ(GEI_AddTriangleToBody(&body, DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0)), 1);
+    const tvk::BodyPtr first = body;
+    ASSERT_EQ(GEI_AddTriangleToBody(&body, DPt3D(1, 0, 0), DPt3D(1, 1, 0), DPt3D(0, 1, 0)), 1);
+    EXPECT_NE(body, first);
+    EXPECT_EQ(body->faceCount(), 2);
+    EXPECT_EQ(first->faceCount(), 1);  // bodies never change
+}
+
+TEST_F(FacetBodies, CircleWireAndHealing) {
+    tvk::BodyPtr wire;
+    EXPECT_EQ(GEI_MakeCircleWire(Pt3D(1, 2, 3), Pt3D(0, 0, 0), 1.0, &wire), 0);
+    ASSERT_EQ(GEI_MakeCircleWire(Pt3D(1, 2, 3), Pt3D(0, 1, 1), 0.5, &wire), 1);
+    tvk::geom::ArcData arc;
+    ASSERT_TRUE(tvk::geom::arcData(*wire, 0, arc));
+    EXPECT_NEAR(arc.radius, 0.5, 1e-12);
+    EXPECT_NEAR(arc.centre.y, 2.0, 1e-12);
+    EXPECT_NEAR(std::abs(arc.normal.y * arc.normal.z) * 2, 1.0, 1e-9);
+    EXPECT_EQ(arc.sweep, 360.0);
+
+    std::vector<tvk::BodyPtr> out{nullptr};
+    EXPECT_EQ(GEI_HealBody({}, &out, GEI_HealOptions{}), 0);
+    EXPECT_EQ(out.size(), 1u);
+    const std::vector<tvk::Point3> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const std::vector<std::array<int32_t, 3>> tetra = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+    const std::vector<std::array<int32_t, 3>> open(tetra.begin(), tetra.end() - 1);
+    EXPECT_EQ(GEI_HealBody({tvk::sewTriangles(corners, open).body}, &out, GEI_HealOptions{}), 0);
+    EXPECT_EQ(out.size(), 2u);  // the result goes first even when it is open
+    EXPECT_EQ(GEI_HealBody({tvk::sewTriangles(corners, tetra).body}, &out, GEI_HealOptions{}), 1);
+    EXPECT_EQ(out.front()->kind(), tvk::BodyKind::solid);
+}
+
+}  // namespace
+}  // namespace torvex::test
