@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/kernel/body.h"
 
@@ -51,6 +52,9 @@ class AcisServices {
     // ASurfClass::SetState: sets a kernel surface's state code, keeping its locked
     // offset; nothing while the surface classes have not registered.
     virtual void ASurf_SetState(EntData* /*surface*/, int16_t /*state*/) {}
+    // The solid's list of attached entities (curves and the like drawn with it); empty
+    // while the solid classes have not registered.
+    virtual std::vector<EntData*> Solid_AttachedEntities(EntData* /*solid*/) { return {}; }
 };
 
 // The installed services (a default instance when none is installed). The caller
