@@ -12,6 +12,7 @@
 #include <Geom_TrimmedCurve.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -239,20 +240,23 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             toolShapes.Append(shapeOf(*tools[i]));
         }
 
-        std::unique_ptr<BRepAlgoAPI_BuilderAlgo> algo = makeAlgo(kind);
-        // The order of the result's faces must not depend on thread timing, and the
-        // inputs must stay as they are.
-        algo->SetRunParallel(Standard_False);
-        algo->SetNonDestructive(Standard_True);
-        algo->SetToFillHistory(Standard_True);
-        algo->SetArguments(args);
-        if (auto* b = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(algo.get()))
-            b->SetTools(toolShapes);
-        else if (auto* s = dynamic_cast<BRepAlgoAPI_Splitter*>(algo.get()))
-            s->SetTools(toolShapes);
-
-        Handle(HookProgress) progress = new HookProgress;
-        algo->Build(progress->Start());
+        auto build = [&]() {
+            std::unique_ptr<BRepAlgoAPI_BuilderAlgo> made = makeAlgo(kind);
+            // The order of the result's faces must not depend on thread timing, and the
+            // inputs must stay as they are.
+            made->SetRunParallel(Standard_False);
+            made->SetNonDestructive(Standard_True);
+            made->SetToFillHistory(Standard_True);
+            made->SetArguments(args);
+            if (auto* b = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(made.get()))
+                b->SetTools(toolShapes);
+            else if (auto* s = dynamic_cast<BRepAlgoAPI_Splitter*>(made.get()))
+                s->SetTools(toolShapes);
+            Handle(HookProgress) progress = new HookProgress;
+            made->Build(progress->Start());
+            return made;
+        };
+        std::unique_ptr<BRepAlgoAPI_BuilderAlgo> algo = build();
         if (interruptRequested())
             return failedOp(Code::interrupted, what + ": interrupted");
         if (algo->HasErrors() || !algo->IsDone()) {
@@ -264,8 +268,19 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             return failedOp(Code::failed,
                             what + ": the operation failed" + (detail.empty() ? "" : " (" + detail + ")"));
         }
-        if (options.mergeFaces && mayMergeSameDomain(algo->Shape()))
-            algo->SimplifyResult();
+        if (options.mergeFaces && mayMergeSameDomain(algo->Shape())) {
+            // The merge is a clean-up. When OpenCASCADE's unification throws (coaxial
+            // cylinders of opposite axes meeting face to face make it), it has already
+            // changed the result's shapes in place, so the Boolean is made again and left
+            // unmerged: valid, with more faces.
+            try {
+                algo->SimplifyResult();
+            } catch (const Standard_Failure&) {
+                algo = build();
+                if (algo->HasErrors() || !algo->IsDone())
+                    return failedOp(Code::failed, what + ": the operation failed");
+            }
+        }
 
         auto topology = makeTopology(algo->Shape());
         const Handle(BRepTools_History) hist = algo->History();

@@ -353,6 +353,22 @@ TEST(BooleanMerge, SkippedOnlyWhenNothingCouldMerge) {
     }
 }
 
+TEST(BooleanMerge, ResultStaysWhenTheMergeTrips) {
+    // Two coaxial cylinders of opposite axes meeting face to face: OpenCASCADE's face
+    // unification throws on their union; the union is kept unmerged.
+    const OpResult down = makeCylinderCone({0, 0, 1}, {0, 0, 0}, 0.5, 0.5, 0.5, {1, 0, 0});
+    const OpResult up = makeCylinderCone({0, 0, 1}, {0, 0, 5}, 0.5, 0.5, 0.5, {1, 0, 0});
+    const OpResult both = unite(*down.body, *up.body);
+    ASSERT_TRUE(both.ok()) << both.outcome.message;
+    EXPECT_TRUE(test::isValid(*both.body));
+    EXPECT_NEAR(test::volumeOf(*both.body), pi * 0.25 * 5, 1e-9);
+    // The unmerged union is sound to work on.
+    const OpResult block = makeBlock(Frame{}, 4, 4, 2);
+    const OpResult drilled = subtract(*block.body, *both.body);
+    ASSERT_TRUE(drilled.ok());
+    EXPECT_NEAR(test::volumeOf(*drilled.body), 32 - pi * 0.25, 1e-9);
+}
+
 TEST(Booleans, SameOperationSameOrder) {
     auto once = [] {
         auto tools = holeGrid(4, 2.5, 0.4);

@@ -77,6 +77,11 @@ TEST(SweepToBody, StopsWhereItMeetsTheBody) {
     const OpResult missed = sweepCircleToBody(*Circle({10, 0, 3}, 0.5), {0, 0, -30}, *block);
     ASSERT_TRUE(missed.ok());
     EXPECT_NEAR(test::volumeOf(*missed.body), kPi * 0.25 * 30, 1e-7);
+    // Starting on the body's face and leaving it: the whole cylinder.
+    const OpResult leaving = sweepCircleToBody(*Circle({0, 0, 1}, 0.5), {0, 0, 5}, *block);
+    ASSERT_TRUE(leaving.ok()) << leaving.outcome.message;
+    EXPECT_TRUE(test::isValid(*leaving.body));
+    EXPECT_NEAR(test::volumeOf(*leaving.body), kPi * 0.25 * 5, 1e-7);
     EXPECT_FALSE(sweepCircleToBody(*block, {0, 0, -30}, *block).ok());
 }
 
