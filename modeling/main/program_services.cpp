@@ -37,6 +37,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_doc.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
+#include "modeling/display/colortable/colortable.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_geometry.h"
@@ -256,6 +257,10 @@ class ProgramAppSettingsServices : public AppSettingsServices {
         PopUpClass* palette = nullptr;
         if (popup_FindById(paletteId, &palette))
             palette->Draw(2, -1, -1);
+    }
+    // The palettes show a colour by its entry of the named colour table.
+    int ColorTable_FindRGB(const Color8& color) const override {
+        return gColorTable != nullptr ? gColorTable->FindRGB(color, -1, 0) : -1;
     }
     std::string font_GetName(int16_t id) const override { return ::font_GetName(id); }
     int16_t font_Find(const std::string& name) const override { return ::font_Find(name.c_str()); }
@@ -810,6 +815,9 @@ class ProgramShellServices : public ShellServices {
     void DrawingTableClear() override { win_InitWindowTable(); }
     void DrawingTableFree() override { win_DeleteAllWindows(); }
     void RenderSettingsCreate() override { render_CreateOptions(); }
+    // The named colour table lives from start-up to exit.
+    void ColourTableCreate() override { colortable_Create(); }
+    void ColourTableDelete() override { colortable_Delete(); }
     void RenderSettingsDelete() override { render_DestroyOptions(); }
     void StatusBarCreateLower() override { win_CreateEditBarWindow(); }
     int16_t CreateDrawingWindow(int16_t mode) override { return win_CreateDrawingWindow(mode); }

@@ -1,0 +1,101 @@
+// The display tools' speed figures.
+//
+//   ColorFind*      ColorTable::Find with tolerance over a full table (512
+//                   entries in use): queries that miss (every entry compared),
+//                   queries that hit near the end, and a mix of random colours
+//                   and tolerances; against a plain entry-by-entry walk of the
+//                   same rule (PlainWalk). Target: 10 million lookups/s or more.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "modeling/display/colortable/colortable.h"
+
+namespace {
+
+struct Query {
+    Color8 color;
+    uint8_t tolerance;
+};
+
+// A full table of random colours; the string table and "RGB.txt" are absent,
+// so entries 0..255 start as the built-in colours over the grey ramp.
+ColorTable& FullTable() {
+    static ColorTable* table = [] {
+        auto* t = new ColorTable();
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 9; i < COLORTABLE_ENTRIES; ++i)
+            t->SetEntry(i, static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
+                        static_cast<uint8_t>(byte(random)), "c");
+        return t;
+    }();
+    return *table;
+}
+
+std::vector<Query> Queries(int kind) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<Query> out(4096);
+    Color8 last;
+    FullTable().GetRGB(&last, COLORTABLE_ENTRIES - 1, nullptr);
+    for (Query& q : out) {
+        switch (kind) {
+            case 0:  // misses: a colour far from every entry is asked with tolerance 0
+                q = {Color8(static_cast<uint8_t>(byte(random)), 3, 251), 0};
+                break;
+            case 1:  // hits on the last entry
+                q = {last, 1};
+                break;
+            default:
+                q = {Color8(static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
+                            static_cast<uint8_t>(byte(random))),
+                     static_cast<uint8_t>(byte(random) % 24)};
+                break;
+        }
+    }
+    return out;
+}
+
+void ColorFind(benchmark::State& state) {
+    ColorTable& table = FullTable();
+    const std::vector<Query> queries = Queries(static_cast<int>(state.range(0)));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const Query& q = queries[k++ & 4095];
+        benchmark::DoNotOptimize(table.FindRGB(q.color, -1, q.tolerance));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ColorFind)->Arg(0)->Arg(1)->Arg(2)->ArgName("miss0_last1_mixed2");
+
+// The same rule walked entry by entry through the table's accessors.
+void PlainWalk(benchmark::State& state) {
+    ColorTable& table = FullTable();
+    std::vector<Color8> colors(COLORTABLE_ENTRIES);
+    for (int i = 0; i < COLORTABLE_ENTRIES; ++i)
+        table.GetRGB(&colors[static_cast<std::size_t>(i)], i, nullptr);
+    const std::vector<Query> queries = Queries(static_cast<int>(state.range(0)));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const Query& q = queries[k++ & 4095];
+        int found = -1;
+        for (int i = 0; i < COLORTABLE_ENTRIES; ++i) {
+            const Color8& e = colors[static_cast<std::size_t>(i)];
+            if (std::abs(e.red - q.color.red) <= q.tolerance && std::abs(e.green - q.color.green) <= q.tolerance &&
+                std::abs(e.blue - q.color.blue) <= q.tolerance) {
+                found = i;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PlainWalk)->Arg(0)->Arg(1)->Arg(2)->ArgName("miss0_last1_mixed2");
+
+}  // namespace
+
+BENCHMARK_MAIN();
