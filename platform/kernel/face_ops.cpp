@@ -292,14 +292,21 @@ OpResult coverPlanarEdges(std::span<const BodyPtr> edges, const Point3& normal, 
             if (loops[i].depth % 2 != 0)
                 continue;
             Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(loops[i].face));
+            // A face builder loaded with a face is done only once a wire is added.
+            TopoDS_Face f = loops[i].face;
             BRepBuilderAPI_MakeFace made(loops[i].face);
+            bool holes = false;
             for (const Loop& hole : loops) {
-                if (hole.parent == static_cast<int>(i) && hole.depth % 2 != 0)
+                if (hole.parent == static_cast<int>(i) && hole.depth % 2 != 0) {
                     made.Add(plane.IsNull() ? hole.wire : asHoleWire(hole.wire, plane));
+                    holes = true;
+                }
             }
-            if (!made.IsDone())
-                return failedOp(Code::failed, "planar cover: the kernel could not make a face");
-            TopoDS_Face f = made.Face();
+            if (holes) {
+                if (!made.IsDone())
+                    return failedOp(Code::failed, "planar cover: the kernel could not make a face");
+                f = made.Face();
+            }
             gp_Pln pln;
             if (turn && facePlane(f, &pln)) {
                 gp_Dir dir = pln.Axis().Direction();
@@ -324,6 +331,8 @@ OpResult subtractInnerFaces(const Body& body, std::span<const Body* const> holes
         Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
         if (plane.IsNull())
             return failedOp(Code::invalidArgument, "holes: the face is not planar");
+        if (holes.empty())
+            return failedOp(Code::invalidArgument, "holes: there are no holes");
         BRepBuilderAPI_MakeFace made(face);
         for (const Body* hole : holes) {
             if (hole == nullptr || hole->topology().faces.empty())
