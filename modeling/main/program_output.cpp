@@ -2,11 +2,29 @@
 // program_output.h).
 #include "modeling/main/program_output.h"
 
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <memory>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/core/cp_planes.h"
+#include "modeling/crash/crash_report.h"
+#include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/help/help_menu.h"
 #include "modeling/printing/print_services.h"
+#include "modeling/shell/app_menu.h"
+#include "modeling/shell/shell_prompts.h"
+#include "modeling/shell/winmain.h"
 #include "modeling/ui/dialog/dialog.h"
+#include "modeling/winfiles/spacemouse.h"
 
 namespace {
 
@@ -14,6 +32,9 @@ namespace {
 // with the popup palettes while a window's picture is printed.
 constexpr int kTrackballSlot = 12;
 constexpr int kExplorerSlot = 16;
+// The outside programs' section of the preferences and the problem-report key.
+constexpr const char* kProgramsSection = "ExternalPrograms";
+constexpr const char* kProblemReportKey = "ProblemReportCommand";
 
 class ProgramPrintServices : public PrintServices {
   public:
@@ -29,12 +50,96 @@ class ProgramPrintServices : public PrintServices {
 
 ProgramPrintServices g_printServices;
 
+// The Help commands show their messages in the program's message box.
+class ProgramHelpServices : public HelpServices {
+  public:
+    int MessageBox(const std::string& text, const std::string& title, int buttons) override {
+        return app_MessageBox(buttons == 4 ? 2 : 1, text, title) ? 1 : 0;
+    }
+};
+
+ProgramHelpServices g_helpServices;
+
+// The 3D mouse's view changes reach the OpenGL frame, the work-plane menu and
+// the program's texts and message box.
+class ProgramSpaceMouseServices : public SpaceMouseServices {
+  public:
+    void FrameControl(int code) override { gl_Frame(static_cast<int16_t>(code), nullptr, 0); }
+    void AfterViewChange(bool full) override {
+        if (full)
+            cp_UpdateMenu(ActivePlane);
+    }
+    void Message(const std::string& text) override { app_MessageBox(1, text, ""); }
+    std::string Text(uint32_t id) override { return app_Text(id); }
+};
+
+ProgramSpaceMouseServices g_spaceMouseServices;
+std::unique_ptr<SpaceMouseManager> g_spaceMouse;
+
+bool CrashReportOfGuard(const char* what, const char* where) {
+    return crash_Report(what, where) != 0;
+}
+
+// The crash handler's settings: the temporary folder, this program, the
+// configured problem-report command line and the user's documents folder.
+CrashSettings CrashSettingsOfProgram() {
+    CrashSettings settings;
+    settings.reportFolder = FILE_GetTempFolder();
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0)
+        settings.programPath.assign(self, static_cast<std::size_t>(length));
+    IniFile preferences(app_Services().PreferencesPath(), false);
+    const std::string command = preferences.GetText(kProgramsSection, kProblemReportKey, "");
+    for (const QString& argument : QProcess::splitCommand(QString::fromLocal8Bit(command.c_str())))
+        settings.problemReport.push_back(argument.toLocal8Bit().toStdString());
+    std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    if (documents.empty())
+        documents = QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
+    settings.documentsFolder = documents;
+    return settings;
+}
+
+void RunHelpMenu(int16_t, int16_t item) {
+    help_RunMenuItem(item);
+}
+
+void RunTutorialMenu(int16_t menu, int16_t item) {
+    help_RunTutorialItem(menu, item);
+}
+
 }  // namespace
 
 void program_InstallOutput() {
     print_SetServices(&g_printServices);
+
+    help_SetServices(&g_helpServices);
+    app_SetMenuHandler(HELP_MENU, RunHelpMenu);
+    for (int16_t menu = HELP_FIRST_TUTORIAL_MENU; menu <= HELP_LAST_TUTORIAL_MENU; ++menu)
+        app_SetMenuHandler(menu, RunTutorialMenu);
+
+    crash_Install(CrashSettingsOfProgram());
+    app_SetCrashReportHandler(CrashReportOfGuard);
+
+    spacemouse_SetServices(&g_spaceMouseServices);
+    g_spaceMouse = std::make_unique<SpaceMouseManager>(mouse3d_NewSpnavClient());
+    IniFile preferences(app_Services().PreferencesPath(), false);
+    g_spaceMouse->LoadSettings(preferences);
+    spacemouse_SetManager(g_spaceMouse.get());
 }
 
 void program_RemoveOutput() {
+    spacemouse_SetManager(nullptr);
+    g_spaceMouse.reset();
+    spacemouse_SetServices(nullptr);
+
+    app_SetCrashReportHandler(nullptr);
+    crash_Remove();
+
+    for (int16_t menu = HELP_FIRST_TUTORIAL_MENU; menu <= HELP_LAST_TUTORIAL_MENU; ++menu)
+        app_SetMenuHandler(menu, nullptr);
+    app_SetMenuHandler(HELP_MENU, nullptr);
+    help_SetServices(nullptr);
+
     print_SetServices(nullptr);
 }

@@ -69,6 +69,8 @@
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_output.h"
 #include "modeling/printing/key_print.h"
+#include "modeling/help/help_menu.h"
+#include "modeling/winfiles/spacemouse.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
@@ -608,6 +610,22 @@ class ProgramWinServices : public WinServices {
     void LoadFonts() override { font_LoadFonts(); }
     // The default printer is read at start-up and forgotten at the end.
     void DefaultPrinter(bool on) override { print_InitDefaultPrinter(on); }
+    // The 3D mouse sees every message first and follows the drawing windows.
+    bool SpaceMouseHandleMessage(const MSG& msg) override {
+        return spacemouse_Manager() != nullptr && spacemouse_Manager()->HandleMessage(msg);
+    }
+    void SpaceMouseSetFocusWindow(HWND hwnd) override {
+        if (SpaceMouseManager* m = spacemouse_Manager())
+            m->NoteCursorWindow(hwnd);
+    }
+    void SpaceMouseFollowWindow(HWND hwnd) override {
+        if (SpaceMouseManager* m = spacemouse_Manager())
+            m->RebindIfNeeded(hwnd);
+    }
+    void SpaceMouseClose() override {
+        if (SpaceMouseManager* m = spacemouse_Manager())
+            m->Stop();
+    }
     void FreeLabels() override { win2d_FreeLabels(); }
 
     // The program's accelerator table, the dialog toolkit's keyboard filter and
@@ -811,6 +829,26 @@ class ProgramShellServices : public ShellServices {
     void KeyInit() override { KEY_Init(); }
     void KeyExit() override { KEY_Exit(); }
     void ShortcutManager() override { KEY_ShortcutManager(); }
+    // ---- the Help menu's entries and the 3D mouse ----
+    void HelpRunEntry(const std::string& section) override { help_RunEntry(section); }
+    bool SpaceMouseEnabled() override { return spacemouse_Manager() != nullptr && spacemouse_Manager()->IsEnabled(); }
+    bool SpaceMouseStart() override {
+        SpaceMouseManager* m = spacemouse_Manager();
+        if (m == nullptr)
+            return false;
+        m->Start();
+        return m->IsOpen();
+    }
+    SpaceMouseInfo SpaceMouseDevice() override {
+        SpaceMouseInfo info;
+        if (const SpaceMouseManager* m = spacemouse_Manager()) {
+            info.deviceType = m->DeviceType();
+            info.buttons = m->ButtonCount();
+            info.degrees = m->DegreesOfFreedom();
+            info.canBeep = m->CanBeep() ? 1 : 0;
+        }
+        return info;
+    }
     // ---- the drawing-window table and the render settings ----
     void DrawingTableClear() override { win_InitWindowTable(); }
     void DrawingTableFree() override { win_DeleteAllWindows(); }

@@ -110,6 +110,10 @@ void menu_FillTolPrecisionMenu(kelMenu* menu);
 // switch, as the Help menu numbers its rows; empty when there is none.
 std::string help_MenuEntry(int16_t item);
 
+// The title of a tutorial file without [Settings] "title": its file name
+// without the extension ("/data/Tutorials.v2/Intro.ini" gives "Intro").
+std::string menu_TutorialDefaultTitle(const std::string& path);
+
 // A Help row's text: the entry of "help.ini" when "UseThese" of "MenuText"
 // reads true and the entry is not empty, else the default; at most length - 1
 // characters, always terminated.

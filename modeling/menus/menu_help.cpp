@@ -64,6 +64,13 @@ std::list<std::string> MenuEntries(IniFile& ini) {
 
 }  // namespace
 
+std::string menu_TutorialDefaultTitle(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 std::string help_MenuEntry(int16_t item) {
     IniFile ini(FILE_GetFilePath(FOLDERID_HELP, kHelpIniFile), false);
     int16_t regular = 0;
@@ -114,7 +121,7 @@ kelMenu* menu_BuildTutorialsMenu() {
             continue;
         }
         IniFile ini(path, false);
-        const std::string defaultTitle = path.substr(0, path.find('.'));
+        const std::string defaultTitle = menu_TutorialDefaultTitle(path);
         char title[kTitleLength];
         ini.GetString("Settings", "title", defaultTitle.c_str(), title, sizeof title);
         const int16_t id = static_cast<int16_t>(MENUID_FIRST_TUTORIAL + i);

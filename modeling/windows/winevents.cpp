@@ -220,6 +220,10 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
             RecordEmpty();
             s.SpaceMouseHandleMessage(MSG{});
             return;
+        } else if (s.SpaceMouseHandleMessage(msg)) {
+            // Device events arrive as queued messages: the 3D mouse sees every
+            // message first, in either mode.
+            return;
         }
         // Timers run at once and are never reported.
         if (msg.message != WM_TIMER)

@@ -61,8 +61,8 @@ class WinServices {
     virtual bool DialogKeyFilter(MSG* /*msg*/) { return false; }
 
     // ---- 3D mouse (SpaceMouseManager) ----
-    // Offered every message taken in waiting mode, and an empty message on an
-    // idle call; true when the device took it.
+    // Offered every message taken, and an empty message on an idle call that
+    // finds none; true when the device took it.
     virtual bool SpaceMouseHandleMessage(const MSG& /*msg*/) { return false; }
     virtual void SpaceMouseSetFocusWindow(HWND /*hwnd*/) {}
     virtual void SpaceMouseFollowWindow(HWND /*hwnd*/) {}

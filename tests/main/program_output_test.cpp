@@ -1,70 +1,47 @@
-// The program's wiring of printing (Qt offscreen, the real frame): the window
-// layer's start reads the default printer, the File menu's print items print
-// the drawing window on a recording printer, and bitmaps drawn while printing
-// reach the page.
+// The program's wiring of printing, help, the crash handler and the 3D mouse
+// (Qt offscreen, the real frame): the window layer's start reads the default
+// printer, the File menu's print items print the drawing window on a
+// recording printer, bitmaps drawn while printing reach the page, the Help
+// menu's rows open their entries, a fault writes the crash report, and the
+// 3D mouse stands behind the window layer's device hook.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/crash/crash_report.h"
 #include "modeling/main/program_services.h"
+#include "modeling/win2d/win2d_system.h"
+#include "modeling/winfiles/spacemouse.h"
 #include "modeling/printing/print_job.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/windows/winservices.h"
-#include "tests/display/window_fixture.h"
+#include "tests/main/program_windows_fixture.h"
 #include "tests/printing/print_fakes.h"
 
 namespace torvex::test {
 namespace {
 
-class ProgramOutput : public ::testing::Test {
+class ProgramOutput : public ProgramWindowsFixture {
   protected:
     void SetUp() override {
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
-        WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
-        ASSERT_EQ(IString_Init(), 1);
-        ASSERT_TRUE(state_.Ok());
-        globals->Quiet = 1;
-        QtApp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
-        program_InstallServices();
+        ProgramWindowsFixture::SetUp();
         print_SetSystem(&printers_);
-        win_InitWindowTable();
-        render_CreateOptions();
-        DocServices doc = DOC_Services();
-        doc.askSaveChanges = [](const FileSpec&) { return DocSaveAnswer::No; };
-        DOC_SetServices(doc);
     }
     void TearDown() override {
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
         win_Services().DefaultPrinter(false);
         gPrinterKnown = false;
         print_SetSystem(nullptr);
-        program_RemoveServices();
-        DOC_SetServices(DocServices{});
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
-            win_SetTableWindow(i, nullptr);
-        gEditBarWindow = -1;
-        IString_Term();
+        ProgramWindowsFixture::TearDown();
     }
-
-    TempDir dir_;
-    FolderRoots roots_{dir_.path().string()};
-    AppSettingsScope state_;
-    HWND frame_ = nullptr;
     RecordingPrintSystem printers_;
 };
 
@@ -103,6 +80,62 @@ TEST_F(ProgramOutput, BitmapsDrawnWhilePrintingReachThePage) {
     ASSERT_EQ(printers_.log.pages.size(), 1u);
     EXPECT_EQ(printers_.log.pages[0].pixel(138, 118), 0xFF00FF00u);
     EXPECT_EQ(printers_.log.pages[0].pixel(141, 118), 0xFFFFFFFFu);
+}
+
+// Records what would be opened.
+class OpenSpy : public ShellLauncher {
+  public:
+    bool Open(const std::string& verb, const std::string& target) override {
+        opened.push_back(verb + " " + target);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(ProgramOutput, HelpRowsAndTheShellsEntryRunTheirEntries) {
+    std::filesystem::create_directories(dir_.file("share") + "/Help");
+    std::ofstream(dir_.file("share") + "/Help/help.ini")
+        << "[MenuText]\nSite=Web site\n[Site]\nType=www\nwww=https://example.org/torvex\n"
+           "[Updater]\nType=url\nurl=https://example.org/update/%CURRENT%\n";
+    OpenSpy spy;
+    win_SetLauncher(&spy);
+    app_DoMenuCommand(142, 1);
+    shell_Services().HelpRunEntry("Updater");
+    win_SetLauncher(nullptr);
+    EXPECT_EQ(spy.opened, (std::vector<std::string>{"open https://example.org/torvex",
+                                                    "open https://example.org/update/txv8_2_841"}));
+}
+
+TEST_F(ProgramOutput, AFaultWritesTheCrashReportIntoTheTemporaryFolder) {
+    EXPECT_TRUE(crash_Installed());
+    ASSERT_GE(shell_Services().CreateDrawingWindow(1), 0);
+    const std::string report = FILE_GetTempFolder() + CRASH_REPORT_NAME;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::raise(SIGSEGV);
+        ::_exit(99);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string text = ReadFileBytes(report);
+    EXPECT_NE(text.find(" caused an Access Violation (0xc0000005)"), std::string::npos) << text;
+    EXPECT_NE(text.find("===== [end of ERRORLOG.TXT] ====="), std::string::npos);
+}
+
+TEST_F(ProgramOutput, TheThreeDMouseStandsBehindTheDeviceHookAndIsOffByDefault) {
+    ASSERT_NE(spacemouse_Manager(), nullptr);
+    EXPECT_FALSE(shell_Services().SpaceMouseEnabled());
+    ASSERT_GE(shell_Services().CreateDrawingWindow(1), 0);
+    // Without a daemon: absent, silently.
+    EXPECT_FALSE(shell_Services().SpaceMouseStart());
+    MSG msg{};
+    msg.message = SPACEMOUSE_MSG;
+    EXPECT_FALSE(win_Services().SpaceMouseHandleMessage(msg));
+    program_RemoveServices();
+    EXPECT_EQ(spacemouse_Manager(), nullptr);
+    EXPECT_FALSE(crash_Installed());
+    program_InstallServices();
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(HelpMenuTest, TutorialRowsAreDisabledForMissingFilesOnly) {
     ASSERT_TRUE(menu);
     Lines rows;
     WalkMenu(menu.get(), &rows);
-    const std::string defaultTitle = dir_.path().string() + "/in";  // the path up to its first '.'
+    // The file's name without its extension, whatever dots its folders hold.
+    const std::string defaultTitle = "b";
     EXPECT_EQ(rows, (Lines{"209.1 >210 Alpha E-", "210.1 53760 S5809 E-", "210.2 53761 S5810 D-",
                            "210.3 53762 S5811 D-", "209.2 >211 " + defaultTitle + " E-",
                            "211.1 54016 S5809 D-", "211.2 54017 S5810 E-", "211.3 54018 S5811 E-"}));
