@@ -61,7 +61,7 @@ bool CheckClosed(const std::vector<EntData*>& entries, const ClosureReport& repo
     }
     // Every curve end of the set, hashed: item 2i is entry i's start, 2i + 1 its end.
     std::vector<CurveEnds> ends(entries.size());
-    EndGrid grid(CHAIN_END_TOLERANCE);
+    EndGrid grid(CHAIN_END_TOLERANCE, 2 * entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (CurveClass* c = curveutil_AsCurve(entries[i])) {
             ends[i] = curveutil_Ends(*c);
@@ -185,6 +185,9 @@ void chain_BuildLoops(kelList* curves, kelList* chains, int16_t* chainCount, boo
             chains->Add(new kelList());
         auto* chain = static_cast<kelList*>(chains->GetAt(*chainCount));
         kelList in, run;
+        curveutil_GrowByDoubling(&in);
+        curveutil_GrowByDoubling(&run);
+        curveutil_GrowByDoubling(chain);
         for (EntData* e : pending)
             in.Add(e);
         curve_SortChain(&in, &run, tolerance, 1);

@@ -19,7 +19,7 @@ struct ChainEnds {
     std::vector<CurveEnds> ends;
     EndGrid grid;
 
-    ChainEnds(const std::vector<CurveClass*>& curves, double cell) : grid(cell) {
+    ChainEnds(const std::vector<CurveClass*>& curves, double cell) : grid(cell, 2 * curves.size()) {
         ends.reserve(curves.size());
         for (size_t i = 0; i < curves.size(); ++i) {
             ends.push_back(curveutil_Ends(*curves[i]));
@@ -53,11 +53,10 @@ std::vector<CurveClass*> CurvesOf(const std::vector<EntData*>& entries) {
     return curves;
 }
 
-// The index of the chain start among curves (see curve_ChainStart); -1 when no
-// curve touches exactly one other.
-int32_t ChainStartIndex(const std::vector<CurveClass*>& curves) {
-    const ChainEnds hashed(curves, CURVE_CHAIN_TOLERANCE);
-    for (size_t i = 0; i < curves.size(); ++i) {
+// The index of the chain start among hashed curves (see curve_ChainStart); -1 when
+// no curve touches exactly one other. The hash must answer CURVE_CHAIN_TOLERANCE.
+int32_t ChainStartIndex(const ChainEnds& hashed) {
+    for (size_t i = 0; i < hashed.ends.size(); ++i) {
         int32_t first = -1;
         bool more = false;
         for (const Pt3D& p : {hashed.ends[i].start, hashed.ends[i].end}) {
@@ -78,6 +77,11 @@ int32_t ChainStartIndex(const std::vector<CurveClass*>& curves) {
 }
 
 }  // namespace
+
+void curveutil_GrowByDoubling(kelList* list) {
+    if (list != nullptr)
+        list->SetGrowStep(-1);
+}
 
 std::vector<EntData*> curveutil_Entries(const kelList* list) {
     std::vector<EntData*> out;
@@ -103,9 +107,11 @@ int16_t curve_SortChain(kelList* in, kelList* out, double tolerance, int16_t con
             out->Add(e);
         return 1;
     }
-    const ChainEnds hashed(curves, tolerance);
+    curveutil_GrowByDoubling(out);
+    // One hash answers both the chain start's tolerance and the sorting's.
+    const ChainEnds hashed(curves, std::max(tolerance, CURVE_CHAIN_TOLERANCE));
     std::vector<char> taken(curves.size(), 0);
-    int32_t last = std::max(ChainStartIndex(curves), 0);
+    int32_t last = std::max(ChainStartIndex(hashed), 0);
     taken[last] = 1;
     out->Add(entries[last]);
     for (;;) {
@@ -148,7 +154,7 @@ EntData* curve_ChainStart(kelList* list) {
     }
     if (curves.empty())
         return entries[0];
-    const int32_t start = ChainStartIndex(curves);
+    const int32_t start = ChainStartIndex(ChainEnds(curves, CURVE_CHAIN_TOLERANCE));
     return start < 0 ? entries[0] : curveEntries[start];
 }
 
@@ -196,7 +202,8 @@ int16_t curve_GrowChain(kelList* in, kelList* out, double tolerance) {
     // Non-curve and null entries take no part: they count as taken from the start.
     std::vector<CurveClass*> curves(entries.size(), nullptr);
     std::vector<char> taken(entries.size(), 1);
-    EndGrid grid(tolerance);
+    curveutil_GrowByDoubling(out);
+    EndGrid grid(tolerance, 2 * entries.size());
     std::vector<CurveEnds> ends(entries.size());
     for (size_t i = 1; i < entries.size(); ++i) {
         curves[i] = curveutil_AsCurve(entries[i]);

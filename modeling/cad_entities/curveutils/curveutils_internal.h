@@ -3,9 +3,9 @@
 // near a point instead of scanning every curve.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "modeling/cad_entities/core/entdata.h"
@@ -41,6 +41,8 @@ inline CurveEnds curveutil_Ends(CurveClass& curve) {
 
 // The entities of a list as a vector (order kept).
 std::vector<EntData*> curveutil_Entries(const kelList* list);
+// Lets a list grow by doubling, so that filling it with many entities stays linear.
+void curveutil_GrowByDoubling(kelList* list);
 
 // The mark word of an entity's flag record (the 16-bit visit mark after its id):
 // the closure test marks open curves with it, the loop builder chained ones.
@@ -49,29 +51,53 @@ inline int16_t& curveutil_Mark(EntData& entity) {
 }
 
 // Curve ends hashed into cubic cells of one size: a query finds every stored end
-// within the cell size of a point by looking at the 27 cells around it.
+// within the cell size of a point by looking only at the cells its box overlaps.
+// The table is one flat array of chained entries (no allocation per cell), so a
+// set of many thousands of ends is hashed and searched in linear time.
 class EndGrid {
   public:
-    explicit EndGrid(double cell) : cell_(cell > 0.0 ? cell : 1e-9) {}
+    // `within` is the largest distance queries will ask for; the cells are four times
+    // that, centred on whole multiples, so that a query's box usually lies in one
+    // cell (each further cell looked at is a likely cache miss in a large set).
+    explicit EndGrid(double within, size_t expected = 0) : within_(within), cell_(within > 0.0 ? 4 * within : 1e-9) {
+        Rehash(expected < 512 ? 1024 : 2 * expected);
+    }
 
     // Stores the end of item `item` (an index the caller chooses).
-    void Add(const Pt3D& p, int32_t item) { cells_[KeyOf(p)].push_back({p, item}); }
+    void Add(const Pt3D& p, int32_t item) {
+        if (entries_.size() >= heads_.size())
+            Rehash(4 * heads_.size());
+        const size_t b = Bucket(Coord(p.x), Coord(p.y), Coord(p.z));
+        entries_.push_back({p, item, heads_[b]});
+        heads_[b] = static_cast<int32_t>(entries_.size() - 1);
+    }
     // Calls visit(item, point) for every stored end strictly closer than `within`
-    // (at most the cell size) to p.
+    // (at most the distance the grid was made for) to p.
     template <class Visit>
     void Near(const Pt3D& p, double within, Visit visit) const {
-        const int64_t cx = Coord(p.x), cy = Coord(p.y), cz = Coord(p.z);
+        within = std::min(within, within_);
+        const int64_t x0 = Coord(p.x - within), x1 = Coord(p.x + within);
+        const int64_t y0 = Coord(p.y - within), y1 = Coord(p.y + within);
+        const int64_t z0 = Coord(p.z - within), z1 = Coord(p.z + within);
         const double within2 = within * within;
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells_.find(Key(cx + dx, cy + dy, cz + dz));
-                    if (it == cells_.end())
+        // Cells that share a bucket are visited once: a bucket seen before is skipped.
+        size_t seen[8];
+        int nSeen = 0;
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t z = z0; z <= z1; ++z) {
+                    const size_t b = Bucket(x, y, z);
+                    bool again = false;
+                    for (int k = 0; k < nSeen; ++k)
+                        again = again || seen[k] == b;
+                    if (again)
                         continue;
-                    for (const Entry& e : it->second) {
-                        const Pt3D d = e.point - p;
+                    if (nSeen < 8)
+                        seen[nSeen++] = b;
+                    for (int32_t i = heads_[b]; i >= 0; i = entries_[i].next) {
+                        const Pt3D d = entries_[i].point - p;
                         if (d * d < within2 && std::sqrt(d * d) < within)
-                            visit(e.item, e.point);
+                            visit(entries_[i].item, entries_[i].point);
                     }
                 }
     }
@@ -80,14 +106,35 @@ class EndGrid {
     struct Entry {
         Pt3D point;
         int32_t item;
+        int32_t next;
     };
-    int64_t Coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
-    static uint64_t Key(int64_t x, int64_t y, int64_t z) {
-        return (static_cast<uint64_t>(x) * 73856093u) ^ (static_cast<uint64_t>(y) * 19349663u) ^
-               (static_cast<uint64_t>(z) * 83492791u);
+    int64_t Coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_ + 0.5)); }
+    size_t Bucket(int64_t x, int64_t y, int64_t z) const {
+        // The cell's coordinates combined, then mixed so that every bit reaches the
+        // low bits the mask keeps (the finaliser of splitmix64).
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full +
+                     static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        return static_cast<size_t>(h) & (heads_.size() - 1);
     }
-    uint64_t KeyOf(const Pt3D& p) const { return Key(Coord(p.x), Coord(p.y), Coord(p.z)); }
+    // A power-of-two bucket count of at least n; every entry is chained again.
+    void Rehash(size_t n) {
+        size_t count = 1;
+        while (count < n)
+            count <<= 1;
+        heads_.assign(count, -1);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Pt3D& p = entries_[i].point;
+            const size_t b = Bucket(Coord(p.x), Coord(p.y), Coord(p.z));
+            entries_[i].next = heads_[b];
+            heads_[b] = static_cast<int32_t>(i);
+        }
+    }
 
+    double within_;
     double cell_;
-    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+    std::vector<int32_t> heads_;
+    std::vector<Entry> entries_;
 };
