@@ -562,7 +562,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
             if (name.compare(0, prefix.size(), prefix) != 0)
                 continue;
             const std::string digits = name.substr(prefix.size());
-            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
                 continue;
             const pid_t pid = static_cast<pid_t>(std::stol(digits));
             if (::kill(pid, 0) != 0 && errno == ESRCH)
@@ -716,6 +716,8 @@ bool crash_Install(const CrashSettings& settings) {
     s.reportTemp = s.reportFinal + "." + pid;
     s.dumpTemp = s.dumpFinal + "." + pid;
     s.logCopy = s.folder + CRASH_LOG_NAME;
+    std::error_code ec;
+    std::filesystem::create_directories(s.folder, ec);
     RemoveStaleTemporaries(s.folder);
     s.reportFd = OpenTemporary(s.reportTemp);
     s.dumpFd = OpenTemporary(s.dumpTemp);

@@ -189,7 +189,7 @@ TEST_F(SpaceMouseTest, FailuresAfterTheFirstStepAreShownWithTheirStep) {
     EXPECT_EQ(services_.messages, (std::vector<std::string>{"T5253.\nT5256 refused\nT5257 2"}));
 }
 
-TEST_F(SpaceMouseTest, PushAlongZZoomsByThePartsFactorWithoutTurning) {
+TEST_F(SpaceMouseTest, PushAlongZZoomsByTheSensitivityFactorWithoutTurning) {
     manager_->Start();
     ASSERT_TRUE(manager_->IsOpen());
     EXPECT_EQ(manager_->BoundWindow(), win_TableWindow(window_->Id()));
