@@ -59,7 +59,9 @@ class CurveUtilServices {
     virtual bool group_CollectSortedMembers(EntData* /*group*/, kelList* /*out*/) { return false; }
     // A polygon's (type 7) points, widened to doubles; false for other entities.
     virtual bool poly_GetPoints(const EntData* /*polygon*/, std::vector<Pt3D>* /*out*/) { return false; }
-    // A new surface entity for a region (not in any list), or null.
+    // A new surface entity for a region (made with new, in no list), or null. The
+    // region code deletes one it cannot cover and hands the others to the model
+    // list (as deleted entities, for undo).
     virtual ProfileSurface* NewSurface() { return nullptr; }
     // The surface interface of an entity; null for entities that are no surface.
     virtual ProfileSurface* AsProfileSurface(EntData* /*entity*/) { return nullptr; }
