@@ -1,0 +1,127 @@
+// The tab page manager in a real dialog: pages placed under the tabs,
+// selection by id and by title, a click on a tab whose title occurs twice,
+// emptying the strip, and the restore, save and revert walks.
+#include <QTabBar>
+#include <QtTest/QTest>
+
+#include "modeling/ui/controls/statics.h"
+#include "modeling/ui/tabs/tabs.h"
+#include "tests/ui/controls/controls_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+// A page with one label that logs what the strip asks of it.
+class LogPage : public kelCtlPage {
+  public:
+    LogPage(kelDialog* d, int32_t id, const char* title, std::vector<std::string>* log)
+        : kelCtlPage(d, id, title, 0), log_(log) {
+        label = new kelTextControl(d, 100 + id, 0, title, kelRect(0, 0, 60, 20));
+        AddControl(label, true);
+    }
+    void Restore() override { log_->push_back(std::string("restore ") + GetTitle()); }
+    void Save() override { log_->push_back(std::string("save ") + GetTitle()); }
+    void Revert() override { log_->push_back(std::string("revert ") + GetTitle()); }
+    void Notify(int32_t id, kelEvent*) override { log_->push_back("notify " + std::to_string(id)); }
+    kelTextControl* label;
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+class TabsTest : public ControlsFixture {
+  protected:
+    kelTabPgMgrControl* MakeStrip() {
+        return Add<kelTabPgMgrControl>(9, 0u, kelRect(10, 10, 310, 210));
+    }
+    LogPage* Page(kelTabPgMgrControl* strip, int32_t id, const char* title) {
+        auto* page = new LogPage(dialog_.get(), id, title, &log_);
+        EXPECT_TRUE(strip->AddPage(page));
+        return page;
+    }
+    std::string Current(kelTabPgMgrControl* strip) {
+        kelCtlPage* page = strip->GetPageMgr().GetCurrentPage();
+        return page ? std::to_string(page->GetPageId()) : "none";
+    }
+    std::vector<std::string> log_;
+};
+
+TEST_F(TabsTest, PagesSitUnderTheTabsAndAreChosenByIdOrTitle) {
+    kelTabPgMgrControl* strip = MakeStrip();
+    LogPage* general = Page(strip, 1, "General");
+    LogPage* view = Page(strip, 2, "View");
+    EXPECT_FALSE(strip->AddPage(nullptr));
+    EXPECT_EQ(strip->GetTabCount(), 2);
+    EXPECT_EQ(Current(strip), "none") << "nothing is active until chosen";
+    kelRect area;
+    ASSERT_TRUE(strip->GetDisplayRect(&area));
+    RECT r = ClientRectOf(view->label->GetHwnd());
+    EXPECT_EQ(r.left, area.left);
+    EXPECT_EQ(r.top, area.top) << "the pages' origin is the area under the tabs";
+
+    EXPECT_TRUE(strip->SelectPage(0)) << "0 is the first page added";
+    EXPECT_EQ(Current(strip), "1");
+    EXPECT_EQ(strip->GetCurSel(), 0);
+    EXPECT_TRUE(IsWindowVisible(general->label->GetHwnd()));
+    EXPECT_FALSE(IsWindowVisible(view->label->GetHwnd()));
+    EXPECT_TRUE(strip->SelectPageByTitle("View"));
+    EXPECT_EQ(strip->GetCurSel(), 1);
+    EXPECT_EQ(Current(strip), "2");
+    EXPECT_FALSE(strip->SelectPage(7));
+    EXPECT_FALSE(strip->SelectPageByTitle("view")) << "titles compare exactly";
+    EXPECT_EQ(Current(strip), "2") << "a miss keeps the current page";
+
+    strip->HandlePageEvent(55, nullptr);
+    EXPECT_EQ(log_, std::vector<std::string>{"notify 55"});
+}
+
+TEST_F(TabsTest, AClickOnATabWhoseTitleOccursTwiceChoosesTheLastPage) {
+    kelTabPgMgrControl* strip = MakeStrip();
+    Page(strip, 1, "Same");
+    Page(strip, 2, "Other");
+    Page(strip, 3, "Same");
+    Drain();
+    auto* bar = qobject_cast<QTabBar*>(qwin_Widget(strip->GetHwnd()));
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    Drain();
+    EXPECT_EQ(Current(strip), "2");
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    Drain();
+    EXPECT_EQ(Current(strip), "3") << "the page added last with that title";
+    EXPECT_EQ(strip->GetCurSel(), 0);
+}
+
+TEST_F(TabsTest, EmptiedStripsAndPageWalks) {
+    kelTabPgMgrControl* strip = MakeStrip();
+    strip->RevertPages(false);
+    EXPECT_TRUE(log_.empty()) << "no current page, nothing to revert";
+    LogPage* one = Page(strip, 1, "One");
+    Page(strip, 2, "Two");
+    EXPECT_EQ(strip->RestorePages(), 1);
+    EXPECT_EQ(strip->SavePages(), 1);
+    EXPECT_EQ(strip->RevertPages(true), 1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"restore One", "restore Two", "save One", "save Two", "revert One",
+                                              "revert Two"}));
+    log_.clear();
+    strip->SelectPage(2);
+    strip->RevertPages(false);
+    EXPECT_EQ(log_, std::vector<std::string>{"revert Two"});
+
+    kelCtlPageMgr& pages = strip->GetPageMgr();
+    std::vector<kelCtlPage*> owned{pages.PageAt(0), pages.PageAt(1)};
+    strip->RemoveAllPages();
+    EXPECT_EQ(strip->GetTabCount(), 0);
+    EXPECT_EQ(pages.GetPageCount(), 0);
+    EXPECT_EQ(Current(strip), "none");
+    for (int32_t id : {0, 1, 2})
+        EXPECT_FALSE(strip->SelectPage(id));
+    RECT r = ClientRectOf(one->label->GetHwnd());
+    EXPECT_EQ(r.left, 0) << "moved back to the origin";
+    EXPECT_FALSE(IsWindowVisible(one->label->GetHwnd()));
+    for (kelCtlPage* page : owned)
+        delete page;  // handed back to their owner
+}
+
+}  // namespace
+}  // namespace torvex::test
