@@ -40,12 +40,14 @@
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gesture/gesture.h"
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/redraw/shaded.h"
+#include "modeling/display/trackball/trackball.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_section.h"
 #include "modeling/display/view/view_services.h"
@@ -913,6 +915,11 @@ class ProgramShellServices : public ShellServices {
         popup_ManageWindows(paletteId, -1, -1, show ? POPUP_OP_SHOW_WINDOW : POPUP_OP_HIDE_WINDOW);
     }
     void PopupsHideAll() override { popup_ManageWindows(-1, -1, -1, POPUP_OP_TEMP_HIDE); }
+    // ---- the trackball panel: made after the palettes, gone at exit; the
+    // View menu's four rotations ----
+    void TreeCreate() override { TBALL_Create(); }
+    void TreeDelete() override { TBALL_Destroy(); }
+    void TreeCommand(int16_t mode) override { TBALL_RotateCommand(mode); }
     // ---- the Movie menu's journal commands ----
     void JournalCommand(int16_t item) override {
         switch (item) {
@@ -1020,6 +1027,7 @@ class ProgramViewHost : public ViewHost {
         input_SetCursorMode(INPUT_CURSOR_APPLY, mode, globals != nullptr ? globals->CurDrawWindow : -1);
         return previous;
     }
+    void RepaintTrackball() override { TBALL_Draw(true); }
 };
 
 ProgramViewHost g_viewHost;
@@ -1038,6 +1046,15 @@ class ProgramInputServices : public InputServices {
         return popup_HandleClickInWindow(window, h, v) != 0;
     }
     void ShowCurrentFlyout() override { popup_ShowCurrentFlyout(); }
+    // A press in the trackball panel's window is the panel's.
+    bool HandleWindowClick(int16_t window, int16_t h, int16_t v) override {
+        if (gTrackball == nullptr || window != gTrackball->window)
+            return false;
+        TBALL_OnMouseDown(h, v);
+        return true;
+    }
+    // The Control+Shift stroke is a mouse gesture.
+    bool RecordStroke() override { return GESTURE_RecordAndExecute(); }
 };
 
 ProgramInputServices g_inputServices;

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/trackball/trackball.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_list.h"
@@ -79,6 +80,12 @@ class ProgramWindowServices : public WindowServices {
         popup_ManageWindows(-1, -1, -1, static_cast<int16_t>(operation));
     }
     void HideToolTip() override { tip_Hide(1); }
+    // The trackball panel: drawn (or only invalidated), its double clicks and
+    // its window command (the face toggle).
+    bool TrackballExists() const override { return gTrackball != nullptr; }
+    void TrackballDraw(int mode) override { TBALL_Draw(mode != 0); }
+    void TrackballClick(int16_t x, int16_t y) override { TBALL_OnDoubleClick(x, y); }
+    void TrackballCommand() override { TBALL_ToggleFace(); }
 };
 
 ProgramWindowServices g_windowServices;
