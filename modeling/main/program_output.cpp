@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/crash/crash_report.h"
 #include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/trackball/trackball.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/help/help_menu.h"
@@ -65,9 +66,13 @@ ProgramHelpServices g_helpServices;
 class ProgramSpaceMouseServices : public SpaceMouseServices {
   public:
     void FrameControl(int code) override { gl_Frame(static_cast<int16_t>(code), nullptr, 0); }
+    // The trackball panel's fixed centre is the pivot when the panel uses it.
+    bool TrackballOrigin(Pt3D* origin) override { return TBALL_GetModelOrigin(origin); }
     void AfterViewChange(bool full) override {
-        if (full)
+        if (full) {
             cp_UpdateMenu(ActivePlane);
+            TBALL_Draw(true);
+        }
     }
     void Message(const std::string& text) override { app_MessageBox(1, text, ""); }
     std::string Text(uint32_t id) override { return app_Text(id); }

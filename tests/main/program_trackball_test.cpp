@@ -3,7 +3,7 @@
 // panel, the window table draws it and passes its double clicks and window
 // command, the input layer hands it the presses in its window, and the
 // shell's Control+Shift hook takes a stroke in the drawing window as a
-// gesture.
+// gesture; the 3D mouse asks the panel for its centre.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -18,6 +18,7 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/winfiles/spacemouse.h"
 #include "modeling/windows/wintablewin.h"
 #include "platform/win/winpaint.h"
 #include "tests/display/window_fixture.h"
@@ -98,6 +99,14 @@ TEST_F(ProgramTrackball, TheShellMakesAndTurnsThePanelAndTheWindowTableServesIt)
     ASSERT_TRUE(win_FindWindow(gTrackball->window, &panel));
     EXPECT_EQ(panel->kind, WIN_KIND_TRACKBALL);
     EXPECT_FALSE(globals->IsPaletteShown(TBALL_PALETTE_SLOT)) << "the panel starts hidden";
+
+    // The 3D mouse turns about the panel's fixed centre when the panel uses one.
+    Pt3D origin;
+    EXPECT_FALSE(spacemouse_Services().TrackballOrigin(&origin));
+    gTrackball->centreMode = TBALL_CENTRE_FIXED;
+    gTrackball->centre = Pt3D(1, 2, 3);
+    ASSERT_TRUE(spacemouse_Services().TrackballOrigin(&origin));
+    EXPECT_EQ(origin.z, 3.0);
 
     // The View menu's rotation: about the screen's Y axis on the user view.
     const Pt3D eye = gCurView->Data().eye;
