@@ -1,0 +1,420 @@
+// Pictures of the redraw pipeline under xvfb-run with Mesa: a faceted box and
+// a faceted sphere (face lists built here) drawn through view_Redraw in
+// wireframe, Gouraud, Gouraud with edges, hidden (lines from a fake kernel)
+// and analysis modes, read back from the frame. The shaded pictures are
+// compared with a reference that the test draws of the same geometry through
+// bare OpenGL arrays in the same context, and probed: background, lit faces,
+// the selected colour, a transparent sweep's blend, a clip plane removing half
+// the box, edges in front of faces, the corner triad and a 2D overlay entity
+// at its pixel place.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/gl/gl_surface.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/redraw/shaded.h"
+#include "modeling/display/redraw/view_drawview.h"
+#include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_shapes.h"
+#include "tests/display/gl_fixture.h"
+#include "tests/display/redraw/redraw_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+const Color8 kBackground(60, 60, 60);
+const Color8 kBoxColor(200, 0, 0);
+const Color8 kSphereColor(0, 160, 0);
+const Color8 kEdgeColor(255, 255, 0);
+const Pt3D kBoxCentre(-1.5, 0, 0);
+const Pt3D kSphereCentre(1.8, 0, 0);
+constexpr double kSphereRadius = 1.2;
+constexpr int kSphereU = 24, kSphereV = 12;
+
+// ---- geometry, as triangles and as face lists ----
+
+struct Quad {
+    Pt3D corner[4];
+    Pt3D normal[4];
+};
+
+std::vector<Quad> BoxQuads() {
+    const Pt3D c = kBoxCentre;
+    auto p = [&](double x, double y, double z) { return Pt3D(c.x + x, c.y + y, c.z + z); };
+    struct Side {
+        Pt3D n;
+        Pt3D a, b, cc, d;
+    } sides[6] = {
+        {{0, 0, 1}, p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1)},
+        {{0, 0, -1}, p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1)},
+        {{1, 0, 0}, p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1)},
+        {{-1, 0, 0}, p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1)},
+        {{0, 1, 0}, p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1)},
+        {{0, -1, 0}, p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1)},
+    };
+    std::vector<Quad> quads;
+    for (const Side& s : sides)
+        quads.push_back({{s.a, s.b, s.cc, s.d}, {s.n, s.n, s.n, s.n}});
+    return quads;
+}
+
+Pt3D SpherePoint(int i, int j, Pt3D* normal) {
+    const double th = M_PI * i / kSphereV, ph = 2 * M_PI * j / kSphereU;
+    *normal = Pt3D(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
+    return kSphereCentre + *normal * kSphereRadius;
+}
+
+std::vector<Quad> SphereQuads() {
+    std::vector<Quad> quads;
+    for (int i = 0; i < kSphereV; ++i)
+        for (int j = 0; j < kSphereU; ++j) {
+            Quad q;
+            const int ij[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+            for (int k = 0; k < 4; ++k)
+                q.corner[k] = SpherePoint(ij[k][0], ij[k][1], &q.normal[k]);
+            quads.push_back(q);
+        }
+    return quads;
+}
+
+DPt3D F(const Pt3D& p) {
+    return DPt3D(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+// The box: one face per side; the sphere: one face of shared grid vertices.
+void FillBoxFaces(FaceListClass* list) {
+    int32_t id = 1;
+    for (const Quad& q : BoxQuads()) {
+        list->AddFace(id, 4, 4, 1);
+        for (int k = 0; k < 4; ++k) {
+            const DPt3D v = F(q.corner[k]), n = F(q.normal[k]);
+            list->AddVertex(id, &v);
+            list->AddNormal(id, &n);
+        }
+        list->AddFacet(id, 0, 1, 2, 3, 0, 1, 2, 3);
+        ++id;
+    }
+}
+
+void FillSphereFace(FaceListClass* list) {
+    list->AddFace(1, 0, 0, 0);
+    for (int i = 0; i <= kSphereV; ++i)
+        for (int j = 0; j <= kSphereU; ++j) {
+            Pt3D n;
+            const DPt3D v = F(SpherePoint(i, j, &n)), fn = F(n);
+            list->AddVertex(1, &v);
+            list->AddNormal(1, &fn);
+        }
+    auto at = [](int i, int j) { return i * (kSphereU + 1) + j; };
+    for (int i = 0; i < kSphereV; ++i)
+        for (int j = 0; j < kSphereU; ++j) {
+            const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            list->AddFacet(1, a, b, c, d, a, b, c, d);
+        }
+}
+
+// The reference: the quads as triangle arrays drawn bare, lit, in one colour.
+void DrawBare(const std::vector<Quad>& quads, const Color8& color) {
+    std::vector<float> v, n;
+    for (const Quad& q : quads)
+        for (int k : {0, 1, 2, 2, 3, 0}) {
+            v.insert(v.end(), {float(q.corner[k].x), float(q.corner[k].y), float(q.corner[k].z)});
+            n.insert(n.end(), {float(q.normal[k].x), float(q.normal[k].y), float(q.normal[k].z)});
+        }
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor4ub(color.red, color.green, color.blue, 255);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v.data());
+    glNormalPointer(GL_FLOAT, 0, n.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(v.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+// A solid's drawing: shaded faces, then, in the modes with edges and in
+// wireframe, its twelve edges moved towards the eye.
+void DrawLikeASolid(TestEntity& e, int) {
+    const int16_t mode = render_DrawnMode(gRenderOptions->passMode);
+    render_DrawShadedEntity(&e, mode);
+    if (mode == RENDER_GOURAUD || mode == RENDER_HIDDEN || mode == RENDER_HIDDEN_DIMMED ||
+        e.Type() != ENT_SOLID)
+        return;
+    gl_EdgeOffset(0, mode);
+    win2d_SetColor(kEdgeColor);
+    for (const Quad& q : BoxQuads()) {
+        const Pt3D loop[5] = {q.corner[0], q.corner[1], q.corner[2], q.corner[3], q.corner[0]};
+        draw_PolyLine3D(5, loop, nullptr, 2);
+    }
+    gl_EdgeOffset(1, mode);
+}
+
+class Presenter : public GLPresenter {
+  public:
+    explicit Presenter(QImage* image) : image_(image) {}
+    QImage* Target() override { return image_; }
+    void Changed(const QRect&) override {}
+
+  private:
+    QImage* image_;
+};
+
+class HiddenLinesAcrossTheBox : public HiddenLineSource {
+  public:
+    int calls = 0;
+    void DrawHiddenLines(ViewClass&, int16_t, double, bool) override {
+        ++calls;
+        win2d_SetColor(Color8(0, 255, 0));
+        const Pt3D line[2] = {kBoxCentre + Pt3D(-1, 0, 1), kBoxCentre + Pt3D(1, 0, 1)};
+        draw_PolyLine3D(2, line, nullptr, 2);
+    }
+};
+
+// As the program wires it: the 2D layer's colours go to OpenGL inside a frame.
+class ColorsToOpenGL : public Win2dGLServices {
+  public:
+    bool Drawing() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
+    void gl_SetColor(const Color8& color) override { ::gl_SetColor(color); }
+};
+
+class RedrawPictureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureApplication();
+        glServices_.prefs.background = kBackground;
+        window_ = std::make_unique<QWidget>();
+        window_->resize(kWidth, kHeight);
+        gl_Startup();
+        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<Presenter>(&image_)))
+            << "no OpenGL context: run under xvfb-run";
+        model_ = std::make_unique<RedrawModel>();
+        model_->services.background = kBackground;
+        model_->view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
+        model_->view.SetViewWindow(-4, -3, -100, 4, 3, 100);
+        box_ = model_->Add("box", ENT_SOLID);
+        box_->Pen().SetColor(kBoxColor);
+        FillBoxFaces(box_->FacetList(true));
+        box_->draw = DrawLikeASolid;
+        sphere_ = model_->Add("sphere", ENT_ASURF);
+        sphere_->Pen().SetColor(kSphereColor);
+        FillSphereFace(sphere_->FacetList(true));
+        sphere_->draw = DrawLikeASolid;
+        model_->options.flipNormals = false;
+        model_->options.depthBufferedCurves = true;
+        redraw_SetHiddenLines(&hidden_);
+        draw_SetViewSource(redraw_CurrentDrawView);
+        win2d_SetGLServices(&colors_);
+    }
+    void TearDown() override {
+        win2d_SetGLServices(nullptr);
+        draw_SetViewSource(nullptr);
+        redraw_SetHiddenLines(nullptr);
+        const double off[4] = {0, 0, 0, 0};
+        gl_SetClipPlane(0, off, false);
+        model_.reset();
+        gl_DeleteContext(window_.get());
+        window_.reset();
+    }
+
+    QImage Redraw(int16_t mode) {
+        image_.fill(Qt::black);
+        view_Redraw(&model_->view, mode, 0, 1, nullptr);
+        return image_.copy();
+    }
+    QImage Reference(int16_t mode, const std::function<void()>& draw) {
+        image_.fill(Qt::black);
+        ViewDrawView view(&model_->view);
+        EXPECT_NE(gl_Frame(1, &view, mode), 0);
+        globals->InGLFrame = 1;
+        draw();
+        globals->InGLFrame = 0;
+        gl_Frame(2, &view, mode);
+        return image_.copy();
+    }
+    QPoint Pixel(const Pt3D& world) const {
+        int16_t x = 0, y = 0;
+        model_->view.PointToScreen(world, &x, &y);
+        return QPoint(x, y);
+    }
+    static Color8 At(const QImage& image, QPoint p) {
+        const QRgb c = image.pixel(p);
+        return Color8(qRed(c), qGreen(c), qBlue(c));
+    }
+    static bool Near(const Color8& a, const Color8& b, int tolerance) {
+        return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+               std::abs(a.blue - b.blue) <= tolerance;
+    }
+    // Pixels that differ by more than two levels in a channel.
+    static int Differing(const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += Near(At(a, {x, y}), At(b, {x, y}), 2) ? 0 : 1;
+        return n;
+    }
+
+    FakeGLServices glServices_;
+    GLServicesScope glScope_{&glServices_};
+    AppSettingsScope state_;
+    std::unique_ptr<QWidget> window_;
+    QImage image_{kWidth, kHeight, QImage::Format_RGB32};
+    Win2dDC dc_{&image_};
+    win2d_PortGuard port_{&dc_};
+    std::unique_ptr<RedrawModel> model_;
+    TestEntity* box_ = nullptr;
+    TestEntity* sphere_ = nullptr;
+    HiddenLinesAcrossTheBox hidden_;
+    ColorsToOpenGL colors_;
+};
+
+TEST_F(RedrawPictureTest, GouraudEqualsBareArraysOfTheSameGeometry) {
+    const QImage shaded = Redraw(RENDER_GOURAUD);
+    const QImage reference = Reference(RENDER_GOURAUD, [] {
+        DrawBare(BoxQuads(), kBoxColor);
+        DrawBare(SphereQuads(), kSphereColor);
+    });
+    EXPECT_LE(Differing(shaded, reference), kWidth * kHeight / 500);
+    EXPECT_EQ(At(shaded, {3, 3}), kBackground);
+    // The top face and the sphere's pole face the light along the view.
+    const Color8 top = At(shaded, Pixel(kBoxCentre + Pt3D(0.3, 0.3, 1)));
+    EXPECT_GT(top.red, 150);
+    EXPECT_EQ(top.green, 0);
+    EXPECT_TRUE(Near(top, At(reference, Pixel(kBoxCentre + Pt3D(0.3, 0.3, 1))), 2));
+    EXPECT_GT(At(shaded, Pixel(kSphereCentre)).green, 120);
+    // Drawing again from the kept arrays gives the same picture.
+    EXPECT_EQ(Differing(Redraw(RENDER_GOURAUD), shaded), 0);
+}
+
+TEST_F(RedrawPictureTest, SelectedSolidDrawsInHalfItsColour) {
+    box_->Flags().selected = 1;
+    const QImage shaded = Redraw(RENDER_GOURAUD);
+    const QImage reference = Reference(RENDER_GOURAUD, [] { DrawBare(BoxQuads(), Color8(100, 0, 0)); });
+    const QPoint p = Pixel(kBoxCentre + Pt3D(0.3, -0.4, 1));
+    EXPECT_TRUE(Near(At(shaded, p), At(reference, p), 2));
+    EXPECT_LT(At(shaded, p).red, 110);
+}
+
+TEST_F(RedrawPictureTest, TransparentSweepBlendsOverTheBackground) {
+    const QPoint p = Pixel(kBoxCentre + Pt3D(0.2, 0.1, 1));
+    const Color8 opaque = At(Redraw(RENDER_GOURAUD), p);
+    // Culling leaves the top face alone over the background.
+    globals->BackFaceCulling = 1;
+    const Color8 opaqueCulled = At(Redraw(RENDER_GOURAUD), p);
+    EXPECT_EQ(opaqueCulled, opaque);
+    model_->options.useTransparency = true;
+    gl_SetTransparencyPercent(50);
+    box_->SetTransparent(1);
+    const Color8 blended = At(Redraw(RENDER_GOURAUD), p);
+    const double a = gl_AlphaFromPercent(50) / 255.0;
+    auto mix = [&](int over, int under) { return static_cast<int>(std::lround(a * over + (1 - a) * under)); };
+    EXPECT_NEAR(blended.red, mix(opaque.red, kBackground.red), 3);
+    EXPECT_NEAR(blended.green, mix(opaque.green, kBackground.green), 3);
+    EXPECT_NEAR(blended.blue, mix(opaque.blue, kBackground.blue), 3);
+}
+
+TEST_F(RedrawPictureTest, ClipPlaneSurfaceRemovesHalfTheBox) {
+    TestEntity* plane = model_->Add("clip plane", ENT_SURF, 10);
+    plane->clipSwitch = true;
+    plane->clipPoint = kBoxCentre;
+    plane->clipDirection = Pt3D(1, 0, 0);
+    model_->options.useClipPlanes = true;
+    glServices_.hasOptions = true;
+    glServices_.options.useClipPlanes = true;
+    const QImage clipped = Redraw(RENDER_GOURAUD);
+    EXPECT_EQ(plane->clipIndex, 0);
+    EXPECT_GT(At(clipped, Pixel(kBoxCentre + Pt3D(-0.5, 0, 1))).red, 150);
+    EXPECT_EQ(At(clipped, Pixel(kBoxCentre + Pt3D(0.5, 0, 1))), kBackground);
+    // The sphere lies wholly on the removed side.
+    EXPECT_EQ(At(clipped, Pixel(kSphereCentre)), kBackground);
+}
+
+TEST_F(RedrawPictureTest, EdgesDrawInFrontOfTheFacesAlongAKnownEdge) {
+    const QImage edged = Redraw(RENDER_GOURAUD_EDGES);
+    // The top face's edge at y = -1 (box coordinates) from x = -0.8 to 0.8: in
+    // every column the edge's row shows the edge colour, not the face.
+    const QPoint left = Pixel(kBoxCentre + Pt3D(-0.8, -1, 1));
+    const QPoint right = Pixel(kBoxCentre + Pt3D(0.8, -1, 1));
+    int shown = 0;
+    for (int x = left.x(); x <= right.x(); ++x) {
+        bool edge = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            edge = edge || At(edged, {x, left.y() + dy}) == kEdgeColor;
+        shown += edge ? 1 : 0;
+    }
+    EXPECT_EQ(shown, right.x() - left.x() + 1);
+    // The face inside stays shaded.
+    EXPECT_GT(At(edged, Pixel(kBoxCentre + Pt3D(0, 0, 1))).red, 150);
+}
+
+TEST_F(RedrawPictureTest, WireframeHiddenAndAnalysisModes) {
+    const QPoint inside = Pixel(kBoxCentre + Pt3D(0.3, 0.4, 1));
+    // Wireframe (the variant): the edges without faces.
+    const QImage wire = Redraw(RENDER_WIREFRAME);
+    EXPECT_EQ(At(wire, inside), kBackground);
+    EXPECT_EQ(At(wire, Pixel(kBoxCentre + Pt3D(0, -1, 1))), kEdgeColor);
+    // Hidden: no shaded faces, the kernel's lines over the frame.
+    const QImage hiddenPicture = Redraw(RENDER_HIDDEN);
+    EXPECT_EQ(hidden_.calls, 1);
+    EXPECT_EQ(At(hiddenPicture, inside), kBackground);
+    EXPECT_EQ(At(hiddenPicture, Pixel(kBoxCentre + Pt3D(0, 0, 1))), Color8(0, 255, 0));
+    // Analysis: the curvature colours computed for the box, opaque at 100 %.
+    box_->facetDisplay.analysis.showCurvature = true;
+    model_->services.computeColors = [](EntData& e, AnalysisKind kind) {
+        FacetAnalysis& a = static_cast<TestEntity&>(e).facetDisplay.analysis;
+        if (kind == AnalysisKind::curvature)
+            a.curvatureColors.assign(static_cast<size_t>(a.vertexCount) * 3, 0);
+        for (size_t i = 2; i < a.curvatureColors.size(); i += 3)
+            a.curvatureColors[i] = 255;
+    };
+    const QImage analysed = Redraw(RENDER_ANALYSIS_COLORS);
+    EXPECT_TRUE(Near(At(analysed, inside), Color8(0, 0, 255), 2));
+    EXPECT_EQ(At(analysed, Pixel(kSphereCentre)), kBackground);
+    EXPECT_EQ(box_->facetDisplay.analysis.vertexCount, 24);
+}
+
+TEST_F(RedrawPictureTest, TriadAtItsCornerAndOverlayEntityAtItsPixel) {
+    model_->services.triad = true;
+    box_->Flags().shown = 0;
+    sphere_->Flags().shown = 0;
+    TestEntity* text = model_->Add("text", ENT_TEXT);
+    text->fontId = 3;
+    const Pt3D at(3, -2.5, 0);
+    text->draw = [at](TestEntity&, int) {
+        int16_t x = 0, y = 0;
+        gCurView->PointToScreen(at, &x, &y);
+        win2d_SetColor(Color8(255, 255, 255));
+        win2d_FillRect(2, static_cast<int16_t>(x - 2), static_cast<int16_t>(y - 2), static_cast<int16_t>(x + 2),
+                       static_cast<int16_t>(y + 2), 0);
+    };
+    const QImage picture = Redraw(RENDER_GOURAUD);
+    // The text is drawn after the frame, over it, where the view puts its point.
+    EXPECT_EQ(At(picture, Pixel(at)), Color8(255, 255, 255));
+    EXPECT_EQ(model_->sink.draws.back().name, "text");
+    EXPECT_FALSE(model_->sink.draws.back().inFrame);
+    // The triad's X arm runs 40 pixels right of (45, 70), its Y arm up.
+    auto inked = [&](int x, int y) {
+        for (int d = -1; d <= 1; ++d)
+            if (At(picture, {x, y + d}) != kBackground || At(picture, {x + d, y}) != kBackground)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(65, 70));
+    EXPECT_TRUE(inked(45, 50));
+    EXPECT_FALSE(inked(65, 50));
+}
+
+}  // namespace
+}  // namespace torvex::test
