@@ -8,6 +8,7 @@
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
@@ -83,9 +84,12 @@ void program_InstallRedraw() {
     redraw_SetHiddenLines(&g_hiddenLines);
     gl_SetServices(&g_glServices);
     entlist_SetDrawSink(&g_drawSink);
+    // The view palette's tool and menu.
+    viewtool_Register();
 }
 
 void program_RemoveRedraw() {
+    viewtool_Unregister();
     entlist_SetDrawSink(nullptr);
     gl_SetServices(nullptr);
     redraw_SetHiddenLines(nullptr);

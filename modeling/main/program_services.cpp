@@ -48,6 +48,7 @@
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/display/trackball/trackball.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_section.h"
 #include "modeling/display/view/view_services.h"
@@ -973,6 +974,17 @@ class ProgramViewHost : public ViewHost {
   public:
     // Every redraw goes through the redraw dispatcher.
     void Redraw(ViewClass& view, int mode) override { view_Redraw(&view, static_cast<int16_t>(mode), 1, 1, nullptr); }
+    // View commands 51 to 54 are the view tools.
+    void RunViewTool(int16_t command) override {
+        switch (command) {
+            case VIEW_CMD_DYN_PAN: viewtool_DynPan(VIEWTOOL_FROM_COMMAND, 0, 0, -1, WIN_KEY_NONE); break;
+            case VIEW_CMD_DYN_ZOOM: viewtool_DynZoom(VIEWTOOL_FROM_COMMAND); break;
+            case VIEW_CMD_ZOOM_UP_IN: viewtool_ZoomUp(1); break;
+            case VIEW_CMD_ZOOM_UP_OUT: viewtool_ZoomUp(2); break;
+            default: break;
+        }
+    }
+    void RefreshViewPalette() override { viewtool_RefreshPalette(); }
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     bool LeaveCurrentTool() const override { return gLeaveTool != 0; }
     int MessageBox(int kind, const char* text, const char* title) override {

@@ -11,8 +11,10 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/trackball/trackball.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_list.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_records.h"
 #include "modeling/display/window/window_services.h"
@@ -98,6 +100,7 @@ class ProgramRenderServices : public RenderServices {
         return record != nullptr ? &record->analysis.envMap : nullptr;
     }
     void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+    void RefreshViewPalette() override { viewtool_RefreshPalette(); }
     void RedrawCurrentView(uint8_t mode) override {
         ActivateCurrentWindow();
         if (gWindowView != nullptr)
@@ -171,6 +174,11 @@ void ApplyOpeningSections(const DocHeaderRecord& header) {
         win_System().SetBackground(globals->CurDrawWindow, Color8(header.red, header.green, header.blue));
     if (header.zoomExtents != 0 && gWindowView != nullptr)
         gWindowView->DoCommand(kViewFit);
+    // A document that asks for it turns on its own after it is shown.
+    if (header.autoSpin == 1 && gWindowView != nullptr) {
+        gWindowView->DoCommand(VIEW_CMD_REDRAW);
+        viewtool_Spin();
+    }
 }
 
 // The document took a file: the window's title and changed mark follow.

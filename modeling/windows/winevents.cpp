@@ -121,6 +121,10 @@ void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* w
             gPopupChoice.kept = true;
             gPopupChoice.command = ev.message;
             gPopupChoice.expires = false;
+        } else {
+            // An empty record is an idle pass of the getter: it played back
+            // as it was recorded, with no tool event.
+            SetEventTaken();
         }
         return;
     }
