@@ -9,6 +9,8 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/native/nativectl.h"
 #include "modeling/ui/native/sysutil.h"
 
@@ -27,13 +29,11 @@ constexpr uint32_t kTabStop = 0x10000000;
 constexpr uint32_t kGroupStart = 0x20000000;
 constexpr char kCommonFolder[] = "Common";
 
-// A control of a kind whose window the dialog builds from the native layer
-// (group frames, the list, the check box); the dialog reads them through
-// their windows.
-class DemoNativeControl : public kelControl {
+// A titled group frame, built from the native layer (the dialog controls have
+// no titled frame).
+class DemoGroupControl : public kelControl {
   public:
-    DemoNativeControl(kelDialog* dialog, int16_t kind, int32_t id, uint32_t flags, HWND window)
-        : kelControl(dialog, kind, id, flags) {
+    DemoGroupControl(kelDialog* dialog, int32_t id, HWND window) : kelControl(dialog, KEL_KIND_GROUP, id, 0) {
         SetHwnd(window);
     }
 };
@@ -115,23 +115,19 @@ void demo_Play(const std::string& demoFolder, int16_t product, const std::string
 kelDemoDlgC::kelDemoDlgC() : kelDialog(kDialogId, "Demo", kelRect(300, 131, 600, 310), DLG_MODAL, 0, "Demo") {
     LoadPosition(0);
     HWND window = GetHwnd();
-    AddControl(new DemoNativeControl(
-        this, KEL_KIND_GROUP, kFilesGroupId, 0,
-        win_CreateGroupBox(window, kFilesGroupId, kelRect(4, 1, 142, 186), "Demo Files", 0)));
-    list_ = new DemoNativeControl(this, KEL_KIND_LIST, kListId, kTabStop,
-                                  win_CreateListBox(window, kListId, kelRect(8, 17, 138, 172), kTabStop, 0));
+    AddControl(new DemoGroupControl(
+        this, kFilesGroupId, win_CreateGroupBox(window, kFilesGroupId, kelRect(4, 1, 142, 186), "Demo Files", 0)));
+    list_ = new kelListControl(this, kListId, kTabStop, kelRect(8, 17, 138, 172), 0);
     AddControl(list_);
-    AddControl(new DemoNativeControl(
-        this, KEL_KIND_GROUP, kProductsGroupId, 0,
+    AddControl(new DemoGroupControl(
+        this, kProductsGroupId,
         win_CreateGroupBox(window, kProductsGroupId, kelRect(158, 1, 265, 86), "Product Demos", 0)));
     firstProduct_ = new kelRadioBtnControl(this, kFirstProductId, kTabStop | kGroupStart, "Pemrix",
                                            kelRect(168, 22, 260, 38));
     AddControl(firstProduct_);
     AddControl(new kelRadioBtnControl(this, kFirstProductId + 1, 0, "Ostrel", kelRect(168, 45, 260, 61)));
     AddControl(new kelRadioBtnControl(this, kFirstProductId + 2, 0, "Torvex", kelRect(168, 68, 260, 84)));
-    fastCheck_ = new DemoNativeControl(
-        this, KEL_KIND_CHECKBOX, kFastReplayId, kTabStop,
-        win_CreateCheckBox(window, kFastReplayId, kelRect(168, 91, 260, 108), "Fast Replay", kTabStop));
+    fastCheck_ = new kelCheckBtnControl(this, kFastReplayId, kTabStop, "Fast Replay", kelRect(168, 91, 260, 108));
     AddControl(fastCheck_);
     AddControl(new kelPushBtnControl(this, kRunId, 1, "Run", kelRect(185, 116, 240, 139)));
     const char* cancel = IString_GetString(kCancelText);
@@ -149,12 +145,12 @@ kelDemoDlgC::~kelDemoDlgC() = default;
 
 std::vector<std::string> kelDemoDlgC::ListedNames() const {
     std::vector<std::string> names;
-    HWND list = list_ ? list_->GetHwnd() : nullptr;
     int32_t count = 0;
-    win_ListCount(list, &count);
+    if (!list_ || !list_->GetCount(&count))
+        return names;
     for (int32_t i = 0; i < count; ++i) {
         char text[512] = {};
-        win_ListGetText(list, i, text, sizeof text, nullptr);
+        list_->GetText(i, text, sizeof text);
         names.emplace_back(text);
     }
     return names;
@@ -163,12 +159,13 @@ std::vector<std::string> kelDemoDlgC::ListedNames() const {
 void kelDemoDlgC::FillList() {
     folder_ = FILE_GetJournalDemosFolder();
     files_ = demo_ListFiles(folder_, product_);
-    HWND list = list_ ? list_->GetHwnd() : nullptr;
-    win_ListReset(list);
+    if (!list_)
+        return;
+    list_->ResetContent();
     for (const std::string& name : files_)
         if (demo_KindOf(name) != DemoKind::None)
-            win_ListInsert(list, -1, name.c_str());
-    win_ListSetCurSel(list, 0);
+            list_->AddString(name.c_str());
+    list_->SetCurSel(0);
 }
 
 void kelDemoDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
@@ -185,10 +182,10 @@ void kelDemoDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         EndDialog(0);
         event->result = 1;
     } else if (controlId == kRunId && event->code == KEL_BTN_PRESSED) {
-        fastReplay_ = fastCheck_ && win_CheckBoxGet(fastCheck_->GetHwnd()) == 1 ? 1 : 0;
+        fastReplay_ = fastCheck_ && fastCheck_->IsChecked() ? 1 : 0;
         char text[256] = {};
         int32_t index = -1;
-        if (list_ && win_ListGetCurSel(list_->GetHwnd(), &index, text, sizeof text, nullptr) && index >= 0)
+        if (list_ && list_->GetCurSel(&index, text, sizeof text) && index >= 0)
             chosen_ = text;
         EndDialog(1);
         event->result = 1;

@@ -16,6 +16,8 @@
 
 #include "modeling/ui/dialog/dialog.h"
 
+class kelCheckBtnControl;
+class kelListControl;
 class kelRadioBtnControl;
 
 enum class DemoKind { None, Journal, Movie };
@@ -58,8 +60,8 @@ class kelDemoDlgC : public kelDialog {
     std::string chosen_;
     std::string folder_;
     std::vector<std::string> files_;
-    kelControl* list_ = nullptr;
-    kelControl* fastCheck_ = nullptr;
+    kelListControl* list_ = nullptr;
+    kelCheckBtnControl* fastCheck_ = nullptr;
     kelRadioBtnControl* firstProduct_ = nullptr;
 };
 
