@@ -54,6 +54,7 @@
 #include "modeling/display/view/view_services.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/filedialogs/filedlg_services.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
@@ -171,6 +172,8 @@ class ProgramLinkServices : public LinkServices {
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
     void Beep() override { win_Beep(7); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
+    // The tool edit bar lays its row out again after a regeneration.
+    void EditBarLayout() override { EditBar_Layout(); }
     // Feature chains rebuild in order through their references; a solid without
     // a body borrows one from its chain.
     bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
@@ -537,6 +540,11 @@ class ProgramCPServices : public CPServices {
         const uint8_t mode = gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode) : 1;
         ::gl_EdgeOffset(static_cast<int16_t>(phase), mode);
     }
+    // A new active plane sets the tool edit bar's coordinate mode.
+    bool HasEditBar() const override { return editbar_Get() != nullptr; }
+    void EditBar_SetPlaneKind(int kind, bool redraw) override {
+        EditBar_SetCoordMode(static_cast<int16_t>(kind), redraw);
+    }
 };
 
 ProgramCPServices g_cpServices;
@@ -828,6 +836,9 @@ class ProgramShellServices : public ShellServices {
     void PrintSetupDialog() override { print_SetupDialog(nullptr); }
     void PrintWindow() override { file_PrintWindow(); }
     void PrintToFit(int16_t mode) override { file_PrintToFit(mode); }
+    // ---- the tool edit bar in the bottom strip ----
+    void EditBarCreate() override { editbar_Create(gEditBarWindow); }
+    void EditBarDelete() override { editbar_Delete(); }
     // ---- the keyboard shortcut set and its manager ----
     void KeyInit() override { KEY_Init(); }
     void KeyExit() override { KEY_Exit(); }
@@ -1058,8 +1069,11 @@ class ProgramInputServices : public InputServices {
         return popup_HandleClickInWindow(window, h, v) != 0;
     }
     void ShowCurrentFlyout() override { popup_ShowCurrentFlyout(); }
-    // A press in the trackball panel's window is the panel's.
+    // A press in the bottom strip goes to its status area and the edit bar; one in
+    // the trackball panel's window is the panel's.
     bool HandleWindowClick(int16_t window, int16_t h, int16_t v) override {
+        if (window != -1 && window == gEditBarWindow)
+            return win_StatusAreaClick(window, h, v) != 0;
         if (gTrackball == nullptr || window != gTrackball->window)
             return false;
         TBALL_OnMouseDown(h, v);
@@ -1067,6 +1081,11 @@ class ProgramInputServices : public InputServices {
     }
     // The Control+Shift stroke is a mouse gesture.
     bool RecordStroke() override { return GESTURE_RecordAndExecute(); }
+    // The tool edit bar: automatic apply on a press, type-ahead, the attached entity, the release mode.
+    void EditBarCommitField() override { EditBar_CommitField(); }
+    bool EditBarTakeChar(uint8_t key) override { return EditBar_TakeChar(key); }
+    void EditBarSetEntity(EntData* entity) override { EditBar_SetEntity(entity); }
+    void EditBarSetMode(int16_t mode) override { EditBar_SetMode(mode); }
 };
 
 ProgramInputServices g_inputServices;
@@ -1260,6 +1279,7 @@ void program_InstallServices() {
 void program_RemoveServices() {
     program_RemoveOutput();
     program_RemoveWindows();
+    editbar_Delete();
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
     menu_SetServices(nullptr);

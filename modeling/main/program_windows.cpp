@@ -21,6 +21,7 @@
 #include "modeling/display/window/window_status.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
@@ -88,6 +89,12 @@ class ProgramWindowServices : public WindowServices {
     void TrackballDraw(int mode) override { TBALL_Draw(mode != 0); }
     void TrackballClick(int16_t x, int16_t y) override { TBALL_OnDoubleClick(x, y); }
     void TrackballCommand() override { TBALL_ToggleFace(); }
+    // The tool edit bar of the strip: emptied with the document, laid out
+    // with the strip, and the presses beside its fields.
+    bool EditBarExists() const override { return editbar_Get() != nullptr; }
+    void EditBarReset() override { EditBar_Setup(nullptr, true); }
+    void EditBarLayout() override { EditBar_Layout(); }
+    int16_t EditBarClick(int16_t, int16_t x, int16_t y) override { return EditBar_OnClick(x, y) ? 1 : 0; }
 };
 
 ProgramWindowServices g_windowServices;

@@ -77,7 +77,7 @@ void Char(WPARAM wParam) {
     st.KeyCode = c;
     if (globals)
         globals->KeyState(KEY_LAST_CHAR) = static_cast<int8_t>(c);
-    EditBar* bar = win_EditBar();
+    WinEditBar* bar = win_EditBar();
     switch (c) {
         case 9:
             if (bar && !(GetKeyState(VK_CONTROL) & 0x8000))
@@ -87,7 +87,7 @@ void Char(WPARAM wParam) {
             if (globals)
                 globals->KeyState(KEY_ENTER_PRESSED) = 1;
             if (bar)
-                bar->Accept(0);
+                bar->Commit(0);
             break;
         case 27:
             if (globals)
@@ -245,12 +245,12 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: win_MapKeyDown(wParam, lParam); return 0;
         case WM_CHAR: Char(wParam); return 0;
         case WM_COMMAND:
-            if (EditBar* bar = win_EditBar()) {
+            if (WinEditBar* bar = win_EditBar()) {
                 if ((wParam & 0xFFFF) == WIN_CMD_FIELD_NEXT) {
                     bar->NextField();
                 } else if ((wParam & 0xFFFF) == WIN_CMD_FIELD_ACCEPT) {
                     SetFocus(hwnd);
-                    bar->Accept(0);
+                    bar->Commit(0);
                 }
             }
             return 0;

@@ -59,8 +59,8 @@ LRESULT LabelColours(HWND label) {
     auto* w = qobject_cast<QLabel*>(qwin_Widget(label));
     if (!w)
         return 1;
-    EditBar* bar = win_EditBar();
-    bool highlighted = bar && bar->IsHighlightedLabel(label);
+    WinEditBar* bar = win_EditBar();
+    bool highlighted = bar && bar->IsLabelHighlighted(label);
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, w->palette().color(highlighted ? QPalette::HighlightedText : QPalette::ButtonText));
     pal.setColor(QPalette::Window, w->palette().color(highlighted ? QPalette::Highlight : QPalette::Button));
@@ -73,22 +73,22 @@ void MenuCommand(WindowRecord* r, WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
-    EditBar* bar = win_EditBar();
+    WinEditBar* bar = win_EditBar();
     if (id == 1025) {
         if (r)
             r->Command();
     } else if (id >= 10000 && id <= 10009 && code == 0) {
         if (bar)
-            bar->LabelClicked(control);
+            bar->OnLabelClicked(control);
     } else if (id >= 10500 && id <= 10509 && (code == EN_SETFOCUS || code == EN_UPDATE)) {
         if (bar) {
             if (code == EN_SETFOCUS)
-                bar->FieldFocused(control);
-            bar->NoteFieldEdit(control);
+                bar->OnEditFocus(control);
+            bar->NoteEdited(control);
         }
-    } else if (id == 10996 || id == 10997) {
+    } else if ((id == 10996 || id == 10997) && code == 0) {
         if (bar)
-            bar->ShiftFields(wParam == 10996);
+            bar->Scroll(id == 10996);
     }
 }
 

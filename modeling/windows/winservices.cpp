@@ -5,7 +5,7 @@
 
 namespace {
 WinServices* gServices = nullptr;
-EditBar* gEditBar = nullptr;
+WinEditBar* gEditBar = nullptr;
 }  // namespace
 
 RECT WinServices::PlaceNearPoint(int32_t width, int32_t height, int32_t x, int32_t y) {
@@ -25,11 +25,11 @@ void win_SetServices(WinServices* services) {
     gServices = services;
 }
 
-EditBar* win_EditBar() {
+WinEditBar* win_EditBar() {
     return gEditBar;
 }
 
-void win_SetEditBar(EditBar* bar) {
+void win_SetEditBar(WinEditBar* bar) {
     gEditBar = bar;
 }
 

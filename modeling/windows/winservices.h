@@ -6,7 +6,7 @@
 //
 // They are reached through one installable interface, WinServices, whose
 // defaults are harmless: no menu bar, no accelerator, nothing taken, nothing
-// opened. The data-entry bar is its own small interface (EditBar), present
+// opened. The tool edit bar is its own small interface (WinEditBar), present
 // only while the bar exists. The program installs the real services at
 // start-up; tests install fakes.
 #pragma once
@@ -136,22 +136,25 @@ class WinServices {
 WinServices& win_Services();
 void win_SetServices(WinServices* services);
 
-// The data-entry bar, while it exists.
-class EditBar {
+// What the window procedures call on the tool edit bar of the bottom strip,
+// while it exists: Enter commits (live 0), Tab and command 10998 move the
+// typing focus, the strip's edit and label notifications, the label colours,
+// and the scroll buttons (10996 towards the start, 10997 towards the end).
+class WinEditBar {
   public:
-    virtual ~EditBar() = default;
-    virtual void Accept(int /*flag*/) {}
-    virtual void FieldFocused(HWND /*control*/) {}
-    virtual bool IsHighlightedLabel(HWND /*control*/) { return false; }
-    virtual void LabelClicked(HWND /*control*/) {}
+    virtual ~WinEditBar() = default;
+    virtual void Commit(int16_t /*live*/) {}
+    virtual void OnEditFocus(HWND /*editWindow*/) {}
+    virtual bool IsLabelHighlighted(HWND /*labelWindow*/) { return false; }
+    virtual void OnLabelClicked(HWND /*labelWindow*/) {}
     virtual void NextField() {}
-    virtual int NoteFieldEdit(HWND /*control*/) { return 0; }
-    virtual void ShiftFields(bool /*backwards*/) {}
+    virtual void NoteEdited(HWND /*editWindow*/) {}
+    virtual void Scroll(bool /*towardsStart*/) {}
 };
 
 // The bar, or null when it does not exist. The caller keeps ownership.
-EditBar* win_EditBar();
-void win_SetEditBar(EditBar* bar);
+WinEditBar* win_EditBar();
+void win_SetEditBar(WinEditBar* bar);
 
 // Makes a context the drawing port for the life of a scope, restoring the
 // previous port after (the paint protocols of the window procedures).

@@ -1,7 +1,10 @@
 #include "tests/harness/harness_tools.h"
 
+#include <string>
+
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/input/input_event.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
@@ -45,12 +48,32 @@ void harness_ModalTool(int16_t) {
     dialog.DoModal();
 }
 
+void harness_EditBarTool(int16_t) {
+    const uint8_t kinds[3] = {EDITBAR_POINT_X, EDITBAR_POINT_X + 1, EDITBAR_POINT_X + 2};
+    EditBar_SetValues(3, {"X", "Y", "Z"}, nullptr, kinds);
+    EditBar_Setup(
+        [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t) -> int16_t {
+            const Pt3D to(std::stod(texts[0]), std::stod(texts[1]), std::stod(texts[2]));
+            MakeLine(Pt3D(0, 0, 0), to);
+            return 0;
+        },
+        false);
+    EditBar_SetActiveField(0);
+    while (!gLeaveTool) {
+        InputEvent record(1, 1);
+        record.input_TrackPoints(INPUT_TRACK_MIN);
+    }
+    EditBar_Setup(nullptr, false);
+}
+
 void harness_RegisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, harness_TwoPointTool);
     app_SetToolHandler(HARNESS_TOOL_MODAL, harness_ModalTool);
+    app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, harness_EditBarTool);
 }
 
 void harness_UnregisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_MODAL, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, ToolHandler());
 }

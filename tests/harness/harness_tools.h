@@ -5,7 +5,10 @@
 //     a line of them in one undo command, again and again until the program
 //     leaves it;
 //   - the modal tool runs a modal dialog of the dialog toolkit until it is
-//     closed.
+//     closed;
+//   - the edit-bar tool shows X, Y and Z of a point in the tool edit bar and,
+//     for each point the user types and commits, makes a line from the origin
+//     to it in one undo command, while it waits for clicks in point tracking.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +16,14 @@
 // The tool ids the harness registers them under.
 inline constexpr int16_t HARNESS_TOOL_TWO_POINTS = 245;
 inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
+inline constexpr int16_t HARNESS_TOOL_EDIT_BAR = 247;
 // The undo command of the two-point tool.
 inline constexpr const char* HARNESS_TOOL_UNDO_NAME = "Test Line";
 
 // One turn of each tool, until gLeaveTool is set.
 void harness_TwoPointTool(int16_t subTool);
 void harness_ModalTool(int16_t subTool);
-// Registers both tools with the shell (and removes them again).
+void harness_EditBarTool(int16_t subTool);
+// Registers the tools with the shell (and removes them again).
 void harness_RegisterTools();
 void harness_UnregisterTools();

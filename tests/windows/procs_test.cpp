@@ -35,9 +35,9 @@ class ProcsTest : public WindowsTest {
     }
 };
 
-struct EditBarLog : EditBar {
+struct EditBarLog : WinEditBar {
     void NextField() override { Call("bar next field"); }
-    void Accept(int flag) override { Call("bar accept " + std::to_string(flag)); }
+    void Commit(int16_t live) override { Call("bar commit " + std::to_string(live)); }
 };
 
 TEST_F(ProcsTest, TwoQuickNearPressesMakeOneDoubleClick) {
@@ -208,7 +208,7 @@ TEST_F(ProcsTest, TabAndReturnInAFieldBecomeBarCommandsWithoutCharacters) {
     Key(field, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     Drain();
     EXPECT_EQ(chars, 0);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"bar next field", "bar accept 0"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"bar next field", "bar commit 0"}));
     EXPECT_EQ(GetFocus(), drawing) << "Return gives the drawing window the focus";
 
     // Tab elsewhere is key 9, and moves the bar's field once.
