@@ -2,6 +2,7 @@
 #include "modeling/base/txt_cnum.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <system_error>
 
@@ -117,6 +118,28 @@ bool ParseDouble(std::string_view text, double* value) {
         return false;
     }
     *value = parsed;
+    return true;
+}
+
+bool ScanDouble(const char* text, double* value) {
+    if (text == nullptr || value == nullptr)
+        return false;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
+        ++text;
+    const char* first = text;
+    bool negative = false;
+    if (*first == '+' || *first == '-') {
+        negative = *first == '-';
+        ++first;
+        if (*first == '+' || *first == '-')
+            return false;
+    }
+    const char* last = first + std::strlen(first);
+    double parsed = 0;
+    const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(parsed))
+        return false;
+    *value = negative ? -parsed : parsed;
     return true;
 }
 

@@ -31,4 +31,9 @@ std::string PadLeft(std::string text, int width);
 // trailing characters, no hexadecimal, no infinities. True when read.
 bool ParseDouble(std::string_view text, double* value);
 
+// Reads a number at the start of a text as scanf's "%lf" does: white space
+// skipped, then the longest decimal number (a sign allowed), the rest
+// ignored. False (value untouched) when no number starts there.
+bool ScanDouble(const char* text, double* value);
+
 }  // namespace txt

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/base/txt_cnum.h"
 #include "modeling/base/txt_prefs.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
@@ -409,3 +410,25 @@ TEST(TxtLocale, FormattingIgnoresTheProcessLocale) {
 }
 
 }  // namespace
+
+// Typed numbers read as "%lf" reads them, in the C locale whatever the process locale.
+TEST(TxtScanDouble, ReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        bool read;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5", true, 2.5},   {"  -90", true, -90.0}, {"+1e2mm", true, 100.0}, {"3,5", true, 3.0},
+        {"abc", false, 0.0},  {"", false, 0.0},       {"--1", false, 0.0},     {"-", false, 0.0},
+        {"\t.5 x", true, 0.5}, {"nan", false, 0.0},   {"inf", false, 0.0},
+    };
+    const CommaLocale locale;
+    for (const Case& c : cases) {
+        double v = 42.0;
+        EXPECT_EQ(txt::ScanDouble(c.text, &v), c.read) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.read ? c.value : 42.0) << c.text;
+    }
+    double v = 0;
+    EXPECT_FALSE(txt::ScanDouble(nullptr, &v));
+}

@@ -257,6 +257,8 @@ class AppSettings {
     uint8_t SketchSolve = 1;
     // Cleared while a document is being read: no redraw happens then.
     uint8_t RedrawEnabled = 1;
+    // While nonzero, the view rotation tool started for one drag waits for another.
+    int32_t RepeatWord = 0;
     // Raised while work that pumps events for an interrupt key runs over
     // the model (the analysis pass's faceting): commands that could change
     // the model are refused meanwhile, so nothing it uses is deleted under it.

@@ -91,6 +91,9 @@ class KernelBodyHolder {
     // The display polyline buffer: the number of polylines, then for each its
     // point count and its points as three floats; null when the entity has none.
     virtual std::vector<float>* DisplayPolylines() { return nullptr; }
+    // Solids and surfaces: forget the kind of view their view-dependent display
+    // data (silhouettes) was made for, so that their next drawing makes it again.
+    virtual void ForgetViewKind() {}
 
     // ---- kernel data in documents ----
     // Solids: whether the body goes into a document at all. A solid whose body is

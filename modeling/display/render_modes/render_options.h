@@ -53,6 +53,8 @@ struct RenderOptions {
     uint8_t dynamicMode = RENDER_WIREFRAME;
     uint8_t nowMode = RENDER_GOURAUD;
     uint8_t passMode = RENDER_WIREFRAME;
+    // 1 while a dynamic manipulation of the view redraws (drawing code may then take shortcuts).
+    uint8_t dynamicNow = 0;
     // While set, entities whose pen has no width of its own draw one pixel wide.
     bool thinLines = false;
     bool doubleBuffer = true;

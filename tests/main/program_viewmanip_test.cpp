@@ -1,0 +1,156 @@
+// Rotation of the view in a real drawing window through the program's wiring,
+// under xvfb-run: a drag played from a journal through the real getter turns
+// the camera, the OpenGL picture in the window follows (two vertical lines
+// either side of the pivot move towards it by the cosine of the turn), and
+// the release draws the view again in the static mode.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <filesystem>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/viewmanip/viewmanip.h"
+#include "modeling/display/window/window_records.h"
+#include "modeling/main/program_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/windows/journal.h"
+#include "platform/win/winpaint.h"
+#include "modeling/input/input_wait.h"
+#include "modeling/windows/winevents.h"
+#include "tests/display/window_fixture.h"
+#include "tests/harness/journal_builder.h"
+#include "tests/harness/script_journal.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramViewManip : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string strings = dir_.file("share") + "/Strings/";
+        std::filesystem::create_directories(strings + "win");
+        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
+        WriteFileBytes(strings + "StrSysIds.ini", "");
+        WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
+        ASSERT_EQ(IString_Init(), 1);
+        ASSERT_TRUE(state_.Ok());
+        globals->Quiet = 1;
+        QtApp();
+        qwin_Init();
+        ASSERT_TRUE(win_RegisterWindowClasses());
+        frame_ = win_CreateFrame();
+        ASSERT_NE(frame_, nullptr);
+        program_InstallServices();
+        win_InitWindowTable();
+        render_CreateOptions();
+        ASSERT_EQ(shell_Services().GLInitState(), 1);
+        gLeaveTool = 0;
+    }
+    void TearDown() override {
+        script_.Stop();
+        Journal::SetBackend(nullptr);
+        win_CloseAllDrawingWindows();
+        win_DeleteAllWindows();
+        render_DestroyOptions();
+        program_RemoveServices();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        qwin_FlushDeletes();
+        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
+            win_SetTableWindow(i, nullptr);
+        gEditBarWindow = -1;
+        gLeaveTool = 0;
+        gWindowsReady = 0;
+        IString_Term();
+    }
+
+    // The darkest column of a pixel row between two columns.
+    static int DarkColumn(const QImage& image, int row, int from, int to) {
+        int best = -1, darkest = 3 * 256;
+        for (int x = from; x < to; ++x) {
+            const QRgb p = image.pixel(x, row);
+            const int sum = qRed(p) + qGreen(p) + qBlue(p);
+            if (sum < darkest) {
+                darkest = sum;
+                best = x;
+            }
+        }
+        return darkest < 3 * 128 ? best : -1;
+    }
+
+    TempDir dir_;
+    FolderRoots roots_{dir_.path().string()};
+    AppSettingsScope state_;
+    HWND frame_ = nullptr;
+    ScriptJournal script_;
+};
+
+TEST_F(ProgramViewManip, ADragTurnsTheRenderedModel) {
+    const int16_t id = shell_Services().CreateDrawingWindow(1);
+    ASSERT_GE(id, 0);
+    HWND window = win_TableWindow(id);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(gCurView, nullptr);
+    ASSERT_NE(ModelList, nullptr);
+    // Two lines along Y at x = -15 and x = 15, seen from above.
+    for (double x : {-15.0, 15.0}) {
+        const Pt3D a(x, -20, 0), b(x, 20, 0);
+        auto* line = new LineClass(&a, &b);
+        line->SetColor(Color8(0, 0, 0));
+        ASSERT_TRUE(ModelList->Append(line));
+    }
+    gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    gCurView->SetViewWindow(-50, -50, -100, 50, 50, 100);
+    gRenderOptions->staticMode = RENDER_GOURAUD;
+    gRenderOptions->dynamicMode = RENDER_WIREFRAME;
+    view_Host().Redraw(*gCurView, RENDER_GOURAUD);
+
+    const QImage* image = qwin_WindowImage(window);
+    ASSERT_NE(image, nullptr);
+    int16_t ch = 0, cv = 0, lh = 0, lv = 0;
+    gCurView->WorldToScreen(0, 0, 0, &ch, &cv);
+    gCurView->WorldToScreen(-15, 0, 0, &lh, &lv);
+    const int offset = ch - lh;
+    ASSERT_GT(offset, 20);
+    // A row near the lines' lower ends, clear of the work plane's grid drawn about the origin.
+    int16_t rh = 0, rv = 0;
+    gCurView->WorldToScreen(0, -18, 0, &rh, &rv);
+    const int row = rv;
+    const QImage before = image->copy();
+    EXPECT_NEAR(DarkColumn(before, row, 0, ch), lh, 1);
+    EXPECT_NEAR(DarkColumn(before, row, ch + 1, before.width()), ch + offset, 1);
+
+    // Press on the pivot, move 60 pixels right (300 with the five-fold gain), release.
+    gWindowsReady = 1;
+    Journal::SetBackend(&script_);
+    script_.Start(JournalBuilder(id).At(1000).Press(ch, cv).Move(ch + 60, cv, 1).Release(ch + 60, cv).Empty().Events());
+    view_DynamicRotate(2);
+    EXPECT_FALSE(script_.RanOut());
+
+    const ViewData& v = gCurView->Data();
+    const double radius = std::trunc(0.45 * (v.viewMax.x - v.viewMin.x) * v.xScale);
+    const double turn = std::asin(300.0 / radius);
+    EXPECT_LT(v.eye.x, 0.0) << "the camera goes round against the drag";
+    // Both lines stay vertical and come closer to the pivot's column by the cosine.
+    const int expected = static_cast<int>(std::lround(offset * std::cos(turn)));
+    const QImage after = image->copy();
+    EXPECT_NE(after, before);
+    EXPECT_NEAR(DarkColumn(after, row, 0, ch), ch - expected, 2);
+    EXPECT_NEAR(DarkColumn(after, row, ch + 1, after.width()), ch + expected, 2);
+    EXPECT_EQ(DarkColumn(after, row, lh - 1, lh + 2), -1) << "the old place is clear";
+    // The last picture was drawn in the static mode, and the tool let go of its state.
+    EXPECT_EQ(gRenderOptions->passMode, RENDER_GOURAUD);
+    EXPECT_EQ(gRenderOptions->dynamicNow, 0);
+    EXPECT_EQ(globals->GetMenuCommandHook(), nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test
