@@ -78,6 +78,7 @@
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_viewmanip.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/main/program_windows.h"
@@ -1240,6 +1241,7 @@ void program_InstallServices() {
     // redraw pipeline draws the views.
     program_InstallDrawing();
     program_InstallRedraw();
+    program_InstallViewManip();
     win_SetServices(&g_winServices);
     // The pointer over a dialog collapses the other dialogs set to collapse.
     win_SetCollapseOthersHook(DLG_CollapseOthers);
@@ -1303,6 +1305,7 @@ void program_RemoveServices() {
     dlg_SetServices(nullptr);
     win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);
+    program_RemoveViewManip();
     program_RemoveRedraw();
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));

@@ -1,5 +1,5 @@
 // Rotation of the view in a real drawing window through the program's wiring,
-// under xvfb-run: a drag played from a journal through the real getter turns
+// under xvfb-run: started from the view palette's rotation item, a drag played from a journal through the real getter turns
 // the camera, the OpenGL picture in the window follows (two vertical lines
 // either side of the pivot move towards it by the cosine of the turn), and
 // the release draws the view again in the static mode.
@@ -17,6 +17,8 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/viewmanip/viewmanip.h"
+#include "modeling/display/viewtools/viewtool_services.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_records.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
@@ -132,7 +134,8 @@ TEST_F(ProgramViewManip, ADragTurnsTheRenderedModel) {
     gWindowsReady = 1;
     Journal::SetBackend(&script_);
     script_.Start(JournalBuilder(id).At(1000).Press(ch, cv).Move(ch + 60, cv, 1).Release(ch + 60, cv).Empty().Events());
-    view_DynamicRotate(2);
+    // The view palette's rotation item runs the tool through the program's wiring.
+    EXPECT_TRUE(viewtool_Services().DynRotate(VIEWTOOL_FROM_COMMAND));
     EXPECT_FALSE(script_.RanOut());
 
     const ViewData& v = gCurView->Data();
