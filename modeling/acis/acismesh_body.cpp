@@ -78,7 +78,8 @@ int16_t GEI_MeshToBody(EntData* source, EntData* target) {
     std::vector<tvk::Point3> points(static_cast<size_t>(mesh.pointCount));
     for (int32_t i = 0; i < mesh.pointCount; ++i)
         points[static_cast<size_t>(i)] = ToPoint3(mesh.points[i]);
-    const tvk::OpResult sewn = tvk::sewTriangles(points, triangles);
+    tvk::SewStats stats;
+    const tvk::OpResult sewn = tvk::sewTriangles(points, triangles, &stats);
     MEM_ShowMemoryStatus();
     if (!sewn.ok())
         return 0;
@@ -86,15 +87,23 @@ int16_t GEI_MeshToBody(EntData* source, EntData* target) {
     std::vector<tvk::BodyPtr> healed;
     if (GEI_HealBody({sewn.body}, &healed, GEI_HealOptions{}) != 1 || healed.empty())
         return 0;
-    const tvk::OpResult clean = tvk::cleanBody(healed.front());
-    if (!clean.ok()) {
-        GEI_ReportError(clean.outcome, target, nullptr);
-        return 0;
+    // A mesh the sewing pass closed by itself comes through healing as it is: its volume is
+    // the one its triangles enclose, and cleaning can only merge triangles on one plane.
+    const bool intact = healed.front() == sewn.body;
+    tvk::BodyPtr body = healed.front();
+    if (!intact || stats.coplanarSides > 0) {
+        const tvk::OpResult clean = tvk::cleanBody(body);
+        if (!clean.ok()) {
+            GEI_ReportError(clean.outcome, target, nullptr);
+            return 0;
+        }
+        body = clean.body;
     }
-    if (GEI_ReplaceBody(target, KernelObject::OfBody(clean.body), false) != 1)
+    if (GEI_ReplaceBody(target, KernelObject::OfBody(body), false) != 1)
         return 0;
-    double volume = -1.0;
-    GEI_BodyVolume(KernelObject::OfBody(clean.body), &volume);
+    double volume = stats.volume;
+    if (!intact)
+        GEI_BodyVolume(KernelObject::OfBody(body), &volume);
     return volume > 0.0 ? GEI_MESH_SOLID : GEI_MESH_NO_VOLUME;
 }
 

@@ -128,7 +128,16 @@ struct Side {
     TopoDS_Edge edge;
     int uses = 0;
     int forward = 0;  // uses running from the lower corner to the higher
+    gp_Dir normal;    // the first triangle's normal
+    bool coplanar = false;
 };
+
+// Two triangles sharing a side lie on one plane when their normals agree (or are opposite)
+// within this angle, looser than the face merge's own test: the shared side puts them
+// through one line already.
+bool sameNormal(const gp_Dir& a, const gp_Dir& b) {
+    return a.IsParallel(b, 1e-7);
+}
 
 }  // namespace
 
@@ -221,6 +230,8 @@ OpResult sewTriangles(std::span<const Point3> points, std::span<const std::array
             const int32_t v[3] = {vertexOf(t[0]), vertexOf(t[1]), vertexOf(t[2])};
             const Handle(Geom_Plane) surface = facetPlane(p0, p1, p2);
             const gp_Pln plane = surface->Pln();
+            const gp_Dir normal = plane.Axis().Direction();
+            s.volume += p0.XYZ().Dot(p1.XYZ().Crossed(p2.XYZ())) / 6.0;
             TopoDS_Face face;
             builder.MakeFace(face, surface, kTolerance);
             TopoDS_Wire wire;
@@ -236,6 +247,9 @@ OpResult sewTriangles(std::span<const Point3> points, std::span<const std::array
                                              vertices[static_cast<size_t>(high)], pl, ph);
                     builder.SameRange(side.edge, true);
                     builder.SameParameter(side.edge, true);
+                    side.normal = normal;
+                } else if (sameNormal(side.normal, normal)) {
+                    side.coplanar = true;
                 }
                 addPlaneCurve(builder, side.edge, face, plane, pl, ph);
                 ++side.uses;
@@ -253,6 +267,7 @@ OpResult sewTriangles(std::span<const Point3> points, std::span<const std::array
         s.vertices = static_cast<int>(at.size());
         s.edges = static_cast<int>(sides.size());
         for (const auto& [key, side] : sides) {
+            s.coplanarSides += side.coplanar ? 1 : 0;
             if (side.uses == 1)
                 ++s.freeEdges;
             else if (side.uses > 2 || side.forward != 1)

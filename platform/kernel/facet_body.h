@@ -42,6 +42,10 @@ struct SewStats {
     int edges = 0;         // distinct sides
     int freeEdges = 0;     // sides of one triangle only
     int misusedEdges = 0;  // sides of more than two triangles, or of two running the same way
+    int coplanarSides = 0;  // sides between two triangles on one plane
+    // The signed volume the triangles enclose (positive when they face outwards); exact for a
+    // closed mesh, whose faces are these triangles.
+    double volume = 0.0;
 };
 
 // A body of the triangles (index triples into `points`), one planar face each, sewn along

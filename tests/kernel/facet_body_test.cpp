@@ -90,9 +90,12 @@ TEST(SewTriangles, ClosedInwardAndOpenMeshes) {
     EXPECT_EQ(outward.body->edgeCount(), 18);
     EXPECT_TRUE(test::isValid(*outward.body));
     EXPECT_NEAR(test::volumeOf(*outward.body), 1.0, 1e-9);
+    EXPECT_NEAR(stats.volume, 1.0, 1e-12);
+    EXPECT_EQ(stats.coplanarSides, 6);  // each face's diagonal
 
-    const OpResult inward = sewTriangles(kCorners, Turned(kCube));
+    const OpResult inward = sewTriangles(kCorners, Turned(kCube), &stats);
     ASSERT_TRUE(inward.ok());
+    EXPECT_NEAR(stats.volume, -1.0, 1e-12);
     EXPECT_EQ(inward.body->kind(), BodyKind::solid);
     EXPECT_NEAR(test::volumeOf(*inward.body), -1.0, 1e-9);
 
