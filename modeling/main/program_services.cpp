@@ -91,6 +91,8 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/moviecapture/movie_capture.h"
+#include "modeling/palettes/caption.h"
+#include "modeling/windows/wintablewin.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_click.h"
@@ -671,6 +673,10 @@ class ProgramWinServices : public WinServices {
         return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
     }
 
+    // Palette windows carry the small caption.
+    LRESULT PaletteWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        return ib_WndProc(hwnd, message, wParam, lParam);
+    }
     // The tooltip stands beside the pointer, inside the work area.
     RECT PlaceNearPoint(int32_t width, int32_t height, int32_t x, int32_t y) override {
         TipRect rect{0, 0, width, height};
@@ -1263,6 +1269,7 @@ void program_InstallServices() {
     // Keyboard shortcuts and the keyboard-only commands of menu 166.
     key_SetServices(&g_keyServices);
     palette_SetServices(&g_paletteServices);
+    win_SetFrameMarginsHook(ib_FrameMargins);
     key_RegisterCommands();
     key_SetPrintCatalogue(&g_shortcutCatalogue);
     // Journals are recorded into and played from journal files.
@@ -1289,6 +1296,7 @@ void program_RemoveServices() {
     journal_SetServices(nullptr);
     key_SetPrintCatalogue(nullptr);
     key_UnregisterCommands();
+    win_SetFrameMarginsHook(nullptr);
     palette_SetServices(nullptr);
     key_SetServices(nullptr);
     input_SetServices(nullptr);

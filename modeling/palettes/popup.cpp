@@ -3,6 +3,7 @@
 
 #include "modeling/base/msglog.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/windows/wintablewin.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ void PopUpClass::SetName(const std::string& name) {
     title_ = name;
     if (key_.empty())
         key_ = name;
+    // The window's caption shows the title.
+    if (windowId_ != 0)
+        win_SetWindowTitle(windowId_, title_.c_str());
 }
 
 void PopUpClass::SetButtonSize(int flag, int16_t width, int16_t height) {

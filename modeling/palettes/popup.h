@@ -255,6 +255,8 @@ class PopUpClass : public PaletteOwner {
     std::string Key() const override { return key_; }
     void Open(int16_t x, int16_t y) override;
     void PointerOver(int16_t x, int16_t y) override;
+    // The window's option command (1025, the caption's extra button).
+    void Relayout() override { NotifyOption(); }
 
     // ---- fields the owner writes directly ----
     int16_t leftMargin = 0;

@@ -114,6 +114,8 @@ int16_t PopUpClass::Open(int16_t selection) {
         return 0;
     windowId_ = id;
     selection_ = selection;
+    if (!title_.empty())
+        win_SetWindowTitle(id, title_.c_str());
     TableWindowRecord* record = nullptr;
     if (win_FindWindow(id, &record))
         record->handlerValue = id;

@@ -142,26 +142,31 @@ void win2d_TrackRubberBand(int16_t anchorX, int16_t anchorY, int16_t* outX, int1
     }
 }
 
-void win2d_DragOutline(int16_t popupId, int16_t* left, int16_t* top, int16_t width, int16_t height) {
+void win2d_DragOutline(int16_t popupId, int16_t* left, int16_t* top, int16_t width, int16_t height,
+                       int16_t grabX, int16_t grabY) {
     if (left == nullptr || top == nullptr)
         return;
     int32_t x = *left, y = *top;
     OutlineWindow outline;
     outline.Place(x, y, width, height);
     outline.show();
-    const HWND frame = win_FrameWindow();
+    // A window that took the capture for the drag keeps it (its input is
+    // recorded under it); otherwise the frame window holds it.
+    const HWND frame = GetCapture() == nullptr ? win_FrameWindow() : nullptr;
     if (frame != nullptr)
         SetCapture(frame);
     for (;;) {
         int16_t cx = 0, cy = 0;
         const MSG msg = NextMessage(&cx, &cy);
-        if (msg.message == WM_LBUTTONUP)
+        // Input queued before the capture was taken still reaches a window's
+        // margin: its moves and release are the drag's too.
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
             break;
-        if (msg.message != WM_MOUSEMOVE)
+        if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE)
             continue;
-        // The outline's corner follows the cursor itself, then the palettes snap it.
-        x = msg.pt.x;
-        y = msg.pt.y;
+        // The outline's corner follows the cursor, then the palettes snap it.
+        x = msg.pt.x - grabX;
+        y = msg.pt.y - grabY;
         win2d_Services().SnapOutline(popupId, &x, &y, width, height);
         *left = static_cast<int16_t>(x);
         *top = static_cast<int16_t>(y);

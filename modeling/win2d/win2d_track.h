@@ -28,10 +28,12 @@ void win2d_TrackRubberBand(int16_t anchorX, int16_t anchorY, int16_t* outX, int1
 
 // Drags a dashed outline of width x height over the screen from its top-left
 // corner (left, top, screen coordinates) until the left button is released;
-// right releases are ignored. The corner follows the cursor and is snapped to
-// the other palettes (Win2dServices::SnapOutline); the outputs hold the final
+// right releases are ignored. The corner follows the cursor, less the grab
+// offset (where in the outline the pointer holds it), and is snapped to the
+// other palettes (Win2dServices::SnapOutline); the outputs hold the final
 // corner. The current drawing window's context is the port again afterwards.
-void win2d_DragOutline(int16_t popupId, int16_t* left, int16_t* top, int16_t width, int16_t height);
+void win2d_DragOutline(int16_t popupId, int16_t* left, int16_t* top, int16_t width, int16_t height,
+                       int16_t grabX = 0, int16_t grabY = 0);
 
 // Draws an inverted snap mark at the point: a diamond, or an X whose diagonals
 // are drawn with win2d_DrawLine (so their end pixels take the current colour

@@ -55,7 +55,9 @@ WinWidgets MakeFrame(const CREATESTRUCT&, HWND) {
 }
 
 // Palettes and bars: child surfaces inside the frame, or frameless tool
-// windows that never take the activation.
+// windows that never take the activation. A palette with a caption style
+// keeps its client inside a frame whose margin holds the small caption that
+// the palette procedure draws and tracks.
 WinWidgets MakeMenuWindow(const CREATESTRUCT& cs, HWND) {
     WinWidgets ww;
     if (cs.style & WS_CHILD) {
@@ -65,10 +67,15 @@ WinWidgets MakeMenuWindow(const CREATESTRUCT& cs, HWND) {
         ww.outer = ww.client = qwin_MakeSurface(parent, Qt::Widget);
         return ww;
     }
-    QWidget* w = qwin_MakeSurface(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    qwin_SetOwner(w, cs.hwndParent);
-    ww.outer = ww.client = w;
+    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    if (cs.style & (WIN_STYLE_LEFT_CAPTION | WIN_STYLE_TOP_CAPTION)) {
+        ww.outer = qwin_MakeFrame(flags);
+        ww.client = qwin_MakeSurface(ww.outer, Qt::Widget);
+    } else {
+        ww.outer = ww.client = qwin_MakeSurface(nullptr, flags);
+    }
+    ww.outer->setAttribute(Qt::WA_ShowWithoutActivating);
+    qwin_SetOwner(ww.outer, cs.hwndParent);
     return ww;
 }
 

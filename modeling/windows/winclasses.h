@@ -27,6 +27,13 @@ inline constexpr const char* WIN_CLASS_TOOLTIP = "KEL-VODA ToolTip";
 inline constexpr const char* WIN_CLASS_DIALOG = "KEL-VODA Dialog";
 inline constexpr const char* WIN_CLASS_OWNERDRAW = "kelwcOWNERDRAW";
 
+// Style bits of "KEL-VODA Menu" windows that ask for the small caption: down
+// the left side, along the top (when the left bit is clear), and an extra
+// button at the caption's far end.
+inline constexpr uint32_t WIN_STYLE_LEFT_CAPTION = 0x8000;
+inline constexpr uint32_t WIN_STYLE_TOP_CAPTION = 0x4000;
+inline constexpr uint32_t WIN_STYLE_EXTRA_BUTTON = 0x10000;
+
 // Extra bytes: a drawing window's (record words at 0 and 4, OpenGL word at 8),
 // a palette's, and a dialog's (its kelDialog at offset 30).
 inline constexpr int WIN_CHILD_EXTRA = 20;

@@ -260,6 +260,12 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
     if (!win_RouteEditKey(&msg))
         TranslateMessage(&msg);
     gState.LastMessage = msg;
+    // A press on a window's margin may start a tracking loop inside its
+    // dispatch (a palette caption's drag or button): it is recorded first, so
+    // the journal keeps it ahead of the moves that loop takes.
+    const bool recordedFirst = msg.message == WM_NCLBUTTONDOWN;
+    if (recordedFirst)
+        Record(msg);
     DispatchMessage(&msg);
     win_TrackModifierKeys();
 
@@ -292,7 +298,8 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         *x = static_cast<int16_t>(rel.pt.x);
     if (y)
         *y = static_cast<int16_t>(rel.pt.y);
-    Record(msg);
+    if (!recordedFirst)
+        Record(msg);
 }
 
 int16_t win_PollMouseButton() {

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr uint32_t kLeftCaption = 0x8000;
-constexpr uint32_t kTopCaption = 0x4000;
-constexpr uint32_t kExtraButton = 0x10000;
+constexpr uint32_t kLeftCaption = WIN_STYLE_LEFT_CAPTION;
+constexpr uint32_t kTopCaption = WIN_STYLE_TOP_CAPTION;
+constexpr uint32_t kExtraButton = WIN_STYLE_EXTRA_BUTTON;
 constexpr int kUseDefault = static_cast<int>(0x80000000u);
 
 WinFrameMarginsHook gMargins = nullptr;

@@ -97,6 +97,11 @@ int64_t NextInvalidSerial();
 // The surface widget of a window without a factory (winpaint.cpp).
 QWidget* MakeSurface(QWidget* parent, Qt::WindowFlags flags);
 bool IsSurface(const QWidget* w);
+// Whether the widget is a frame (qwin_MakeFrame), and the layout of a frame
+// window's client inside it from WM_NCCALCSIZE (nothing for other windows).
+QWidget* MakeFrame(Qt::WindowFlags flags);
+bool IsFrame(const QWidget* w);
+void LayoutClient(HWND hwnd);
 
 // Widgets moved, resized, shown or hidden somewhere: every cached client
 // origin is stale (wingeometry.cpp).

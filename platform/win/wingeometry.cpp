@@ -205,6 +205,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
     if (!(wp.flags & SWP_NOSIZE)) {
         QSize frameExtra = o->isWindow() ? o->frameGeometry().size() - o->size() : QSize(0, 0);
         o->resize(std::max(0, wp.cx - frameExtra.width()), std::max(0, wp.cy - frameExtra.height()));
+        // A hidden frame hears of its resize only when shown: its client goes in place now.
+        LayoutClient(hwnd);
     }
     if (!(wp.flags & SWP_NOZORDER)) {
         if (wp.hwndInsertAfter == HWND_BOTTOM)

@@ -157,12 +157,64 @@ HWND ClientWindowOf(QWidget* w) {
     return h;
 }
 
+// The frame window (winsurface.h) whose non-client margin the widget is; null otherwise.
+HWND FrameWindowOf(QWidget* w) {
+    if (!IsFrame(w))
+        return nullptr;
+    HWND h = qwin_HandleOf(w);
+    Entry* e = FindRaw(h);
+    return e && e->outer == w && e->client != e->outer ? h : nullptr;
+}
+
+// Pointer input on a frame's margin: the non-client message of the
+// procedure's hit-test answer, with the screen point.
+bool HandleFrameMouse(HWND h, QMouseEvent* me) {
+    QPoint global = me->globalPosition().toPoint();
+    K().cursor = POINT{global.x(), global.y()};
+    SyncModifiers(h, me->modifiers(), global);
+    Qt::MouseButton b = me->button();
+    int logical = b == Qt::LeftButton ? 0 : b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : -1;
+    if (K().swapped && logical >= 0 && logical < 2)
+        logical = 1 - logical;
+    int physVk = b == Qt::LeftButton ? VK_LBUTTON : b == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON;
+    const UINT downs[3] = {WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN};
+    const UINT ups[3] = {WM_NCLBUTTONUP, WM_NCRBUTTONUP, WM_NCMBUTTONUP};
+    const UINT dbls[3] = {WM_NCLBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, WM_NCMBUTTONDBLCLK};
+    UINT message = 0;
+    switch (me->type()) {
+        case QEvent::MouseMove: message = WM_NCMOUSEMOVE; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (logical < 0)
+                return true;
+            SetKey(K().async, physVk, true, false);
+            message = me->type() == QEvent::MouseButtonPress ? downs[logical] : dbls[logical];
+            break;
+        case QEvent::MouseButtonRelease:
+            if (logical < 0)
+                return true;
+            SetKey(K().async, physVk, false, false);
+            message = ups[logical];
+            break;
+        default: return false;
+    }
+    const LPARAM point = MAKELPARAM(global.x(), global.y());
+    const auto hit = static_cast<WPARAM>(SendMessage(h, WM_NCHITTEST, 0, point));
+    if (!IsWindow(h))
+        return true;
+    QueueInput(MakeMessage(h, message, hit, point, global), {});
+    return true;
+}
+
 bool HandleMouse(QWidget* w, QMouseEvent* me) {
     HWND h = ClientWindowOf(w);
-    if (!h)
+    HWND frame = h ? nullptr : FrameWindowOf(w);
+    if (!h && !frame)
         return false;
     if (HWND cap = GetCapture())
         h = cap;
+    else if (frame)
+        return HandleFrameMouse(frame, me);
     Entry* e = FindRaw(h);
     QPoint global = me->globalPosition().toPoint();
     QPoint local = w == e->client ? me->position().toPoint() : global - ClientOrigin(*e);

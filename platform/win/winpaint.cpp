@@ -1,5 +1,7 @@
 // Backing images, device contexts, update regions and the surface widget
 // (see winpaint.h).
+#include <algorithm>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -7,6 +9,7 @@
 #include "platform/win/win_internal.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winpaint.h"
+#include "platform/win/winsurface.h"
 
 namespace qwin {
 namespace {
@@ -60,7 +63,56 @@ class Surface : public QWidget {
     }
 };
 
+// The outer widget of a window with a non-client margin (winsurface.h).
+class Frame : public QWidget {
+  public:
+    explicit Frame(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (HWND h = qwin_HandleOf(this))
+            LayoutClient(h);
+    }
+    void paintEvent(QPaintEvent* ev) override {
+        QImage frame(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+        frame.fill(QColor(0, 0, 0));
+        if (HWND h = qwin_HandleOf(this)) {
+            HDC dc = qwin_CreateImageDC(&frame);
+            SendMessage(h, WM_NCPAINT, reinterpret_cast<WPARAM>(dc), 0);
+            DeleteDC(dc);
+        }
+        QPainter p(this);
+        p.drawImage(ev->rect(), frame, ev->rect());
+    }
+};
+
 }  // namespace
+
+// The frame widget of qwin_MakeFrame.
+QWidget* MakeFrame(Qt::WindowFlags flags) {
+    return new Frame(flags);
+}
+
+bool IsFrame(const QWidget* w) {
+    return dynamic_cast<const Frame*>(w) != nullptr;
+}
+
+void LayoutClient(HWND hwnd) {
+    EntryPtr e = Find(hwnd);
+    if (!e || !IsFrame(e->outer) || e->client == e->outer)
+        return;
+    RECT r{0, 0, e->outer->width(), e->outer->height()};
+    SendMessage(hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&r));
+    e = Find(hwnd);
+    if (!e)
+        return;
+    e->client->setGeometry(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)),
+                           std::max(0, static_cast<int>(r.bottom - r.top)));
+    GeometryChanged();
+}
 
 int64_t NextInvalidSerial() {
     return ++gInvalidSerial;
@@ -107,6 +159,16 @@ void FillBackground(Entry& e, const QRegion& region) {
 }  // namespace qwin
 
 using namespace qwin;
+
+QWidget* qwin_MakeFrame(Qt::WindowFlags flags) {
+    return MakeFrame(flags);
+}
+
+void qwin_RedrawFrame(HWND hwnd) {
+    EntryPtr e = Find(hwnd);
+    if (e && IsFrame(e->outer))
+        e->outer->update();
+}
 
 HDC GetDC(HWND hwnd) {
     EntryPtr e = Find(hwnd);

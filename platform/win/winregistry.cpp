@@ -400,6 +400,7 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const char* title, 
     }
     if (!Find(hwnd))
         return nullptr;
+    LayoutClient(hwnd);
     ReportGeometry(hwnd);
     if (style & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOW);

@@ -9,11 +9,13 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
+#include "modeling/palettes/caption.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/win2d/win2d_services.h"
+#include "modeling/windows/wintablewin.h"
 #include "tests/palettes/palette_fixture.h"
 
 namespace torvex::test {
@@ -43,6 +45,20 @@ TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatche
     PopUpClass* tools = tool_ToolsPalette();
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(shell.WindowEventHook(), &popup_WindowEventHook);
+
+    // Its window carries the small caption, which the program's palette
+    // procedure answers for, outside the client area.
+    HWND toolsWindow = win_TableWindow(tools->GetWindowId());
+    RECT caption, outer;
+    ASSERT_TRUE(ib_GetCaptionRect(toolsWindow, &caption));
+    EXPECT_EQ(SendMessage(toolsWindow, WM_NCHITTEST, 0, MAKELPARAM(caption.left + 5, caption.bottom - 3)), HTSYSMENU);
+    EXPECT_EQ(SendMessage(toolsWindow, WM_NCHITTEST, 0, MAKELPARAM(caption.right - 1, caption.bottom - 1)), HTCAPTION);
+    GetWindowRect(toolsWindow, &outer);
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    win_GetWindowRect(tools->GetWindowId(), &left, &top, &right, &bottom);
+    EXPECT_EQ((outer.right - outer.left) + (outer.bottom - outer.top) - (right - left) - (bottom - top),
+              2 + 2 + ib_CaptionSize())
+        << "a one-pixel border and the strip on one side";
 
     // A press on the Tools palette through the input layer makes item 2 current.
     gWindowsReady = 1;

@@ -54,12 +54,18 @@ class PortServices : public WinServices {
     void SetCurrentPort(HDC dc) override { win2d_SetCurrentDC(win2d_ContextOf(dc)); }
 };
 
-// The 2D layer's bevel is the palettes', as the program wires it.
+// The 2D layer's bevel and outline snapping are the palettes', as the program wires them.
 class BevelServices : public Win2dServices {
   public:
     void DrawBevelButton(int left, int top, int right, int bottom, int style) override {
         win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
                               static_cast<int16_t>(bottom), static_cast<int16_t>(style));
+    }
+    void SnapOutline(int16_t popupId, int32_t* left, int32_t* top, int32_t width, int32_t height) override {
+        int16_t x = static_cast<int16_t>(*left), y = static_cast<int16_t>(*top);
+        popup_SnapWindow(popupId, &x, &y, static_cast<int16_t>(width), static_cast<int16_t>(height));
+        *left = x;
+        *top = y;
     }
 };
 
