@@ -6,17 +6,30 @@
 #include "modeling/display/viewmanip/viewmanip.h"
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/display/viewtools/viewtools.h"
+#include "modeling/editbar/editbar.h"
 
 namespace {
 
 // The pivot is the trackball panel's fixed centre when the panel uses one;
-// the drawing views of a sheet are deactivated before a drag. Facet
-// preparation, the sketch window and the edit bar's angle fields keep their
-// defaults until their subsystems land.
+// the drawing views of a sheet are deactivated before a drag; the angle
+// fields are the edit bar's. Facet preparation and the sketch window keep
+// their defaults until their subsystems land.
 class ProgramViewManipServices : public ViewManipServices {
   public:
     bool TrackballModelOrigin(Pt3D* origin) const override { return TBALL_GetModelOrigin(origin); }
     void DeactivateDrawingViews() override { layer_Services().auxview_DeactivateAll(); }
+    void ShowAngleFields(const std::vector<std::string>& labels, ViewAngleHandler handler) override {
+        const double values[3] = {0.0, 0.0, 0.0};
+        const uint8_t kinds[3] = {EDITBAR_NUMBER, EDITBAR_NUMBER, EDITBAR_NUMBER};
+        EditBar_SetValues(3, labels, values, kinds);
+        EditBar_Setup(
+            [handler](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) -> int16_t {
+                const std::string angles[3] = {texts[0], texts[1], texts[2]};
+                return handler(angles, live);
+            },
+            false);
+    }
+    void ClearEditBar() override { EditBar_Setup(nullptr, true); }
 };
 
 ProgramViewManipServices g_viewManipServices;

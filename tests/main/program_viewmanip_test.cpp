@@ -20,6 +20,7 @@
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_records.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
@@ -153,6 +154,36 @@ TEST_F(ProgramViewManip, ADragTurnsTheRenderedModel) {
     EXPECT_EQ(gRenderOptions->passMode, RENDER_GOURAUD);
     EXPECT_EQ(gRenderOptions->dynamicNow, 0);
     EXPECT_EQ(globals->GetMenuCommandHook(), nullptr);
+}
+
+
+// The angle fields are the edit bar's: typed angles committed with Enter turn
+// the view, an automatic apply does not, and the tool's end clears the bar.
+TEST_F(ProgramViewManip, TheAngleFieldsAreTheEditBars) {
+    ShellServices& shell = shell_Services();
+    shell.StatusBarCreateLower();
+    ASSERT_NE(gEditBarWindow, -1);
+    shell.EditBarCreate();
+    ASSERT_GE(shell.CreateDrawingWindow(1), 0);
+    EditBar* bar = editbar_Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(gCurView, nullptr);
+    gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+
+    view_ShowAngleBar();
+    EXPECT_EQ(std::stod(bar->FieldText(0)), 0.0);
+    bar->SetFieldText(0, "90");
+    bar->Commit(1);
+    EXPECT_NEAR(gCurView->Data().eye.z, 100.0, 1e-9) << "an automatic apply changes nothing";
+    bar->Commit(0);
+    EXPECT_NEAR(gCurView->Data().eye.y, -100.0, 1e-6);
+    EXPECT_NEAR(gCurView->Data().eye.z, 0.0, 1e-6);
+
+    viewmanip_Services().ClearEditBar();
+    bar->SetFieldText(0, "90");
+    bar->Commit(0);
+    EXPECT_NEAR(gCurView->Data().eye.y, -100.0, 1e-6) << "no handler after the bar was cleared";
+    shell.EditBarDelete();
 }
 
 }  // namespace
