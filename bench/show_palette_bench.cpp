@@ -5,13 +5,25 @@
 //                   queries that hit near the end, and a mix of random colours
 //                   and tolerances; against a plain entry-by-entry walk of the
 //                   same rule (PlainWalk). Target: 10 million lookups/s or more.
+//   ShowAll, Invert, HideParents
+//                   the "Show:" palette's operations in the real undo history
+//                   over models of 10,000 and 100,000 lines linked in chains
+//                   ten deep: Show ALL with everything hidden, Invert, and
+//                   Hide Parents with the last line of every chain selected.
+//                   Target: under 50 ms at 100,000 and linear in the count.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/display/visibility/visibility.h"
+#include "modeling/undo/undolist.h"
 
 namespace {
 
@@ -95,6 +107,68 @@ void PlainWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PlainWalk)->Arg(0)->Arg(1)->Arg(2)->ArgName("miss0_last1_mixed2");
+
+// A model of n lines, each the child of the one before it inside chains of ten.
+struct ShowModel {
+    explicit ShowModel(int n) {
+        if (globals == nullptr)
+            AppSettings::CreateGlobals();
+        ModelList = &model;
+        undo_SetCurrent(&history);
+        const Pt3D pts[2] = {{0, 0, 0}, {1, 0, 0}};
+        EntData* previous = nullptr;
+        for (int i = 0; i < n; ++i) {
+            auto* line = new LineClass(pts, 2);
+            line->Flags().shown = 1;
+            model.Append(line);
+            if (i % 10 != 0)
+                link_Add(previous, line, 1, 0, 1);
+            previous = line;
+        }
+    }
+    ~ShowModel() {
+        undo_SetCurrent(nullptr);
+        history.Clear();
+        model.Clear(1);
+        ModelList = nullptr;
+    }
+    // Every line shown (or hidden), the last of each chain selected or not, no history.
+    void Reset(uint8_t shown, bool selectChainEnds) {
+        history.Clear();
+        int i = 0;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next(), ++i) {
+            e->GetEntity()->Flags().shown = shown;
+            e->GetEntity()->Flags().selected = selectChainEnds && i % 10 == 9 ? 1 : 0;
+        }
+    }
+    EntListClass model{EntListOwnership::Owning};
+    UndoList history;
+};
+
+template <typename Op>
+void RunShow(benchmark::State& state, uint8_t shown, bool select, Op op) {
+    ShowModel m(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.Reset(shown, select);
+        state.ResumeTiming();
+        op();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ShowAll(benchmark::State& state) {
+    RunShow(state, 0, false, show_ShowAll);
+}
+void Invert(benchmark::State& state) {
+    RunShow(state, 1, false, show_Invert);
+}
+void HideParents(benchmark::State& state) {
+    RunShow(state, 1, true, show_HideParents);
+}
+BENCHMARK(ShowAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Invert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HideParents)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -79,6 +79,7 @@
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_viewmanip.h"
+#include "modeling/main/program_visibility.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/main/program_windows.h"
@@ -1248,6 +1249,7 @@ void program_InstallServices() {
     program_InstallDrawing();
     program_InstallRedraw();
     program_InstallViewManip();
+    program_InstallVisibility();
     win_SetServices(&g_winServices);
     // The pointer over a dialog collapses the other dialogs set to collapse.
     win_SetCollapseOthersHook(DLG_CollapseOthers);
@@ -1313,6 +1315,7 @@ void program_RemoveServices() {
     dlg_SetServices(nullptr);
     win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);
+    program_RemoveVisibility();
     program_RemoveViewManip();
     program_RemoveRedraw();
     program_RemoveDrawing();

@@ -10,6 +10,7 @@ namespace {
 
 ModelDrawSink g_defaultSink;
 ModelDrawSink* g_sink = nullptr;
+const DrawReveal* g_reveal = nullptr;
 
 // Whether the pass draws an entity at all (tested in this order).
 bool Drawable(const EntData& ent, int16_t layer) {
@@ -20,7 +21,7 @@ bool Drawable(const EntData& ent, int16_t layer) {
         return false;
     if (f.hiddenState != 0)
         return false;
-    if (f.shown == 0)
+    if (f.shown == 0 && (g_reveal == nullptr || !g_reveal->Reveals(ent)))
         return false;
     if (ent.Type() == ENT_AUXVIEW)
         return false;  // the view's redraw draws drawing views afterwards
@@ -38,6 +39,13 @@ ModelDrawSink& entlist_DrawSink() {
 }
 void entlist_SetDrawSink(ModelDrawSink* sink) {
     g_sink = sink;
+}
+
+const DrawReveal* entlist_Reveal() {
+    return g_reveal;
+}
+void entlist_SetReveal(const DrawReveal* reveal) {
+    g_reveal = reveal;
 }
 
 int16_t entlist_DrawPass(int16_t kind) {

@@ -9,9 +9,26 @@
 
 #include <cstdint>
 
+#include "modeling/cad_entities/core/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
+
+// A temporary reveal of entities that are not shown: while one is installed,
+// the drawing pass draws the entities it reveals although their display-on
+// byte is 0, and the pen set-up gives them the colour it answers. The
+// entities themselves are not changed.
+class DrawReveal {
+  public:
+    virtual ~DrawReveal() = default;
+    virtual bool Reveals(const EntData& entity) const = 0;
+    // The colour the revealed entity is drawn in instead of `color`.
+    virtual Color8 RevealColor(const EntData& entity, const Color8& color) const = 0;
+};
+
+// The installed reveal, null when none. The caller keeps ownership.
+const DrawReveal* entlist_Reveal();
+void entlist_SetReveal(const DrawReveal* reveal);
 
 // Modes of entlist_DrawModel.
 inline constexpr int16_t DRAWMODEL_NORMAL = 1;

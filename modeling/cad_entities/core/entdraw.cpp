@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutils.h"
@@ -82,6 +83,10 @@ void EntData::SetupPen(EntData* entity, int mode, const Color8* color) {
             break;
         default:
             break;
+    }
+    if (mode != 0 && mode != 4) {
+        if (const DrawReveal* reveal = entlist_Reveal(); reveal != nullptr && reveal->Reveals(*entity))
+            c = reveal->RevealColor(*entity, c);
     }
     s.cp_AdjustColorForWorkPlane(*entity, &c);
     if (s.MonochromeOutput() && c == Color8(255, 255, 255)) {

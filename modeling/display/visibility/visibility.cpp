@@ -1,0 +1,382 @@
+// The "Show:" palette's operations (see visibility.h).
+#include "modeling/display/visibility/visibility.h"
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
+#include "modeling/undo/undolist.h"
+
+namespace {
+
+ShowServices* g_services = nullptr;
+ShowReveal g_reveal;
+
+// Live, on a visible layer and not construction-hidden: the entities the
+// palette may change at all.
+bool Eligible(const EntData& e) {
+    const FlagData& f = e.Flags();
+    return f.deleteState == ENT_LIVE && f.hiddenState == 0 && ent_Services().LayerIsVisible(f.layer);
+}
+
+template <typename Fn>
+void ForEachModelEntity(Fn fn) {
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        if (EntData* entity = e->GetEntity())
+            fn(*entity);
+    }
+}
+
+// The flag action that sets `shown`, recorded in the open command. Without a
+// history to record it in, the byte is set directly.
+void SetShown(EntData& e, bool on) {
+    if (e.Undo(UNDO_FLAG, on ? UNDO_FLAG_SHOWN_ON : UNDO_FLAG_SHOWN_OFF) == 0)
+        e.Flags().shown = on ? 1 : 0;
+}
+
+void ShowEntity(EntData& e) {
+    SetShown(e, true);
+    e.DrawAs(5);
+    e.Flags().redrawMark = 1;
+    e.ComputeExtents(28);
+}
+
+// Erased while still shown, then hidden.
+void HideEntity(EntData& e) {
+    e.DrawAs(5);
+    SetShown(e, false);
+}
+
+// One undo command for the life of a scope; nothing without a history.
+class Command {
+  public:
+    explicit Command(uint32_t name) : history_(undo_GetCurrent()) {
+        if (history_ != nullptr)
+            history_->InitList(app_Text(name).c_str(), 1);
+    }
+    ~Command() {
+        if (history_ != nullptr)
+            history_->CloseList();
+    }
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+  private:
+    UndoList* history_;
+};
+
+bool Pick(const ShowPickRequest& request, std::vector<EntData*>* picked) {
+    ShowServices& s = show_Services();
+    s.ShowStatus(1, app_Text(request.prompt));
+    picked->clear();
+    return s.PickEntities(request, picked);
+}
+
+// The parents of an entity: the others of its role-2 records.
+template <typename Fn>
+void ForEachParent(EntData& e, Fn fn) {
+    for (LinkRecord* r = e.LinkHead(); r != nullptr; r = r->next) {
+        if (r->role == LINK_ROLE_CHILD && r->other != nullptr && r->other != &e)
+            fn(*r->other);
+    }
+}
+
+// The ancestors of an entity, each once per walk (the visit mark), handed to
+// fn. The walk uses its own stack, so deep chains cannot exhaust the call
+// stack, and marks an ancestor before its parents so that cycles end.
+template <typename Fn>
+void WalkParents(EntData* entity, Fn fn) {
+    if (entity == nullptr)
+        return;
+    std::vector<EntData*> stack;
+    ForEachParent(*entity, [&stack](EntData& p) { stack.push_back(&p); });
+    while (!stack.empty()) {
+        EntData* e = stack.back();
+        stack.pop_back();
+        if (e->Flags().pickMark != 0)
+            continue;
+        e->Flags().pickMark = 1;
+        if (e->Flags().hiddenState == 0)
+            fn(*e);
+        ForEachParent(*e, [&stack](EntData& p) {
+            if (p.Flags().pickMark == 0)
+                stack.push_back(&p);
+        });
+    }
+}
+
+}  // namespace
+
+// ---- services ----
+
+bool ShowServices::PickEntities(const ShowPickRequest& request, std::vector<EntData*>* picked) {
+    if (!request.takeSelection)
+        return false;
+    ForEachModelEntity([picked](EntData& e) {
+        if (e.Flags().selected != 0 && e.Flags().deleteState == ENT_LIVE)
+            picked->push_back(&e);
+    });
+    return !picked->empty();
+}
+
+void ShowServices::Deselect(EntData& entity) {
+    ent_Services().Selection_SetEntitySelected(entity, false);
+}
+
+void ShowServices::DeselectAll() {
+    ForEachModelEntity([this](EntData& e) {
+        if (e.Flags().selected != 0)
+            Deselect(e);
+    });
+}
+
+bool ShowServices::ShiftHeld() const {
+    return globals != nullptr && globals->KeyState(KEY_SHIFT_STATE) > 0;
+}
+
+bool ShowServices::InActiveDrawingView(const EntData& entity) const {
+    return link_Services().IsInActiveSheetView(entity);
+}
+
+ShowServices& show_Services() {
+    static ShowServices defaults;
+    return g_services != nullptr ? *g_services : defaults;
+}
+
+void show_SetServices(ShowServices* services) {
+    g_services = services;
+}
+
+// ---- the reveal ----
+
+Color8 show_FadeColor(const Color8& color, const Color8& background) {
+    auto fade = [](uint8_t c, uint8_t b) {
+        return static_cast<uint8_t>(static_cast<int>(b + 0.2 * (static_cast<int>(c) - static_cast<int>(b))));
+    };
+    return Color8(fade(color.red, background.red), fade(color.green, background.green), fade(color.blue, background.blue));
+}
+
+bool ShowReveal::Reveals(const EntData& entity) const {
+    return entity.Flags().shown == 0 && entities_.count(&entity) != 0;
+}
+
+Color8 ShowReveal::RevealColor(const EntData& /*entity*/, const Color8& color) const {
+    return show_FadeColor(color, background_);
+}
+
+const ShowReveal& show_Reveal() {
+    return g_reveal;
+}
+
+int show_CountHidden() {
+    int n = 0;
+    ForEachModelEntity([&n](EntData& e) {
+        if (Eligible(e) && e.Flags().shown == 0)
+            ++n;
+    });
+    return n;
+}
+
+void show_ClearMarks() {
+    ForEachModelEntity([](EntData& e) { e.Flags().pickMark = 0; });
+}
+
+int16_t show_RevealHidden(int16_t on) {
+    if (on != 0) {
+        show_ClearMarks();
+        g_reveal.entities_.clear();
+        g_reveal.order_.clear();
+        g_reveal.background_ = ent_Services().BackgroundColor();
+        ForEachModelEntity([](EntData& e) {
+            if (Eligible(e) && e.Flags().shown == 0) {
+                g_reveal.entities_.insert(&e);
+                g_reveal.order_.push_back(&e);
+            }
+        });
+        if (g_reveal.order_.empty())
+            return 0;
+        entlist_SetReveal(&g_reveal);
+        for (EntData* e : g_reveal.order_) {
+            e->ComputeExtents(28);
+            e->DrawAs(5);
+            e->Flags().redrawMark = 1;
+        }
+        return 1;
+    }
+    // The restore: those still not shown are erased again.
+    const std::vector<EntData*> revealed = std::move(g_reveal.order_);
+    std::vector<EntData*> erase;
+    for (EntData* e : revealed) {
+        if (g_reveal.Reveals(*e))
+            erase.push_back(e);
+    }
+    for (EntData* e : erase)
+        e->DrawAs(5);
+    g_reveal.entities_.clear();
+    g_reveal.order_.clear();
+    if (entlist_Reveal() == &g_reveal)
+        entlist_SetReveal(nullptr);
+    return 1;
+}
+
+// ---- the operations ----
+
+void show_Hide() {
+    ShowServices& s = show_Services();
+    ShowPickRequest request;
+    request.takeSelection = true;
+    request.prompt = SHOW_STR_HIDE_PROMPT;
+    std::vector<EntData*> picked;
+    do {
+        if (Pick(request, &picked)) {
+            Command command(SHOW_STR_HIDE_UNDO);
+            ForEachModelEntity([&s](EntData& e) {
+                if (e.IsVisible() && e.Flags().selected != 0) {
+                    e.DrawAs(5);
+                    s.Deselect(e);
+                    SetShown(e, false);
+                }
+            });
+        }
+        request.takeSelection = false;
+        request.count = 0;
+        request.oneClick = true;
+    } while (s.ShiftHeld() && gLeaveTool == 0);
+    s.DeselectAll();
+}
+
+void show_Show() {
+    ShowServices& s = show_Services();
+    ShowPickRequest request;
+    request.pickNotShown = true;
+    request.prompt = SHOW_STR_SHOW_PROMPT;
+    bool again = false;
+    EntData* last = nullptr;
+    std::vector<EntData*> picked;
+    do {
+        s.DeselectAll();
+        if (!again && show_RevealHidden(1) == 0) {
+            s.MessageBox(1, app_Text(SHOW_STR_NOTHING_HIDDEN), app_Text(SHOW_STR_NOTHING_HIDDEN_TITLE));
+            return;
+        }
+        again = false;
+        if (Pick(request, &picked)) {
+            if (s.ShiftHeld() && !picked.empty() && picked.back() == last) {
+                again = true;
+            } else {
+                Command command(SHOW_STR_SHOW_UNDO);
+                ForEachModelEntity([&last](EntData& e) {
+                    if (Eligible(e) && e.Flags().selected != 0) {
+                        ShowEntity(e);
+                        last = &e;
+                    }
+                });
+            }
+        }
+        if (!again)
+            show_RevealHidden(0);
+        request.count = 0;
+        request.oneClick = true;
+    } while (s.ShiftHeld() && gLeaveTool == 0);
+    // Left while a pass kept the reveal: it ends with the tool.
+    if (show_Reveal().Active())
+        show_RevealHidden(0);
+}
+
+void show_ShowAll() {
+    show_Services().ShowStatus(1, app_Text(SHOW_STR_ALL_STATUS));
+    Command command(SHOW_STR_ALL_UNDO);
+    ForEachModelEntity([](EntData& e) {
+        if (Eligible(e) && e.Flags().shown == 0)
+            ShowEntity(e);
+    });
+}
+
+void show_Invert() {
+    ShowServices& s = show_Services();
+    s.ShowStatus(1, app_Text(SHOW_STR_INVERT_STATUS));
+    const bool viewActive = globals != nullptr && globals->ActiveDrawingView != nullptr;
+    Command command(SHOW_STR_INVERT_UNDO);
+    ForEachModelEntity([&s, viewActive](EntData& e) {
+        if (!Eligible(e))
+            return;
+        if (viewActive && (e.Type() == ENT_AUXVIEW || !s.InActiveDrawingView(e)))
+            return;
+        if (e.Flags().shown == 0)
+            ShowEntity(e);
+        else
+            HideEntity(e);
+    });
+}
+
+void show_ShowOnly() {
+    ShowServices& s = show_Services();
+    ShowPickRequest request;
+    request.takeSelection = true;
+    request.prompt = SHOW_STR_ONLY_PROMPT;
+    std::vector<EntData*> picked;
+    if (!Pick(request, &picked))
+        return;
+    const bool viewActive = globals != nullptr && globals->ActiveDrawingView != nullptr;
+    {
+        Command command(SHOW_STR_ONLY_UNDO);
+        ForEachModelEntity([&s, viewActive](EntData& e) {
+            if (!e.IsVisible() || e.Flags().selected != 0)
+                return;
+            const bool inSpace = viewActive ? s.InActiveDrawingView(e) : e.Flags().ownerViewId == 0;
+            if (inSpace)
+                SetShown(e, false);
+        });
+    }
+    s.RedrawCurrentView();
+}
+
+void show_HideParentsOf(EntData* entity) {
+    WalkParents(entity, [](EntData& e) {
+        e.DrawAs(5);
+        SetShown(e, false);
+        e.DrawAs(5);
+        e.Flags().redrawMark = 1;
+        e.ComputeExtents(28);
+    });
+}
+
+void show_ShowParentsOf(EntData* entity) {
+    WalkParents(entity, [](EntData& e) { ShowEntity(e); });
+}
+
+void show_HideParents() {
+    ShowServices& s = show_Services();
+    ShowPickRequest request;
+    request.takeSelection = true;
+    request.prompt = SHOW_STR_HIDE_PARENTS_PROMPT;
+    std::vector<EntData*> picked;
+    if (Pick(request, &picked)) {
+        show_ClearMarks();
+        Command command(SHOW_STR_HIDE_UNDO);
+        ForEachModelEntity([](EntData& e) {
+            if (e.IsVisible() && e.Flags().selected != 0)
+                show_HideParentsOf(&e);
+        });
+    }
+    s.DeselectAll();
+}
+
+void show_ShowParents() {
+    ShowServices& s = show_Services();
+    ShowPickRequest request;
+    request.takeSelection = true;
+    request.prompt = SHOW_STR_SHOW_PARENTS_PROMPT;
+    std::vector<EntData*> picked;
+    if (Pick(request, &picked)) {
+        show_ClearMarks();
+        Command command(SHOW_STR_SHOW_PARENTS_UNDO);
+        for (EntData* e : picked)
+            show_ShowParentsOf(e);
+    }
+    s.DeselectAll();
+}

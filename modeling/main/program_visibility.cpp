@@ -1,0 +1,38 @@
+// Wires the "Show:" palette to the subsystems that exist (see program_visibility.h).
+#include "modeling/main/program_visibility.h"
+
+#include "modeling/display/view/view_services.h"
+#include "modeling/display/visibility/visibility.h"
+#include "modeling/input/input_services.h"
+#include "modeling/tools/tools_palette.h"
+#include "modeling/ui/msgbox/msgbox.h"
+
+namespace {
+
+// Picking keeps the default (the current selection is the pick) until the
+// selection subsystem lands.
+class ProgramShowServices : public ShowServices {
+  public:
+    void ShowStatus(int16_t kind, const std::string& text) override {
+        input_Services().ShowStatus(kind, text.c_str());
+    }
+    void MessageBox(int kind, const std::string& text, const std::string& title) override {
+        msgbox_Show(static_cast<int16_t>(kind), text.c_str(), title.c_str());
+    }
+    void RedrawCurrentView() override { view_RedrawCurrentView(); }
+    void ResetToSelect() override { tool_ResetToSelect(); }
+};
+
+ProgramShowServices g_showServices;
+
+}  // namespace
+
+void program_InstallVisibility() {
+    show_SetServices(&g_showServices);
+    show_Register();
+}
+
+void program_RemoveVisibility() {
+    show_Unregister();
+    show_SetServices(nullptr);
+}
