@@ -5,8 +5,11 @@
 // outline snapping; the input layer's palette presses; the tooltip placement.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/input/input_services.h"
+#include "modeling/input/input_wait.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/caption.h"
@@ -95,6 +98,43 @@ TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatche
 
     shell.PopupDeleteAll();
     EXPECT_EQ(tool_ToolsPalette(), nullptr);
+}
+
+// The user clicks the Line button of the Tools palette: the press goes from
+// the window through the getter and the input layer's wait to the palette,
+// which shows the button pressed and makes the line tool current; the
+// dispatcher's next turn runs it.
+TEST_F(ProgramPalettes, AClickOnTheToolsPalettesLineButtonRunsTheLineTool) {
+    WritePicture(400, QColor(255, 0, 0));
+    WritePicture(400 + POPUP_PRESSED_PICTURE, QColor(0, 0, 255));
+    shell_Services().PaletteBuild();
+    PopUpClass* tools = tool_ToolsPalette();
+    ASSERT_NE(tools, nullptr);
+    HWND window = win_TableWindow(tools->GetWindowId());
+    gWindowsReady = 1;
+    // Cells start 2 in; the 20 x 20 picture sits in the middle of the 30 x 24 button.
+    const QPoint line(17, 24 + 14);
+    EXPECT_EQ(QColor(qwin_WindowImage(window)->pixel(line)), QColor(255, 0, 0));
+    QTest::mouseClick(qwin_Widget(window), Qt::LeftButton, Qt::NoModifier, line);
+    gLeaveTool = 0;
+    for (int i = 0; i < 20 && qwin_QueueLength() != 0; ++i)
+        input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    EXPECT_EQ(globals->CurrentTool, TOOL_MAIN);
+    EXPECT_EQ(globals->CurrentSubTool, 1);
+    EXPECT_EQ(gLeaveTool, 1) << "the running tool is left";
+    EXPECT_EQ(tools->GetSelection(), 1);
+    EXPECT_EQ(QColor(qwin_WindowImage(window)->pixel(line)), QColor(0, 0, 255)) << "the pressed picture";
+
+    std::vector<int16_t> ran;
+    tool_SetEntry(TOOL_MAIN, 1, [&](int16_t sub) {
+        ran.push_back(sub);
+        globals->CurrentTool = 0;
+        gLeaveTool = 1;
+    });
+    gLeaveTool = 0;
+    shell_Services().RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    EXPECT_EQ(ran, std::vector<int16_t>{1});
+    tool_SetEntry(TOOL_MAIN, 1, nullptr);
 }
 
 TEST_F(ProgramPalettes, ShortcutKeysSelectPaletteItemsAndShowInTheirTooltips) {
