@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_services.h"
+#include "modeling/display/light/light_table.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/viewtools/viewtools.h"
@@ -38,8 +39,8 @@ class ProgramRedrawServices : public RedrawServices {
 
 ProgramRedrawServices g_redrawServices;
 
-// The OpenGL layer reads the render options and gives the port back to the
-// current drawing window after each frame.
+// The OpenGL layer reads the render options, lights each frame from the light
+// table and gives the port back to the current drawing window after each frame.
 class ProgramGLServices : public GLServices {
   public:
     bool RenderOptions(GLRenderOptions* out) const override {
@@ -49,6 +50,7 @@ class ProgramGLServices : public GLServices {
         out->useClipPlanes = gRenderOptions->useClipPlanes;
         return true;
     }
+    void CollectLights() override { light_CollectLights(1); }
     void ActivateCurrentDrawWindow() override {
         if (globals != nullptr)
             win_ActivateWindow(globals->CurDrawWindow, 0);

@@ -43,6 +43,8 @@
 #include "modeling/display/gesture/gesture.h"
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/light/light_table.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/redraw/redraw_services.h"
@@ -1243,6 +1245,7 @@ void program_InstallServices() {
     view_SetViews(gWindowView, gCurView);
     view_RegisterEntityKind();
     DOC_RegisterEntityKind(ENT_MATERIAL, {[](int) { return std::make_unique<MaterialClass>(); }, {}});
+    light_RegisterDocumentKind();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, view_SectionHandler());
     // The drawing layer draws through the current view and the 2D port; the
     // redraw pipeline draws the views.
@@ -1320,6 +1323,8 @@ void program_RemoveServices() {
     program_RemoveRedraw();
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));
+    light_UnregisterDocumentKind();
+    light_FreeDefaultLights();
     DOC_RegisterEntityKind(ENT_MATERIAL, {});
     view_UnregisterEntityKind();
     undo_SetServices(nullptr);

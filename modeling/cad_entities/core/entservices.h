@@ -233,6 +233,12 @@ class EntServices {
     }
     // Sets the hit kind byte of a pick result (4 a vertex, 6 a face).
     virtual void Selection_SetHitKind(PickHit* /*hit*/, int /*kind*/) {}
+    // The pick rectangle of a request in view coordinates (x minimum, y minimum,
+    // x maximum, y maximum); false when the request has none.
+    virtual bool PickRectangle(const PickRequest* /*request*/, double /*rect*/[4]) const { return false; }
+    // Fills a pick result with a hit on an entity as a whole: the hit kind, the
+    // entity, the hit point and one parameter of 0.
+    virtual void Selection_StoreEntityHit(PickHit* /*hit*/, EntData& /*e*/, int /*kind*/, const Pt3D& /*point*/) {}
     // A face hit on a kernel body: hit kind 6, the entity, u and v of the first face
     // hit in the extra record, the hit points (at most 10) and the ids of every face
     // hit, in ray order.

@@ -123,6 +123,46 @@ void FaceListClass::AppendFace(std::unique_ptr<PerFaceInfo> face) {
     }
 }
 
+std::unique_ptr<FaceListClass> FaceListClass::MergeFaces() const {
+    try {
+        auto merged = std::make_unique<FaceListClass>();
+        merged->AddFaceRecord(0, 0, 0, 0);
+        PerFaceInfo* out = merged->faces_.front().get();
+        for (const auto& face : faces_) {
+            const DPt3D* vertices = face->points ? face->points->Data() : nullptr;
+            const DPt3D* normals = face->normals ? face->normals->Data() : nullptr;
+            const int32_t vertexCount = face->VertexCount();
+            const int32_t normalCount = face->NormalCount();
+            if (!face->facets)
+                continue;
+            for (const FacetRec& f : face->facets->Items()) {
+                const int32_t p[4] = {f.point0, f.point1, f.point2, f.point3};
+                const int32_t n[4] = {f.normal0, f.normal1, f.normal2, f.normal3};
+                const int corners = f.point3 == -1 ? 3 : 4;
+                int32_t newPoint[4] = {-1, -1, -1, -1};
+                int32_t newNormal[4] = {-1, -1, -1, -1};
+                for (int c = 3; c >= 0; --c) {
+                    if (n[c] >= 0 && n[c] < normalCount && normals != nullptr)
+                        newNormal[c] = out->normals->Append(normals[n[c]]);
+                }
+                for (int c = corners - 1; c >= 0; --c) {
+                    if (p[c] >= 0 && p[c] < vertexCount && vertices != nullptr)
+                        newPoint[c] = out->points->Append(vertices[p[c]]);
+                }
+                if (newPoint[0] < 0 || newPoint[1] < 0 || newPoint[2] < 0)
+                    continue;
+                out->AddFacet(FacetRec{newPoint[0], newPoint[1], newPoint[2], newPoint[3], newNormal[0],
+                                       newNormal[1], newNormal[2], newNormal[3], 0});
+            }
+        }
+        merged->Touch();
+        return merged;
+    } catch (const std::bad_alloc&) {
+        facelist_NoteAllocationFailure();
+        return nullptr;
+    }
+}
+
 PerFaceInfo* FaceListClass::FaceAt(int32_t position) {
     Touch();
     return position >= 0 && position < GetCount() ? faces_[static_cast<size_t>(position)].get() : nullptr;

@@ -154,6 +154,13 @@ class FaceListClass {
     void GetFacetMesh(int32_t* pointCount, int32_t* facetCount, int32_t* normalCount, const DPt3D** points,
                       const DPt3D** normals, const FacetRec** facets);
 
+    // A new list of one face, id 0, holding every facet of every face in order.
+    // Each facet gets corners of its own: its normals are appended (corner 3
+    // first when it has a normal, then 2, 1, 0), then its vertices (corner 3
+    // first for a quadrilateral, then 2, 1, 0). A corner's missing normal (-1
+    // or out of range) stays -1. Null when memory runs out.
+    std::unique_ptr<FaceListClass> MergeFaces() const;
+
   private:
     void Touch();
 
