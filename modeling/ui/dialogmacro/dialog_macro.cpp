@@ -14,6 +14,7 @@
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/dialogmacro/dialog_picture.h"
 #include "modeling/ui/dialogmacro/idstrmap.h"
 #include "modeling/ui/msgbox/progress.h"
 #include "platform/win/wingeometry.h"
@@ -35,6 +36,7 @@ constexpr uint32_t kTextReplaceCaption = 5187;
 constexpr uint32_t kTextMenuTitle = 3504;
 constexpr uint32_t kTextMenuDump = 5181;
 constexpr uint32_t kTextMenuApply = 5183;
+constexpr uint32_t kTextMenuPicture = 5182;
 constexpr int32_t kMenuBase = 61;
 // The window layer's message box answers Yes with 93.
 constexpr int16_t kAnswerYes = 93;
@@ -198,21 +200,21 @@ class _ApplyIter : public kelIter {
     uint32_t section_ = 0;
 };
 
-bool UsableName(const std::string& name, std::size_t suffixLength) {
+}  // namespace
+
+bool dlgmacro_UsableName(const std::string& name, std::size_t suffixLength) {
     if (name.empty() || name.size() + suffixLength > kMaxFileName)
         return false;
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
 }
 
-}  // namespace
-
 std::string dlgmacro_FilePath(kelDialog* dialog, const char* suffix) {
     if (!dialog)
         return std::string();
     const std::string name = dialog->GetName(nullptr, 0);
     const std::string ending = std::string(suffix ? suffix : "") + ".ini";
-    if (!UsableName(name, ending.size())) {
+    if (!dlgmacro_UsableName(name, ending.size())) {
         LOGGER_Warning(("Dialog name unusable as a file name: " + name).c_str(), kSource, __LINE__);
         return std::string();
     }
@@ -307,8 +309,13 @@ void dlgmacro_ShowMenu(kelDialog* dialog, int16_t x, int16_t y) {
     menu.AddSeparator();
     menu.AddItem(3, ctl_Text(kTextMenuDump).c_str());
     menu.AddItem(4, ctl_Text(kTextMenuApply).c_str());
+    menu.AddItem(6, ctl_Text(kTextMenuPicture).c_str());
     int32_t menuNumber = 0;
     const int32_t item = menu.TrackAt(dialog, x, y, 0, &menuNumber);
+    if (item == 6) {
+        kelDialog_SavePicture(dialog, 1, 0);
+        return;
+    }
     if (item != 3 && item != 4)
         return;
     dialog->Disable();

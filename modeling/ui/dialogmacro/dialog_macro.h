@@ -19,6 +19,7 @@
 // first; files are written through a temporary file beside them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ bool dlgmacro_Dump(kelDialog* dialog);
 bool dlgmacro_Apply(kelDialog* dialog);
 // "Localization" / "DialogDumpIsOn" of the dialog settings file (false by default).
 bool dlgmacro_DumpIsOn();
-// The dump menu at a screen point: item 3 dumps, item 4 applies; the dialog
-// is disabled meanwhile.
+// Whether a dialog's name can name a file of its own folder with a suffix of
+// that length: not empty, no path separator, no "..", at most 255 characters.
+bool dlgmacro_UsableName(const std::string& name, std::size_t suffixLength);
+// The dump menu at a screen point: item 3 dumps, item 4 applies (the dialog
+// is disabled meanwhile), item 6 saves the dialog's picture.
 void dlgmacro_ShowMenu(kelDialog* dialog, int16_t x, int16_t y);
