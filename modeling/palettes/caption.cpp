@@ -84,7 +84,8 @@ RECT Offset(RECT r, int dx, int dy) {
 Color8 SystemColour(QPalette::ColorRole role) {
     const QPalette palette = QGuiApplication::instance() != nullptr ? QGuiApplication::palette() : QPalette();
     const QColor c = palette.color(QPalette::Active, role);
-    return Color8(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+    return Color8(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                  static_cast<uint8_t>(c.blue()));
 }
 
 void Fill(const Color8& colour, int left, int top, int right, int bottom) {
@@ -155,6 +156,24 @@ bool TrackButton(HWND hwnd, const RECT& rect, int button) {
     MarkPressed(hwnd, button, false);
     ReleaseCapture();
     return inside;
+}
+
+// Paints a caption button into the context's image through a port, given
+// its rectangle in window coordinates; with no context, marks its pressed
+// state and has the margin painted again.
+template <class Paint>
+void PaintButton(HDC dc, HWND hwnd, int button, bool pressed, bool (*rectOf)(HWND, RECT*), Paint paint) {
+    if (dc == nullptr) {
+        MarkPressed(hwnd, button, pressed);
+        return;
+    }
+    RECT screen;
+    QImage* image = qwin_DCImage(dc);
+    if (!rectOf(hwnd, &screen) || image == nullptr)
+        return;
+    Win2dDC port(image);
+    win2d_PortGuard guard(&port);
+    paint(InWindow(hwnd, screen));
 }
 
 }  // namespace
@@ -262,69 +281,47 @@ bool ib_GetExtraButtonRect(HWND hwnd, RECT* rect) {
 }
 
 void ib_PaintCloseBox(HDC dc, HWND hwnd, bool pressed) {
-    if (dc == nullptr) {
-        MarkPressed(hwnd, kPressedClose, pressed);
-        return;
-    }
-    RECT box;
-    if (!ib_GetCloseBoxRect(hwnd, &box))
-        return;
-    QImage* image = qwin_DCImage(dc);
-    if (image == nullptr)
-        return;
-    Win2dDC port(image);
-    win2d_PortGuard guard(&port);
-    const RECT r = InWindow(hwnd, box);
-    const int l = r.left + 1, t = r.top + 1, rt = r.right - 1, b = r.bottom - 1;
-    // Edges: white top and left, dark grey bottom and right (the reverse pressed).
-    Fill(pressed ? kButtonDark : kButtonLight, l, t, rt, b);
-    Fill(pressed ? kButtonLight : kButtonDark, l + 1, t + 1, rt, b);
-    Fill(kButtonFace, l + 1, t + 1, rt - 1, b - 1);
+    PaintButton(dc, hwnd, kPressedClose, pressed, ib_GetCloseBoxRect, [&](const RECT& r) {
+        const int l = r.left + 1, t = r.top + 1, rt = r.right - 1, b = r.bottom - 1;
+        // Edges: white top and left, dark grey bottom and right (the reverse pressed).
+        Fill(pressed ? kButtonDark : kButtonLight, l, t, rt, b);
+        Fill(pressed ? kButtonLight : kButtonDark, l + 1, t + 1, rt, b);
+        Fill(kButtonFace, l + 1, t + 1, rt - 1, b - 1);
+    });
 }
 
 void ib_PaintExtraButton(HDC dc, HWND hwnd, bool pressed) {
-    if (dc == nullptr) {
-        MarkPressed(hwnd, kPressedExtra, pressed);
-        return;
-    }
-    RECT button;
-    if (!ib_GetExtraButtonRect(hwnd, &button))
-        return;
-    QImage* image = qwin_DCImage(dc);
-    if (image == nullptr)
-        return;
-    Win2dDC port(image);
-    win2d_PortGuard guard(&port);
-    const int s = ib_CaptionSize();
-    const int edge = s < 20 ? 1 : 2;
-    RECT r = InWindow(hwnd, button);
-    ++r.right;  // the button's last column and row belong to it
-    ++r.bottom;
-    Fill(kButtonFace, r.left, r.top, r.right, r.bottom);
-    RECT face;
-    if (pressed) {
-        Fill(kButtonDark, r.left, r.top, r.left + edge, r.bottom);
-        Fill(kButtonDark, r.left, r.top, r.right, r.top + edge);
-        face = RECT{r.left + 2 * edge, r.top + 2 * edge, r.right, r.bottom};
-    } else {
-        const int dark = s > 20 ? 2 : 1;
-        Fill(kButtonLight, r.left, r.top, r.left + 1, r.bottom);
-        Fill(kButtonLight, r.left, r.top, r.right, r.top + 1);
-        Fill(kButtonDark, r.right - dark, r.top, r.right, r.bottom);
-        Fill(kButtonDark, r.left, r.bottom - dark, r.right, r.bottom);
-        face = RECT{r.left + 1, r.top + 1, r.right - edge, r.bottom - edge};
-    }
-    const int g = ib_CaptionHeight() / 2 + face.left - face.right;
-    if (g <= 0) {
-        const int shrink = 1 - g / 2;
-        face = RECT{face.left + shrink, face.top + shrink, face.right - shrink, face.bottom - shrink};
-    }
-    // The mark: a solid triangle, apex up, one pixel row at a time.
-    const int rows = (face.bottom - face.top) / 2;
-    const int cx = face.left + (face.right - face.left + 1) / 2;
-    const int y0 = face.top + (face.bottom - face.top + 3) / 4 - 1;
-    for (int i = 1; i <= rows; ++i)
-        Fill(kMark, cx - i, y0 + i, cx + i, y0 + i + 1);
+    PaintButton(dc, hwnd, kPressedExtra, pressed, ib_GetExtraButtonRect, [&](RECT r) {
+        const int s = ib_CaptionSize();
+        const int edge = s < 20 ? 1 : 2;
+        ++r.right;  // the button's last column and row belong to it
+        ++r.bottom;
+        Fill(kButtonFace, r.left, r.top, r.right, r.bottom);
+        RECT face;
+        if (pressed) {
+            Fill(kButtonDark, r.left, r.top, r.left + edge, r.bottom);
+            Fill(kButtonDark, r.left, r.top, r.right, r.top + edge);
+            face = RECT{r.left + 2 * edge, r.top + 2 * edge, r.right, r.bottom};
+        } else {
+            const int dark = s > 20 ? 2 : 1;
+            Fill(kButtonLight, r.left, r.top, r.left + 1, r.bottom);
+            Fill(kButtonLight, r.left, r.top, r.right, r.top + 1);
+            Fill(kButtonDark, r.right - dark, r.top, r.right, r.bottom);
+            Fill(kButtonDark, r.left, r.bottom - dark, r.right, r.bottom);
+            face = RECT{r.left + 1, r.top + 1, r.right - edge, r.bottom - edge};
+        }
+        const int g = ib_CaptionHeight() / 2 + face.left - face.right;
+        if (g <= 0) {
+            const int shrink = 1 - g / 2;
+            face = RECT{face.left + shrink, face.top + shrink, face.right - shrink, face.bottom - shrink};
+        }
+        // The mark: a solid triangle, apex up, one pixel row at a time.
+        const int rows = (face.bottom - face.top) / 2;
+        const int cx = face.left + (face.right - face.left + 1) / 2;
+        const int y0 = face.top + (face.bottom - face.top + 3) / 4 - 1;
+        for (int i = 1; i <= rows; ++i)
+            Fill(kMark, cx - i, y0 + i, cx + i, y0 + i + 1);
+    });
 }
 
 void ib_PaintCaption(HDC dc, HWND hwnd, const RECT& caption) {
@@ -426,7 +423,8 @@ LRESULT ib_WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 // column and row are theirs too.
                 if (ib_GetCloseBoxRect(hwnd, &r) && Inside(RECT{r.left, r.top, r.right + 1, r.bottom + 1}, p))
                     hit = HTSYSMENU;
-                if (ib_GetExtraButtonRect(hwnd, &r) && Inside(RECT{r.left, r.top, r.right + 1, r.bottom + 1}, p))
+                if (ib_GetExtraButtonRect(hwnd, &r) &&
+                    Inside(RECT{r.left, r.top, r.right + 1, r.bottom + 1}, p))
                     hit = HTMAXBUTTON;
                 return hit;
             }

@@ -166,17 +166,24 @@ HWND FrameWindowOf(QWidget* w) {
     return e && e->outer == w && e->client != e->outer ? h : nullptr;
 }
 
+// The logical button of a physical one, through the swap (0 left, 1 right,
+// 2 middle, -1 none), and the physical button's key.
+int LogicalButton(Qt::MouseButton b, int* physVk) {
+    int logical = b == Qt::LeftButton ? 0 : b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : -1;
+    if (K().swapped && logical >= 0 && logical < 2)
+        logical = 1 - logical;
+    *physVk = b == Qt::LeftButton ? VK_LBUTTON : b == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON;
+    return logical;
+}
+
 // Pointer input on a frame's margin: the non-client message of the
 // procedure's hit-test answer, with the screen point.
 bool HandleFrameMouse(HWND h, QMouseEvent* me) {
     QPoint global = me->globalPosition().toPoint();
     K().cursor = POINT{global.x(), global.y()};
     SyncModifiers(h, me->modifiers(), global);
-    Qt::MouseButton b = me->button();
-    int logical = b == Qt::LeftButton ? 0 : b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : -1;
-    if (K().swapped && logical >= 0 && logical < 2)
-        logical = 1 - logical;
-    int physVk = b == Qt::LeftButton ? VK_LBUTTON : b == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON;
+    int physVk = 0;
+    const int logical = LogicalButton(me->button(), &physVk);
     const UINT downs[3] = {WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN};
     const UINT ups[3] = {WM_NCLBUTTONUP, WM_NCRBUTTONUP, WM_NCMBUTTONUP};
     const UINT dbls[3] = {WM_NCLBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, WM_NCMBUTTONDBLCLK};
@@ -222,12 +229,8 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
     SyncModifiers(h, me->modifiers(), global);
 
     UINT message = 0;
-    Qt::MouseButton b = me->button();
-    // Physical button -> logical message, through the swap.
-    int logical = b == Qt::LeftButton ? 0 : b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : -1;
-    if (K().swapped && logical >= 0 && logical < 2)
-        logical = 1 - logical;
-    int physVk = b == Qt::LeftButton ? VK_LBUTTON : b == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON;
+    int physVk = 0;
+    const int logical = LogicalButton(me->button(), &physVk);
     const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     const UINT dbls[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
