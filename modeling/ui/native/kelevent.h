@@ -257,6 +257,10 @@ class kelEventOwnerDraw : public kelEvent {
     Color8 color;  // black
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
+    // The part of the window a paint must cover (client coordinates, edges
+    // included); empty means the whole client area. Controls may draw less
+    // work outside it.
+    kelRect area;
 };
 
 class kelEventToolTip : public kelEvent {

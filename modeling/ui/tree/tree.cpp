@@ -35,16 +35,52 @@ kelTree::~kelTree() {
         parentItem_->children_ = nullptr;
 }
 
-void kelTree::CountSelected(int32_t delta) {
+void kelTree::CountSelected(int32_t delta, const kelTreeItem* holder) {
     if (delta == 0)
         return;
     for (kelTree* t = this; t != nullptr;) {
         t->selectedBelow_ += delta;
+        if (t->selectedBelow_ == 0 || delta > 0)
+            t->Hold(delta > 0 ? t->PositionOf(holder) : -1);
         kelTreeItem* parent = t->parentItem_;
         if (parent == nullptr || !parent->listed_ || parent->parentTree_ == nullptr)
             break;
+        holder = parent;
         t = parent->parentTree_;
     }
+}
+
+void kelTree::Hold(int32_t position) {
+    if (selectedBelow_ <= 0) {
+        heldFirst_ = 0;
+        heldLast_ = -1;
+        return;
+    }
+    if (position < 0) {  // not known: the whole list may hold some
+        heldFirst_ = 0;
+        heldLast_ = GetCount() - 1;
+        return;
+    }
+    if (heldLast_ < heldFirst_) {
+        heldFirst_ = heldLast_ = position;
+        return;
+    }
+    heldFirst_ = std::min(heldFirst_, position);
+    heldLast_ = std::max(heldLast_, position);
+}
+
+int32_t kelTree::PositionOf(const kelTreeItem* item) const {
+    if (item == nullptr || item->parentTree_ != this || !item->listed_)
+        return -1;
+    if (!positionsValid_) {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            items_[i]->position_ = static_cast<int32_t>(i);
+        positionsValid_ = true;
+    }
+    const int32_t at = item->position_;
+    if (at >= 0 && at < GetCount() && items_[static_cast<std::size_t>(at)] == item)
+        return at;
+    return -1;
 }
 
 kelTreeItem* kelTree::AddItem(kelTreeItem* item, bool deleteOnFailure) {
@@ -59,23 +95,34 @@ kelTreeItem* kelTree::AddItem(kelTreeItem* item, bool deleteOnFailure) {
     }
     item->parentTree_ = this;
     item->listed_ = true;
+    item->position_ = GetCount() - 1;
     int32_t selected = item->selected_ != 0 ? 1 : 0;
     if (item->children_ != nullptr)
         selected += item->children_->selectedBelow_;
-    CountSelected(selected);
+    CountSelected(selected, item);
     kelTree_TouchLayout();
     return item;
 }
 
 bool kelTree::RemoveItem(kelTreeItem* item) {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    if (it == items_.end())
+    const int32_t at = PositionOf(item);
+    if (at < 0)
         return false;
-    items_.erase(it);
+    items_.erase(items_.begin() + at);
+    positionsValid_ = false;
     int32_t selected = item->selected_ != 0 ? 1 : 0;
     if (item->children_ != nullptr)
         selected += item->children_->selectedBelow_;
-    CountSelected(-selected);
+    CountSelected(-selected, item);
+    // The items after it moved up by one place.
+    if (heldLast_ >= heldFirst_) {
+        if (heldFirst_ > at)
+            --heldFirst_;
+        if (heldLast_ >= at)
+            --heldLast_;
+        if (heldLast_ < heldFirst_)
+            Hold(-1);
+    }
     item->listed_ = false;
     kelTree_TouchLayout();
     return true;
@@ -88,28 +135,37 @@ kelTreeItem* kelTree::GetItem(int32_t index) const {
 }
 
 bool kelTree::FindItem(const kelTreeItem* item, int32_t* index) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    if (it == items_.end())
+    const int32_t at = PositionOf(item);
+    if (at < 0)
         return false;
     if (index != nullptr)
-        *index = static_cast<int32_t>(it - items_.begin());
+        *index = at;
     return true;
+}
+
+void kelTree::Swap(int32_t a, int32_t b) {
+    std::swap(items_[static_cast<std::size_t>(a)], items_[static_cast<std::size_t>(b)]);
+    items_[static_cast<std::size_t>(a)]->position_ = a;
+    items_[static_cast<std::size_t>(b)]->position_ = b;
+    if (heldLast_ >= heldFirst_) {
+        Hold(a);
+        Hold(b);
+    }
+    kelTree_TouchLayout();
 }
 
 void kelTree::MoveItemUp(kelTreeItem* item) {
     int32_t i = 0;
     if (!FindItem(item, &i) || i == 0)
         return;
-    std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(i - 1)]);
-    kelTree_TouchLayout();
+    Swap(i, i - 1);
 }
 
 void kelTree::MoveItemDown(kelTreeItem* item) {
     int32_t i = 0;
     if (!FindItem(item, &i) || i + 1 >= GetCount())
         return;
-    std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(i + 1)]);
-    kelTree_TouchLayout();
+    Swap(i, i + 1);
 }
 
 int32_t kelTree::CountItems(bool visibleDescendants) const {
@@ -129,8 +185,11 @@ bool kelTree::ClearSelectionIn(std::vector<kelTreeItem*>* collect, bool firstOnl
     bool any = false;
     // The count is taken once: a handler that changes the list meanwhile does
     // not make the walk run past its end.
+    // Items outside the held range hold nothing: clearing them would change
+    // nothing, so the walk starts and ends with the range.
     const std::size_t count = items_.size();
-    for (std::size_t i = 0; i < count && i < items_.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(heldFirst_, 0));
+         i < count && i < items_.size() && static_cast<int32_t>(i) <= heldLast_; ++i) {
         // Nothing selected is left in this list or below it.
         if (selectedBelow_ == 0)
             break;
@@ -208,7 +267,8 @@ kelTreeItem* kelTree::FindItemByData(uintptr_t data, bool recursive, bool includ
 void kelTree::DeleteAll() {
     if (items_.empty())
         return;
-    CountSelected(-selectedBelow_);
+    CountSelected(-selectedBelow_, nullptr);
+    positionsValid_ = true;
     while (!items_.empty()) {
         kelTreeItem* item = items_.back();
         items_.pop_back();
@@ -440,7 +500,7 @@ kelTree* kelTreeItem::SetChildren(kelTree* tree, int16_t expanded) {
     expanded_ = expanded;
     const int32_t after = tree != nullptr ? tree->selectedBelow_ : 0;
     if (listed_ && parentTree_ != nullptr)
-        parentTree_->CountSelected(after - before);
+        parentTree_->CountSelected(after - before, this);
     kelTree_TouchLayout();
     return old;
 }
@@ -491,7 +551,7 @@ int16_t kelTreeItem::SetSelected(int16_t state) {
         return previous;
     selected_ = state;
     if (listed_ && parentTree_ != nullptr)
-        parentTree_->CountSelected(state != 0 ? 1 : -1);
+        parentTree_->CountSelected(state != 0 ? 1 : -1, this);
     OnSelectChange();
     return previous;
 }

@@ -15,11 +15,14 @@
 // bit for the part of the row under the pointer, and the item's handler adds
 // request bits that the control carries out afterwards.
 //
-// Beside the model the trees keep two pieces of bookkeeping that make large
-// trees fast to show: every change that can move rows bumps one process-wide
-// layout generation (tree controls rebuild their row index when it moved), and
-// each list counts the selected items in it and below it, so that clearing
-// and finding the selection visits only the branches that hold one.
+// Beside the model the trees keep bookkeeping that makes large trees fast to
+// show: every change that can move rows bumps one process-wide layout
+// generation (tree controls rebuild their row index when it moved); each
+// list counts the selected items in it and below it and keeps the range of
+// positions that may hold them, so that clearing and finding the selection
+// visits only the items that can hold one; and each item remembers its
+// position in its list (renumbered after a removal), so that finding an
+// item's siblings costs no search of a long list.
 #pragma once
 
 #include <cstdint>
@@ -158,9 +161,19 @@ class kelTree {
   private:
     friend class kelTreeItem;
     // Adds delta to the selection counts of this list and of the lists above
-    // it, up to an item that no longer belongs to its list.
-    void CountSelected(int32_t delta);
+    // it, up to an item that no longer belongs to its list; holder is the
+    // item of this list whose count changed (its parent item in the list
+    // above, and so on), whose position joins the held range on a rise.
+    void CountSelected(int32_t delta, const kelTreeItem* holder);
+    // Widens the held range to a position (-1: to the whole list); empties
+    // it when nothing is held.
+    void Hold(int32_t position);
+    // Exchanges two places, keeping positions and the held range.
+    void Swap(int32_t a, int32_t b);
     bool ClearSelectionIn(std::vector<kelTreeItem*>* collect, bool firstOnly, bool* stop);
+    // The item's position in this list, or -1; renumbers the list first when
+    // a removal left the remembered positions stale.
+    int32_t PositionOf(const kelTreeItem* item) const;
 
     std::vector<kelTreeItem*> items_;
     uint32_t defaultOpenIcon_;
@@ -168,6 +181,10 @@ class kelTree {
     kelTreeItem* parentItem_ = nullptr;
     uint32_t flags_ = 0;
     int32_t selectedBelow_ = 0;
+    // Positions outside first .. last hold no selected item and none below.
+    int32_t heldFirst_ = 0;
+    int32_t heldLast_ = -1;
+    mutable bool positionsValid_ = true;
 };
 
 class kelTreeItem {
@@ -357,6 +374,8 @@ class kelTreeItem {
     Color8 textColor_;
     int32_t rowIndex_ = -1;
     uint64_t rowStamp_ = 0;
+    // The position in the list, while the list's positions are valid.
+    mutable int32_t position_ = -1;
     int32_t labelWidth_ = -1;
 };
 

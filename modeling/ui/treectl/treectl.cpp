@@ -46,11 +46,6 @@ int32_t LastLine(const kelRect& view) {
     return view.bottom - 1;
 }
 
-kelRect Grown(const kelRect& r) {
-    return kelRect(static_cast<int16_t>(r.left - 1), static_cast<int16_t>(r.top - 1), static_cast<int16_t>(r.right + 1),
-                   static_cast<int16_t>(r.bottom + 1));
-}
-
 }  // namespace
 
 kelRect kelTreeRowRect::Clipped() const {
@@ -390,7 +385,7 @@ bool kelTreeControl::DoSelect(kelTreeItem* item, bool exclusive, const kelRect& 
             dialog->HandleEvent(GetId(), &event);
         }
     }
-    RepaintRow(row, false);
+    RepaintRow(row);
     return true;
 }
 
@@ -401,12 +396,12 @@ void kelTreeControl::DeselectAll() {
     for (kelTreeItem* item : cleared) {
         kelRect row;
         if (GetItemRect(item, &row))
-            RepaintRow(row, false);
+            RepaintRow(row);
     }
 }
 
-void kelTreeControl::RepaintRow(const kelRect& row, bool erase) {
-    InvalidateRect(Grown(row), erase);
+void kelTreeControl::RepaintRow(const kelRect& row) {
+    InvalidateRect(row, true);
 }
 
 bool kelTreeControl::ScrollItemToTop(const kelTreeItem* item) {
@@ -439,13 +434,13 @@ bool kelTreeControl::ApplyRequests(kelTreeItem*& item, uint32_t flags, const kel
             kelTreeItem* tagged = rows_[i].item;
             if (!tagged->TestFlags(KEL_TREEITEM_TAGGED, true))
                 continue;
-            RepaintRow(RowRect(static_cast<int32_t>(i)).Clipped(), true);
+            RepaintRow(RowRect(static_cast<int32_t>(i)).Clipped());
             tagged->ClearItemFlags(KEL_TREEITEM_TAGGED);
         }
         done = true;
     }
     if (flags & KEL_TREE_REQ_REDRAW_ROW) {
-        RepaintRow(rowRect, true);
+        RepaintRow(rowRect);
         done = true;
     }
     if (flags & KEL_TREE_REQ_REDRAW_ALL) {
@@ -471,18 +466,46 @@ void kelTreeControl::OnPaint(kelDialog*, kelEvent* event) {
     kelRect view;
     if (!Layout() || !win_GetClientRect16(GetHwnd(), &view))
         return;
+    // Only the rows that reach into the part to paint are drawn, whole; when
+    // erasing, the background goes under every row drawn, so no row is drawn
+    // over its old picture (an inverted highlight would stay).
+    const auto* paint = static_cast<kelEventOwnerDraw*>(event);
+    int32_t top = view.top;
+    int32_t bottom = view.bottom;
+    if (paint->area.IsValid()) {
+        top = std::max<int32_t>(top, paint->area.top);
+        bottom = std::min<int32_t>(bottom, paint->area.bottom);
+    }
+    const int32_t first = FirstRowFrom(top, true);
+    const auto count = static_cast<int32_t>(rows_.size());
+    int32_t last = first;
+    while (last < count && RowRect(last).top <= bottom)
+        ++last;
+    // A row below that draws the line up from its parent's expander draws it
+    // through the rows painted here: it is painted again too, with the rows
+    // between.
+    for (int32_t i = last; i < count && RowRect(i).top <= view.bottom; ++i) {
+        kelTreeItem* item = rows_[static_cast<std::size_t>(i)].item;
+        kelTreeItem* parent = item->GetParent();
+        if (parent != nullptr && item->TestFlags(KEL_TREEITEM_PARENT_CONNECTOR, true) && RowOf(parent) < last)
+            last = i + 1;
+    }
     Color8 previous;
     win2d_SetBackColor(&previous, GetBackColor());
-    if (static_cast<kelEventOwnerDraw*>(event)->erase != 0)
-        win2d_FillRect(1, view.left, view.top, view.right, view.bottom, 0);
-    for (int32_t i = FirstRowFrom(view.top, true); i < static_cast<int32_t>(rows_.size()); ++i) {
-        const kelTreeRowRect r = RowRect(i);
-        if (r.top > view.bottom)
-            break;
+    if (paint->erase != 0 && top <= bottom) {
+        int32_t fillTop = top;
+        int32_t fillBottom = bottom;
+        if (last > first) {
+            fillTop = std::max<int32_t>(view.top, std::min(fillTop, RowRect(first).top));
+            fillBottom = std::min<int32_t>(view.bottom, std::max(fillBottom, RowRect(last - 1).bottom));
+        }
+        win2d_FillRect(1, view.left, Clip16(fillTop), view.right, Clip16(fillBottom), 0);
+    }
+    for (int32_t i = first; i < last; ++i) {
         // Each row starts from a solid one-pixel pen in copy mode (a badge
         // leaves a wider pen behind).
         win2d_SetPenStyle(1, 1, 1);
-        rows_[static_cast<std::size_t>(i)].item->DrawRow(checkWidth_, trailerWidth_, r.Clipped());
+        rows_[static_cast<std::size_t>(i)].item->DrawRow(checkWidth_, trailerWidth_, RowRect(i).Clipped());
     }
     win2d_SetBackColor(nullptr, previous);
 }

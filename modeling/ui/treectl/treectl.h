@@ -202,7 +202,12 @@ class kelTreeControl : public kelOwnerDrawControl {
     kelTreeRowRect RowRect(int32_t row) const;
     // The first row whose bottom (partial) or top is at or below y (client).
     int32_t FirstRowFrom(int32_t y, bool byBottom) const;
-    void RepaintRow(const kelRect& row, bool erase);
+    // Repaints a row at once on a fresh background: the selection's
+    // highlight is inverted, so a row is never drawn over its old picture.
+    // Everything a row draws lies inside its rectangle (but the line up to
+    // its parent, which the paint takes care of), so its neighbours are
+    // left alone.
+    void RepaintRow(const kelRect& row);
     // The selection of the expander menu carried out; true when it changed anything.
     bool RunExpandChoice(kelTreeItem* item, int32_t choice);
     // An expand (state 1) or collapse of the selection by key; true when it changed.

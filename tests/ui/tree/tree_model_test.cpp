@@ -187,6 +187,95 @@ TEST_F(TreeModelTest, ClearingTheSelectionVisitsSelectedBranchesInOrder) {
     EXPECT_EQ(c1->GetParent(), b);
 }
 
+// Positions and the selection's bookkeeping under removals, moves and
+// re-adding, against the list itself: a fixed random run of operations on a
+// list of branches, checking after each that every item is found at its
+// place with the right siblings, and now and then that clearing the
+// selection collects exactly the selected items in row order.
+TEST_F(TreeModelTest, PositionsAndSelectionFollowRemovalsAndMoves) {
+    kelTree tree(0, 0);
+    std::vector<std::unique_ptr<kelTreeItem>> loose;  // removed, owned here
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 12; ++i) {
+        CountedItem* branch = Add(tree, ("b" + std::to_string(i)).c_str());
+        if (i % 3 == 0)
+            Child(branch, ("b" + std::to_string(i) + "x").c_str());
+    }
+    // The selected items in row order, counted the plain way.
+    const auto selected = [&tree] {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < tree.GetCount(); ++i) {
+            kelTreeItem* item = tree.GetItem(i);
+            if (item->IsSelected() != 0) {
+                out.emplace_back(item->GetStoredText());
+            } else if (kelTree* children = item->GetChildren(nullptr)) {
+                for (int32_t k = 0; k < children->GetCount(); ++k)
+                    if (children->GetItem(k)->IsSelected() != 0)
+                        out.emplace_back(children->GetItem(k)->GetStoredText());
+            }
+        }
+        return out;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int32_t count = tree.GetCount();
+        kelTreeItem* some = count > 0 ? tree.GetItem(static_cast<int32_t>(next(static_cast<unsigned>(count)))) : nullptr;
+        switch (next(6)) {
+            case 0:
+                if (some != nullptr && count > 4) {
+                    ASSERT_TRUE(tree.RemoveItem(some));
+                    EXPECT_FALSE(tree.FindItem(some, nullptr)) << "step " << step;
+                    loose.emplace_back(some);
+                }
+                break;
+            case 1:
+                if (!loose.empty())
+                    tree.AddItem(loose.back().release(), true), loose.pop_back();
+                break;
+            case 2:
+                tree.MoveItemUp(some);
+                break;
+            case 3:
+                tree.MoveItemDown(some);
+                break;
+            case 4:
+                if (some != nullptr) {
+                    kelTree* children = some->GetChildren(nullptr);
+                    kelTreeItem* target = children != nullptr && next(2) == 0 ? children->GetItem(0) : some;
+                    target->SetSelected(target->IsSelected() != 0 ? 0 : 1);
+                }
+                break;
+            default: {
+                const std::vector<std::string> expected = selected();
+                std::vector<kelTreeItem*> cleared;
+                EXPECT_EQ(tree.ClearSelection(&cleared, false), !expected.empty()) << "step " << step;
+                EXPECT_EQ(Texts(cleared), expected) << "step " << step;
+                for (kelTreeItem* item : cleared)  // selected again for the next steps
+                    item->SetSelected(1);
+                break;
+            }
+        }
+        int32_t allSelected = 0;
+        for (int32_t i = 0; i < tree.GetCount(); ++i) {
+            kelTreeItem* item = tree.GetItem(i);
+            allSelected += item->IsSelected() != 0 ? 1 : 0;
+            if (kelTree* children = item->GetChildren(nullptr))
+                allSelected += children->GetItem(0)->IsSelected() != 0 ? 1 : 0;
+            int32_t at = -1;
+            ASSERT_TRUE(tree.FindItem(item, &at)) << "step " << step;
+            EXPECT_EQ(at, i) << "step " << step;
+            EXPECT_EQ(item->PrevSibling(), tree.GetItem(i - 1)) << "step " << step;
+            EXPECT_EQ(item->NextSibling(), tree.GetItem(i + 1)) << "step " << step;
+        }
+        EXPECT_EQ(tree.SelectedBelow(), allSelected) << "step " << step;
+    }
+    for (auto& item : loose)
+        item.reset();
+}
+
 TEST_F(TreeModelTest, CheckingFollowsCollapsedBranchesOnly) {
     kelTree tree(0, 0);
     auto* top = static_cast<kelTreeItemChecked*>(tree.AddItem(new kelTreeItemChecked("top", 1), true));

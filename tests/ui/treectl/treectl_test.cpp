@@ -129,6 +129,50 @@ TEST_F(TreeControlTest, SelectionRules) {
     EXPECT_FALSE(tree_->ApplyRequests(none, 0, row));
 }
 
+// The highlight is inverted into the picture, so a row that loses the
+// selection must be drawn again on a clean background.
+TEST_F(TreeControlTest, TheHighlightFollowsTheSelectionOnTheScreen) {
+    MakeTree();
+    AddTop("first");
+    AddTop("second");
+    AddTop("third");
+    Refresh();
+    QImage* image = qwin_WindowImage(tree_->GetHwnd());
+    ASSERT_TRUE(image);
+    // A point inside the highlight of a row, left of its text.
+    const auto lit = [image](int row) {
+        return QColor(image->pixel(24, row * 23 + 4)) != QColor(image->pixel(24, row * 23 + 1));
+    };
+    EXPECT_FALSE(lit(0) || lit(1) || lit(2));
+    Click(40, 11);
+    EXPECT_EQ(SelectedText(), "first");
+    EXPECT_TRUE(lit(0));
+    Click(40, 57);
+    EXPECT_EQ(SelectedText(), "third");
+    EXPECT_FALSE(lit(0)) << "the old row is drawn without its highlight";
+    EXPECT_FALSE(lit(1));
+    EXPECT_TRUE(lit(2));
+    Key(Qt::Key_Up);
+    EXPECT_TRUE(lit(1));
+    EXPECT_FALSE(lit(2));
+
+    // A row below that draws its line up to its parent's expander through
+    // the repainted row keeps that line whole.
+    tree_->DeleteAllItems();
+    LogItem* parent = AddTop("parent");
+    AddChild(parent, "one");
+    LogItem* two = AddChild(parent, "two");
+    AddChild(parent, "three")->SetItemFlags(KEL_TREEITEM_PARENT_CONNECTOR);
+    parent->SetExpanded(1, false, nullptr);
+    Refresh();
+    image = qwin_WindowImage(tree_->GetHwnd());
+    const QRgb line = image->pixel(12, 46 + 11);  // the shadow of the line in the row of "two"
+    EXPECT_NE(QColor(line), QColor(image->pixel(5, 46 + 11)));
+    tree_->SelectItem(two, true);
+    Drain();
+    EXPECT_EQ(QColor(image->pixel(12, 46 + 11)), QColor(line));
+}
+
 TEST_F(TreeControlTest, ClicksOnExpandersAndLabels) {
     MakeTree(200);
     LogItem* a = AddTop("a");
