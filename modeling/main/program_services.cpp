@@ -147,6 +147,8 @@
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/penui/penui_current.h"
+#include "modeling/penui/penui_menus.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
 #include "platform/win/wingeometry.h"
@@ -927,7 +929,12 @@ class ProgramShellServices : public ShellServices {
     }
     AppSettings::KeyHook StrokeHook() override { return input_StrokeHook; }
     // ---- the palettes and the tool dispatcher ----
-    void PaletteBuild() override { palette_BuildAll(); }
+    // The palettes, then the current pen and fill (which builds the colour
+    // and pattern palettes and sets the pen menus' marks and texts).
+    void PaletteBuild() override {
+        palette_BuildAll();
+        penui_LoadDefaults();
+    }
     void PopupDeleteAll() override { popup_DeleteAll(); }
     void RunTool(int16_t tool, int16_t subTool) override { app_RunTool(tool, subTool); }
     AppSettings::WindowEventHook WindowEventHook() override { return popup_WindowEventHook; }
@@ -1276,6 +1283,8 @@ void program_InstallServices() {
     palette_SetServices(&g_paletteServices);
     win_SetFrameMarginsHook(ib_FrameMargins);
     key_RegisterCommands();
+    // The Pen and Fill menus, and the weight table's reload on a unit change.
+    penui_RegisterMenus();
     key_SetPrintCatalogue(&g_shortcutCatalogue);
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
@@ -1300,6 +1309,7 @@ void program_RemoveServices() {
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
     key_SetPrintCatalogue(nullptr);
+    penui_UnregisterMenus();
     key_UnregisterCommands();
     win_SetFrameMarginsHook(nullptr);
     palette_SetServices(nullptr);

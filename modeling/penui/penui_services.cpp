@@ -1,0 +1,34 @@
+// The pen attributes' services: the harmless defaults and the installed set.
+#include "modeling/penui/penui_services.h"
+
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/penui/penui_menus.h"
+
+namespace {
+PenUiServices g_default;
+PenUiServices* g_services = &g_default;
+}  // namespace
+
+PenUiServices& penui_Services() {
+    return *g_services;
+}
+
+void penui_SetServices(PenUiServices* services) {
+    g_services = services != nullptr ? services : &g_default;
+}
+
+void PenUiServices::GroupSetPenWeight(EntData& group, float weight) {
+    group.Pen().SetWeight(weight);
+}
+
+void PenUiServices::SetEntityColor(EntData& entity, const Color8& color) {
+    entity.SetColor(color);
+}
+
+void PenUiServices::SelectionUpdate(int mode) {
+    if (mode == 1) {
+        ++updateDepth_;
+    } else if (mode == 2 && updateDepth_ > 0 && --updateDepth_ == 0) {
+        penui_Refresh(true);
+    }
+}
