@@ -6,10 +6,13 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_event.h"
+#include "modeling/inputsets/inputsets.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/ui/controls/edit.h"
+#include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
 
 namespace {
@@ -66,14 +69,53 @@ void harness_EditBarTool(int16_t) {
     EditBar_Setup(nullptr, false);
 }
 
+namespace {
+
+// A length set that ends its dialog once a pick filled the fields.
+class OnePickLength : public kelInputSetLength {
+  public:
+    using kelInputSetLength::kelInputSetLength;
+    bool Pick() override {
+        const bool taken = kelInputSetLength::Pick();
+        if (taken)
+            Dialog()->EndDialog(1);
+        return taken;
+    }
+};
+
+}  // namespace
+
+void harness_InputSetTool(int16_t) {
+    kelDialog dialog(1, "Length", kelRect(620, 40, 860, 220), DLG_MODAL, 0, nullptr);
+    dialog.AddControl(new kelTextControl(&dialog, 10, 0, "Distance", kelRect(5, 5, 200, 20)));
+    for (int i = 0; i < 4; ++i) {
+        const int16_t top = static_cast<int16_t>(30 + 30 * i);
+        dialog.AddControl(new kelFloatControl(&dialog, 21 + i, 0, 0.0, kelRect(50, top, 200, top + 22)));
+    }
+    OnePickLength set(&dialog, 0, 10, {0, 21}, {0, 22}, {0, 23}, {0, 24});
+    dialog.AddInputSet(&set, true);
+    dialog.DoModal();
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i)
+        static_cast<kelFloatControl*>(dialog.FindControl(21 + i))->GetValue(&values[i]);
+    if (dialog.GetResult() == 1)
+        MakeLine(Pt3D(values[0], 0, 0), Pt3D(values[1], values[2], values[3]));
+    while (!gLeaveTool) {
+        InputEvent record(1, 1);
+        record.input_TrackPoints(INPUT_TRACK_MIN);
+    }
+}
+
 void harness_RegisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, harness_TwoPointTool);
     app_SetToolHandler(HARNESS_TOOL_MODAL, harness_ModalTool);
     app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, harness_EditBarTool);
+    app_SetToolHandler(HARNESS_TOOL_INPUT_SET, harness_InputSetTool);
 }
 
 void harness_UnregisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_MODAL, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_INPUT_SET, ToolHandler());
 }

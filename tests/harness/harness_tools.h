@@ -8,7 +8,10 @@
 //     closed;
 //   - the edit-bar tool shows X, Y and Z of a point in the tool edit bar and,
 //     for each point the user types and commits, makes a line from the origin
-//     to it in one undo command, while it waits for clicks in point tracking.
+//     to it in one undo command, while it waits for clicks in point tracking;
+//   - the input-set tool runs a modal dialog whose length set takes two
+//     clicks in the drawing window, ends the dialog after that pick and makes
+//     a line from (length, 0, 0) to (dx, dy, dz) as the fields show them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 inline constexpr int16_t HARNESS_TOOL_TWO_POINTS = 245;
 inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
 inline constexpr int16_t HARNESS_TOOL_EDIT_BAR = 247;
+inline constexpr int16_t HARNESS_TOOL_INPUT_SET = 248;
 // The undo command of the two-point tool.
 inline constexpr const char* HARNESS_TOOL_UNDO_NAME = "Test Line";
 
@@ -24,6 +28,7 @@ inline constexpr const char* HARNESS_TOOL_UNDO_NAME = "Test Line";
 void harness_TwoPointTool(int16_t subTool);
 void harness_ModalTool(int16_t subTool);
 void harness_EditBarTool(int16_t subTool);
+void harness_InputSetTool(int16_t subTool);
 // Registers the tools with the shell (and removes them again).
 void harness_RegisterTools();
 void harness_UnregisterTools();

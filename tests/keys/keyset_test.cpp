@@ -141,6 +141,17 @@ TEST_F(KeysTest, CheckKeyAsksTakesOrRefuses) {
         else
             EXPECT_TRUE(gAsked.empty());
     }
+    {
+        // A quiet program shows no question and keeps the key where it is.
+        AppSettingsScope state;
+        globals->Quiet = 1;
+        KEY_Init();
+        gAsked.clear();
+        gAnswer = true;
+        EXPECT_FALSE(KEY_CheckKey('r', true, true));
+        EXPECT_EQ(KeyOf("View:Redraw Screen"), 'r');
+        EXPECT_TRUE(gAsked.empty());
+    }
     // A free key, and the empty code, are free without a question.
     gAsked.clear();
     EXPECT_TRUE(KEY_CheckKey('q', true, false));
