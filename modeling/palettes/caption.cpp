@@ -1,6 +1,7 @@
 // Small-caption palette windows (see caption.h).
 #include "modeling/palettes/caption.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -344,13 +345,21 @@ void ib_PaintCaption(HDC dc, HWND hwnd, const RECT& caption) {
         QImage picture(width, height, QImage::Format_ARGB32);
         {
             Win2dDC port(&picture);
+            port.bkMode = BK_TRANSPARENT;  // the title's letters only, on the strip
             win2d_PortGuard guard(&port);
             Fill(SystemColour(QPalette::Highlight), 0, 0, width, height);
             char title[256] = {0};
             GetWindowText(hwnd, title, sizeof title);
             if (title[0] != 0) {
                 const std::string text = std::string("   ") + title;
-                win2d_SetFont(win2d_GetDefaultFontIndex(), static_cast<int16_t>(s), s >= 20 ? 1 : 0);
+                // A sans-serif face s pixels high, bold from s = 20.
+                QFont font(QStringLiteral("Sans Serif"));
+                font.setStyleHint(QFont::SansSerif);
+                font.setPixelSize(s);
+                font.setBold(s >= 20);
+                font.setStyleStrategy(QFont::NoAntialias);
+                port.font = font;
+                port.hasFont = true;
                 int16_t ascent = 0, descent = 0;
                 win2d_GetFontMetrics(&ascent, &descent);
                 const int textWidth = win2d_TextWidth(text.c_str(), nullptr);

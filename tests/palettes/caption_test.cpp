@@ -231,6 +231,19 @@ TEST_F(Captions, TheStripTheCloseBoxAndTheExtraButtonArePainted) {
     EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(192, 192, 192));
     const QColor strip = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(QColor(image.pixel(15, 2)), strip) << "the strip's colour where no title lies";
+    // The title's letters stand on the strip, which shows between them.
+    int onStrip = 0, letters = 0;
+    const QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+    for (int y = inWindow.top; y < inWindow.bottom; ++y)
+        for (int x = inWindow.left + 10; x < inWindow.right - 10; ++x) {
+            onStrip += QColor(image.pixel(x, y)) == strip ? 1 : 0;
+            letters += QColor(image.pixel(x, y)) == text ? 1 : 0;
+        }
+    EXPECT_GT(letters, 10);
+    for (int x = inWindow.left + 10; x < inWindow.right - 10; ++x)
+        for (int y : {inWindow.top, inWindow.bottom - 1})
+            EXPECT_EQ(QColor(image.pixel(x, y)), strip) << "letters without descenders fit the strip: " << x << "," << y;
+    EXPECT_GT(onStrip, (inWindow.right - inWindow.left - 20) * (inWindow.bottom - inWindow.top) * 2 / 3);
     int black = 0;
     for (int y = inWindow.top; y < inWindow.bottom; ++y)
         for (int x = inWindow.right - 10; x < inWindow.right; ++x)
