@@ -3,6 +3,8 @@
 // hook through the event getter (Qt offscreen): the zoom, the previous view,
 // the construction lines, the dot on an entity and on an edge curve, the
 // 255-point limit, a released modifier, and a recorded stroke played back.
+#include <QImage>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -19,6 +21,8 @@
 #include "modeling/windows/wintablewin.h"
 #include "platform/win/winclock.h"
 #include "platform/win/wininput.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winpaint.h"
 #include "tests/display/window_fixture.h"
 
 namespace torvex::test {
@@ -176,6 +180,49 @@ TEST_F(GestureTest, StrokesDrawnInTheWindowRunTheirActions) {
     EXPECT_TRUE(gestures_.calls.empty());
     EXPECT_EQ(gCurView->CurrentWindow().max.x, now.max.x);
     EXPECT_EQ(std::count(Hooked().begin(), Hooked().end(), true), 5);
+}
+
+// While the button is down the stroke shows a dot at every point and the
+// frame of their box, inverted into the window's picture; once the stroke
+// ends both are inverted away and the picture is as it was.
+TEST_F(GestureTest, TheStrokeShowsItsDotsAndFrameWhileDrawn) {
+    QWidget* w = Drawing();
+    QImage* image = qwin_WindowImage(win_TableWindow(window_->Id()));
+    ASSERT_TRUE(image);
+    const QImage before = image->copy();
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(w, Qt::Key_Shift, both);
+    QTest::mousePress(w, Qt::LeftButton, both, QPoint(40, 40));
+    for (QPoint p : {QPoint(40, 40), QPoint(120, 40), QPoint(120, 44)})
+        QTest::mouseMove(w, p);
+    // Once the recording has taken every queued event it waits for the
+    // next: the picture is probed then, and the button and keys let go.
+    std::vector<std::string> during;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        if (qwin_QueueLength() != 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const auto changed = [&](int x, int y) { return image->pixel(x, y) != before.pixel(x, y); };
+        for (QPoint p : {QPoint(41, 41), QPoint(80, 44), QPoint(40, 42), QPoint(120, 42), QPoint(80, 42),
+                         QPoint(44, 43), QPoint(80, 50)})
+            during.push_back(std::to_string(p.x()) + "," + std::to_string(p.y()) +
+                             (changed(p.x(), p.y()) ? " inverted" : " as before"));
+        QTest::mouseRelease(w, Qt::LeftButton, both, QPoint(120, 44));
+        QTest::keyRelease(w, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier);
+    });
+    poll->start(1);
+    Drain();
+    // (The frame's top is the press point as the cursor tracker gives it back.)
+    EXPECT_EQ(during, (std::vector<std::string>{"41,41 inverted", "80,44 inverted", "40,42 inverted",
+                                                "120,42 inverted", "80,42 as before", "44,43 as before",
+                                                "80,50 as before"}))
+        << "a dot at the first point, the frame's sides, nothing inside or outside";
+    EXPECT_EQ(gestures_.calls, std::vector<std::string>{"axis 1 40,40 120,44"});
+    EXPECT_TRUE(*image == before) << "dots and frame are gone";
 }
 
 TEST_F(GestureTest, AStrokeKeepsItsFirst255Points) {

@@ -247,6 +247,77 @@ TEST_F(TrackballTest, AConstrainedDragTurnsAboutTheModelAxisStepByStep) {
     EXPECT_EQ(gTrackball->dragDirection, 1);
 }
 
+// The Y and Z keys: one step each about their model axis, its sign from the
+// larger of the two deltas (down and right turn by -angle, up and left by
+// +angle); a drag starts without a direction.
+TEST_F(TrackballTest, TheYAndZKeysTurnAboutTheirAxes) {
+    Open();
+    QWidget* panel = Panel();
+    struct Case {
+        Qt::Key key;
+        Pt3D axis;
+        QPoint to;
+        double angle;
+    } cases[] = {{Qt::Key_Y, Pt3D(0, 1, 0), QPoint(52, 62), -5.0},  // down
+                 {Qt::Key_Z, Pt3D(0, 0, 1), QPoint(40, 54), 5.0},   // left
+                 // Up and left alike as a drag's first move: no direction yet, nothing turns.
+                 {Qt::Key_Y, Pt3D(0, 1, 0), QPoint(43, 45), 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.x()) + "," + std::to_string(c.to.y()));
+        win_ResetEventState();  // a drag some time after the last one, not a double click
+        QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 52));
+        Drain();
+        QTest::keyPress(panel, c.key);
+        QTest::mouseMove(panel, c.to);
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, c.to);
+        const ViewData before = gCurView->Data();
+        TBALL_OnMouseDown(50, 52);
+        QTest::keyRelease(panel, c.key);
+        Drain();
+        Matrix3D step;
+        Matrix3D_RotationAboutAxis(Pt3D(0, 0, 0), c.axis, c.angle, &step);
+        Pt3D eye;
+        Matrix3D_TransformPoint(&eye, before.eye, step);
+        EXPECT_TRUE(Near(gCurView->Data().eye, eye)) << Str(gCurView->Data().eye) << " " << Str(eye);
+    }
+}
+
+// The pad without spin: each arrow turns one step about its axis of the
+// screen and keeps that axis; the pad shows at rest afterwards.
+TEST_F(TrackballTest, EachArrowTurnsOneStep) {
+    Open(TBALL_FACE_FULL);
+    QWidget* panel = Panel();
+    struct Case {
+        int16_t zone;
+        QPoint at;
+        int16_t axis;
+        double angle;
+    } cases[] = {{1, QPoint(50, 15), 1, 5.0},  {2, QPoint(80, 22), 5, -5.0}, {3, QPoint(85, 52), 2, -5.0},
+                 {4, QPoint(80, 82), 4, 5.0},  {5, QPoint(50, 90), 1, -5.0}, {6, QPoint(20, 82), 5, -5.0},
+                 {7, QPoint(15, 52), 2, 5.0},  {8, QPoint(20, 22), 4, 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zone " + std::to_string(c.zone));
+        ASSERT_EQ(TBALL_PadZone(static_cast<int16_t>(c.at.x()), static_cast<int16_t>(c.at.y())), c.zone);
+        const ViewData before = gCurView->Data();
+        const Pt3D direction = c.axis == 1 ? Pt3D(1, 0, 0) : c.axis == 2 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+        Pt3D viewCentre;
+        Matrix3D_TransformPoint(&viewCentre, Pt3D(0, 0, 0), before.matrix);
+        Matrix3D turn;
+        Matrix3D_RotationAboutAxis(viewCentre, direction, c.angle, &turn);
+        Pt3D eye;
+        Matrix3D_TransformPoint(&eye, before.eye, Matrix3D_Multiply(Matrix3D_Multiply(before.matrix, turn), before.inverse));
+        QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, c.at);
+        Drain();
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, c.at);
+        TBALL_OnMouseDown(static_cast<int16_t>(c.at.x()), static_cast<int16_t>(c.at.y()));
+        Drain();
+        EXPECT_TRUE(Near(gCurView->Data().eye, eye)) << Str(gCurView->Data().eye) << " " << Str(eye);
+        EXPECT_EQ(gTrackball->axis, c.axis);
+        EXPECT_EQ(gTrackball->pad, TBALL_PICT_PAD);
+    }
+    EXPECT_STREQ(gCurView->GetViewName(), "User View");
+}
+
 TEST_F(TrackballTest, AFreeDragFollowsThePointerAndAPressWithoutDragTurnsNothing) {
     Open();
     gRenderOptions->dynamicMode = 1;
@@ -336,6 +407,51 @@ TEST_F(TrackballTest, PicturesOfBothFacesAndTheHiddenInstance) {
     services_.hidden = false;
     TBALL_DrawBall();
     EXPECT_EQ(PanelImage()->pixel(50, 52), PictureColor(287));
+}
+
+// The compact face draws the model's axes turned as the view is, and the
+// strip names the current view.
+TEST_F(TrackballTest, TheTripodFollowsTheViewAndTheStripNamesIt) {
+    Open();
+    TBALL_Rotate(nullptr, TBALL_FRAME_MODEL, 30.0, 1, Pt3D(0, 0, 0));
+    TBALL_Rotate(nullptr, TBALL_FRAME_MODEL, 40.0, 3, Pt3D(0, 0, 0));
+    const auto probes = [] {
+        Pt3D axes[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+        Pt3D_TransformDirections(3, axes, gCurView->Data().matrix);
+        std::vector<QPoint> out;
+        for (const Pt3D& a : axes)  // three quarters along each axis
+            out.emplace_back(static_cast<int>(std::lround(50 + 30 * a.x)), static_cast<int>(std::lround(52 - 31.5 * a.y)));
+        return out;
+    };
+    TBALL_Draw(false);
+    QImage* image = PanelImage();
+    ASSERT_TRUE(image);
+    // Whether a line crosses the 3 x 3 pixels around a point.
+    const auto drawnNear = [image](const QPoint& p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image->pixel(p.x() + dx, p.y() + dy) != PictureColor(287))
+                    return true;
+        return false;
+    };
+    const std::vector<QPoint> at = probes();
+    for (const QPoint& p : at)
+        EXPECT_TRUE(drawnNear(p)) << p.x() << "," << p.y();
+
+    // Turned again, the X axis is drawn elsewhere and its old place shows the ball.
+    TBALL_Rotate(nullptr, TBALL_FRAME_MODEL, 180.0, 3, Pt3D(0, 0, 0));
+    TBALL_Draw(false);
+    EXPECT_FALSE(drawnNear(at[0]));
+    EXPECT_TRUE(drawnNear(probes()[0]));
+
+    // The strip: the view's name in the window text colour.
+    Color8 text;
+    win2d_GetSystemColor(3, &text);
+    int inked = 0;
+    for (int y = 106; y < 120; ++y)
+        for (int x = 3; x < 60; ++x)
+            inked += QColor(image->pixel(x, y)) == QColor(text.red, text.green, text.blue) ? 1 : 0;
+    EXPECT_GT(inked, 10) << gCurView->GetViewName();
 }
 
 TEST_F(TrackballTest, TheViewsMenuSavesTheCurrentViewUnderTheNextName) {
