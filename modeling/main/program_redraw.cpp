@@ -4,6 +4,7 @@
 #include "modeling/acis/acisihl.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/drawpass.h"
+#include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/light/light_table.h"
@@ -31,6 +32,9 @@ class ProgramRedrawServices : public RedrawServices {
         input_Services().ShowStatus(static_cast<int16_t>(kind), text.c_str());
     }
     void ResetCursorState() override { input_Services().ResetTracking(10); }
+    // Shaded views without OpenGL, the zebra analysis and output passes are
+    // drawn by the CPU renderers.
+    void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
 
   private:
