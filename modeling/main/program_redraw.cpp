@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/display/cpushade/scanline.h"
+#include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/light/light_table.h"
@@ -35,6 +36,7 @@ class ProgramRedrawServices : public RedrawServices {
     // Shaded views without OpenGL, the zebra analysis and output passes are
     // drawn by the CPU renderers.
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
+    void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
 
   private:

@@ -134,6 +134,7 @@ class Renderer {
     std::vector<EntData*> entities_;
     std::vector<std::pair<int, int>> entityRows_;  // first and last screen row of each entity's box
     std::vector<ShadeColour> colours_;
+    std::vector<ShadeLight> lights_;
     std::vector<float>* depth_ = nullptr;
     bool aborted_ = false;
 };
@@ -183,6 +184,7 @@ bool Renderer::Prepare() {
     }
     if (gRenderOptions == nullptr || right_ < left_ || entities_.empty())
         return false;
+    lights_ = render_ShadeLights();
     depth_ = &gRenderOptions->rowDepthBuffer;
     depth_->assign(static_cast<std::size_t>(right_ - left_ + 1), kFarDepth);
     if (mode_ == ZEBRA_MODE_REFLECTION || mode_ == ZEBRA_MODE_NORMAL)
@@ -244,7 +246,7 @@ void Renderer::Pixel(int x, int y, const double* a, const double* b, double t, i
         const Color8 stripe = zebra_StripeColour(gZebraAnalysis, point, normal, mode_ == ZEBRA_MODE_REFLECTION);
         base = ShadeColour{stripe.red / 255.0, stripe.green / 255.0, stripe.blue / 255.0};
     }
-    const ShadeColour c = render_ShadePoint(point, normal, viewDirection_, base);
+    const ShadeColour c = render_ShadePointWith(lights_, point, normal, viewDirection_, base);
     win2d_SetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), render_ToByte(c.r), render_ToByte(c.g),
                    render_ToByte(c.b));
 }
@@ -327,7 +329,11 @@ void Renderer::RunEveryFacet() {
 void Renderer::RunSpanning() {
     // Every triangle projected once, then filed under its first row; the active
     // list keeps model order so that equal depths resolve as in the row-by-row walk.
-    std::vector<ScanTriangle> triangles;
+    // The projected triangles keep their storage from one render to the next,
+    // so a redraw does not fault in tens of megabytes anew.
+    static std::vector<ScanTriangle> triangles;
+    static std::vector<int> lastRow;
+    triangles.clear();
     for (std::size_t i = 0; i < entities_.size(); ++i)
         ForEachTriangle(*entities_[i], [&](const WorldTriangle& w) {
             triangles.push_back(Project(w, static_cast<int>(i)));
@@ -336,7 +342,7 @@ void Renderer::RunSpanning() {
     if (rows <= 0)
         return;
     std::vector<std::vector<uint32_t>> starting(static_cast<std::size_t>(rows));
-    std::vector<int> lastRow(triangles.size());
+    lastRow.assign(triangles.size(), 0);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const ScanTriangle& t = triangles[i];
         const double lo = std::min({t.y[0], t.y[1], t.y[2]});

@@ -210,7 +210,7 @@ struct Painted {
     int16_t x[3], y[3];
 };
 
-Painted Shade(const ViewClass& view, const VectorFacet& f) {
+Painted Shade(const ViewClass& view, const std::vector<ShadeLight>& lights, const VectorFacet& f) {
     ShadeColour base{f.colour[0] / 255.0, f.colour[1] / 255.0, f.colour[2] / 255.0};
     if (f.colour[0] == 0 && f.colour[1] == 0 && f.colour[2] == 0)
         base = ShadeColour{0.5, 0.5, 0.5};
@@ -223,7 +223,7 @@ Painted Shade(const ViewClass& view, const VectorFacet& f) {
     Pt3D normal(f.normal[0], f.normal[1], f.normal[2]);
     if (normal * viewDirection < 0)
         normal = -normal;
-    const ShadeColour c = render_ShadePoint(point, normal, viewDirection, base);
+    const ShadeColour c = render_ShadePointWith(lights, point, normal, viewDirection, base);
     p.colour = Color8(render_ToByte(c.r), render_ToByte(c.g), render_ToByte(c.b));
     return p;
 }
@@ -257,8 +257,9 @@ void render_PaintFacets(QPainter& painter, const std::vector<VectorFacet>& facet
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const std::vector<ShadeLight> lights = render_ShadeLights();
     for (const VectorFacet& f : facets) {
-        const Painted p = Shade(*gCurView, f);
+        const Painted p = Shade(*gCurView, lights, f);
         const QColor colour(p.colour.red, p.colour.green, p.colour.blue);
         const QPolygon triangle({QPoint(p.x[0], p.y[0]), QPoint(p.x[1], p.y[1]), QPoint(p.x[2], p.y[2])});
         painter.setBrush(colour);
@@ -291,8 +292,9 @@ void render_VectorOutput(int16_t mode) {
     if (g_painter != nullptr) {
         render_PaintFacets(*g_painter, g_facets);
     } else {
+        const std::vector<ShadeLight> lights = render_ShadeLights();
         for (const VectorFacet& f : g_facets) {
-            const Painted p = Shade(*gCurView, f);
+            const Painted p = Shade(*gCurView, lights, f);
             win2d_FillTriangle(p.colour, p.x[0], p.y[0], p.x[1], p.y[1], p.x[2], p.y[2]);
             if (f.edges != 0) {
                 win2d_SetColor(Color8(0, 0, 0));

@@ -15,10 +15,13 @@
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/vector_output.h"
 #include "modeling/display/cpushade/zebra.h"
+#include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/light/light_table.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
@@ -217,6 +220,32 @@ TEST_F(CpuShade, ZebraRenderPaintsDarkAndLightBands) {
     }
     EXPECT_GE(changes, 4);
     EXPECT_NE(At(50, 50), kWhite);
+}
+
+// A view host that records the menu items switched.
+class MenuHost : public ViewHost {
+  public:
+    std::vector<std::pair<int, bool>> items;
+    void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
+        items.emplace_back(menu * 256 + item, enabled);
+    }
+};
+
+TEST_F(CpuShade, ZebraCommandSwitchesTheModesUntilTheToolIsLeft) {
+    MenuHost host;
+    view_SetHost(&host);
+    gLeaveTool = 1;
+    render_ZebraCommand(ZEBRA_MODE_REFLECTION);
+    gLeaveTool = 0;
+    view_SetHost(nullptr);
+    EXPECT_EQ(options.staticMode, ZEBRA_MODE_REFLECTION);
+    EXPECT_EQ(options.passMode, ZEBRA_MODE_REFLECTION);
+    EXPECT_EQ(options.dynamicMode, RENDER_PHONG);
+    EXPECT_FALSE(options.doubleBuffer);
+    // "Render now" is off while the analysis runs and on again after.
+    ASSERT_EQ(host.items.size(), 2u);
+    EXPECT_EQ(host.items[0], std::make_pair(132 * 256 + 34, false));
+    EXPECT_EQ(host.items[1], std::make_pair(132 * 256 + 34, true));
 }
 
 TEST_F(CpuShade, VectorFacetsAreSplitSortedAndGrey) {

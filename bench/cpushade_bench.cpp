@@ -1,0 +1,167 @@
+// The CPU renderers on a scene of 200,000 facets at 1024 x 768: a rippled grid
+// of triangles over the whole view, lit by one distant light.
+//
+// What it shows:
+//   ScanlineSpanning    the scanline renderer: facets projected once, each row
+//                       visiting only the facets that span it (the target: 250 ms
+//                       or less on one core)
+//   ScanlineEveryFacet  the same picture by testing every facet on every row, the
+//                       reference for the "10x faster, identical pixels" target;
+//                       it runs once and reports the ratio to the spanning walk
+//                       and whether the two images are identical
+//   VectorOutputPdf     the shaded vector output of the same scene painted on a
+//                       PDF page (the target: under 2 s)
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/display/cpushade/scanline.h"
+#include "modeling/display/cpushade/vector_output.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/light/light_table.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_port.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// The scene, the view and the image port, made once.
+struct Scene {
+    AppSettingsScope state;
+    LayerClass table{1, 0};
+    EntListClass model{EntListOwnership::Owning};
+    RenderOptions options;
+    ViewClass view;
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    std::unique_ptr<Win2dDC> dc;
+    int facets = 0;
+
+    Scene() {
+        CurrentLayerTable = &table;
+        ModelList = &model;
+        gRenderOptions = &options;
+        view.SetStandardView(3, 0);
+        view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
+        view.SetViewWindow(0, 0, 0, kWidth - 1, kHeight - 1, 0);
+        view_SetViews(&view, &view);
+        dc = std::make_unique<Win2dDC>(&image);
+        win2d_SetCurrentDC(dc.get());
+        model.Append(new LightClass(LIGHT_DISTANT, Pt3D(0, 0, 1000), Pt3D(0.3, 0.2, -1), 1.0));
+        // 317 x 316 cells of two triangles: 200,344 facets.
+        const int nx = 317, ny = 316;
+        std::vector<DPt3D> vertices, normals;
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                const double x = -20.0 + (kWidth + 40.0) * i / nx;
+                const double y = -20.0 + (kHeight + 40.0) * j / ny;
+                const double z = 30 * std::sin(x / 60) * std::cos(y / 45);
+                const Pt3D n(-0.5 * std::cos(x / 60) * std::cos(y / 45), 0.66 * std::sin(x / 60) * std::sin(y / 45), 1);
+                const double l = n.Length();
+                vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                normals.emplace_back(static_cast<float>(n.x / l), static_cast<float>(n.y / l), static_cast<float>(n.z / l));
+            }
+        std::vector<MeshFacet> cells;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 2, d = a + nx + 1;
+                cells.push_back(MeshFacet{a, b, c, -1, a, b, c, -1, 0});
+                cells.push_back(MeshFacet{a, c, d, -1, a, c, d, -1, 0});
+            }
+        facets = static_cast<int>(cells.size());
+        auto* mesh = new MeshClass(cells.data(), facets, vertices.data(), static_cast<int32_t>(vertices.size()),
+                                   normals.data(), static_cast<int32_t>(normals.size()));
+        mesh->SetColor(Color8(200, 160, 90));
+        model.Append(mesh);
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+double Seconds(void (*render)(int16_t)) {
+    const auto start = std::chrono::steady_clock::now();
+    render(5);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ScanlineSpanning(benchmark::State& state) {
+    Scene& scene = TheScene();
+    for (auto _ : state) {
+        scene.image.fill(Qt::white);
+        render_SoftwareRender(5);
+    }
+    state.counters["facets"] = scene.facets;
+}
+BENCHMARK(ScanlineSpanning)->Unit(benchmark::kMillisecond);
+
+void ScanlineEveryFacet(benchmark::State& state) {
+    Scene& scene = TheScene();
+    double spanning = 0, every = 0;
+    bool identical = false;
+    for (auto _ : state) {
+        scene.image.fill(Qt::white);
+        spanning = Seconds(render_SoftwareRender);
+        const QImage fast = scene.image.copy();
+        scene.image.fill(Qt::white);
+        every = Seconds(render_SoftwareRenderEveryFacet);
+        identical = fast == scene.image;
+    }
+    state.counters["spanning_ms"] = spanning * 1000;
+    state.counters["every_facet_ms"] = every * 1000;
+    state.counters["ratio"] = every / spanning;
+    state.counters["identical"] = identical ? 1 : 0;
+}
+BENCHMARK(ScanlineEveryFacet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void VectorOutputPdf(benchmark::State& state) {
+    TheScene();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setResolution(72);
+            pdf.setPageSize(QPageSize(QSizeF(kWidth, kHeight), QPageSize::Point));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&pdf);
+            render_SetOutputPainter(&painter);
+            render_VectorOutput(5);
+            render_SetOutputPainter(nullptr);
+        }
+        bytes = buffer.size();
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(VectorOutputPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
