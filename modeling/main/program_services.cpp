@@ -563,6 +563,13 @@ class ProgramGeomContext : public GeomContext {
     void WorldToViewPoints(Pt3D* points, int count) const override { view_CurrentWorldToView(points, count); }
     Matrix3D ViewMatrix() const override { return view_CurrentMatrix(); }
     int ViewSubType() const override { return view_CurrentSubType(); }
+    // The active work plane's effective frame; the world XY plane without one.
+    Pt3D WorkPlaneXAxis() const override {
+        return ActivePlane != nullptr ? ActivePlane->GetXAxis() : GeomContext::WorkPlaneXAxis();
+    }
+    Pt3D WorkPlaneNormal() const override {
+        return ActivePlane != nullptr ? ActivePlane->GetNormal() : GeomContext::WorkPlaneNormal();
+    }
     void draw_PolyLine3D(const Pt3D* points, int count, int flag) override {
         ::draw_PolyLine3D(count, points, nullptr, static_cast<int16_t>(flag));
     }

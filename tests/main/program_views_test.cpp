@@ -8,6 +8,7 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/display/material/material.h"
@@ -17,6 +18,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/main/program_services.h"
+#include "modeling/math/angles.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/undo/undo_services.h"
 #include "tests/files/doc_test_support.h"
@@ -100,6 +102,19 @@ TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
     EXPECT_EQ(GEOM_Context().ViewSubType(), 0);
     EXPECT_FALSE(undo_Services().CurrentView(&view, &kind));
     program_InstallServices();
+}
+
+TEST_F(ProgramViews, AnglesAreMeasuredInTheActiveWorkPlane) {
+    EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 270, 1e-9) << "the world XY plane without a plane";
+    CPClass plane(CP_SUBTYPE_NAMED);
+    // Turned a quarter about z: its x axis is the world's y axis.
+    plane.SetAxes(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(10, 0, 0));
+    plane.UpdateDisplayAxes();
+    ActivePlane = &plane;
+    EXPECT_NEAR((GEOM_Context().WorkPlaneXAxis() - Pt3D(0, 1, 0)).Length(), 0, 1e-12);
+    EXPECT_NEAR((GEOM_Context().WorkPlaneNormal() - Pt3D(0, 0, 1)).Length(), 0, 1e-12);
+    EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 0, 1e-9) << "along the plane's own x axis";
+    ActivePlane = nullptr;
 }
 
 TEST_F(ProgramViews, DocumentsKeepNamedViewsAndMaterials) {
