@@ -43,6 +43,10 @@ int16_t GEI_PlanarSlice(const EntData* entity, const Pt3D& point, const Pt3D& no
 // entities appended to out. 0 when none was made.
 int16_t acis_FaceIsoCurves(const EntData* entity, int face, int direction, double fraction, kelList* out);
 
+// How the point lies to the faces of the entity's body: 0 on a face (within
+// GEI_FACE_TOLERANCE of it and inside its bounds), 2 off every face; -1 when the
+// entity has no body.
+int16_t acis_PointBodyRelation(const EntData* entity, const Pt3D& point);
 // A planar face bounded by the closed chain of curves (polygons and other members
 // with a wire too), given to the surface entity. 1 on success.
 int16_t GEI_CoverCurves(kelList* chain, EntData* surface);

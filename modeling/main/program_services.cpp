@@ -80,6 +80,7 @@
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_points.h"
 #include "modeling/main/program_viewmanip.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/menus/menu_bars.h"
@@ -1267,6 +1268,7 @@ void program_InstallServices() {
     program_InstallRedraw();
     program_InstallViewManip();
     program_InstallVisibility();
+    program_InstallPoints();
     win_SetServices(&g_winServices);
     // The pointer over a dialog collapses the other dialogs set to collapse.
     win_SetCollapseOthersHook(DLG_CollapseOthers);
@@ -1335,6 +1337,7 @@ void program_RemoveServices() {
     dlg_SetServices(nullptr);
     win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);
+    program_RemovePoints();
     program_RemoveVisibility();
     program_RemoveViewManip();
     program_RemoveRedraw();

@@ -6,6 +6,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -119,6 +120,25 @@ Outcome faceDerivatives(const Body& body, int face, double u, double v, Point3& 
         dv = toPoint(d1v.XYZ());
         return Outcome::success();
     });
+}
+
+PointFaceRelation pointFaceRelation(const Body& body, const Point3& point, double tolerance) {
+    PointFaceRelation relation = PointFaceRelation::offFace;
+    guarded("point on faces", [&]() -> Outcome {
+        const gp_Pnt p(point.x, point.y, point.z);
+        for (int f = 0; f < body.faceCount() && relation == PointFaceRelation::offFace; ++f) {
+            const TopoDS_Face& face = faceAt(body, f);
+            BRepClass_FaceClassifier classify(face, p, tolerance);
+            if (classify.State() == TopAbs_OUT)
+                continue;
+            // The classifier projects the point onto the surface: it must lie there too.
+            BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(p).Vertex(), face);
+            if (distance.IsDone() && distance.Value() <= tolerance)
+                relation = PointFaceRelation::onFace;
+        }
+        return Outcome{};
+    });
+    return relation;
 }
 
 OpResult faceIsoCurve(const Body& body, int face, bool constantU, double fraction) {

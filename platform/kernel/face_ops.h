@@ -24,6 +24,14 @@ Outcome faceDerivatives(const Body& body, int face, double u, double v, Point3& 
 // Fails when the iso line misses the face.
 OpResult faceIsoCurve(const Body& body, int face, bool constantU, double fraction);
 
+// How a point lies to the faces of a body: on one of them (inside its bounds or
+// on them, within the tolerance of its surface), or off every face.
+enum class PointFaceRelation : int {
+    onFace = 0,
+    offFace = 2,
+};
+PointFaceRelation pointFaceRelation(const Body& body, const Point3& point, double tolerance);
+
 // The section of the body by the plane through `point` with `normal`: a body of the
 // section edges. Fails when the plane misses the body.
 OpResult planarSection(const Body& body, const Point3& point, const Point3& normal);

@@ -71,9 +71,30 @@ EntData* PointClass::Clone(const Matrix3D& matrix) const {
         return nullptr;
     }
     FlagData::Duplicate(&copy->Flags(), &Flags());
+    copy->surfaceColumns_ = surfaceColumns_;
     copy->Flags().SetSelected(0);
     copy->Update();
     return copy;
+}
+
+int PointClass::Write(FILE* stream, signed char mode, int generation) {
+    if (Flags().subType != POINT_ON_SURFACE_GENERATOR)
+        return CurveClass::Write(stream, mode, generation);
+    const int16_t layer = Flags().layer;
+    Flags().layer = surfaceColumns_;
+    const int result = CurveClass::Write(stream, mode, generation);
+    Flags().layer = layer;
+    return result;
+}
+
+int PointClass::Read(FILE* stream, signed char mode) {
+    const int result = CurveClass::Read(stream, mode);
+    if (Flags().subType == POINT_ON_SURFACE_GENERATOR) {
+        // The generator is hidden: it needs no layer of its own.
+        surfaceColumns_ = Flags().layer;
+        Flags().layer = 0;
+    }
+    return result;
 }
 
 int PointClass::Update() {

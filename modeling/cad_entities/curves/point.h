@@ -10,8 +10,10 @@
 // A point has no record of its own: the entity header stores it (type, subtype,
 // the point count and hidden bytes, layer, shown byte, pen with the marker style
 // in its start-arrowhead style bits, and the def point). A generator keeps its
-// point count in the header byte after the needs-regeneration byte, an on-surface
-// generator its column count in the layer field.
+// point count in the header byte after the needs-regeneration byte. An
+// on-surface generator keeps its column count in a field of its own, which
+// documents store in the layer field of its header: layer commands, which
+// change layers, cannot change the count.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +59,18 @@ class PointClass : public CurveClass {
     int Update() override;
     void Draw(int mode) override;
 
+    // An on-surface generator's column count goes into the header's layer
+    // field on file and comes back from it.
+    int Write(FILE* stream, signed char mode, int generation) override;
+    int Read(FILE* stream, signed char mode) override;
+
     int MarkerStyle() const { return Pen().GetArrowStartStyle(); }
+    // The column count of an on-surface generator.
+    int16_t SurfaceColumns() const { return surfaceColumns_; }
+    void SetSurfaceColumns(int16_t columns) { surfaceColumns_ = columns; }
+
+  private:
+    int16_t surfaceColumns_ = 0;
 };
 
 // A generator's regeneration: 1 on success, 0 when its parent is gone. The point
