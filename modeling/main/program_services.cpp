@@ -80,6 +80,7 @@
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_viewmanip.h"
 #include "modeling/main/program_visibility.h"
@@ -1104,6 +1105,8 @@ class ProgramInputServices : public InputServices {
         TBALL_OnMouseDown(h, v);
         return true;
     }
+    // A press in a drawing window on a layer button or a hot button.
+    bool HotButtonHandleClick(int16_t h, int16_t v) override { return point_ClickLayerButtons(h, v) != 0; }
     // The Control+Shift stroke is a mouse gesture.
     bool RecordStroke() override { return GESTURE_RecordAndExecute(); }
     // The tool edit bar: automatic apply on a press, type-ahead, the attached entity, the release mode.

@@ -1,0 +1,362 @@
+// The point tools in the program (Qt offscreen): a click played from a
+// journal through the real event getter places a point, a typed value moves
+// it; counts along curves and on surfaces are kept in range with a beep and a
+// new count redoes only the placement's own command; a click on a layer
+// button changes the current layer; the marker style dialog; the option of
+// the Point tool kept in the preferences file.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/points/point_generators.h"
+#include "modeling/cad_entities/points/point_style_dialog.h"
+#include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/editbar/editbar.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/keys/keyset.h"
+#include "modeling/main/program_services.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/ui/native/dlgproc.h"
+#include "modeling/windows/journal.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winprocs.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+#include "tests/harness/journal_builder.h"
+#include "tests/harness/script_journal.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
+#include "tests/support/qt_app.h"
+
+namespace torvex::test {
+namespace {
+
+// Picks given by the test: each pick runs the next step, whose answer is
+// the pick; no step left ends the tool.
+class ScriptedPicks : public PointToolServices {
+  public:
+    std::vector<std::function<std::vector<EntData*>()>> steps;
+    size_t next = 0;
+    int16_t dialogStyle = 0;  // 0: the dialog is cancelled
+    int dialogs = 0;
+
+    bool PickEntities(PointPickKind, std::vector<EntData*>* picked) override {
+        if (next >= steps.size()) {
+            gLeaveTool = 1;
+            return false;
+        }
+        *picked = steps[next++]();
+        return !picked->empty();
+    }
+    bool PointStyleDialog(int16_t* style) override {
+        ++dialogs;
+        if (dialogStyle == 0)
+            return false;
+        *style = dialogStyle;
+        return true;
+    }
+};
+
+class ProgramPointTools : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR);
+        ASSERT_EQ(IString_Init(), 1);
+        ASSERT_TRUE(state_.Ok());
+        globals->Quiet = 1;
+        QtApp();
+        qwin_Init();
+        ASSERT_TRUE(win_RegisterWindowClasses());
+        win_InstallDialogProcedures();
+        frame_ = win_CreateFrame();
+        ASSERT_NE(frame_, nullptr);
+        program_InstallServices();
+        point_ResetTools();
+        win_InitWindowTable();
+        render_CreateOptions();
+        DocServices doc = DOC_Services();
+        doc.askSaveChanges = [](const FileSpec&) { return DocSaveAnswer::No; };
+        DOC_SetServices(doc);
+        ShellServices& shell = shell_Services();
+        shell.StatusBarCreateLower();
+        shell.EditBarCreate();
+        window_ = shell.CreateDrawingWindow(1);
+        ASSERT_GE(window_, 0);
+        bar_ = editbar_Get();
+        ASSERT_NE(bar_, nullptr);
+        ASSERT_NE(gCurView, nullptr);
+        ASSERT_NE(ModelList, nullptr);
+        ASSERT_NE(undo_GetCurrent(), nullptr);
+        gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        gCurView->SetViewWindow(-50, -50, -100, 50, 50, 100);
+        gLeaveTool = 0;
+        pointtool_SetServices(&picks_);
+    }
+    void TearDown() override {
+        pointtool_SetServices(nullptr);
+        script_.Stop();
+        Journal::SetBackend(nullptr);
+        gWindowsReady = 0;
+        shell_Services().EditBarDelete();
+        win_CloseAllDrawingWindows();
+        win_DeleteAllWindows();
+        render_DestroyOptions();
+        program_RemoveServices();
+        DOC_SetServices(DocServices{});
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        qwin_FlushDeletes();
+        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
+            win_SetTableWindow(i, nullptr);
+        gEditBarWindow = -1;
+        IString_Term();
+        gLeaveTool = 0;
+        point_ResetTools();
+    }
+    // Plays the records through the real getter while `run` runs.
+    void Play(const JournalBuilder& journal, const std::function<void()>& run) {
+        gWindowsReady = 1;
+        Journal::SetBackend(&script_);
+        script_.Start(journal.Events());
+        run();
+        script_.Stop();
+        Journal::SetBackend(nullptr);
+        gWindowsReady = 0;
+        gLeaveTool = 0;
+    }
+    std::vector<PointClass*> Points(uint8_t subType = POINT_PLAIN) const {
+        std::vector<PointClass*> out;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (auto* p = dynamic_cast<PointClass*>(e->GetEntity());
+                p != nullptr && p->Flags().subType == subType && p->Flags().deleteState == ENT_LIVE)
+                out.push_back(p);
+        return out;
+    }
+    LineClass* Line(const Pt3D& a, const Pt3D& b) {
+        const Pt3D pts[2] = {a, b};
+        auto* line = new LineClass(pts, 2);
+        ModelList->Append(line);
+        line->Update();
+        return line;
+    }
+    std::string TopCommandName() const {
+        const UndoCmd* top = undo_GetCurrent()->TopUndoCmd();
+        return top != nullptr ? top->Name() : "";
+    }
+    static std::string Text(uint32_t id) {
+        const char* t = IString_GetString(id);
+        std::string s = t != nullptr ? t : "";
+        IString_ReleaseString(id);
+        return s;
+    }
+    void Type(int16_t field, const char* text) {
+        bar_->SetFieldText(field, text);
+        bar_->Commit(0);
+    }
+
+    TempDir dir_;
+    FolderRoots roots_{dir_.path().string()};
+    AppSettingsScope state_;
+    HWND frame_ = nullptr;
+    int16_t window_ = -1;
+    EditBar* bar_ = nullptr;
+    ScriptJournal script_;
+    ScriptedPicks picks_;
+};
+
+TEST_F(ProgramPointTools, AClickPlacesAPointAndTypedValuesMoveIt) {
+    int16_t h = 0, v = 0;
+    gCurView->WorldToScreen(10, 20, 0, &h, &v);
+    // The Point tool with its single-point option: a click, then 7 typed and Enter.
+    KEY_Init();
+    Play(JournalBuilder(window_).At(1000).Click(h, v).Key('7').Enter(), [] { point_PointTool(); });
+    KEY_Exit();
+    std::vector<PointClass*> points = Points();
+    ASSERT_EQ(points.size(), 1u);
+    PointClass* point = points[0];
+    const Pt3D p = point->RefPts(0);
+    EXPECT_NEAR(p.x, 7.0, 1e-9) << "the typed X moved the attached point";
+    EXPECT_NEAR(p.y, 20.0, 0.5);
+    EXPECT_EQ(TopCommandName(), Text(POINT_TEXT_MOVE_UNDO));
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 2);
+    undo_GetCurrent()->PerformUndo(0);
+    EXPECT_NEAR(point->RefPts(0).x, 10.0, 0.5);
+    undo_GetCurrent()->PerformRedo();
+
+    // Unreadable text is refused with a beep; the point stays.
+    point_BindEditBar(point);
+    EditBarTexts texts;
+    texts[0] = "abc";
+    texts[1] = "1";
+    texts[2] = "2";
+    const unsigned long beeps = qwin_BeepCount();
+    point_EditBarHandler(texts, nullptr, 0, 0);
+    EXPECT_EQ(qwin_BeepCount(), beeps + 1);
+    EXPECT_NEAR(point->RefPts(0).x, 7.0, 1e-9);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 2);
+
+    // With no point attached, each typed point is a new one.
+    EditBar_SetEntity(nullptr);
+    texts[0] = "1";
+    point_EditBarHandler(texts, nullptr, 0, 0);
+    point_EditBarHandler(texts, nullptr, 0, 0);
+    EXPECT_EQ(Points().size(), 3u);
+    EXPECT_EQ(TopCommandName(), Text(POINT_TEXT_TYPED_UNDO));
+    EXPECT_EQ(point_LastSelect, POINT_OPTION_SINGLE);
+}
+
+TEST_F(ProgramPointTools, ANewCountRedoesOnlyThePlacementsOwnCommand) {
+    LineClass* line = Line({0, 0, 0}, {12, 0, 0});
+    UndoList* history = undo_GetCurrent();
+    picks_.steps = {
+        [&] { return std::vector<EntData*>{line}; },
+        [&] {
+            EXPECT_EQ(Points().size(), 5u);
+            // After another command the new count waits for the next placement.
+            history->InitList("other", 1);
+            line->Undo(UNDO_PTS, 0);
+            history->CloseList();
+            Type(0, "3");
+            EXPECT_EQ(TopCommandName(), "other");
+            EXPECT_EQ(point_AlongCount, 3);
+            EXPECT_EQ(Points().size(), 5u);
+            return std::vector<EntData*>{line};
+        },
+        [&] {
+            EXPECT_EQ(Points().size(), 8u);
+            const int16_t commands = history->CountUndo();
+            // 0 becomes 1 with a beep, and the last placement is made again with it.
+            const unsigned long beeps = qwin_BeepCount();
+            Type(0, "0");
+            EXPECT_EQ(qwin_BeepCount(), beeps + 1);
+            EXPECT_EQ(point_AlongCount, 1);
+            EXPECT_EQ(Points().size(), 6u);
+            EXPECT_EQ(history->CountUndo(), commands) << "the placement was replaced";
+            EXPECT_EQ(TopCommandName(), Text(POINT_TEXT_RECOUNT_UNDO));
+            Type(0, "300");
+            EXPECT_EQ(qwin_BeepCount(), beeps + 2);
+            EXPECT_EQ(point_AlongCount, 255);
+            return std::vector<EntData*>{};
+        },
+    };
+    point_LastSelect = POINT_OPTION_ALONG_CURVES;
+    point_PointTool();
+    EXPECT_EQ(picks_.next, 3u);
+    EXPECT_EQ(point_AlongCurves().GetCount(), 0) << "emptied when the option ends";
+}
+
+TEST_F(ProgramPointTools, SurfaceCountsBelowTwoAreRefusedWithABeep) {
+    point_LastSelect = POINT_OPTION_ON_SURFACES;
+    picks_.steps = {[&] {
+        const unsigned long beeps = qwin_BeepCount();
+        Type(0, "1.5");
+        EXPECT_EQ(qwin_BeepCount(), beeps + 1);
+        EXPECT_EQ(point_SurfaceRows, 5.0);
+        bar_->SetFieldText(0, "2.9");
+        Type(1, "3");
+        EXPECT_EQ(static_cast<int>(point_SurfaceRows), 2);
+        EXPECT_EQ(point_SurfaceColumns, 3.0);
+        // A plain entity is no kernel surface: nothing is made for it.
+        return std::vector<EntData*>{Line({0, 0, 0}, {1, 0, 0})};
+    }};
+    const int16_t before = undo_GetCurrent()->CountUndo();
+    point_PointTool();
+    EXPECT_TRUE(Points(POINT_ON_SURFACE_GENERATOR).empty());
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), before);
+}
+
+TEST_F(ProgramPointTools, AClickOnALayerButtonMakesTheNextLayerCurrent) {
+    ASSERT_NE(CurrentLayerTable, nullptr);
+    const int16_t first = CurrentLayerTable->GetCurrentIndex();
+    const int16_t second = CurrentLayerTable->AddLayer("Second", 0, 0);
+    ASSERT_GE(second, 0);
+    auto* button = new PointClass(Pt3D(0, 0, 0));
+    button->SetSubType(POINT_NEXT_LAYER_BUTTON);
+    ModelList->Append(button);
+    int16_t h = 0, v = 0;
+    gCurView->WorldToScreen(0, 0, 0, &h, &v);
+
+    // 30 pixels right is outside the button: the single-point option places a point there.
+    Play(JournalBuilder(window_).At(1000).Click(h + 30, v), [] { point_SingleTool(); });
+    EXPECT_EQ(CurrentLayerTable->GetCurrentIndex(), first);
+    EXPECT_EQ(Points().size(), 1u);
+    // 29 pixels right is on it: the next layer, and the tool ends without a point.
+    Play(JournalBuilder(window_).At(9000).Click(h + 29, v).Click(h, v + 50), [] { point_SingleTool(); });
+    EXPECT_EQ(CurrentLayerTable->GetCurrentIndex(), second);
+    EXPECT_EQ(Points().size(), 1u);
+}
+
+TEST_F(ProgramPointTools, ControlOpensTheStyleDialogForLaterPoints) {
+    auto* old = new PointClass(Pt3D(1, 1, 0));
+    ModelList->Append(old);
+    globals->KeyState(KEY_CONTROL_STATE) = 5;
+    picks_.dialogStyle = POINT_STYLE_SQUARE;
+    EXPECT_EQ(point_StyleKeyHook(0), 0);
+    EXPECT_EQ(picks_.dialogs, 1);
+    EXPECT_EQ(globals->KeyState(KEY_CONTROL_STATE), 0);
+    EXPECT_EQ(point_StyleKeyHook(0), 1) << "Control is no longer down";
+    EXPECT_EQ(point_DefaultStyle, POINT_STYLE_SQUARE);
+    EXPECT_EQ(PointClass(Pt3D(0, 0, 0)).MarkerStyle(), POINT_STYLE_SQUARE);
+    EXPECT_EQ(old->MarkerStyle(), POINT_STYLE_PLUS);
+
+    // The dialog itself: the circle chosen, then OK; Cancel keeps the style.
+    PointStyleDialog dialog(POINT_STYLE_SQUARE);
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(qwin_Widget(dialog.FindControl(POINT_STYLE_FIRST_BUTTON + 2)->GetHwnd()), Qt::LeftButton,
+                          Qt::NoModifier, QPoint(5, 5));
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(qwin_Widget(dialog.FindControl(POINT_STYLE_OK)->GetHwnd()), Qt::LeftButton,
+                              Qt::NoModifier, QPoint(5, 5));
+        });
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.Style(), POINT_STYLE_CIRCLE);
+}
+
+TEST_F(ProgramPointTools, TheOptionIsKeptInThePreferences) {
+    point_LastSelect = POINT_OPTION_ON_SURFACES;
+    program_RemoveServices();
+    point_LastSelect = POINT_OPTION_SINGLE;
+    program_InstallServices();
+    EXPECT_EQ(point_LastSelect, POINT_OPTION_ON_SURFACES);
+    {
+        IniFile prefs(app_Services().PreferencesPath(), true);
+        prefs.WriteString(POINT_OPTIONS_SECTION, POINT_OPTIONS_KEY, "300");
+    }
+    point_ReadOptions(app_Services().PreferencesPath());
+    EXPECT_EQ(point_LastSelect, POINT_OPTION_SINGLE) << "a value naming no option";
+
+    // The point palette is built with the others at start-up.
+    shell_Services().PaletteBuild();
+    PopUpClass* palette = point_Palette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->GetNumItems(), 4);
+    EXPECT_EQ(palette->GetCommandKey(0), "XYZ");
+    EXPECT_EQ(palette->GetCommandKey(3), "HOT Button");
+    shell_Services().PopupDeleteAll();
+}
+
+}  // namespace
+}  // namespace torvex::test
