@@ -543,3 +543,13 @@ void undo_Redo(int) {
     s.RefreshExtents(false);
     s.RefreshExplorer();
 }
+
+UndoCommandScope::UndoCommandScope(const char* name) : history_(undo_GetCurrent()) {
+    if (history_ != nullptr)
+        history_->InitList(name != nullptr ? name : "", 1);
+}
+
+UndoCommandScope::~UndoCommandScope() {
+    if (history_ != nullptr)
+        history_->CloseList();
+}

@@ -281,3 +281,17 @@ void undo_SetCurrent(UndoList* list);
 void undo_Undo(int discard);
 // The Edit menu's Redo (the argument is ignored).
 void undo_Redo(int unused);
+
+// One command of the current history for the life of a scope: opened with the
+// name, closed at the end (dropped when it recorded nothing). Nothing happens
+// while there is no current history.
+class UndoCommandScope {
+  public:
+    explicit UndoCommandScope(const char* name);
+    ~UndoCommandScope();
+    UndoCommandScope(const UndoCommandScope&) = delete;
+    UndoCommandScope& operator=(const UndoCommandScope&) = delete;
+
+  private:
+    UndoList* history_;
+};

@@ -28,51 +28,26 @@
 #include "platform/win/winpaint.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/windows/winevents.h"
-#include "tests/display/window_fixture.h"
+#include "tests/main/program_windows_fixture.h"
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
 
 namespace torvex::test {
 namespace {
 
-class ProgramViewManip : public ::testing::Test {
+class ProgramViewManip : public ProgramWindowsFixture {
   protected:
     void SetUp() override {
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
-        WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
-        ASSERT_EQ(IString_Init(), 1);
-        ASSERT_TRUE(state_.Ok());
-        globals->Quiet = 1;
-        QtApp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
-        program_InstallServices();
-        win_InitWindowTable();
-        render_CreateOptions();
+        ProgramWindowsFixture::SetUp();
         ASSERT_EQ(shell_Services().GLInitState(), 1);
         gLeaveTool = 0;
     }
     void TearDown() override {
         script_.Stop();
         Journal::SetBackend(nullptr);
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
-            win_SetTableWindow(i, nullptr);
-        gEditBarWindow = -1;
         gLeaveTool = 0;
         gWindowsReady = 0;
-        IString_Term();
+        ProgramWindowsFixture::TearDown();
     }
 
     // The darkest column of a pixel row between two columns.
@@ -89,10 +64,6 @@ class ProgramViewManip : public ::testing::Test {
         return darkest < 3 * 128 ? best : -1;
     }
 
-    TempDir dir_;
-    FolderRoots roots_{dir_.path().string()};
-    AppSettingsScope state_;
-    HWND frame_ = nullptr;
     ScriptJournal script_;
 };
 

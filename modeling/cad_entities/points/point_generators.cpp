@@ -205,46 +205,44 @@ int16_t point_MakeAlongCurves(kelList* curves, int16_t count, const char* undoNa
     count = std::min<int16_t>(count, POINT_MAX_COUNT);
     PointGeneratorServices& s = pointgen_Services();
     s.SelectionUpdate(1);
-    UndoList* history = undo_GetCurrent();
-    if (history != nullptr)
-        history->InitList(undoName != nullptr ? undoName : Text(POINT_TEXT_ALONG_CURVES).c_str(), 1);
     int16_t result = 1;
-    bool first = true;
-    std::vector<Pt3D> positions(static_cast<size_t>(count));
-    for (int32_t k = 0; k < curves->GetCount(); ++k) {
-        auto* curve = static_cast<EntData*>(curves->GetAt(k));
-        if (curve == nullptr)
-            continue;
-        auto* generator = new PointClass();
-        generator->Flags().auxIndex = static_cast<uint8_t>(count);
-        generator->SetSubType(POINT_ALONG_CURVE_GENERATOR);
-        generator->Flags().hiddenState = 1;
-        if (!ModelList->Append(generator)) {
-            delete generator;
-            result = 0;
-            break;
-        }
-        generator->Undo(UNDO_REMOVE, 0);
-        link_Add(curve, generator, LINK_PT_ALONG_CURVE, 0, LINK_STATE_NORMAL);
-        AlongCurve(curve, count, positions.data());
-        for (int i = 0; i < count; ++i) {
-            auto* child = new PointClass(positions[static_cast<size_t>(i)]);
-            if (!ModelList->Append(child)) {
-                delete child;
+    {
+        UndoCommandScope command(undoName != nullptr ? undoName : Text(POINT_TEXT_ALONG_CURVES).c_str());
+        bool first = true;
+        std::vector<Pt3D> positions(static_cast<size_t>(count));
+        for (int32_t k = 0; k < curves->GetCount(); ++k) {
+            auto* curve = static_cast<EntData*>(curves->GetAt(k));
+            if (curve == nullptr)
                 continue;
+            auto* generator = new PointClass();
+            generator->Flags().auxIndex = static_cast<uint8_t>(count);
+            generator->SetSubType(POINT_ALONG_CURVE_GENERATOR);
+            generator->Flags().hiddenState = 1;
+            if (!ModelList->Append(generator)) {
+                delete generator;
+                result = 0;
+                break;
             }
-            link_Add(generator, child, LINK_PT_ALONG_CURVE, 0, LINK_STATE_NORMAL);
-            child->Undo(UNDO_REMOVE, 0);
-            if (first)
-                s.AttachToEditBar(child);
-            else
-                s.Select(child);
-            first = false;
-            child->DrawAs(1);
+            generator->Undo(UNDO_REMOVE, 0);
+            link_Add(curve, generator, LINK_PT_ALONG_CURVE, 0, LINK_STATE_NORMAL);
+            AlongCurve(curve, count, positions.data());
+            for (int i = 0; i < count; ++i) {
+                auto* child = new PointClass(positions[static_cast<size_t>(i)]);
+                if (!ModelList->Append(child)) {
+                    delete child;
+                    continue;
+                }
+                link_Add(generator, child, LINK_PT_ALONG_CURVE, 0, LINK_STATE_NORMAL);
+                child->Undo(UNDO_REMOVE, 0);
+                if (first)
+                    s.AttachToEditBar(child);
+                else
+                    s.Select(child);
+                first = false;
+                child->DrawAs(1);
+            }
         }
     }
-    if (history != nullptr)
-        history->CloseList();
     s.SelectionUpdate(2);
     return result;
 }

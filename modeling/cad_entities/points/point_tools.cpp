@@ -48,22 +48,10 @@ void Status(uint32_t id) {
     input_Services().ShowStatus(1, Text(id).c_str());
 }
 
-// One undo command for the life of a scope; nothing without a history.
-class Command {
+// One undo command named by a text for the life of a scope.
+class Command : public UndoCommandScope {
   public:
-    explicit Command(uint32_t name) : history_(undo_GetCurrent()) {
-        if (history_ != nullptr)
-            history_->InitList(Text(name).c_str(), 1);
-    }
-    ~Command() {
-        if (history_ != nullptr)
-            history_->CloseList();
-    }
-    Command(const Command&) = delete;
-    Command& operator=(const Command&) = delete;
-
-  private:
-    UndoList* history_;
+    explicit Command(uint32_t name) : UndoCommandScope(Text(name).c_str()) {}
 };
 
 // A plain point at the position, in the model list, updated; null when it

@@ -51,22 +51,10 @@ void HideEntity(EntData& e) {
     SetShown(e, false);
 }
 
-// One undo command for the life of a scope; nothing without a history.
-class Command {
+// One undo command named by a text for the life of a scope.
+class Command : public UndoCommandScope {
   public:
-    explicit Command(uint32_t name) : history_(undo_GetCurrent()) {
-        if (history_ != nullptr)
-            history_->InitList(app_Text(name).c_str(), 1);
-    }
-    ~Command() {
-        if (history_ != nullptr)
-            history_->CloseList();
-    }
-    Command(const Command&) = delete;
-    Command& operator=(const Command&) = delete;
-
-  private:
-    UndoList* history_;
+    explicit Command(uint32_t name) : UndoCommandScope(app_Text(name).c_str()) {}
 };
 
 bool Pick(const ShowPickRequest& request, std::vector<EntData*>* picked) {
