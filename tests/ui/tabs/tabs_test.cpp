@@ -6,6 +6,8 @@
 
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/tabs/tabs.h"
+#include "modeling/windows/journal.h"
+#include "platform/win/winclock.h"
 #include "tests/ui/controls/controls_fixture.h"
 
 namespace torvex::test {
@@ -89,6 +91,38 @@ TEST_F(TabsTest, AClickOnATabWhoseTitleOccursTwiceChoosesTheLastPage) {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
     Drain();
     EXPECT_EQ(Current(strip), "3") << "the page added last with that title";
+    EXPECT_EQ(strip->GetCurSel(), 0);
+}
+
+// Tab clicks recorded into a journal choose the same pages when it plays.
+TEST_F(TabsTest, RecordedTabClicksPlayBackTheSame) {
+    kelTabPgMgrControl* strip = MakeStrip();
+    Page(strip, 1, "Same");
+    Page(strip, 2, "Other");
+    Page(strip, 3, "Same");
+    strip->SelectPage(2);
+    Drain();
+    auto* bar = qobject_cast<QTabBar*>(qwin_Widget(strip->GetHwnd()));
+    ASSERT_TRUE(bar);
+    journal_MemoryRecorder().StartRecording();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    Drain();
+    journal_MemoryRecorder().Stop();
+    ASSERT_EQ(Current(strip), "3");
+    const std::vector<JournalEvent> journal = journal_MemoryRecorder().Events();
+
+    strip->SelectPage(2);
+    Drain();
+    ASSERT_EQ(Current(strip), "2");
+    qwin_ClearQueue();
+    qwin_ResetKeyState();
+    win_ResetEventState();
+    journal_MemoryRecorder().StartPlayback(journal);
+    for (int guard = 0; Journal::IsPlaying() && guard < 100000; ++guard)
+        Get(WIN_IDLE);
+    qwin_ClockLive();
+    Drain();
+    EXPECT_EQ(Current(strip), "3");
     EXPECT_EQ(strip->GetCurSel(), 0);
 }
 
