@@ -231,6 +231,19 @@ bool kelInputSetBase::Read(int index, double* out) const {
     return true;
 }
 
+void kelInputSetBase::PutTriple(const Pt3D& p, bool asValue) {
+    Put(0, p.x, asValue);
+    Put(1, p.y, asValue);
+    Put(2, p.z, asValue);
+}
+
+bool kelInputSetBase::ReadTriple(double* x, double* y, double* z) const {
+    const bool a = Read(0, x);
+    const bool b = Read(1, y);
+    const bool c = Read(2, z);
+    return a || b || c;
+}
+
 // ---- a point ----
 
 kelInputSetXYZ::kelInputSetXYZ(kelDialog* dialog, int16_t tag, int32_t labelId, kelInputPairIds x,
@@ -254,18 +267,9 @@ bool kelInputSetXYZ::Pick() {
     return true;
 }
 
-void kelInputSetXYZ::SetXYZ(const Pt3D& point, bool asValue) {
-    Put(0, point.x, asValue);
-    Put(1, point.y, asValue);
-    Put(2, point.z, asValue);
-}
+void kelInputSetXYZ::SetXYZ(const Pt3D& point, bool asValue) { PutTriple(point, asValue); }
 
-bool kelInputSetXYZ::GetXYZ(double* x, double* y, double* z) const {
-    const bool a = Read(0, x);
-    const bool b = Read(1, y);
-    const bool c = Read(2, z);
-    return a || b || c;
-}
+bool kelInputSetXYZ::GetXYZ(double* x, double* y, double* z) const { return ReadTriple(x, y, z); }
 
 // ---- a length ----
 
@@ -329,18 +333,9 @@ bool kelInputSetVector::Pick() {
     return true;
 }
 
-void kelInputSetVector::SetVector(const Pt3D& vector, bool asValue) {
-    Put(0, vector.x, asValue);
-    Put(1, vector.y, asValue);
-    Put(2, vector.z, asValue);
-}
+void kelInputSetVector::SetVector(const Pt3D& vector, bool asValue) { PutTriple(vector, asValue); }
 
-bool kelInputSetVector::GetVector(double* x, double* y, double* z) const {
-    const bool a = Read(0, x);
-    const bool b = Read(1, y);
-    const bool c = Read(2, z);
-    return a || b || c;
-}
+bool kelInputSetVector::GetVector(double* x, double* y, double* z) const { return ReadTriple(x, y, z); }
 
 // ---- angles ----
 

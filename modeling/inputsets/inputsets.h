@@ -120,6 +120,9 @@ class kelInputSetBase : public kelInputSet {
     void Put(int index, double value, bool asValue);
     // Reads the pair's field into *out when both exist; whether it did.
     bool Read(int index, double* out) const;
+    // The first three pairs as x, y and z.
+    void PutTriple(const Pt3D& p, bool asValue);
+    bool ReadTriple(double* x, double* y, double* z) const;
     // Focus and select the text of the pair's field; false without one.
     bool FocusField(int index);
     // The pair whose partner or field is the control; -1 when none.

@@ -34,6 +34,7 @@
 #include "platform/win/winwindow.h"
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
+#include "tests/main/program_windows_fixture.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
 #include "tests/support/qt_app.h"
@@ -41,25 +42,15 @@
 namespace torvex::test {
 namespace {
 
-class ProgramEditBar : public ::testing::Test {
+class ProgramEditBar : public ProgramWindowsFixture {
   protected:
-    void SetUp() override {
+    // The program's own texts and pictures.
+    void WriteTexts() override {
         WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR);
         std::filesystem::copy(std::string(TORVEX_SOURCE_DATA_DIR) + "/Bitmaps", dir_.file("share") + "/Bitmaps");
-        ASSERT_EQ(IString_Init(), 1);
-        ASSERT_TRUE(state_.Ok());
-        globals->Quiet = 1;
-        QtApp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
-        program_InstallServices();
-        win_InitWindowTable();
-        render_CreateOptions();
-        DocServices doc = DOC_Services();
-        doc.askSaveChanges = [](const FileSpec&) { return DocSaveAnswer::No; };
-        DOC_SetServices(doc);
+    }
+    void SetUp() override {
+        ProgramWindowsFixture::SetUp();
         ShellServices& shell = shell_Services();
         shell.StatusBarCreateLower();
         ASSERT_NE(gEditBarWindow, -1);
@@ -72,18 +63,7 @@ class ProgramEditBar : public ::testing::Test {
     void TearDown() override {
         Journal::SetBackend(nullptr);
         shell_Services().EditBarDelete();
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        DOC_SetServices(DocServices{});
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
-            win_SetTableWindow(i, nullptr);
-        gEditBarWindow = -1;
-        IString_Term();
+        ProgramWindowsFixture::TearDown();
         gLeaveTool = 0;
     }
     void Points() {
@@ -106,10 +86,6 @@ class ProgramEditBar : public ::testing::Test {
         return all > 0 ? static_cast<double>(hits) / all : 0;
     }
 
-    TempDir dir_;
-    FolderRoots roots_{dir_.path().string()};
-    AppSettingsScope state_;
-    HWND frame_ = nullptr;
     EditBar* bar_ = nullptr;
     std::vector<std::string> committed_;
 };

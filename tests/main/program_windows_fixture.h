@@ -15,12 +15,17 @@ namespace torvex::test {
 
 class ProgramWindowsFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
+    // The texts of the test's installation: the window table's by default.
+    virtual void WriteTexts() {
         const std::string strings = dir_.file("share") + "/Strings/";
         std::filesystem::create_directories(strings + "win");
         WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
         WriteFileBytes(strings + "StrSysIds.ini", "");
         WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
+    }
+
+    void SetUp() override {
+        WriteTexts();
         ASSERT_EQ(IString_Init(), 1);
         ASSERT_TRUE(state_.Ok());
         globals->Quiet = 1;  // no message box waits for an answer
