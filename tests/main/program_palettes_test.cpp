@@ -8,6 +8,8 @@
 #include <QtTest/QTest>
 
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/viewtools/viewtool_services.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/keys/keyset.h"
@@ -41,6 +43,18 @@ class ProgramPalettes : public PaletteTest {
         PaletteTest::TearDown();
     }
 };
+
+TEST_F(ProgramPalettes, TheShellBuildsTheViewToolsPaletteThreePixelsBelowTheTools) {
+    shell_Services().PaletteBuild();
+    PopUpClass* view = nullptr;
+    ASSERT_TRUE(popup_FindById(TOOL_VIEW, &view));
+    EXPECT_EQ(view->GetKey(), "ViewTools:");
+    EXPECT_EQ(view->GetNumItems(), VIEWTOOL_ITEM_COUNT);
+    EXPECT_EQ(view->GetX(), 90);
+    EXPECT_EQ(view->GetY(), gToolPaletteBottom + 3);
+    EXPECT_EQ(globals->GetPaletteId(5), view->GetWindowId());
+    EXPECT_NE(viewtool_Palette(), nullptr) << "the view tools answer through it";
+}
 
 TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatcher) {
     ShellServices& shell = shell_Services();

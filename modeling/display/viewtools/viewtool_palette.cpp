@@ -18,6 +18,8 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/palettes/palette_services.h"
+#include "modeling/tools/tool_dispatch.h"
 
 using namespace viewtool_detail;
 
@@ -109,6 +111,38 @@ void viewtool_RefreshPalette() {
     viewtool_UpdateModeItems();
     for (int16_t item = VIEWTOOL_WIREFRAME; item < VIEWTOOL_ITEM_COUNT; ++item)
         palette->DrawItem(item, g_values[static_cast<size_t>(item)] != 0);
+}
+
+int16_t viewtool_DrawPaletteItems() {
+    viewtool_UpdateModeItems();
+    ViewToolPalette* palette = viewtool_Palette();
+    if (palette == nullptr)
+        return 1;
+    for (int16_t item = VIEWTOOL_ZOOM_UP; item <= VIEWTOOL_DYN_ROTATE; ++item)
+        palette->DrawItem(item, false);
+    const int16_t selected = palette->SelectedItem();
+    if (globals != nullptr && globals->CurrentTool == VIEWTOOL_TOOL_ID && selected >= 0 &&
+        selected < VIEWTOOL_ITEM_COUNT)
+        palette->DrawItem(selected, true);
+    for (int16_t item = VIEWTOOL_WIREFRAME; item < VIEWTOOL_ITEM_COUNT; ++item)
+        palette->DrawItem(item, g_values[static_cast<size_t>(item)] != 0);
+    return 1;
+}
+
+int16_t viewtool_OnPaletteSelect(int16_t value) {
+    // A press on a tool item makes tool 115 current and reaches the loop
+    // through the tool dispatcher; a press on a mode item (which leaves the
+    // current tool alone) and a double click run the loop from here.
+    ViewToolPalette* palette = viewtool_Palette();
+    if (value == 0 || palette == nullptr)
+        return 1;
+    const int16_t item = palette->SelectedItem();
+    const bool toolItem = item >= VIEWTOOL_ZOOM_UP && item <= VIEWTOOL_DYN_ROTATE;
+    if (palette->DoubleClicked() || !toolItem) {
+        viewtool_PaletteLoop(0);
+        viewtool_DrawPaletteItems();
+    }
+    return 1;
 }
 
 void viewtool_PaletteLoop(int16_t n) {
@@ -238,9 +272,15 @@ void viewtool_PaletteLoop(int16_t n) {
 void viewtool_Register() {
     app_SetToolHandler(VIEWTOOL_TOOL_ID, [](int16_t subTool) { viewtool_PaletteLoop(subTool); });
     app_SetMenuHandler(VIEWTOOL_TOOL_ID, [](int16_t, int16_t item) { viewtool_PaletteLoop(static_cast<int16_t>(-item)); });
+    palette_SetBuilder(PALETTE_STEP_VIEW_TOOLS, PaletteBuilder{[] { viewtool_BuildPalette(); }, {}});
+    // After each view tool the dispatcher draws the palette's items again.
+    tool_SetViewToolsRefresh([] { viewtool_DrawPaletteItems(); });
 }
 
 void viewtool_Unregister() {
+    tool_SetViewToolsRefresh(nullptr);
+    palette_SetBuilder(PALETTE_STEP_VIEW_TOOLS, PaletteBuilder{});
+    viewtool_ReleasePalette();
     app_SetToolHandler(VIEWTOOL_TOOL_ID, nullptr);
     app_SetMenuHandler(VIEWTOOL_TOOL_ID, nullptr);
 }

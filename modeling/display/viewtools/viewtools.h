@@ -78,7 +78,26 @@ double viewtool_ItemValue(int16_t item);
 // The item whose tool loop runs, -1 none.
 int16_t viewtool_RunningItem();
 
-// Registers the palette's tool (115) and menu (115) with the shell.
+// The "ViewTools:" palette: one row of ten skinned buttons 3 pixels below
+// the Tools palette, tool and menu id 115, built once at start-up; its
+// window id goes into palette slot 5. The palette's window id, 0 when it
+// could not be opened.
+int16_t viewtool_BuildPalette();
+// The tools no longer refer to the palette (shut-down; the palette layer
+// deletes the palette itself).
+void viewtool_ReleasePalette();
+// The palette's select callback, called with 1 after each press on the
+// palette: a press on a mode item or on no item, and a double click, run
+// the palette loop at once, then draw the items again; a press on a tool
+// item is left to the tool dispatcher (tool 115). Always 1.
+int16_t viewtool_OnPaletteSelect(int16_t value);
+// The palette's after-draw callback: the tool items unpressed but the
+// running choice of tool 115, the mode items pressed by their values.
+int16_t viewtool_DrawPaletteItems();
+
+// Registers the palette's tool (115) and menu (115) with the shell, its
+// start-up build with the palette builders and its item refresh with the
+// tool dispatcher.
 void viewtool_Register();
 void viewtool_Unregister();
 // Back to the start state (tests).
