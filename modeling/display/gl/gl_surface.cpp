@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -133,15 +134,17 @@ void GLSurface::FinishFrame() {
     if (!frameBuffer_)
         return;
     const QSize size = frameBuffer_->size();
-    QImage picture(size, QImage::Format_RGB32);
+    if (readBack_.size() != size)
+        readBack_ = QImage(size, QImage::Format_RGB32);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, picture.bits());
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.bits());
     // OpenGL rows run bottom to top; the picture's rows top to bottom. The
     // alpha the blending left behind is not part of what the window shows.
-    frame_ = QImage(size, QImage::Format_RGB32);
+    if (frame_.size() != size || frame_.format() != QImage::Format_RGB32)
+        frame_ = QImage(size, QImage::Format_RGB32);
     const int rowWords = size.width();
     for (int y = 0; y < size.height(); ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(picture.constScanLine(size.height() - 1 - y));
+        const auto* from = reinterpret_cast<const uint32_t*>(readBack_.constScanLine(size.height() - 1 - y));
         auto* to = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
         for (int x = 0; x < rowWords; ++x)
             to[x] = from[x] | 0xff000000u;
@@ -153,12 +156,28 @@ void GLSurface::FinishFrame() {
     QImage* target = presenter_->Target();
     if (target == nullptr || target->isNull())
         return;
-    const QImage shown = Composite();
-    const QRect area = QRect(QPoint(0, 0), shown.size()).intersected(target->rect());
-    QPainter painter(target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), shown, area);
-    painter.end();
+    const QRect area = QRect(QPoint(0, 0), frame_.size()).intersected(target->rect());
+    const QImage::Format format = target->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+        format == QImage::Format_ARGB32_Premultiplied) {
+        // The frame XOR the overlay, straight into the window's image.
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(frame_.constScanLine(y));
+            const uint32_t* mask = y < overlay_.height() && overlay_.format() == QImage::Format_RGB32
+                                       ? reinterpret_cast<const uint32_t*>(overlay_.constScanLine(y))
+                                       : nullptr;
+            const int maskWords = mask != nullptr ? std::min(area.right() + 1, overlay_.width()) : 0;
+            auto* to = reinterpret_cast<uint32_t*>(target->scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x)
+                to[x] = x < maskWords ? from[x] ^ (mask[x] & 0x00ffffffu) : from[x];
+        }
+    } else {
+        const QImage shown = Composite();
+        QPainter painter(target);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), shown, area);
+        painter.end();
+    }
     presenter_->Changed(area);
 }
 

@@ -56,7 +56,9 @@ class GLSurface : public QWidget {
     QSize ClientSize() const;
 
     // Reads the rendered frame back into Frame() and shows it: a repaint of
-    // the surface, or a copy into the presenter's image.
+    // the surface, or a copy into the presenter's image. Once the size is
+    // settled a frame allocates nothing: the read-back and frame images are
+    // kept, and a 32-bit presenter image is written row by row.
     void FinishFrame();
     // Whether the window's client (or one of its ancestors) is minimised.
     bool WindowMinimized() const;
@@ -81,6 +83,7 @@ class GLSurface : public QWidget {
     std::unique_ptr<QOffscreenSurface> offscreen_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> frameBuffer_;
+    QImage readBack_;  // the rows as OpenGL gives them, bottom to top
     QImage frame_;
     QImage overlay_;
 };

@@ -1,0 +1,481 @@
+// The redraw pipeline on a 1024 x 768 drawing window under Mesa (run under
+// xvfb-run): a scene of 100,000 line segments in 10,000 polylines and
+// 200,000 shaded triangles in 1,000 faces (100 solids of 10 faces) drawn in
+// Gouraud mode, every frame begun, ended, read back and presented into the
+// window's image the same way.
+//
+// What it shows:
+//   Redraw          the full redraw through view_Redraw (the model pass, the
+//                   solids' cached triangle arrays, the curves); "allocations"
+//                   per redraw with nothing changed (must be 0)
+//   Naive           the same geometry in immediate mode: one glBegin/glEnd per
+//                   facet and per segment, colour and lighting set per entity
+//   BareArrays      the same geometry as bare client arrays, one draw call per
+//                   face and per polyline (the floor)
+//   RedrawVsFloor   Redraw, Naive and BareArrays in turn in one loop;
+//                   "vs_floor" = redraw time / bare-array time (target <= 1.15),
+//                   "naive_vs_redraw" = naive time / redraw time (target >= 1.2)
+//   DynamicTurn     the scene turned 2 degrees about the vertical axis through
+//                   its centre and redrawn in the dynamic mode each frame, as
+//                   a rotation drag does; "fps" (target >= 20)
+// The context reports the renderer and LP_NUM_THREADS.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/drawpass.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/drawview.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/gl/gl_surface.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/redraw/shaded.h"
+#include "modeling/display/redraw/view_drawview.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/math/matrix3d.h"
+#include "modeling/math/xform_build.h"
+
+// ---- counting allocator ----
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kPolylines = 10000;
+constexpr int kSegments = 10;
+constexpr int kSolids = 100;
+constexpr int kFacesPerSolid = 10;
+constexpr int kGrid = 10;  // a face is a grid of 10 x 10 quads: 200 triangles
+constexpr double kSceneWidth = 1000.0;
+constexpr double kSceneHeight = 750.0;
+
+// A polyline entity: its points in world space, drawn in its colour.
+class Polyline : public EntData {
+  public:
+    explicit Polyline(std::vector<Pt3D> points) : points_(std::move(points)) {
+        SetType(ENT_SPLINE);
+        Flags().shown = 1;
+    }
+    void Draw(int) override {
+        gl_SetColor(Pen().GetColor());
+        draw_PolyLine3D(static_cast<int16_t>(points_.size()), points_.data(), nullptr, 2);
+    }
+    const std::vector<Pt3D>& Points() const { return points_; }
+
+  private:
+    std::vector<Pt3D> points_;
+};
+
+// A solid as the redraw sees it: a face list, drawn shaded from its kept
+// triangle arrays.
+class FacetedSolid : public EntData, public KernelBodyHolder {
+  public:
+    FacetedSolid() {
+        SetType(ENT_SOLID);
+        Flags().shown = 1;
+        faces_ = std::make_unique<FaceListClass>();
+    }
+    KernelObject& KernelField() override { return object_; }
+    FaceListClass* FacetList(bool) override { return faces_.get(); }
+    bool FacetsStale() const override { return false; }
+    void RefreshFacets() override {}
+    void Draw(int) override { render_DrawShadedEntity(this, render_DrawnMode(gRenderOptions->passMode)); }
+
+  private:
+    KernelObject object_;
+    std::unique_ptr<FaceListClass> faces_;
+};
+
+// One face: a bumpy 10 x 10 grid over a cell of the scene, with its normals.
+struct FaceGrid {
+    std::vector<Pt3D> points;   // (kGrid + 1)^2
+    std::vector<Pt3D> normals;  // the same count
+};
+
+FaceGrid MakeFace(double x0, double y0, double size, double phase) {
+    FaceGrid g;
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) {
+            const double u = static_cast<double>(i) / kGrid, v = static_cast<double>(j) / kGrid;
+            const double z = 6.0 * std::sin(3.0 * u + phase) * std::cos(3.0 * v);
+            const double dzdu = 18.0 * std::cos(3.0 * u + phase) * std::cos(3.0 * v) / size;
+            const double dzdv = -18.0 * std::sin(3.0 * u + phase) * std::sin(3.0 * v) / size;
+            g.points.emplace_back(x0 + u * size, y0 + v * size, z);
+            const double len = std::sqrt(dzdu * dzdu + dzdv * dzdv + 1.0);
+            g.normals.emplace_back(-dzdu / len, -dzdv / len, 1.0 / len);
+        }
+    return g;
+}
+
+int At(int i, int j) {
+    return i * (kGrid + 1) + j;
+}
+
+// The drawing window's backing image, as the program's windows present
+// their frames.
+class WindowImage : public GLPresenter {
+  public:
+    QImage* Target() override { return &image_; }
+    void Changed(const QRect&) override {}
+
+  private:
+    QImage image_{kWidth, kHeight, QImage::Format_RGB32};
+};
+
+struct Scene {
+    std::unique_ptr<AppSettingsScope> state;
+    std::unique_ptr<QWidget> window;
+    RenderOptions options;
+    EntListClass model{EntListOwnership::Owning};
+    EntListClass* previousModel = nullptr;
+    ViewClass view;
+    std::vector<Polyline*> polylines;
+    std::vector<FaceGrid> faces;  // for the two comparisons, in solid order
+    std::vector<Color8> solidColors;
+    // The floor's arrays: per face, triangles as floats; per polyline, points.
+    std::vector<std::vector<float>> faceVertices, faceNormals;
+    std::vector<std::vector<float>> lineVertices;
+    std::string renderer;
+    bool ok = false;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    if (scene.window)
+        return scene;
+    scene.state = std::make_unique<AppSettingsScope>();
+    scene.window = std::make_unique<QWidget>();
+    scene.window->resize(kWidth, kHeight);
+    gl_Startup();
+    scene.ok = SYS_3DLibInit(scene.window.get(), std::make_unique<WindowImage>());
+    gRenderOptions = &scene.options;
+    scene.options.depthBufferedCurves = true;
+    scene.options.flipNormals = false;
+    scene.previousModel = ModelList;
+    ModelList = &scene.model;
+    draw_SetViewSource(redraw_CurrentDrawView);
+    globals->CurDrawWindow = 0;
+    // A view from above and in front onto the scene's middle.
+    const Pt3D centre(kSceneWidth / 2, kSceneHeight / 2, 0);
+    scene.view.SetEyeAndTarget(centre + Pt3D(0, -400, 800), centre, Pt3D(0, 0, 1));
+    scene.view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
+    scene.view.SetViewWindow(-560, -420, -3000, 560, 420, 3000);
+    view_SetCurrent(&scene.view);
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int p = 0; p < kPolylines; ++p) {
+        std::vector<Pt3D> points;
+        double x = unit(random) * kSceneWidth, y = unit(random) * kSceneHeight, a = unit(random) * 2 * M_PI;
+        for (int i = 0; i <= kSegments; ++i) {
+            points.emplace_back(x, y, 8.0);
+            a += (unit(random) - 0.5) * 0.5;
+            x += 4.0 * std::cos(a);
+            y += 4.0 * std::sin(a);
+        }
+        std::vector<float> floats;
+        for (const Pt3D& pt : points)
+            floats.insert(floats.end(), {float(pt.x), float(pt.y), float(pt.z)});
+        scene.lineVertices.push_back(std::move(floats));
+        auto* line = new Polyline(std::move(points));
+        line->Pen().SetColor(Color8(static_cast<uint8_t>(p % 200), 200, 255));
+        scene.polylines.push_back(line);
+        scene.model.Append(line);
+    }
+    const double cellW = kSceneWidth / 10, cellH = kSceneHeight / 10;
+    for (int s = 0; s < kSolids; ++s) {
+        auto* solid = new FacetedSolid();
+        const Color8 color(static_cast<uint8_t>(80 + s), 120, static_cast<uint8_t>(200 - s));
+        solid->Pen().SetColor(color);
+        scene.solidColors.push_back(color);
+        FaceListClass* list = solid->FacetList(true);
+        const double x0 = (s % 10) * cellW, y0 = (s / 10) * cellH;
+        for (int f = 0; f < kFacesPerSolid; ++f) {
+            // Ten strips side by side fill the solid's cell.
+            const double size = cellW / kFacesPerSolid;
+            FaceGrid g = MakeFace(x0 + f * size, y0, size, 0.3 * f + s);
+            const int32_t id = f + 1;
+            list->AddFace(id, (kGrid + 1) * (kGrid + 1), (kGrid + 1) * (kGrid + 1), kGrid * kGrid * 2);
+            for (size_t k = 0; k < g.points.size(); ++k) {
+                const DPt3D v(float(g.points[k].x), float(g.points[k].y), float(g.points[k].z));
+                const DPt3D n(float(g.normals[k].x), float(g.normals[k].y), float(g.normals[k].z));
+                list->AddVertex(id, &v);
+                list->AddNormal(id, &n);
+            }
+            std::vector<float> tv, tn;
+            for (int i = 0; i < kGrid; ++i)
+                for (int j = 0; j < kGrid; ++j) {
+                    const int a = At(i, j), b = At(i + 1, j), c = At(i + 1, j + 1), d = At(i, j + 1);
+                    list->AddFacet(id, a, b, c, -1, a, b, c, -1);
+                    list->AddFacet(id, a, c, d, -1, a, c, d, -1);
+                    for (int k : {a, b, c, a, c, d}) {
+                        tv.insert(tv.end(), {float(g.points[k].x), float(g.points[k].y), float(g.points[k].z)});
+                        tn.insert(tn.end(), {float(g.normals[k].x), float(g.normals[k].y), float(g.normals[k].z)});
+                    }
+                }
+            scene.faceVertices.push_back(std::move(tv));
+            scene.faceNormals.push_back(std::move(tn));
+            scene.faces.push_back(std::move(g));
+        }
+        scene.model.Append(solid);
+    }
+    if (scene.ok) {
+        // One frame to learn the renderer.
+        ViewDrawView drawView(&scene.view);
+        if (gl_Frame(1, &drawView, RENDER_GOURAUD) != 0) {
+            const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            scene.renderer = name != nullptr ? name : "";
+            gl_Frame(2, &drawView, RENDER_GOURAUD);
+        }
+    }
+    return scene;
+}
+
+// Ends the scene while the application still exists.
+void DropScene() {
+    Scene& scene = TheScene();
+    view_SetViews(nullptr, nullptr);
+    draw_SetViewSource(nullptr);
+    scene.model.Clear(1);
+    ModelList = scene.previousModel;
+    gRenderOptions = nullptr;
+    if (scene.window)
+        gl_DeleteContext(scene.window.get());
+    scene.window.reset();
+    scene.state.reset();
+}
+
+void Redraw(Scene& scene, int16_t mode) {
+    view_Redraw(&scene.view, mode, 0, 1, nullptr);
+}
+
+// A frame of the view around the comparisons' own drawing.
+template <typename Draw>
+void Frame(Scene& scene, Draw draw) {
+    ViewDrawView drawView(&scene.view);
+    if (gl_Frame(1, &drawView, RENDER_GOURAUD) == 0)
+        return;
+    globals->InGLFrame = 1;
+    draw();
+    globals->InGLFrame = 0;
+    gl_Frame(2, &drawView, RENDER_GOURAUD);
+}
+
+void DrawNaive(Scene& scene) {
+    Frame(scene, [&] {
+        size_t face = 0;
+        for (int s = 0; s < kSolids; ++s) {
+            const Color8& c = scene.solidColors[static_cast<size_t>(s)];
+            for (int f = 0; f < kFacesPerSolid; ++f, ++face) {
+                glEnable(GL_DEPTH_TEST);
+                glEnable(GL_LIGHTING);
+                glEnable(GL_COLOR_MATERIAL);
+                glColor4ub(c.red, c.green, c.blue, 255);
+                const FaceGrid& g = scene.faces[face];
+                for (int i = 0; i < kGrid; ++i)
+                    for (int j = 0; j < kGrid; ++j) {
+                        const int a = At(i, j), b = At(i + 1, j), cc = At(i + 1, j + 1), d = At(i, j + 1);
+                        const int tris[2][3] = {{a, b, cc}, {a, cc, d}};
+                        for (const int* tri : tris) {
+                            glBegin(GL_TRIANGLES);
+                            for (int k = 0; k < 3; ++k) {
+                                const Pt3D& n = g.normals[static_cast<size_t>(tri[k])];
+                                const Pt3D& p = g.points[static_cast<size_t>(tri[k])];
+                                glNormal3f(float(n.x), float(n.y), float(n.z));
+                                glVertex3f(float(p.x), float(p.y), float(p.z));
+                            }
+                            glEnd();
+                        }
+                    }
+            }
+        }
+        for (const Polyline* line : scene.polylines) {
+            glDisable(GL_LIGHTING);
+            glEnable(GL_DEPTH_TEST);
+            const Color8 c = line->Pen().GetColor();
+            glColor4ub(c.red, c.green, c.blue, 255);
+            const std::vector<Pt3D>& pts = line->Points();
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                glBegin(GL_LINES);
+                glVertex3d(pts[i].x, pts[i].y, pts[i].z);
+                glVertex3d(pts[i + 1].x, pts[i + 1].y, pts[i + 1].z);
+                glEnd();
+            }
+        }
+    });
+}
+
+void DrawBareArrays(Scene& scene) {
+    Frame(scene, [&] {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        for (size_t face = 0; face < scene.faceVertices.size(); ++face) {
+            if (face % kFacesPerSolid == 0) {
+                const Color8& c = scene.solidColors[face / kFacesPerSolid];
+                glColor4ub(c.red, c.green, c.blue, 255);
+            }
+            glVertexPointer(3, GL_FLOAT, 0, scene.faceVertices[face].data());
+            glNormalPointer(GL_FLOAT, 0, scene.faceNormals[face].data());
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(scene.faceVertices[face].size() / 3));
+        }
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        for (size_t i = 0; i < scene.lineVertices.size(); ++i) {
+            const Color8 c = scene.polylines[i]->Pen().GetColor();
+            glColor4ub(c.red, c.green, c.blue, 255);
+            glVertexPointer(3, GL_FLOAT, 0, scene.lineVertices[i].data());
+            glDrawArrays(GL_LINE_STRIP, 0, static_cast<int>(scene.lineVertices[i].size() / 3));
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+    });
+}
+
+bool Ready(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.ok) {
+        state.SkipWithError("no OpenGL context: run under xvfb-run");
+        return false;
+    }
+    return true;
+}
+
+void BM_Redraw(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    Scene& scene = TheScene();
+    Redraw(scene, RENDER_GOURAUD);  // the arrays are built on the first redraw
+    long allocations = 0;
+    for (auto _ : state) {
+        gAllocations = 0;
+        gCounting = true;
+        Redraw(scene, RENDER_GOURAUD);
+        gCounting = false;
+        allocations = std::max(allocations, gAllocations.load());
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Naive(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    for (auto _ : state)
+        DrawNaive(TheScene());
+}
+BENCHMARK(BM_Naive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BareArrays(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    for (auto _ : state)
+        DrawBareArrays(TheScene());
+}
+BENCHMARK(BM_BareArrays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RedrawVsFloor(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    Scene& scene = TheScene();
+    Redraw(scene, RENDER_GOURAUD);
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, naive = 0, floor = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        Redraw(scene, RENDER_GOURAUD);
+        auto t1 = Clock::now();
+        DrawNaive(scene);
+        auto t2 = Clock::now();
+        DrawBareArrays(scene);
+        auto t3 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        naive += std::chrono::duration<double>(t2 - t1).count();
+        floor += std::chrono::duration<double>(t3 - t2).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["redraw_ms"] = 1000 * ours / n;
+    state.counters["naive_ms"] = 1000 * naive / n;
+    state.counters["floor_ms"] = 1000 * floor / n;
+    state.counters["vs_floor"] = ours / floor;
+    state.counters["naive_vs_redraw"] = naive / ours;
+}
+BENCHMARK(BM_RedrawVsFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_DynamicTurn(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    Scene& scene = TheScene();
+    scene.options.dynamicMode = RENDER_GOURAUD;
+    const Pt3D centre(kSceneWidth / 2, kSceneHeight / 2, 0);
+    Matrix3D turn;
+    Matrix3D_RotationAboutAxis(centre, Pt3D(0, 0, 1), 2.0, &turn);
+    const ViewData kept = scene.view.Data();
+    for (auto _ : state) {
+        const ViewData& d = scene.view.Data();
+        Pt3D eye, reference, up = d.up;
+        Matrix3D_TransformPoint(&eye, d.eye, turn);
+        Matrix3D_TransformPoint(&reference, d.reference, turn);
+        Pt3D_TransformDirections(1, &up, turn);
+        scene.view.SetEyeAndTarget(eye, reference, up);
+        Redraw(scene, scene.options.dynamicMode);
+    }
+    scene.view.SetEyeAndTarget(kept.eye, kept.reference, kept.up);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DynamicTurn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const Scene& scene = TheScene();
+    benchmark::AddCustomContext("renderer", scene.renderer.empty() ? "none" : scene.renderer);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    benchmark::AddCustomContext("LP_NUM_THREADS", threads != nullptr ? threads : "unset");
+    benchmark::AddCustomContext("window", "1024 x 768");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DropScene();
+    return 0;
+}
