@@ -34,13 +34,26 @@ class ProgramViewManipServices : public ViewManipServices {
 
 ProgramViewManipServices g_viewManipServices;
 
-// The view palette's rotation item runs one rotation drag.
+// The view palette's rotation item runs one rotation drag; Zoom Up's scale
+// field is the edit bar's, and a scale committed with Enter is applied.
 class ProgramViewToolServices : public ViewToolServices {
   public:
     bool DynRotate(int16_t mode) override {
         view_DynamicRotate(mode);
         return true;
     }
+    void ShowScaleField(const char* label, double value, std::function<void(const char*)> typed) override {
+        const uint8_t kinds[1] = {EDITBAR_NUMBER};
+        EditBar_SetValues(1, {label != nullptr ? label : ""}, &value, kinds);
+        EditBar_Setup(
+            [typed](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) -> int16_t {
+                if (live == 0 && typed)
+                    typed(texts[0].c_str());
+                return 0;
+            },
+            false);
+    }
+    void ClearScaleField() override { EditBar_Setup(nullptr, true); }
 };
 
 ProgramViewToolServices g_viewToolServices;

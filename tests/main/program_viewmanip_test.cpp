@@ -157,5 +157,34 @@ TEST_F(ProgramViewManip, TheAngleFieldsAreTheEditBars) {
     shell.EditBarDelete();
 }
 
+// Zoom Up's scale field is the edit bar's: a scale committed with Enter sets
+// the view's scale, a tiny one is refused, and the tool's end clears the bar.
+TEST_F(ProgramViewManip, ZoomUpsScaleFieldIsTheEditBars) {
+    ShellServices& shell = shell_Services();
+    shell.StatusBarCreateLower();
+    ASSERT_NE(gEditBarWindow, -1);
+    shell.EditBarCreate();
+    ASSERT_GE(shell.CreateDrawingWindow(1), 0);
+    EditBar* bar = editbar_Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(gCurView, nullptr);
+
+    const double scale = gCurView->GetZoomPercent() / 100.0;
+    viewtool_Services().ShowScaleField("Scale", scale, viewtool_ZoomUpTypedScale);
+    EXPECT_NEAR(std::stod(bar->FieldText(0)), scale, 1e-3) << "shown to three places";
+    bar->SetFieldText(0, "0.0000001");
+    bar->Commit(0);
+    EXPECT_NEAR(gCurView->GetZoomPercent() / 100.0, scale, 1e-9) << "a tiny scale is refused";
+    bar->SetFieldText(0, "-2.5");
+    bar->Commit(0);
+    EXPECT_NEAR(gCurView->GetZoomPercent() / 100.0, 2.5, 1e-6);
+
+    viewtool_Services().ClearScaleField();
+    bar->SetFieldText(0, "4");
+    bar->Commit(0);
+    EXPECT_NEAR(gCurView->GetZoomPercent() / 100.0, 2.5, 1e-6) << "no handler after the tool ended";
+    shell.EditBarDelete();
+}
+
 }  // namespace
 }  // namespace torvex::test
