@@ -44,6 +44,7 @@
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/light/light.h"
+#include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/light/light_table.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/redraw/redraw.h"
@@ -83,6 +84,7 @@
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_viewmanip.h"
+#include "modeling/main/program_lights.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
@@ -1001,6 +1003,9 @@ class ProgramMenuServices : public MenuServices {
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     bool CamInstalled() override { return cam_IsInstalled(); }
     bool PartsCatalogueFound() override { return gCatalogPresent != 0; }
+    int16_t Direct(MenuDirect function, int32_t, int32_t) override {
+        return function == MenuDirect::AmbientLight ? lighttool_AmbientSettings() : 0;
+    }
 };
 
 ProgramMenuServices g_menuServices;
@@ -1272,6 +1277,7 @@ void program_InstallServices() {
     program_InstallViewManip();
     program_InstallVisibility();
     program_InstallPoints();
+    program_InstallLightTools();
     win_SetServices(&g_winServices);
     // The pointer over a dialog collapses the other dialogs set to collapse.
     win_SetCollapseOthersHook(DLG_CollapseOthers);
@@ -1341,6 +1347,7 @@ void program_RemoveServices() {
     win_SetCollapseOthersHook(nullptr);
     win_SetServices(nullptr);
     program_RemovePoints();
+    program_RemoveLightTools();
     program_RemoveVisibility();
     program_RemoveViewManip();
     program_RemoveRedraw();
