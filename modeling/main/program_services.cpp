@@ -57,6 +57,7 @@
 #include "modeling/display/view/view_services.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/filedialogs/filedlg_services.h"
+#include "modeling/display/window/window_services.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
@@ -1123,6 +1124,19 @@ class ProgramInputServices : public InputServices {
 
 ProgramInputServices g_inputServices;
 
+// The edit bar's attached entity is selected and released through the input
+// layer's selection calls, so it follows the selection the program installs
+// there; the Edit Object dialog's refresh goes to the window table's.
+class ProgramEditBarServices : public EditBarServices {
+  public:
+    void Select(EntData* entity) override { input_Services().Select(entity); }
+    void DeselectAll() override { input_Services().DeselectAll(); }
+    void EndSelectionUpdate() override { input_Services().SelectionUpdate(2); }
+    void RefreshEditObject() override { win_WindowServices().RefreshEditObject(); }
+};
+
+ProgramEditBarServices g_editBarServices;
+
 // The shortcuts' services that built subsystems answer: the open palettes
 // whose items are catalogue rows and which a tool key selects, and one sheet
 // of the default printer for the single-page fit. The preferences, the
@@ -1296,6 +1310,7 @@ void program_InstallServices() {
     shell_SetServices(&g_shellServices);
     view_SetHost(&g_viewHost);
     input_SetServices(&g_inputServices);
+    editbar_SetServices(&g_editBarServices);
     // Keyboard shortcuts and the keyboard-only commands of menu 166.
     key_SetServices(&g_keyServices);
     palette_SetServices(&g_paletteServices);
@@ -1321,6 +1336,7 @@ void program_RemoveServices() {
     program_RemoveOutput();
     program_RemoveWindows();
     editbar_Delete();
+    editbar_SetServices(nullptr);
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
     menu_SetServices(nullptr);

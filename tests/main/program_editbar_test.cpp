@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_services.h"
@@ -126,6 +127,28 @@ TEST_F(ProgramEditBar, TheShellMakesTheBarOnTheStripAndTheLowerLayersReachIt) {
     win_WindowServices().EditBarReset();
     EXPECT_FALSE(bar_->IsActive());
     EXPECT_FALSE(IsWindowVisible(bar_->EditWindow(0)));
+}
+
+// Logs the selection calls that reach the input layer.
+class SelectionLog : public InputServices {
+  public:
+    void Select(EntData*) override { calls.push_back("select"); }
+    void DeselectAll() override { calls.push_back("deselect all"); }
+    void SelectionUpdate(int16_t phase) override { calls.push_back("update " + std::to_string(phase)); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ProgramEditBar, TheAttachedEntityIsSelectedAndReleasedThroughTheInputLayer) {
+    SelectionLog log;
+    input_SetServices(&log);
+    const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+    LineClass line(ends, 2);
+    bar_->SetEntity(&line);
+    EXPECT_EQ(bar_->GetEntity(false), &line);
+    bar_->ReleaseEntity(false);
+    EXPECT_EQ(bar_->GetEntity(false), nullptr);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"select", "deselect all", "update 2"}));
+    input_SetServices(nullptr);
 }
 
 TEST_F(ProgramEditBar, APressLeftOfTheFieldsOpensTheWorkPlaneMenuThatSavesThePlane) {
