@@ -15,6 +15,9 @@
 //   *SelectChange   an exclusive selection of another row near the end, with
 //                   the selection event and the repaint of both rows (target:
 //                   under 100 us)
+//   IndexedToggleBranch  a branch near the end opened or closed and the view
+//                   painted: the index is laid out again (no target; what the
+//                   index costs)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -310,6 +313,22 @@ void WalkedSelectChange(benchmark::State& state) {
     Counters(state, w.walked);
 }
 BENCHMARK(WalkedSelectChange)->Unit(benchmark::kMicrosecond);
+
+// The cost the index adds: a branch near the end opened or closed (which
+// lays every row out again) and the view painted, as a click on its expander does.
+void IndexedToggleBranch(benchmark::State& state) {
+    World& w = TheWorld();
+    kelTreeItem* branch = w.indexed->GetTreeData()->GetItem(kBranches - 2);
+    for (auto _ : state) {
+        branch->SetExpanded(branch->IsExpanded() != 0 ? 0 : 1, false, nullptr);
+        w.indexed->UpdateScrollBars(true);
+        w.indexed->Redraw(true);
+    }
+    if (branch->IsExpanded() != 0)
+        branch->SetExpanded(0, false, nullptr);
+    Counters(state, w.indexed);
+}
+BENCHMARK(IndexedToggleBranch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -467,6 +467,13 @@ TEST_F(TrackballTest, TheViewsMenuSavesTheCurrentViewUnderTheNextName) {
     journal_MemoryRecorder().Stop();
     ASSERT_EQ(view_CountNamedViews(), named + 1);
     EXPECT_STREQ(view_NamedViewAt(named + 1)->GetViewName(), "UserView1");
+
+    // A standard view's row makes that view current; the strip then names it.
+    choice.message = TBALL_VIEWS_MENU * 256 + 3;
+    journal_MemoryRecorder().StartPlayback({choice});
+    TBALL_OnMouseDown(50, 110);
+    journal_MemoryRecorder().Stop();
+    EXPECT_STREQ(gCurView->GetViewName(), "Front");
 }
 
 }  // namespace
