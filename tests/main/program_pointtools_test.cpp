@@ -22,7 +22,6 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/points/point_generators.h"
-#include "modeling/cad_entities/points/point_style_dialog.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -36,7 +35,9 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/dlgproc.h"
+#include "modeling/ui/native/kelevent.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"
@@ -78,6 +79,9 @@ class ScriptedPicks : public PointToolServices {
         return true;
     }
 };
+
+// The chooser's button of the ring marker (its layout id).
+constexpr int32_t kRingButton = 1011;
 
 class ProgramPointTools : public ::testing::Test {
   protected:
@@ -321,18 +325,30 @@ TEST_F(ProgramPointTools, ControlOpensTheStyleDialogForLaterPoints) {
     EXPECT_EQ(PointClass(Pt3D(0, 0, 0)).MarkerStyle(), POINT_STYLE_SQUARE);
     EXPECT_EQ(old->MarkerStyle(), POINT_STYLE_PLUS);
 
-    // The dialog itself: the circle chosen, then OK; Cancel keeps the style.
-    PointStyleDialog dialog(POINT_STYLE_SQUARE);
-    QTimer::singleShot(0, [&] {
-        QTest::mouseClick(qwin_Widget(dialog.FindControl(POINT_STYLE_FIRST_BUTTON + 2)->GetHwnd()), Qt::LeftButton,
-                          Qt::NoModifier, QPoint(5, 5));
-        QTimer::singleShot(0, [&] {
-            QTest::mouseClick(qwin_Widget(dialog.FindControl(POINT_STYLE_OK)->GetHwnd()), Qt::LeftButton,
-                              Qt::NoModifier, QPoint(5, 5));
+    // Without a services of its own the hook runs the dialog toolkit's chooser:
+    // the circle, then OK.
+    pointtool_SetServices(nullptr);
+    globals->KeyState(KEY_CONTROL_STATE) = 5;
+    std::function<void(int)> press = [&](int step) {
+        QTimer::singleShot(5, [&, step] {
+            kelDialog* chooser = nullptr;
+            for (int32_t i = gDialogList.GetCount() - 1; i >= 0 && chooser == nullptr; --i)
+                if (kelDialog* d = gDialogList.GetAt(i); d != nullptr && d->IsOpen())
+                    chooser = d;
+            if (chooser == nullptr) {
+                press(step);
+                return;
+            }
+            const int32_t id = step == 0 ? kRingButton : KEL_ID_OK;
+            QTest::mouseClick(qwin_Widget(chooser->FindControl(id)->GetHwnd()), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(3, 3));
+            if (step == 0)
+                press(1);
         });
-    });
-    EXPECT_EQ(dialog.DoModal(), 1);
-    EXPECT_EQ(dialog.Style(), POINT_STYLE_CIRCLE);
+    };
+    press(0);
+    EXPECT_EQ(point_StyleKeyHook(0), 0);
+    EXPECT_EQ(point_DefaultStyle, POINT_STYLE_CIRCLE);
 }
 
 TEST_F(ProgramPointTools, TheOptionIsKeptInThePreferences) {

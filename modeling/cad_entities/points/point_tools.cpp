@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/cad_entities/points/point_generators.h"
-#include "modeling/cad_entities/points/point_style_dialog.h"
+#include "modeling/cad_entities/points/point_style.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
@@ -348,7 +348,7 @@ void point_BindEditBar(EntData* point) {
 // ---- the style hook ----
 
 bool PointToolServices::PointStyleDialog(int16_t* style) {
-    return point_RunStyleDialog(style);
+    return point_ChooseStyle(style);
 }
 
 int16_t point_StyleKeyHook(int16_t state) {

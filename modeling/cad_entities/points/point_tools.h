@@ -60,8 +60,6 @@ inline constexpr uint32_t POINT_TEXT_COLUMNS_LABEL = 341;
 inline constexpr uint32_t POINT_TEXT_SURFACE_PROMPT = 342;
 inline constexpr uint32_t POINT_TEXT_SURFACE_UNDO = 343;
 inline constexpr uint32_t POINT_TEXT_PALETTE_NAME = 344;
-inline constexpr uint32_t POINT_TEXT_STYLE_TITLE = 4026;
-inline constexpr uint32_t POINT_TEXT_STYLE_GROUP = 4027;
 
 // ---- module state ----
 // Points per curve of the along-curve option (1 to 255).
@@ -99,7 +97,8 @@ class PointToolServices {
     virtual bool HotButtonHit(EntData& /*entity*/, int16_t /*x*/, int16_t /*y*/) { return false; }
     // The hot-button entity's typed-coordinate handler for the edit bar.
     virtual EditBarCallback HotButtonTyping() { return {}; }
-    // The marker style dialog: true when the user chose OK (the style then in *style).
+    // The marker style dialog (default: the dialog toolkit's point-style
+    // chooser): true when the user chose OK (the style then in *style).
     virtual bool PointStyleDialog(int16_t* style);
 
   private:
