@@ -214,6 +214,12 @@ TEST_F(InputSetTest, AnglesFromTwoAndThreePointsAndFromCoincidingClicks) {
     EXPECT_NEAR(Shown(2), 270.0, 1e-9) << "an arm of no length changes nothing";
 }
 
+// A set of no kind: it picks nothing and only waits through the getter.
+class KindlessSet : public kelInputSetBase {
+  public:
+    explicit KindlessSet(kelDialog* dialog) : kelInputSetBase(dialog, 0, 0, 1, 0, 5188) {}
+};
+
 TEST_F(InputSetTest, APickWithTooFewPointsChangesNothing) {
     kelDialog& d = MakeDialog(4);
     kelInputSetLength set(&d, 0, kLabel, Ids(0), Ids(1), Ids(2), Ids(3));
@@ -221,6 +227,12 @@ TEST_F(InputSetTest, APickWithTooFewPointsChangesNothing) {
     RunOn({Pt3D(3, 4, 0)});
     EXPECT_EQ(Shown(0), 0.0);
     EXPECT_EQ(set.Length(), 0.0);
+    // Without a kind the clicks go by and the wait ends with the tool.
+    KindlessSet kindless(&d);
+    d.SetActiveInputSet(&kindless);
+    RunOn({Pt3D(3, 4, 0), Pt3D(0, 0, 0)});
+    EXPECT_FALSE(kindless.Pick()) << "the tool was left";
+    EXPECT_EQ(Shown(0), 0.0);
 }
 
 TEST_F(InputSetTest, TheLabelTakesAStarOnce) {
