@@ -2,7 +2,7 @@
 // its zones, the stored angle, one step of each rotation against Matrix3D,
 // constrained and free drags and a spin driven by injected input through the
 // event getter, its pictures probed in the panel's window, the hidden
-// instance, and the views menu answered from a journal.
+// instance, the views menu answered from a journal, and the options button.
 #include <QImage>
 #include <QtTest/QTest>
 
@@ -12,6 +12,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/units.h"
 #include "modeling/display/trackball/trackball.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_list.h"
@@ -58,10 +59,25 @@ class PortServices : public WinServices {
     void SetCurrentPort(HDC dc) override { win2d_SetCurrentDC(win2d_ContextOf(dc)); }
 };
 
+// Answers the hidden-instance question and the options dialog as told, and
+// logs what the panel asks of the subsystems above it.
 class HiddenServices : public TrackballServices {
   public:
     bool HiddenInstance() const override { return hidden; }
+    bool RotationOptions(TrackballOptions* options) override {
+        log.push_back("options " + std::to_string(options->frame) + " " + std::to_string(options->centreMode) + " " +
+                      std::to_string(static_cast<int>(options->angle)) + " " + std::to_string(options->face));
+        if (answer)
+            *options = chosen;
+        return answer;
+    }
+    void PrepareFacets() override { log.push_back("facets"); }
+    void SolidsRotating(bool starting) override { log.push_back(starting ? "rotation starts" : "rotation ends"); }
+    void RedrawSketchMark() override { log.push_back("sketch mark"); }
     bool hidden = false;
+    bool answer = false;
+    TrackballOptions chosen;
+    std::vector<std::string> log;
 };
 
 bool Near(const Pt3D& a, const Pt3D& b) {
@@ -452,6 +468,53 @@ TEST_F(TrackballTest, TheTripodFollowsTheViewAndTheStripNamesIt) {
         for (int x = 3; x < 60; ++x)
             inked += QColor(image->pixel(x, y)) == QColor(text.red, text.green, text.blue) ? 1 : 0;
     EXPECT_GT(inked, 10) << gCurView->GetViewName();
+}
+
+// The options button opens the rotation options with the panel's settings;
+// OK takes the frame, the centre and the angle from it, Cancel nothing.
+TEST_F(TrackballTest, TheOptionsButtonSetsTheRotationOptions) {
+    Open();
+    QWidget* panel = Panel();
+    const auto press = [&](QPoint at) {
+        win_ResetEventState();
+        QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, at);
+        Drain();
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, at);
+        TBALL_OnMouseDown(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
+        Drain();
+    };
+    services_.answer = true;
+    services_.chosen.frame = TBALL_FRAME_MODEL;
+    services_.chosen.centreMode = TBALL_CENTRE_FIXED;
+    services_.chosen.centre = Pt3D(1, 2, 3);
+    services_.chosen.angle = 12.0;
+    press(QPoint(8, 8));
+    EXPECT_EQ(services_.log, std::vector<std::string>{"options 2 2 5 1"});
+    EXPECT_EQ(gTrackball->frame, TBALL_FRAME_MODEL);
+    EXPECT_DOUBLE_EQ(gTrackball->angle, 12.0);
+    Pt3D expected, origin;
+    UNIT_PointFromDisplay(&expected, Pt3D(1, 2, 3), -1);
+    EXPECT_TRUE(TBALL_GetModelOrigin(&origin)) << "the fixed centre is in use";
+    EXPECT_TRUE(Near(origin, expected)) << Str(origin);
+
+    services_.answer = false;
+    services_.chosen.angle = 30.0;
+    press(QPoint(8, 8));
+    EXPECT_EQ(services_.log.back(), "options 1 1 12 1");
+    EXPECT_DOUBLE_EQ(gTrackball->angle, 12.0) << "cancelled";
+
+    // A free drag asks for facets when the dynamic mode needs them, and
+    // tells the selected solids when it starts and ends.
+    services_.log.clear();
+    gRenderOptions->dynamicMode = 2;
+    win_ResetEventState();
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 52));
+    Drain();
+    QTest::mouseMove(panel, QPoint(70, 60));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(70, 60));
+    TBALL_OnMouseDown(50, 52);
+    EXPECT_EQ(services_.log,
+              (std::vector<std::string>{"facets", "rotation starts", "rotation ends", "sketch mark"}));
 }
 
 TEST_F(TrackballTest, TheViewsMenuSavesTheCurrentViewUnderTheNextName) {
