@@ -2,7 +2,6 @@
 // kind's reading of its picked points.
 #include "modeling/inputsets/inputsets.h"
 
-#include <cstring>
 
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/cp.h"
