@@ -2,7 +2,8 @@
 // Control and Shift held in a real drawing window, taken by the Control+Shift
 // hook through the event getter (Qt offscreen): the zoom, the previous view,
 // the construction lines, the dot on an entity and on an edge curve, the
-// 255-point limit, a released modifier, and a recorded stroke played back.
+// 255-point limit, a released modifier, presses that end the recording, the
+// zoom keys, the dots and frame read back, and a recorded stroke played back.
 #include <QImage>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -60,6 +61,9 @@ class LogGestureServices : public GestureServices {
                         std::to_string(first.y) + " " + std::to_string(last.x) + "," + std::to_string(last.y));
     }
     bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override { return owner == solid && edgeId == 77; }
+    void FitDrawingView(EntData* view, double factor) override {
+        calls.push_back(std::string(view != nullptr ? "fit" : "fit nothing") + " " + std::to_string(factor));
+    }
     std::vector<std::string> calls;
     EntData* solid = nullptr;
 };
@@ -242,6 +246,53 @@ TEST_F(GestureTest, ReleasingAModifierEndsTheRecordingWithoutAStroke) {
     EXPECT_FALSE(Hooked().front()) << "no stroke was taken";
     EXPECT_TRUE(gestures_.calls.empty());
     EXPECT_EQ(globals->GetControlShiftKeyHook() != nullptr, true) << "the hook is back";
+}
+
+// A secondary press ends the recording as a stroke that does nothing; while
+// the further input word is set a primary press does the same and the zoom
+// keys fit the active drawing view.
+TEST_F(GestureTest, PressesThatEndTheRecordingAndTheZoomKeys) {
+    QWidget* w = Drawing();
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    const auto pressWithKeysHeld = [&](Qt::MouseButton button) {
+        Hooked().clear();
+        win_ResetEventState();
+        QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyPress(w, Qt::Key_Shift, both);
+        QTest::mousePress(w, button, both, QPoint(60, 60));
+        QTest::mouseMove(w, QPoint(160, 160));
+        QTest::mouseRelease(w, button, both, QPoint(160, 160));
+        QTest::keyRelease(w, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier);
+        Drain();
+    };
+    const ViewWindow before = gCurView->CurrentWindow();
+    pressWithKeysHeld(Qt::RightButton);
+    ASSERT_FALSE(Hooked().empty());
+    EXPECT_TRUE(Hooked().front()) << "taken, as a stroke of code 0";
+    EXPECT_EQ(gCurView->CurrentWindow().max.x, before.max.x) << "the diagonal did not zoom";
+
+    globals->KeyState(static_cast<AppKeyState>(10)) = 1;
+    pressWithKeysHeld(Qt::LeftButton);
+    ASSERT_FALSE(Hooked().empty());
+    EXPECT_TRUE(Hooked().front());
+    EXPECT_EQ(gCurView->CurrentWindow().max.x, before.max.x) << "the primary press ended it at once";
+    EXPECT_TRUE(gestures_.calls.empty());
+
+    EntData sheetView;
+    globals->KeyState(KEY_LAST_CHAR) = 27;
+    EXPECT_EQ(GESTURE_ZoomKeys(), 0) << "recording goes on";
+    EXPECT_TRUE(gestures_.calls.empty()) << "no active drawing view";
+    globals->ActiveDrawingView = &sheetView;
+    for (int32_t key : {6, 27, 29, 28}) {
+        globals->KeyState(KEY_LAST_CHAR) = key;
+        GESTURE_ZoomKeys();
+    }
+    EXPECT_EQ(gestures_.calls, std::vector<std::string>(3, "fit 0.850000")) << "keys 6, 27 and 29";
+    globals->KeyState(static_cast<AppKeyState>(10)) = 0;
+    GESTURE_ZoomKeys();
+    EXPECT_EQ(gestures_.calls.size(), 3u) << "only while the further input word is set";
+    globals->ActiveDrawingView = nullptr;
 }
 
 TEST_F(GestureTest, ADotTogglesTheDefiningPointsOfTheEntityOrOfTheEdgesOwner) {
