@@ -152,6 +152,7 @@
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/attrpalettes/attrpalettes.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/windows/winevents.h"
@@ -1318,6 +1319,7 @@ void program_InstallServices() {
     key_RegisterCommands();
     // The Pen and Fill menus, and the weight table's reload on a unit change.
     penui_RegisterMenus();
+    penui_RegisterPalettes();
     key_SetPrintCatalogue(&g_shortcutCatalogue);
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
@@ -1343,6 +1345,7 @@ void program_RemoveServices() {
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
     key_SetPrintCatalogue(nullptr);
+    penui_UnregisterPalettes();
     penui_UnregisterMenus();
     key_UnregisterCommands();
     win_SetFrameMarginsHook(nullptr);

@@ -491,17 +491,10 @@ void penui_EditStyleMenu(int16_t item) {
 
 // ---- 188: pen colour ----
 
-void penui_PenColorMenu(int16_t item) {
-    if (item == 10) {
-        popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_SHOW);
-        return;
-    }
-    if (item < 1 || item > 8)
-        return;
-    const Color8 color = penui_MenuColor(item);
+bool penui_ApplyPenColor(const Color8& color, uint32_t undoName) {
     PenUiServices& s = penui_Services();
     bool warned = false;
-    const bool applied = ApplyToSelection(937, AnySelected, [&](EntData* e) {
+    return ApplyToSelection(undoName, AnySelected, [&](EntData* e) {
         if (!warned && ent_Services().LayerHasColorOverride(e->GetLayer())) {
             warned = true;
             msgbox_Show(1, app_Text(935).c_str(), app_Text(936).c_str());
@@ -528,6 +521,18 @@ void penui_PenColorMenu(int16_t item) {
                 s.SolidSetFaceColor(*e, face, color);
         }
     });
+}
+
+
+void penui_PenColorMenu(int16_t item) {
+    if (item == 10) {
+        popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_SHOW);
+        return;
+    }
+    if (item < 1 || item > 8)
+        return;
+    const Color8 color = penui_MenuColor(item);
+    const bool applied = penui_ApplyPenColor(color, 937);
     if (applied || globals == nullptr)
         return;
     globals->SetPenColor(color);
@@ -626,6 +631,16 @@ void penui_ArrowheadMenu(int16_t item) {
 
 // ---- 192 and 147: fill colour and fill pattern ----
 
+bool penui_ApplyFillColor(const Color8& color, uint32_t undoName) {
+    PenUiServices& s = penui_Services();
+    return ApplyToSelection(undoName, penui_IsPolygon, [&](EntData* e) { s.SetPolygonFillColor(*e, color); });
+}
+
+bool penui_ApplyFillPattern(uint8_t code, uint32_t undoName) {
+    PenUiServices& s = penui_Services();
+    return ApplyToSelection(undoName, penui_IsPolygon, [&](EntData* e) { s.SetPolygonFillPattern(*e, code); });
+}
+
 void penui_FillColorMenu(int16_t item) {
     if (item == 10) {
         popup_ManageWindows(PENUI_PALETTE_FILL_COLOR, -1, -1, POPUP_OP_SHOW);
@@ -634,9 +649,7 @@ void penui_FillColorMenu(int16_t item) {
     if (item < 1 || item > 8)
         return;
     const Color8 color = penui_MenuColor(item);
-    PenUiServices& s = penui_Services();
-    const bool applied =
-        ApplyToSelection(941, penui_IsPolygon, [&](EntData* e) { s.SetPolygonFillColor(*e, color); });
+    const bool applied = penui_ApplyFillColor(color, 941);
     if (applied || globals == nullptr)
         return;
     globals->SetFillColor(color);
@@ -652,13 +665,10 @@ void penui_FillPatternMenu(int16_t item) {
     const int code = penui_FillPatternOfItem(item);
     if (code < 0)
         return;
-    PenUiServices& s = penui_Services();
-    const bool applied = ApplyToSelection(942, penui_IsPolygon, [&](EntData* e) {
-        s.SetPolygonFillPattern(*e, static_cast<uint8_t>(code));
-    });
+    const bool applied = penui_ApplyFillPattern(static_cast<uint8_t>(code), 942);
     if (applied || globals == nullptr)
         return;
-    s.SetDefaultFillPattern(static_cast<uint8_t>(code));
+    penui_Services().SetDefaultFillPattern(static_cast<uint8_t>(code));
     penui_UpdateMenus(nullptr, nullptr, nullptr, PEN_ATTR_FILL_PATTERN, 0);
     penui_WriteFillKey("FillPattern");
 }

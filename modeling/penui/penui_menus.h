@@ -53,6 +53,13 @@ void penui_ArrowSizeCommand();
 // Applies pen style n + 1.
 void penui_ApplyPenStyle(uint8_t n);
 
+// The selection paths shared with the colour and pattern palettes: one undo
+// command of that name over the suitable selected entities; false (nothing
+// changed, no command) when none is selected.
+bool penui_ApplyPenColor(const Color8& color, uint32_t undoName);
+bool penui_ApplyFillColor(const Color8& color, uint32_t undoName);
+bool penui_ApplyFillPattern(uint8_t code, uint32_t undoName);
+
 // Sets the check marks of the groups (PenAttrGroup bits); a null pen, fill
 // colour or pattern means the default. A group whose bit is in `mixed`
 // checks none of its items. The pen-style menu is rebuilt on every call.

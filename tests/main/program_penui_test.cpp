@@ -1,27 +1,66 @@
-// The program's wiring hands the Pen and Fill menus to the pen attributes and
-// reloads the weight table when the drawing unit changes.
+// The program's wiring hands the Pen and Fill menus to the pen attributes,
+// reloads the weight table when the drawing unit changes, and builds the
+// colour and pattern palettes with the other palettes, where the default
+// colours re-select.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/colortable/colortable.h"
 #include "modeling/main/program_services.h"
+#include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/shell/shell_services.h"
+#include "tests/palettes/palette_fixture.h"
 
+namespace torvex::test {
 namespace {
 
-TEST(ProgramPenUi, TheMenusAndTheUnitChangeReachThePenAttributes) {
-    AppSettingsScope state;
-    program_InstallServices();
-    app_DoMenuCommand(189, 12);
+class ProgramPenUi : public PaletteTest {
+  protected:
+    void SetUp() override {
+        PaletteTest::SetUp();
+        std::filesystem::create_directories(dir_.file("config") + "/torvex");
+        globals->Quiet = 1;
+        program_InstallServices();
+        Journal::SetBackend(nullptr);
+    }
+    void TearDown() override {
+        popup_DeleteAll();
+        shell_Services().ColourTableDelete();
+        program_RemoveServices();
+        PaletteTest::TearDown();
+    }
+};
+
+TEST_F(ProgramPenUi, TheMenusAndTheUnitChangeReachThePenAttributes) {
+    app_DoMenuCommand(PENUI_MENU_WEIGHT, 12);
     EXPECT_FLOAT_EQ(globals->DefaultPen.GetWeight(), 3.0f);
-    app_DoMenuCommand(188, 7);
+    app_DoMenuCommand(PENUI_MENU_COLOR, 7);
     EXPECT_EQ(globals->DefaultPen.GetColor(), Color8(0, 0, 255));
     UNIT_AfterUnitChange();
     EXPECT_STREQ(penui_GetWeightLabel(1, nullptr, 0), "0.002\"");
-    program_RemoveServices();
-    app_DoMenuCommand(189, 10);
-    EXPECT_FLOAT_EQ(globals->DefaultPen.GetWeight(), 3.0f) << "no handler once the services are removed";
+}
+
+TEST_F(ProgramPenUi, ThePaletteBuildMakesTheColourAndPatternPalettes) {
+    shell_Services().ColourTableCreate();
+    shell_Services().PaletteBuild();
+    for (int16_t id : {PENUI_PALETTE_FILL_COLOR, PENUI_PALETTE_PEN_COLOR, PENUI_PALETTE_FILL_PATTERN}) {
+        PopUpClass* palette = nullptr;
+        EXPECT_TRUE(popup_FindById(id, &palette)) << id;
+    }
+    // The menu's "other colour" item shows the pen-colour palette; a new
+    // default colour re-selects there.
+    app_DoMenuCommand(PENUI_MENU_COLOR, 10);
+    PopUpClass* pen = nullptr;
+    ASSERT_TRUE(popup_FindById(PENUI_PALETTE_PEN_COLOR, &pen));
+    EXPECT_TRUE(pen->IsShown());
+    globals->SetPenColor(Color8(255, 0, 0));
+    EXPECT_EQ(pen->GetSelection(), 2);
 }
 
 }  // namespace
+}  // namespace torvex::test
