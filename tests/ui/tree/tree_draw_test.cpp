@@ -1,13 +1,17 @@
 // Tree rows drawn into an image and probed pixel by pixel: the tree lines of
 // each indent column, the expander boxes and leaf marks, the label's colour
-// and selection highlight, the badges, the check box in its four looks, and
+// and selection highlight, the icons from their bitmaps, the badges, the
+// check box in its four looks, and
 // the calling protocol of the column steps.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/ui/tree/tree.h"
 #include "modeling/ui/tree/tree_draw.h"
@@ -138,6 +142,48 @@ TEST_F(TreeDrawTest, LinesOfEachIndentColumn) {
         DrawRow(a);
         EXPECT_EQ(Pixel(19, 11), expanded ? kGround : light);
     }
+}
+
+// Icons come from their bitmaps, centred in the icon column without their
+// 2-pixel border and with the key colour left out: the open icon while the
+// branch is expanded, the closed one otherwise, and an item without icons
+// shows its parent's.
+TEST_F(TreeDrawTest, IconsOpenClosedAndInherited) {
+    const std::string folder = FILE_GetProgramDataFolder() + "Bitmaps/";
+    FILE_CreateFolder(folder);
+    constexpr uint32_t kClosed = 0xFFC00000u, kOpen = 0xFF00A000u;
+    for (const auto& [id, colour] : {std::pair<int, uint32_t>{9101, kClosed}, {9102, kOpen}}) {
+        QImage icon(16, 16, QImage::Format_RGB32);
+        icon.fill(colour);
+        icon.setPixel(5, 5, qRgb(217, 217, 243));  // the key colour, inside the 2-pixel border
+        ASSERT_TRUE(icon.convertToFormat(QImage::Format_RGB888)
+                        .save(QString::fromStdString(folder + std::to_string(id) + ".bmp"), "BMP"));
+    }
+    kelTree tree(0, 0);
+    kelTreeItem* branch = tree.AddItem(new kelTreeItem("branch", 0, 9102, 9101), true);
+    kelTreeItem* leaf = branch->AddChild(new kelTreeItem("leaf", 0, 0, 0), true);
+    // The pixels of a colour inside a column, and where the first one lies.
+    const auto count = [this](int left, uint32_t colour, QPoint* first) {
+        int n = 0;
+        for (int y = 0; y < 23; ++y)
+            for (int x = left; x < left + 22; ++x)
+                if (Pixel(x, y) == colour && n++ == 0)
+                    *first = QPoint(x, y);
+        return n;
+    };
+    QPoint at;
+    DrawRow(branch);
+    EXPECT_EQ(count(22, kClosed, &at), 143) << "collapsed: the closed icon, 12 x 12 less its key-coloured pixel";
+    EXPECT_EQ(at.y(), 5) << "centred: (23 - 16) / 2 rows down, then the border";
+    EXPECT_GE(at.x(), 25);
+    EXPECT_LE(at.x() + 11, 43) << "inside the column";
+    EXPECT_EQ(Pixel(at.x() + 3, at.y() + 3), kGround) << "the key colour is transparent";
+    branch->SetExpanded(1, false, nullptr);
+    DrawRow(branch);
+    EXPECT_EQ(count(22, kOpen, &at), 143) << "expanded: the open icon";
+    EXPECT_EQ(count(22, kClosed, &at), 0);
+    DrawRow(leaf);
+    EXPECT_EQ(count(44, kClosed, &at), 143) << "the leaf shows its parent's icon one column in";
 }
 
 TEST_F(TreeDrawTest, ConnectorFromTheParentsExpander) {
