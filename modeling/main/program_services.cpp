@@ -1112,8 +1112,13 @@ class ProgramInputServices : public InputServices {
         TBALL_OnMouseDown(h, v);
         return true;
     }
-    // A press in a drawing window on a layer button or a hot button.
-    bool HotButtonHandleClick(int16_t h, int16_t v) override { return point_ClickLayerButtons(h, v) != 0; }
+    // A press in the current drawing window on a layer button or a hot button
+    // (presses in palettes and the strip are theirs, whatever their position).
+    bool HotButtonHandleClick(int16_t h, int16_t v) override {
+        if (globals == nullptr || win_TableIndexOf(win_EventState().LastMessage.hwnd) != globals->CurDrawWindow)
+            return false;
+        return point_ClickLayerButtons(h, v) != 0;
+    }
     // The Control+Shift stroke is a mouse gesture.
     bool RecordStroke() override { return GESTURE_RecordAndExecute(); }
     // The tool edit bar: automatic apply on a press, type-ahead, the attached entity, the release mode.

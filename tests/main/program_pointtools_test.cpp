@@ -306,6 +306,9 @@ TEST_F(ProgramPointTools, AClickOnALayerButtonMakesTheNextLayerCurrent) {
     Play(JournalBuilder(window_).At(1000).Click(h + 30, v), [] { point_SingleTool(); });
     EXPECT_EQ(CurrentLayerTable->GetCurrentIndex(), first);
     EXPECT_EQ(Points().size(), 1u);
+    // The same press in another window (the bottom strip) is that window's.
+    Play(JournalBuilder(gEditBarWindow).At(5000).Click(h + 29, v), [] { point_SingleTool(); });
+    EXPECT_EQ(CurrentLayerTable->GetCurrentIndex(), first);
     // 29 pixels right is on it: the next layer, and the tool ends without a point.
     Play(JournalBuilder(window_).At(9000).Click(h + 29, v).Click(h, v + 50), [] { point_SingleTool(); });
     EXPECT_EQ(CurrentLayerTable->GetCurrentIndex(), second);
