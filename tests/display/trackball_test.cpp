@@ -21,6 +21,8 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_skin.h"
+#include "modeling/win2d/win2d_skin_services.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintablewin.h"
@@ -78,6 +80,17 @@ class HiddenServices : public TrackballServices {
     bool answer = false;
     TrackballOptions chosen;
     std::vector<std::string> log;
+};
+
+// Skins the trackball; its pictures are the bitmaps as they are.
+class SkinnedTrackball : public SkinServices {
+  public:
+    bool IsElementSkinned(int element) const override { return element == SKIN_ELEMENT_TRACKBALL; }
+    bool BuildSkinPicture(int32_t id, int32_t variant, int element) override {
+        built.push_back(id);
+        return element == SKIN_ELEMENT_TRACKBALL && StoreSkinPict(id, variant, 5);
+    }
+    std::vector<int32_t> built;
 };
 
 bool Near(const Pt3D& a, const Pt3D& b) {
@@ -414,6 +427,18 @@ TEST_F(TrackballTest, PicturesOfBothFacesAndTheHiddenInstance) {
     EXPECT_EQ(image->pixel(9, 9), PictureColor(307));
     EXPECT_EQ(image->pixel(89, 9), PictureColor(308));
     EXPECT_EQ(image->pixel(20, 1), image->pixel(99, 1)) << "the pad starts two pixels down";
+
+    // Skinned, the pad covers the face from its top row; each picture is
+    // built once.
+    SkinnedTrackball skins;
+    skin_SetServices(&skins);
+    TBALL_Draw(false);
+    TBALL_Draw(false);
+    skin_SetServices(nullptr);
+    ClearSkinPicts();
+    EXPECT_EQ(skins.built, (std::vector<int32_t>{6300, 6310, 307, 308}));
+    EXPECT_EQ(image->pixel(20, 1), PictureColor(6300));
+    EXPECT_EQ(image->pixel(50, 52), PictureColor(6310));
 
     TBALL_ToggleFace();
     services_.hidden = true;

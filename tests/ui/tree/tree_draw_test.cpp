@@ -1,8 +1,7 @@
 // Tree rows drawn into an image and probed pixel by pixel: the tree lines of
 // each indent column, the expander boxes and leaf marks, the label's colour
 // and selection highlight, the icons from their bitmaps, the badges, the
-// check box in its four looks, and
-// the calling protocol of the column steps.
+// check box in its four looks, and the calling protocol of the column steps.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,6 +17,8 @@
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_skin.h"
+#include "modeling/win2d/win2d_skin_services.h"
 #include "modeling/win2d/win2d_text.h"
 #include "tests/win2d/win2d_fixture.h"
 
@@ -62,6 +63,20 @@ class ProtocolItem : public kelTreeItem {
     }
     int16_t iconAnswer = 2;
     std::vector<std::string> log;
+};
+
+// Skins the tree element; its pictures are the bitmaps as they are.
+class SkinnedTree : public SkinServices {
+  public:
+    bool IsElementSkinned(int element) const override { return element == SKIN_ELEMENT_TREE; }
+    bool BuildSkinPicture(int32_t id, int32_t variant, int element) override {
+        if (!builds || element != SKIN_ELEMENT_TREE)
+            return false;
+        built.push_back(id);
+        return StoreSkinPict(id, variant, 5);
+    }
+    bool builds = true;
+    std::vector<int32_t> built;
 };
 
 class TreeDrawTest : public Win2dTest {
@@ -184,6 +199,24 @@ TEST_F(TreeDrawTest, IconsOpenClosedAndInherited) {
     EXPECT_EQ(count(22, kClosed, &at), 0);
     DrawRow(leaf);
     EXPECT_EQ(count(44, kClosed, &at), 143) << "the leaf shows its parent's icon one column in";
+
+    // With the tree element skinned, the skinned picture (built on first use)
+    // is stretched from three pixels left of the column to four right of it;
+    // when none can be built the plain bitmap is drawn.
+    SkinnedTree skins;
+    skin_SetServices(&skins);
+    DrawRow(branch);
+    EXPECT_EQ(skins.built, std::vector<int32_t>{9102});
+    EXPECT_EQ(Pixel(20, 11), kOpen) << "left of the column";
+    EXPECT_EQ(Pixel(46, 11), kOpen) << "right of it";
+    EXPECT_EQ(Pixel(48, 2), kGround);
+    DrawRow(branch);
+    EXPECT_EQ(skins.built.size(), 1u) << "kept in the cache";
+    skins.builds = false;
+    DrawRow(leaf);
+    EXPECT_EQ(count(44, kClosed, &at), 143) << "no skinned picture: the bitmap";
+    skin_SetServices(nullptr);
+    ClearSkinPicts();
 }
 
 TEST_F(TreeDrawTest, ConnectorFromTheParentsExpander) {
