@@ -114,7 +114,6 @@ class Renderer {
     }
 
     bool Prepare();
-    bool RowsOf(EntData& entity, std::pair<int, int>* rows) const;
     void RunEveryFacet();
     void RunSpanning();
     bool Aborted() const { return aborted_; }
@@ -132,36 +131,12 @@ class Renderer {
     Pt3D viewDirection_;
     int firstRow_ = 0, endRow_ = 0;
     std::vector<EntData*> entities_;
-    std::vector<std::pair<int, int>> entityRows_;  // first and last screen row of each entity's box
+    std::vector<std::pair<int, int>> entityRows_;  // first and last screen row of each entity's facets
     std::vector<ShadeColour> colours_;
     std::vector<ShadeLight> lights_;
     std::vector<float>* depth_ = nullptr;
     bool aborted_ = false;
 };
-
-// The screen rows of an entity's world box seen through the view; false
-// without a box. Taken from the box itself rather than the cached view box and
-// screen rectangle, which are only as fresh as the last extents computation.
-bool Renderer::RowsOf(EntData& entity, std::pair<int, int>* rows) const {
-    if (entity.Extents() == nullptr)
-        entity.ComputeExtents(17);
-    const ExtentsCache* cache = entity.Extents();
-    if (cache == nullptr || ExtentsCache::IsEmpty(cache->worldMin))
-        return false;
-    const Pt3D& a = cache->worldMin;
-    const Pt3D& b = cache->worldMax;
-    int lo = INT32_MAX, hi = INT32_MIN;
-    for (int i = 0; i < 8; ++i) {
-        Pt3D p((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
-        view_.WorldToViewPoints(1, &p);
-        int16_t sy = 0;
-        view_.ViewToScreen(p.x, p.y, p.z, nullptr, &sy);
-        lo = std::min<int>(lo, sy);
-        hi = std::max<int>(hi, sy);
-    }
-    *rows = {lo, hi};
-    return true;
-}
 
 bool Renderer::Prepare() {
     firstRow_ = INT32_MAX;
@@ -170,8 +145,14 @@ bool Renderer::Prepare() {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || !Drawn(entity))
             continue;
-        std::pair<int, int> rows;
-        if (!RowsOf(*entity, &rows))
+        // The rows the entity's facets span on the screen.
+        std::pair<int, int> rows{INT32_MAX, INT32_MIN};
+        ForEachTriangle(*entity, [&](const WorldTriangle& w) {
+            const ScanTriangle t = Project(w, 0);
+            rows.first = std::min(rows.first, static_cast<int>(std::min({t.y[0], t.y[1], t.y[2]})));
+            rows.second = std::max(rows.second, static_cast<int>(std::max({t.y[0], t.y[1], t.y[2]})));
+        });
+        if (rows.first > rows.second)
             continue;
         firstRow_ = std::min(firstRow_, rows.first);
         // The box's last row is drawn too (a model one row high would show nothing).

@@ -482,6 +482,8 @@ void LightClass::Reverse() {
                         ReverseCorners(f);
             }
             data_.areaNormal = -data_.areaNormal;
+            // The normal tips among the def points follow the turned normals.
+            PointsFromMesh();
             break;
         }
         default:

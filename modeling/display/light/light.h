@@ -140,6 +140,9 @@ class LightClass : public EntData {
     void TransformAreaGeometry(const Matrix3D& matrix);
     void UpdateLine();
     void UpdateArea();
+    // The def points of an area light: the vertices of face 0 of its mesh,
+    // then the tip of each vertex's normal.
+    void PointsFromMesh();
 
     LightData data_;
     std::unique_ptr<FaceListClass> mesh_;

@@ -94,6 +94,12 @@ void LightClass::UpdateArea() {
     if (!merged)
         return;
     mesh_ = std::move(merged);
+    PointsFromMesh();
+}
+
+void LightClass::PointsFromMesh() {
+    if (!mesh_ || mesh_->GetCount() == 0)
+        return;
     const int32_t vertexCount = mesh_->GetVertexCountAt(0);
     const int32_t normalCount = mesh_->GetNormalCountAt(0);
     const DPt3D* v = mesh_->GetVerticesAt(0);

@@ -329,6 +329,7 @@ TEST_F(LightFixture, AreaLightFromAMeshHasOneMergedFaceAndNormalTips) {
     EXPECT_EQ(light->Mesh()->GetFacetCountAt(0), 3);
     EXPECT_EQ(light->Data().areaNormal, Pt3D(0, 0, -1));
     EXPECT_EQ(light->Mesh()->GetNormalsAt(0)[0].z, -1.0f);
+    EXPECT_TRUE(Near(light->RefPts(vertices), light->RefPts(0) - Pt3D(0, 0, 1), 1e-5));
 }
 
 TEST_F(LightFixture, LineLightFollowsItsLine) {
