@@ -109,6 +109,25 @@ void Message(const std::string& text, uint32_t titleId) {
     msgbox_Show(1, text.c_str(), app_Text(titleId).c_str());
 }
 
+// The close callbacks: a pick made while the palette was tracked as a flyout
+// is applied when it closes. A palette whose selection already shows the
+// current value (every palette the user simply closes) changes nothing, so
+// that closing it never re-applies that value to the selection.
+int16_t ColorPickedOnClose(PopUpClass* palette) {
+    const int16_t cell = palette->GetSelection();
+    if (cell < 0 || Named(CellColorIndex(palette, cell)) == CurrentColor(palette, nullptr))
+        return 0;
+    return penui_ColorPicked(palette);
+}
+
+int16_t FillPatternPickedOnClose(PopUpClass* palette) {
+    uint8_t code = 0;
+    penui_GetCurrentFill(nullptr, &code, nullptr, nullptr);
+    if (palette->GetSelection() < 0 || palette->GetSelection() == code)
+        return 0;
+    return penui_FillPatternPicked(palette);
+}
+
 }  // namespace
 
 // ---- building ----
@@ -121,7 +140,7 @@ void penui_BuildColorPalette(int16_t id, const char* title) {
     palette->SetMenuId(id);
     palette->afterDrawCallback = penui_DrawColorPalette;
     palette->highlightCallback = [](PopUpClass* p, int on) { penui_ColorPaletteClick(p, on); };
-    palette->closeCallback = penui_ColorPicked;
+    palette->closeCallback = ColorPickedOnClose;
     palette->optionCallback = penui_CycleColorGrid;
     for (int i = 0; i < palette->GetNumCols() * palette->GetNumRows(); ++i)
         palette->AddBlankItem();
@@ -141,7 +160,7 @@ void penui_BuildFillPatternPalette() {
     palette->SetMenuId(PENUI_PALETTE_FILL_PATTERN);
     palette->afterDrawCallback = penui_DrawFillPatternPalette;
     palette->highlightCallback = penui_FillPatternHover;
-    palette->closeCallback = penui_FillPatternPicked;
+    palette->closeCallback = FillPatternPickedOnClose;
     for (int i = 0; i < 40; ++i)
         palette->AddCustomItem(PopupCustomItem{i, "", "", ""});
     if (palette->Open(0) == 0) {

@@ -249,6 +249,8 @@ bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
 class ProgramLayerServices : public LayerServices {
   public:
     void SysBeep() override { win_Beep(0); }
+    // A layer's own pen that became the default shows in the pen menus.
+    void ShowDefaultPen(const LineFont& pen) override { penui_ShowPenInMenus(pen); }
 };
 
 ProgramLayerServices g_layerUi;

@@ -195,8 +195,17 @@ TEST_F(AttrPalettes, APickedCellFollowsTheDefaultAndTheSelectionPaths) {
     ASSERT_EQ(history_.CountUndo(), 1);
     EXPECT_EQ(history_.TopUndoCmd()->Name(), "Pen Color");
     EXPECT_EQ(pen_->GetTitle(), "Pen Color (selection)");
+    // Closing the palette re-applies nothing.
+    popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_CLOSE);
+    EXPECT_EQ(history_.CountUndo(), 1);
     history_.PerformUndo(0);
     EXPECT_EQ(a->Pen().GetColor(), Color8(0, 0, 0));
+    // A cell chosen but not yet applied (a flyout's pick) is applied on close.
+    a->Flags().SetSelected(1);
+    popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_SHOW);
+    pen_->SetSelection(4);
+    popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_CLOSE);
+    EXPECT_EQ(a->Pen().GetColor(), Color8(0, 255, 0));
 }
 
 TEST_F(AttrPalettes, AColourOutsideTheTableShowsNoCellAndItsHexText) {

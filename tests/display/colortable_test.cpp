@@ -82,7 +82,8 @@ TEST_F(ColorTableTest, FileLinesFollowTheReadingRules) {
         "010 020 030 has ! inside\n"   // "!" anywhere
         "255 000\n"                    // fewer than three values
         "\n"
-        "300 -5 128 Hot\n"             // values held to 0..255
+        "300 -5 128 Hot\n"             // levels outside 0..255: refused
+        "1x 2 3 Junk\n"                // a level that is not a number: refused
         "001 002 003 Dup\n"
         "004 005 006 dup\n"            // a duplicate name, case ignored
         "  7   8   9   Spaced  name  \n"
@@ -95,9 +96,8 @@ TEST_F(ColorTableTest, FileLinesFollowTheReadingRules) {
         const char* name;
     };
     const Expect cases[] = {
-        {9, {200, 0, 0}, "Red (200,0,0)"}, {10, {255, 0, 0}, "3D Red"},   {11, {255, 0, 128}, "Hot"},
-        {12, {1, 2, 3}, "Dup"},            {13, {4, 5, 6}, "dup (4,5,6)"}, {14, {7, 8, 9}, "Spaced  name"},
-        {15, {11, 12, 13}, "11,12,13"},
+        {9, {200, 0, 0}, "Red (200,0,0)"}, {10, {255, 0, 0}, "3D Red"},        {11, {1, 2, 3}, "Dup"},
+        {12, {4, 5, 6}, "dup (4,5,6)"},    {13, {7, 8, 9}, "Spaced  name"}, {14, {11, 12, 13}, "11,12,13"},
     };
     for (const Expect& e : cases) {
         EXPECT_EQ(Rgb(t, e.index), e.color) << e.index;

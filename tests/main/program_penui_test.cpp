@@ -8,12 +8,14 @@
 
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/layer.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/main/program_services.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/ui/dialog/menu.h"
 #include "tests/palettes/palette_fixture.h"
 
 namespace torvex::test {
@@ -43,6 +45,16 @@ TEST_F(ProgramPenUi, TheMenusAndTheUnitChangeReachThePenAttributes) {
     EXPECT_EQ(globals->DefaultPen.GetColor(), Color8(0, 0, 255));
     UNIT_AfterUnitChange();
     EXPECT_STREQ(penui_GetWeightLabel(1, nullptr, 0), "0.002\"");
+    // A layer's pen shown as the default checks its colour in the menu bar.
+    shell_Services().ColourTableCreate();
+    shell_Services().MenuBarBuild();
+    LineFont pen;
+    pen.SetColor(Color8(255, 0, 0));
+    layer_Services().ShowDefaultPen(pen);
+    kelMenuItem* red = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(PENUI_MENU_COLOR, 3));
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(red->IsChecked());
+    shell_Services().MenuBarDelete();
 }
 
 TEST_F(ProgramPenUi, ThePaletteBuildMakesTheColourAndPatternPalettes) {

@@ -121,6 +121,20 @@ TEST_F(PenCurrent, AUnitChangeReloadsTheTableAndTheWeightMenuTexts) {
     penui_UnregisterMenus();
 }
 
+TEST_F(PenCurrent, TheWeightMenuTextsStopAtThePenWithoutALabel) {
+    WritePrefs("[ImperialPens]\nfine=0.004\n");
+    IniFile ini(Prefs(), true);
+    penui_LoadWeightTable(ini);
+    EXPECT_EQ(penui_GetWeightLabel(2, nullptr, 0), nullptr);
+    gMainMenuBar->SetItemText(PENUI_MENU_WEIGHT, 3, "kept");
+    penui_SetWeightMenuTexts(PENUI_MENU_WEIGHT, 1);
+    char text[64];
+    gMainMenuBar->GetItemText(PENUI_MENU_WEIGHT, 1, text, sizeof text);
+    EXPECT_STREQ(text, "fine");
+    gMainMenuBar->GetItemText(PENUI_MENU_WEIGHT, 3, text, sizeof text);
+    EXPECT_STREQ(text, "kept");
+}
+
 TEST_F(PenCurrent, SelectionQueriesAndMixedBits) {
     // Nothing selected: the defaults.
     globals->DefaultPen.SetWeight(4.0f);

@@ -1,6 +1,7 @@
 // The named colour table: construction, search, names and "RGB.txt".
 #include "modeling/display/colortable/colortable.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/msglog.h"
 #include "modeling/base/tempbeside.h"
 #include "modeling/base/txt.h"
 
@@ -42,18 +44,21 @@ bool IsSpace(char c) {
 
 // A colour value of the file: the decimal number at the start of the token
 // (0 when none), held to 0..255.
-uint8_t ParseValue(const std::string& token) {
-    const long v = std::strtol(token.c_str(), nullptr, 10);
-    if (v < 0)
-        return 0;
-    if (v > 255)
-        return 255;
-    return static_cast<uint8_t>(v);
+// A colour level: a whole number 0..255 and nothing else. False otherwise
+// (the line is refused rather than held to the range).
+bool ParseValue(const std::string& token, uint8_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(token.c_str(), &end, 10);
+    if (token.empty() || end == nullptr || *end != '\0' || errno != 0 || v < 0 || v > 255)
+        return false;
+    *out = static_cast<uint8_t>(v);
+    return true;
 }
 
 // One line of "RGB.txt": the three values and the name, the text after the
 // third value (without its surrounding white space). False for a comment or a
-// line of fewer than three values.
+// line of fewer than three values or with a level that is not 0..255.
 bool ParseLine(const std::string& line, uint8_t rgb[3], std::string* name) {
     if (line.find('!') != std::string::npos)
         return false;
@@ -66,7 +71,11 @@ bool ParseLine(const std::string& line, uint8_t rgb[3], std::string* name) {
         const std::size_t start = pos;
         while (pos < line.size() && !IsSpace(line[pos]))
             ++pos;
-        rgb[k] = ParseValue(line.substr(start, pos - start));
+        if (!ParseValue(line.substr(start, pos - start), &rgb[k])) {
+            const std::string note = "RGB.txt: line refused, a level is not a number from 0 to 255: " + line;
+            LOGGER_Warning(note.c_str(), __FILE__, __LINE__);
+            return false;
+        }
     }
     while (pos < line.size() && IsSpace(line[pos]))
         ++pos;
