@@ -471,7 +471,7 @@ void kelTreeControl::OnPaint(kelDialog*, kelEvent* event) {
     // over its old picture (an inverted highlight would stay).
     const auto* paint = static_cast<kelEventOwnerDraw*>(event);
     int32_t top = view.top;
-    int32_t bottom = view.bottom;
+    int32_t bottom = LastLine(view);
     if (paint->area.IsValid()) {
         top = std::max<int32_t>(top, paint->area.top);
         bottom = std::min<int32_t>(bottom, paint->area.bottom);
@@ -484,7 +484,7 @@ void kelTreeControl::OnPaint(kelDialog*, kelEvent* event) {
     // A row below that draws the line up from its parent's expander draws it
     // through the rows painted here: it is painted again too, with the rows
     // between.
-    for (int32_t i = last; i < count && RowRect(i).top <= view.bottom; ++i) {
+    for (int32_t i = last; i < count && RowRect(i).top <= LastLine(view); ++i) {
         kelTreeItem* item = rows_[static_cast<std::size_t>(i)].item;
         kelTreeItem* parent = item->GetParent();
         if (parent != nullptr && item->TestFlags(KEL_TREEITEM_PARENT_CONNECTOR, true) && RowOf(parent) < last)
@@ -497,9 +497,10 @@ void kelTreeControl::OnPaint(kelDialog*, kelEvent* event) {
         int32_t fillBottom = bottom;
         if (last > first) {
             fillTop = std::max<int32_t>(view.top, std::min(fillTop, RowRect(first).top));
-            fillBottom = std::min<int32_t>(view.bottom, std::max(fillBottom, RowRect(last - 1).bottom));
+            fillBottom = std::min<int32_t>(LastLine(view), std::max(fillBottom, RowRect(last - 1).bottom));
         }
-        win2d_FillRect(1, view.left, Clip16(fillTop), view.right, Clip16(fillBottom), 0);
+        // The fill's right and bottom edges lie one past its last pixels.
+        win2d_FillRect(1, view.left, Clip16(fillTop), view.right, Clip16(fillBottom + 1), 0);
     }
     for (int32_t i = first; i < last; ++i) {
         // Each row starts from a solid one-pixel pen in copy mode (a badge
