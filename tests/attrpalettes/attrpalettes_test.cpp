@@ -25,6 +25,8 @@
 #include "modeling/undo/undolist.h"
 #include "platform/win/wincontrols.h"
 #include "tests/palettes/palette_fixture.h"
+#include "tests/penui/test_entities.h"
+#include "tests/support/color_dialog_user.h"
 
 namespace torvex::test {
 namespace {
@@ -69,21 +71,6 @@ void WhenDialogOpen(int32_t id, std::function<void(kelDialog*)> act) {
     poll->start(2);
 }
 
-void WhenColorDialogOpen(std::function<void(QColorDialog*)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* d = qobject_cast<QColorDialog*>(w);
-            if (d && d->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(d);
-                return;
-            }
-        }
-    });
-    poll->start(2);
-}
 
 class AttrPalettes : public PaletteTest {
   protected:
@@ -134,14 +121,7 @@ class AttrPalettes : public PaletteTest {
         PaletteTest::TearDown();
         colortable_Delete();
     }
-    EntData* Add(int32_t type, bool selected) {
-        auto* e = new EntData();
-        e->SetType(type);
-        e->Flags().shown = 1;
-        e->Flags().SetSelected(selected ? 1 : 0);
-        EXPECT_TRUE(model_->Append(e));
-        return e;
-    }
+    EntData* Add(int32_t type, bool selected) { return AddTestEntity(model_.get(), type, selected); }
     // A press in the middle of a cell, through the palettes' click entry.
     static void PressCell(PopUpClass* p, int16_t cell) {
         int16_t x = 0;
@@ -242,7 +222,7 @@ TEST_F(AttrPalettes, ProtectedEqualAndDuplicateColoursAreRefused) {
         return c;
     }();
     pen_->SetSelection(20);
-    WhenColorDialogOpen([](QColorDialog* d) {
+    UseColorDialog([](QColorDialog* d) {
         d->setCurrentColor(QColor(0, 255, 255));
         d->accept();
     });
@@ -253,7 +233,7 @@ TEST_F(AttrPalettes, ProtectedEqualAndDuplicateColoursAreRefused) {
     int16_t valid = 0;
     EXPECT_EQ(gColorTable->GetRGB(&now, 20, &valid), before);
     // A new colour is stored, written and picked.
-    WhenColorDialogOpen([](QColorDialog* d) {
+    UseColorDialog([](QColorDialog* d) {
         d->setCurrentColor(QColor(12, 34, 56));
         d->accept();
     });

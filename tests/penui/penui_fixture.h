@@ -32,6 +32,7 @@
 #include "modeling/undo/undolist.h"
 #include "tests/base/language_file.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/penui/test_entities.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
@@ -200,14 +201,7 @@ class PenTest : public MenuTest {
     }
 
     // A visible entity of the type in the model list, selected or not.
-    EntData* Add(int32_t type, bool selected) {
-        auto* e = new EntData();
-        e->SetType(type);
-        e->Flags().shown = 1;
-        e->Flags().SetSelected(selected ? 1 : 0);
-        EXPECT_TRUE(model_->Append(e));
-        return e;
-    }
+    EntData* Add(int32_t type, bool selected) { return AddTestEntity(model_.get(), type, selected); }
     static bool Checked(int16_t menu, int16_t item) {
         kelMenuItem* i = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(menu, item));
         return i != nullptr && i->IsChecked();

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -54,16 +54,22 @@ kelRect Box(int16_t w, int16_t h) {
                    static_cast<int16_t>(dlg_UnitsToPixelsY(h) - 1));
 }
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string copy = text ? text : "";
-    if (text)
-        IString_ReleaseString(id);
-    return copy;
-}
-
 bool IsPressed(kelEvent* event, int32_t controlId, int32_t id) {
     return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
+}
+
+// OK ends the dialog with 1 (after the caller's read-back), Cancel with 0;
+// true when the event was one of them.
+template <class OnOk>
+bool EndOnOkOrCancel(kelDialog* dialog, int32_t controlId, kelEvent* event, OnOk onOk) {
+    const bool ok = IsPressed(event, controlId, KEL_ID_OK);
+    if (!ok && !IsPressed(event, controlId, KEL_ID_CANCEL))
+        return false;
+    if (ok)
+        onOk();
+    dialog->EndDialog(ok ? 1 : 0);
+    event->result = 1;
+    return true;
 }
 
 uint32_t Flags() {
@@ -96,20 +102,13 @@ class TextEntryDialog : public kelDialog {
             SetItemText(TEMPLATE_ID_TEXT, text_.c_str());
             return;
         }
-        if (IsPressed(event, controlId, KEL_ID_OK)) {
+        const bool ended = EndOnOkOrCancel(this, controlId, event, [this] {
             char buffer[PROMPT_TEXT_MAX + 1] = {};
             GetItemText(TEMPLATE_ID_TEXT, buffer, static_cast<int16_t>(sizeof buffer));
             text_ = buffer;
-            EndDialog(1);
-            event->result = 1;
-            return;
-        }
-        if (IsPressed(event, controlId, KEL_ID_CANCEL)) {
-            EndDialog(0);
-            event->result = 1;
-            return;
-        }
-        kelDialog::HandleEvent(controlId, event);
+        });
+        if (!ended)
+            kelDialog::HandleEvent(controlId, event);
     }
 
   private:
@@ -150,10 +149,10 @@ class PointStyleDialog : public kelDialog {
             if (style_ >= POINT_STYLE_CROSS && style_ <= POINT_STYLE_SQUARE)
                 checked = kStyleButtons[style_ - POINT_STYLE_PLUS];
             Check(checked);
-            SetTitle(Text(4026).c_str());
-            SetItemText(KEL_ID_OK, Text(128).c_str());
-            SetItemText(KEL_ID_CANCEL, Text(129).c_str());
-            SetItemText(TEMPLATE_ID_STYLE_GROUP, Text(4027).c_str());
+            SetTitle(ctl_Text(4026).c_str());
+            SetItemText(KEL_ID_OK, ctl_Text(128).c_str());
+            SetItemText(KEL_ID_CANCEL, ctl_Text(129).c_str());
+            SetItemText(TEMPLATE_ID_STYLE_GROUP, ctl_Text(4027).c_str());
             return;
         }
         if (event->group == KEL_GROUP_RADIOBTN && event->code == KEL_RADIO_CLICKED) {
@@ -166,17 +165,8 @@ class PointStyleDialog : public kelDialog {
             }
             return;
         }
-        if (IsPressed(event, controlId, KEL_ID_OK)) {
-            EndDialog(1);
-            event->result = 1;
-            return;
-        }
-        if (IsPressed(event, controlId, KEL_ID_CANCEL)) {
-            EndDialog(0);
-            event->result = 1;
-            return;
-        }
-        kelDialog::HandleEvent(controlId, event);
+        if (!EndOnOkOrCancel(this, controlId, event, [] {}))
+            kelDialog::HandleEvent(controlId, event);
     }
 
   private:

@@ -18,6 +18,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_services.h"
 #include "platform/win/wincontrols.h"
+#include "tests/support/color_dialog_user.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/native/native_fixture.h"
@@ -41,23 +42,6 @@ class PaletteWith : public Win2dServices {
 
 std::string FileText(const std::string& path) {
     return ReadFileBytes(path);
-}
-
-// The colour dialog's user: once the dialog shows, acts on it.
-void UseColorDialog(std::function<void(QColorDialog*)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* d = qobject_cast<QColorDialog*>(w);
-            if (d && d->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(d);
-                return;
-            }
-        }
-    });
-    poll->start(1);
 }
 
 class SystemTest : public NativeTest {
