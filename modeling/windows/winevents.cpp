@@ -98,7 +98,8 @@ void SendPlayed(const MSG& msg) {
 // A popup menu's recorded choice that the getter read before the popup was
 // opened: a popup opened while a message is dispatched records its choice
 // before that message is recorded, so the choice comes first when played. It
-// is kept for the popup until the next played message has been handled.
+// is kept for the popup until the next played message has been handled; the
+// idle passes recorded in between do not count.
 struct KeptPopupChoice {
     bool kept = false;
     int32_t command = 0;
@@ -107,10 +108,6 @@ struct KeptPopupChoice {
 KeptPopupChoice gPopupChoice;
 
 void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window) {
-    if (gPopupChoice.expires)
-        gPopupChoice = KeptPopupChoice();
-    else if (gPopupChoice.kept)
-        gPopupChoice.expires = true;
     JournalEvent ev;
     if (!Journal::ReadEvent(&ev)) {
         LeaveJournalTime();
@@ -128,6 +125,10 @@ void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* w
         }
         return;
     }
+    if (gPopupChoice.expires)
+        gPopupChoice = KeptPopupChoice();
+    else if (gPopupChoice.kept)
+        gPopupChoice.expires = true;
     WinServices& s = win_Services();
     // A menu command names no window (and its time is no message time): it
     // plays whether or not a drawing window is open.

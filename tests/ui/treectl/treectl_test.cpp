@@ -452,10 +452,14 @@ TEST_F(TreeControlTest, ARecordedSessionPlaysBackTheSame) {
     Key(Qt::Key_Up);
     Key(Qt::Key_Plus, Qt::KeypadModifier);
     Wheel(-120);
+    EXPECT_EQ(tree_->GetNthItem(1, nullptr)->IsExpanded(), 1) << "the double click opened a1";
+    // The expander's menu: its last row collapses every item.
+    AnswerNextPopup({Qt::Key_Up, Qt::Key_Return});
+    Click(11, 11, Qt::RightButton);
     journal_MemoryRecorder().Stop();
     const std::vector<std::string> live = state();
     const std::vector<JournalEvent> journal = journal_MemoryRecorder().Events();
-    EXPECT_TRUE(std::find(live.begin(), live.end(), "a1 open") != live.end()) << "the double click opened a1";
+    EXPECT_EQ(tree_->GetRowCount(), 3) << "the menu closed every branch";
 
     qwin_ClearQueue();
     qwin_ResetKeyState();
