@@ -284,8 +284,9 @@ bool penui_ColorInfoClick(PopUpClass* palette) {
         palette->GetItemPos(static_cast<int16_t>(palette->GetNumItems() - 1), &lastX, &lastTop);
     bool claimed = false;
     if (y > lastTop && y > h - 22 && y < h - 2) {
+        // A stored colour has been picked already: the press is not picked twice.
         if (x > 2 && x < 20)
-            penui_EditPaletteColor(palette);
+            claimed = penui_EditPaletteColor(palette);
         else if (x > 22 && x < w - 2)
             claimed = penui_RenamePaletteColor(palette) == -1;
     }
@@ -314,16 +315,17 @@ int16_t penui_ColorPicked(PopUpClass* palette) {
     return 1;
 }
 
-void penui_EditPaletteColor(PopUpClass* palette) {
+bool penui_EditPaletteColor(PopUpClass* palette) {
     if (gColorTable == nullptr)
-        return;
+        return false;
     const int16_t cell = palette->GetSelection();
     const int entry = cell >= 0 ? CellColorIndex(palette, cell) : -1;
     if (entry >= 0 && entry < PENUI_FIRST_EDITABLE_COLOR) {
         Message(app_Text(943), 944);
         Port(palette);
-        return;
+        return false;
     }
+    bool stored = false;
     Color8 color = entry >= 0 ? Named(entry) : CurrentColor(palette, nullptr);
     if (win2d_ChooseColor(static_cast<int16_t>(entry >= 0 && entry < 256 ? entry : -1), &color,
                           palette->GetWindowId()) != 0) {
@@ -332,6 +334,7 @@ void penui_EditPaletteColor(PopUpClass* palette) {
             const std::string name = gColorTable->EntryName(entry);
             gColorTable->SetEntryRGB(entry, color, name.c_str());
             gColorTable->WriteFile();
+            stored = true;
             if (gFlyoutTracking == 0)
                 penui_ColorPicked(palette);
         } else if (existing >= 0 && existing != entry) {
@@ -342,6 +345,7 @@ void penui_EditPaletteColor(PopUpClass* palette) {
     Port(palette);
     for (int guard = 0; guard < 10000 && win_PollMouseButton() != 0; ++guard) {
     }
+    return stored;
 }
 
 int penui_RenamePaletteColor(PopUpClass* palette) {

@@ -33,10 +33,12 @@ void penui_DrawColorInfo(PopUpClass* palette, const Color8& color);
 // The strip's text: the named colour's name, else "#RRGGBB" in upper-case hex.
 std::string penui_ColorInfoText(const Color8& color);
 int16_t penui_ColorPaletteClick(PopUpClass* palette, int on);
-// True when the strip claimed the press (a rename refused for want of a cell).
+// True when the strip claimed the press: a rename refused for want of a
+// cell, or an edit that stored and picked its colour already.
 bool penui_ColorInfoClick(PopUpClass* palette);
 int16_t penui_ColorPicked(PopUpClass* palette);
-void penui_EditPaletteColor(PopUpClass* palette);
+// True when a new colour was stored in the chosen entry (and picked).
+bool penui_EditPaletteColor(PopUpClass* palette);
 // -1 when no cell is chosen, 0 when refused or cancelled, 1 when renamed.
 int penui_RenamePaletteColor(PopUpClass* palette);
 void penui_CycleColorGrid(PopUpClass* palette);

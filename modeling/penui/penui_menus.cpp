@@ -268,6 +268,8 @@ void penui_SetPatternMenuTexts(int16_t menu, int16_t firstItem) {
     for (; pattern <= 10 && s.PatternName(pattern, &name, &preview); ++pattern) {
         const std::string text = name + " " + preview;
         gMainMenuBar->SetItemText(menu, static_cast<int16_t>(firstItem + pattern), text.c_str());
+        // An item left "unused" by an earlier call comes back.
+        gMainMenuBar->EnableItem(menu, static_cast<int16_t>(firstItem + pattern), true);
     }
     for (; pattern <= 10; ++pattern) {
         gMainMenuBar->SetItemText(menu, static_cast<int16_t>(firstItem + pattern), "unused");

@@ -262,6 +262,44 @@ TEST_F(AttrPalettes, ProtectedEqualAndDuplicateColoursAreRefused) {
     EXPECT_STREQ(gColorTable->EntryName(40), "Slate");
 }
 
+TEST_F(AttrPalettes, ThePressOnTheSwatchOrWithTheModifierEditsTheChosenColour) {
+    popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_SHOW);
+    Drain();
+    PressCell(pen_, 30);
+    EXPECT_EQ(pen_->GetSelection(), 30);
+    UseColorDialog([](QColorDialog* d) {
+        d->setCurrentColor(QColor(5, 6, 7));
+        d->accept();
+    });
+    PressStrip(pen_, 10);
+    Color8 c;
+    int16_t valid = 0;
+    EXPECT_EQ(gColorTable->GetRGB(&c, 30, &valid), Color8(5, 6, 7));
+    EXPECT_STREQ(gColorTable->EntryName(30), "Shade 30") << "the entry keeps its name";
+    EXPECT_EQ(globals->DefaultPen.GetColor(), Color8(5, 6, 7));
+    EXPECT_EQ(Pixel(pen_, 10, pen_->GetHeight() - 12), QColor(5, 6, 7));
+    // With a line selected the new colour is one command, not picked twice.
+    EntData* line = Add(ENT_LINE, true);
+    PressCell(pen_, 31);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    UseColorDialog([](QColorDialog* d) {
+        d->setCurrentColor(QColor(8, 9, 10));
+        d->accept();
+    });
+    PressStrip(pen_, 10);
+    EXPECT_EQ(line->Pen().GetColor(), Color8(8, 9, 10));
+    EXPECT_EQ(history_.CountUndo(), 2);
+    // A press with the option modifier (the window's event hook) edits too; a
+    // cancelled dialog changes nothing.
+    UseColorDialog([](QColorDialog* d) {
+        d->setCurrentColor(QColor(9, 9, 9));
+        d->reject();
+    });
+    EXPECT_EQ(popup_WindowEventHook(pen_->GetWindowId()), 1);
+    EXPECT_EQ(gColorTable->GetRGB(&c, 31, &valid), Color8(8, 9, 10));
+    EXPECT_EQ(pen_->GetSelectionValue(), 0);
+}
+
 TEST_F(AttrPalettes, TheOptionCommandCyclesTheGrid) {
     popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_SHOW);
     Drain();

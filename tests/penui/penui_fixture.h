@@ -112,6 +112,15 @@ class FakePenUi : public PenUiServices {
     }
     void SolidRemoveFaceColors(EntData& solid) override { faceColors.erase(&solid); }
 
+    std::vector<std::pair<std::string, std::string>> patternNames;
+    bool PatternName(int p, std::string* name, std::string* preview) const override {
+        if (p < 0 || p >= static_cast<int>(patternNames.size()))
+            return false;
+        *name = patternNames[static_cast<std::size_t>(p)].first;
+        *preview = patternNames[static_cast<std::size_t>(p)].second;
+        return true;
+    }
+
     bool askWeightAnswer = false;
     double askedWeight = 0.0;
     std::string weightPrompt;

@@ -189,6 +189,25 @@ TEST_F(PenMenus, DeletingAUserStyleKeepsLaterReferencesOnTheirStyle) {
     EXPECT_EQ(styles->FindSubMenu(PENUI_MENU_DELETE_STYLE)->GetEntryCount(), 2);
 }
 
+TEST_F(PenMenus, ThePatternMenuNamesTheLinePatternsAndDisablesTheRest) {
+    fake_.patternNames = {{"Solid", "______"}, {"Dashed", "_ _ _"}};
+    penui_SetPatternMenuTexts(PENUI_MENU_PATTERN, 1);
+    char text[64];
+    gMainMenuBar->GetItemText(PENUI_MENU_PATTERN, 2, text, sizeof text);
+    EXPECT_STREQ(text, "Dashed _ _ _");
+    for (int16_t item : {3, 11}) {
+        gMainMenuBar->GetItemText(PENUI_MENU_PATTERN, item, text, sizeof text);
+        EXPECT_STREQ(text, "unused");
+        EXPECT_FALSE(gMainMenuBar->GetMenu()->FindItem(kel_CommandId(PENUI_MENU_PATTERN, item))->IsEnabled());
+    }
+    EXPECT_TRUE(gMainMenuBar->GetMenu()->FindItem(kel_CommandId(PENUI_MENU_PATTERN, 2))->IsEnabled());
+    // Pattern 1 on the default pen checks item 2.
+    app_DoMenuCommand(PENUI_MENU_PATTERN, 2);
+    EXPECT_EQ(globals->DefaultPen.GetPattern(), 1);
+    EXPECT_EQ(CheckedItems(PENUI_MENU_PATTERN), std::vector<int>{2});
+    EXPECT_NE(PrefsText().find("PenPattern=1"), std::string::npos);
+}
+
 TEST_F(PenMenus, FillColourAndPatternGoToPolygonsOrTheDefaults) {
     EntData* line = Add(ENT_LINE, true);
     app_DoMenuCommand(PENUI_MENU_FILL_PATTERN, 5);
