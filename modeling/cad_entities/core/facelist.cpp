@@ -48,6 +48,18 @@ void PerFaceInfo::AddFacet(const FacetRec& facet) {
         facets->Append(facet);
 }
 
+void facet_TurnOver(FacetRec& f) {
+    if (f.point3 == -1) {
+        std::swap(f.point0, f.point2);
+        std::swap(f.normal0, f.normal2);
+    } else {
+        std::swap(f.point0, f.point3);
+        std::swap(f.point1, f.point2);
+        std::swap(f.normal0, f.normal3);
+        std::swap(f.normal1, f.normal2);
+    }
+}
+
 // ---- FaceListClass ----
 
 namespace {

@@ -31,6 +31,10 @@ struct FacetRec {
     int32_t faceId = 0;  // the face it belongs to, set by AddFacet
 };
 
+// Reverses a facet's winding with its normal indices: a triangle exchanges
+// corners 0 and 2, a quadrilateral 0 with 3 and 1 with 2.
+void facet_TurnOver(FacetRec& f);
+
 // A growable array with a size hint: it reserves the hint first and, whenever it
 // is full, grows by the hint or by half its size, whichever is more (a hint of 0
 // means 10), so that many appends to a small hint stay linear.

@@ -58,20 +58,6 @@ bool FacetsFit(const MeshFacet* facets, std::size_t count, std::size_t vertices,
     return true;
 }
 
-// Reverses a facet's winding with its normal indices: a triangle exchanges
-// corners 0 and 2, a quadrilateral 0 with 3 and 1 with 2.
-void TurnOver(FacetRec& f) {
-    if (f.point3 == -1) {
-        std::swap(f.point0, f.point2);
-        std::swap(f.normal0, f.normal2);
-    } else {
-        std::swap(f.point0, f.point3);
-        std::swap(f.point1, f.point2);
-        std::swap(f.normal0, f.normal3);
-        std::swap(f.normal1, f.normal2);
-    }
-}
-
 void ExtendBox(const Pt3D& p, Pt3D* min, Pt3D* max) {
     Pt3D_BoundingBox(&p, 1, 0, 0, min, max);
 }
@@ -392,7 +378,7 @@ void MeshClass::ReverseFacets() {
     for (DPt3D& n : normals_)
         n.Negate();
     for (MeshFacet& f : facets_)
-        TurnOver(f);
+        facet_TurnOver(f);
 }
 
 void MeshClass::DropDisplayData(bool primitive) {
@@ -547,7 +533,7 @@ void ReverseFaceList(FaceListClass& list) {
         }
         if (face->facets) {
             for (FacetRec& f : face->facets->Items())
-                TurnOver(f);
+                facet_TurnOver(f);
         }
     }
 }

@@ -108,20 +108,6 @@ UndoMiscCallbacks MeshCallbacks() {
     return callbacks;
 }
 
-// Reverses the corner order of every facet: a triangle swaps corners 0 and 2,
-// a quadrilateral 0 and 3, 1 and 2 (vertices and normals alike).
-void ReverseCorners(FacetRec& f) {
-    if (f.point3 == -1) {
-        std::swap(f.point0, f.point2);
-        std::swap(f.normal0, f.normal2);
-    } else {
-        std::swap(f.point0, f.point3);
-        std::swap(f.point1, f.point2);
-        std::swap(f.normal0, f.normal3);
-        std::swap(f.normal1, f.normal2);
-    }
-}
-
 }  // namespace
 
 // ---- names ----
@@ -479,7 +465,7 @@ void LightClass::Reverse() {
                 PerFaceInfo* face = mesh_->FaceAt(i);
                 if (face->facets)
                     for (FacetRec& f : face->facets->Items())
-                        ReverseCorners(f);
+                        facet_TurnOver(f);
             }
             data_.areaNormal = -data_.areaNormal;
             // The normal tips among the def points follow the turned normals.

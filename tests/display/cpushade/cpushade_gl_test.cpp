@@ -22,6 +22,7 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "tests/display/gl_fixture.h"
+#include "tests/display/gl_picture.h"
 #include "tests/display/redraw/redraw_fixture.h"
 
 namespace torvex::test {
@@ -92,22 +93,6 @@ void FillSphere(FaceListClass* list, const Pt3D& c, double r, int nu, int nv) {
         }
 }
 
-class Presenter : public GLPresenter {
-  public:
-    explicit Presenter(QImage* image) : image_(image) {}
-    QImage* Target() override { return image_; }
-    void Changed(const QRect&) override {}
-
-  private:
-    QImage* image_;
-};
-
-class ColorsToOpenGL : public Win2dGLServices {
-  public:
-    bool Drawing() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
-    void gl_SetColor(const Color8& color) override { ::gl_SetColor(color); }
-};
-
 // Draws every entity of the model, lights among them.
 class PlainSink : public ModelDrawSink {
   public:
@@ -138,7 +123,7 @@ class LightPictures : public ::testing::Test {
         window_ = std::make_unique<QWidget>();
         window_->resize(kWidth, kHeight);
         gl_Startup();
-        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<Presenter>(&image_)))
+        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<ImagePresenter>(&image_)))
             << "no OpenGL context: run under xvfb-run";
         model_ = std::make_unique<RedrawModel>();
         model_->services.background = kBackground;

@@ -26,6 +26,7 @@
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "tests/display/gl_fixture.h"
+#include "tests/display/gl_picture.h"
 #include "tests/display/redraw/redraw_fixture.h"
 
 namespace torvex::test {
@@ -162,16 +163,6 @@ void DrawLikeASolid(TestEntity& e, int) {
     gl_EdgeOffset(1, mode);
 }
 
-class Presenter : public GLPresenter {
-  public:
-    explicit Presenter(QImage* image) : image_(image) {}
-    QImage* Target() override { return image_; }
-    void Changed(const QRect&) override {}
-
-  private:
-    QImage* image_;
-};
-
 class HiddenLinesAcrossTheBox : public HiddenLineSource {
   public:
     int calls = 0;
@@ -183,13 +174,6 @@ class HiddenLinesAcrossTheBox : public HiddenLineSource {
     }
 };
 
-// As the program wires it: the 2D layer's colours go to OpenGL inside a frame.
-class ColorsToOpenGL : public Win2dGLServices {
-  public:
-    bool Drawing() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
-    void gl_SetColor(const Color8& color) override { ::gl_SetColor(color); }
-};
-
 class RedrawPictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -198,7 +182,7 @@ class RedrawPictureTest : public ::testing::Test {
         window_ = std::make_unique<QWidget>();
         window_->resize(kWidth, kHeight);
         gl_Startup();
-        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<Presenter>(&image_)))
+        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<ImagePresenter>(&image_)))
             << "no OpenGL context: run under xvfb-run";
         model_ = std::make_unique<RedrawModel>();
         model_->services.background = kBackground;
