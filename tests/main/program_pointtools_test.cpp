@@ -47,6 +47,7 @@
 #include "platform/win/winwindow.h"
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
+#include "tests/main/program_windows_fixture.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
 #include "tests/support/qt_app.h"
@@ -83,26 +84,15 @@ class ScriptedPicks : public PointToolServices {
 // The chooser's button of the ring marker (its layout id).
 constexpr int32_t kRingButton = 1011;
 
-class ProgramPointTools : public ::testing::Test {
+class ProgramPointTools : public ProgramWindowsFixture {
   protected:
+    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
     void SetUp() override {
-        WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR);
-        ASSERT_EQ(IString_Init(), 1);
-        ASSERT_TRUE(state_.Ok());
-        globals->Quiet = 1;
-        QtApp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
+        ProgramWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         win_InstallDialogProcedures();
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
-        program_InstallServices();
         point_ResetTools();
-        win_InitWindowTable();
-        render_CreateOptions();
-        DocServices doc = DOC_Services();
-        doc.askSaveChanges = [](const FileSpec&) { return DocSaveAnswer::No; };
-        DOC_SetServices(doc);
         ShellServices& shell = shell_Services();
         shell.StatusBarCreateLower();
         shell.EditBarCreate();
@@ -124,18 +114,7 @@ class ProgramPointTools : public ::testing::Test {
         Journal::SetBackend(nullptr);
         gWindowsReady = 0;
         shell_Services().EditBarDelete();
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        DOC_SetServices(DocServices{});
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
-            win_SetTableWindow(i, nullptr);
-        gEditBarWindow = -1;
-        IString_Term();
+        ProgramWindowsFixture::TearDown();
         gLeaveTool = 0;
         point_ResetTools();
     }
@@ -180,10 +159,6 @@ class ProgramPointTools : public ::testing::Test {
         bar_->Commit(0);
     }
 
-    TempDir dir_;
-    FolderRoots roots_{dir_.path().string()};
-    AppSettingsScope state_;
-    HWND frame_ = nullptr;
     int16_t window_ = -1;
     EditBar* bar_ = nullptr;
     ScriptJournal script_;

@@ -463,7 +463,7 @@ void point_ReadOptions(const std::string& preferencesPath) {
     const double value = prefs.GetDFLOAT(POINT_OPTIONS_SECTION, POINT_OPTIONS_KEY, 0.0);
     // A value that names no option (a damaged file) starts with single points.
     point_LastSelect = value >= 0 && value < POINT_OPTION_HOT_BUTTON + 1 ? static_cast<uint8_t>(value)
-                                                                          : POINT_OPTION_SINGLE;
+                                                                          : static_cast<uint8_t>(POINT_OPTION_SINGLE);
 }
 
 void point_WriteOptions(const std::string& preferencesPath) {
