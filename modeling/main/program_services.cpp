@@ -79,6 +79,7 @@
 #include "modeling/main/program_output.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_menus.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/printing/key_print.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/winfiles/spacemouse.h"
@@ -188,6 +189,9 @@ class ProgramLinkServices : public LinkServices {
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
     // The tool edit bar lays its row out again after a regeneration.
     void EditBarLayout() override { EditBar_Layout(); }
+    // Selection updates nest in the pen attributes' counter (its outermost end
+    // refreshes the pen menus and palettes).
+    void SelectionUpdate(int phase) override { penui_Services().SelectionUpdate(phase); }
     // Feature chains rebuild in order through their references; a solid without
     // a body borrows one from its chain.
     bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
@@ -1128,6 +1132,7 @@ class ProgramInputServices : public InputServices {
     bool EditBarTakeChar(uint8_t key) override { return EditBar_TakeChar(key); }
     void EditBarSetEntity(EntData* entity) override { EditBar_SetEntity(entity); }
     void EditBarSetMode(int16_t mode) override { EditBar_SetMode(mode); }
+    void SelectionUpdate(int16_t phase) override { penui_Services().SelectionUpdate(phase); }
 };
 
 ProgramInputServices g_inputServices;

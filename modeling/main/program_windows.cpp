@@ -29,6 +29,7 @@
 #include "modeling/palettes/popup_draw.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/palettes/popup_tip.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/printing/dib.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -64,6 +65,9 @@ void ActivateCurrentWindow() {
 // kernel's ids.
 class ProgramWindowServices : public WindowServices {
   public:
+    // Selection updates nest in the pen attributes' counter, whose outermost
+    // end refreshes the pen menus and palettes.
+    void SelectionUpdate(int phase) override { penui_Services().SelectionUpdate(phase); }
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
         shell_Services().MenuEnable(menu, item, enabled);
     }

@@ -9,6 +9,8 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/input/input_services.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/main/program_services.h"
 #include "modeling/penui/penui_menus.h"
@@ -17,6 +19,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/dialog/menu.h"
 #include "tests/palettes/palette_fixture.h"
+#include "tests/penui/test_entities.h"
 
 namespace torvex::test {
 namespace {
@@ -54,6 +57,19 @@ TEST_F(ProgramPenUi, TheMenusAndTheUnitChangeReachThePenAttributes) {
     kelMenuItem* red = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(PENUI_MENU_COLOR, 3));
     ASSERT_NE(red, nullptr);
     EXPECT_TRUE(red->IsChecked());
+    // The outermost end of a selection update shows the selection's pen.
+    EntListClass model(EntListOwnership::Owning);
+    ModelList = &model;
+    input_Services().SelectionUpdate(1);
+    link_Services().SelectionUpdate(1);
+    EntData* line = AddTestEntity(&model, ENT_LINE, true);
+    line->Pen().SetColor(Color8(0, 255, 0));
+    link_Services().SelectionUpdate(2);
+    EXPECT_TRUE(red->IsChecked()) << "not before the outermost end";
+    input_Services().SelectionUpdate(2);
+    EXPECT_FALSE(red->IsChecked());
+    EXPECT_TRUE(gMainMenuBar->GetMenu()->FindItem(kel_CommandId(PENUI_MENU_COLOR, 5))->IsChecked());
+    ModelList = nullptr;
     shell_Services().MenuBarDelete();
 }
 
