@@ -103,6 +103,27 @@ TEST_F(PenMenus, ASolidWithFaceColoursKeepsThemWhenTheUserSaysNo) {
     EXPECT_EQ(globals->DefaultPen.GetColor(), Color8(0, 0, 0));
 }
 
+// Layer 3 overrides its entities' colours.
+class OverridingLayer : public EntServices {
+  public:
+    bool LayerHasColorOverride(int16_t layer) const override { return layer == 3; }
+};
+
+TEST_F(PenMenus, ALayerOverrideWarnsOnceAndTheColourStillChanges) {
+    OverridingLayer layers;
+    ent_SetServices(&layers);
+    EntData* a = Add(ENT_LINE, true);
+    EntData* b = Add(ENT_LINE, true);
+    a->Flags().layer = 3;
+    b->Flags().layer = 3;
+    app_DoMenuCommand(PENUI_MENU_COLOR, 5);
+    ent_SetServices(nullptr);
+    EXPECT_EQ(a->Pen().GetColor(), Color8(0, 255, 0));
+    EXPECT_EQ(b->Pen().GetColor(), Color8(0, 255, 0));
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], "Layer overrides / Layer Color");
+}
+
 TEST_F(PenMenus, WeightCheckMarks) {
     struct Case {
         int16_t unit;
