@@ -24,6 +24,10 @@
 #include "modeling/ui/templates/templates.h"
 #include "modeling/undo/undolist.h"
 #include "platform/win/wincontrols.h"
+#include "modeling/input/input_services.h"
+#include "modeling/input/input_wait.h"
+#include "tests/harness/journal_builder.h"
+#include "tests/harness/script_journal.h"
 #include "tests/palettes/palette_fixture.h"
 #include "tests/penui/test_entities.h"
 #include "tests/support/color_dialog_user.h"
@@ -186,6 +190,48 @@ TEST_F(AttrPalettes, APickedCellFollowsTheDefaultAndTheSelectionPaths) {
     pen_->SetSelection(4);
     popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_CLOSE);
     EXPECT_EQ(a->Pen().GetColor(), Color8(0, 255, 0));
+}
+
+// Presses the event wait does not take itself go to the palettes.
+class PaletteInput : public InputServices {
+  public:
+    bool PaletteHandleClick(int16_t window, int16_t h, int16_t v) override {
+        return popup_HandleClickInWindow(window, h, v) != 0;
+    }
+    void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
+};
+
+TEST_F(AttrPalettes, APlayedClickOnTheFillPaletteSetsTheDefaultFillColour) {
+    PaletteInput input;
+    input_SetServices(&input);
+    input_ResetWaitState();
+    gWindowsReady = 1;
+    PopUpClass* fill = nullptr;
+    ASSERT_TRUE(popup_FindById(PENUI_PALETTE_FILL_COLOR, &fill));
+    popup_ManageWindows(PENUI_PALETTE_FILL_COLOR, -1, -1, POPUP_OP_SHOW);
+    Drain();
+    int16_t x = 0;
+    int16_t y = 0;
+    fill->GetItemPos(8, &x, &y);
+    JournalBuilder journal(fill->GetWindowId());
+    journal.Click(x + 4, y + 4);
+    ScriptJournal script;
+    Journal::SetBackend(&script);
+    script.Start(journal.Events());
+    for (int guard = 0; guard < 1000 && !script.RanOut(); ++guard) {
+        gLeaveTool = 0;
+        input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    }
+    script.Stop();
+    Journal::SetBackend(nullptr);
+    input_SetServices(nullptr);
+    input_ResetWaitState();
+    gWindowsReady = 0;
+    EXPECT_EQ(globals->FillColor, Color8(255, 255, 0));
+    EXPECT_NE(Prefs().find("FillColor=255,255,0"), std::string::npos);
+    EXPECT_EQ(fill->GetSelection(), 8);
+    EXPECT_EQ(fill->GetTitle(), "Fill Color (default)");
+    EXPECT_EQ(CellPixel(fill, 8, 0, 0), QColor(0, 0, 0)) << "the chosen cell's frame";
 }
 
 TEST_F(AttrPalettes, AColourOutsideTheTableShowsNoCellAndItsHexText) {
