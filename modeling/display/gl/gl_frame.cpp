@@ -43,6 +43,7 @@ void InitialState(const QSize& size) {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    State().vertexArrayOn = false;
 }
 
 // The view window rectangle (view-plane coordinates) that the GL viewport
@@ -364,8 +365,12 @@ int Init3DDraw(DrawView* view, int16_t displayMode) {
 void gl_EndFrame() {
     QWidget* window = State().currentWindow.data();
     if (GLSurface* surface = window != nullptr ? gl_SurfaceOf(window) : nullptr;
-        surface != nullptr && surface->HasContext() && QOpenGLContext::currentContext() == surface->Context())
+        surface != nullptr && surface->HasContext() && QOpenGLContext::currentContext() == surface->Context()) {
+        // The frame leaves no client array behind.
+        gl_detail::VertexArrayOff();
         surface->FinishFrame();
+    }
+    State().vertexArrayOn = false;
     gl_Services().ActivateCurrentDrawWindow();
 }
 

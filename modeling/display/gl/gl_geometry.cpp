@@ -70,6 +70,10 @@ struct WindowRows {
     }
 };
 
+// The probe: after this many points at least kWorthIt must have been skipped.
+constexpr int kProbe = 16;
+constexpr int kWorthIt = 4;
+
 // Copies the points of a strip worth drawing into out: a point that falls in
 // the pixel of the last point kept adds nothing visible and is skipped; the
 // first and the last point are always kept, and so is every point behind the
@@ -78,8 +82,6 @@ struct WindowRows {
 // screen for skipping to pay: it is then drawn as it is.
 template <typename P>
 int KeepVisiblePoints(const P* points, int count, float* out) {
-    constexpr int kProbe = 16;
-    constexpr int kWorthIt = 4;
     const WindowRows r{WindowTransform()};
     // The pixel of the last point kept: [kx, kx + 1) x [ky, ky + 1); none yet.
     double kx = 0, ky = 0;
@@ -125,7 +127,10 @@ void DrawStrip(const P* points, int count) {
     std::vector<float>& strip = Scratch<float>();
     if (strip.size() < static_cast<size_t>(count) * 3)
         strip.resize(static_cast<size_t>(count) * 3);
-    int n = count > 2 ? KeepVisiblePoints(points, count, strip.data()) : -1;
+    // A strip no longer than the probe can save a few points at most, less
+    // than reading the window transform back from OpenGL costs: it is drawn
+    // as it is.
+    int n = count > kProbe ? KeepVisiblePoints(points, count, strip.data()) : -1;
     if (n < 0) {
         for (int i = 0; i < count; ++i) {
             strip[static_cast<size_t>(i) * 3] = static_cast<float>(points[i].x);
@@ -134,13 +139,12 @@ void DrawStrip(const P* points, int count) {
         }
         n = count;
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
+    gl_detail::VertexArrayOn();
     glVertexPointer(3, GL_FLOAT, 0, strip.data());
     const bool lock = gl_detail::CanLockArrays();
     if (lock)
         State().lockArrays(0, n);
     glDrawArrays(GL_LINE_STRIP, 0, n);
-    glDisableClientState(GL_VERTEX_ARRAY);
     if (lock)
         State().unlockArrays();
 }
@@ -353,7 +357,7 @@ int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const floa
     }
     if (n == 0)
         return 1;
-    glEnableClientState(GL_VERTEX_ARRAY);
+    gl_detail::VertexArrayOn();
     glEnableClientState(GL_NORMAL_ARRAY);
     if (cv != nullptr)
         glEnableClientState(GL_COLOR_ARRAY);
@@ -365,7 +369,6 @@ int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const floa
     if (lock)
         State().lockArrays(0, n);
     glDrawArrays(GL_TRIANGLES, 0, n);
-    glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     if (lock)
@@ -389,10 +392,9 @@ int16_t gl_Segments(const Pt3D* ends, int count) {
     gl_SmoothLines(1);
     glDepthFunc(GL_LEQUAL);
     gl_DisableCap(GL_LIGHTING);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    gl_detail::VertexArrayOn();
     glVertexPointer(3, GL_DOUBLE, 0, ends);
     glDrawArrays(GL_LINES, 0, 2 * count);
-    glDisableClientState(GL_VERTEX_ARRAY);
     gl_SmoothLines(0);
     return 1;
 }
@@ -404,10 +406,9 @@ int16_t gl_Points(int16_t size, const Pt3D* points, int count) {
         return 1;
     glDisable(GL_LIGHTING);
     glPointSize(size);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    gl_detail::VertexArrayOn();
     glVertexPointer(3, GL_DOUBLE, 0, points);
     glDrawArrays(GL_POINTS, 0, count);
-    glDisableClientState(GL_VERTEX_ARRAY);
     glPointSize(3);
     return 1;
 }

@@ -41,6 +41,11 @@ struct LayerState {
     int lightCount = 0;
     int maxLights = -1;
     uint8_t cullByCaller = 0;
+    // Whether the layer left the vertex array enabled: consecutive array
+    // draws of a frame keep it on instead of switching it per draw, which
+    // costs the driver a validation each time. Off at each frame's start
+    // and end.
+    bool vertexArrayOn = false;
 };
 
 LayerState& State();
@@ -50,5 +55,9 @@ inline bool CanLockArrays() {
     const LayerState& s = State();
     return s.lockArrays != nullptr && s.unlockArrays != nullptr;
 }
+
+// Switches the vertex array on (it stays on for the next array draw) or off.
+void VertexArrayOn();
+void VertexArrayOff();
 
 }  // namespace gl_detail

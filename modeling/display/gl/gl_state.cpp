@@ -23,6 +23,22 @@ LayerState& State() {
     return state;
 }
 
+void VertexArrayOn() {
+    LayerState& s = State();
+    if (!s.vertexArrayOn) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        s.vertexArrayOn = true;
+    }
+}
+
+void VertexArrayOff() {
+    LayerState& s = State();
+    if (s.vertexArrayOn) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        s.vertexArrayOn = false;
+    }
+}
+
 }  // namespace gl_detail
 
 // ---- services ----
