@@ -7,7 +7,6 @@
 
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
 #include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/cpushade/render_shade.h"

@@ -32,8 +32,6 @@ enum LightToolItem : int16_t {
     LIGHT_ITEM_AREA_RECTANGLE = 5,
     LIGHT_ITEM_AREA_SURFACE = 6,
 };
-// The ambient light command: menu 132, item 60.
-inline constexpr int32_t LIGHT_AMBIENT_COMMAND = 132 * 256 + 60;
 // The intensity of every light the tools place.
 inline constexpr double LIGHT_TOOL_INTENSITY = 0.75;
 

@@ -219,6 +219,53 @@ TEST_F(LightFixture, AreaRecordHoldsOneMeshAndItsOutlines) {
     }
 }
 
+// An area light whose record announces a million faces and holds none.
+class DamagedAreaLight : public LightClass {
+  public:
+    DamagedAreaLight() : LightClass(LIGHT_AREA, 1.0) {}
+    int WriteData(FILE* s, signed char mode, int) override {
+        const long start = FIO_BeginBlock(s, mode);
+        FIO_WriteShort(s, mode, 6);
+        FIO_WriteRecordStart(s, mode, "Light");
+        FIO_WriteChar(s, mode, 1);
+        for (double v : {1.0})
+            FIO_WriteDouble(s, mode, v);
+        FIO_WriteShort(s, mode, 1);
+        FIO_WriteChar(s, mode, 1);
+        for (double v : {45.0, 5.0, 1.0, 0.0, 0.0, 1.0})
+            FIO_WriteDouble(s, mode, v);
+        FIO_WriteRecordStart(s, mode, "FaceListClass");
+        FIO_WriteShort(s, mode, 1);
+        FIO_WriteHex(s, mode, 1);
+        FIO_WriteLong(s, mode, 1000000);
+        FIO_WriteRecordEnd(s, mode);
+        FIO_WriteRecordEnd(s, mode);
+        FIO_EndBlock(s, mode, start);
+        return ENT_READ_OK;
+    }
+};
+
+TEST_F(LightFixture, ACountBeyondItsRecordIsSteppedOver) {
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        DamagedAreaLight damaged;
+        LightClass next(LIGHT_POINT, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.3);
+        FioRoundTrip(
+            mode,
+            [&](FILE* out) {
+                damaged.Write(out, mode, 10);
+                next.Write(out, mode, 10);
+            },
+            [&](FILE* in) {
+                LightClass first, second;
+                EXPECT_EQ(first.Read(in, mode), ENT_READ_DECLINED);
+                EXPECT_EQ(first.Mesh(), nullptr);
+                EXPECT_EQ(second.Read(in, mode), ENT_READ_OK);
+                EXPECT_EQ(second.Kind(), LIGHT_POINT);
+                EXPECT_EQ(second.Data().intensity, 0.3);
+            });
+    }
+}
+
 TEST_F(LightFixture, ProjectorImageIsFoundByItsBareNameInTheTextureFolder) {
     LightClass source(LIGHT_SPOT, Pt3D(), Pt3D(0, 0, -1), 1);
     source.SetImageFile("/elsewhere/pictures/slide.png");
@@ -244,6 +291,10 @@ TEST_F(LightFixture, ConstructionAndDirection) {
     EXPECT_EQ(light_FalloffFromName("clamped LINEAR"), 2);
     EXPECT_EQ(light_SoftnessFromName("Blur"), 0);
     EXPECT_EQ(light_KindFromName("nothing"), -1);
+    EXPECT_EQ(a.SetFalloffByName("UNCLAMPED quadratic"), 1);
+    EXPECT_EQ(a.Data().falloff, 5);
+    EXPECT_EQ(a.SetFalloffByName("Quadratic"), 0);
+    EXPECT_EQ(a.Data().falloff, 5);
 }
 
 TEST_F(LightFixture, UndoOfAnAreaLightEditGivesBackRecordAndMesh) {
