@@ -15,9 +15,9 @@
 //   RedrawVsFloor   Redraw, Naive and BareArrays in turn in one loop;
 //                   "vs_floor" = redraw time / bare-array time (target <= 1.15),
 //                   "naive_vs_redraw" = naive time / redraw time (target >= 1.2)
-//   DynamicTurn     the scene turned 2 degrees about the vertical axis through
-//                   its centre and redrawn in the dynamic mode each frame, as
-//                   a rotation drag does; "fps" (target >= 20)
+//   DynamicTurn     steps of the rotation tool (trackball about the model's
+//                   centre, each step redrawn in the dynamic mode) for a drag
+//                   of 4 pixels per frame; "fps" (target >= 20)
 // The context reports the renderer and LP_NUM_THREADS.
 #include <benchmark/benchmark.h>
 
@@ -52,8 +52,8 @@
 #include "modeling/display/redraw/view_drawview.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
-#include "modeling/math/matrix3d.h"
-#include "modeling/math/xform_build.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/viewmanip/viewmanip.h"
 
 // ---- counting allocator ----
 namespace {
@@ -160,6 +160,12 @@ class WindowImage : public GLPresenter {
     QImage image_{kWidth, kHeight, QImage::Format_RGB32};
 };
 
+// The views' host redraws through the dispatcher, as the program's does.
+class RedrawingHost : public ViewHost {
+  public:
+    void Redraw(ViewClass& view, int mode) override { view_Redraw(&view, static_cast<int16_t>(mode), 0, 1, nullptr); }
+};
+
 struct Scene {
     std::unique_ptr<AppSettingsScope> state;
     std::unique_ptr<QWidget> window;
@@ -167,6 +173,7 @@ struct Scene {
     EntListClass model{EntListOwnership::Owning};
     EntListClass* previousModel = nullptr;
     ViewClass view;
+    RedrawingHost host;
     std::vector<Polyline*> polylines;
     std::vector<FaceGrid> faces;  // for the two comparisons, in solid order
     std::vector<Color8> solidColors;
@@ -199,6 +206,7 @@ Scene& TheScene() {
     scene.view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
     scene.view.SetViewWindow(-560, -420, -3000, 560, 420, 3000);
     view_SetCurrent(&scene.view);
+    view_SetHost(&scene.host);
 
     std::mt19937 random(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -273,6 +281,7 @@ Scene& TheScene() {
 void DropScene() {
     Scene& scene = TheScene();
     view_SetViews(nullptr, nullptr);
+    view_SetHost(nullptr);
     draw_SetViewSource(nullptr);
     scene.model.Clear(1);
     ModelList = scene.previousModel;
@@ -446,18 +455,21 @@ void BM_DynamicTurn(benchmark::State& state) {
         return;
     Scene& scene = TheScene();
     scene.options.dynamicMode = RENDER_GOURAUD;
-    const Pt3D centre(kSceneWidth / 2, kSceneHeight / 2, 0);
-    Matrix3D turn;
-    Matrix3D_RotationAboutAxis(centre, Pt3D(0, 0, 1), 2.0, &turn);
+    // The rotation tool's set-up, then one step per frame of a drag that
+    // moves the pointer 4 pixels to the right each time, swinging back and
+    // forth across the window's middle.
+    Pt3D pivot;
+    ScreenPoint centre;
+    int16_t radius = 0;
+    view_RotateSetup(&pivot, &centre, &radius);
     const ViewData kept = scene.view.Data();
+    int16_t h = centre.h, step = 4;
     for (auto _ : state) {
-        const ViewData& d = scene.view.Data();
-        Pt3D eye, reference, up = d.up;
-        Matrix3D_TransformPoint(&eye, d.eye, turn);
-        Matrix3D_TransformPoint(&reference, d.reference, turn);
-        Pt3D_TransformDirections(1, &up, turn);
-        scene.view.SetEyeAndTarget(eye, reference, up);
-        Redraw(scene, scene.options.dynamicMode);
+        const ScreenPoint from{h, centre.v};
+        if (h + step > centre.h + 200 || h + step < centre.h - 200)
+            step = static_cast<int16_t>(-step);
+        h = static_cast<int16_t>(h + step);
+        view_RotateStep(scene.view, pivot, from, ScreenPoint{h, centre.v}, centre, radius);
     }
     scene.view.SetEyeAndTarget(kept.eye, kept.reference, kept.up);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
