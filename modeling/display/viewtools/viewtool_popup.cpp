@@ -2,16 +2,16 @@
 // view tools' view of it (see viewtools.h and viewtool_services.h).
 #include <string>
 
-#include "modeling/base/istring.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/display/viewtools/viewtool_common.h"
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/display/viewtools/viewtools.h"
-#include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
-#include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/tools_palette.h"
+
+using viewtool_detail::Text;
 
 namespace {
 
@@ -42,13 +42,6 @@ constexpr uint32_t kTitleText = 4463;
 constexpr const char* kPaletteKey = "ViewTools:";
 // The application state's palette slot of the view palette.
 constexpr int kPaletteSlot = 5;
-
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string copy = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return copy;
-}
 
 // The open palette of id 115, looked up at each call: the palette layer
 // owns it and deletes it at shut-down.
