@@ -1,6 +1,8 @@
-// Wires the light tools to the subsystems that exist (see program_lights.h).
+// Wires the light tools to the subsystems that exist (see program_lights.h),
+// and keeps the line tools' option in the preferences between runs.
 #include "modeling/main/program_lights.h"
 
+#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -32,9 +34,11 @@ ProgramLightToolServices g_lightToolServices;
 void program_InstallLightTools() {
     lighttool_SetServices(&g_lightToolServices);
     lighttool_Register();
+    lighttool_ReadOptions(app_Services().PreferencesPath());
 }
 
 void program_RemoveLightTools() {
+    lighttool_WriteOptions(app_Services().PreferencesPath());
     lighttool_Unregister();
     lighttool_SetServices(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
@@ -323,6 +324,16 @@ bool lighttool_CreateSolid() {
 
 void lighttool_SetCreateSolid(bool on) {
     g_createSolid = on;
+}
+
+void lighttool_ReadOptions(const std::string& preferencesPath) {
+    IniFile prefs(preferencesPath, false);
+    g_createSolid = prefs.GetShort("Last Tools Options", "gLightCreateSolid", 0) != 0;
+}
+
+void lighttool_WriteOptions(const std::string& preferencesPath) {
+    IniFile prefs(preferencesPath, true);
+    prefs.WriteShort("Last Tools Options", "gLightCreateSolid", g_createSolid ? 1 : 0);
 }
 
 double lighttool_PipeOuterSize(int16_t documentUnit) {

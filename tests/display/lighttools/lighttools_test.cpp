@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
@@ -15,6 +16,7 @@
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/input/input_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -215,6 +217,20 @@ TEST_F(LightTools, UndoingAnAmbientChangeKeepsTheLight) {
     history_.PerformUndo(0);
     EXPECT_EQ(lighttool_FindAmbient(), ambient);
     EXPECT_EQ(ambient->Data().intensity, 0.5);
+}
+
+TEST(LightToolRules, TheLineOptionIsRememberedInThePreferences) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.ini");
+    lighttool_ReadOptions(path);
+    EXPECT_FALSE(lighttool_CreateSolid());  // no file: off
+    lighttool_SetCreateSolid(true);
+    lighttool_WriteOptions(path);
+    IniFile_FlushAll();
+    lighttool_SetCreateSolid(false);
+    lighttool_ReadOptions(path);
+    EXPECT_TRUE(lighttool_CreateSolid());
+    lighttool_SetCreateSolid(false);
 }
 
 TEST(LightToolRules, PipeSizeFollowsTheDocumentUnit) {
