@@ -11,6 +11,12 @@ endif()
 # Warnings for our own code only; third-party headers come in as system headers.
 add_library(torvex_warnings INTERFACE)
 target_compile_options(torvex_warnings INTERFACE -Wall -Wextra)
+# GCC 12 at -O2 reports overlapping and oversized copies inside libstdc++'s own
+# string concatenation and vector insertion (known false positives of that
+# release); real overruns of our own code are left to the sanitizers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(torvex_warnings INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 
 # Sanitizers on demand: -DTORVEX_SANITIZE=address,undefined
 set(TORVEX_SANITIZE "" CACHE STRING "Comma-separated list of sanitizers")

@@ -136,8 +136,9 @@ TEST_F(BodyQueries, RayPickModes) {
         EXPECT_LT(Dist(points[0], c.point0), 1e-6);
         EXPECT_LT(Dist(points[1], c.point1), 1e-6);
         EXPECT_LT(Dist(normal, c.normal), 1e-9);
-        if (c.idOut != -2)
+        if (c.idOut != -2) {
             EXPECT_EQ(id, c.idOut);
+        }
     }
     // Mode 2 on a circular edge: the foot only.
     FakeBodyEntity cylinder(ENT_SOLID);

@@ -335,8 +335,9 @@ int16_t FlagWritten(EntData* entity, const std::string& path, signed char mode) 
     FIO_Close(out, mode);
     FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
     const int16_t flag = FIO_ReadShort(in, mode);
-    if (flag == 0)
+    if (flag == 0) {
         EXPECT_EQ(FIO_ReadShort(in, mode), 12345);
+    }
     FIO_Close(in, mode);
     return flag;
 }

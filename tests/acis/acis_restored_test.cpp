@@ -142,8 +142,9 @@ TEST_F(RestoredTest, EachKindOfObjectBecomesItsEntities) {
             if (e->Type() == ENT_GROUP) {
                 // Every surface before it is one of its members.
                 for (EntData* member : made)
-                    if (member->Type() == ENT_ASURF)
+                    if (member->Type() == ENT_ASURF) {
                         EXPECT_NE(link_FindRecordOfType(e, member, LINK_GROUP), nullptr);
+                    }
             }
         }
     }

@@ -77,7 +77,7 @@ class LoggingHost : public ViewHost {
         uint8_t dynamicNow;
     };
     void Redraw(ViewClass& view, int mode) override {
-        redraws.push_back({mode, view.Data().eye, gRenderOptions != nullptr ? gRenderOptions->dynamicNow : 9});
+        redraws.push_back({mode, view.Data().eye, static_cast<uint8_t>(gRenderOptions != nullptr ? gRenderOptions->dynamicNow : 9)});
     }
     int StaticMode() const override { return 3; }
     void ShowStatus(int kind, const char* text) override {

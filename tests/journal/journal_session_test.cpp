@@ -152,27 +152,27 @@ class JournalSessionTest : public JournalTest {
         QWidget* a = qwin_Widget(drawing_[0]);
         QWidget* b = qwin_Widget(drawing_[1]);
         std::vector<std::function<void()>> actions = {
-            [=] {
+            [=, this] {
                 Clock(1000);
                 QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
             },
-            [=] {
+            [=, this] {
                 Clock(1500);
                 Pick(kDialogRow);
             },
-            [=] {
+            [=, this] {
                 Clock(6000);
                 QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(33, 44));
             },
-            [=] {
+            [=, this] {
                 Clock(6500);
                 Pick(kPlainRow);
             },
-            [=] {
+            [=, this] {
                 Clock(7000);
                 QTest::keyClicks(a, "ab");
             },
-            [=] {
+            [=, this] {
                 Clock(7500);
                 QTest::mouseClick(a, Qt::RightButton, Qt::NoModifier, QPoint(70, 80));
             },

@@ -68,10 +68,12 @@ TEST_F(TableWindows, SlotsKindsAndValidity) {
         EXPECT_EQ(win_GetWindowIndex(h), r->index);
         QWidget* outer = qwin_OuterWidget(h);
         EXPECT_EQ(qobject_cast<QMdiSubWindow*>(outer) != nullptr, c.subWindow) << "kind " << c.kind;
-        if (!c.subWindow)
+        if (!c.subWindow) {
             EXPECT_EQ(outer->isWindow(), !c.child) << "kind " << c.kind;
-        if (!c.child && !c.subWindow)
+        }
+        if (!c.child && !c.subWindow) {
             EXPECT_TRUE(outer->windowFlags() & Qt::FramelessWindowHint) << "kind " << c.kind;
+        }
         ++expectedSlot;
     }
 

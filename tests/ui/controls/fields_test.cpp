@@ -75,8 +75,9 @@ TEST_F(FieldsTest, ValuesOfSeveralObjectsAreSingleCommonOrMixed) {
         double value = -1;
         EXPECT_FALSE(field->GetChangedValue(&value));
         EXPECT_EQ(value, c.mixed ? DBL_MAX : field->GetGivenValue());
-        if (!c.mixed)
+        if (!c.mixed) {
             EXPECT_DOUBLE_EQ(value, c.values[0]) << "the first value is shown";
+        }
     }
 }
 

@@ -84,8 +84,9 @@ TEST_F(ProgressTest, ABarRepaintsOnlyTheStripItGained) {
     for (const Case& c : cases) {
         kelRect strip;
         EXPECT_EQ(kelProgressDlgC::RepaintStrip(area, c.stored, c.fraction, &strip), c.repaint);
-        if (c.repaint)
+        if (c.repaint) {
             EXPECT_EQ(strip, c.strip);
+        }
     }
 
     kelProgressDlgC d(PROGRESS_SECOND_BAR, 0, 0);
