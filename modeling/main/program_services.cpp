@@ -585,6 +585,7 @@ class ProgramGeomContext : public GeomContext {
     void draw_PolyLine3D(const Pt3D* points, int count, int flag) override {
         ::draw_PolyLine3D(count, points, nullptr, static_cast<int16_t>(flag));
     }
+    void win2d_SetPaletteColor(int index) override { ::win2d_SetPaletteColor(static_cast<int16_t>(index)); }
 };
 
 ProgramGeomContext g_geomContext;

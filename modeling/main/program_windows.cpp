@@ -8,6 +8,7 @@
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/trackball/trackball.h"
 #include "modeling/display/view/view.h"
@@ -99,6 +100,11 @@ class ProgramWindowServices : public WindowServices {
     void EditBarReset() override { EditBar_Setup(nullptr, true); }
     void EditBarLayout() override { EditBar_Layout(); }
     int16_t EditBarClick(int16_t, int16_t x, int16_t y) override { return EditBar_OnClick(x, y) ? 1 : 0; }
+    // The colours added at run time leave the named colour table with the last document.
+    void ClearDocumentColors() override {
+        if (gColorTable != nullptr)
+            gColorTable->ClearFree();
+    }
 };
 
 ProgramWindowServices g_windowServices;
@@ -142,6 +148,14 @@ class ProgramWin2dServices : public Win2dServices {
     bool RenderSettingsExist() const override { return gRenderOptions != nullptr; }
     int DisplayDepth() const override { return gRenderOptions != nullptr ? gRenderOptions->colorDepth : 8; }
     void ActivateWindow(int16_t n, int16_t mode) override { win_ActivateWindow(n, mode); }
+    // The drawing layer's palette colours are the named colour table's entries.
+    Color8 PaletteEntry(int n) const override {
+        if (gColorTable == nullptr)
+            return Win2dServices::PaletteEntry(n);
+        Color8 color;
+        int16_t valid = 0;
+        return gColorTable->GetRGB(&color, n, &valid);
+    }
     int16_t StatusWindowIndex() const override { return gStatusWindow; }
     int16_t EditBarWindowIndex() const override { return gEditBarWindow; }
     // Bitmaps go to paper stretched through a device-independent bitmap.
