@@ -121,6 +121,8 @@
 #include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/display/view/view_commands.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/display/view/view_saved.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -172,6 +174,31 @@ kelMenuBar* ActiveMenuBar() {
     return nullptr;
 }
 
+// The lists of a document's named views and work planes are sub-menus of the
+// main bar: they follow the document whichever bar is shown.
+kelMenu* MainBarSubMenu(int16_t menu) {
+    return gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindSubMenu(menu) : nullptr;
+}
+
+// Removes a main-bar sub-menu's entries from a position (1 empties it) on.
+void MainBarTruncate(int16_t menu, int16_t position) {
+    if (gMainMenuBar != nullptr)
+        gMainMenuBar->TruncateMenu(menu, position);
+}
+
+// An appended row goes to the menu-command dispatcher like the built rows.
+void MainBarAppend(int16_t menu, const char* text, int32_t command, bool enabled, bool checked) {
+    kelMenu* list = MainBarSubMenu(menu);
+    if (list == nullptr)
+        return;
+    auto* row = new kelMenuItem(text, command, 0, 0, menu_CommandHandler, kel_CommandMenu(command),
+                                kel_CommandItem(command));
+    if (!list->AppendItem(row))
+        return;  // refused rows are deleted by the menu
+    row->Enable(enabled);
+    row->Check(checked);
+}
+
 // win_ActivateWindow (CurDrawWindow, 0): the current drawing window becomes the port.
 void ActivateCurrentDrawWindow() {
     if (globals != nullptr)
@@ -187,6 +214,8 @@ class ProgramLinkServices : public LinkServices {
     void RedrawCurrentView() override { view_RedrawCurrentView(); }
     void Beep() override { win_Beep(7); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
+    // The Edit menu's Regenerate item.
+    void EnableRegenerate(bool on) override { shell_Services().MenuEnable(130, 21, on); }
     // The tool edit bar lays its row out again after a regeneration.
     void EditBarLayout() override { EditBar_Layout(); }
     // Selection updates nest in the pen attributes' counter (its outermost end
@@ -540,6 +569,29 @@ class ProgramCPServices : public CPServices {
     CPView* WindowView() const override { return gWindowView; }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
 
+    // Deleting a named plane is one command of the current document's history.
+    int16_t undo_InitList(const char* name) override {
+        UndoList* history = undo_GetCurrent();
+        return history != nullptr ? history->InitList(name, 1) : 0;
+    }
+    int16_t undo_CloseList() override {
+        UndoList* history = undo_GetCurrent();
+        return history != nullptr ? history->CloseList() : 0;
+    }
+
+    // ---- the work-plane menu and its three plane lists on the main bar ----
+    bool MenuExists(int16_t menuId) const override { return MainBarSubMenu(menuId) != nullptr; }
+    void TruncateMenu(int16_t menuId, int16_t position) override { MainBarTruncate(menuId, position); }
+    void AppendItem(int16_t menuId, const char* text, int32_t commandId, bool enabled, bool checked) override {
+        MainBarAppend(menuId, text, commandId, enabled, checked);
+    }
+    void CheckItem(int16_t menuId, int16_t item, bool checked) override {
+        shell_Services().MenuCheck(menuId, item, checked);
+    }
+    void EnableItem(int16_t menuId, int16_t item, bool enabled) override {
+        shell_Services().MenuEnable(menuId, item, enabled);
+    }
+
     // ---- the drawing layer, through the current view ----
     void draw_PolyLine3D(const Pt3D* points, int count) override {
         ::draw_PolyLine3D(count, points, nullptr, 2);
@@ -782,6 +834,15 @@ class ProgramUndoServices : public UndoServices {
         return document != nullptr && document->spec.untitled == 0;
     }
     void ActivateCurrentWindow() override { ActivateCurrentDrawWindow(); }
+    // The Edit menu's Undo and Redo texts and the File menu's Save item.
+    void SetMenuItemText(int16_t menu, int16_t item, const std::string& text) override {
+        if (gMainMenuBar != nullptr && gMainMenuBar->GetMenu()->FindItem(kel_CommandId(menu, item)) != nullptr)
+            gMainMenuBar->SetItemText(menu, item, text.c_str());
+    }
+    void EnableMenuCommand(int32_t command, bool enable) override {
+        shell_Services().MenuEnable(static_cast<int16_t>(kel_CommandMenu(command)),
+                                    static_cast<int16_t>(kel_CommandItem(command)), enable);
+    }
     // A spline whose points came back makes every slope automatic; its slope
     // records, recorded with the points, come back after them.
     void ResetSplineSegments(EntData& entity) override {
@@ -1037,6 +1098,13 @@ class ProgramViewHost : public ViewHost {
     }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
+    // The named-view lists on the main bar (built empty, so truncating from
+    // the first position empties them).
+    bool MenuExists(int16_t menu) const override { return MainBarSubMenu(menu) != nullptr; }
+    void TruncateMenu(int16_t menu, int16_t keep) override { MainBarTruncate(menu, keep); }
+    void AppendMenuItem(int16_t menu, const char* text, int32_t command) override {
+        MainBarAppend(menu, text, command, true, false);
+    }
     bool LeaveCurrentTool() const override { return gLeaveTool != 0; }
     int MessageBox(int kind, const char* text, const char* title) override {
         return app_MessageBox(kind, text ? text : "", title ? title : "") ? 1 : 0;
@@ -1234,6 +1302,19 @@ short FileDialogMessageBox(short kind, const std::string& first, const std::stri
     return IDOK;
 }
 
+// The rows of the work-plane lists (activate, edit, delete) and of the
+// named-view lists (show, delete) that the work plane and the views append.
+void RunPlaneListRow(int16_t menu, int16_t item) {
+    cp_PlaneMenuCommand(menu, item);
+}
+void ShowNamedView(int16_t, int16_t item) {
+    view_SelectViewByCode(static_cast<int16_t>(-item));
+}
+void DeleteNamedView(int16_t, int16_t item) {
+    view_DeleteNamedView(item);
+}
+constexpr int16_t kPlaneLists[] = {CP_LIST_ACTIVATE, CP_LIST_EDIT, CP_LIST_DELETE};
+
 // The known-files layer's message box, kept to be given back at removal.
 std::function<void(const std::string&, const std::string&, int)> g_previousFileMessageBox;
 
@@ -1330,6 +1411,10 @@ void program_InstallServices() {
     palette_SetServices(&g_paletteServices);
     win_SetFrameMarginsHook(ib_FrameMargins);
     key_RegisterCommands();
+    for (int16_t list : kPlaneLists)
+        app_SetMenuHandler(list, RunPlaneListRow);
+    app_SetMenuHandler(VIEW_MENU_SHOW_NAMED, ShowNamedView);
+    app_SetMenuHandler(VIEW_MENU_DELETE_NAMED, DeleteNamedView);
     // The Pen and Fill menus, and the weight table's reload on a unit change.
     penui_RegisterMenus();
     penui_RegisterPalettes();
@@ -1361,6 +1446,10 @@ void program_RemoveServices() {
     penui_UnregisterPalettes();
     penui_UnregisterMenus();
     key_UnregisterCommands();
+    app_SetMenuHandler(VIEW_MENU_DELETE_NAMED, nullptr);
+    app_SetMenuHandler(VIEW_MENU_SHOW_NAMED, nullptr);
+    for (int16_t list : kPlaneLists)
+        app_SetMenuHandler(list, nullptr);
     win_SetFrameMarginsHook(nullptr);
     palette_SetServices(nullptr);
     key_SetServices(nullptr);

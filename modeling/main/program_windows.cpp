@@ -35,6 +35,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/winservices.h"
@@ -61,6 +62,10 @@ void ActivateCurrentWindow() {
         win_ActivateWindow(globals->CurDrawWindow, 0);
 }
 
+// The base menu number of the window table's popup menus (their rows' ids are
+// the table's own item ids).
+constexpr int32_t kWindowPopupBase = 1;
+
 // The window table's questions to the layers above it that exist: the
 // shell's menu bar, message box and flags, the window layer's dialogs, and the
 // kernel's ids.
@@ -71,6 +76,36 @@ class ProgramWindowServices : public WindowServices {
     void SelectionUpdate(int phase) override { penui_Services().SelectionUpdate(phase); }
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
         shell_Services().MenuEnable(menu, item, enabled);
+    }
+    // The full bar while a drawing window is open, the short one when none is.
+    void SetMainMenuBarActive(bool main) override {
+        kelMenuBar* shown = main ? gMainMenuBar : gEmptyMenuBar;
+        kelMenuBar* other = main ? gEmptyMenuBar : gMainMenuBar;
+        if (shown == nullptr)
+            return;
+        if (other != nullptr)
+            other->SetActive(false);
+        shown->SetActive(true);
+    }
+    // The toolkit's popup menu: rows of id 0 are separators; the chosen row's id,
+    // 0 when the menu was closed or the window is gone.
+    int16_t TrackMenu(const std::vector<WindowMenuItem>& items, int16_t windowId, int16_t x, int16_t y) override {
+        PopupMenu menu(kWindowPopupBase);
+        for (const WindowMenuItem& row : items) {
+            if (row.id == 0) {
+                menu.AddSeparator();
+                continue;
+            }
+            if (!menu.AddItem(row.id, row.text.c_str()))
+                continue;
+            const int32_t position = menu.GetItemCount();
+            menu.EnableItem(position, row.enabled);
+            menu.CheckItem(position, row.checked);
+        }
+        int32_t menuNumber = 0;
+        const int32_t chosen = windowId == 0 ? menu.Track(nullptr, x, y, 0, &menuNumber)
+                                             : menu.TrackInWindow(windowId, x, y, 0, &menuNumber);
+        return chosen > 0 && menuNumber == kWindowPopupBase ? static_cast<int16_t>(chosen) : 0;
     }
     void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
         shell_Services().MenuCheck(menu, item, checked);
