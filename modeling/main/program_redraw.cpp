@@ -17,6 +17,8 @@
 #include "modeling/input/input_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -60,6 +62,11 @@ class ProgramGLServices : public GLServices {
     void ActivateCurrentDrawWindow() override {
         if (globals != nullptr)
             win_ActivateWindow(globals->CurDrawWindow, 0);
+    }
+    // A frame without a current OpenGL window draws into the current drawing window.
+    QWidget* ActiveDrawingWindow() const override {
+        HWND window = globals != nullptr ? win_TableWindow(globals->CurDrawWindow) : nullptr;
+        return window != nullptr ? qwin_Widget(window) : nullptr;
     }
 };
 

@@ -160,6 +160,7 @@
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
+#include "modeling/windows/wintable.h"
 #include "platform/win/wingeometry.h"
 
 namespace {
@@ -370,6 +371,19 @@ class ProgramEntServices : public ModelEntServices {
     bool RenderThinLines() const override { return gRenderOptions != nullptr && gRenderOptions->thinLines; }
     // Entities draw through OpenGL while a frame is open (not while printing).
     bool OpenGLDraws() const override { return draw_UsesGL(); }
+    // An erased entity's screen box (the whole window for an empty one) is
+    // painted again by the current drawing window.
+    void win_InvalidateRect(const EntRect* rect) override {
+        if (globals == nullptr)
+            return;
+        if (rect == nullptr) {
+            ::win_InvalidateRect(globals->CurDrawWindow, 0, 0, -1, -1);
+            return;
+        }
+        ::win_InvalidateRect(globals->CurDrawWindow, static_cast<int16_t>(rect->left),
+                             static_cast<int16_t>(rect->top), static_cast<int16_t>(rect->right),
+                             static_cast<int16_t>(rect->bottom));
+    }
     Color8 BackgroundColor() const override { return redraw_Services().BackgroundColor(); }
 
     // ---- the drawing layer ----
@@ -569,6 +583,10 @@ class ProgramCPServices : public CPServices {
     CPView* WindowView() const override { return gWindowView; }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
 
+    // The window is redrawn after a plane became active, and the status area
+    // shows the plane read with a document.
+    void RedrawView() override { view_RedrawCurrentView(); }
+    void win_RefreshStatusAreas() override { win_DrawStatusArea(); }
     // Deleting a named plane is one command of the current document's history.
     int16_t undo_InitList(const char* name) override {
         UndoList* history = undo_GetCurrent();
@@ -577,6 +595,11 @@ class ProgramCPServices : public CPServices {
     int16_t undo_CloseList() override {
         UndoList* history = undo_GetCurrent();
         return history != nullptr ? history->CloseList() : 0;
+    }
+    // Whether a curve lies on a plane is asked of its points.
+    bool CurveClass_Evaluate(const EntData& curve, double t, Pt3D* point) const override {
+        auto* c = dynamic_cast<CurveClass*>(const_cast<EntData*>(&curve));
+        return c != nullptr && c->Evaluate(1, t, point, nullptr) != 0;
     }
 
     // ---- the work-plane menu and its three plane lists on the main bar ----
@@ -593,6 +616,10 @@ class ProgramCPServices : public CPServices {
     }
 
     // ---- the drawing layer, through the current view ----
+    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
+    void win2d_SetPenStyle(int lineType, int a, int b) override {
+        ::win2d_SetPenStyle(static_cast<int16_t>(lineType), static_cast<int16_t>(a), static_cast<int16_t>(b));
+    }
     void draw_PolyLine3D(const Pt3D* points, int count) override {
         ::draw_PolyLine3D(count, points, nullptr, 2);
     }
@@ -652,6 +679,11 @@ class ProgramWinServices : public WinServices {
     // running tool, files handed over or dropped.
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     bool StartupFinished() override { return gWindowsReady != 0; }
+    // The drawing window's scroll bars move the current view.
+    void ScrollCurrentView(bool vertical, double value) override {
+        if (gCurView != nullptr)
+            gCurView->Scroll(vertical ? 1 : 0, value);
+    }
     void LeaveCurrentTool() override { app_LeaveTool(); }
     void OpenNamedFile(const std::string& folder, const std::string& name, int mode) override {
         shell_Services().OpenDocumentByName(folder, name, mode);
@@ -834,6 +866,27 @@ class ProgramUndoServices : public UndoServices {
         return document != nullptr && document->spec.untitled == 0;
     }
     void ActivateCurrentWindow() override { ActivateCurrentDrawWindow(); }
+    // The model's cached extents after an undo or redo.
+    void RefreshExtents(bool forced) override { entlist_RefreshExtents(forced ? 1 : 0); }
+    // A mesh's vertices are exchanged with the recorded ones; its shaded
+    // drawing is made again from them.
+    bool GetMeshVertices(const EntData& entity, std::vector<DPt3D>* out) const override {
+        const auto* mesh = dynamic_cast<const MeshClass*>(&entity);
+        if (mesh == nullptr || mesh->VertexCount() == 0 || out == nullptr)
+            return false;
+        *out = mesh->Vertices();
+        return true;
+    }
+    bool SetMeshVertices(EntData& entity, const std::vector<DPt3D>& vertices) override {
+        auto* mesh = dynamic_cast<MeshClass*>(&entity);
+        if (mesh == nullptr || vertices.size() != static_cast<std::size_t>(mesh->VertexCount()))
+            return false;
+        std::vector<DPt3D> normals = mesh->Normals();
+        std::vector<MeshFacet> facets = mesh->Facets();
+        mesh->TakeArrays(std::vector<DPt3D>(vertices), std::move(normals), std::move(facets));
+        mesh->DropDisplayData(false);
+        return true;
+    }
     // The Edit menu's Undo and Redo texts and the File menu's Save item.
     void SetMenuItemText(int16_t menu, int16_t item, const std::string& text) override {
         if (gMainMenuBar != nullptr && gMainMenuBar->GetMenu()->FindItem(kel_CommandId(menu, item)) != nullptr)
@@ -1194,6 +1247,9 @@ class ProgramInputServices : public InputServices {
             return false;
         return point_ClickLayerButtons(h, v) != 0;
     }
+    // A view changed by a gesture is drawn again only when the moving display
+    // mode differs from the static one.
+    bool RenderDynamicDiffers() override { return render_DynamicDiffers(); }
     // The Control+Shift stroke is a mouse gesture.
     bool RecordStroke() override { return GESTURE_RecordAndExecute(); }
     // The tool edit bar: automatic apply on a press, type-ahead, the attached entity, the release mode.
@@ -1252,6 +1308,8 @@ class ProgramKeyServices : public KeyServices {
     }
     void SelectById(int16_t menu, int16_t item) override { popup_SelectById(menu, item); }
     bool FitSingleSheet(double* width, double* height) override { return page_PrintableSize(width, height); }
+    // The view palette's marks after a display-mode key.
+    void RefreshViewTools() override { viewtool_RefreshPalette(); }
 };
 
 ProgramKeyServices g_keyServices;

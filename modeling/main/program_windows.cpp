@@ -7,6 +7,7 @@
 #include "modeling/acis/acisid.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/extents.h"
 #include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -223,6 +224,8 @@ class ProgramLayerCommandServices : public LayerCommandServices {
             gWindowView->DoCommand(static_cast<int16_t>(command));
     }
     void ShowLayerStatus(const std::string&) override { win_DrawStatusArea(); }
+    // The shown entities' screen boxes after a layer's visibility changed.
+    void RefreshScreenExtents(bool forced) override { entlist_RefreshExtents(forced ? 1 : 0); }
     void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
 };
 
