@@ -1078,6 +1078,8 @@ class ProgramShellServices : public ShellServices {
         popup_ManageWindows(paletteId, -1, -1, show ? POPUP_OP_SHOW_WINDOW : POPUP_OP_HIDE_WINDOW);
     }
     void PopupsHideAll() override { popup_ManageWindows(-1, -1, -1, POPUP_OP_TEMP_HIDE); }
+    // The open dialogs hide with the palettes and come back with them.
+    void DialogsShowAll(bool show) override { DLG_ShowAllOpen(show); }
     // ---- the trackball panel: made after the palettes, gone at exit; the
     // View menu's four rotations ----
     void TreeCreate() override { TBALL_Create(); }

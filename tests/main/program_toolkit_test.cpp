@@ -2,8 +2,8 @@
 // bars (menu commands, check marks and enabling on the active bar, the bars
 // deleted at the end) and the dialogs of the dialog toolkit (keeping them on
 // screen, collapsing them, their flags and their input set deciding whether
-// the owner stays enabled), and gives dialogs the shell's leave-current-tool
-// flag.
+// the owner stays enabled), lets the shell hide and show the open dialogs,
+// and gives dialogs the shell's leave-current-tool flag.
 #include <gtest/gtest.h>
 
 #include "modeling/main/program_services.h"
@@ -16,6 +16,7 @@
 #include "platform/win/winapp.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
 #include "tests/support/qt_app.h"
 
 namespace {
@@ -112,6 +113,18 @@ TEST_F(ProgramToolkit, TheWindowLayerReachesTheDialogs) {
     EXPECT_TRUE(s.DialogHasModelessPage(object));
     set.keepOwnerEnabled = 0;
     EXPECT_FALSE(s.DialogHasModelessPage(object));
+}
+
+TEST_F(ProgramToolkit, TheShellHidesAndShowsTheOpenDialogs) {
+    kelDialog d(9, "Open", kelRect(100, 100, 300, 300), DLG_NO_OWNER, 0, nullptr);
+    ASSERT_TRUE(d.GetHwnd());
+    d.DoModal();
+    ASSERT_TRUE(d.IsOpen());
+    ASSERT_TRUE(IsWindowVisible(d.GetHwnd()));
+    shell_Services().DialogsShowAll(false);
+    EXPECT_FALSE(IsWindowVisible(d.GetHwnd()));
+    shell_Services().DialogsShowAll(true);
+    EXPECT_TRUE(IsWindowVisible(d.GetHwnd()));
 }
 
 TEST_F(ProgramToolkit, DialogsRaiseAndClearTheShellsLeaveFlag) {
