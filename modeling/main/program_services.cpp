@@ -200,6 +200,17 @@ void MainBarAppend(int16_t menu, const char* text, int32_t command, bool enabled
     row->Check(checked);
 }
 
+// A command of the current document's history, opened (1) and closed (0 when
+// it recorded nothing and was dropped); 0 without a history.
+int16_t HistoryInitList(const char* name) {
+    UndoList* history = undo_GetCurrent();
+    return history != nullptr ? history->InitList(name, 1) : 0;
+}
+int16_t HistoryCloseList() {
+    UndoList* history = undo_GetCurrent();
+    return history != nullptr ? history->CloseList() : 0;
+}
+
 // win_ActivateWindow (CurDrawWindow, 0): the current drawing window becomes the port.
 void ActivateCurrentDrawWindow() {
     if (globals != nullptr)
@@ -547,14 +558,8 @@ class ProgramCurveServices : public CurveServices {
         ::curve_Intersect(&a, &b, 0, out, &count, capacity);
         return count;
     }
-    int16_t undo_InitList(const char* name) override {
-        UndoList* history = undo_GetCurrent();
-        return history != nullptr ? history->InitList(name, 1) : 0;
-    }
-    int16_t undo_CloseList() override {
-        UndoList* history = undo_GetCurrent();
-        return history != nullptr ? history->CloseList() : 0;
-    }
+    int16_t undo_InitList(const char* name) override { return HistoryInitList(name); }
+    int16_t undo_CloseList() override { return HistoryCloseList(); }
 };
 
 ProgramCurveServices g_curveServices;
@@ -588,14 +593,8 @@ class ProgramCPServices : public CPServices {
     void RedrawView() override { view_RedrawCurrentView(); }
     void win_RefreshStatusAreas() override { win_DrawStatusArea(); }
     // Deleting a named plane is one command of the current document's history.
-    int16_t undo_InitList(const char* name) override {
-        UndoList* history = undo_GetCurrent();
-        return history != nullptr ? history->InitList(name, 1) : 0;
-    }
-    int16_t undo_CloseList() override {
-        UndoList* history = undo_GetCurrent();
-        return history != nullptr ? history->CloseList() : 0;
-    }
+    int16_t undo_InitList(const char* name) override { return HistoryInitList(name); }
+    int16_t undo_CloseList() override { return HistoryCloseList(); }
     // Whether a curve lies on a plane is asked of its points.
     bool CurveClass_Evaluate(const EntData& curve, double t, Pt3D* point) const override {
         auto* c = dynamic_cast<CurveClass*>(const_cast<EntData*>(&curve));
