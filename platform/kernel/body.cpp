@@ -10,6 +10,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ BodyKind classify(const TopoDS_Shape& shape, const Body::Topology& t) {
         anySolid = true;
         TopExp::MapShapes(ex.Current(), TopAbs_FACE, solidFaces);
     }
-    if (anySolid && solidFaces.Extent() == t.allFaces.Extent())
+    if (anySolid && solidFaces.Extent() == t.allFaces().Extent())
         return BodyKind::solid;
     return BodyKind::sheet;
 }
@@ -65,20 +66,108 @@ bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& adjac
     return true;
 }
 
+// The edge of a shape that is one edge, or a wire of one edge, when that edge is one
+// the program sees; a null edge for any other shape.
+TopoDS_Edge loneEdge(const TopoDS_Shape& shape) {
+    TopoDS_Edge edge;
+    if (shape.ShapeType() == TopAbs_EDGE) {
+        edge = TopoDS::Edge(shape);
+    } else if (shape.ShapeType() == TopAbs_WIRE) {
+        TopoDS_Iterator it(shape);
+        if (!it.More() || it.Value().ShapeType() != TopAbs_EDGE)
+            return {};
+        edge = TopoDS::Edge(it.Value());
+        it.Next();
+        if (it.More())
+            return {};
+    } else {
+        return {};
+    }
+    return BRep_Tool::Degenerated(edge) ? TopoDS_Edge() : edge;
+}
+
+template <class S>
+int positionIn(const std::vector<S>& list, const TopoDS_Shape& shape) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].IsSame(shape))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Lists a body of one visible edge straight from the shape: its vertices are the
+// edge's own, in the order the maps would hold them, and nothing is hidden. The
+// edge's vertices carry their orientation composed with the edge's: the forward one
+// starts it, the reversed one ends it.
+void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
+    t.edges.push_back(edge);
+    t.edgeFaces.resize(1);
+    t.vertices.reserve(2);
+    std::array<int, 2> ends{-1, -1};
+    for (TopoDS_Iterator it(edge); it.More(); it.Next()) {
+        const TopoDS_Shape& vertex = it.Value();
+        int v = positionIn(t.vertices, vertex);
+        if (v < 0) {
+            v = static_cast<int>(t.vertices.size());
+            t.vertices.push_back(TopoDS::Vertex(vertex));
+        }
+        if (vertex.Orientation() == TopAbs_FORWARD)
+            ends[0] = v;
+        else if (vertex.Orientation() == TopAbs_REVERSED)
+            ends[1] = v;
+    }
+    t.edgeVertices.push_back(ends);
+    t.vertexEdges.resize(t.vertices.size());
+    for (int v : ends) {
+        if (v >= 0 && t.vertexEdges[v].empty())
+            t.vertexEdges[v].push_back(0);
+    }
+    t.kind = BodyKind::wire;
+}
+
 }  // namespace
 
 int Body::Topology::facePositionOf(const TopoDS_Shape& face) const {
-    return allFaces.FindIndex(face) - 1;
+    if (listsHoldAll_)
+        return positionIn(faces, face);
+    return maps().faces.FindIndex(face) - 1;
 }
 
 int Body::Topology::edgePositionOf(const TopoDS_Shape& edge) const {
-    const int i = allEdges.FindIndex(edge);
-    return i > 0 ? edgePosition[i - 1] : -1;
+    if (listsHoldAll_)
+        return positionIn(edges, edge);
+    const int i = maps().edges.FindIndex(edge);
+    return i > 0 ? maps().edgePosition[i - 1] : -1;
 }
 
 int Body::Topology::vertexPositionOf(const TopoDS_Shape& vertex) const {
-    const int i = allVertices.FindIndex(vertex);
-    return i > 0 ? vertexPosition[i - 1] : -1;
+    if (listsHoldAll_)
+        return positionIn(vertices, vertex);
+    const int i = maps().vertices.FindIndex(vertex);
+    return i > 0 ? maps().vertexPosition[i - 1] : -1;
+}
+
+void Body::Topology::keepMaps(std::unique_ptr<Maps> maps) {
+    std::call_once(mapsMade_, [&] { maps_ = std::move(maps); });
+}
+
+const Body::Topology::Maps& Body::Topology::maps() const {
+    std::call_once(mapsMade_, [this] {
+        // Only a body listed without maps comes here: every shape of the maps is in
+        // the lists, so its position is found there.
+        auto m = std::make_unique<Maps>();
+        if (!shape.IsNull()) {
+            TopExp::MapShapes(shape, TopAbs_FACE, m->faces);
+            TopExp::MapShapes(shape, TopAbs_EDGE, m->edges);
+            TopExp::MapShapes(shape, TopAbs_VERTEX, m->vertices);
+        }
+        for (int i = 1; i <= m->edges.Extent(); ++i)
+            m->edgePosition.push_back(positionIn(edges, m->edges(i)));
+        for (int i = 1; i <= m->vertices.Extent(); ++i)
+            m->vertexPosition.push_back(positionIn(vertices, m->vertices(i)));
+        maps_ = std::move(m);
+    });
+    return *maps_;
 }
 
 const std::vector<Bnd_Box>& Body::Topology::faceBoxes() const {
@@ -98,45 +187,58 @@ const std::vector<Bnd_Box>& Body::Topology::faceBoxes() const {
 std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
     auto t = std::make_shared<Body::Topology>();
     t->shape = shape;
-    if (!shape.IsNull()) {
-        TopExp::MapShapes(shape, TopAbs_FACE, t->allFaces);
-        TopExp::MapShapes(shape, TopAbs_EDGE, t->allEdges);
-        TopExp::MapShapes(shape, TopAbs_VERTEX, t->allVertices);
+    if (shape.IsNull()) {
+        t->listsHoldAll_ = true;
+        return t;
     }
-    for (int i = 1; i <= t->allFaces.Extent(); ++i)
-        t->faces.push_back(TopoDS::Face(t->allFaces(i)));
+    if (const TopoDS_Edge edge = loneEdge(shape); !edge.IsNull()) {
+        listLoneEdge(edge, *t);
+        t->listsHoldAll_ = true;
+        return t;
+    }
+
+    auto maps = std::make_unique<Body::Topology::Maps>();
+    TopTools_IndexedMapOfShape& allFaces = maps->faces;
+    TopTools_IndexedMapOfShape& allEdges = maps->edges;
+    TopTools_IndexedMapOfShape& allVertices = maps->vertices;
+    TopExp::MapShapes(shape, TopAbs_FACE, allFaces);
+    TopExp::MapShapes(shape, TopAbs_EDGE, allEdges);
+    TopExp::MapShapes(shape, TopAbs_VERTEX, allVertices);
+    for (int i = 1; i <= allFaces.Extent(); ++i)
+        t->faces.push_back(TopoDS::Face(allFaces(i)));
 
     // Faces around each edge, by face position.
-    std::vector<std::vector<int>> facesOfEdge(t->allEdges.Extent());
+    std::vector<std::vector<int>> facesOfEdge(allEdges.Extent());
     for (size_t f = 0; f < t->faces.size(); ++f) {
         for (TopExp_Explorer ex(t->faces[f], TopAbs_EDGE); ex.More(); ex.Next()) {
-            const int e = t->allEdges.FindIndex(ex.Current());
+            const int e = allEdges.FindIndex(ex.Current());
             if (e > 0)
                 facesOfEdge[e - 1].push_back(static_cast<int>(f));
         }
     }
-    t->edgePosition.assign(t->allEdges.Extent(), -1);
-    for (int i = 1; i <= t->allEdges.Extent(); ++i) {
+    std::vector<int>& edgePosition = maps->edgePosition;
+    edgePosition.assign(allEdges.Extent(), -1);
+    for (int i = 1; i <= allEdges.Extent(); ++i) {
         std::vector<int>& around = facesOfEdge[i - 1];
         sortUnique(around);
         std::vector<TopoDS_Face> adjacent;
         for (int f : around)
             adjacent.push_back(t->faces[f]);
-        const TopoDS_Edge& edge = TopoDS::Edge(t->allEdges(i));
+        const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
         if (isHiddenEdge(edge, adjacent))
             continue;
-        t->edgePosition[i - 1] = static_cast<int>(t->edges.size());
+        edgePosition[i - 1] = static_cast<int>(t->edges.size());
         t->edges.push_back(edge);
         t->edgeFaces.push_back(around);
     }
 
     // Vertices: those of visible edges, and free vertices (on no edge at all).
-    std::vector<char> onVisibleEdge(t->allVertices.Extent(), 0);
-    std::vector<char> onAnyEdge(t->allVertices.Extent(), 0);
-    for (int i = 1; i <= t->allEdges.Extent(); ++i) {
-        const bool visible = t->edgePosition[i - 1] >= 0;
-        for (TopExp_Explorer ex(t->allEdges(i), TopAbs_VERTEX); ex.More(); ex.Next()) {
-            const int v = t->allVertices.FindIndex(ex.Current());
+    std::vector<char> onVisibleEdge(allVertices.Extent(), 0);
+    std::vector<char> onAnyEdge(allVertices.Extent(), 0);
+    for (int i = 1; i <= allEdges.Extent(); ++i) {
+        const bool visible = edgePosition[i - 1] >= 0;
+        for (TopExp_Explorer ex(allEdges(i), TopAbs_VERTEX); ex.More(); ex.Next()) {
+            const int v = allVertices.FindIndex(ex.Current());
             if (v <= 0)
                 continue;
             onAnyEdge[v - 1] = 1;
@@ -144,13 +246,15 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
                 onVisibleEdge[v - 1] = 1;
         }
     }
-    t->vertexPosition.assign(t->allVertices.Extent(), -1);
-    for (int i = 1; i <= t->allVertices.Extent(); ++i) {
+    std::vector<int>& vertexPosition = maps->vertexPosition;
+    vertexPosition.assign(allVertices.Extent(), -1);
+    for (int i = 1; i <= allVertices.Extent(); ++i) {
         if (!onVisibleEdge[i - 1] && onAnyEdge[i - 1])
             continue;
-        t->vertexPosition[i - 1] = static_cast<int>(t->vertices.size());
-        t->vertices.push_back(TopoDS::Vertex(t->allVertices(i)));
+        vertexPosition[i - 1] = static_cast<int>(t->vertices.size());
+        t->vertices.push_back(TopoDS::Vertex(allVertices(i)));
     }
+    t->keepMaps(std::move(maps));
 
     // Remaining adjacency by position.
     t->faceEdges.resize(t->faces.size());

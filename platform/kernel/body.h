@@ -35,7 +35,7 @@ enum class BodyKind : int {
     solid,      // one or more closed solids
 };
 
-class Body {
+class Body : public std::enable_shared_from_this<Body> {
   public:
     // The shape and its indexed topology; defined in body_occt.h.
     struct Topology;

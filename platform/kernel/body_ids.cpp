@@ -21,6 +21,12 @@ BodyPtr uniquifyIds(const Body& body) {
     std::vector<Id> edges = body.edgeIds();
     uniquifyIds(edges);
     uniquifyIds(faces);
+    // Ids that were unique already leave the body as it is: a shared body is handed
+    // back rather than copied.
+    if (edges == body.edgeIds() && faces == body.faceIds()) {
+        if (BodyPtr same = body.weak_from_this().lock())
+            return same;
+    }
     return body.withIds(std::move(faces), std::move(edges), body.bodyId());
 }
 

@@ -27,25 +27,28 @@ struct Body::Topology {
     TopoDS_Shape shape;
     BodyKind kind = BodyKind::empty;
 
-    // Every face, edge and vertex of the shape in exploration order (seam and degenerate
-    // edges included), as OpenCASCADE indexes them (1-based).
-    TopTools_IndexedMapOfShape allFaces;
-    TopTools_IndexedMapOfShape allEdges;
-    TopTools_IndexedMapOfShape allVertices;
-
-    // The lists the program sees, and for every shape of the maps above its position in
-    // them (-1 for a hidden edge or vertex), indexed by map index - 1.
+    // The lists the program sees.
     std::vector<TopoDS_Face> faces;
     std::vector<TopoDS_Edge> edges;
     std::vector<TopoDS_Vertex> vertices;
-    std::vector<int> edgePosition;
-    std::vector<int> vertexPosition;
 
     // Adjacency by position.
     std::vector<std::vector<int>> edgeFaces;
     std::vector<std::vector<int>> faceEdges;
     std::vector<std::array<int, 2>> edgeVertices;
     std::vector<std::vector<int>> vertexEdges;
+
+    // Every face, edge and vertex of the shape in exploration order (seam and degenerate
+    // edges included), as OpenCASCADE indexes them (1-based), and for every edge and
+    // vertex of those maps its position in the lists above (-1 for a hidden one),
+    // indexed by map index - 1. A body of one edge is listed without them (a curve
+    // rebuilt on every edit would otherwise pay for three hash maps it rarely asks);
+    // they are then made on first use.
+    const TopTools_IndexedMapOfShape& allFaces() const { return maps().faces; }
+    const TopTools_IndexedMapOfShape& allEdges() const { return maps().edges; }
+    const TopTools_IndexedMapOfShape& allVertices() const { return maps().vertices; }
+    const std::vector<int>& edgePosition() const { return maps().edgePosition; }
+    const std::vector<int>& vertexPosition() const { return maps().vertexPosition; }
 
     // The box of every face (by position), made on first use: the nearest-point
     // search passes over faces whose box lies farther than the best answer so far.
@@ -57,6 +60,25 @@ struct Body::Topology {
     int vertexPositionOf(const TopoDS_Shape& vertex) const;
 
   private:
+    friend std::shared_ptr<const Topology> makeTopology(const TopoDS_Shape& shape);
+
+    struct Maps {
+        TopTools_IndexedMapOfShape faces;
+        TopTools_IndexedMapOfShape edges;
+        TopTools_IndexedMapOfShape vertices;
+        std::vector<int> edgePosition;
+        std::vector<int> vertexPosition;
+    };
+    // Hands over maps made while listing the shape.
+    void keepMaps(std::unique_ptr<Maps> maps);
+    const Maps& maps() const;
+
+    // Set for a shape whose every face, edge and vertex is in the lists above (no
+    // shape, or one visible edge and its vertices): positions are then found by comparison, and the
+    // maps are made only when asked for.
+    bool listsHoldAll_ = false;
+    mutable std::once_flag mapsMade_;
+    mutable std::unique_ptr<Maps> maps_;
     mutable std::once_flag boxesMade_;
     mutable std::vector<Bnd_Box> faceBoxes_;
 };

@@ -109,15 +109,17 @@ class HlrCache {
         if (!mesher.IsDone())
             return nullptr;
 
-        made->edges.resize(static_cast<size_t>(topo.allEdges.Extent()));
-        for (int i = 1; i <= topo.allEdges.Extent(); ++i) {
-            const TopoDS_Shape& copy = copier.ModifiedShape(topo.allEdges(i));
-            made->edges[static_cast<size_t>(i - 1)] = {copy.TShape().get(), topo.edgePosition[static_cast<size_t>(i - 1)]};
+        const TopTools_IndexedMapOfShape& allEdges = topo.allEdges();
+        const TopTools_IndexedMapOfShape& allFaces = topo.allFaces();
+        made->edges.resize(static_cast<size_t>(allEdges.Extent()));
+        for (int i = 1; i <= allEdges.Extent(); ++i) {
+            const TopoDS_Shape& copy = copier.ModifiedShape(allEdges(i));
+            made->edges[static_cast<size_t>(i - 1)] = {copy.TShape().get(), topo.edgePosition()[static_cast<size_t>(i - 1)]};
         }
-        made->faces.resize(static_cast<size_t>(topo.allFaces.Extent()));
+        made->faces.resize(static_cast<size_t>(allFaces.Extent()));
         size_t bytes = sizeof(MeshedCopy) + 48 * (made->edges.size() + made->faces.size());
-        for (int i = 1; i <= topo.allFaces.Extent(); ++i) {
-            const TopoDS_Shape& copy = copier.ModifiedShape(topo.allFaces(i));
+        for (int i = 1; i <= allFaces.Extent(); ++i) {
+            const TopoDS_Shape& copy = copier.ModifiedShape(allFaces(i));
             made->faces[static_cast<size_t>(i - 1)] = {copy.TShape().get(), i - 1};
             TopLoc_Location loc;
             const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(copy), loc);

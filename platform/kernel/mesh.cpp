@@ -384,7 +384,7 @@ class FacetRun {
         if (!curved.empty() && !curvedMesher_->done()) {
             return Outcome::failure(Code::failed, "the curved faces could not be faceted");
         }
-        edgeCache_.resize(topo_.allEdges.Extent());
+        edgeCache_.resize(topo_.allEdges().Extent());
         std::vector<TopoDS_Face> fallback;
         std::vector<int> fallbackIndex;
         for (int f = 0; f < nf; ++f) {
@@ -467,7 +467,7 @@ class FacetRun {
     // one (so both faces share the nodes), otherwise discretised here. Cached per run, so every face
     // along the edge gets the very same points.
     const EdgePoints& edgePoints(const TopoDS_Edge& edge) {
-        const int idx = topo_.allEdges.FindIndex(edge);
+        const int idx = topo_.allEdges().FindIndex(edge);
         if (idx <= 0) {
             scratch_ = discretiseEdge(edge, eff_);
             return scratch_;
@@ -476,7 +476,7 @@ class FacetRun {
         if (slot)
             return *slot;
         EdgePoints pts;
-        const int pos = topo_.edgePosition[idx - 1];
+        const int pos = topo_.edgePosition()[idx - 1];
         if (pos >= 0) {
             for (int f : topo_.edgeFaces[pos]) {
                 if (way_[f] != FaceWay::batch)

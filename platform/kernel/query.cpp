@@ -677,12 +677,14 @@ Outcome checkBody(const Body& body, CheckReport& report) {
         examine(shape, TopoKind::body, -1, body.bodyId());
         for (int f = 0; f < body.faceCount(); ++f)
             examine(topo.faces[f], TopoKind::face, f, body.faceId(f));
-        for (int i = 1; i <= topo.allEdges.Extent(); ++i) {
-            const int pos = topo.edgePosition[i - 1];
-            examine(topo.allEdges(i), TopoKind::edge, pos, pos >= 0 ? body.edgeId(pos) : kNoId);
+        const TopTools_IndexedMapOfShape& allEdges = topo.allEdges();
+        const TopTools_IndexedMapOfShape& allVertices = topo.allVertices();
+        for (int i = 1; i <= allEdges.Extent(); ++i) {
+            const int pos = topo.edgePosition()[i - 1];
+            examine(allEdges(i), TopoKind::edge, pos, pos >= 0 ? body.edgeId(pos) : kNoId);
         }
-        for (int i = 1; i <= topo.allVertices.Extent(); ++i) {
-            examine(topo.allVertices(i), TopoKind::vertex, topo.vertexPosition[i - 1], kNoId);
+        for (int i = 1; i <= allVertices.Extent(); ++i) {
+            examine(allVertices(i), TopoKind::vertex, topo.vertexPosition()[i - 1], kNoId);
         }
         if (report.findings.empty())
             report.findings.push_back({TopoKind::body, -1, body.bodyId(), "invalid shape"});

@@ -3,7 +3,14 @@
 #include "platform/kernel/core.h"
 
 #include <gtest/gtest.h>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
 #include <Standard_DomainError.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
 
 #include <stdexcept>
 
@@ -114,6 +121,92 @@ TEST(BodyAttributes, FacesInheritTheBodyColour) {
     EXPECT_EQ(edgeColor(*red, 11), (Color{0, 0, 1}));
     EXPECT_EQ(withEdgeAttrs(*red, 12, {Color{}, 1})->attributes(), red->attributes());  // out of range
     EXPECT_FALSE(faceColor(*plain, 2));  // the input is unchanged
+}
+
+// A body of one edge is listed without the general indexing; wrapped in a compound,
+// the same edge takes the general way. Both must list, join and find alike, and
+// the maps made on demand must match the ones made eagerly.
+TEST(BodyTopology, OneEdgeBodiesListAsTheGeneralIndexingDoes) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 2.0);
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.3, 2.0).Edge();
+    const TopoDS_Edge full = BRepBuilderAPI_MakeEdge(circle).Edge();
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(5, 0, -1));
+    auto wireOf = [](const TopoDS_Edge& edge) {
+        BRep_Builder builder;
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        builder.Add(wire, edge);
+        return wire;
+    };
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        int vertices;
+    };
+    const Case cases[] = {
+        {"open edge", arc, 2},
+        {"closed edge", full, 1},
+        {"reversed edge", arc.Reversed(), 2},
+        {"open wire", wireOf(arc), 2},
+        {"reversed wire", wireOf(arc).Reversed(), 2},
+        {"wire of a reversed edge", wireOf(TopoDS::Edge(arc.Reversed())), 2},
+        {"moved wire", wireOf(arc).Moved(TopLoc_Location(shift)), 2},
+        {"closed wire", wireOf(full), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        builder.Add(compound, c.shape);
+        const BodyPtr lone = makeBody(c.shape);
+        const BodyPtr general = makeBody(compound);
+        ASSERT_EQ(lone->kind(), BodyKind::wire);
+        ASSERT_EQ(general->kind(), BodyKind::wire);
+        ASSERT_EQ(lone->edgeCount(), 1);
+        ASSERT_EQ(general->edgeCount(), 1);
+        ASSERT_EQ(lone->vertexCount(), c.vertices);
+        ASSERT_EQ(general->vertexCount(), c.vertices);
+        EXPECT_EQ(lone->faceCount(), 0);
+        EXPECT_TRUE(lone->edgeFaces(0).empty());
+        EXPECT_EQ(lone->edgeVertices(0), general->edgeVertices(0));
+        const Body::Topology& l = lone->topology();
+        const Body::Topology& g = general->topology();
+        EXPECT_TRUE(l.edges[0].IsEqual(g.edges[0]));
+        for (int v = 0; v < c.vertices; ++v) {
+            EXPECT_TRUE(l.vertices[v].IsEqual(g.vertices[v])) << v;
+            EXPECT_EQ(lone->vertexEdges(v), general->vertexEdges(v)) << v;
+            const Point3 p = lone->vertexPoint(v), q = general->vertexPoint(v);
+            EXPECT_NEAR(p.x - q.x, 0, 1e-12);
+            EXPECT_NEAR(p.y - q.y, 0, 1e-12);
+            EXPECT_NEAR(p.z - q.z, 0, 1e-12);
+            EXPECT_EQ(l.vertexPositionOf(g.vertices[v].Reversed()), v);
+        }
+        EXPECT_EQ(l.edgePositionOf(g.edges[0].Reversed()), 0);
+        EXPECT_EQ(l.edgePositionOf(BRepBuilderAPI_MakeEdge(circle, 2.0, 3.0).Edge()), -1);
+        EXPECT_EQ(l.facePositionOf(g.edges[0]), -1);
+        ASSERT_EQ(l.allVertices().Extent(), g.allVertices().Extent());
+        for (int i = 1; i <= g.allVertices().Extent(); ++i)
+            EXPECT_TRUE(l.allVertices()(i).IsSame(g.allVertices()(i))) << i;
+        EXPECT_EQ(l.allEdges().Extent(), 1);
+        EXPECT_EQ(l.allFaces().Extent(), 0);
+        EXPECT_EQ(l.edgePosition(), g.edgePosition());
+        EXPECT_EQ(l.vertexPosition(), g.vertexPosition());
+    }
+}
+
+// Ids that are unique already leave the body as it is; repeated ones make a new body.
+TEST(BodyTopology, UniqueIdsKeepTheBody) {
+    const BodyPtr block = makeBlock(Frame{}, 1, 1, 1).body;
+    const BodyPtr unique = block->withIds({1, 2, 3, 4, 5, 6}, {});
+    EXPECT_EQ(uniquifyIds(*unique), unique);
+    const BodyPtr repeated = block->withIds({1, 1, 3, 4, 5, 6}, {});
+    const BodyPtr mended = uniquifyIds(*repeated);
+    EXPECT_NE(mended, repeated);
+    EXPECT_EQ(mended->faceId(0), 1);
+    EXPECT_NE(mended->faceId(1), 1);
+    EXPECT_EQ(repeated->faceId(1), 1);  // the input is unchanged
 }
 
 TEST(BodyTopology, PointBodyCarriesTheId) {
