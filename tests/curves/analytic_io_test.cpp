@@ -23,12 +23,11 @@
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/curve_fakes.h"
+#include "tests/curves/record_round_trip.h"
 #include "tests/files/doc_test_support.h"
 
 namespace torvex::test {
 namespace {
-
-constexpr int32_t kSentinel = 0x5EED;
 
 std::string Num(double v) {
     char buf[40];
@@ -60,23 +59,6 @@ std::string Describe(EntData& e) {
              Num(d.xAxis) + Num(d.yAxis) + std::to_string(d.flipNormal);
     }
     return s;
-}
-
-// Writes with `write`, then the sentinel; reads back with `read`; the sentinel
-// must follow.
-void RoundTrip(const std::string& path, signed char mode, const std::function<void(FILE*)>& write,
-               const std::function<void(FILE*)>& read) {
-    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
-    ASSERT_NE(out, nullptr);
-    write(out);
-    FIO_WriteLong(out, mode, kSentinel);
-    ASSERT_TRUE(FIO_Close(out, mode));
-    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
-    ASSERT_NE(in, nullptr);
-    read(in);
-    EXPECT_EQ(FIO_ReadLong(in, mode), kSentinel);
-    EXPECT_FALSE(FIO_Failed(in));
-    FIO_Close(in, mode);
 }
 
 class AnalyticDocumentTest : public DocFixture {
@@ -152,7 +134,7 @@ TEST(AnalyticRecords, FirstCircleVersionHasNoAnglesAndArcsDeriveThem) {
         read.SetSubType(CIRCLE_ARC_THREE_POINTS);
         const Pt3D pts[3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
         read.AssignPts(pts, 3);  // the header brings them before the record
-        RoundTrip(
+        RecordRoundTrip(
             dir.file("v1"), mode,
             [&](FILE* f) {
                 const long start = FIO_BeginBlock(f, mode);
@@ -195,7 +177,7 @@ TEST(AnalyticRecords, ALaterVersionIsSteppedOver) {
         for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
             std::unique_ptr<EntData> read = kind.make();
             const std::string before = Describe(*read);
-            RoundTrip(
+            RecordRoundTrip(
                 dir.file("later"), mode,
                 [&](FILE* f) {
                     const long start = FIO_BeginBlock(f, mode);

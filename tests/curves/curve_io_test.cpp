@@ -14,29 +14,11 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "tests/curves/record_round_trip.h"
 #include "tests/files/doc_test_support.h"
 
 namespace torvex::test {
 namespace {
-
-constexpr int32_t kSentinel = 0x5EED;
-
-// Writes the records `write` makes, then the sentinel; reads them back through
-// `read` and checks that the sentinel follows.
-template <typename Write, typename Read>
-void RoundTrip(const std::string& path, signed char mode, Write write, Read read) {
-    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
-    ASSERT_NE(out, nullptr);
-    write(out);
-    FIO_WriteLong(out, mode, kSentinel);
-    ASSERT_TRUE(FIO_Close(out, mode));
-    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
-    ASSERT_NE(in, nullptr);
-    read(in);
-    EXPECT_EQ(FIO_ReadLong(in, mode), kSentinel);
-    EXPECT_FALSE(FIO_Failed(in));
-    FIO_Close(in, mode);
-}
 
 TEST(CurveRecord, RoundTripsInBothEncodings) {
     TempDir dir;
@@ -46,7 +28,7 @@ TEST(CurveRecord, RoundTripsInBothEncodings) {
             written.SetEdgeId(id);
             LineClass read;
             read.SetEdgeId(77);
-            RoundTrip(
+            RecordRoundTrip(
                 dir.file("record"), mode, [&](FILE* f) { EXPECT_EQ(written.WriteEdgeId(f, mode), 101); },
                 [&](FILE* f) { EXPECT_EQ(read.ReadEdgeId(f, mode), 101); });
             EXPECT_EQ(read.EdgeId(), id) << int(mode);
@@ -70,7 +52,7 @@ TEST(CurveRecord, AnotherVersionIsSteppedOver) {
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         LineClass read;
         read.SetEdgeId(5);
-        RoundTrip(
+        RecordRoundTrip(
             dir.file("v2"), mode,
             [&](FILE* f) {
                 // A later version with more in it than this reader knows.

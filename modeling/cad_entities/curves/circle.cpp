@@ -26,10 +26,6 @@ Pt3D FrameX(const Pt3D& normal) {
     return x;
 }
 
-bool Finite(const Pt3D& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 }  // namespace
 
 // ---- construction -------------------------------------------------------------
@@ -252,12 +248,8 @@ void CircleClass::ArcPoints(int n, Pt3D* out) const {
     if (out == nullptr || n < 1)
         return;
     const Frame f = CurveFrame();
-    const Pt3D c = data_.center;
-    const Pt3D u = f.u * data_.radius, v = f.v * data_.radius;
-    circle_ForEachAngle(n, 0.0, std::abs(f.sweep),
-                        [&](int i, double cs, double sn) { out[i] = c + u * cs + v * sn; });
-    if (n > 1 && IsFull())
-        out[n - 1] = out[0];
+    circle_ConjugatePoints(data_.center, f.u * data_.radius, f.v * data_.radius, n, 0.0, std::abs(f.sweep),
+                           IsFull(), out);
 }
 
 int16_t CircleClass::Evaluate(int16_t, double t, Pt3D* point, Pt3D* tangent) {
@@ -296,24 +288,18 @@ void CircleClass::Tessellate(int, double, double) {
     DPt3D* out = DPoints();
     if (out == nullptr || NumDPoints() < n)
         return;
-    const Frame f = CurveFrame();
-    const Pt3D c = data_.center;
-    const Pt3D u = f.u * data_.radius, v = f.v * data_.radius;
     // The same points as ArcPoints, narrowed to single precision as they are made.
-    circle_ForEachAngle(n, 0.0, std::abs(f.sweep), [&](int i, double cs, double sn) {
-        out[i].Set(static_cast<float>(c.x + u.x * cs + v.x * sn),
-                   static_cast<float>(c.y + u.y * cs + v.y * sn),
-                   static_cast<float>(c.z + u.z * cs + v.z * sn));
-    });
-    if (n > 1 && IsFull())
-        out[n - 1] = out[0];
+    const Frame f = CurveFrame();
+    circle_ConjugatePoints(data_.center, f.u * data_.radius, f.v * data_.radius, n, 0.0, std::abs(f.sweep),
+                           IsFull(), out);
 }
 
 // ---- update ---------------------------------------------------------------------
 
 bool CircleClass::IsValid(const CircleData& d) {
     if (!std::isfinite(d.angle) || !std::isfinite(d.radius) || !std::isfinite(d.startAngle) ||
-        !std::isfinite(d.endAngle) || !Finite(d.center) || !Finite(d.normal) || !Finite(d.xAxis))
+        !std::isfinite(d.endAngle) || !curve_IsFinite(d.center) || !curve_IsFinite(d.normal) ||
+        !curve_IsFinite(d.xAxis))
         return false;
     if (!(d.radius > CIRCLE_MIN_SIZE))
         return false;

@@ -176,7 +176,6 @@ class CircleClass : public CurveClass {
 
     // ---- curve operations ----
     int16_t Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent) override;
-    bool ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) override;
     void BreakAt(int flag, double t, const Pt3D* at) override;
     double Length(double t0, double t1) override;
     int16_t ParamAtLength(double length, Pt3D* point, Pt3D* tangent, double* t) override;
@@ -208,6 +207,9 @@ class CircleClass : public CurveClass {
         return MakeFrame();
     }
 
+  protected:
+    bool FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t) override;
+
   private:
     // The fields for writing: every change of them goes through here, so that the
     // kept frame knows when it is out of date.
@@ -226,7 +228,6 @@ class CircleClass : public CurveClass {
     static bool IsValid(const CircleData& d);
     // The point turned about the centre from XAxis by an angle.
     Pt3D PointAtAngle(double degrees) const;
-    void DrawArrows();
 
     CircleData data_;
     uint32_t dataVersion_ = 0;

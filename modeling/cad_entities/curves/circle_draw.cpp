@@ -1,5 +1,5 @@
 // Drawing and picking circles: the polyline of the display points or one EPS arc,
-// the direction arrows, and the centre rules of picking.
+// and the centre rules of picking.
 #include <cmath>
 
 #include "modeling/cad_entities/core/appsettings.h"
@@ -44,38 +44,12 @@ void CircleClass::Draw(int mode) {
                 s.Selection_HighlightEntity(*this, penMode);
             if (!PointMarks().empty())
                 DrawPointMarks(this, penMode);
-            if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-                DrawCurvaturePlot();
-            if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-                DrawDirection(static_cast<int16_t>(penMode));
-            if (TrimArrows() != 0)
-                DrawTrimArrows();
+            DrawAids(penMode);
             return;
         }
     }
     EntData::Draw(mode);
-    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-        DrawCurvaturePlot();
-    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-        DrawDirection(static_cast<int16_t>(mode));
-    if (TrimArrows() != 0)
-        DrawTrimArrows();
-}
-
-void CircleClass::DrawArrows() {
-    EntServices& s = ent_Services();
-    s.win2d_SetPenStyle(1, 1, 1);
-    const double size = 0.04 * s.ViewWidth();
-    Pt3D first;
-    for (int i = 0; i < 10; ++i) {
-        Pt3D p, tangent;
-        if (Evaluate(2, i / 9.0, &p, &tangent) == 0)
-            return;
-        if (i == 0)
-            first = p;
-        s.draw_Vector3D(p, curve_Unit(tangent), size);
-    }
-    s.draw_Vector3D(first, curve_Unit(data_.normal), 1.5 * size);
+    DrawAids(mode);
 }
 
 int CircleClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {

@@ -1,9 +1,7 @@
 // Editing circles: the radius, angle and end setters on the def points, moving an
 // end, reversing, transforming and cloning.
 #include <cmath>
-#include <new>
 
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_util.h"
@@ -308,7 +306,7 @@ int16_t CircleClass::MoveEndTo(const Pt3D* point, int16_t end) {
 
 void CircleClass::Reverse(int16_t mode) {
     if (mode == 1) {
-        DrawArrows();
+        DrawTravelArrows(data_.normal, 1.5);
         return;
     }
     if (mode != 0)
@@ -360,32 +358,18 @@ void CircleClass::Reverse(int16_t mode) {
 }
 
 void CircleClass::Transform(int kind, Matrix3D matrix) {
-    DestroyRenderPrimitive();
-    const std::vector<PointMark>& marks = PointMarks();
-    const int32_t n = AllocatedPts();
-    if (marks.empty() || n == 0)
-        kind = 2;
+    kind = TransformDefPoints(kind, matrix);
     if (kind == 1) {
-        const Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
-        bool handleMarked = false;
-        for (const PointMark& mark : marks)
+        bool startMarked = false, handleMarked = false;
+        for (const PointMark& mark : PointMarks()) {
+            startMarked = startMarked || mark.index == 0;
             handleMarked = handleMarked || mark.index == 1;
-        // A tangent arc whose handle is not shown drags it along with its start.
-        const bool dragHandle = Flags().subType == CIRCLE_ARC_TANGENT && (Flags().displayOptions & 1) == 0 &&
-                                !handleMarked && n >= 2;
-        bool handleMoved = false;
-        Pt3D* pts = AccessPts(ENT_PTS_START);
-        for (const PointMark& mark : marks) {
-            if (mark.index < 0 || mark.index >= n)
-                continue;
-            pts[mark.index] += move;
-            if (mark.index == 0 && dragHandle && !handleMoved) {
-                pts[1] += move;
-                handleMoved = true;
-            }
         }
+        // A tangent arc whose handle is not shown drags it along with its start.
+        if (Flags().subType == CIRCLE_ARC_TANGENT && (Flags().displayOptions & 1) == 0 && startMarked &&
+            !handleMarked && AllocatedPts() >= 2)
+            AccessPts(ENT_PTS_START)[1] += Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
     } else if (kind == 2 || kind == 3) {
-        Pt3D_TransformArray(n, AccessPts(ENT_PTS_START), matrix);
         Pt3D axes[2] = {data_.normal, data_.xAxis};
         Pt3D_TransformDirections(2, axes, matrix);
         Edit().normal = axes[0];
@@ -401,27 +385,9 @@ void CircleClass::Transform(int kind, Matrix3D matrix) {
         if (matrix.GetType() == MATRIX3D_SCALE)
             Edit().radius *= matrix.GetScalar();
     }
-    Update();
-    if (kind != 3)
-        link_Propagate(0, this);
+    FinishTransform(kind);
 }
 
 EntData* CircleClass::Clone(const Matrix3D& matrix) const {
-    auto* copy = new (std::nothrow) CircleClass();
-    if (copy == nullptr)
-        return nullptr;
-    const int32_t n = AllocatedPts();
-    if (n == 0) {
-        delete copy;
-        return nullptr;
-    }
-    copy->AssignPts(curve_ReadPts(*this), n);
-    if (copy->AllocatedPts() < n) {
-        delete copy;
-        return nullptr;
-    }
-    copy->Edit() = data_;
-    FlagData::Duplicate(&copy->Flags(), &Flags());
-    copy->Transform(2, matrix);
-    return copy;
+    return curve_CloneWithFields(*this, matrix, true);
 }

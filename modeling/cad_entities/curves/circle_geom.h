@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "modeling/math/pt3d.h"
 
@@ -83,4 +84,23 @@ void circle_ForEachAngle(int n, double start, double sweep, Emit&& emit) {
             c = next;
         }
     }
+}
+
+// The n points c + u cos a_i + v sin a_i at the angles a_i of circle_ForEachAngle
+// (radians): an arc of the ellipse with the conjugate semi-diameters u and v (of
+// a circle when they are square and of one length). With `closed` the last point
+// repeats the first exactly. Display points (DPt3D) take each point narrowed to
+// single precision.
+template <typename Point>
+void circle_ConjugatePoints(const Pt3D& c, const Pt3D& u, const Pt3D& v, int n, double start, double sweep,
+                            bool closed, Point* out) {
+    circle_ForEachAngle(n, start, sweep, [&](int i, double cs, double sn) {
+        const Pt3D p = c + u * cs + v * sn;
+        if constexpr (std::is_same_v<Point, Pt3D>)
+            out[i] = p;
+        else
+            out[i].Set(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+    });
+    if (closed && n > 1)
+        out[n - 1] = out[0];
 }

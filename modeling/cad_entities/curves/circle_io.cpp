@@ -102,11 +102,5 @@ int16_t CircleClass::Undo(int action, int32_t value) {
 }
 
 int16_t circle_RestoreUndoData(EntData* entity, const CircleData* block) {
-    if (entity == nullptr || block == nullptr || entity->Type() != ENT_CIRCLE)
-        return 0;
-    auto* circle = dynamic_cast<CircleClass*>(entity);
-    if (circle == nullptr)
-        return 0;
-    circle->SetData(*block);
-    return 1;
+    return curve_RestoreFields<CircleClass>(entity, block, ENT_CIRCLE);
 }

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
@@ -46,15 +45,7 @@ void CircleClass::BreakAt(int, double t, const Pt3D*) {
     EntData** results[2] = {&gBreakFirst, &gBreakSecond};
     for (int k = 0; k < 2; ++k) {
         const Pt3D three[3] = {P[2 * k], P[2 * k + 1], P[2 * k + 2]};
-        CircleClass* piece = circle_FromThreePoints(three, CIRCLE_MAKE_ARC, nullptr, nullptr);
-        if (piece == nullptr)
-            continue;
-        if (ModelList == nullptr || !ModelList->Append(piece)) {
-            delete piece;
-            continue;
-        }
-        piece->Pen() = Pen();
-        *results[k] = piece;
+        KeepBreakPiece(circle_FromThreePoints(three, CIRCLE_MAKE_ARC, nullptr, nullptr), true, results[k]);
     }
 }
 

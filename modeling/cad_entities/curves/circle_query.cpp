@@ -71,15 +71,7 @@ bool CircleClass::IsOnArc(const Pt3D& p, double* t, bool checkRadius) const {
     return std::abs(a1 + a2 - sweep) < 0.00001;
 }
 
-bool CircleClass::ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
-    Pt3D footScratch, tangentScratch;
-    double tScratch = 0.0;
-    if (foot == nullptr)
-        foot = &footScratch;
-    if (tangent == nullptr)
-        tangent = &tangentScratch;
-    if (t == nullptr)
-        t = &tScratch;
+bool CircleClass::FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t) {
     const bool unclamped = *t == CURVE_UNCLAMPED;
     const Frame& f = CurveFrame();
     const Pt3D c = f.center;

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <vector>
 
 #include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/math/lines.h"
@@ -205,24 +202,8 @@ bool ConicClass::Derive(ConicData* d) const {
 }
 
 int ConicClass::Update() {
-    DestroyRenderPrimitive();
-    if (!link_RegenerateParents(this)) {
-        link_SetRegenPhase(0);
-        return 0;
-    }
     // The fields change only when the def points give a conic the kernel builds.
-    ConicData derived = data_;
-    if (!Derive(&derived))
-        return 0;
-    const ConicData old = data_;
-    data_ = derived;
-    if (curve_Kernel().RebuildCurveBody(*this) == 0) {
-        data_ = old;
-        return 0;
-    }
-    Tessellate(0, 0, 0);
-    RefreshAfterUpdate();
-    return 1;
+    return UpdateKernelFields(&data_, [this](ConicData* d) { return Derive(d); });
 }
 
 // ---- exact splitting ----------------------------------------------------------------
@@ -264,14 +245,7 @@ void ConicClass::BreakAt(int, double t, const Pt3D*) {
                               conic_ShoulderPoint(p.rho, p.start, p.end, p.slopeControl)};
         int updated = 0;
         ConicClass* piece = NewFourPointConic(four, &updated);
-        if (piece == nullptr)
-            continue;
-        if (updated == 0 || ModelList == nullptr || !ModelList->Append(piece)) {
-            delete piece;  // a piece that did not update, or no model to take it
-            continue;
-        }
-        piece->Pen() = Pen();
-        *results[k] = piece;
+        KeepBreakPiece(piece, updated != 0, results[k]);
     }
 }
 
@@ -321,49 +295,17 @@ void ConicClass::Reverse(int16_t mode) {
 // ---- transforms and copies ------------------------------------------------------------
 
 void ConicClass::Transform(int kind, Matrix3D matrix) {
-    DestroyRenderPrimitive();
-    const std::vector<PointMark>& marks = PointMarks();
-    const int32_t n = AllocatedPts();
-    if (marks.empty() || n == 0)
-        kind = 2;
-    if (kind == 1) {
-        const Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
-        Pt3D* pts = AccessPts(ENT_PTS_START);
-        for (const PointMark& mark : marks) {
-            if (mark.index >= 0 && mark.index < n)
-                pts[mark.index] += move;
-        }
-    } else if (kind == 2 || kind == 3) {
-        Pt3D_TransformArray(n, n > 0 ? AccessPts(ENT_PTS_START) : nullptr, matrix);
+    kind = TransformDefPoints(kind, matrix);
+    if (kind == 2 || kind == 3) {
         Matrix3D_TransformPoint(&data_.shoulder, data_.shoulder, matrix);
         Matrix3D_TransformPoint(&data_.slopeControl, data_.slopeControl, matrix);
         Pt3D_TransformDirections(1, &data_.xAxis, matrix);
     }
-    Update();
-    if (kind != 3)
-        link_Propagate(0, this);
+    FinishTransform(kind);
 }
 
 EntData* ConicClass::Clone(const Matrix3D& matrix) const {
-    const int32_t n = AllocatedPts();
-    if (n == 0)
-        return nullptr;
-    auto* copy = new (std::nothrow) ConicClass();
-    if (copy == nullptr)
-        return nullptr;
-    copy->AssignPts(curve_ReadPts(*this), n);
-    if (copy->AllocatedPts() < n) {
-        delete copy;
-        return nullptr;
-    }
-    Pt3D_TransformArray(n, copy->AccessPts(ENT_PTS_START), matrix);
-    copy->data_ = data_;
-    Matrix3D_TransformPoint(&copy->data_.slopeControl, data_.slopeControl, matrix);
-    Matrix3D_TransformPoint(&copy->data_.shoulder, data_.shoulder, matrix);
-    Pt3D_TransformDirections(1, &copy->data_.xAxis, matrix);
-    FlagData::Duplicate(&copy->Flags(), &Flags());
-    copy->Update();
-    return copy;
+    return curve_CloneWithFields(*this, matrix, true);
 }
 
 CurveClass* ConicClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
@@ -372,12 +314,9 @@ CurveClass* ConicClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* plane
     const Pt3D m = curve_Unit(*planeNormal);
     const Pt3D own = curve_Unit((data_.slopeControl - RefPts(0)) ^ (RefPts(1) - RefPts(0)));
     if (std::abs(m * own) > 0.999999) {
-        auto* copy = dynamic_cast<ConicClass*>(Clone(Matrix3D()));
+        ConicClass* copy = curve_ProjectedCopy(*this, m, *planePoint);
         if (copy == nullptr)
             return nullptr;
-        Pt3D* pts = copy->AccessPts(ENT_PTS_START);
-        for (int32_t i = 0; i < copy->AllocatedPts(); ++i)
-            Pt3D_ProjectOnPlane(&pts[i], pts[i], m, *planePoint);
         copy->Update();
         return copy;
     }
@@ -400,10 +339,5 @@ void ConicClass::Draw(int mode) {
         s.draw_DashedLine3D(RefPts(0), RefPts(2));
         s.draw_DashedLine3D(RefPts(1), RefPts(2));
     }
-    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-        DrawCurvaturePlot();
-    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-        DrawDirection(static_cast<int16_t>(mode));
-    if (TrimArrows() != 0)
-        DrawTrimArrows();
+    DrawAids(mode);
 }

@@ -64,11 +64,5 @@ int16_t ConicClass::Undo(int action, int32_t value) {
 }
 
 int16_t conic_RestoreData(EntData* entity, const ConicData* block) {
-    if (entity == nullptr || block == nullptr || entity->Type() != ENT_CONIC)
-        return 0;
-    auto* conic = dynamic_cast<ConicClass*>(entity);
-    if (conic == nullptr)
-        return 0;
-    conic->SetData(*block);
-    return 1;
+    return curve_RestoreFields<ConicClass>(entity, block, ENT_CONIC);
 }

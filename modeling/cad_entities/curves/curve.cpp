@@ -3,10 +3,13 @@
 #include "modeling/cad_entities/curves/curve.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/undo/undo.h"
 
 EntData* gBreakFirst = nullptr;
@@ -78,6 +81,31 @@ void CurveClass::FacetEdge(double tolerance) {
 void CurveClass::Transform(int kind, Matrix3D matrix) {
     DestroyRenderPrimitive();
     EntData::Transform(kind, matrix);
+}
+
+int CurveClass::TransformDefPoints(int kind, const Matrix3D& matrix) {
+    DestroyRenderPrimitive();
+    const std::vector<PointMark>& marks = PointMarks();
+    const int32_t n = AllocatedPts();
+    if (marks.empty() || n == 0)
+        kind = 2;
+    if (kind == 1) {
+        const Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+        Pt3D* pts = AccessPts(ENT_PTS_START);
+        for (const PointMark& mark : marks) {
+            if (mark.index >= 0 && mark.index < n)
+                pts[mark.index] += move;
+        }
+    } else if (kind == 2 || kind == 3) {
+        Pt3D_TransformArray(n, n > 0 ? AccessPts(ENT_PTS_START) : nullptr, matrix);
+    }
+    return kind;
+}
+
+void CurveClass::FinishTransform(int kind) {
+    Update();
+    if (kind != 3)
+        link_Propagate(0, this);
 }
 
 int CurveClass::Assign(const EntData* from) {

@@ -85,8 +85,8 @@ class CurveClass : public EntData, public KernelBodyHolder {
     // The foot of p on the curve. Mode 0 clamps a foot beyond an end onto the
     // end; *t of exactly CURVE_UNCLAMPED on entry switches clamping off, any other
     // entry value is replaced by 0. True when the foot lies on the curve (t in
-    // [0, 1]). Null outputs are allowed.
-    virtual bool ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t);
+    // [0, 1]). Null outputs are allowed; a kind answers through FootOf.
+    bool ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t);
     // Breaks the curve at a point into two new curves of the model list, left in
     // gBreakFirst and gBreakSecond. The curve itself is unchanged.
     virtual void BreakAt(int flag, double t, const Pt3D* at);
@@ -139,6 +139,13 @@ class CurveClass : public EntData, public KernelBodyHolder {
     void SetPreparedEdge(std::shared_ptr<tvk::geom::CurveEdge> edge) { preparedEdge_ = std::move(edge); }
 
   protected:
+    // ClosestPoint of the kind, with every output given (the caller's, or a
+    // scratch slot for a null one); *t holds what the caller passed in.
+    virtual bool FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t);
+    // Appends a piece that BreakAt made to the model list with this curve's pen
+    // and leaves it in *slot (gBreakFirst or gBreakSecond). A piece that did not
+    // update, or that the model cannot take, is deleted and leaves the slot null.
+    void KeepBreakPiece(EntData* piece, bool updated, EntData** slot);
     // Refills the display points from the kernel edge within the chord tolerance
     // (the kernel's faceting of curves); the free-form kinds facet their B-spline
     // edges their own faster way.
@@ -147,6 +154,27 @@ class CurveClass : public EntData, public KernelBodyHolder {
     // the direction marks when the display options ask for them, and the trim
     // arrows when they are on.
     void DrawAids(int mode);
+    // The direction marks of the analytic kinds' Reverse(1): ten arrows along the
+    // tangent at equal steps of t, 0.04 of the view wide, then the normal at the
+    // start, normalScale times as long. Stops at the first point the curve cannot
+    // evaluate.
+    void DrawTravelArrows(const Pt3D& normal, double normalScale);
+    // How Transform moves the def points of a kind with fields of their own; answers
+    // the kind in effect. The render primitive goes first. Without marks or def
+    // points the whole curve moves (kind 2). Kind 1 moves each marked def point by
+    // the matrix's translation; kinds 2 and 3 transform every def point, and the
+    // caller then transforms its fields. FinishTransform ends such a Transform:
+    // Update, then the dependents follow (not for kind 3).
+    int TransformDefPoints(int kind, const Matrix3D& matrix);
+    void FinishTransform(int kind);
+    // The Update of a kind whose fields derive from its def points and whose
+    // kernel edge is built from the fields (defined in curve_util.h): once the
+    // parents regenerate, derive(&copy) fills a copy of *fields, which the fields
+    // take only when derive accepts it and the kernel builds the edge from it;
+    // otherwise the last good fields and edge stay, and 0. Then the display
+    // points, the extents and the snap data are made anew; 1.
+    template <typename Data, typename Derive>
+    int UpdateKernelFields(Data* fields, Derive derive);
     // What the Update of a kind ends with: the extents and the snap data are
     // refreshed, the dependents marked, and the curve needs no regeneration.
     void RefreshAfterUpdate();

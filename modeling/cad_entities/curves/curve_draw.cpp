@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/curve_util.h"
 
 void CurveClass::DrawCurvaturePlot() {
     const double samples = globals != nullptr ? globals->CurvatureSamples : 40.0;
@@ -63,4 +64,20 @@ void CurveClass::DrawAids(int mode) {
         DrawDirection(static_cast<int16_t>(mode));
     if (TrimArrows() != 0)
         DrawTrimArrows();
+}
+
+void CurveClass::DrawTravelArrows(const Pt3D& normal, double normalScale) {
+    EntServices& s = ent_Services();
+    s.win2d_SetPenStyle(1, 1, 1);
+    const double size = 0.04 * s.ViewWidth();
+    Pt3D first;
+    for (int i = 0; i < 10; ++i) {
+        Pt3D p, tangent;
+        if (Evaluate(2, i / 9.0, &p, &tangent) == 0)
+            return;
+        if (i == 0)
+            first = p;
+        s.draw_Vector3D(p, curve_Unit(tangent), size);
+    }
+    s.draw_Vector3D(first, curve_Unit(normal), normalScale * size);
 }

@@ -82,12 +82,11 @@ int16_t CurveClass::Evaluate(int16_t, double t, Pt3D* point, Pt3D* tangent) {
 bool CurveClass::ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
     Pt3D footScratch, tangentScratch;
     double tScratch = 0.0;
-    if (foot == nullptr)
-        foot = &footScratch;
-    if (tangent == nullptr)
-        tangent = &tangentScratch;
-    if (t == nullptr)
-        t = &tScratch;
+    return FootOf(mode, p, foot != nullptr ? foot : &footScratch, tangent != nullptr ? tangent : &tangentScratch,
+                  t != nullptr ? t : &tScratch);
+}
+
+bool CurveClass::FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t) {
     const bool clamping = *t != CURVE_UNCLAMPED;
     if (clamping)
         *t = 0.0;
@@ -206,6 +205,17 @@ void CurveClass::BreakAt(int, double, const Pt3D* at) {
     gBreakSecond = stored[1];
 }
 
+void CurveClass::KeepBreakPiece(EntData* piece, bool updated, EntData** slot) {
+    if (piece == nullptr)
+        return;
+    if (!updated || ModelList == nullptr || !ModelList->Append(piece)) {
+        delete piece;
+        return;
+    }
+    piece->Pen() = Pen();
+    *slot = piece;
+}
+
 void CurveClass::SplitAt(const Pt3D* points, int count, kelList* out) {
     if (points == nullptr || out == nullptr)
         return;
@@ -267,15 +277,9 @@ CurveClass* CurveClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* plane
     if (Type() == ENT_BSPL) {
         Pt3D origin, own;
         if (services.curve_GetPlane(*this, &origin, &own) && std::abs(curve_Unit(own) * n) > 0.999999) {
-            EntData* copy = Clone(Matrix3D());
-            CurveClass* curve = curve_Cast(copy);
-            if (curve == nullptr) {
-                delete copy;
+            CurveClass* curve = curve_ProjectedCopy<CurveClass>(*this, n, *planePoint);
+            if (curve == nullptr)
                 return nullptr;
-            }
-            Pt3D* pts = curve->AccessPts(ENT_PTS_START);
-            for (int32_t i = 0; i < curve->AllocatedPts(); ++i)
-                Pt3D_ProjectOnPlane(&pts[i], pts[i], n, *planePoint);
             curve->Update();
             return curve;
         }

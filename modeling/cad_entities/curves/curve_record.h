@@ -1,6 +1,6 @@
 // What the records and undo of the curve kinds with fields of their own (circles,
 // conics, ellipses) share: reading the version at the head of a record block, and
-// recording the kind's field block for undo.
+// recording and restoring the kind's field block for undo.
 #pragma once
 
 #include <cstdint>
@@ -95,4 +95,17 @@ int16_t curve_UndoFields(Kind* curve, int action, int32_t value, const char* sou
             return 0;
     }
     return undo_RecordPointsEntity(curve, action, value, source, line);
+}
+
+// Undo's restore of a kind's field block: 0 for a null entity or block or an
+// entity that is not of `type` (or not a Kind); else Kind::SetData(*block) and 1.
+template <typename Kind, typename Data>
+int16_t curve_RestoreFields(EntData* entity, const Data* block, int type) {
+    if (entity == nullptr || block == nullptr || entity->Type() != type)
+        return 0;
+    auto* kind = dynamic_cast<Kind*>(entity);
+    if (kind == nullptr)
+        return 0;
+    kind->SetData(*block);
+    return 1;
 }

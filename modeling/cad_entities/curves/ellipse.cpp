@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
-#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/lines.h"
@@ -27,8 +25,15 @@ Pt3D WithLength(const Pt3D& v, double length) {
     return Pt3D_WithLength(&out, v, length);
 }
 
-bool Finite(const Pt3D& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+// q moved square to the line through a along d until it lies `length` from it.
+Pt3D AtDistanceFromLine(const Pt3D& q, const Pt3D& a, const Pt3D& d, double length) {
+    const Pt3D f = Foot(q, a, d);
+    return f + WithLength(q - f, length);
+}
+
+// The foot of q on the axis through c along d, moved along it to `length` from c.
+Pt3D OnAxisAt(const Pt3D& q, const Pt3D& c, const Pt3D& d, double length) {
+    return c + WithLength(Foot(q, c, d) - c, length);
 }
 
 }  // namespace
@@ -111,15 +116,14 @@ void EllipseClass::SetXRadius(double r) {
         case ELLIPSE_DIAGONAL:
             if (n >= 2) {
                 const Pt3D p0 = RefPts(0);
-                const Pt3D f = Foot(RefPts(1), p0, data_.yAxis);
-                const Pt3D p1 = f + WithLength(RefPts(1) - f, 2.0 * r);
+                const Pt3D p1 = AtDistanceFromLine(RefPts(1), p0, data_.yAxis, 2.0 * r);
                 SetPts(1, p1.x, p1.y, p1.z);
                 data_.center = (p0 + p1) * 0.5;
             }
             break;
         case ELLIPSE_THREE_POINTS:
             if (n >= 2) {
-                const Pt3D p1 = c + WithLength(Foot(RefPts(1), c, data_.xAxis) - c, r);
+                const Pt3D p1 = OnAxisAt(RefPts(1), c, data_.xAxis, r);
                 SetPts(1, p1.x, p1.y, p1.z);
             }
             break;
@@ -156,31 +160,28 @@ void EllipseClass::SetYRadius(double r) {
         case ELLIPSE_DIAGONAL:
             if (n >= 2) {
                 const Pt3D p0 = RefPts(0);
-                const Pt3D f = Foot(RefPts(1), p0, data_.xAxis);
-                const Pt3D p1 = f + WithLength(RefPts(1) - f, 2.0 * r);
+                const Pt3D p1 = AtDistanceFromLine(RefPts(1), p0, data_.xAxis, 2.0 * r);
                 SetPts(1, p1.x, p1.y, p1.z);
                 data_.center = (p0 + p1) * 0.5;
             }
             break;
         case ELLIPSE_THREE_POINTS:
             if (n >= 3) {
-                const Pt3D p2 = c + WithLength(Foot(RefPts(2), c, data_.yAxis) - c, r);
+                const Pt3D p2 = OnAxisAt(RefPts(2), c, data_.yAxis, r);
                 SetPts(2, p2.x, p2.y, p2.z);
             }
             break;
         case ELLIPSE_PARALLELOGRAM:
             if (n >= 3) {
                 const Pt3D p0 = RefPts(0);
-                const Pt3D f = Foot(RefPts(2), p0, RefPts(1) - p0);
-                const Pt3D p2 = f + WithLength(RefPts(2) - f, 2.0 * r);
+                const Pt3D p2 = AtDistanceFromLine(RefPts(2), p0, RefPts(1) - p0, 2.0 * r);
                 SetPts(2, p2.x, p2.y, p2.z);
                 data_.center = (p0 + p2) * 0.5;
             }
             break;
         case ELLIPSE_CENTER_CORNER:
             if (n >= 2) {
-                const Pt3D f = Foot(RefPts(1), c, data_.xAxis);
-                const Pt3D p1 = f + WithLength(RefPts(1) - f, r);
+                const Pt3D p1 = AtDistanceFromLine(RefPts(1), c, data_.xAxis, r);
                 SetPts(1, p1.x, p1.y, p1.z);
             }
             break;
@@ -344,7 +345,8 @@ bool EllipseClass::Derive(EllipseData* d) const {
 
 bool EllipseClass::IsValid(const EllipseData& d) {
     if (!std::isfinite(d.xRadius) || !std::isfinite(d.yRadius) || !std::isfinite(d.startAngle) ||
-        !std::isfinite(d.endAngle) || !Finite(d.center) || !Finite(d.xAxis) || !Finite(d.yAxis))
+        !std::isfinite(d.endAngle) || !curve_IsFinite(d.center) || !curve_IsFinite(d.xAxis) ||
+        !curve_IsFinite(d.yAxis))
         return false;
     if (!(std::abs(d.xRadius) >= ELLIPSE_MIN_RADIUS) || !(std::abs(d.yRadius) >= ELLIPSE_MIN_RADIUS))
         return false;
@@ -352,23 +354,7 @@ bool EllipseClass::IsValid(const EllipseData& d) {
 }
 
 int EllipseClass::Update() {
-    DestroyRenderPrimitive();
-    if (!link_RegenerateParents(this)) {
-        link_SetRegenPhase(0);
-        return 0;
-    }
     // The fields change only when the def points give an ellipse the kernel
     // builds; otherwise the last good fields and edge stay.
-    EllipseData derived = data_;
-    if (!Derive(&derived) || !IsValid(derived))
-        return 0;
-    const EllipseData old = data_;
-    data_ = derived;
-    if (curve_Kernel().RebuildCurveBody(*this) == 0) {
-        data_ = old;
-        return 0;
-    }
-    Tessellate(0, 0, 0);
-    RefreshAfterUpdate();
-    return 1;
+    return UpdateKernelFields(&data_, [this](EllipseData* d) { return Derive(d) && IsValid(*d); });
 }

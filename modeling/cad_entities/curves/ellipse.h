@@ -133,7 +133,6 @@ class EllipseClass : public CurveClass {
     void Draw(int mode) override;
 
     // ---- curve operations ----
-    bool ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) override;
     void BreakAt(int flag, double t, const Pt3D* at) override;
     // Ellipses do not move their ends: 0.
     int16_t MoveEndTo(const Pt3D* point, int16_t end) override;
@@ -143,12 +142,14 @@ class EllipseClass : public CurveClass {
     int16_t TangentPoints(Pt3D from, Pt3D* out, int16_t* count) override;
     void SplitAt(const Pt3D* points, int count, kelList* out) override;
 
+  protected:
+    bool FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t) override;
+
   private:
     // The derived fields of the current def points by subtype; false for
     // degenerate input.
     bool Derive(EllipseData* d) const;
     static bool IsValid(const EllipseData& d);
-    void DrawArrows();
 
     EllipseData data_;
 };

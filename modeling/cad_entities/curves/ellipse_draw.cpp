@@ -1,5 +1,5 @@
-// Drawing and picking ellipses: the display points, the direction arrows, the
-// box, and the rule that keeps hidden def points from being picked.
+// Drawing and picking ellipses: the display points, the box, and the rule that
+// keeps hidden def points from being picked.
 #include <algorithm>
 #include <cmath>
 
@@ -45,15 +45,9 @@ void EllipseClass::Tessellate(int kind, double a, double b) {
     DPt3D* out = DPoints();
     if (out == nullptr || NumDPoints() < n)
         return;
-    const Pt3D c = data_.center;
-    const Pt3D x = curve_Unit(data_.xAxis) * data_.xRadius, y = curve_Unit(data_.yAxis) * data_.yRadius;
-    circle_ForEachAngle(n, from * GEOM_DEG_TO_RAD, sweep, [&](int i, double cs, double sn) {
-        out[i].Set(static_cast<float>(c.x + x.x * cs + y.x * sn),
-                   static_cast<float>(c.y + x.y * cs + y.y * sn),
-                   static_cast<float>(c.z + x.z * cs + y.z * sn));
-    });
-    if (IsFull())
-        out[n - 1] = out[0];
+    circle_ConjugatePoints(data_.center, curve_Unit(data_.xAxis) * data_.xRadius,
+                           curve_Unit(data_.yAxis) * data_.yRadius, n, from * GEOM_DEG_TO_RAD, sweep,
+                           IsFull(), out);
     if (kind == 2) {
         ComputeExtents(17);
         SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
@@ -62,28 +56,7 @@ void EllipseClass::Tessellate(int kind, double a, double b) {
 
 void EllipseClass::Draw(int mode) {
     EntData::Draw(mode);
-    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-        DrawCurvaturePlot();
-    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-        DrawDirection(static_cast<int16_t>(mode));
-    if (TrimArrows() != 0)
-        DrawTrimArrows();
-}
-
-void EllipseClass::DrawArrows() {
-    EntServices& s = ent_Services();
-    s.win2d_SetPenStyle(1, 1, 1);
-    const double size = 0.04 * s.ViewWidth();
-    Pt3D first;
-    for (int i = 0; i < 10; ++i) {
-        Pt3D p, tangent;
-        if (Evaluate(2, i / 9.0, &p, &tangent) == 0)
-            return;
-        if (i == 0)
-            first = p;
-        s.draw_Vector3D(p, curve_Unit(tangent), size);
-    }
-    s.draw_Vector3D(first, curve_Unit(GetNormal()), size);
+    DrawAids(mode);
 }
 
 void EllipseClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {

@@ -1,11 +1,8 @@
 // Ellipse queries and edits: the closest point, quadrant and tangent points,
 // breaking, splitting into arcs, reversing, transforming, cloning and projecting.
 #include <cmath>
-#include <new>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -21,15 +18,7 @@ bool Same(const Pt3D& a, const Pt3D& b) {
 
 }  // namespace
 
-bool EllipseClass::ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
-    Pt3D footScratch, tangentScratch;
-    double tScratch = 0.0;
-    if (foot == nullptr)
-        foot = &footScratch;
-    if (tangent == nullptr)
-        tangent = &tangentScratch;
-    if (t == nullptr)
-        t = &tScratch;
+bool EllipseClass::FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t) {
     const bool unclamped = *t == CURVE_UNCLAMPED;
     // The kernel's foot and its parameter on the edge (past an arc's ends on the
     // ellipse itself); the parameter is the curve's own t.
@@ -170,15 +159,8 @@ void EllipseClass::BreakAt(int, double t, const Pt3D*) {
     second->data_.startAngle = phi;
     second->data_.endAngle = to;
     EntData** results[2] = {&gBreakFirst, &gBreakSecond};
-    for (int k = 0; k < 2; ++k) {
-        EllipseClass* piece = pieces[k];
-        if (piece->Update() == 0 || ModelList == nullptr || !ModelList->Append(piece)) {
-            delete piece;
-            continue;
-        }
-        piece->Pen() = Pen();
-        *results[k] = piece;
-    }
+    for (int k = 0; k < 2; ++k)
+        KeepBreakPiece(pieces[k], pieces[k]->Update() != 0, results[k]);
 }
 
 int16_t EllipseClass::MoveEndTo(const Pt3D*, int16_t) {
@@ -187,7 +169,7 @@ int16_t EllipseClass::MoveEndTo(const Pt3D*, int16_t) {
 
 void EllipseClass::Reverse(int16_t mode) {
     if (mode == 1) {
-        DrawArrows();
+        DrawTravelArrows(GetNormal(), 1.0);
         return;
     }
     if (mode != 0)
@@ -216,20 +198,8 @@ void EllipseClass::Reverse(int16_t mode) {
 }
 
 void EllipseClass::Transform(int kind, Matrix3D matrix) {
-    DestroyRenderPrimitive();
-    const std::vector<PointMark>& marks = PointMarks();
-    const int32_t n = AllocatedPts();
-    if (marks.empty() || n == 0)
-        kind = 2;
-    if (kind == 1) {
-        const Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
-        Pt3D* pts = AccessPts(ENT_PTS_START);
-        for (const PointMark& mark : marks) {
-            if (mark.index >= 0 && mark.index < n)
-                pts[mark.index] += move;
-        }
-    } else if (kind == 2 || kind == 3) {
-        Pt3D_TransformArray(n, n > 0 ? AccessPts(ENT_PTS_START) : nullptr, matrix);
+    kind = TransformDefPoints(kind, matrix);
+    if (kind == 2 || kind == 3) {
         Matrix3D_TransformPoint(&data_.center, data_.center, matrix);
         Pt3D axes[2] = {data_.xAxis, data_.yAxis};
         Pt3D_TransformDirections(2, axes, matrix);
@@ -240,28 +210,12 @@ void EllipseClass::Transform(int kind, Matrix3D matrix) {
             SetYRadius(data_.yRadius * matrix.GetScalar());
         }
     }
-    Update();
-    if (kind != 3)
-        link_Propagate(0, this);
+    FinishTransform(kind);
 }
 
 EntData* EllipseClass::Clone(const Matrix3D& matrix) const {
-    auto* copy = new (std::nothrow) EllipseClass();
-    if (copy == nullptr)
-        return nullptr;
-    const int32_t n = AllocatedPts();
-    if (n > 0) {
-        copy->AssignPts(curve_ReadPts(*this), n);
-        if (copy->AllocatedPts() < n) {
-            delete copy;
-            return nullptr;
-        }
-    }
     // The fields and header go with every copy, def points or none.
-    copy->data_ = data_;
-    FlagData::Duplicate(&copy->Flags(), &Flags());
-    copy->Transform(2, matrix);
-    return copy;
+    return curve_CloneWithFields(*this, matrix, false);
 }
 
 CurveClass* EllipseClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
@@ -269,12 +223,9 @@ CurveClass* EllipseClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* pla
         return nullptr;
     const Pt3D m = curve_Unit(*planeNormal);
     if (std::abs(m * curve_Unit(GetNormal())) > 0.999999) {
-        auto* copy = dynamic_cast<EllipseClass*>(Clone(Matrix3D()));
+        EllipseClass* copy = curve_ProjectedCopy(*this, m, *planePoint);
         if (copy == nullptr)
             return nullptr;
-        Pt3D* pts = copy->AccessPts(ENT_PTS_START);
-        for (int32_t i = 0; i < copy->AllocatedPts(); ++i)
-            Pt3D_ProjectOnPlane(&pts[i], pts[i], m, *planePoint);
         Pt3D_ProjectOnPlane(&copy->data_.center, copy->data_.center, m, *planePoint);
         if (copy->IsSubType(ELLIPSE_FIELDS) != 0 && copy->AllocatedPts() > 0)
             copy->data_.center = copy->RefPts(0);

@@ -76,11 +76,5 @@ int16_t EllipseClass::Undo(int action, int32_t value) {
 }
 
 int16_t ellipse_RestoreData(EntData* entity, const EllipseData* block) {
-    if (entity == nullptr || block == nullptr || entity->Type() != ENT_ELLIPSE)
-        return 0;
-    auto* ellipse = dynamic_cast<EllipseClass*>(entity);
-    if (ellipse == nullptr)
-        return 0;
-    ellipse->SetData(*block);
-    return 1;
+    return curve_RestoreFields<EllipseClass>(entity, block, ENT_ELLIPSE);
 }

@@ -28,12 +28,7 @@ void LineClass::Draw(int mode) {
         }
         s.SetDrewSomething();
     }
-    if ((Flags().displayOptions & CURVE_SHOW_CURVATURE) != 0)
-        DrawCurvaturePlot();
-    if ((Flags().displayOptions & CURVE_SHOW_DIRECTION) != 0)
-        DrawDirection(static_cast<int16_t>(mode));
-    if (TrimArrows() != 0)
-        DrawTrimArrows();
+    DrawAids(mode);
 }
 
 int LineClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
@@ -43,8 +38,7 @@ int LineClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
         // The line's own points, stepping over the gaps of separate segments.
         const int32_t n = std::min(NumDefPts(), AllocatedPts());
         const int step = Flags().subType == LINE_SEGMENTS ? 2 : 1;
-        result = s.Selection_HitTestCurve(*this, curve_ReadPts(*this), n,
-                                          step, request, hit, hitData);
+        result = s.Selection_HitTestCurve(*this, curve_ReadPts(*this), n, step, request, hit, hitData);
     }
     return result;
 }
