@@ -30,66 +30,62 @@ bool g_release805 = false;
 
 // ---- opening sections ---------------------------------------------------------
 
+// Each opening section is one labelled record of byte and short fields, in
+// this order; the reader and the writer both walk this table.
+struct OpeningField {
+    uint8_t DocHeaderRecord::*byte = nullptr;  // a one-byte field, or
+    int16_t DocHeaderRecord::*word = nullptr;  // a two-byte field
+};
+
+struct OpeningSection {
+    const char* label;
+    std::vector<OpeningField> fields;
+};
+
+const std::vector<OpeningSection>& OpeningSections() {
+    using H = DocHeaderRecord;
+    static const std::vector<OpeningSection> sections = {
+        {"Background Color", {{&H::backgroundSet}, {&H::red}, {&H::green}, {&H::blue}}},
+        {"Zoom Extents", {{&H::zoomExtents}}},
+        {"Window width/height", {{nullptr, &H::windowWidth}, {nullptr, &H::windowHeight}}},
+        {"Auto spin", {{nullptr, &H::autoSpin}}},
+        {"Ascii ACIS Data", {{nullptr, &H::asciiKernelData}}},
+        {"Tutorial File", {{nullptr, &H::tutorialFile}}},
+        {"Master Version", {{nullptr, &H::masterVersion}}},
+        {"Future", {{nullptr, &H::future1}, {nullptr, &H::future2}}},
+    };
+    return sections;
+}
+
+// A save writes the values of a new record but for the master version and the
+// kernel-text flag, which follow the save generation.
 void WriteOpening(FILE* s, signed char m, int generation) {
-    FIO_WriteRecordStart(s, m, "Background Color");
-    for (int i = 0; i < 4; ++i)
-        FIO_WriteChar(s, m, 0);
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Zoom Extents");
-    FIO_WriteChar(s, m, 0);
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Window width/height");
-    FIO_WriteShort(s, m, 0);
-    FIO_WriteShort(s, m, 0);
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Auto spin");
-    FIO_WriteShort(s, m, 0);
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Ascii ACIS Data");
-    FIO_WriteShort(s, m, generation == 6 ? 1 : 0);
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Tutorial File");
-    FIO_WriteShort(s, m, 0);
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Master Version");
-    FIO_WriteShort(s, m, static_cast<int16_t>(DOC_MasterVersion(generation)));
-    FIO_WriteRecordEnd(s, m);
-    FIO_WriteRecordStart(s, m, "Future");
-    FIO_WriteShort(s, m, 0);
-    FIO_WriteShort(s, m, 0);
-    FIO_WriteRecordEnd(s, m);
+    DocHeaderRecord h;
+    h.asciiKernelData = generation == 6 ? 1 : 0;
+    h.masterVersion = static_cast<int16_t>(DOC_MasterVersion(generation));
+    for (const OpeningSection& section : OpeningSections()) {
+        FIO_WriteRecordStart(s, m, section.label);
+        for (const OpeningField& f : section.fields) {
+            if (f.byte != nullptr)
+                FIO_WriteChar(s, m, h.*f.byte);
+            else
+                FIO_WriteShort(s, m, h.*f.word);
+        }
+        FIO_WriteRecordEnd(s, m);
+    }
 }
 
 bool ReadOpening(FILE* s, signed char m, DocHeaderRecord& h) {
-    FIO_ReadRecordStart(s, m);
-    h.backgroundSet = FIO_ReadChar(s, m);
-    h.red = FIO_ReadChar(s, m);
-    h.green = FIO_ReadChar(s, m);
-    h.blue = FIO_ReadChar(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.zoomExtents = FIO_ReadChar(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.windowWidth = FIO_ReadShort(s, m);
-    h.windowHeight = FIO_ReadShort(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.autoSpin = FIO_ReadShort(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.asciiKernelData = FIO_ReadShort(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.tutorialFile = FIO_ReadShort(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.masterVersion = FIO_ReadShort(s, m);
-    FIO_ReadRecordEnd(s, m);
-    FIO_ReadRecordStart(s, m);
-    h.future1 = FIO_ReadShort(s, m);
-    h.future2 = FIO_ReadShort(s, m);
-    FIO_ReadRecordEnd(s, m);
+    for (const OpeningSection& section : OpeningSections()) {
+        FIO_ReadRecordStart(s, m);
+        for (const OpeningField& f : section.fields) {
+            if (f.byte != nullptr)
+                h.*f.byte = FIO_ReadChar(s, m);
+            else
+                h.*f.word = FIO_ReadShort(s, m);
+        }
+        FIO_ReadRecordEnd(s, m);
+    }
     return !FIO_Failed(s);
 }
 
