@@ -55,6 +55,17 @@ bool Failed(LRESULT r) {
     return r < 0;
 }
 
+// A query's answer: 0 on the native failure, else 1 with the answer written to
+// out when out is given.
+template <class T>
+int16_t Answer(LRESULT r, T* out) {
+    if (Failed(r))
+        return 0;
+    if (out)
+        *out = static_cast<T>(r);
+    return 1;
+}
+
 int16_t Insert(const ListMessages& m, HWND h, int32_t index, const char* text) {
     if (!IsWindow(h) || !text)
         return 0;
@@ -64,12 +75,7 @@ int16_t Insert(const ListMessages& m, HWND h, int32_t index, const char* text) {
 int16_t TextLength(const ListMessages& m, HWND h, int32_t index, int16_t* length) {
     if (!IsWindow(h))
         return 0;
-    LRESULT r = Send(h, m.getTextLength, IndexParam(index));
-    if (Failed(r))
-        return 0;
-    if (length)
-        *length = static_cast<int16_t>(r);
-    return 1;
+    return Answer(Send(h, m.getTextLength, IndexParam(index)), length);
 }
 
 int16_t GetText(const ListMessages& m, HWND h, int32_t index, char* buffer, int16_t size, int16_t* length) {
@@ -103,12 +109,7 @@ int16_t SetData(const ListMessages& m, HWND h, int32_t index, uint32_t value) {
 int16_t Find(const ListMessages& m, HWND h, const char* text, int32_t* index) {
     if (!IsWindow(h) || !text)
         return 0;
-    LRESULT r = Send(h, m.find, IndexParam(-1), reinterpret_cast<LPARAM>(text));
-    if (Failed(r))
-        return 0;
-    if (index)
-        *index = static_cast<int32_t>(r);
-    return 1;
+    return Answer(Send(h, m.find, IndexParam(-1), reinterpret_cast<LPARAM>(text)), index);
 }
 
 int16_t Delete(const ListMessages& m, HWND h, int32_t index) {
@@ -120,12 +121,7 @@ int16_t Delete(const ListMessages& m, HWND h, int32_t index) {
 int16_t Count(const ListMessages& m, HWND h, int32_t* count) {
     if (!IsWindow(h))
         return 0;
-    LRESULT r = Send(h, m.count);
-    if (Failed(r))
-        return 0;
-    if (count)
-        *count = static_cast<int32_t>(r);
-    return 1;
+    return Answer(Send(h, m.count), count);
 }
 
 int16_t GetCurSel(const ListMessages& m, HWND h, int32_t* index, char* buffer, int16_t size,
@@ -450,12 +446,7 @@ int16_t win_ListSetTop(HWND list, int32_t index) {
 int16_t win_ListGetTop(HWND list, int32_t* index) {
     if (!IsWindow(list))
         return 0;
-    LRESULT r = Send(list, LB_GETTOPINDEX);
-    if (Failed(r))
-        return 0;
-    if (index)
-        *index = static_cast<int32_t>(r);
-    return 1;
+    return Answer(Send(list, LB_GETTOPINDEX), index);
 }
 
 int16_t win_ListHitTest(HWND list, WinPoint point, int32_t* index, bool screen, char* buffer, int16_t size) {
@@ -504,12 +495,7 @@ int16_t win_ListSetItemHeight(HWND list, int16_t height, int32_t index) {
 int16_t win_ListGetItemHeight(HWND list, int16_t* height, int32_t index) {
     if (!IsWindow(list))
         return 0;
-    LRESULT r = Send(list, LB_GETITEMHEIGHT, IndexParam(index));
-    if (Failed(r))
-        return 0;
-    if (height)
-        *height = static_cast<int16_t>(r);
-    return 1;
+    return Answer(Send(list, LB_GETITEMHEIGHT, IndexParam(index)), height);
 }
 
 int16_t win_ListReset(HWND list) {
