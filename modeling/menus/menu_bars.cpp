@@ -80,8 +80,7 @@ kelMenu* menu_BuildFileMenu() {
     Separator(menu);
     Item(menu, m, 22, 1716, 'Q', kCtrl);
     // Revert waits until the document has a file.
-    if (kelMenuItem* revert = menu->FindItem(kel_CommandId(m, 7)))
-        revert->Enable(false);
+    EnableRow(menu, m, 7, false);
     return menu;
 }
 
@@ -118,12 +117,9 @@ kelMenu* menu_BuildEditMenu() {
     Item(menu, m, 21, 1732);
     Separator(menu);
     Item(menu, m, 23, 1733);
-    if (kelMenuItem* option = menu->FindItem(kel_CommandId(m, 11)))
-        option->Check(true);
-    if (kelMenuItem* regenerate = menu->FindItem(kel_CommandId(m, 21)))
-        regenerate->Enable(false);
+    CheckRow(menu, m, 11, true);
+    EnableRow(menu, m, 21, false);
     // Paste starts enabled only when the clipboard holds a picture.
-    if (kelMenuItem* paste = menu->FindItem(kel_CommandId(m, 7)))
-        paste->Enable(win_Services().ClipboardHasPicture());
+    EnableRow(menu, m, 7, win_Services().ClipboardHasPicture());
     return menu;
 }

@@ -133,8 +133,7 @@ kelMenu* menu_BuildTutorialsMenu() {
             const std::string name = ini.GetText(row.section, type.c_str(), "");
             std::string found;
             if (type == "file" && !files.Find(name, found))
-                if (kelMenuItem* row = tutorial->FindItem(kel_CommandId(id, item)))
-                    row->Enable(false);
+                EnableRow(tutorial, id, item, false);
         }
         Sub(menu, tutorial);
     }

@@ -41,11 +41,9 @@ kelMenu* menu_BuildDisplayModeMenu() {
 }
 
 kelMenu* menu_BuildWindowMenu() {
-    static const uint32_t kToggleTexts[9] = {1814, 1577, 1815, 1816, 1610, 3162, 1821, 1823, 3156};
     const int16_t m = MENUID_WINDOW;
     kelMenu* menu = NewMenu(m, 1813);
-    for (int16_t item = 1; item <= 9; ++item)
-        Item(menu, m, item, kToggleTexts[item - 1]);
+    Items(menu, m, 1, {1814, 1577, 1815, 1816, 1610, 3162, 1821, 1823, 3156});
     if (menu_Services().PartsCatalogueFound())
         Item(menu, m, 10, 3157);
     Separator(menu);
@@ -110,8 +108,7 @@ kelMenu* menu_BuildMovieMenu() {
         Separator(menu);
         Items(menu, m, 7, 9, 4423);
         // Stop capture, item 8, stands at position 9 behind item 14.
-        if (kelMenuItem* stop = menu->FindItem(kel_CommandId(m, 8)))
-            stop->Enable(false);
+        EnableRow(menu, m, 8, false);
     } else {
         Item(menu, m, 1, 4426);
     }
@@ -120,7 +117,6 @@ kelMenu* menu_BuildMovieMenu() {
     Literal(menu, m, 11, "Record Journal...");
     Literal(menu, m, 12, "Stop Journal");
     Literal(menu, m, 13, "Play Journal...");
-    if (kelMenuItem* stop = menu->FindItem(kel_CommandId(m, 12)))
-        stop->Enable(false);
+    EnableRow(menu, m, 12, false);
     return menu;
 }

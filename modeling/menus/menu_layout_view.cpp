@@ -32,15 +32,11 @@ kelMenu* menu_BuildLayoutMenu() {
 }
 
 kelMenu* menu_BuildGroupMenu() {
-    kelMenu* menu = NewMenu(kGroupMenu, 1855);
-    Items(menu, kGroupMenu, 1, 4, 1856);
-    return menu;
+    return ListMenu(kGroupMenu, 1855, 4, 1856);
 }
 
 kelMenu* menu_BuildOrderMenu() {
-    kelMenu* menu = NewMenu(kOrderMenu, 1849);
-    Items(menu, kOrderMenu, 1, 4, 1850);
-    return menu;
+    return ListMenu(kOrderMenu, 1849, 4, 1850);
 }
 
 kelMenu* menu_BuildViewMenu() {

@@ -92,6 +92,12 @@ void Items(kelMenu* parent, int16_t menu, int16_t first, int16_t last, uint32_t 
         Item(parent, menu, item, firstTextId + static_cast<uint32_t>(item - first));
 }
 
+void Items(kelMenu* parent, int16_t menu, int16_t first, std::initializer_list<uint32_t> textIds) {
+    int16_t item = first;
+    for (uint32_t textId : textIds)
+        Item(parent, menu, item++, textId);
+}
+
 void Literal(kelMenu* parent, int16_t menu, int16_t item, const char* text) {
     parent->AppendItem(new kelMenuItem(text, CommandId(menu, item), 0, 0, menu_CommandHandler, menu, item));
 }
@@ -114,6 +120,22 @@ void Separator(kelMenu* parent) {
 void Sub(kelMenu* parent, kelMenu* menu) {
     if (menu)
         parent->AppendSubMenu(menu);
+}
+
+void EnableRow(kelMenu* parent, int16_t menu, int16_t item, bool on) {
+    if (kelMenuItem* row = parent->FindItem(CommandId(menu, item)))
+        row->Enable(on);
+}
+
+void CheckRow(kelMenu* parent, int16_t menu, int16_t item, bool on) {
+    if (kelMenuItem* row = parent->FindItem(CommandId(menu, item)))
+        row->Check(on);
+}
+
+kelMenu* ListMenu(int16_t menu, uint32_t titleId, int16_t count, uint32_t firstText) {
+    kelMenu* m = NewMenu(menu, titleId);
+    Items(m, menu, 1, count, firstText);
+    return m;
 }
 
 kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText) {
@@ -141,6 +163,16 @@ kelMenu* SizeMenu(int16_t menu, uint32_t titleId, uint32_t firstText) {
     Items(m, menu, 11, 15, firstText + 9);
     Separator(m);
     Item(m, menu, 17, firstText + 14);
+    return m;
+}
+
+kelMenu* ArrowMenu(int16_t menu, uint32_t titleId) {
+    // Rows 5 and 6 show 10065, then 10064.
+    static const int32_t kArrowBitmaps[11] = {10060, 10061, 10062, 10063, 10065, 10064,
+                                              10066, 10067, 10083, 10084, 10085};
+    kelMenu* m = NewMenu(menu, titleId);
+    for (int16_t item = 1; item <= 11; ++item)
+        Bitmap(m, menu, item, kArrowBitmaps[item - 1]);
     return m;
 }
 

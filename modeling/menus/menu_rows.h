@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "modeling/menus/menu_services.h"
 #include "modeling/ui/dialog/menu.h"
@@ -18,6 +19,8 @@ void Item(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, uint8_t 
           uint8_t modifiers = 0);
 // Consecutive ordinary rows first..last with consecutive string ids from firstTextId.
 void Items(kelMenu* parent, int16_t menu, int16_t first, int16_t last, uint32_t firstTextId);
+// Consecutive ordinary rows from first, one a string id of the list.
+void Items(kelMenu* parent, int16_t menu, int16_t first, std::initializer_list<uint32_t> textIds);
 // An ordinary row with a literal text.
 void Literal(kelMenu* parent, int16_t menu, int16_t item, const char* text);
 // A direct row: the function is called with the two values.
@@ -28,14 +31,22 @@ void Bitmap(kelMenu* parent, int16_t menu, int16_t item, int32_t bitmapId);
 void Separator(kelMenu* parent);
 // Appends a built sub-menu; a null one is left out.
 void Sub(kelMenu* parent, kelMenu* menu);
+// Enables or greys out, checks or clears row item of menu (found by its
+// command id); nothing when there is no such row.
+void EnableRow(kelMenu* parent, int16_t menu, int16_t item, bool on);
+void CheckRow(kelMenu* parent, int16_t menu, int16_t item, bool on);
 
 // The value menus that several menus share in form, their texts consecutive
 // string ids from firstText:
+// a plain list: rows 1 to count;
+kelMenu* ListMenu(int16_t menu, uint32_t titleId, int16_t count, uint32_t firstText);
 // a named-colour menu: rows 1 to 8, a separator, row 10 (another colour);
 kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
 // a weight menu: rows 1 to 8, a separator, rows 10 to 13, a separator, row 15;
 kelMenu* WeightMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
 // a text size menu: rows 1 to 9, a separator, rows 11 to 15, a separator, row 17.
 kelMenu* SizeMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
+// An arrowhead menu: rows 1 to 11 showing the arrowhead bitmaps.
+kelMenu* ArrowMenu(int16_t menu, uint32_t titleId);
 
 }  // namespace menu_rows

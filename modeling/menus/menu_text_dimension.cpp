@@ -48,9 +48,7 @@ kelMenu* menu_BuildTextSizeMenu() {
 }
 
 kelMenu* menu_BuildTextStyleMenu() {
-    kelMenu* menu = NewMenu(kTextStyleMenu, 1922);
-    Items(menu, kTextStyleMenu, 1, 4, 1923);
-    return menu;
+    return ListMenu(kTextStyleMenu, 1922, 4, 1923);
 }
 
 kelMenu* menu_BuildDimensionMenu() {
@@ -136,9 +134,7 @@ kelMenu* menu_BuildAngularMenu() {
 }
 
 kelMenu* menu_BuildTextPlacementMenu() {
-    kelMenu* menu = NewMenu(kPlacementMenu, 2002);
-    Items(menu, kPlacementMenu, 1, 4, 2003);
-    return menu;
+    return ListMenu(kPlacementMenu, 2002, 4, 2003);
 }
 
 kelMenu* menu_BuildDimHeightMenu() {
@@ -146,16 +142,12 @@ kelMenu* menu_BuildDimHeightMenu() {
 }
 
 kelMenu* menu_BuildDimStyleMenu() {
-    kelMenu* menu = NewMenu(kDimStyleMenu, 1979);
-    Items(menu, kDimStyleMenu, 1, 4, 1980);
-    return menu;
+    return ListMenu(kDimStyleMenu, 1979, 4, 1980);
 }
 
 kelMenu* menu_BuildStandardMenu() {
-    static const uint32_t kTexts[9] = {2064, 2065, 2067, 2068, 2069, 2071, 2072, 2073, 5101};
     kelMenu* menu = NewMenu(kStandardMenu, 2063);
-    for (int16_t item = 1; item <= 9; ++item)
-        Item(menu, kStandardMenu, item, kTexts[item - 1]);
+    Items(menu, kStandardMenu, 1, {2064, 2065, 2067, 2068, 2069, 2071, 2072, 2073, 5101});
     return menu;
 }
 
@@ -172,13 +164,10 @@ kelMenu* menu_BuildDimOptionMenu() {
     Item(menu, kDimOptionMenu, 1, 4787);
     Separator(menu);
     Item(menu, kDimOptionMenu, 3, 5694);
-    if (kelMenuItem* first = menu->FindItem(kel_CommandId(kDimOptionMenu, 1)))
-        first->Check(true);
+    CheckRow(menu, kDimOptionMenu, 1, true);
     return menu;
 }
 
 kelMenu* menu_BuildWitnessMenu() {
-    kelMenu* menu = NewMenu(kWitnessMenu, 1947);
-    Items(menu, kWitnessMenu, 1, 2, 1948);
-    return menu;
+    return ListMenu(kWitnessMenu, 1947, 2, 1948);
 }

@@ -13,10 +13,6 @@ constexpr int16_t kPatternMenu = 190;
 constexpr int16_t kArrowMenu = 191;
 constexpr int16_t kFillPatternMenu = 147;
 constexpr int16_t kFillColorMenu = 192;
-// The arrowhead bitmaps in row order (rows 5 and 6 show 10065, then 10064);
-// the Dimension menu's arrowhead menu shows the same.
-constexpr int32_t kArrowBitmaps[11] = {10060, 10061, 10062, 10063, 10065, 10064,
-                                       10066, 10067, 10083, 10084, 10085};
 }  // namespace
 
 kelMenu* menu_BuildWorkPlaneMenu() {
@@ -80,18 +76,14 @@ kelMenu* menu_BuildPenWeightMenu() {
 }
 
 kelMenu* menu_BuildPatternMenu() {
-    kelMenu* menu = NewMenu(kPatternMenu, 1882);
-    Items(menu, kPatternMenu, 1, 11, 1883);
+    kelMenu* menu = ListMenu(kPatternMenu, 1882, 11, 1883);
     Separator(menu);
     Item(menu, kPatternMenu, 13, 1894);
     return menu;
 }
 
 kelMenu* menu_BuildArrowMenu() {
-    kelMenu* menu = NewMenu(kArrowMenu, 1880);
-    for (int16_t item = 1; item <= 11; ++item)
-        Bitmap(menu, kArrowMenu, item, kArrowBitmaps[item - 1]);
-    return menu;
+    return ArrowMenu(kArrowMenu, 1880);
 }
 
 kelMenu* menu_BuildFillPatternMenu() {
@@ -109,9 +101,5 @@ kelMenu* menu_BuildFillColorMenu() {
 }
 
 kelMenu* menu_BuildDimArrowMenu() {
-    const int16_t m = 163;
-    kelMenu* menu = NewMenu(m, 1951);
-    for (int16_t item = 1; item <= 11; ++item)
-        Bitmap(menu, m, item, kArrowBitmaps[item - 1]);
-    return menu;
+    return ArrowMenu(163, 1951);
 }
