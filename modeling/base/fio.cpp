@@ -789,6 +789,16 @@ bool FIO_SkipBlockFrom(FILE* file, signed char mode, long blockStart, int level)
     return true;
 }
 
+bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head) {
+    if (!file || !head)
+        return false;
+    head->start = std::ftell(file);
+    head->level = FIO_GetRecordLevel(file);
+    head->length = FIO_ReadBlockLength(file, mode);
+    head->version = FIO_ReadShort(file, mode);
+    return !FIO_Failed(file);
+}
+
 // ---- Other operations -----------------------------------------------------------------
 
 int FIO_Seek(FILE* file, long offset) {

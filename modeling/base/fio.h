@@ -143,6 +143,19 @@ bool FIO_SkipBlock(FILE* file, signed char mode);
 // (a record of an unknown version is skipped this way). False when the mode
 // has no blocks or the block cannot be skipped.
 bool FIO_SkipBlockFrom(FILE* file, signed char mode, long blockStart, int level);
+// The head of a versioned record block as its reader finds it: where the block
+// starts, the record nesting level there, the block's length (0 in modes
+// without blocks) and the Short version that opens the record.
+struct FIO_BlockHead {
+    long start = -1;
+    int level = 0;
+    int32_t length = 0;
+    int16_t version = 0;
+};
+// Reads the head at the current position; false when the stream has failed.
+// A version the reader does not know is stepped over with
+// FIO_SkipBlockFrom(file, mode, head.start, head.level).
+bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head);
 
 // ---- Other operations -------------------------------------------------------
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-bool Blocks(signed char mode) {
-    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
 // The undo history gives a saved block back: only a block of the right size
 // onto a material.
 void RestoreMaterial(EntData* entity, void* block, int32_t size) {
@@ -71,16 +67,12 @@ int MaterialClass::ReadData(FILE* s, signed char mode) {
         return ENT_READ_DECLINED;
     if (s == nullptr)
         return ENT_READ_FAILED;
-    const long blockStart = std::ftell(s);
-    const int level = FIO_GetRecordLevel(s);
-    if (Blocks(mode))
-        (void)FIO_ReadBlockLength(s, mode);
-    const int16_t version = FIO_ReadShort(s, mode);
-    if (FIO_Failed(s))
+    FIO_BlockHead head;
+    if (!FIO_ReadBlockHead(s, mode, &head))
         return ENT_READ_FAILED;
-    if (version != MATERIAL_RECORD_VERSION) {
+    if (head.version != MATERIAL_RECORD_VERSION) {
         // Stepped over by its length, so that the next record is read where it starts.
-        return FIO_SkipBlockFrom(s, mode, blockStart, level) ? ENT_READ_DECLINED : ENT_READ_FAILED;
+        return FIO_SkipBlockFrom(s, mode, head.start, head.level) ? ENT_READ_DECLINED : ENT_READ_FAILED;
     }
     MaterialData d;
     d.firstColor.Read(s, mode);

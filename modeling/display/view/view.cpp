@@ -17,10 +17,6 @@ ViewClass* gCurView = nullptr;
 
 namespace {
 
-bool Blocks(signed char mode) {
-    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
 void WriteTriple(FILE* s, signed char mode, const char* label, const double* v) {
     FIO_WriteRecordStart(s, mode, label);
     for (int i = 0; i < 3; ++i)
@@ -141,17 +137,15 @@ int ViewClass::ReadData(FILE* s, signed char mode) {
         return ENT_READ_DECLINED;
     if (s == nullptr)
         return ENT_READ_FAILED;
-    const long blockStart = std::ftell(s);
-    const int level = FIO_GetRecordLevel(s);
-    if (Blocks(mode))
-        (void)FIO_ReadBlockLength(s, mode);
-    const int16_t version = FIO_ReadShort(s, mode);
-    if (FIO_Failed(s))
+    FIO_BlockHead head;
+    if (!FIO_ReadBlockHead(s, mode, &head))
         return ENT_READ_FAILED;
     // A record this reader does not know is refused; the rest of its block is
     // stepped over so that the next record starts where it should.
-    auto refuse = [&]() { return FIO_SkipBlockFrom(s, mode, blockStart, level) ? ENT_READ_DECLINED : ENT_READ_FAILED; };
-    if (version != VIEW_RECORD_VERSION)
+    auto refuse = [&]() {
+        return FIO_SkipBlockFrom(s, mode, head.start, head.level) ? ENT_READ_DECLINED : ENT_READ_FAILED;
+    };
+    if (head.version != VIEW_RECORD_VERSION)
         return refuse();
 
     // Read into a copy, so that a damaged record leaves the view as it was.
