@@ -48,6 +48,7 @@
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
+#include "tests/acis/array_mesh.h"
 
 namespace {
 
@@ -217,10 +218,9 @@ BENCHMARK(HiddenLineVsRaw)->Arg(10)->Arg(100)->Arg(1000)->Arg(0)->Unit(benchmark
 
 // A closed sphere mesh of about `triangles` triangles, its radius jittered so that no
 // two triangles lie in one plane, as a scanned mesh's do not.
-class SphereMesh : public EntData {
+class SphereMesh : public torvex::test::ArrayMesh {
   public:
     explicit SphereMesh(int triangles) {
-        SetType(ENT_MESH);
         const int around = static_cast<int>(std::sqrt(triangles));
         const int rings = std::max(3, triangles / (2 * around) + 1);
         auto radius = [](int k) { return 10.0 * (1.0 + 0.01 * std::sin(12.9898 * k) * std::cos(78.233 * k)); };
@@ -238,13 +238,7 @@ class SphereMesh : public EntData {
         points.emplace_back(0.0f, 0.0f, static_cast<float>(-radius(static_cast<int>(points.size()))));
         const int south = static_cast<int>(points.size()) - 1;
         auto at = [&](int ring, int a) { return 1 + (ring - 1) * around + (a % around); };
-        auto tri = [&](int p, int q, int s) {
-            FacetRec f;
-            f.point0 = p;
-            f.point1 = q;
-            f.point2 = s;
-            facets.push_back(f);
-        };
+        auto tri = [&](int p, int q, int s) { Triangle(p, q, s); };
         for (int a = 0; a < around; ++a) {
             tri(0, at(1, a), at(1, a + 1));
             tri(south, at(rings - 1, a + 1), at(rings - 1, a));
@@ -254,23 +248,7 @@ class SphereMesh : public EntData {
             }
         }
     }
-    std::vector<DPt3D> points;
-    std::vector<DPt3D> normals{DPt3D(0, 0, 1)};
-    std::vector<FacetRec> facets;
 };
-
-bool sphereSource(EntData* entity, FacetMeshView* out) {
-    auto* mesh = dynamic_cast<SphereMesh*>(entity);
-    if (mesh == nullptr)
-        return false;
-    out->pointCount = static_cast<int32_t>(mesh->points.size());
-    out->normalCount = 1;
-    out->facetCount = static_cast<int32_t>(mesh->facets.size());
-    out->points = mesh->points.data();
-    out->normals = mesh->normals.data();
-    out->facets = mesh->facets.data();
-    return true;
-}
 
 // The triangles as faces, sewn by OpenCASCADE within the same tolerance.
 size_t rawSewing(const SphereMesh& mesh) {
@@ -289,7 +267,7 @@ size_t rawSewing(const SphereMesh& mesh) {
 }
 
 void MeshToBodyVsSewing(benchmark::State& state) {
-    Ent_SetFacetMeshSource(ENT_MESH, sphereSource);
+    Ent_SetFacetMeshSource(ENT_MESH, torvex::test::ArrayMeshSource);
     const SphereMesh mesh(static_cast<int>(state.range(0)));
     double oursTotal = 0.0, rawTotal = 0.0;
     int16_t result = 0;

@@ -26,16 +26,16 @@
 #include <Geom_Ellipse.hxx>
 #include <gp_Ax2.hxx>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <random>
 #include <vector>
 
+#include "bench/alloc_count.h"
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -44,38 +44,6 @@
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "platform/kernel/geom.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of the program passes here and is counted. The matching
-// deletes free with std::free; GCC's mismatch warning does not see that both
-// halves are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -131,29 +99,23 @@ Arcs& arcs() {
     return s;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-void Report(benchmark::State& state, double ours, double reference) {
-    state.counters["ours_ms"] = 1000.0 * ours;
-    state.counters["ref_ms"] = 1000.0 * reference;
-    state.counters["ratio"] = reference > 0.0 ? ours / reference : 0.0;
-}
+using bench::Clock;
+using bench::Seconds;
+using bench::ReportRatio;
 
 void TessellateVsOcct(benchmark::State& state) {
     Arcs& s = arcs();
     double ours = 0.0, reference = 0.0, sink = 0.0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        gAllocations = 0;
+        gCounting = true;
         Clock::time_point start = Clock::now();
         for (auto& arc : s.arcs)
             arc->Tessellate(0, 0, 0);
         ours += Seconds(start);
-        allocations += g_allocations.load() - before;
+        gCounting = false;
+        allocations += gAllocations;
         start = Clock::now();
         for (std::size_t i = 0; i < s.circles.size(); ++i) {
             const GeomAdaptor_Curve adaptor(s.circles[i], s.first[i], s.last[i]);
@@ -167,7 +129,7 @@ void TessellateVsOcct(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(s.arcs.front()->NumDPoints());
     state.counters["allocations_per_arc"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations()) / kArcs;
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(TessellateVsOcct)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -205,7 +167,7 @@ void ClosestVsOcct(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.counters["queries"] = kArcs * kQueriesPerArc;
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(ClosestVsOcct)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -292,7 +254,7 @@ void EllipseUpdateVsOcct(benchmark::State& state) {
     state.counters["kernel_ms"] = 1000.0 * kernel / state.iterations();
     state.counters["ratio_kernel"] = kernel > 0.0 ? ours / kernel : 0.0;
     benchmark::DoNotOptimize(edges);
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(EllipseUpdateVsOcct)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -35,6 +35,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
@@ -114,17 +115,9 @@ Setup& setup() {
     return s;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-void Report(benchmark::State& state, double ours, double reference) {
-    state.counters["ours_ms"] = 1000.0 * ours;
-    state.counters["ref_ms"] = 1000.0 * reference;
-    state.counters["ratio"] = reference > 0.0 ? ours / reference : 0.0;
-}
+using bench::Clock;
+using bench::Seconds;
+using bench::ReportRatio;
 
 void FacetVsOcct(benchmark::State& state) {
     Setup& s = setup();
@@ -151,7 +144,7 @@ void FacetVsOcct(benchmark::State& state) {
         stored += curve->NumDPoints();
     state.counters["points"] = static_cast<double>(stored);
     state.counters["ref_points"] = static_cast<double>(points);
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(FacetVsOcct)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -185,7 +178,7 @@ void ClosestVsOcct(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.counters["queries"] = kCurves * kPointsPerCurve;
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(ClosestVsOcct)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -211,7 +204,7 @@ void LengthVsOcct(benchmark::State& state) {
         reference += Seconds(start);
     }
     benchmark::DoNotOptimize(sink);
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(LengthVsOcct)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 

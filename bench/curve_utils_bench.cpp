@@ -30,6 +30,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_internal.h"
@@ -56,17 +57,9 @@ namespace {
 constexpr int kPairs = 10000;
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-void Report(benchmark::State& state, double ours, double reference) {
-    state.counters["ours_ms"] = 1000.0 * ours;
-    state.counters["ref_ms"] = 1000.0 * reference;
-    state.counters["ratio"] = reference > 0.0 ? ours / reference : 0.0;
-}
+using bench::Clock;
+using bench::Seconds;
+using bench::ReportRatio;
 
 // The kernel side installed for the whole program run.
 struct Kernel {
@@ -176,7 +169,7 @@ void IntersectVsExtrema(benchmark::State& state) {
     g_kernelPairRate = kPairs / ours;
     state.counters["points"] = static_cast<double>(met) / state.iterations();
     state.counters["ref_points"] = static_cast<double>(metRef) / state.iterations();
-    Report(state, ours, reference);
+    ReportRatio(state, ours, reference);
 }
 BENCHMARK(IntersectVsExtrema)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -241,7 +234,7 @@ void SliceVsIntCS(benchmark::State& state) {
     }
     state.counters["points"] = static_cast<double>(met) / state.iterations();
     state.counters["ref_points"] = static_cast<double>(metRef) / state.iterations();
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(SliceVsIntCS)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/drawing_window.h"
+#include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
@@ -73,28 +75,8 @@ const std::string& PlayFile() {
 
 // A drawing window with a record in the program's frame; made once.
 struct World {
-    World() {
-        qwin_Init();
-        win_RegisterWindowClasses();
-        AppSettings::CreateGlobals();
-        frame = win_CreateFrame();
-        MDICREATESTRUCT mc;
-        mc.szClass = WIN_CLASS_CHILD;
-        mc.szTitle = "drawing";
-        mc.cx = 400;
-        mc.cy = 300;
-        drawing = reinterpret_cast<HWND>(
-            SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
-        record.index = 0;
-        record.kind = WIN_KIND_DRAWING;
-        win_SetWindowRecord(drawing, &record);
-        win_SetTableWindow(0, drawing);
-        globals->CurDrawWindow = 0;
-        Journal::SetBackend(&journal_File());
-    }
-    HWND frame = nullptr;
-    HWND drawing = nullptr;
-    WindowRecord record;
+    World() { Journal::SetBackend(&journal_File()); }
+    bench::DrawingWindow window{400, 300};
 };
 
 World& TheWorld() {
@@ -160,16 +142,12 @@ int AnswerAtOnce(HWND, const char*, const char*, UINT) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    win_SetMessageBoxHandler(AnswerAtOnce);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    journal_File().Reset();
-    std::remove((Folder() + "play.wj").c_str());
-    std::remove((Folder() + "record.wj").c_str());
-    std::remove(Folder().c_str());
-    return 0;
+    return bench::RunWithQt<QApplication>(
+        argc, argv, [] { win_SetMessageBoxHandler(AnswerAtOnce); },
+        [] {
+            journal_File().Reset();
+            std::remove((Folder() + "play.wj").c_str());
+            std::remove((Folder() + "record.wj").c_str());
+            std::remove(Folder().c_str());
+        });
 }

@@ -23,6 +23,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/drawing_window.h"
+#include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_event.h"
@@ -52,21 +54,6 @@ class QuietJournalServices : public JournalServices {
 // frame; the journal file behind the journal calls. Made once.
 struct World {
     World() {
-        qwin_Init();
-        win_RegisterWindowClasses();
-        AppSettings::CreateGlobals();
-        frame = win_CreateFrame();
-        MDICREATESTRUCT mc;
-        mc.szClass = WIN_CLASS_CHILD;
-        mc.szTitle = "drawing";
-        mc.cx = 640;
-        mc.cy = 480;
-        drawing = reinterpret_cast<HWND>(SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
-        record.index = 0;
-        record.kind = WIN_KIND_DRAWING;
-        win_SetWindowRecord(drawing, &record);
-        win_SetTableWindow(0, drawing);
-        globals->CurDrawWindow = 0;
         view.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
         view.SetScreenExtents(0, 0, 639, 479);
         view.SetViewWindow(0, 0, -1000, 64, 48, 1000);
@@ -111,9 +98,7 @@ struct World {
         return path;
     }
 
-    HWND frame = nullptr;
-    HWND drawing = nullptr;
-    WindowRecord record;
+    bench::DrawingWindow window{640, 480};
     ViewClass view;
     QuietJournalServices quiet;
     std::string folder;
@@ -204,12 +189,6 @@ BENCHMARK(PlaybackVsReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gWorld.reset();  // its windows go before the application
-    return 0;
+    // The world's windows go before the application.
+    return bench::RunWithQt<QApplication>(argc, argv, {}, [] { gWorld.reset(); });
 }

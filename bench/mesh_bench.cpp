@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -37,11 +38,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using bench::Clock;
+using bench::Seconds;
+using bench::ReportRatio;
 
 // The corners of a wavy sheet of n x n quadrilaterals, row by row.
 Pt3D SheetPoint(int i, int j) {
@@ -100,9 +99,7 @@ void AddTriOrQuadVsVectors(benchmark::State& state) {
         reference += Seconds(start);
     }
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["ours_ms"] = 1000.0 * ours / state.iterations();
-    state.counters["ref_ms"] = 1000.0 * reference / state.iterations();
-    state.counters["ratio"] = reference > 0.0 ? ours / reference : 0.0;
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(AddTriOrQuadVsVectors)->Unit(benchmark::kMillisecond)->Iterations(3);
 

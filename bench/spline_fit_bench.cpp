@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
@@ -52,17 +53,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-void Report(benchmark::State& state, double ours, double reference) {
-    state.counters["ours_ms"] = 1000.0 * ours;
-    state.counters["ref_ms"] = 1000.0 * reference;
-    state.counters["ratio"] = reference > 0.0 ? ours / reference : 0.0;
-}
+using bench::Clock;
+using bench::Seconds;
+using bench::ReportRatio;
 
 // The program's kernel services, as the program installs them.
 struct Setting {
@@ -114,7 +107,7 @@ void ThroughUpdate(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.counters["display_points"] = static_cast<double>(spline.NumDPoints());
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(ThroughUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -177,7 +170,7 @@ void FitSpline(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.counters["samples"] = samples;
-    Report(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
 BENCHMARK(FitSpline)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/dlgproc.h"
@@ -333,11 +334,5 @@ BENCHMARK(IndexedToggleBranch)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithQt<QApplication>(argc, argv);
 }

@@ -18,47 +18,13 @@
 
 #include <Eigen/Dense>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "modeling/display/view/view.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of the program passes here and is counted. The matching
-// deletes free with std::free; GCC's mismatch warning does not see that both
-// halves are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -107,9 +73,11 @@ void Floor(std::vector<Pt3D>& points, const Matrix3D& matrix) {
 // Counts the allocations made by one timed call.
 template <typename Call>
 void Counted(long* allocations, Call call) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    gAllocations = 0;
+    gCounting = true;
     call();
-    *allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    gCounting = false;
+    *allocations += gAllocations;
 }
 
 void Report(benchmark::State& state, long allocations) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt_main.h"
 #include "modeling/win2d/win2d_codepage.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -278,11 +279,5 @@ BENCHMARK(Planes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithQt<QGuiApplication>(argc, argv);
 }

@@ -28,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/drawing_window.h"
+#include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
@@ -44,20 +46,6 @@ constexpr int kEvents = 100000;
 // A drawing window with a record, in the program's frame; made once.
 struct World {
     World() {
-        qwin_Init();
-        AppSettings::CreateGlobals();
-        frame = win_CreateFrame();
-        MDICREATESTRUCT mc;
-        mc.szClass = WIN_CLASS_CHILD;
-        mc.szTitle = "drawing";
-        mc.cx = 400;
-        mc.cy = 300;
-        drawing = reinterpret_cast<HWND>(SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
-        record.index = 0;
-        record.kind = WIN_KIND_DRAWING;
-        win_SetWindowRecord(drawing, &record);
-        win_SetTableWindow(0, drawing);
-        globals->CurDrawWindow = 0;
         plain = std::make_unique<QWidget>();
         plain->resize(400, 300);
         plain->setMouseTracking(true);
@@ -81,9 +69,7 @@ struct World {
                 break;
         }
     }
-    HWND frame = nullptr;
-    HWND drawing = nullptr;
-    WindowRecord record;
+    bench::DrawingWindow window{400, 300};
     std::unique_ptr<QWidget> plain;
     std::unique_ptr<QMainWindow> plainFrame;
     QWidget* plainChild = nullptr;
@@ -116,7 +102,7 @@ void Inject(QWidget* target, QPointF origin, int i) {
 // Each event injected, then taken by the tool's loop through the getter.
 [[gnu::noinline]] void RunThroughGetter() {
     World& w = TheWorld();
-    QWidget* surface = qwin_Widget(w.drawing);
+    QWidget* surface = qwin_Widget(w.window.drawing);
     QPointF origin = surface->mapToGlobal(QPointF(0, 0));
     int16_t x, y, buttons, window;
     uint8_t key;
@@ -201,12 +187,6 @@ BENCHMARK(IdleGetter)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gWorld.reset();  // its widgets go before the application
-    return 0;
+    // The world's widgets go before the application.
+    return bench::RunWithQt<QApplication>(argc, argv, {}, [] { gWorld.reset(); });
 }
