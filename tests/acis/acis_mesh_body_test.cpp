@@ -17,43 +17,10 @@
 #include "platform/kernel/facet_body.h"
 #include "platform/kernel/geom.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/acis/array_mesh.h"
 
 namespace torvex::test {
 namespace {
-
-// A mesh entity with its facet arrays, answered through the mesh source of its type.
-class FakeMesh : public EntData {
-  public:
-    FakeMesh() { SetType(ENT_MESH); }
-    std::vector<DPt3D> points;
-    std::vector<DPt3D> normals{DPt3D(0, 0, 1)};
-    std::vector<FacetRec> facets;
-
-    void Triangle(int32_t a, int32_t b, int32_t c) {
-        FacetRec r;
-        r.point0 = a;
-        r.point1 = b;
-        r.point2 = c;
-        facets.push_back(r);
-    }
-    void Quad(int32_t a, int32_t b, int32_t c, int32_t d) {
-        Triangle(a, b, c);
-        facets.back().point3 = d;
-    }
-};
-
-bool FakeMeshSource(EntData* entity, FacetMeshView* out) {
-    auto* mesh = dynamic_cast<FakeMesh*>(entity);
-    if (mesh == nullptr || mesh->facets.empty())
-        return false;
-    out->pointCount = static_cast<int32_t>(mesh->points.size());
-    out->normalCount = static_cast<int32_t>(mesh->normals.size());
-    out->facetCount = static_cast<int32_t>(mesh->facets.size());
-    out->points = mesh->points.data();
-    out->normals = mesh->normals.empty() ? nullptr : mesh->normals.data();
-    out->facets = mesh->facets.data();
-    return true;
-}
 
 class SurfaceStateServices : public RecordingAcisServices {
   public:
@@ -65,12 +32,12 @@ class FacetBodies : public ::testing::Test {
   protected:
     void SetUp() override {
         GEI_ResetIdCounter();
-        previous_ = Ent_SetFacetMeshSource(ENT_MESH, FakeMeshSource);
+        previous_ = Ent_SetFacetMeshSource(ENT_MESH, ArrayMeshSource);
     }
     void TearDown() override { Ent_SetFacetMeshSource(ENT_MESH, previous_); }
 
     // The unit cube with its twelve outward triangles.
-    static void Cube(FakeMesh& m, bool inward = false) {
+    static void Cube(ArrayMesh& m, bool inward = false) {
         m.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
         const int32_t t[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                                   {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
@@ -93,7 +60,7 @@ class FacetBodies : public ::testing::Test {
 };
 
 TEST_F(FacetBodies, MeshToBodyClosesOutwardMeshesOnly) {
-    FakeMesh outward, inward, open, degenerate, bare, noNormals;
+    ArrayMesh outward, inward, open, degenerate, bare, noNormals;
     Cube(outward);
     Cube(inward, true);
     Cube(open);
@@ -105,7 +72,7 @@ TEST_F(FacetBodies, MeshToBodyClosesOutwardMeshesOnly) {
     noNormals.normals.clear();
     struct Case {
         const char* name;
-        FakeMesh* mesh;
+        ArrayMesh* mesh;
         int16_t result;
         double volume;  // of the target's new body
     };
@@ -133,7 +100,7 @@ TEST_F(FacetBodies, MeshToBodyClosesOutwardMeshesOnly) {
 TEST_F(FacetBodies, QuadrilateralsSplitFromCornerZeroToTwo) {
     // A box whose top is a twisted quadrilateral: split along 0-2 it holds 7/6, along
     // 1-3 it would hold 4/3.
-    FakeMesh roof;
+    ArrayMesh roof;
     roof.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 2}};
     roof.Quad(0, 3, 2, 1);  // bottom
     roof.Quad(4, 5, 6, 7);  // the twisted top

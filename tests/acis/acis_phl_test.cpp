@@ -25,38 +25,21 @@
 #include "platform/kernel/query.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/acis_kernel_views.h"
+#include "tests/acis/array_mesh.h"
 #include "tests/acis/curve_kinds.h"
 
 namespace torvex::test {
 namespace {
 
-class QuadMesh : public EntData {
+// Two unit squares side by side.
+class QuadMesh : public ArrayMesh {
   public:
     QuadMesh() {
-        SetType(ENT_MESH);
         points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
-        FacetRec a, b;
-        a.point0 = 0, a.point1 = 1, a.point2 = 2, a.point3 = 3;
-        b.point0 = 1, b.point1 = 4, b.point2 = 5, b.point3 = 2;
-        facets = {a, b};
+        Quad(0, 1, 2, 3);
+        Quad(1, 4, 5, 2);
     }
-    std::vector<DPt3D> points;
-    std::vector<DPt3D> normals{DPt3D(0, 0, 1)};
-    std::vector<FacetRec> facets;
 };
-
-bool QuadMeshSource(EntData* entity, FacetMeshView* out) {
-    auto* mesh = dynamic_cast<QuadMesh*>(entity);
-    if (mesh == nullptr)
-        return false;
-    out->pointCount = static_cast<int32_t>(mesh->points.size());
-    out->normalCount = 1;
-    out->facetCount = static_cast<int32_t>(mesh->facets.size());
-    out->points = mesh->points.data();
-    out->normals = mesh->normals.data();
-    out->facets = mesh->facets.data();
-    return true;
-}
 
 class AttachingServices : public RecordingAcisServices {
   public:
@@ -71,7 +54,7 @@ class PreciseHiddenLine : public ::testing::Test {
   protected:
     void SetUp() override {
         GEI_ResetIdCounter();
-        previousSource_ = Ent_SetFacetMeshSource(ENT_MESH, QuadMeshSource);
+        previousSource_ = Ent_SetFacetMeshSource(ENT_MESH, ArrayMeshSource);
         ModelList = &model_;
     }
     void TearDown() override {

@@ -8,8 +8,6 @@
 
 #include <QtTest/QTest>
 
-#include <filesystem>
-
 #include "modeling/display/trackball/trackball.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_services.h"
@@ -21,33 +19,15 @@
 #include "modeling/winfiles/spacemouse.h"
 #include "modeling/windows/wintablewin.h"
 #include "platform/win/winpaint.h"
-#include "tests/display/window_fixture.h"
+#include "tests/main/program_windows_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class ProgramTrackball : public ::testing::Test {
+class ProgramTrackball : public ProgramWindowsFixture {
   protected:
     void SetUp() override {
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
-        WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
-        ASSERT_EQ(IString_Init(), 1);
-        ASSERT_TRUE(state_.Ok());
-        globals->Quiet = 1;
-        QtApp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
-        program_InstallServices();
-        win_InitWindowTable();
-        render_CreateOptions();
-        DocServices doc = DOC_Services();
-        doc.askSaveChanges = [](const FileSpec&) { return DocSaveAnswer::No; };
-        DOC_SetServices(doc);
+        ProgramWindowsFixture::SetUp();
         drawing_ = shell_Services().CreateDrawingWindow(1);
         ASSERT_GE(drawing_, 0);
         // The drawing windows serve input once start-up has finished.
@@ -59,18 +39,7 @@ class ProgramTrackball : public ::testing::Test {
         globals->SetControlShiftKeyHook(nullptr);
         gLeaveTool = 0;
         gWindowsReady = 0;
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        DOC_SetServices(DocServices{});
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i)
-            win_SetTableWindow(i, nullptr);
-        gEditBarWindow = -1;
-        IString_Term();
+        ProgramWindowsFixture::TearDown();
     }
     void Drain() {
         for (int guard = 0; guard < 5000; ++guard) {
@@ -81,10 +50,6 @@ class ProgramTrackball : public ::testing::Test {
         }
     }
 
-    TempDir dir_;
-    FolderRoots roots_{dir_.path().string()};
-    AppSettingsScope state_;
-    HWND frame_ = nullptr;
     int16_t drawing_ = -1;
 };
 

@@ -21,20 +21,12 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
-#include "tests/display/gl_fixture.h"
-#include "tests/display/gl_picture.h"
-#include "tests/display/redraw/redraw_fixture.h"
+#include "tests/display/redraw/redraw_gl_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
 const Color8 kBackground(60, 60, 60);
-
-DPt3D F(const Pt3D& p) {
-    return DPt3D(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
 
 // A grid of n x n quadrilaterals over the square of half side h at height z,
 // facing up: fine enough for per-vertex lighting to show a spot's disc.
@@ -43,7 +35,7 @@ void FillPlane(FaceListClass* list, int n, double h, double z) {
     const DPt3D up(0, 0, 1);
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i) {
-            const DPt3D v = F(Pt3D(-h + 2 * h * i / n, -h + 2 * h * j / n, z));
+            const DPt3D v = FacePoint(Pt3D(-h + 2 * h * i / n, -h + 2 * h * j / n, z));
             list->AddVertex(1, &v);
             list->AddNormal(1, &up);
         }
@@ -52,44 +44,6 @@ void FillPlane(FaceListClass* list, int n, double h, double z) {
         for (int i = 0; i < n; ++i) {
             const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
             list->AddFacet(1, a, b, c, d, a, b, c, d);
-        }
-}
-
-// A box of half side 1 around a centre, one face per side.
-void FillBox(FaceListClass* list, const Pt3D& c) {
-    const Pt3D axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    int32_t id = 1;
-    for (int a = 0; a < 3; ++a)
-        for (double s : {1.0, -1.0}) {
-            const Pt3D n = axes[a] * s, u = axes[(a + 1) % 3], w = axes[(a + 2) % 3] * s;
-            const Pt3D corners[4] = {c + n - u - w, c + n + u - w, c + n + u + w, c + n - u + w};
-            list->AddFace(id, 4, 4, 1);
-            const DPt3D fn = F(n);
-            for (const Pt3D& p : corners) {
-                const DPt3D v = F(p);
-                list->AddVertex(id, &v);
-                list->AddNormal(id, &fn);
-            }
-            list->AddFacet(id, 0, 1, 2, 3, 0, 1, 2, 3);
-            ++id;
-        }
-}
-
-void FillSphere(FaceListClass* list, const Pt3D& c, double r, int nu, int nv) {
-    list->AddFace(1, 0, 0, 0);
-    for (int i = 0; i <= nv; ++i)
-        for (int j = 0; j <= nu; ++j) {
-            const double th = M_PI * i / nv, ph = 2 * M_PI * j / nu;
-            const Pt3D n(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
-            const DPt3D v = F(c + n * r), fn = F(n);
-            list->AddVertex(1, &v);
-            list->AddNormal(1, &fn);
-        }
-    auto at = [nu](int i, int j) { return i * (nu + 1) + j; };
-    for (int i = 0; i < nv; ++i)
-        for (int j = 0; j < nu; ++j) {
-            const int a = at(i, j), b = at(i + 1, j), cc = at(i + 1, j + 1), d = at(i, j + 1);
-            list->AddFacet(1, a, b, cc, d, a, b, cc, d);
         }
 }
 
@@ -111,61 +65,33 @@ void DrawShaded(TestEntity& e, int) {
     render_DrawShadedEntity(&e, static_cast<int16_t>(render_DrawnMode(gRenderOptions->passMode)));
 }
 
-class LightPictures : public ::testing::Test {
+class LightPictures : public RedrawGLFixture {
   protected:
+    LightPictures() : RedrawGLFixture(kBackground) {}
+
     void SetUp() override {
-        EnsureApplication();
         savedTable_ = CurrentLayerTable;
         CurrentLayerTable = &table_;
-        glServices_.prefs.background = kBackground;
         // Every frame is lit from the light table, as the program wires it.
         glServices_.lights = [] { light_CollectLights(1); };
-        window_ = std::make_unique<QWidget>();
-        window_->resize(kWidth, kHeight);
-        gl_Startup();
-        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<ImagePresenter>(&image_)))
-            << "no OpenGL context: run under xvfb-run";
-        model_ = std::make_unique<RedrawModel>();
-        model_->services.background = kBackground;
-        model_->view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
-        model_->view.SetViewWindow(-4, -3, -100, 4, 3, 100);
+        RedrawGLFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         entlist_SetDrawSink(&sink_);
-        draw_SetViewSource(redraw_CurrentDrawView);
-        win2d_SetGLServices(&colors_);
     }
     void TearDown() override {
-        win2d_SetGLServices(nullptr);
-        draw_SetViewSource(nullptr);
-        model_.reset();
+        RedrawGLFixture::TearDown();
         light_FreeDefaultLights();
-        gl_DeleteContext(window_.get());
-        window_.reset();
         CurrentLayerTable = savedTable_;
     }
     QImage Redraw(int16_t mode) {
-        image_.fill(QColor(kBackground.red, kBackground.green, kBackground.blue));
-        view_Redraw(&model_->view, mode, 0, 1, nullptr);
-        return image_.copy();
-    }
-    QPoint Pixel(const Pt3D& world) const {
-        int16_t x = 0, y = 0;
-        model_->view.PointToScreen(world, &x, &y);
-        return QPoint(x, y);
+        return RedrawGLFixture::Redraw(mode, QColor(kBackground.red, kBackground.green, kBackground.blue));
     }
     static int Brightness(const QImage& image, QPoint p) {
         const QRgb c = image.pixel(p);
         return qRed(c) + qGreen(c) + qBlue(c);
     }
 
-    FakeGLServices glServices_;
-    GLServicesScope glScope_{&glServices_};
-    AppSettingsScope state_;
-    std::unique_ptr<QWidget> window_;
-    QImage image_{kWidth, kHeight, QImage::Format_RGB32};
-    Win2dDC dc_{&image_};
-    win2d_PortGuard port_{&dc_};
-    std::unique_ptr<RedrawModel> model_;
-    ColorsToOpenGL colors_;
     PlainSink sink_;
     LayerClass table_{1, 0};
     LayerClass* savedTable_ = nullptr;
@@ -194,12 +120,12 @@ TEST_F(LightPictures, ASpotLightsADiscOnAPlane) {
 TEST_F(LightPictures, TheScanlineRendererCoversWhatOpenGLCovers) {
     TestEntity* box = model_->Add("box", ENT_SOLID);
     box->Pen().SetColor(Color8(200, 0, 0));
-    FillBox(box->FacetList(true), Pt3D(-1.5, 0, 0));
+    FillQuadFaces(box->FacetList(true), BoxQuads(Pt3D(-1.5, 0, 0)));
     BoxExtents(*box, Pt3D(-2.5, -1, -1), Pt3D(-0.5, 1, 1));
     box->draw = DrawShaded;
     TestEntity* sphere = model_->Add("sphere", ENT_ASURF);
     sphere->Pen().SetColor(Color8(0, 160, 0));
-    FillSphere(sphere->FacetList(true), Pt3D(1.8, 0, 0), 1.2, 24, 12);
+    FillSphereFace(sphere->FacetList(true), Pt3D(1.8, 0, 0), 1.2, 24, 12);
     BoxExtents(*sphere, Pt3D(0.6, -1.2, -1.2), Pt3D(3, 1.2, 1.2));
     sphere->draw = DrawShaded;
     model_->model.Append(new LightClass(LIGHT_DISTANT, Pt3D(0, 0, 10), Pt3D(0.2, 0.3, -1), 1.0));

@@ -25,15 +25,11 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
-#include "tests/display/gl_fixture.h"
-#include "tests/display/gl_picture.h"
-#include "tests/display/redraw/redraw_fixture.h"
+#include "tests/display/redraw/redraw_gl_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
 const Color8 kBackground(60, 60, 60);
 const Color8 kBoxColor(200, 0, 0);
 const Color8 kSphereColor(0, 160, 0);
@@ -45,37 +41,6 @@ constexpr int kSphereU = 24, kSphereV = 12;
 
 // ---- geometry, as triangles and as face lists ----
 
-struct Quad {
-    Pt3D corner[4];
-    Pt3D normal[4];
-};
-
-std::vector<Quad> BoxQuads() {
-    const Pt3D c = kBoxCentre;
-    auto p = [&](double x, double y, double z) { return Pt3D(c.x + x, c.y + y, c.z + z); };
-    struct Side {
-        Pt3D n;
-        Pt3D a, b, cc, d;
-    } sides[6] = {
-        {{0, 0, 1}, p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1)},
-        {{0, 0, -1}, p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1)},
-        {{1, 0, 0}, p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1)},
-        {{-1, 0, 0}, p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1)},
-        {{0, 1, 0}, p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1)},
-        {{0, -1, 0}, p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1)},
-    };
-    std::vector<Quad> quads;
-    for (const Side& s : sides)
-        quads.push_back({{s.a, s.b, s.cc, s.d}, {s.n, s.n, s.n, s.n}});
-    return quads;
-}
-
-Pt3D SpherePoint(int i, int j, Pt3D* normal) {
-    const double th = M_PI * i / kSphereV, ph = 2 * M_PI * j / kSphereU;
-    *normal = Pt3D(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
-    return kSphereCentre + *normal * kSphereRadius;
-}
-
 std::vector<Quad> SphereQuads() {
     std::vector<Quad> quads;
     for (int i = 0; i < kSphereV; ++i)
@@ -83,46 +48,11 @@ std::vector<Quad> SphereQuads() {
             Quad q;
             const int ij[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
             for (int k = 0; k < 4; ++k)
-                q.corner[k] = SpherePoint(ij[k][0], ij[k][1], &q.normal[k]);
+                q.corner[k] =
+                    SpherePoint(kSphereCentre, kSphereRadius, kSphereU, kSphereV, ij[k][0], ij[k][1], &q.normal[k]);
             quads.push_back(q);
         }
     return quads;
-}
-
-DPt3D F(const Pt3D& p) {
-    return DPt3D(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
-
-// The box: one face per side; the sphere: one face of shared grid vertices.
-void FillBoxFaces(FaceListClass* list) {
-    int32_t id = 1;
-    for (const Quad& q : BoxQuads()) {
-        list->AddFace(id, 4, 4, 1);
-        for (int k = 0; k < 4; ++k) {
-            const DPt3D v = F(q.corner[k]), n = F(q.normal[k]);
-            list->AddVertex(id, &v);
-            list->AddNormal(id, &n);
-        }
-        list->AddFacet(id, 0, 1, 2, 3, 0, 1, 2, 3);
-        ++id;
-    }
-}
-
-void FillSphereFace(FaceListClass* list) {
-    list->AddFace(1, 0, 0, 0);
-    for (int i = 0; i <= kSphereV; ++i)
-        for (int j = 0; j <= kSphereU; ++j) {
-            Pt3D n;
-            const DPt3D v = F(SpherePoint(i, j, &n)), fn = F(n);
-            list->AddVertex(1, &v);
-            list->AddNormal(1, &fn);
-        }
-    auto at = [](int i, int j) { return i * (kSphereU + 1) + j; };
-    for (int i = 0; i < kSphereV; ++i)
-        for (int j = 0; j < kSphereU; ++j) {
-            const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-            list->AddFacet(1, a, b, c, d, a, b, c, d);
-        }
 }
 
 // The reference: the quads as triangle arrays drawn bare, lit, in one colour.
@@ -156,7 +86,7 @@ void DrawLikeASolid(TestEntity& e, int) {
         return;
     gl_EdgeOffset(0, mode);
     win2d_SetColor(kEdgeColor);
-    for (const Quad& q : BoxQuads()) {
+    for (const Quad& q : BoxQuads(kBoxCentre)) {
         const Pt3D loop[5] = {q.corner[0], q.corner[1], q.corner[2], q.corner[3], q.corner[0]};
         draw_PolyLine3D(5, loop, nullptr, 2);
     }
@@ -174,50 +104,34 @@ class HiddenLinesAcrossTheBox : public HiddenLineSource {
     }
 };
 
-class RedrawPictureTest : public ::testing::Test {
+class RedrawPictureTest : public RedrawGLFixture {
   protected:
+    RedrawPictureTest() : RedrawGLFixture(kBackground) {}
+
     void SetUp() override {
-        EnsureApplication();
-        glServices_.prefs.background = kBackground;
-        window_ = std::make_unique<QWidget>();
-        window_->resize(kWidth, kHeight);
-        gl_Startup();
-        ASSERT_TRUE(SYS_3DLibInit(window_.get(), std::make_unique<ImagePresenter>(&image_)))
-            << "no OpenGL context: run under xvfb-run";
-        model_ = std::make_unique<RedrawModel>();
-        model_->services.background = kBackground;
-        model_->view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
-        model_->view.SetViewWindow(-4, -3, -100, 4, 3, 100);
+        RedrawGLFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         box_ = model_->Add("box", ENT_SOLID);
         box_->Pen().SetColor(kBoxColor);
-        FillBoxFaces(box_->FacetList(true));
+        FillQuadFaces(box_->FacetList(true), BoxQuads(kBoxCentre));
         box_->draw = DrawLikeASolid;
         sphere_ = model_->Add("sphere", ENT_ASURF);
         sphere_->Pen().SetColor(kSphereColor);
-        FillSphereFace(sphere_->FacetList(true));
+        FillSphereFace(sphere_->FacetList(true), kSphereCentre, kSphereRadius, kSphereU, kSphereV);
         sphere_->draw = DrawLikeASolid;
         model_->options.flipNormals = false;
         model_->options.depthBufferedCurves = true;
         redraw_SetHiddenLines(&hidden_);
-        draw_SetViewSource(redraw_CurrentDrawView);
-        win2d_SetGLServices(&colors_);
     }
     void TearDown() override {
-        win2d_SetGLServices(nullptr);
-        draw_SetViewSource(nullptr);
         redraw_SetHiddenLines(nullptr);
         const double off[4] = {0, 0, 0, 0};
         gl_SetClipPlane(0, off, false);
-        model_.reset();
-        gl_DeleteContext(window_.get());
-        window_.reset();
+        RedrawGLFixture::TearDown();
     }
 
-    QImage Redraw(int16_t mode) {
-        image_.fill(Qt::black);
-        view_Redraw(&model_->view, mode, 0, 1, nullptr);
-        return image_.copy();
-    }
+    QImage Redraw(int16_t mode) { return RedrawGLFixture::Redraw(mode, Qt::black); }
     QImage Reference(int16_t mode, const std::function<void()>& draw) {
         image_.fill(Qt::black);
         ViewDrawView view(&model_->view);
@@ -227,11 +141,6 @@ class RedrawPictureTest : public ::testing::Test {
         globals->InGLFrame = 0;
         gl_Frame(2, &view, mode);
         return image_.copy();
-    }
-    QPoint Pixel(const Pt3D& world) const {
-        int16_t x = 0, y = 0;
-        model_->view.PointToScreen(world, &x, &y);
-        return QPoint(x, y);
     }
     static Color8 At(const QImage& image, QPoint p) {
         const QRgb c = image.pixel(p);
@@ -250,24 +159,15 @@ class RedrawPictureTest : public ::testing::Test {
         return n;
     }
 
-    FakeGLServices glServices_;
-    GLServicesScope glScope_{&glServices_};
-    AppSettingsScope state_;
-    std::unique_ptr<QWidget> window_;
-    QImage image_{kWidth, kHeight, QImage::Format_RGB32};
-    Win2dDC dc_{&image_};
-    win2d_PortGuard port_{&dc_};
-    std::unique_ptr<RedrawModel> model_;
     TestEntity* box_ = nullptr;
     TestEntity* sphere_ = nullptr;
     HiddenLinesAcrossTheBox hidden_;
-    ColorsToOpenGL colors_;
 };
 
 TEST_F(RedrawPictureTest, GouraudEqualsBareArraysOfTheSameGeometry) {
     const QImage shaded = Redraw(RENDER_GOURAUD);
     const QImage reference = Reference(RENDER_GOURAUD, [] {
-        DrawBare(BoxQuads(), kBoxColor);
+        DrawBare(BoxQuads(kBoxCentre), kBoxColor);
         DrawBare(SphereQuads(), kSphereColor);
     });
     EXPECT_LE(Differing(shaded, reference), kWidth * kHeight / 500);
@@ -285,7 +185,7 @@ TEST_F(RedrawPictureTest, GouraudEqualsBareArraysOfTheSameGeometry) {
 TEST_F(RedrawPictureTest, SelectedSolidDrawsInHalfItsColour) {
     box_->Flags().selected = 1;
     const QImage shaded = Redraw(RENDER_GOURAUD);
-    const QImage reference = Reference(RENDER_GOURAUD, [] { DrawBare(BoxQuads(), Color8(100, 0, 0)); });
+    const QImage reference = Reference(RENDER_GOURAUD, [] { DrawBare(BoxQuads(kBoxCentre), Color8(100, 0, 0)); });
     const QPoint p = Pixel(kBoxCentre + Pt3D(0.3, -0.4, 1));
     EXPECT_TRUE(Near(At(shaded, p), At(reference, p), 2));
     EXPECT_LT(At(shaded, p).red, 110);
