@@ -138,7 +138,13 @@ int16_t viewtool_OnPaletteSelect(int16_t value) {
         return 1;
     const int16_t item = palette->SelectedItem();
     const bool toolItem = item >= VIEWTOOL_ZOOM_UP && item <= VIEWTOOL_DYN_ROTATE;
-    if (palette->DoubleClicked() || !toolItem) {
+    const bool doubleClick = palette->DoubleClicked();
+    // The press asked to leave the current tool, as every press on a tool
+    // palette does; a mode item chosen while a tool item runs is applied and
+    // the running tool carries on.
+    if (!doubleClick && item >= VIEWTOOL_WIREFRAME && item < VIEWTOOL_ITEM_COUNT && g_runningItem >= 0)
+        gLeaveTool = 0;
+    if (doubleClick || !toolItem) {
         viewtool_PaletteLoop(0);
         viewtool_DrawPaletteItems();
     }

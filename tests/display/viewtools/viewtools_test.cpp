@@ -3,8 +3,9 @@
 // Dyn Pan moves the window by the anchor's delta, Zoom Up zooms to a
 // rectangle and treats 4 pixels or less as a click, Control reverses it, the
 // spin turns the camera -5 degrees about Z through the model's centre each
-// time the queue runs empty and stops at a press, and the palette's mode
-// items set the display mode and switches.
+// time the queue runs empty and stops at a press, the palette's mode items
+// set the display mode and switches, and a press on a mode item while a tool
+// item runs applies the mode and lets the tool carry on.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -12,10 +13,14 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_commands.h"
+#include "modeling/display/view/view_host.h"
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/xform_build.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_click.h"
+#include "modeling/palettes/popup_table.h"
 #include "tests/input/input_fixture.h"
 
 namespace torvex::test {
@@ -217,6 +222,111 @@ TEST_F(ViewToolsTest, ModeItemsSetTheDisplayModeAndSwitches) {
     EXPECT_EQ(viewtool_ItemValue(VIEWTOOL_PERSPECTIVE), 1.0);
     viewtool_PaletteLoop(-VIEWTOOL_PERSPECTIVE);
     EXPECT_FALSE(view_->IsPerspective());
+}
+
+// Presses the event wait does not take itself go to the palettes, as the
+// program wires them.
+class PalettePresses : public FakeInputServices {
+  public:
+    bool PaletteHandleClick(int16_t window, int16_t h, int16_t v) override {
+        return popup_HandleClickInWindow(window, h, v) != 0;
+    }
+};
+
+// View commands 52 to 54 run the view tools, as the program wires them.
+class ToolCommands : public ViewHost {
+  public:
+    void RunViewTool(int16_t command) override {
+        if (command == VIEW_CMD_DYN_ZOOM)
+            viewtool_DynZoom(VIEWTOOL_FROM_COMMAND);
+        else if (command == VIEW_CMD_ZOOM_UP_IN || command == VIEW_CMD_ZOOM_UP_OUT)
+            viewtool_ZoomUp(command == VIEW_CMD_ZOOM_UP_IN ? 1 : 2);
+    }
+};
+
+// The tools started from the real "ViewTools:" palette, whose presses come
+// through the event wait.
+class ViewToolsOnPalette : public ViewToolsTest {
+  protected:
+    void SetUp() override {
+        ViewToolsTest::SetUp();
+        input_SetServices(&presses_);
+        view_SetHost(&commands_);
+        ASSERT_GT(viewtool_BuildPalette(), 0);
+        ASSERT_TRUE(popup_FindById(VIEWTOOL_TOOL_ID, &palette_));
+        palette_->SetShown(true);
+    }
+    void TearDown() override {
+        popup_DeleteAll();
+        viewtool_ReleasePalette();
+        view_SetHost(nullptr);
+        ViewToolsTest::TearDown();
+    }
+    // A press and release in the middle of a palette item.
+    void PressItem(JournalBuilder& j, int16_t item) const {
+        int16_t x = 0, y = 0;
+        palette_->GetItemPos(item, &x, &y);
+        x = static_cast<int16_t>(x + 15);
+        y = static_cast<int16_t>(y + 12);
+        j.Wait(1000).Window(palette_->GetWindowId()).Press(x, y).Release(x, y);
+    }
+
+    PalettePresses presses_;
+    ToolCommands commands_;
+    PopUpClass* palette_ = nullptr;
+};
+
+TEST_F(ViewToolsOnPalette, AModeItemPressedWhileAToolRunsAppliesAndTheToolCarriesOn) {
+    struct Case {
+        const char* name;
+        int16_t tool;
+        bool shift;  // held from the start: the tool repeats by itself
+        int16_t modeItem;
+        uint8_t mode;
+    } cases[] = {
+        {"Dyn Zoom, repeated by the palette", VIEWTOOL_DYN_ZOOM, false, VIEWTOOL_HIDDEN, RENDER_HIDDEN},
+        {"Zoom Up, repeated with Shift held", VIEWTOOL_ZOOM_UP, true, VIEWTOOL_HIDDEN_DIMMED, RENDER_HIDDEN_DIMMED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_.staticMode = RENDER_WIREFRAME;
+        view_->SetViewWindow(0, 0, -1000, 400, 300, 1000);
+        const double w = Width();
+        // One operation before the press on the mode item and one after.
+        JournalBuilder j;
+        if (c.shift)
+            j.KeyDown(VK_SHIFT);
+        for (int pass = 0; pass < 2; ++pass) {
+            // A second apart, so that no two presses pair into a double click.
+            j.Wait(1000).Window(0).Move(200, 150).Move(200, 150);
+            if (c.tool == VIEWTOOL_DYN_ZOOM)
+                j.Press(200, 150).Move(190, 150, 1).Release(190, 150);  // one zoom-in step
+            else
+                j.Click(200, 150);  // re-centred there and zoomed by 2
+            // The tool's next wait for the buttons to be up reads this move.
+            j.Move(200, 150);
+            if (pass == 0)
+                PressItem(j, c.modeItem);
+        }
+        // Choosing another tool leaves the running one.
+        PressItem(j, VIEWTOOL_DYN_ROTATE);
+        if (c.shift)
+            j.KeyUp(VK_SHIFT);
+        Play(j);
+        if (c.shift) {
+            win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+            ASSERT_GT(globals->KeyState(KEY_SHIFT_STATE), 0);
+        }
+        // As the tool dispatcher runs the palette's chosen item.
+        palette_->SelectItem(c.tool, 0);
+        viewtool_PaletteLoop(0);
+        EXPECT_EQ(options_.staticMode, c.mode);
+        EXPECT_EQ(viewtool_ItemValue(c.modeItem), 1.0);
+        EXPECT_NEAR(Width(), c.tool == VIEWTOOL_DYN_ZOOM ? w * 0.95 * 0.95 : w / 4, 1e-6)
+            << "the operation after the press on the mode item is applied too";
+        EXPECT_FALSE(script_.RanOut()) << "the tool ends at the press on another tool";
+        EXPECT_EQ(viewtool_RunningItem(), -1);
+    }
 }
 
 TEST_F(ViewToolsTest, TypedScaleRefusesTinyValues) {
