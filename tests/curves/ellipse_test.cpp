@@ -265,13 +265,20 @@ TEST_F(EllipseTest, QuadrantPointsTransformsAndCentre) {
     ASSERT_EQ(full->Update(), 1);
     ExpectNearPt(full->GetCenter(), {1, 1, 1});
 
-    // Radii set through the def points of a corner ellipse.
-    auto corner = Make(ELLIPSE_CENTER_CORNER, {{0, 0, 0}, {3, -1, 0}});
-    corner->SetXRadius(5);
-    corner->SetYRadius(0.5);
-    ASSERT_EQ(corner->Update(), 1);
-    EXPECT_NEAR(corner->GetXRadius(), 5, 1e-12);
-    EXPECT_NEAR(corner->GetYRadius(), 0.5, 1e-12);
+    // Radii set through the def points: the update gives them back.
+    std::unique_ptr<EllipseClass> byPoints[] = {
+        Make(ELLIPSE_CENTER_CORNER, {{0, 0, 0}, {3, -1, 0}}),
+        Make(ELLIPSE_DIAGONAL, {{0, 0, 0}, {4, 2, 0}}),
+        Make(ELLIPSE_PARALLELOGRAM, {{-3, -1, 0}, {3, -1, 0}, {3, 1, 0}}),
+    };
+    for (const auto& e : byPoints) {
+        SCOPED_TRACE(static_cast<int>(e->Flags().subType));
+        e->SetXRadius(5);
+        e->SetYRadius(0.5);
+        ASSERT_EQ(e->Update(), 1);
+        EXPECT_NEAR(e->GetXRadius(), 5, 1e-12);
+        EXPECT_NEAR(e->GetYRadius(), 0.5, 1e-12);
+    }
 }
 
 TEST_F(EllipseTest, DegenerateDefinitionsAreRefusedAndKeepTheFields) {

@@ -89,8 +89,8 @@ bool Unpack(const unsigned char* at, std::size_t size, BSplRecord* r) {
               Get(at, end, &r->s3) && Get(at, end, &r->s4);
     for (double& v : r->r)
         ok = ok && Get(at, end, &v);
-    ok = ok && Get(at, end, &r->reverseNormals) && Get(at, end, &r->displayMethod) && Get(at, end, &r->degree) &&
-         Get(at, end, &count) && count <= static_cast<std::size_t>(end - at);
+    ok = ok && Get(at, end, &r->reverseNormals) && Get(at, end, &r->displayMethod) &&
+         Get(at, end, &r->degree) && Get(at, end, &count) && count <= static_cast<std::size_t>(end - at);
     if (!ok)
         return false;
     r->slopeStatus.assign(at, at + count);
@@ -108,52 +108,48 @@ bool Unpack(const unsigned char* at, std::size_t size, BSplRecord* r) {
 }  // namespace
 
 int BSplClass::WriteData(FILE* s, signed char mode, int generation) {
-    if (s == nullptr)
-        return 0;
     const int16_t version = generation <= kLastVersion3Generation ? 3 : 4;
-    const long start = FIO_BeginBlock(s, mode);
-    FIO_WriteShort(s, mode, version);
-    FIO_WriteRecordStart(s, mode, "BSpline");
-    FIO_WriteRecordStart(s, mode, "S1..S4,SlopeStart");
-    FIO_WriteShort(s, mode, record_.s1);
-    FIO_WriteShort(s, mode, record_.s2);
-    FIO_WriteShort(s, mode, record_.s3);
-    // Without its knots the record cannot ask for them.
-    FIO_WriteShort(s, mode, version == 3 && record_.s4 == BSPL_EXPLICIT_KNOTS ? int16_t{0} : record_.s4);
-    // A slope start beyond 16 bits goes out as 0: the reader's update derives it again.
-    FIO_WriteShort(s, mode, record_.slopeStart <= INT16_MAX ? static_cast<int16_t>(record_.slopeStart) : int16_t{0});
-    FIO_WriteRecordEnd(s, mode);
-    FIO_WriteRecordStart(s, mode, "R1..R7");
-    for (double v : record_.r)
-        FIO_WriteDouble(s, mode, v);
-    FIO_WriteRecordEnd(s, mode);
-    FIO_WriteRecordStart(s, mode, "ReverseNormals, DisplayMethod, Surfaces Ptr");
-    FIO_WriteChar(s, mode, record_.reverseNormals);
-    FIO_WriteChar(s, mode, record_.displayMethod);
-    FIO_WriteRecordEnd(s, mode);
-    FIO_WriteRecordStart(s, mode, "Slope Status");
-    FIO_WriteChar(s, mode, SlopeStatus(0));
-    FIO_WriteChar(s, mode, SlopeStatus(1));
-    FIO_WriteRecordEnd(s, mode);
-    if (version == 4) {
-        FIO_WriteRecordStart(s, mode, "More nurb data...");
-        FIO_WriteShort(s, mode, record_.degree);
-        FIO_WriteLong(s, mode, static_cast<int32_t>(record_.knots.size()));
-        for (double k : record_.knots)
-            FIO_WriteDouble(s, mode, k);
-        FIO_WriteLong(s, mode, static_cast<int32_t>(record_.weights.size()));
-        for (double w : record_.weights)
-            FIO_WriteDouble(s, mode, w);
+    return curve_WriteRecordBlock(s, mode, version, "BSpline", [&] {
+        FIO_WriteRecordStart(s, mode, "S1..S4,SlopeStart");
+        FIO_WriteShort(s, mode, record_.s1);
+        FIO_WriteShort(s, mode, record_.s2);
+        FIO_WriteShort(s, mode, record_.s3);
+        // Without its knots the record cannot ask for them.
+        FIO_WriteShort(s, mode, version == 3 && record_.s4 == BSPL_EXPLICIT_KNOTS ? int16_t{0} : record_.s4);
+        // A slope start beyond 16 bits goes out as 0: the reader's update derives it again.
+        FIO_WriteShort(
+            s, mode, record_.slopeStart <= INT16_MAX ? static_cast<int16_t>(record_.slopeStart) : int16_t{0});
         FIO_WriteRecordEnd(s, mode);
-    }
-    FIO_WriteRecordEnd(s, mode);
-    FIO_EndBlock(s, mode, start);
-    return FIO_Failed(s) ? 0 : ENT_READ_OK;
+        FIO_WriteRecordStart(s, mode, "R1..R7");
+        for (double v : record_.r)
+            FIO_WriteDouble(s, mode, v);
+        FIO_WriteRecordEnd(s, mode);
+        FIO_WriteRecordStart(s, mode, "ReverseNormals, DisplayMethod, Surfaces Ptr");
+        FIO_WriteChar(s, mode, record_.reverseNormals);
+        FIO_WriteChar(s, mode, record_.displayMethod);
+        FIO_WriteRecordEnd(s, mode);
+        FIO_WriteRecordStart(s, mode, "Slope Status");
+        FIO_WriteChar(s, mode, SlopeStatus(0));
+        FIO_WriteChar(s, mode, SlopeStatus(1));
+        FIO_WriteRecordEnd(s, mode);
+        if (version == 4) {
+            FIO_WriteRecordStart(s, mode, "More nurb data...");
+            FIO_WriteShort(s, mode, record_.degree);
+            FIO_WriteLong(s, mode, static_cast<int32_t>(record_.knots.size()));
+            for (double k : record_.knots)
+                FIO_WriteDouble(s, mode, k);
+            FIO_WriteLong(s, mode, static_cast<int32_t>(record_.weights.size()));
+            for (double w : record_.weights)
+                FIO_WriteDouble(s, mode, w);
+            FIO_WriteRecordEnd(s, mode);
+        }
+    });
 }
 
 int BSplClass::ReadData(FILE* s, signed char mode) {
     CurveRecordHead head;
-    const int read = curve_ReadRecordHead(s, mode, KnownVersion, "a B-spline record of an unknown version", &head);
+    const int read =
+        curve_ReadRecordHead(s, mode, KnownVersion, "a B-spline record of an unknown version", &head);
     if (read != ENT_READ_OK)
         return read;
     const int16_t version = head.version;
@@ -214,7 +210,8 @@ int BSplClass::ReadData(FILE* s, signed char mode) {
     if (shrinkOldPoints) {
         // A through-points curve of the old form kept 2n def points; now n + 2.
         const int32_t n = NumDefPts() / 2;
-        std::vector<Pt3D> pts(AccessPts(ENT_PTS_START), AccessPts(ENT_PTS_START) + std::min(AllocatedPts(), n + 2));
+        std::vector<Pt3D> pts(AccessPts(ENT_PTS_START),
+                              AccessPts(ENT_PTS_START) + std::min(AllocatedPts(), n + 2));
         pts.resize(static_cast<std::size_t>(n + 2));
         SetPtsArray(std::move(pts));
         Update();

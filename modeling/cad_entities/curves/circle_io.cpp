@@ -37,49 +37,41 @@ double ReadDoubleRecord(FILE* s, signed char mode) {
 }  // namespace
 
 int CircleClass::WriteData(FILE* s, signed char mode, int) {
-    if (s == nullptr)
-        return 0;
-    const long start = FIO_BeginBlock(s, mode);
-    FIO_WriteShort(s, mode, kCircleRecordVersion);
-    FIO_WriteRecordStart(s, mode, "Circle");
-    WriteDoubleRecord(s, mode, "Angle", data_.angle);
-    data_.xAxis.WriteRecord(s, mode, "XAxis");
-    data_.normal.WriteRecord(s, mode, "Normal");
-    WriteDoubleRecord(s, mode, "Radius", data_.radius);
-    data_.center.WriteRecord(s, mode, "Center");
-    FIO_WriteRecordStart(s, mode, "ReverseNormals");
-    FIO_WriteChar(s, mode, data_.reverseNormals);
-    FIO_WriteRecordEnd(s, mode);
-    WriteDoubleRecord(s, mode, "StartAngle", data_.startAngle);
-    WriteDoubleRecord(s, mode, "EndAngle", data_.endAngle);
-    FIO_WriteRecordEnd(s, mode);
-    FIO_EndBlock(s, mode, start);
-    return FIO_Failed(s) ? 0 : ENT_READ_OK;
+    return curve_WriteRecordBlock(s, mode, kCircleRecordVersion, "Circle", [&] {
+        WriteDoubleRecord(s, mode, "Angle", data_.angle);
+        data_.xAxis.WriteRecord(s, mode, "XAxis");
+        data_.normal.WriteRecord(s, mode, "Normal");
+        WriteDoubleRecord(s, mode, "Radius", data_.radius);
+        data_.center.WriteRecord(s, mode, "Center");
+        FIO_WriteRecordStart(s, mode, "ReverseNormals");
+        FIO_WriteChar(s, mode, data_.reverseNormals);
+        FIO_WriteRecordEnd(s, mode);
+        WriteDoubleRecord(s, mode, "StartAngle", data_.startAngle);
+        WriteDoubleRecord(s, mode, "EndAngle", data_.endAngle);
+    });
 }
 
 int CircleClass::ReadData(FILE* s, signed char mode) {
-    int16_t version = 0;
-    const int head =
-        curve_ReadRecordVersion(s, mode, KnownVersion, "a circle record of an unknown version", &version);
-    if (head != ENT_READ_OK)
-        return head;
+    auto fields = [&](int16_t version, CircleData* d) {
+        d->angle = ReadDoubleRecord(s, mode);
+        d->xAxis.ReadRecord(s, mode);
+        d->normal.ReadRecord(s, mode);
+        d->radius = ReadDoubleRecord(s, mode);
+        d->center.ReadRecord(s, mode);
+        FIO_ReadRecordStart(s, mode);
+        d->reverseNormals = FIO_ReadChar(s, mode);
+        FIO_ReadRecordEnd(s, mode);
+        if (version == 2) {
+            d->startAngle = ReadDoubleRecord(s, mode);
+            d->endAngle = ReadDoubleRecord(s, mode);
+        }
+    };
     CircleData d = data_;
-    FIO_ReadRecordStart(s, mode);
-    d.angle = ReadDoubleRecord(s, mode);
-    d.xAxis.ReadRecord(s, mode);
-    d.normal.ReadRecord(s, mode);
-    d.radius = ReadDoubleRecord(s, mode);
-    d.center.ReadRecord(s, mode);
-    FIO_ReadRecordStart(s, mode);
-    d.reverseNormals = FIO_ReadChar(s, mode);
-    FIO_ReadRecordEnd(s, mode);
-    if (version == 2) {
-        d.startAngle = ReadDoubleRecord(s, mode);
-        d.endAngle = ReadDoubleRecord(s, mode);
-    }
-    FIO_ReadRecordEnd(s, mode);
-    if (FIO_Failed(s))
-        return ENT_READ_FAILED;
+    int16_t version = 0;
+    const int read = curve_ReadFieldsBlock(s, mode, KnownVersion, "a circle record of an unknown version", &d,
+                                           fields, &version);
+    if (read != ENT_READ_OK)
+        return read;
     Edit() = d;
     if (version == 1) {
         // The first version kept no angles: arcs whose angles come from their def

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/undo/undo.h"
 
@@ -19,6 +20,46 @@
 // (nothing after it can be found; the stream is marked failed with `what`).
 int curve_ReadRecordVersion(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
                             int16_t* version);
+
+// Writes a kind's record block: the length slot, the version, then one record
+// named `name` whose contents body() writes. 0 for a null stream or a failed
+// write, else ENT_READ_OK.
+template <typename Body>
+int curve_WriteRecordBlock(FILE* stream, signed char mode, int16_t version, const char* name, Body body) {
+    if (stream == nullptr)
+        return 0;
+    const long start = FIO_BeginBlock(stream, mode);
+    FIO_WriteShort(stream, mode, version);
+    FIO_WriteRecordStart(stream, mode, name);
+    body();
+    FIO_WriteRecordEnd(stream, mode);
+    FIO_EndBlock(stream, mode, start);
+    return FIO_Failed(stream) ? 0 : ENT_READ_OK;
+}
+
+// Reads a block that curve_WriteRecordBlock wrote into a copy of *fields: the
+// head as curve_ReadRecordVersion reads it (any answer but ENT_READ_OK is passed
+// on), then the record, whose contents read(version, &copy) reads. The fields
+// take the copy only when the stream has not failed; ENT_READ_FAILED otherwise.
+// *version, when given, is the version read.
+template <typename Data, typename Body>
+int curve_ReadFieldsBlock(FILE* stream, signed char mode, bool (*known)(int16_t), const char* what,
+                          Data* fields, Body read, int16_t* version = nullptr) {
+    int16_t found = 0;
+    const int head = curve_ReadRecordVersion(stream, mode, known, what, &found);
+    if (head != ENT_READ_OK)
+        return head;
+    Data copy = *fields;
+    FIO_ReadRecordStart(stream, mode);
+    read(found, &copy);
+    FIO_ReadRecordEnd(stream, mode);
+    if (FIO_Failed(stream))
+        return ENT_READ_FAILED;
+    *fields = copy;
+    if (version != nullptr)
+        *version = found;
+    return ENT_READ_OK;
+}
 
 // The head of a record block as read, with what it takes to step to the block's
 // end: where the block starts, its length and the record nesting level there.

@@ -107,28 +107,46 @@ void EllipseClass::SetAxes(const double* values) {
 }
 
 void EllipseClass::SetXRadius(double r) {
+    SetRadius(true, r);
+}
+
+void EllipseClass::SetYRadius(double r) {
+    SetRadius(false, r);
+}
+
+void EllipseClass::SetRadius(bool x, double r) {
     if (std::abs(r) < 1e-8)
         return;
-    data_.xRadius = r;
+    (x ? data_.xRadius : data_.yRadius) = r;
+    // The radius's own axis, and the other one.
+    const Pt3D along = x ? data_.xAxis : data_.yAxis;
+    const Pt3D across = x ? data_.yAxis : data_.xAxis;
     const int32_t n = AllocatedPts();
     const Pt3D c = data_.center;
     switch (Flags().subType) {
         case ELLIPSE_DIAGONAL:
+            // The far corner moves square to the other axis: the rectangle's side
+            // along this axis becomes 2r.
             if (n >= 2) {
                 const Pt3D p0 = RefPts(0);
-                const Pt3D p1 = AtDistanceFromLine(RefPts(1), p0, data_.yAxis, 2.0 * r);
+                const Pt3D p1 = AtDistanceFromLine(RefPts(1), p0, across, 2.0 * r);
                 SetPts(1, p1.x, p1.y, p1.z);
                 data_.center = (p0 + p1) * 0.5;
             }
             break;
-        case ELLIPSE_THREE_POINTS:
-            if (n >= 2) {
-                const Pt3D p1 = OnAxisAt(RefPts(1), c, data_.xAxis, r);
-                SetPts(1, p1.x, p1.y, p1.z);
+        case ELLIPSE_THREE_POINTS: {
+            // The point on this axis (P1 for X, P2 for Y) moves to r from the centre.
+            const int32_t k = x ? 1 : 2;
+            if (n > k) {
+                const Pt3D p = OnAxisAt(RefPts(k), c, along, r);
+                SetPts(k, p.x, p.y, p.z);
             }
             break;
+        }
         case ELLIPSE_PARALLELOGRAM:
-            if (n >= 3) {
+            if (n < 3)
+                break;
+            if (x) {
                 const Pt3D p0 = RefPts(0);
                 const Pt3D side = RefPts(2) - RefPts(1);
                 const Pt3D p1 = p0 + WithLength(RefPts(1) - p0, 2.0 * r);
@@ -136,43 +154,7 @@ void EllipseClass::SetXRadius(double r) {
                 SetPts(1, p1.x, p1.y, p1.z);
                 SetPts(2, p2.x, p2.y, p2.z);
                 data_.center = (p0 + p2) * 0.5;
-            }
-            break;
-        case ELLIPSE_CENTER_CORNER:
-            if (n >= 2) {
-                const Pt3D f = Foot(RefPts(1), c, data_.xAxis);
-                const Pt3D p1 = RefPts(1) - (f - c) + WithLength(f - c, r);
-                SetPts(1, p1.x, p1.y, p1.z);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-void EllipseClass::SetYRadius(double r) {
-    if (std::abs(r) < 1e-8)
-        return;
-    data_.yRadius = r;
-    const int32_t n = AllocatedPts();
-    const Pt3D c = data_.center;
-    switch (Flags().subType) {
-        case ELLIPSE_DIAGONAL:
-            if (n >= 2) {
-                const Pt3D p0 = RefPts(0);
-                const Pt3D p1 = AtDistanceFromLine(RefPts(1), p0, data_.xAxis, 2.0 * r);
-                SetPts(1, p1.x, p1.y, p1.z);
-                data_.center = (p0 + p1) * 0.5;
-            }
-            break;
-        case ELLIPSE_THREE_POINTS:
-            if (n >= 3) {
-                const Pt3D p2 = OnAxisAt(RefPts(2), c, data_.yAxis, r);
-                SetPts(2, p2.x, p2.y, p2.z);
-            }
-            break;
-        case ELLIPSE_PARALLELOGRAM:
-            if (n >= 3) {
+            } else {
                 const Pt3D p0 = RefPts(0);
                 const Pt3D p2 = AtDistanceFromLine(RefPts(2), p0, RefPts(1) - p0, 2.0 * r);
                 SetPts(2, p2.x, p2.y, p2.z);
@@ -180,7 +162,13 @@ void EllipseClass::SetYRadius(double r) {
             }
             break;
         case ELLIPSE_CENTER_CORNER:
-            if (n >= 2) {
+            if (n < 2)
+                break;
+            if (x) {
+                const Pt3D f = Foot(RefPts(1), c, data_.xAxis);
+                const Pt3D p1 = RefPts(1) - (f - c) + WithLength(f - c, r);
+                SetPts(1, p1.x, p1.y, p1.z);
+            } else {
                 const Pt3D p1 = AtDistanceFromLine(RefPts(1), c, data_.xAxis, r);
                 SetPts(1, p1.x, p1.y, p1.z);
             }

@@ -149,6 +149,8 @@ class EllipseClass : public CurveClass {
     // The derived fields of the current def points by subtype; false for
     // degenerate input.
     bool Derive(EllipseData* d) const;
+    // SetXRadius (x) or SetYRadius.
+    void SetRadius(bool x, double r);
     static bool IsValid(const EllipseData& d);
 
     EllipseData data_;

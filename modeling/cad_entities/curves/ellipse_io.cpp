@@ -22,53 +22,39 @@ bool KnownVersion(int16_t version) {
 }  // namespace
 
 int EllipseClass::WriteData(FILE* s, signed char mode, int) {
-    if (s == nullptr)
-        return 0;
-    const long start = FIO_BeginBlock(s, mode);
-    FIO_WriteShort(s, mode, kEllipseRecordVersion);
-    FIO_WriteRecordStart(s, mode, "Ellipse");
-    FIO_WriteRecordStart(s, mode, "Major/Minor Radius");
-    FIO_WriteDouble(s, mode, data_.xRadius);
-    FIO_WriteDouble(s, mode, data_.yRadius);
-    FIO_WriteRecordEnd(s, mode);
-    FIO_WriteRecordStart(s, mode, "Start/End Angle");
-    FIO_WriteDouble(s, mode, data_.startAngle);
-    FIO_WriteDouble(s, mode, data_.endAngle);
-    FIO_WriteRecordEnd(s, mode);
-    data_.center.WriteRecord(s, mode, "Center");
-    data_.xAxis.WriteRecord(s, mode, "X-Axis");
-    data_.yAxis.WriteRecord(s, mode, "Y-Axis");
-    FIO_WriteChar(s, mode, data_.flipNormal);
-    FIO_WriteRecordEnd(s, mode);
-    FIO_EndBlock(s, mode, start);
-    return FIO_Failed(s) ? 0 : ENT_READ_OK;
+    return curve_WriteRecordBlock(s, mode, kEllipseRecordVersion, "Ellipse", [&] {
+        FIO_WriteRecordStart(s, mode, "Major/Minor Radius");
+        FIO_WriteDouble(s, mode, data_.xRadius);
+        FIO_WriteDouble(s, mode, data_.yRadius);
+        FIO_WriteRecordEnd(s, mode);
+        FIO_WriteRecordStart(s, mode, "Start/End Angle");
+        FIO_WriteDouble(s, mode, data_.startAngle);
+        FIO_WriteDouble(s, mode, data_.endAngle);
+        FIO_WriteRecordEnd(s, mode);
+        data_.center.WriteRecord(s, mode, "Center");
+        data_.xAxis.WriteRecord(s, mode, "X-Axis");
+        data_.yAxis.WriteRecord(s, mode, "Y-Axis");
+        FIO_WriteChar(s, mode, data_.flipNormal);
+    });
 }
 
 int EllipseClass::ReadData(FILE* s, signed char mode) {
-    int16_t version = 0;
-    const int head =
-        curve_ReadRecordVersion(s, mode, KnownVersion, "an ellipse record of an unknown version", &version);
-    if (head != ENT_READ_OK)
-        return head;
-    EllipseData d = data_;
-    FIO_ReadRecordStart(s, mode);
-    FIO_ReadRecordStart(s, mode);
-    d.xRadius = FIO_ReadDouble(s, mode);
-    d.yRadius = FIO_ReadDouble(s, mode);
-    FIO_ReadRecordEnd(s, mode);
-    FIO_ReadRecordStart(s, mode);
-    d.startAngle = FIO_ReadDouble(s, mode);
-    d.endAngle = FIO_ReadDouble(s, mode);
-    FIO_ReadRecordEnd(s, mode);
-    d.center.ReadRecord(s, mode);
-    d.xAxis.ReadRecord(s, mode);
-    d.yAxis.ReadRecord(s, mode);
-    d.flipNormal = FIO_ReadChar(s, mode);
-    FIO_ReadRecordEnd(s, mode);
-    if (FIO_Failed(s))
-        return ENT_READ_FAILED;
-    data_ = d;
-    return ENT_READ_OK;
+    auto fields = [&](int16_t, EllipseData* d) {
+        FIO_ReadRecordStart(s, mode);
+        d->xRadius = FIO_ReadDouble(s, mode);
+        d->yRadius = FIO_ReadDouble(s, mode);
+        FIO_ReadRecordEnd(s, mode);
+        FIO_ReadRecordStart(s, mode);
+        d->startAngle = FIO_ReadDouble(s, mode);
+        d->endAngle = FIO_ReadDouble(s, mode);
+        FIO_ReadRecordEnd(s, mode);
+        d->center.ReadRecord(s, mode);
+        d->xAxis.ReadRecord(s, mode);
+        d->yAxis.ReadRecord(s, mode);
+        d->flipNormal = FIO_ReadChar(s, mode);
+    };
+    return curve_ReadFieldsBlock(s, mode, KnownVersion, "an ellipse record of an unknown version", &data_,
+                                 fields);
 }
 
 int16_t EllipseClass::Undo(int action, int32_t value) {

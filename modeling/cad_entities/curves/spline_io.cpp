@@ -47,28 +47,24 @@ std::vector<SplineSlope> Unpack(const unsigned char* bytes, std::size_t size) {
 }  // namespace
 
 int SplineClass::WriteData(FILE* s, signed char mode, int) {
-    if (s == nullptr)
-        return 0;
-    const long start = FIO_BeginBlock(s, mode);
-    FIO_WriteShort(s, mode, kSplineRecordVersion);
-    FIO_WriteRecordStart(s, mode, "Spline");
-    FIO_WriteRecordStart(s, mode, "Slopes");
-    const int32_t n = PointCount();
-    for (int32_t i = 0; i < n; ++i) {
-        const SplineSlope record =
-            i < static_cast<int32_t>(slopes_.size()) ? slopes_[static_cast<std::size_t>(i)] : SplineSlope{};
-        FIO_WriteChar(s, mode, record.kind);
-        FIO_WriteDouble(s, mode, record.magnitude);
-    }
-    FIO_WriteRecordEnd(s, mode);
-    FIO_WriteRecordEnd(s, mode);
-    FIO_EndBlock(s, mode, start);
-    return FIO_Failed(s) ? 0 : ENT_READ_OK;
+    return curve_WriteRecordBlock(s, mode, kSplineRecordVersion, "Spline", [&] {
+        FIO_WriteRecordStart(s, mode, "Slopes");
+        const int32_t n = PointCount();
+        for (int32_t i = 0; i < n; ++i) {
+            const SplineSlope record = i < static_cast<int32_t>(slopes_.size())
+                                           ? slopes_[static_cast<std::size_t>(i)]
+                                           : SplineSlope{};
+            FIO_WriteChar(s, mode, record.kind);
+            FIO_WriteDouble(s, mode, record.magnitude);
+        }
+        FIO_WriteRecordEnd(s, mode);
+    });
 }
 
 int SplineClass::ReadData(FILE* s, signed char mode) {
     CurveRecordHead head;
-    const int read = curve_ReadRecordHead(s, mode, KnownVersion, "a spline record of an unknown version", &head);
+    const int read =
+        curve_ReadRecordHead(s, mode, KnownVersion, "a spline record of an unknown version", &head);
     if (read != ENT_READ_OK)
         return read;
     const int32_t n = PointCount();
