@@ -11,6 +11,10 @@
 //                   ten deep: Show ALL with everything hidden, Invert, and
 //                   Hide Parents with the last line of every chain selected.
 //                   Target: under 50 ms at 100,000 and linear in the count.
+//                   Each run builds its model anew after the previous run's
+//                   model was freed, so the heap layout of the model list, and
+//                   with it the cost of a pass over the list, differs from run
+//                   to run (--benchmark_repetitions shows the spread).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

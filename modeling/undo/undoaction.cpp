@@ -342,11 +342,13 @@ void UndoAction::ApplyTransform() {
     entity->Flags().redrawMark = 1;
 }
 
-// 5 UNDO_FLAG: the saved state and the current one change places.
-void UndoAction::PlayFlag(bool /*undo*/) {
-    EntData* e = entity;
+namespace {
+
+// One entity's flag state and the saved value change places.
+void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
     if (e == nullptr)
         return;
+    int32_t& value = *saved;
     FlagData& f = e->Flags();
     auto exchangeByte = [&](uint8_t& field) {
         const uint8_t current = field;
@@ -431,6 +433,25 @@ void UndoAction::PlayFlag(bool /*undo*/) {
     if (e->IsVisible() || code == UNDO_FLAG_GROUP_DRAW)
         e->DrawAs(5);
     f.redrawMark = 1;
+}
+
+}  // namespace
+
+// 5 UNDO_FLAG: the saved state and the current one change places. A grouped
+// action does so for each entry, in the reverse of the recording order on undo
+// and in that order on redo, as separate actions would.
+void UndoAction::PlayFlag(bool undo) {
+    if (!grouped) {
+        ExchangeFlag(entity, code, &value);
+        return;
+    }
+    if (undo) {
+        for (auto it = flagGroup.rbegin(); it != flagGroup.rend(); ++it)
+            ExchangeFlag(it->entity, it->code, &it->value);
+    } else {
+        for (UndoFlagEntry& entry : flagGroup)
+            ExchangeFlag(entry.entity, entry.code, &entry.value);
+    }
 }
 
 // 6 UNDO_MISC_DATA: the class's block goes back into the entity; the entity's

@@ -151,10 +151,8 @@ void UndoCmd::InvertTransform() {
 }
 
 void UndoCmd::SolveSketchIfNeeded() const {
-    for (const auto& a : actions_) {
-        if (a->type != UNDO_FLAG)
-            continue;
-        switch (a->code) {
+    auto hidesShowsOrRelayers = [](int32_t code) {
+        switch (code) {
             case 3:
             case 4:
             case 6:
@@ -163,9 +161,19 @@ void UndoCmd::SolveSketchIfNeeded() const {
             case 11:
             case 12:
             case 13:
-                return;
+                return true;
             default:
-                break;
+                return false;
+        }
+    };
+    for (const auto& a : actions_) {
+        if (a->type != UNDO_FLAG)
+            continue;
+        if (!a->grouped && hidesShowsOrRelayers(a->code))
+            return;
+        for (const UndoFlagEntry& entry : a->flagGroup) {
+            if (hidesShowsOrRelayers(entry.code))
+                return;
         }
     }
     undo_Services().SolveSketch();
@@ -547,6 +555,11 @@ void undo_Redo(int) {
 UndoCommandScope::UndoCommandScope(const char* name) : history_(undo_GetCurrent()) {
     if (history_ != nullptr)
         history_->InitList(name != nullptr ? name : "", 1);
+}
+
+void UndoCommandScope::GroupFlagRecords() {
+    if (history_ != nullptr && history_->OpenCmd() != nullptr)
+        history_->OpenCmd()->GroupFlagRecords();
 }
 
 UndoCommandScope::~UndoCommandScope() {

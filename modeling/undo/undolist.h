@@ -56,6 +56,14 @@ struct UndoLayerSnapshot {
     std::vector<Entity> entities;
 };
 
+// One entity's state in a grouped flag action: the flag code and the value the
+// state had before the command changed it.
+struct UndoFlagEntry {
+    EntData* entity = nullptr;
+    int32_t code = 0;
+    int32_t value = 0;
+};
+
 // One recorded change. Which fields a type uses is said at each type's step
 // (undoaction.cpp). An action never owns the entities it names.
 class UndoAction {
@@ -74,6 +82,10 @@ class UndoAction {
     int32_t code = 0;  // removal flags of UNDO_REMOVE, flag code of UNDO_FLAG
     UndoCmd* command = nullptr;
     int32_t value = 0;  // a saved byte, layer, subtype, view kind or visibility
+    // UNDO_FLAG of a command that groups its flag records: the states of many
+    // entities in one compact list (entity, code and value above are unused).
+    bool grouped = false;
+    std::vector<UndoFlagEntry> flagGroup;
     bool hasPoints = false;
     std::vector<Pt3D> points;
     bool hasVertices = false;
@@ -133,6 +145,12 @@ class UndoCmd {
     int16_t RedoFlag() const { return redoFlag_; }
     // Marks the command as one that cannot be redone.
     void ClearRedoFlag() { redoFlag_ = 0; }
+    // From now on the command's consecutive flag records share one action, a
+    // compact entry per entity instead of an action each: for operations that
+    // change a state of very many entities. Playback is the same, entry by
+    // entry in recording order (undo last first).
+    void GroupFlagRecords() { groupsFlags_ = true; }
+    bool GroupsFlagRecords() const { return groupsFlags_; }
     Matrix3D& Transform() { return transform_; }
 
     // Appends an action; null when memory runs out.
@@ -145,7 +163,8 @@ class UndoCmd {
     UndoAction* HasLinksAction(const EntData* entity) const;
     UndoAction* HasXformAction(const EntData* entity) const;
     UndoAction* HasActionOfType(int32_t type) const;
-    // The first action of the type that names the entity.
+    // The first action of the type that names the entity (grouped flag
+    // actions name no single entity and are not found).
     UndoAction* FindAction(int32_t type, const EntData* entity) const;
 
     // The undo pass (last action first) and the redo pass (first action first).
@@ -163,6 +182,7 @@ class UndoCmd {
     std::string name_;
     uint32_t sequence_;
     int16_t redoFlag_;
+    bool groupsFlags_ = false;
     Matrix3D transform_;
     std::vector<std::unique_ptr<UndoAction>> actions_;
 };
@@ -291,6 +311,8 @@ class UndoCommandScope {
     ~UndoCommandScope();
     UndoCommandScope(const UndoCommandScope&) = delete;
     UndoCommandScope& operator=(const UndoCommandScope&) = delete;
+    // The scope's command groups its flag records (UndoCmd::GroupFlagRecords).
+    void GroupFlagRecords();
 
   private:
     UndoList* history_;

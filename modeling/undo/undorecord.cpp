@@ -196,12 +196,32 @@ int16_t UndoList::SaveFlag(EntData* entity, int32_t code) {
         default:
             return 0;
     }
-    UndoAction* a = Append("SaveFlag", UNDO_FLAG);
-    if (a == nullptr)
+    UndoCmd* cmd = Recording("SaveFlag");
+    if (cmd == nullptr)
         return 0;
-    a->entity = entity;
-    a->code = code;
-    a->value = old;
+    if (cmd->GroupsFlagRecords()) {
+        // One entry in the command's current flag group; a group is started
+        // when the last action is something else.
+        UndoAction* a = cmd->LastAction();
+        if (a == nullptr || a->type != UNDO_FLAG || !a->grouped) {
+            a = cmd->AddAction(UNDO_FLAG);
+            if (a == nullptr)
+                return 0;
+            a->grouped = true;
+        }
+        try {
+            a->flagGroup.push_back(UndoFlagEntry{entity, code, old});
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+    } else {
+        UndoAction* a = cmd->AddAction(UNDO_FLAG);
+        if (a == nullptr)
+            return 0;
+        a->entity = entity;
+        a->code = code;
+        a->value = old;
+    }
     // The codes that set a state apply it here, once it is recorded.
     switch (code) {
         case UNDO_FLAG_DELETE:

@@ -78,6 +78,15 @@ class ShowTest : public CurveFixture {
         model_.Append(line);
         return line;
     }
+    // The flag records of the last command: an operation groups them in
+    // compact actions, one entry per changed entity.
+    size_t Recorded() const {
+        size_t n = 0;
+        const UndoCmd* cmd = history.TopUndoCmd();
+        for (int32_t i = 0; cmd != nullptr && i < cmd->ActionCount(); ++i)
+            n += cmd->Action(i)->grouped ? cmd->Action(i)->flagGroup.size() : 1;
+        return n;
+    }
     std::vector<int> Shown() const {
         std::vector<int> out;
         for (const LineClass* l : e)
@@ -101,7 +110,8 @@ TEST_F(ShowTest, HideTakesTheSelectionAndShowAllBringsBackOnlyWhatItMay) {
     EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 0, 1, 1, 1}));
     EXPECT_EQ(e[1]->Flags().selected, 0);
     ASSERT_EQ(history.CountUndo(), 1);
-    EXPECT_EQ(history.TopUndoCmd()->ActionCount(), 2);
+    EXPECT_EQ(Recorded(), 2u);
+    EXPECT_EQ(history.TopUndoCmd()->ActionCount(), 1) << "one compact action";
     EXPECT_TRUE(picks.requests.at(0).takeSelection);
 
     history.PerformUndo(0);
@@ -120,7 +130,7 @@ TEST_F(ShowTest, HideTakesTheSelectionAndShowAllBringsBackOnlyWhatItMay) {
     e[5]->Flags().deleteState = ENT_DELETED;
     show_ShowAll();
     EXPECT_EQ(Shown(), (std::vector<int>{1, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(history.TopUndoCmd()->ActionCount(), 2);
+    EXPECT_EQ(Recorded(), 2u);
     history.PerformUndo(0);
     EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
 }
@@ -179,18 +189,27 @@ TEST_F(ShowTest, ParentsWalksHandleEachAncestorOnce) {
     link_Add(e[0], e[4], 1, 0, 1);
     link_Add(e[4], e[3], 1, 0, 1);
     e[1]->Flags().hiddenState = 1;  // a construction entity: walked through, never changed
+    // e2 is picked too, though e3's walk hides it; a mark left by someone else
+    // does not stop the walk.
+    e[2]->Flags().selected = 1;
     e[3]->Flags().selected = 1;
+    e[0]->Flags().pickMark = 1;
     show_HideParents();
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 0, 1, 0, 1}));
-    EXPECT_EQ(history.TopUndoCmd()->ActionCount(), 3);
+    EXPECT_EQ(Recorded(), 3u) << "each ancestor once";
     EXPECT_EQ(e[3]->Flags().selected, 0);
+    EXPECT_EQ(e[2]->Flags().selected, 0);
+    history.PerformUndo(0);
+    EXPECT_EQ(Shown(), (std::vector<int>(6, 1)));
+    history.PerformRedo();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 0, 1, 0, 1}));
 
     // Show Parents records a show for every ancestor, shown already or not.
     e[1]->Flags().hiddenState = 0;
     picks.script = {{e[3]}};
     show_ShowParents();
     EXPECT_EQ(Shown(), (std::vector<int>(6, 1)));
-    EXPECT_EQ(history.TopUndoCmd()->ActionCount(), 4);
+    EXPECT_EQ(Recorded(), 4u);
     history.PerformUndo(0);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 0, 1, 0, 1}));
 
@@ -240,7 +259,7 @@ TEST_F(ShowTest, ShowRevealsHiddenEntitiesFadedWithoutChangingThem) {
     EntData::SetupPen(e[2], 1, nullptr);
     EXPECT_EQ(draw.colors.back(), Color8(255, 0, 0));
     ASSERT_EQ(history.CountUndo(), 1);
-    EXPECT_EQ(history.TopUndoCmd()->ActionCount(), 1) << "the reveal records nothing";
+    EXPECT_EQ(Recorded(), 1u) << "the reveal records nothing";
     history.PerformUndo(0);
     EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 0, 1, 1, 1}));
 }

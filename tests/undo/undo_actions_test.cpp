@@ -276,6 +276,55 @@ TEST_F(UndoOrderTest, TwoActionsOnOneEntityRestoreTheOriginal) {
     EXPECT_EQ(Snapshot(), after);
 }
 
+// A command that groups its flag records keeps consecutive ones in one action,
+// an entry per record; another action in between starts a new group. Undo
+// plays the entries last first (an entity recorded twice gets its original
+// state back), redo first first, and a group that hides leaves the sketch alone
+// just as separate flag actions would.
+TEST_F(UndoOrderTest, GroupedFlagRecordsShareAnActionAndRestoreExactly) {
+    ScriptedEntity* a = Add();
+    ScriptedEntity* b = Add();
+    ScriptedEntity* c = Add();
+    b->Flags().shown = 0;
+    const std::string before = Snapshot();
+
+    history_.InitList("Undo Group ", 1);
+    history_.OpenCmd()->GroupFlagRecords();
+    EXPECT_EQ(a->Undo(UNDO_FLAG, UNDO_FLAG_SHOWN_OFF), 1);
+    EXPECT_EQ(b->Undo(UNDO_FLAG, UNDO_FLAG_SHOWN_ON), 1);
+    EXPECT_EQ(a->Undo(UNDO_FLAG, UNDO_FLAG_SHOWN_ON), 1);
+    EXPECT_EQ(c->Undo(UNDO_FLAG, UNDO_FLAG_DEFPTS_ON), 1);
+    c->Undo(UNDO_PTS, 0);
+    c->SetPts(0, 4, 4, 4);
+    EXPECT_EQ(c->Undo(UNDO_FLAG, UNDO_FLAG_HIDE), 1);
+    history_.CloseList();
+    const UndoCmd* cmd = history_.TopUndoCmd();
+    ASSERT_EQ(cmd->ActionCount(), 3);
+    EXPECT_TRUE(cmd->Action(0)->grouped);
+    EXPECT_EQ(cmd->Action(0)->flagGroup.size(), 4u);
+    EXPECT_EQ(cmd->Action(1)->type, UNDO_PTS);
+    EXPECT_EQ(cmd->Action(2)->flagGroup.size(), 1u);
+    EXPECT_EQ(services_.sketchSolves, 0);
+    const std::string after = Snapshot();
+    ASSERT_NE(before, after);
+
+    for (int round = 0; round < 2; ++round) {
+        undo_Undo(0);
+        EXPECT_EQ(Snapshot(), before) << "undo, round " << round;
+        EXPECT_EQ(a->Flags().shown, 1);
+        undo_Redo(0);
+        EXPECT_EQ(Snapshot(), after) << "redo, round " << round;
+    }
+
+    // Without grouping each record is an action of its own.
+    history_.InitList("Undo Single ", 1);
+    a->Undo(UNDO_FLAG, UNDO_FLAG_SHOWN_OFF);
+    b->Undo(UNDO_FLAG, UNDO_FLAG_SHOWN_OFF);
+    history_.CloseList();
+    EXPECT_EQ(history_.TopUndoCmd()->ActionCount(), 2);
+    EXPECT_FALSE(history_.TopUndoCmd()->Action(0)->grouped);
+}
+
 // Deleting an entity deletes its dependents through their own undo operation;
 // undo brings every one back, redo takes them all away again.
 TEST_F(UndoOrderTest, UndoingADeletionBringsTheDependentsBack) {

@@ -1,6 +1,12 @@
 // The "Show:" palette's operations (see visibility.h).
 #include "modeling/display/visibility/visibility.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -51,10 +57,11 @@ void HideEntity(EntData& e) {
     SetShown(e, false);
 }
 
-// One undo command named by a text for the life of a scope.
+// One undo command named by a text for the life of a scope. Its flag records
+// share one compact action: an operation may change every entity of the model.
 class Command : public UndoCommandScope {
   public:
-    explicit Command(uint32_t name) : UndoCommandScope(app_Text(name).c_str()) {}
+    explicit Command(uint32_t name) : UndoCommandScope(app_Text(name).c_str()) { GroupFlagRecords(); }
 };
 
 bool Pick(const ShowPickRequest& request, std::vector<EntData*>* picked) {
@@ -73,28 +80,139 @@ void ForEachParent(EntData& e, Fn fn) {
     }
 }
 
-// The ancestors of an entity, each once per walk (the visit mark), handed to
-// fn. The walk uses its own stack, so deep chains cannot exhaust the call
-// stack, and marks an ancestor before its parents so that cycles end.
-template <typename Fn>
-void WalkParents(EntData* entity, Fn fn) {
-    if (entity == nullptr)
-        return;
-    std::vector<EntData*> stack;
-    ForEachParent(*entity, [&stack](EntData& p) { stack.push_back(&p); });
-    while (!stack.empty()) {
-        EntData* e = stack.back();
-        stack.pop_back();
-        if (e->Flags().pickMark != 0)
-            continue;
-        e->Flags().pickMark = 1;
-        if (e->Flags().hiddenState == 0)
-            fn(*e);
-        ForEachParent(*e, [&stack](EntData& p) {
-            if (p.Flags().pickMark == 0)
-                stack.push_back(&p);
-        });
+// How far ahead a loop over known entities fetches their records (and, once a
+// record has arrived, what it points to), so that the memory reads of many
+// entities overlap instead of following one another.
+constexpr std::size_t kEntityAhead = 8;
+constexpr std::size_t kPointeeAhead = 4;
+
+void PrefetchEntity(const std::vector<EntData*>& entities, std::size_t i) {
+    if (i < entities.size()) {
+        EntData* e = entities[i];
+        __builtin_prefetch(e);
+        __builtin_prefetch(&e->Flags());
     }
+}
+
+// The entities one walk has handled: an open-addressing table of pointers,
+// doubled when half full. The palette's parents operations keep their visits
+// here instead of in the entities' marks, which would first have to be
+// cleared on every entity of the model list.
+class VisitedSet {
+  public:
+    // True when the entity was not in the set yet (it is now).
+    bool Insert(const EntData* e) {
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Slot(e);; i = (i + 1) & mask) {
+            if (slots_[i] == e)
+                return false;
+            if (slots_[i] == nullptr) {
+                slots_[i] = e;
+                ++count_;
+                return true;
+            }
+        }
+    }
+
+  private:
+    std::size_t Slot(const EntData* e) const {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e) >> 4);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - shift_));
+    }
+    void Grow() {
+        std::vector<const EntData*> old(std::size_t{1} << (shift_ + 1), nullptr);
+        old.swap(slots_);
+        ++shift_;
+        count_ = 0;
+        for (const EntData* e : old) {
+            if (e != nullptr)
+                Insert(e);
+        }
+    }
+
+    std::vector<const EntData*> slots_;
+    int shift_ = 9;  // the first table has 1024 slots
+    std::size_t count_ = 0;
+};
+
+// The ancestors of the start entities that are not construction-hidden, each
+// once; firstVisit (entity) answers whether the walk meets an entity for the
+// first time and records that it has. The walk goes level by level (parents
+// of all starts, then their parents, ...) with its own lists, so deep chains
+// cannot exhaust the call stack and the entities of a level are read
+// together; cycles and several paths to one ancestor end at the first visit.
+// The set reached is the one of a walk from each start in turn. It is given in
+// memory order: each ancestor is changed once whatever the order, and
+// neighbouring records are then read together.
+template <typename FirstVisit>
+std::vector<EntData*> CollectAncestors(const std::vector<EntData*>& starts, FirstVisit firstVisit) {
+    std::vector<EntData*> out;
+    std::vector<EntData*> level;
+    std::vector<EntData*> next;
+    for (EntData* start : starts) {
+        if (start != nullptr)
+            ForEachParent(*start, [&level](EntData& p) { level.push_back(&p); });
+    }
+    while (!level.empty()) {
+        next.clear();
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            PrefetchEntity(level, i + kEntityAhead);
+            if (i + kPointeeAhead < level.size())
+                __builtin_prefetch(level[i + kPointeeAhead]->LinkHead());
+            EntData* e = level[i];
+            if (!firstVisit(*e))
+                continue;
+            if (e->Flags().hiddenState == 0)
+                out.push_back(e);
+            ForEachParent(*e, [&next](EntData& p) { next.push_back(&p); });
+        }
+        level.swap(next);
+    }
+    std::sort(out.begin(), out.end(), std::less<EntData*>());
+    return out;
+}
+
+// The ancestors of one entity not handled since the marks were last cleared;
+// each gets its visit mark.
+std::vector<EntData*> UnmarkedAncestors(EntData* entity) {
+    return CollectAncestors({entity}, [](EntData& e) {
+        if (e.Flags().pickMark != 0)
+            return false;
+        e.Flags().pickMark = 1;
+        return true;
+    });
+}
+
+// The ancestors of the picked entities, each once.
+std::vector<EntData*> AncestorsOf(const std::vector<EntData*>& starts) {
+    VisitedSet visited;
+    return CollectAncestors(starts, [&visited](EntData& e) { return visited.Insert(&e); });
+}
+
+// fn on each entity in order. A walk only reads links and its visit records,
+// so its changes wait until it is over; the entities are then known ahead and
+// are fetched, with their extents, a few entities early.
+template <typename Fn>
+void ForEachAhead(const std::vector<EntData*>& entities, Fn fn) {
+    const std::size_t n = entities.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        PrefetchEntity(entities, i + kEntityAhead);
+        if (i + kPointeeAhead < n) {
+            if (const ExtentsCache* extents = entities[i + kPointeeAhead]->Extents())
+                __builtin_prefetch(extents);
+        }
+        fn(*entities[i]);
+    }
+}
+
+void HideAncestor(EntData& e) {
+    e.DrawAs(5);
+    SetShown(e, false);
+    e.DrawAs(5);
+    e.Flags().redrawMark = 1;
+    e.ComputeExtents(28);
 }
 
 }  // namespace
@@ -145,7 +263,8 @@ Color8 show_FadeColor(const Color8& color, const Color8& background) {
     auto fade = [](uint8_t c, uint8_t b) {
         return static_cast<uint8_t>(static_cast<int>(b + 0.2 * (static_cast<int>(c) - static_cast<int>(b))));
     };
-    return Color8(fade(color.red, background.red), fade(color.green, background.green), fade(color.blue, background.blue));
+    return Color8(fade(color.red, background.red), fade(color.green, background.green),
+                  fade(color.blue, background.blue));
 }
 
 bool ShowReveal::Reveals(const EntData& entity) const {
@@ -324,17 +443,11 @@ void show_ShowOnly() {
 }
 
 void show_HideParentsOf(EntData* entity) {
-    WalkParents(entity, [](EntData& e) {
-        e.DrawAs(5);
-        SetShown(e, false);
-        e.DrawAs(5);
-        e.Flags().redrawMark = 1;
-        e.ComputeExtents(28);
-    });
+    ForEachAhead(UnmarkedAncestors(entity), HideAncestor);
 }
 
 void show_ShowParentsOf(EntData* entity) {
-    WalkParents(entity, [](EntData& e) { ShowEntity(e); });
+    ForEachAhead(UnmarkedAncestors(entity), ShowEntity);
 }
 
 void show_HideParents() {
@@ -344,12 +457,18 @@ void show_HideParents() {
     request.prompt = SHOW_STR_HIDE_PARENTS_PROMPT;
     std::vector<EntData*> picked;
     if (Pick(request, &picked)) {
-        show_ClearMarks();
+        // The walks start from the picked entities that are visible and
+        // selected. One that another one's walk hides has all its ancestors in
+        // that walk, so walking from all of them reaches the same set as
+        // walking from each in turn while it is still visible.
+        std::vector<EntData*> starts;
+        for (EntData* e : picked) {
+            if (e->Flags().selected != 0 && e->IsVisible())
+                starts.push_back(e);
+        }
+        const std::vector<EntData*> ancestors = AncestorsOf(starts);
         Command command(SHOW_STR_HIDE_UNDO);
-        ForEachModelEntity([](EntData& e) {
-            if (e.IsVisible() && e.Flags().selected != 0)
-                show_HideParentsOf(&e);
-        });
+        ForEachAhead(ancestors, HideAncestor);
     }
     s.DeselectAll();
 }
@@ -361,10 +480,9 @@ void show_ShowParents() {
     request.prompt = SHOW_STR_SHOW_PARENTS_PROMPT;
     std::vector<EntData*> picked;
     if (Pick(request, &picked)) {
-        show_ClearMarks();
+        const std::vector<EntData*> ancestors = AncestorsOf(picked);
         Command command(SHOW_STR_SHOW_PARENTS_UNDO);
-        for (EntData* e : picked)
-            show_ShowParentsOf(e);
+        ForEachAhead(ancestors, ShowEntity);
     }
     s.DeselectAll();
 }
