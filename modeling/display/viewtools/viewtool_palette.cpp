@@ -42,8 +42,8 @@ void SelectRunningItem() {
             palette->Select(g_runningItem);
 }
 
-// A tool item's loop: one operation, or more while Shift is held, until the
-// tool is left.
+// A tool item's loop: operations one after another until the tool is left,
+// or a single one when Shift was held as the tool started.
 template <typename Operation>
 void RunTool(int16_t item, bool repeat, Operation operation) {
     g_runningItem = item;
