@@ -36,7 +36,6 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -44,6 +43,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisdraw.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
@@ -55,8 +55,6 @@
 #include "platform/kernel/primitives.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kChord = 0.05;  // chord height of the comparisons with the raw mesher
 constexpr double kAngleDeg = 20.0;
@@ -200,33 +198,17 @@ size_t facetRaw(const TopoDS_Shape& shape) {
     return triangles;
 }
 
-double secondsOf(const Clock::time_point& start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // Ours and the raw way in turn (which goes first alternates); reports both totals and
 // their ratio.
 template <typename Ours, typename Raw>
 void interleaved(benchmark::State& state, Ours ours, Raw raw) {
-    double oursTotal = 0.0, rawTotal = 0.0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const bool runOurs = (k == 0) == oursFirst;
-            const auto start = Clock::now();
-            if (runOurs)
-                ours();
-            else
-                raw();
-            (runOurs ? oursTotal : rawTotal) += secondsOf(start);
-        }
-        oursFirst = !oursFirst;
-    }
+    const bench::Totals t =
+        bench::Interleaved(state, [&] { return bench::TimeOf(ours); }, [&] { return bench::TimeOf(raw); });
     const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = 1000.0 * oursTotal / n;
-    state.counters["raw_ms"] = 1000.0 * rawTotal / n;
-    state.counters["ratio"] = oursTotal / rawTotal;
-    state.counters["speedup"] = rawTotal / oursTotal;
+    state.counters["ours_ms"] = 1000.0 * t.ours / n;
+    state.counters["raw_ms"] = 1000.0 * t.reference / n;
+    state.counters["ratio"] = t.ours / t.reference;
+    state.counters["speedup"] = t.reference / t.ours;
 }
 
 void FacetCurvedVsRaw(benchmark::State& state) {

@@ -27,13 +27,13 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisihl.h"
 #include "modeling/acis/acismesh.h"
@@ -51,12 +51,6 @@
 #include "tests/acis/array_mesh.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const Clock::time_point& start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 class BenchSolid : public EntData, public KernelBodyHolder {
   public:
@@ -189,28 +183,21 @@ void HiddenLineVsRaw(benchmark::State& state) {
     const int lines = output.GetCount();
     clearOutput();
 
-    double oursTotal = 0.0, rawTotal = 0.0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const bool runOurs = (k == 0) == oursFirst;
-            const auto start = Clock::now();
-            if (runOurs) {
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            const double seconds = bench::TimeOf([&] {
                 benchmark::DoNotOptimize(
                     GEI_ComputeInteractiveHiddenLine(&view, GEI_IHL_DIMMED, 0, 0, &entities, &output, 0));
-                oursTotal += secondsOf(start);
-                clearOutput();
-            } else {
-                benchmark::DoNotOptimize(rawHiddenLines(meshed));
-                rawTotal += secondsOf(start);
-            }
-        }
-        oursFirst = !oursFirst;
-    }
+            });
+            clearOutput();
+            return seconds;
+        },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(rawHiddenLines(meshed)); }); });
     const double runs = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = 1000.0 * oursTotal / runs;
-    state.counters["raw_ms"] = 1000.0 * rawTotal / runs;
-    state.counters["ratio"] = oursTotal / rawTotal;
+    state.counters["ours_ms"] = 1000.0 * t.ours / runs;
+    state.counters["raw_ms"] = 1000.0 * t.reference / runs;
+    state.counters["ratio"] = t.ours / t.reference;
     state.counters["faces"] = faces;
     state.counters["lines"] = lines;
 }
@@ -273,12 +260,8 @@ void MeshToBodyVsSewing(benchmark::State& state) {
     int16_t result = 0;
     for (auto _ : state) {
         BenchSolid target;
-        auto start = Clock::now();
-        result = GEI_MeshToBody(const_cast<SphereMesh*>(&mesh), &target);
-        oursTotal += secondsOf(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(rawSewing(mesh));
-        rawTotal += secondsOf(start);
+        oursTotal += bench::TimeOf([&] { result = GEI_MeshToBody(const_cast<SphereMesh*>(&mesh), &target); });
+        rawTotal += bench::TimeOf([&] { benchmark::DoNotOptimize(rawSewing(mesh)); });
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = 1000.0 * oursTotal / runs;

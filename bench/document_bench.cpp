@@ -29,28 +29,12 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "tests/files/test_line.h"
 #include "tests/support/heap_peak.h"
 
 namespace {
 
-class BenchLine : public EntData {
-  public:
-    BenchLine() { SetType(ENT_LINE); }
-    double weight = 1.0;
-    int WriteData(FILE* s, signed char mode, int) override {
-        const long start = FIO_BeginBlock(s, mode);
-        FIO_WriteShort(s, mode, 1);
-        FIO_WriteDouble(s, mode, weight);
-        FIO_EndBlock(s, mode, start);
-        return ENT_READ_OK;
-    }
-    int ReadData(FILE* s, signed char mode) override {
-        if (FIO_ReadBlockLength(s, mode) == 0 || FIO_ReadShort(s, mode) != 1)
-            return ENT_READ_FAILED;
-        weight = FIO_ReadDouble(s, mode);
-        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
-    }
-};
+using torvex::test::TestLine;
 
 std::string TempPath(short type) {
     const char* dir = std::getenv("TMPDIR");
@@ -62,7 +46,7 @@ std::string TempPath(short type) {
 std::size_t BuildModel(DocModel& document, int64_t n) {
     const std::size_t before = torvex::test::gHeapLive.load();
     for (int64_t i = 0; i < n; ++i) {
-        auto* line = new BenchLine();
+        auto* line = new TestLine();
         const double x = static_cast<double>(i);
         const Pt3D pts[2] = {{x, 0.5, 0}, {x + 1, 2.25, 1}};
         line->AssignPts(pts, 2);
@@ -73,7 +57,7 @@ std::size_t BuildModel(DocModel& document, int64_t n) {
 
 struct Setup {
     Setup() {
-        DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<BenchLine>(); }, {}});
+        DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
         document = std::make_unique<DocModel>();
         DOC_BindDocument(document.get());
     }

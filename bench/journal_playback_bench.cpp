@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -24,6 +23,7 @@
 #include <unistd.h>
 
 #include "bench/drawing_window.h"
+#include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view.h"
@@ -141,13 +141,6 @@ int gSink = 0;
     }
 }
 
-template <typename F>
-double Seconds(F run) {
-    auto t0 = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void PlaybackIntoTracking(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string journal = TheWorld().JournalOf(n);
@@ -172,11 +165,11 @@ void PlaybackVsReference(benchmark::State& state) {
     const std::string journal = TheWorld().JournalOf(n);
     double ours = 0, reference = 0;
     for (auto _ : state) {
-        ours += Seconds([&] {
+        ours += bench::TimeOf([&] {
             if (!RunPlayback(journal))
                 state.SkipWithError("the playback did not end in a point");
         });
-        reference += Seconds([&] { RunReference(n + 2); });
+        reference += bench::TimeOf([&] { RunReference(n + 2); });
     }
     const double records = double(state.iterations()) * (n + 2);
     state.counters["ours_us"] = ours * 1e6 / records;

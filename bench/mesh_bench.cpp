@@ -35,6 +35,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "tests/files/test_line.h"
 
 namespace {
 
@@ -122,28 +123,9 @@ void SmoothNormals(benchmark::State& state) {
 }
 BENCHMARK(SmoothNormals)->RangeMultiplier(2)->Range(12500, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// A line-like entity as the document benchmark has it: two def points and a weight block.
-class BenchLine : public EntData {
-  public:
-    BenchLine() { SetType(ENT_LINE); }
-    int WriteData(FILE* s, signed char mode, int) override {
-        const long start = FIO_BeginBlock(s, mode);
-        FIO_WriteShort(s, mode, 1);
-        FIO_WriteDouble(s, mode, 1.0);
-        FIO_EndBlock(s, mode, start);
-        return ENT_READ_OK;
-    }
-    int ReadData(FILE* s, signed char mode) override {
-        if (FIO_ReadBlockLength(s, mode) == 0 || FIO_ReadShort(s, mode) != 1)
-            return ENT_READ_FAILED;
-        FIO_ReadDouble(s, mode);
-        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
-    }
-};
-
 void SaveOpen(benchmark::State& state, bool mesh) {
     AppSettingsScope app;
-    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<BenchLine>(); }, {}});
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<torvex::test::TestLine>(); }, {}});
     mesh_RegisterDocumentKind();
     auto document = std::make_unique<DocModel>();
     DOC_BindDocument(document.get());
@@ -153,7 +135,7 @@ void SaveOpen(benchmark::State& state, bool mesh) {
         document->model->Append(m);
     } else {
         for (int i = 0; i < 1000000; ++i) {
-            auto* line = new BenchLine();
+            auto* line = new torvex::test::TestLine();
             const Pt3D pts[2] = {{double(i), 0.5, 0}, {i + 1.0, 2.25, 1}};
             line->AssignPts(pts, 2);
             document->model->Append(line);

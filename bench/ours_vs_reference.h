@@ -1,6 +1,6 @@
 // What the benchmarks that time our code and a reference in turn, in one loop
-// on the same inputs, share: the clock, the seconds since a start, and the
-// report of both times and their ratio.
+// on the same inputs, share: the clock, the seconds since a start or of one
+// call, the alternating loop, and the report of both times and their ratio.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,6 +13,39 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The seconds one call of run takes.
+template <typename Run>
+double TimeOf(Run&& run) {
+    const Clock::time_point start = Clock::now();
+    run();
+    return Seconds(start);
+}
+
+// The total seconds of ours and of the reference over the benchmark's
+// iterations. Each runs once an iteration and answers the seconds it took (so
+// that its clean-up can stay out of the time); which goes first alternates,
+// so that neither always finds the caches as the other left them.
+struct Totals {
+    double ours = 0.0;
+    double reference = 0.0;
+};
+template <typename Ours, typename Reference>
+Totals Interleaved(benchmark::State& state, Ours ours, Reference reference) {
+    Totals totals;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            totals.ours += ours();
+            totals.reference += reference();
+        } else {
+            totals.reference += reference();
+            totals.ours += ours();
+        }
+        oursFirst = !oursFirst;
+    }
+    return totals;
 }
 
 // Reports ours_ms and ref_ms (seconds given, milliseconds shown) and ratio, ours

@@ -23,12 +23,12 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWidget>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/drawing_window.h"
+#include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/windows/winclasses.h"
@@ -127,12 +127,6 @@ void RunToWidget(QWidget* target) {
     RunToWidget(TheWorld().plainChild);
 }
 
-double Seconds(void (*run)()) {
-    auto t0 = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void EventsThroughGetter(benchmark::State& state) {
     TheWorld();
     for (auto _ : state)
@@ -161,9 +155,9 @@ void EventsGetterVsQt(benchmark::State& state) {
     TheWorld();
     double ours = 0, top = 0, child = 0;
     for (auto _ : state) {
-        ours += Seconds(RunThroughGetter);
-        top += Seconds(RunToPlainWidget);
-        child += Seconds(RunToPlainMdiChild);
+        ours += bench::TimeOf(RunThroughGetter);
+        top += bench::TimeOf(RunToPlainWidget);
+        child += bench::TimeOf(RunToPlainMdiChild);
     }
     double n = double(state.iterations()) * kEvents;
     state.counters["ours_us"] = ours * 1e6 / n;

@@ -23,6 +23,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_services.h"
+#include "tests/files/test_line.h"
 
 #ifndef TORVEX_FUZZ
 #include <gtest/gtest.h>
@@ -30,16 +31,7 @@
 
 namespace {
 
-class FuzzLine : public EntData {
-  public:
-    FuzzLine() { SetType(ENT_LINE); }
-    int ReadData(FILE* s, signed char mode) override {
-        if (FIO_ReadBlockLength(s, mode) == 0 || FIO_ReadShort(s, mode) != 1)
-            return ENT_READ_FAILED;
-        (void)FIO_ReadDouble(s, mode);
-        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
-    }
-};
+using torvex::test::TestLine;
 
 // What a read did: whether the document was read, and for a refused read whether
 // the open document kept the one line it held before.
@@ -51,7 +43,7 @@ struct ReadResult {
 // Reads one input into a document that already holds one line.
 ReadResult ReadOne(const uint8_t* data, size_t size) {
     static const bool once = [] {
-        DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<FuzzLine>(); }, {}});
+        DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
         DocServices quiet;
         quiet.errorBox = [](const std::string&) {};
         quiet.messageBox = [](const std::string&, const std::string&) {};
@@ -68,7 +60,7 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     DocModel document;
-    auto* before = new FuzzLine();
+    auto* before = new TestLine();
     document.model->Append(before);
     DOC_BindDocument(&document);
     FileSpec spec;

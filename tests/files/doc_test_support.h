@@ -23,32 +23,10 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "tests/files/test_line.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
-
-// A line: two def points from the header, and its own weight in a block.
-class TestLine : public EntData {
-  public:
-    TestLine() { SetType(ENT_LINE); }
-    double weight = 1.0;
-
-    int WriteData(FILE* s, signed char mode, int) override {
-        const long start = FIO_BeginBlock(s, mode);
-        FIO_WriteShort(s, mode, 1);
-        FIO_WriteDouble(s, mode, weight);
-        FIO_EndBlock(s, mode, start);
-        return FIO_Failed(s) ? 0 : ENT_READ_OK;
-    }
-    int ReadData(FILE* s, signed char mode) override {
-        if (FIO_ReadBlockLength(s, mode) == 0)
-            return ENT_READ_FAILED;
-        if (FIO_ReadShort(s, mode) != 1)
-            return ENT_READ_FAILED;
-        weight = FIO_ReadDouble(s, mode);
-        return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_OK;
-    }
-};
 
 inline void RegisterTestKinds() {
     DOC_ResetEntityKinds();
