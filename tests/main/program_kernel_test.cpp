@@ -18,33 +18,22 @@
 #include "modeling/main/program_services.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_doc_fakes.h"
-#include "tests/files/doc_test_support.h"
+#include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class ProgramKernelData : public DocFixture {
+class ProgramKernelData : public ProgramDocFixture {
   protected:
     void SetUp() override {
-        DocFixture::SetUp();
-        ASSERT_TRUE(state_.Ok());
-        ViewList = &views_;
-        program_InstallServices();
+        ProgramDocFixture::SetUp();
         kinds_ = std::make_unique<FakeCarrierKinds>();
-        DocServices scripted = DOC_Services();
-        scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
-        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
-        DOC_SetServices(scripted);
         GEI_ResetIdCounter();
     }
     void TearDown() override {
         kinds_.reset();
-        program_RemoveServices();
         FILE_SetSaveVersion(FILE_SAVE_GENERATION_CURRENT);
-        view_SetViews(nullptr, nullptr);
-        views_.Clear(1);
-        ViewList = nullptr;
-        DocFixture::TearDown();
+        ProgramDocFixture::TearDown();
     }
     FakeCarrier* AddSolid(double size) {
         auto* solid = new FakeCarrier(ENT_SOLID);
@@ -73,8 +62,6 @@ class ProgramKernelData : public DocFixture {
         return read;
     }
 
-    AppSettingsScope state_;
-    EntListClass views_{EntListOwnership::Owning};
     std::unique_ptr<FakeCarrierKinds> kinds_;
 };
 

@@ -21,31 +21,13 @@
 #include "modeling/math/angles.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/undo/undo_services.h"
-#include "tests/files/doc_test_support.h"
+#include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class ProgramViews : public DocFixture {
+class ProgramViews : public ProgramDocFixture {
   protected:
-    void SetUp() override {
-        DocFixture::SetUp();
-        ASSERT_TRUE(state_.Ok());
-        ViewList = &views_;
-        program_InstallServices();
-        // The fixture's scripted message boxes in place of the program's.
-        DocServices scripted = DOC_Services();
-        scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
-        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
-        DOC_SetServices(scripted);
-    }
-    void TearDown() override {
-        program_RemoveServices();
-        view_SetViews(nullptr, nullptr);
-        views_.Clear(1);
-        ViewList = nullptr;
-        DocFixture::TearDown();
-    }
     MaterialClass* AddMaterial(const char* name) {
         auto* material = new MaterialClass();
         material->SetMaterialName(name);
@@ -63,8 +45,6 @@ class ProgramViews : public DocFixture {
         return v;
     }
 
-    AppSettingsScope state_;
-    EntListClass views_{EntListOwnership::Owning};
 };
 
 TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {

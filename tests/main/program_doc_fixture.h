@@ -1,0 +1,42 @@
+// The document fixture under the program's wiring: the application state, a
+// view list of the test's own, every service installed, and the document's
+// message boxes still scripted into `messages` (the program's own boxes would
+// wait for an answer).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/main/program_services.h"
+#include "tests/files/doc_test_support.h"
+
+namespace torvex::test {
+
+class ProgramDocFixture : public DocFixture {
+  protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        ASSERT_TRUE(state_.Ok());
+        ViewList = &views_;
+        program_InstallServices();
+        DocServices scripted = DOC_Services();
+        scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
+        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        DOC_SetServices(scripted);
+    }
+    void TearDown() override {
+        program_RemoveServices();
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        ViewList = nullptr;
+        DocFixture::TearDown();
+    }
+
+    AppSettingsScope state_;
+    EntListClass views_{EntListOwnership::Owning};
+};
+
+}  // namespace torvex::test
