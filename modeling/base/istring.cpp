@@ -129,6 +129,13 @@ void IString_ReleaseString(uint32_t id) {
         gTable->ReleaseString(id);
 }
 
+std::string IString_Text(uint32_t id, const char* fallback) {
+    const char* text = IString_GetString(id);
+    std::string copy = text != nullptr && *text != '\0' ? text : fallback != nullptr ? fallback : "";
+    IString_ReleaseString(id);
+    return copy;
+}
+
 // ---------------------------------------------------------------- the table
 
 IStringTable::IStringTable(const std::string& defaultLanguage) {

@@ -39,6 +39,9 @@ void IString_Release(IString* holder);
 const char* IString_GetString(uint32_t id);
 // Ends one lookup of id.
 void IString_ReleaseString(uint32_t id);
+// A copy of the text of id (one lookup and its release); fallback (none is "")
+// when the text is missing or empty.
+std::string IString_Text(uint32_t id, const char* fallback = "");
 
 // One text of the table. The texts themselves lie in the table's text store, one
 // after another, each ended by a zero byte: an entry is a few numbers, so a file

@@ -80,8 +80,5 @@ const DocServices& DOC_Services() {
 }
 
 std::string DOC_Text(uint32_t id, const char* fallback) {
-    const char* text = IString_GetString(id);
-    std::string result = text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
-    IString_ReleaseString(id);
-    return result;
+    return IString_Text(id, fallback);
 }

@@ -61,11 +61,7 @@ int32_t CommandId(int16_t menu, int16_t item) {
 }  // namespace
 
 std::string MenuServices::Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string copy = text ? text : "";
-    if (text)
-        IString_ReleaseString(id);
-    return copy;
+    return IString_Text(id);
 }
 
 MenuServices& menu_Services() {

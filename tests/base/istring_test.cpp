@@ -103,6 +103,21 @@ TEST_F(IStringTest, LookupsCountUsesAndMisses) {
     IString_ReleaseString(99);  // nothing to release, nothing breaks
 }
 
+// A copied text leaves no lookup open; a missing text reads as the fallback.
+TEST_F(IStringTest, TextCopiesReleaseTheirLookup) {
+    EXPECT_EQ(IString_Text(1, "Yes"), "Yes") << "no table";
+    Install("English USA", LanguageFile(kYesNo));
+    ASSERT_EQ(IString_Init(), 1);
+    IStringTable* table = IString_GetTable();
+    EXPECT_EQ(IString_Text(2), "No");
+    EXPECT_EQ(IString_Text(2, "fallback"), "No");
+    EXPECT_EQ(table->Entry(1)->openUses, 0);
+    EXPECT_EQ(table->Entry(1)->totalUses, 2);
+    EXPECT_EQ(IString_Text(9), "");
+    EXPECT_EQ(IString_Text(9, "Other"), "Other");
+    EXPECT_EQ(IString_Text(9, nullptr), "");
+}
+
 TEST_F(IStringTest, EntryWhoseIdDiffersFromItsPosition) {
     Install("English USA", LanguageFile({{1, "Yes"}, {7, "No"}, {3, "Cancel"}}));
     ASSERT_EQ(IString_Init(), 1);

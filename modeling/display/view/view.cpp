@@ -222,10 +222,7 @@ EntData* ViewClass::Clone(const Matrix3D&) const {
 }
 
 std::string view_Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string copy = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return copy;
+    return IString_Text(id);
 }
 
 // ---- current views ----------------------------------------------------------------
