@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "tests/curves/curve_fakes.h"
+#include "tests/curves/expect_point.h"
 
 namespace torvex::test {
 
@@ -25,11 +26,5 @@ class AnalyticKernelFixture : public CurveFixture {
   private:
     CurveKernelScope kernel_{&acis_CurveKernel()};
 };
-
-inline void ExpectNearPt(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 }  // namespace torvex::test

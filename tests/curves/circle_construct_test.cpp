@@ -11,15 +11,10 @@
 
 #include "modeling/cad_entities/curves/line.h"
 #include "tests/curves/curve_fakes.h"
+#include "tests/curves/expect_point.h"
 
 namespace torvex::test {
 namespace {
-
-void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 std::unique_ptr<CircleClass> Circle(const Pt3D& c, double r, const Pt3D& n = {0, 0, 1}) {
     return std::make_unique<CircleClass>(c, r, n);
@@ -39,7 +34,7 @@ TEST_F(CircleConstructTest, ThreePointCirclesAndArcs) {
     EXPECT_NEAR(arc->GetSweepAngle(), 180, 1e-9);
     Pt3D middle;
     arc->Evaluate(1, 0.5, &middle, nullptr);
-    ExpectNear(middle, {0, -1, 0});
+    ExpectNearPt(middle, {0, -1, 0});
 
     // Collinear points make nothing, and a target keeps its definition.
     const Pt3D line[3] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}};
@@ -62,9 +57,9 @@ TEST_F(CircleConstructTest, ThreePointCirclesAndArcs) {
     const Pt3D start[2] = {{0, 0, 0}, {2, 0, 0}};
     std::unique_ptr<CircleClass> swept(circle_ArcFromCenterAndStart(start, {1, 0, 1}, {1, 0, 0}, 90, 3));
     ASSERT_NE(swept, nullptr);
-    ExpectNear(swept->GetNormal(), {0, 0, 1});  // the part of the normal square to the start
+    ExpectNearPt(swept->GetNormal(), {0, 0, 1});  // the part of the normal square to the start
     EXPECT_EQ(swept->Flags().displayMode, 3);
-    ExpectNear(swept->GetEndPoint(), {0, 2, 0});
+    ExpectNearPt(swept->GetEndPoint(), {0, 2, 0});
 }
 
 TEST_F(CircleConstructTest, CirclesMeetInZeroOneOrTwoPoints) {
@@ -134,7 +129,7 @@ TEST_F(CircleConstructTest, SegmentsMeetCirclesWhereTheyCross) {
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(result, c.count > 0 ? 1 : 0);
         if (count > 0) {
-            ExpectNear(points[0], c.first);
+            ExpectNearPt(points[0], c.first);
         }
     }
 }
@@ -144,7 +139,7 @@ TEST_F(CircleConstructTest, CircleRecognisedOnACurve) {
     std::unique_ptr<CircleClass> full(circle_FromCurve(*source, 1e-6));
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->IsSubType(), CIRCLE_CENTER_POINT);
-    ExpectNear(full->GetCenter(), {1, 2, 0});
+    ExpectNearPt(full->GetCenter(), {1, 2, 0});
     auto arc = std::make_unique<CircleClass>();
     arc->SetSubType(CIRCLE_ARC_CENTER_ENDS);
     const Pt3D pts[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
@@ -168,7 +163,7 @@ TEST_F(CircleConstructTest, CircleTouchingThreeLines) {
     std::unique_ptr<CurveClass> made(circle_TangentToThreeCurves(lines, picks, false));
     auto* circle = dynamic_cast<CircleClass*>(made.get());
     ASSERT_NE(circle, nullptr);
-    ExpectNear(circle->GetCenter(), {1, 1, 0}, 1e-6);
+    ExpectNearPt(circle->GetCenter(), {1, 1, 0}, 1e-6);
     EXPECT_NEAR(circle->GetRadius(), 1, 1e-6);
     EXPECT_EQ(circle->IsSubType(), CIRCLE_THREE_POINTS);
 }
@@ -198,9 +193,9 @@ TEST_F(CircleConstructTest, CirclesThroughPointsTouchingCurves) {
     auto ring = Circle({0, 0, 0}, 5);
     Pt3D touch;
     ASSERT_EQ(circle_TangencyPoint(*ring, {1, 0, 0}, {-4, 0, 0}, &touch), 1);
-    ExpectNear(touch, {-5, 0, 0});
+    ExpectNearPt(touch, {-5, 0, 0});
     ASSERT_EQ(circle_TangencyPoint(*ring, {1, 0, 0}, {4, 0, 0}, &touch), 1);
-    ExpectNear(touch, {5, 0, 0});
+    ExpectNearPt(touch, {5, 0, 0});
 }
 
 }  // namespace

@@ -8,15 +8,10 @@
 #include <cmath>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "tests/curves/expect_point.h"
 
 namespace torvex::test {
 namespace {
-
-void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST(CircleGeom, CenterFromThreePointsInAnyPlane) {
     struct Case {
@@ -39,7 +34,7 @@ TEST(CircleGeom, CenterFromThreePointsInAnyPlane) {
         Pt3D centre;
         double radius = 0;
         ASSERT_EQ(circle_CenterFromThreePoints(c.normal, p0, p1, p2, &centre, &radius), 1);
-        ExpectNear(centre, c.centre);
+        ExpectNearPt(centre, c.centre);
         EXPECT_NEAR(radius, r, 1e-9);
     }
 }
@@ -69,11 +64,11 @@ TEST(CircleGeom, FitRunsTheThreePointsCounterclockwise) {
     Pt3D centre, normal;
     double radius = 0;
     ASSERT_EQ(circle_FitThreePoints(ccw, &centre, &radius, &normal), 1);
-    ExpectNear(normal, {0, 0, 1});
-    ExpectNear(centre, {0, 0, 0});
+    ExpectNearPt(normal, {0, 0, 1});
+    ExpectNearPt(centre, {0, 0, 0});
     EXPECT_NEAR(radius, 1.0, 1e-12);
     ASSERT_EQ(circle_FitThreePoints(cw, &centre, &radius, &normal), 1);
-    ExpectNear(normal, {0, 0, -1});
+    ExpectNearPt(normal, {0, 0, -1});
 }
 
 TEST(CircleGeom, ThreePointSweepPicksTheArcThroughTheMiddlePoint) {
@@ -95,10 +90,10 @@ TEST(CircleGeom, ThreePointSweepPicksTheArcThroughTheMiddlePoint) {
 TEST(CircleGeom, TangentArcCenterLiesSquareToTheStartDirection) {
     Pt3D centre;
     ASSERT_EQ(circle_TangentArcCenter({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, &centre), 1);
-    ExpectNear(centre, {1, 0, 0});
+    ExpectNearPt(centre, {1, 0, 0});
     // A start direction at 45 degrees to the chord: the centre is 1 below (1, 0).
     ASSERT_EQ(circle_TangentArcCenter({0, 0, 0}, {2, 0, 0}, {1, 1, 0}, &centre), 1);
-    ExpectNear(centre, {1, -1, 0});
+    ExpectNearPt(centre, {1, -1, 0});
     centre.Set(7, 7, 7);
     EXPECT_EQ(circle_TangentArcCenter({0, 0, 0}, {2, 0, 0}, {-3, 0, 0}, &centre), 0);
     EXPECT_EQ(circle_TangentArcCenter({1, 1, 1}, {1, 1, 1}, {0, 1, 0}, &centre), 0);
@@ -132,7 +127,7 @@ TEST(CircleGeom, AnglesRunCounterclockwiseAboutTheNormal) {
     const double a = circle_AngleOf(c, x, {0, 0, 1}, {2, 1 - 1e-13, 0});
     EXPECT_GE(a, 0.0);
     EXPECT_LT(a, 360.0);
-    ExpectNear(circle_Rotate({2, 0, 0}, {0, 0, 1}, 90), {0, 2, 0}, 1e-15);
+    ExpectNearPt(circle_Rotate({2, 0, 0}, {0, 0, 1}, 90), {0, 2, 0}, 1e-15);
 }
 
 TEST(CircleGeom, PointRingsAlongCirclesAndArcs) {
@@ -147,12 +142,12 @@ TEST(CircleGeom, PointRingsAlongCirclesAndArcs) {
     EXPECT_EQ(ring[4].x, ring[0].x);
     EXPECT_EQ(ring[4].y, ring[0].y);
     // The start direction is normal x (1, 2, 3), whatever the circle.
-    ExpectNear(ring[0] - Pt3D(1, 2, 3), Pt3D(-2, 1, 0) * (2.0 / std::sqrt(5.0)), 1e-12);
+    ExpectNearPt(ring[0] - Pt3D(1, 2, 3), Pt3D(-2, 1, 0) * (2.0 / std::sqrt(5.0)), 1e-12);
 
     Pt3D arc[3];
     circle_ArcPoints(Pt3D(), {0, 0, 1}, {1, 0, 0}, -90, 3, arc);
-    ExpectNear(arc[1], {std::sqrt(0.5), -std::sqrt(0.5), 0}, 1e-15);
-    ExpectNear(arc[2], {0, -1, 0}, 1e-15);
+    ExpectNearPt(arc[1], {std::sqrt(0.5), -std::sqrt(0.5), 0}, 1e-15);
+    ExpectNearPt(arc[2], {0, -1, 0}, 1e-15);
 }
 
 }  // namespace

@@ -14,17 +14,12 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/math/xform_build.h"
 #include "tests/curves/curve_fakes.h"
+#include "tests/curves/expect_point.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-
-void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 Pt3D Polar(double r, double degrees) {
     return Pt3D(r * std::cos(degrees * kDeg), r * std::sin(degrees * kDeg), 0);
@@ -185,18 +180,18 @@ TEST_F(CircleTest, UpdateDerivesTheFieldsOfEverySubtype) {
         if (c.sweep != 0)
             circle.StoreSweepAngle(c.sweep);
         ASSERT_EQ(circle.Update(), 1);
-        ExpectNear(circle.GetCenter(), c.center);
-        ExpectNear(circle.GetNormal(), c.normal);
+        ExpectNearPt(circle.GetCenter(), c.center);
+        ExpectNearPt(circle.GetNormal(), c.normal);
         EXPECT_NEAR(circle.GetRadius(), c.radius, 1e-9);
         EXPECT_NEAR(circle.GetSweepAngle(), c.angle, 1e-9);
         EXPECT_NEAR(circle.GetStartAngle(), c.start, 1e-9);
         EXPECT_NEAR(circle.GetEndAngle(), c.end, 1e-9);
-        ExpectNear(circle.GetStartPoint(), c.startPoint);
-        ExpectNear(circle.GetEndPoint(), c.endPoint);
-        ExpectNear(At(circle, 0), c.startPoint);
-        ExpectNear(At(circle, 0.5), c.middle);
+        ExpectNearPt(circle.GetStartPoint(), c.startPoint);
+        ExpectNearPt(circle.GetEndPoint(), c.endPoint);
+        ExpectNearPt(At(circle, 0), c.startPoint);
+        ExpectNearPt(At(circle, 0.5), c.middle);
         if (c.angle < 360)
-            ExpectNear(At(circle, 1), c.endPoint);
+            ExpectNearPt(At(circle, 1), c.endPoint);
         EXPECT_NE(circle.Extents(), nullptr);
         EXPECT_GT(circle.NumDPoints(), 0);
     }
@@ -251,7 +246,7 @@ TEST_F(CircleTest, DisplayPointsComeFromTheirAnglesInDoublePrecision) {
     ASSERT_EQ(arc->NumDPoints(), 45);
     arc->ArcPoints(45, exact);
     for (int i = 0; i < 45; ++i)
-        ExpectNear(exact[i], Polar(2, 30 + i * 90.0 / 44), 1e-12);
+        ExpectNearPt(exact[i], Polar(2, 30 + i * 90.0 / 44), 1e-12);
     const int counts[6] = {10, 10, 45, 80, 100, 80};
     for (int mode : {0, 1, 3, 4, 5}) {
         arc->SetDisplayMode(mode);
@@ -285,8 +280,8 @@ TEST_F(CircleTest, ClosestPointOnCirclesAndArcs) {
         Pt3D foot, tangent;
         double t = -1;
         EXPECT_EQ(c.circle->ClosestPoint(c.mode, c.p, &foot, &tangent, &t), c.on);
-        ExpectNear(foot, c.foot);
-        ExpectNear(tangent, c.tangent);
+        ExpectNearPt(foot, c.foot);
+        ExpectNearPt(tangent, c.tangent);
         EXPECT_NEAR(t, c.t, 1e-9);
     }
     // The parameter and the evaluation agree on every arc.
@@ -334,11 +329,11 @@ TEST_F(CircleTest, BreakMakesTwoArcsInTheModel) {
     EXPECT_EQ(first->OwningList(), &model_);
     EXPECT_EQ(first->IsSubType(), CIRCLE_ARC_THREE_POINTS_2);
     EXPECT_TRUE(second->Pen() == full->Pen());
-    ExpectNear(At(*first, 0), {-2, 0, 0});
-    ExpectNear(At(*first, 0.5), {0, -2, 0});
-    ExpectNear(At(*first, 1), {2, 0, 0});
-    ExpectNear(At(*second, 0), {2, 0, 0});
-    ExpectNear(At(*second, 1), {-2, 0, 0});
+    ExpectNearPt(At(*first, 0), {-2, 0, 0});
+    ExpectNearPt(At(*first, 0.5), {0, -2, 0});
+    ExpectNearPt(At(*first, 1), {2, 0, 0});
+    ExpectNearPt(At(*second, 0), {2, 0, 0});
+    ExpectNearPt(At(*second, 1), {-2, 0, 0});
     EXPECT_NEAR(first->GetSweepAngle() + second->GetSweepAngle(), 360, 1e-9);
 
     auto arc = Make(6, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
@@ -348,7 +343,7 @@ TEST_F(CircleTest, BreakMakesTwoArcsInTheModel) {
     ASSERT_NE(gBreakSecond, nullptr);
     auto* piece = static_cast<CircleClass*>(gBreakFirst);
     EXPECT_NEAR(piece->GetSweepAngle(), 45, 1e-9);
-    ExpectNear(At(*static_cast<CircleClass*>(gBreakSecond), 1), {0, 1, 0});
+    ExpectNearPt(At(*static_cast<CircleClass*>(gBreakSecond), 1), {0, 1, 0});
 }
 
 TEST_F(CircleTest, SplitMakesArcsBetweenThePoints) {
@@ -364,8 +359,8 @@ TEST_F(CircleTest, SplitMakesArcsBetweenThePoints) {
     auto* b = static_cast<CircleClass*>(out.GetAt(1));
     EXPECT_EQ(a->IsSubType(), CIRCLE_ARC_CENTER_ENDS);
     EXPECT_NEAR(a->GetSweepAngle(), 180, 1e-9);
-    ExpectNear(At(*a, 0.5), {-1, 0, 0});
-    ExpectNear(At(*b, 0.5), {1, 0, 0});
+    ExpectNearPt(At(*a, 0.5), {-1, 0, 0});
+    ExpectNearPt(At(*b, 0.5), {1, 0, 0});
     delete a;
     delete b;
 
@@ -377,7 +372,7 @@ TEST_F(CircleTest, SplitMakesArcsBetweenThePoints) {
     for (int i = 0; i < 3; ++i) {
         auto* p = static_cast<CircleClass*>(pieces.GetAt(i));
         EXPECT_NEAR(p->GetSweepAngle(), 60, 1e-9);
-        ExpectNear(At(*p, 0), Polar(1, 60 * i));
+        ExpectNearPt(At(*p, 0), Polar(1, 60 * i));
         delete p;
     }
 }
@@ -405,7 +400,7 @@ TEST_F(CircleTest, OffsetIsConcentric) {
         ASSERT_NE(copy, nullptr);
         EXPECT_NEAR(copy->GetRadius(), c.radius, 1e-9);
         EXPECT_NEAR(copy->GetSweepAngle(), 90, 1e-9);
-        ExpectNear(copy->GetCenter(), {0, 0, 0});
+        ExpectNearPt(copy->GetCenter(), {0, 0, 0});
     }
     EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-12);  // the source is unchanged
 }
@@ -415,8 +410,8 @@ TEST_F(CircleTest, SetRadiusKeepsTheEndsOfThreePointArcs) {
     arc->SetRadius(2.0);
     ASSERT_EQ(arc->Update(), 1);
     EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-9);
-    ExpectNear(At(*arc, 0), {1, 0, 0});
-    ExpectNear(At(*arc, 1), {-1, 0, 0});
+    ExpectNearPt(At(*arc, 0), {1, 0, 0});
+    ExpectNearPt(At(*arc, 1), {-1, 0, 0});
     EXPECT_LT(arc->GetSweepAngle(), 180);  // the minor arc over the chord
     arc->SetRadius(0.5);                   // shorter than half the chord: refused
     EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-9);
@@ -425,11 +420,11 @@ TEST_F(CircleTest, SetRadiusKeepsTheEndsOfThreePointArcs) {
     tangent->SetRadius(3.0);
     ASSERT_EQ(tangent->Update(), 1);
     EXPECT_NEAR(tangent->GetRadius(), 3.0, 1e-9);
-    ExpectNear(tangent->GetCenter(), {1, 0, 0});
+    ExpectNearPt(tangent->GetCenter(), {1, 0, 0});
     auto diameter = Make(7, {{0, 0, 0}, {2, 0, 0}});
     diameter->SetRadius(4.0);
     ASSERT_EQ(diameter->Update(), 1);
-    ExpectNear(diameter->GetCenter(), {4, 0, 0});
+    ExpectNearPt(diameter->GetCenter(), {4, 0, 0});
 }
 
 TEST_F(CircleTest, ReverseRunsTheSameArcTheOtherWay) {
@@ -445,12 +440,12 @@ TEST_F(CircleTest, ReverseRunsTheSameArcTheOtherWay) {
         Pt3D endTangent;
         arc->Evaluate(2, 1, nullptr, &endTangent);
         arc->Reverse(int16_t{0});
-        ExpectNear(At(*arc, 0), end);
-        ExpectNear(At(*arc, 0.5), middle);
-        ExpectNear(At(*arc, 1), start);
+        ExpectNearPt(At(*arc, 0), end);
+        ExpectNearPt(At(*arc, 0.5), middle);
+        ExpectNearPt(At(*arc, 1), start);
         Pt3D startTangent;
         arc->Evaluate(2, 0, nullptr, &startTangent);
-        ExpectNear(startTangent, -endTangent);
+        ExpectNearPt(startTangent, -endTangent);
     }
 }
 
@@ -468,7 +463,7 @@ TEST_F(CircleTest, MirrorCoversTheImageOfTheArc) {
     for (auto& arc : arcs) {
         SCOPED_TRACE(int(arc->IsSubType()));
         arc->Transform(2, mirror);
-        ExpectNear(At(*arc, 0.5), Polar(1, 140), 1e-9);
+        ExpectNearPt(At(*arc, 0.5), Polar(1, 140), 1e-9);
         EXPECT_NEAR(std::abs(arc->GetSweepAngle()), 60, 1e-9);
     }
 }
@@ -477,16 +472,16 @@ TEST_F(CircleTest, MoveEndToAndSetters) {
     auto arc = Make(4, {{1, 0, 0}, Polar(1, 45), {0, 1, 0}});
     const Pt3D far = Polar(3, 120);
     EXPECT_EQ(arc->MoveEndTo(&far, 2), 1);
-    ExpectNear(At(*arc, 1), Polar(1, 120));
+    ExpectNearPt(At(*arc, 1), Polar(1, 120));
     auto tangent = Make(10, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     const Pt3D c = tangent->GetCenter();
     EXPECT_EQ(tangent->MoveEndTo(&far, 2), 1);
-    ExpectNear(tangent->GetCenter(), c);  // moving the end keeps the circle
-    ExpectNear(At(*tangent, 1), Polar(1, 120));
+    ExpectNearPt(tangent->GetCenter(), c);  // moving the end keeps the circle
+    ExpectNearPt(At(*tangent, 1), Polar(1, 120));
     const Pt3D before = Polar(3, 60);
     EXPECT_EQ(tangent->MoveEndTo(&before, 1), 1);
-    ExpectNear(At(*tangent, 0), Polar(1, 60));
-    ExpectNear(tangent->GetCenter(), c);
+    ExpectNearPt(At(*tangent, 0), Polar(1, 60));
+    ExpectNearPt(tangent->GetCenter(), c);
 
     auto sweep = Make(5, {{0, 0, 0}, {1, 0, 0}}, 90);
     sweep->SetEndPoint(Polar(2, 200));
@@ -495,18 +490,18 @@ TEST_F(CircleTest, MoveEndToAndSetters) {
     auto ends = Make(6, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     ends->SetEndPoint({-1, 0, 0});  // keeps the start and the middle
     ASSERT_EQ(ends->Update(), 1);
-    ExpectNear(ends->GetCenter(), {0, 0, 0});
-    ExpectNear(At(*ends, 1), {-1, 0, 0});
+    ExpectNearPt(ends->GetCenter(), {0, 0, 0});
+    ExpectNearPt(At(*ends, 1), {-1, 0, 0});
     ends->SetStartAngle(90);
     ASSERT_EQ(ends->Update(), 1);
-    ExpectNear(At(*ends, 0), {0, 1, 0});
+    ExpectNearPt(At(*ends, 0), {0, 1, 0});
 
     Pt3D quadrants[5];
     int16_t count = 0;
     ends->QuadrantPoints(quadrants, &count);
     ASSERT_EQ(count, 2);
-    ExpectNear(quadrants[0], {0, 1, 0});
-    ExpectNear(quadrants[1], {-1, 0, 0});
+    ExpectNearPt(quadrants[0], {0, 1, 0});
+    ExpectNearPt(quadrants[1], {-1, 0, 0});
     auto full = Make(2, {{0, 0, 0}, {1, 0, 0}});
     full->QuadrantPoints(quadrants, &count);
     EXPECT_EQ(count, 4);
@@ -519,7 +514,7 @@ TEST_F(CircleTest, ProjectionOntoPlanes) {
     std::unique_ptr<CurveClass> flat(full->ProjectToPlane(&origin, &z, 0));
     auto* circle = dynamic_cast<CircleClass*>(flat.get());
     ASSERT_NE(circle, nullptr);
-    ExpectNear(circle->GetCenter(), {0, 0, 0});
+    ExpectNearPt(circle->GetCenter(), {0, 0, 0});
     EXPECT_NEAR(circle->GetRadius(), 2, 1e-12);
     // Seen edge-on a full circle is a line across its diameter.
     std::unique_ptr<CurveClass> edge(full->ProjectToPlane(&origin, &y, 0));
@@ -537,7 +532,7 @@ TEST_F(CircleTest, CloneCopiesAndTransforms) {
     auto* c = dynamic_cast<CircleClass*>(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->GetId(), arc->GetId());
-    ExpectNear(c->GetCenter(), {5, 0, 0});
+    ExpectNearPt(c->GetCenter(), {5, 0, 0});
     EXPECT_NEAR(c->GetSweepAngle(), 90, 1e-12);
     CircleClass empty;
     EXPECT_EQ(empty.Clone(move), nullptr);
@@ -550,7 +545,7 @@ TEST_F(CircleTest, CloneCopiesAndTransforms) {
     scale.SetScalar(3);
     kept->Transform(2, scale);
     EXPECT_NEAR(kept->GetRadius(), 6, 1e-12);
-    ExpectNear(kept->GetCenter(), {3, 0, 0});
+    ExpectNearPt(kept->GetCenter(), {3, 0, 0});
 }
 
 }  // namespace

@@ -14,15 +14,10 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/math/lines.h"
 #include "tests/curves/curve_fakes.h"
+#include "tests/curves/expect_point.h"
 
 namespace torvex::test {
 namespace {
-
-void ExpectPoint(const Pt3D& got, const Pt3D& want, double tol = 1e-9) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
 
 std::unique_ptr<LineClass> MakeLine(std::vector<Pt3D> pts, uint8_t subType = LINE_PLAIN) {
     auto line = std::make_unique<LineClass>();
@@ -75,13 +70,13 @@ TEST_F(LineTest, EvaluateAtTheEndsAndInside) {
     for (const Case& c : cases) {
         Pt3D p, tangent;
         ASSERT_EQ(line->Evaluate(2, c.t, &p, &tangent), 1);
-        ExpectPoint(p, c.point);
-        ExpectPoint(tangent, c.tangent);
+        ExpectNearPt(p, c.point);
+        ExpectNearPt(tangent, c.tangent);
     }
     // Inside the line the tangent is given only for mode 2.
     Pt3D p, tangent(7, 7, 7);
     line->Evaluate(1, 0.5, &p, &tangent);
-    ExpectPoint(tangent, {7, 7, 7});
+    ExpectNearPt(tangent, {7, 7, 7});
 }
 
 TEST_F(LineTest, LengthsOfPlainAndSeparateSegments) {
@@ -98,24 +93,24 @@ TEST_F(LineTest, LengthsOfPlainAndSeparateSegments) {
     // the end of the first pair, two thirds the middle of the second.
     Pt3D p;
     pairs->Evaluate(1, 0.5, &p, nullptr);
-    ExpectPoint(p, {5.5, 0, 0});
+    ExpectNearPt(p, {5.5, 0, 0});
     pairs->Evaluate(1, 2.0 / 3.0, &p, nullptr);
-    ExpectPoint(p, {6, 0, 0});
+    ExpectNearPt(p, {6, 0, 0});
 }
 
 TEST_F(LineTest, MidpointLineKeepsItsMidpoint) {
     auto line = MakeLine({{0, 0, 0}, {2, 0, 0}}, LINE_MIDPOINT);
     ASSERT_EQ(line->AllocatedPts(), 3);
     EXPECT_EQ(line->NumDefPts(), 2);
-    ExpectPoint(line->RefPts(2), {1, 0, 0});
+    ExpectNearPt(line->RefPts(2), {1, 0, 0});
     // The marked start moves; the end follows through the kept midpoint.
     line->SetPointMarks(1, nullptr, 1);
     Matrix3D move;
     move.Translate(-1, 0, 0);
     line->Transform(1, move);
-    ExpectPoint(line->RefPts(0), {-1, 0, 0});
-    ExpectPoint(line->RefPts(1), {3, 0, 0});
-    ExpectPoint(line->RefPts(2), {1, 0, 0});
+    ExpectNearPt(line->RefPts(0), {-1, 0, 0});
+    ExpectNearPt(line->RefPts(1), {3, 0, 0});
+    ExpectNearPt(line->RefPts(2), {1, 0, 0});
     EXPECT_DOUBLE_EQ(line->TotalLength(), 4.0);
 }
 
@@ -142,9 +137,9 @@ TEST_F(LineTest, ClosestPointClampsAndTheMinusTenEntry) {
         Pt3D foot, tangent;
         double t = c.entry;
         EXPECT_EQ(line->ClosestPoint(c.mode, c.from, &foot, &tangent, &t), c.onCurve);
-        ExpectPoint(foot, c.foot);
+        ExpectNearPt(foot, c.foot);
         EXPECT_NEAR(t, c.t, 1e-12);
-        ExpectPoint(tangent, {1, 0, 0});
+        ExpectNearPt(tangent, {1, 0, 0});
     }
     // Null outputs are allowed.
     EXPECT_TRUE(line->ClosestPoint(0, Pt3D(2, 2, 0), nullptr, nullptr, nullptr));
@@ -155,11 +150,11 @@ TEST_F(LineTest, ClosestPointClampsAndTheMinusTenEntry) {
     Pt3D foot, tangent;
     double t = 0;
     EXPECT_TRUE(poly->ClosestPoint(0, Pt3D(3, 1, 0), &foot, &tangent, &t));
-    ExpectPoint(foot, {2, 1, 0});
+    ExpectNearPt(foot, {2, 1, 0});
     EXPECT_DOUBLE_EQ(t, 0.75);
     t = 0;
     EXPECT_FALSE(poly->ClosestPoint(1, Pt3D(2.5, 3, 0), &foot, &tangent, &t));
-    ExpectPoint(foot, {2, 3, 0});
+    ExpectNearPt(foot, {2, 3, 0});
     EXPECT_DOUBLE_EQ(t, 1.5);
 }
 
@@ -175,7 +170,7 @@ TEST_F(LineTest, ParamAtLengthWalksThePoints) {
         Pt3D p, tangent;
         double t = -1;
         EXPECT_EQ(line->ParamAtLength(c.length, &p, &tangent, &t), 1);
-        ExpectPoint(p, c.point);
+        ExpectNearPt(p, c.point);
         EXPECT_NEAR(t, c.t, 1e-12) << c.length;
     }
 }
@@ -347,18 +342,18 @@ TEST_F(LineTest, AnglesAndLengthsInTheWorkPlane) {
     auto line = MakeLine({{1, 1, 0}, {3, 1, 0}});
     EXPECT_NEAR(line->GetAngle(), 0.0, 1e-9);
     line->SetAngle(90);
-    ExpectPoint(line->RefPts(1), {1, 3, 0});
+    ExpectNearPt(line->RefPts(1), {1, 3, 0});
     line->SetLength(5);
-    ExpectPoint(line->RefPts(1), {1, 6, 0});
+    ExpectNearPt(line->RefPts(1), {1, 6, 0});
     EXPECT_NEAR(line->GetAngle(), 90.0, 1e-9);
     // A midpoint line turns and stretches about its midpoint.
     auto mid = MakeLine({{-1, 0, 0}, {1, 0, 0}}, LINE_MIDPOINT);
     mid->SetAngle(90);
-    ExpectPoint(mid->RefPts(0), {0, -1, 0});
-    ExpectPoint(mid->RefPts(1), {0, 1, 0});
+    ExpectNearPt(mid->RefPts(0), {0, -1, 0});
+    ExpectNearPt(mid->RefPts(1), {0, 1, 0});
     mid->SetLength(4);
-    ExpectPoint(mid->RefPts(0), {0, -2, 0});
-    ExpectPoint(mid->RefPts(1), {0, 2, 0});
+    ExpectNearPt(mid->RefPts(0), {0, -2, 0});
+    ExpectNearPt(mid->RefPts(1), {0, 2, 0});
 }
 
 TEST_F(LineTest, TrimArrowsFollowTheirDirection) {
@@ -372,15 +367,15 @@ TEST_F(LineTest, TrimArrowsFollowTheirDirection) {
     line->SetTrimArrows(1, &down);
     line->Draw(1);
     ASSERT_EQ(arrows.directions.size(), 1u);
-    ExpectPoint(arrows.directions[0], down);
+    ExpectNearPt(arrows.directions[0], down);
     // Without a direction the view's viewing direction is taken; without a view
     // the earlier one stays.
     line->SetTrimArrows(1, nullptr);
-    ExpectPoint(*line->TrimDirection(), down);
+    ExpectNearPt(*line->TrimDirection(), down);
     draw.haveViewDirection = true;
     draw.viewDirection = Pt3D(1, 0, 0);
     line->SetTrimArrows(1, nullptr);
-    ExpectPoint(*line->TrimDirection(), {1, 0, 0});
+    ExpectNearPt(*line->TrimDirection(), {1, 0, 0});
     line->SetTrimArrows(0, nullptr);
     EXPECT_EQ(line->TrimDirection(), nullptr);
     line->Draw(1);

@@ -50,23 +50,13 @@ void CircleClass::BreakAt(int, double t, const Pt3D*) {
 }
 
 CircleClass* CircleClass::MakeSubArc(const Pt3D& from, const Pt3D& to, kelList* out) const {
-    if (out == nullptr || Pt3D_Distance(from, to) <= 0.0001)
-        return nullptr;
-    auto* arc = dynamic_cast<CircleClass*>(Clone(Matrix3D()));
-    if (arc == nullptr)
-        return nullptr;
-    arc->SetSubType(CIRCLE_ARC_CENTER_ENDS);
-    arc->Flags().SetDeleteState(0);
-    // A piece runs the way its source does.
-    if (data_.angle < 0.0)
-        arc->Edit().normal = -data_.normal;
-    const Pt3D pts[3] = {data_.center, from, to};
-    arc->AssignPts(pts, 3);
-    if (arc->Update() == 0 || !out->Add(arc)) {
-        delete arc;
-        return nullptr;
-    }
-    return arc;
+    return curve_MakePiece(*this, CIRCLE_ARC_CENTER_ENDS, from, to, out, [&](CircleClass* arc) {
+        // A piece runs the way its source does.
+        if (data_.angle < 0.0)
+            arc->Edit().normal = -data_.normal;
+        const Pt3D pts[3] = {data_.center, from, to};
+        arc->AssignPts(pts, 3);
+    });
 }
 
 void CircleClass::SplitAt(const Pt3D* points, int count, kelList* out) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -53,6 +54,28 @@ EntData* curve_CloneWithFields(const Kind& source, const Matrix3D& matrix, bool 
     FlagData::Duplicate(&copy->Flags(), &source.Flags());
     copy->Transform(2, matrix);
     return copy;
+}
+
+// A piece of a curve for SplitAt from `from` to `to`: a clone of the source with
+// the subtype and no delete state, to which shape(piece) gives its def points and
+// fields; updated and added to out. Null (and nothing added) for ends 0.0001 or
+// less apart, or when the piece is not made, does not update or out cannot take it.
+template <typename Kind, typename Shape>
+Kind* curve_MakePiece(const Kind& source, uint8_t subType, const Pt3D& from, const Pt3D& to, kelList* out,
+                      Shape shape) {
+    if (out == nullptr || Pt3D_Distance(from, to) <= 0.0001)
+        return nullptr;
+    auto* piece = dynamic_cast<Kind*>(source.Clone(Matrix3D()));
+    if (piece == nullptr)
+        return nullptr;
+    piece->SetSubType(subType);
+    piece->Flags().SetDeleteState(0);
+    shape(piece);
+    if (piece->Update() == 0 || !out->Add(piece)) {
+        delete piece;
+        return nullptr;
+    }
+    return piece;
 }
 
 // Clone's copy of a curve with every def point projected onto the plane through

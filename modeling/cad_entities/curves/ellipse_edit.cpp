@@ -82,27 +82,17 @@ int16_t EllipseClass::TangentPoints(Pt3D from, Pt3D* out, int16_t* count) {
 // ---- new curves from an ellipse ------------------------------------------------------
 
 EllipseClass* ellipse_MakeArc(const EllipseClass& ellipse, const Pt3D& a, const Pt3D& b, kelList* list) {
-    if (list == nullptr || Pt3D_Distance(a, b) <= 0.0001)
-        return nullptr;
-    auto* arc = dynamic_cast<EllipseClass*>(ellipse.Clone(Matrix3D()));
-    if (arc == nullptr)
-        return nullptr;
-    arc->SetSubType(ELLIPSE_FIELDS);
-    arc->Flags().SetDeleteState(0);
-    const Pt3D center = ellipse.GetCenter();
-    arc->AssignPts(&center, 1);
-    // Eccentric angles, increasing from A to B.
-    const double start = ellipse_EccentricAngle(ellipse, a);
-    double end = ellipse_EccentricAngle(ellipse, b);
-    if (end <= start)
-        end += 360.0;
-    arc->SetStartAngle(start);
-    arc->SetEndAngle(end);
-    if (arc->Update() == 0 || !list->Add(arc)) {
-        delete arc;
-        return nullptr;
-    }
-    return arc;
+    return curve_MakePiece(ellipse, ELLIPSE_FIELDS, a, b, list, [&](EllipseClass* arc) {
+        const Pt3D center = ellipse.GetCenter();
+        arc->AssignPts(&center, 1);
+        // Eccentric angles, increasing from A to B.
+        const double start = ellipse_EccentricAngle(ellipse, a);
+        double end = ellipse_EccentricAngle(ellipse, b);
+        if (end <= start)
+            end += 360.0;
+        arc->SetStartAngle(start);
+        arc->SetEndAngle(end);
+    });
 }
 
 void EllipseClass::SplitAt(const Pt3D* points, int count, kelList* out) {

@@ -145,6 +145,10 @@ class SplineClass : public CurveClass {
     Pt3D CutSegment(int32_t s, double u, Pt3D split[4]) const;
     // Appends points from .. to - 1 with their own handles and records.
     void KeepPoints(int32_t from, int32_t to, SplinePiece* out) const;
+    // How StartPart and EndPart begin: false when the spline makes no parts
+    // (fewer than two points, or records missing); else *out is emptied and
+    // *segment and *u are ExactSegment's at t.
+    bool BeginPart(double t, SplinePiece* out, double* u, int32_t* segment) const;
     // Directions of the automatic slopes into the handle slots.
     void AutoSlopeDirections();
     // Whether every point and handle lies in one plane (the curve then does: a

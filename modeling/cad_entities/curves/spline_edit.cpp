@@ -59,14 +59,20 @@ void SplineClass::KeepPoints(int32_t from, int32_t to, SplinePiece* out) const {
     }
 }
 
-bool SplineClass::StartPart(double t, SplinePiece* out) const {
+bool SplineClass::BeginPart(double t, SplinePiece* out, double* u, int32_t* segment) const {
     const int32_t n = PointCount();
     if (out == nullptr || n < 2 || static_cast<int32_t>(slopes_.size()) < n)
         return false;
+    ExactSegment(t, u, segment);
+    *out = SplinePiece{};
+    return true;
+}
+
+bool SplineClass::StartPart(double t, SplinePiece* out) const {
     double u = 0.0;
     int32_t s = 0;
-    ExactSegment(t, &u, &s);
-    *out = SplinePiece{};
+    if (!BeginPart(t, out, &u, &s))
+        return false;
     if (u >= 1.0 - kAtPoint) {
         ++s;  // the cut falls on point s + 1
         u = 0.0;
@@ -86,13 +92,11 @@ bool SplineClass::StartPart(double t, SplinePiece* out) const {
 }
 
 bool SplineClass::EndPart(double t, SplinePiece* out) const {
-    const int32_t n = PointCount();
-    if (out == nullptr || n < 2 || static_cast<int32_t>(slopes_.size()) < n)
-        return false;
     double u = 0.0;
     int32_t s = 0;
-    ExactSegment(t, &u, &s);
-    *out = SplinePiece{};
+    if (!BeginPart(t, out, &u, &s))
+        return false;
+    const int32_t n = PointCount();
     int32_t first = s + 1;  // the first point kept with its own handle
     Pt3D split[4];
     const bool inside = u > kAtPoint && u < 1.0 - kAtPoint;
