@@ -280,6 +280,37 @@ TEST_F(ShowTest, ShowWithShiftPickingTheSameEntityTwiceKeepsTheReveal) {
     EXPECT_FALSE(show_Reveal().Active());
 }
 
+// The default pick takes the selection in model-list order, for lists of even
+// and odd length (the list is read from both ends at once).
+TEST_F(ShowTest, TheDefaultPickListsTheSelectionInListOrder) {
+    ShowServices defaults;
+    ShowPickRequest request;
+    request.takeSelection = true;
+    std::vector<EntData*> all(e, e + 6);
+    for (int extra = 0; extra < 2; ++extra) {
+        if (extra == 1)
+            all.push_back(Add());
+        for (EntData* x : all)
+            x->Flags().selected = 1;
+        std::vector<EntData*> picked;
+        ASSERT_TRUE(defaults.PickEntities(request, &picked));
+        EXPECT_EQ(picked, all);
+        e[1]->Flags().selected = 0;
+        all.back()->Flags().selected = 0;
+        std::vector<EntData*> expected(all.begin(), all.end() - 1);
+        expected.erase(expected.begin() + 1);
+        picked.clear();
+        ASSERT_TRUE(defaults.PickEntities(request, &picked));
+        EXPECT_EQ(picked, expected);
+        defaults.DeselectAll();
+        picked.clear();
+        EXPECT_FALSE(defaults.PickEntities(request, &picked));
+    }
+    e[0]->Flags().shown = 0;
+    all.back()->Flags().shown = 0;
+    EXPECT_EQ(show_CountHidden(), 2);
+}
+
 TEST(ShowFade, FadesTowardsTheBackground) {
     EXPECT_EQ(show_FadeColor(Color8(255, 0, 0), Color8(255, 255, 255)), Color8(255, 204, 204));
     EXPECT_EQ(show_FadeColor(Color8(255, 255, 255), Color8(0, 0, 0)), Color8(51, 51, 51));

@@ -29,12 +29,46 @@ bool Eligible(const EntData& e) {
     return f.deleteState == ENT_LIVE && f.hiddenState == 0 && ent_Services().LayerIsVisible(f.layer);
 }
 
+// Eligible and not shown: what Show ALL and the reveal bring back.
+bool Hidden(const EntData& e) {
+    return e.Flags().shown == 0 && Eligible(e);
+}
+
 template <typename Fn>
 void ForEachModelEntity(Fn fn) {
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         if (EntData* entity = e->GetEntity())
             fn(*entity);
     }
+}
+
+// The entities of the model list for which pred holds, in list order. The
+// list is walked from both ends at once: each step follows one link from
+// each end, so two chains of dependent memory reads overlap and a long list
+// is read in about half the time a walk from the head takes. pred only reads.
+template <typename Pred>
+std::vector<EntData*> ModelEntitiesWhere(Pred pred) {
+    std::vector<EntData*> front;
+    std::vector<EntData*> back;
+    auto take = [&pred](EntListElement* element, std::vector<EntData*>* out) {
+        EntData* e = element->GetEntity();
+        if (e != nullptr && pred(*e))
+            out->push_back(e);
+    };
+    EntListElement* f = EntListClass::GetHead(ModelList);
+    EntListElement* b = EntListClass::GetTail(ModelList);
+    while (f != nullptr && b != nullptr) {
+        take(f, &front);
+        if (f == b)
+            break;
+        take(b, &back);
+        f = f->Next();
+        if (f == b)
+            break;
+        b = b->Prev();
+    }
+    front.insert(front.end(), back.rbegin(), back.rend());
+    return front;
 }
 
 // The flag action that sets `shown`, recorded in the open command. Without a
@@ -222,10 +256,9 @@ void HideAncestor(EntData& e) {
 bool ShowServices::PickEntities(const ShowPickRequest& request, std::vector<EntData*>* picked) {
     if (!request.takeSelection)
         return false;
-    ForEachModelEntity([picked](EntData& e) {
-        if (e.Flags().selected != 0 && e.Flags().deleteState == ENT_LIVE)
-            picked->push_back(&e);
-    });
+    const std::vector<EntData*> selected = ModelEntitiesWhere(
+        [](const EntData& e) { return e.Flags().selected != 0 && e.Flags().deleteState == ENT_LIVE; });
+    picked->insert(picked->end(), selected.begin(), selected.end());
     return !picked->empty();
 }
 
@@ -234,10 +267,8 @@ void ShowServices::Deselect(EntData& entity) {
 }
 
 void ShowServices::DeselectAll() {
-    ForEachModelEntity([this](EntData& e) {
-        if (e.Flags().selected != 0)
-            Deselect(e);
-    });
+    for (EntData* e : ModelEntitiesWhere([](const EntData& e) { return e.Flags().selected != 0; }))
+        Deselect(*e);
 }
 
 bool ShowServices::ShiftHeld() const {
@@ -280,12 +311,7 @@ const ShowReveal& show_Reveal() {
 }
 
 int show_CountHidden() {
-    int n = 0;
-    ForEachModelEntity([&n](EntData& e) {
-        if (Eligible(e) && e.Flags().shown == 0)
-            ++n;
-    });
-    return n;
+    return static_cast<int>(ModelEntitiesWhere(Hidden).size());
 }
 
 void show_ClearMarks() {
@@ -298,12 +324,8 @@ int16_t show_RevealHidden(int16_t on) {
         g_reveal.entities_.clear();
         g_reveal.order_.clear();
         g_reveal.background_ = ent_Services().BackgroundColor();
-        ForEachModelEntity([](EntData& e) {
-            if (Eligible(e) && e.Flags().shown == 0) {
-                g_reveal.entities_.insert(&e);
-                g_reveal.order_.push_back(&e);
-            }
-        });
+        g_reveal.order_ = ModelEntitiesWhere(Hidden);
+        g_reveal.entities_.insert(g_reveal.order_.begin(), g_reveal.order_.end());
         if (g_reveal.order_.empty())
             return 0;
         entlist_SetReveal(&g_reveal);
@@ -396,23 +418,20 @@ void show_Show() {
 
 void show_ShowAll() {
     show_Services().ShowStatus(1, app_Text(SHOW_STR_ALL_STATUS));
+    const std::vector<EntData*> hidden = ModelEntitiesWhere(Hidden);
     Command command(SHOW_STR_ALL_UNDO);
-    ForEachModelEntity([](EntData& e) {
-        if (Eligible(e) && e.Flags().shown == 0)
-            ShowEntity(e);
-    });
+    ForEachAhead(hidden, ShowEntity);
 }
 
 void show_Invert() {
     ShowServices& s = show_Services();
     s.ShowStatus(1, app_Text(SHOW_STR_INVERT_STATUS));
     const bool viewActive = globals != nullptr && globals->ActiveDrawingView != nullptr;
+    const std::vector<EntData*> changed = ModelEntitiesWhere([&s, viewActive](const EntData& e) {
+        return Eligible(e) && !(viewActive && (e.Type() == ENT_AUXVIEW || !s.InActiveDrawingView(e)));
+    });
     Command command(SHOW_STR_INVERT_UNDO);
-    ForEachModelEntity([&s, viewActive](EntData& e) {
-        if (!Eligible(e))
-            return;
-        if (viewActive && (e.Type() == ENT_AUXVIEW || !s.InActiveDrawingView(e)))
-            return;
+    ForEachAhead(changed, [](EntData& e) {
         if (e.Flags().shown == 0)
             ShowEntity(e);
         else
