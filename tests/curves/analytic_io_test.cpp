@@ -22,6 +22,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
+#include "tests/curves/curve_doc_fixture.h"
 #include "tests/curves/curve_fakes.h"
 #include "tests/curves/record_round_trip.h"
 #include "tests/files/doc_test_support.h"
@@ -61,26 +62,7 @@ std::string Describe(EntData& e) {
     return s;
 }
 
-class AnalyticDocumentTest : public DocFixture {
-  protected:
-    void SetUp() override {
-        DocFixture::SetUp();
-        DOC_ResetEntityKinds();
-        curve_RegisterDocumentKinds();
-    }
-    template <typename T>
-    T* Add(T* e) {
-        e->Flags().layer = document->layers->GetCurrentIndex();
-        document->model->Append(e);
-        return e;
-    }
-    std::vector<std::string> Model() const {
-        std::vector<std::string> out;
-        for (EntData* e : Entities(document->model.get()))
-            out.push_back(Describe(*e));
-        return out;
-    }
-};
+using AnalyticDocumentTest = CurveDocFixture;
 
 TEST_F(AnalyticDocumentTest, CurvesReopenWithEveryField) {
     Add(new CircleClass());  // no def points, default fields
@@ -111,13 +93,13 @@ TEST_F(AnalyticDocumentTest, CurvesReopenWithEveryField) {
     fields.yAxis = Pt3D(-1, 0, 0);
     fields.flipNormal = 1;
     ellipse->SetData(fields);
-    const std::vector<std::string> before = Model();
+    const std::vector<std::string> before = Model(Describe);
     ASSERT_EQ(before.size(), 5u);
     for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
         const std::string name = type == FILETYPE_NATIVE ? "arcs.tx" : "arcs.asc";
         ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
         ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
-        EXPECT_EQ(Model(), before) << name;
+        EXPECT_EQ(Model(Describe), before) << name;
     }
     EXPECT_TRUE(messages.empty());
     const std::string text = ReadFileBytes(dir.file("arcs.asc"));

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "tests/curves/curve_doc_fixture.h"
 #include "tests/curves/record_round_trip.h"
 #include "tests/files/doc_test_support.h"
 
@@ -69,48 +70,26 @@ TEST(CurveRecord, AnotherVersionIsSteppedOver) {
     }
 }
 
+// Everything a point or line keeps, as text.
+std::string Describe(EntData& e) {
+    char buf[200];
+    const FlagData& f = e.Flags();
+    std::snprintf(buf, sizeof buf, "t%d st%d aux%d hid%d lay%d shown%d mode%d style%d opt%d ", f.typeCode,
+                  f.subType, f.auxIndex, f.hiddenState, f.layer, f.shown, f.displayMode,
+                  f.pen.GetArrowStartStyle(), f.displayOptions);
+    std::string s = buf;
+    if (auto* c = dynamic_cast<CurveClass*>(&e))
+        s += "edge" + std::to_string(c->EdgeId()) + " ";
+    for (int32_t i = 0; i < e.AllocatedPts(); ++i) {
+        const Pt3D& p = e.AccessPts(ENT_PTS_START)[i];
+        std::snprintf(buf, sizeof buf, "(%.17g %.17g %.17g)", p.x, p.y, p.z);
+        s += buf;
+    }
+    return s + (e.HasName() ? std::string(" ") + e.Name() : "");
+}
+
 // Points and lines saved in a document open again identical.
-class CurveDocumentTest : public DocFixture {
-  protected:
-    void SetUp() override {
-        DocFixture::SetUp();
-        DOC_ResetEntityKinds();
-        curve_RegisterDocumentKinds();
-    }
-
-    template <typename T>
-    T* Add(std::unique_ptr<T> e) {
-        e->Flags().layer = document->layers->GetCurrentIndex();
-        T* raw = e.release();
-        document->model->Append(raw);
-        return raw;
-    }
-
-    // Everything a point or line keeps, as text.
-    static std::string Describe(EntData& e) {
-        char buf[200];
-        const FlagData& f = e.Flags();
-        std::snprintf(buf, sizeof buf, "t%d st%d aux%d hid%d lay%d shown%d mode%d style%d opt%d ", f.typeCode,
-                      f.subType, f.auxIndex, f.hiddenState, f.layer, f.shown, f.displayMode,
-                      f.pen.GetArrowStartStyle(), f.displayOptions);
-        std::string s = buf;
-        if (auto* c = dynamic_cast<CurveClass*>(&e))
-            s += "edge" + std::to_string(c->EdgeId()) + " ";
-        for (int32_t i = 0; i < e.AllocatedPts(); ++i) {
-            const Pt3D& p = e.AccessPts(ENT_PTS_START)[i];
-            std::snprintf(buf, sizeof buf, "(%.17g %.17g %.17g)", p.x, p.y, p.z);
-            s += buf;
-        }
-        return s + (e.HasName() ? std::string(" ") + e.Name() : "");
-    }
-
-    std::vector<std::string> Model() const {
-        std::vector<std::string> out;
-        for (EntData* e : Entities(document->model.get()))
-            out.push_back(Describe(*e));
-        return out;
-    }
-};
+using CurveDocumentTest = CurveDocFixture;
 
 TEST_F(CurveDocumentTest, PointsAndLinesReopenIdentical) {
     auto* plain = Add(std::make_unique<PointClass>(Pt3D(1.25, -2, 1e-9)));
@@ -132,13 +111,13 @@ TEST_F(CurveDocumentTest, PointsAndLinesReopenIdentical) {
     mid->Update();
     auto* construction = Add(std::make_unique<LineClass>(two, 2));
     construction->MakeConstruction();
-    const std::vector<std::string> before = Model();
+    const std::vector<std::string> before = Model(Describe);
 
     for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
         const std::string name = type == FILETYPE_NATIVE ? "curves.tx" : "curves.asc";
         ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
         ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
-        EXPECT_EQ(Model(), before) << name;
+        EXPECT_EQ(Model(Describe), before) << name;
         for (EntData* e : Entities(document->model.get()))
             EXPECT_NE(dynamic_cast<CurveClass*>(e), nullptr);
     }
