@@ -26,6 +26,7 @@
 #include "modeling/display/view/view_saved.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -190,11 +191,7 @@ class ViewFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(state_.Ok());
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
-        WriteFileBytes(strings + "win/Strings_English USA.lng", ViewLanguageFile());
+        WriteEnglishTexts(dir_.file("share"), ViewLanguageFile());
         ASSERT_EQ(IString_Init(), 1);
         previousServices_ = ent_InstalledServices();
         ent_SetServices(&services_);

@@ -34,6 +34,7 @@
 #include "platform/win/winwindow.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -195,11 +196,7 @@ class WindowTableTest : public ::testing::Test {
 
     void SetUp() override {
         roots_ = std::make_unique<FolderRoots>(dir_.path().string());
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
-        WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
+        WriteEnglishTexts(dir_.file("share"), WindowLanguageFile());
         ASSERT_EQ(IString_Init(), 1);
         state_ = std::make_unique<AppSettingsScope>();
         win_SetWindowServices(&services_);

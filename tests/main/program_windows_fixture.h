@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "modeling/main/program_services.h"
 #include "tests/display/window_fixture.h"
 
@@ -16,13 +14,7 @@ namespace torvex::test {
 class ProgramWindowsFixture : public ::testing::Test {
   protected:
     // The texts of the test's installation: the window table's by default.
-    virtual void WriteTexts() {
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
-        WriteFileBytes(strings + "win/Strings_English USA.lng", WindowLanguageFile());
-    }
+    virtual void WriteTexts() { WriteEnglishTexts(dir_.file("share"), WindowLanguageFile()); }
 
     void SetUp() override {
         WriteTexts();

@@ -34,6 +34,7 @@
 #include "tests/menus/menu_fixture.h"
 #include "tests/penui/test_entities.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -156,10 +157,7 @@ class PenTest : public MenuTest {
         // with a temporary installation holding the texts the commands use.
         roots_.reset();
         roots_ = std::make_unique<FolderRoots>(dir_.path().string());
-        std::filesystem::create_directories(dir_.file("share") + "/Strings/win");
         std::filesystem::create_directories(dir_.file("config") + "/torvex");
-        WriteFileBytes(dir_.file("share") + "/Strings/Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(dir_.file("share") + "/Strings/StrSysIds.ini", "");
         std::vector<std::string> texts(6000);
         for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
                  {893, "Pen Color"}, {894, "Fill Pattern"}, {896, "Fill Color"}, {932, "Start Arrowhead"},
@@ -172,7 +170,7 @@ class PenTest : public MenuTest {
                  {3982, "Patterns (selection)"}, {4997, "Name used"}, {4998, "Color defined"},
                  {5168, "Pen Style"}, {5341, "Choose a cell"}, {5782, "Face Colors"}, {5827, "Remove face colors?"}})
             texts[static_cast<std::size_t>(id - 1)] = text;
-        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng", NumberedLanguageFile(texts));
+        WriteEnglishTexts(dir_.file("share"), NumberedLanguageFile(texts));
         ASSERT_EQ(IString_Init(), 1);
         // The pictures of the fill-pattern and arrowhead rows.
         std::filesystem::create_directories(dir_.file("share") + "/Bitmaps");

@@ -1,6 +1,7 @@
-// The program's English texts for a test: the repository's master file (line
-// n holds text n, "[n]" none) compiled into the language file of a test's
-// installation folder, so that the string table reads it as the program does.
+// English texts for a test's installation folder, read by the string table as
+// the program reads them: the string settings choosing English and a language
+// file, either one a test makes or the repository's master file (line n holds
+// text n, "[n]" none) compiled.
 #pragma once
 
 #include <filesystem>
@@ -28,14 +29,19 @@ inline std::vector<std::string> MasterTexts(const std::string& dataDir) {
     return texts;
 }
 
-// Writes the string settings and the compiled English file under the
-// installation folder (the "share" root of FolderRoots).
-inline void WriteProgramTexts(const std::string& installation, const std::string& dataDir) {
+// Writes the string settings and the English language file (its bytes) under
+// the installation folder (the "share" root of FolderRoots).
+inline void WriteEnglishTexts(const std::string& installation, const std::string& languageFile) {
     const std::string strings = installation + "/Strings/";
     std::filesystem::create_directories(strings + "win");
     WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
     WriteFileBytes(strings + "StrSysIds.ini", "");
-    WriteFileBytes(strings + "win/Strings_English USA.lng", NumberedLanguageFile(MasterTexts(dataDir)));
+    WriteFileBytes(strings + "win/Strings_English USA.lng", languageFile);
+}
+
+// The same with the master file's texts compiled.
+inline void WriteProgramTexts(const std::string& installation, const std::string& dataDir) {
+    WriteEnglishTexts(installation, NumberedLanguageFile(MasterTexts(dataDir)));
 }
 
 }  // namespace torvex::test

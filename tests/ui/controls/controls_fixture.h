@@ -13,6 +13,7 @@
 #include "modeling/base/istring.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/dialog/dialog_fixture.h"
 
@@ -44,14 +45,10 @@ class ControlsFixture : public DialogTest {
   protected:
     void SetUp() override {
         roots_ = std::make_unique<FolderRoots>(dir_.path().string());
-        const std::string strings = dir_.file("share") + "/Strings/";
-        std::filesystem::create_directories(strings + "win");
-        WriteFileBytes(strings + "Strings.ini", "[IString]\nLanguage_new=English USA\n");
-        WriteFileBytes(strings + "StrSysIds.ini", "");
         std::vector<std::string> numbered(6000);
         for (const LanguageRecord& r : ControlTexts())
             numbered[static_cast<std::size_t>(r.id - 1)] = r.text;
-        WriteFileBytes(strings + "win/Strings_English USA.lng", NumberedLanguageFile(numbered));
+        WriteEnglishTexts(dir_.file("share"), NumberedLanguageFile(numbered));
         ASSERT_EQ(IString_Init(), 1);
         DialogTest::SetUp();
         win_SetServices(&keyServices_);
