@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
@@ -47,24 +48,26 @@ std::string TypeName(short code) {
     return name != nullptr ? std::string(name) : std::to_string(code);
 }
 
-}  // namespace
-
-DocImporter DOC_RegisterImporter(short fileType, DocImporter importer) {
-    DocImporter previous = Importers()[fileType];
-    if (importer)
-        Importers()[fileType] = std::move(importer);
+// Puts the entry of a file type into its table (an empty one removes it); the
+// entry it replaces.
+template <typename Entry>
+Entry Register(std::map<short, Entry>& table, short fileType, Entry entry) {
+    Entry previous = table[fileType];
+    if (entry)
+        table[fileType] = std::move(entry);
     else
-        Importers().erase(fileType);
+        table.erase(fileType);
     return previous;
 }
 
+}  // namespace
+
+DocImporter DOC_RegisterImporter(short fileType, DocImporter importer) {
+    return Register(Importers(), fileType, std::move(importer));
+}
+
 DocExporter DOC_RegisterExporter(short fileType, DocExporter exporter) {
-    DocExporter previous = Exporters()[fileType];
-    if (exporter)
-        Exporters()[fileType] = std::move(exporter);
-    else
-        Exporters().erase(fileType);
-    return previous;
+    return Register(Exporters(), fileType, std::move(exporter));
 }
 
 short FILE_Import(const FileSpec& given, short fileType, int importKind) {
