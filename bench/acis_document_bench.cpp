@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_path.h"
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_recorddata.h"
@@ -85,8 +86,7 @@ tvk::BodyPtr DrilledPlate() {
 }
 
 std::string TempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/acis_document_bench_" + name;
+    return bench::TempPath("acis_document_bench", std::string("_") + name);
 }
 
 struct Model {
@@ -169,6 +169,8 @@ void SaveVsRaw(benchmark::State& state) {
     state.counters["ours_ms"] = 1000 * oursTotal / static_cast<double>(state.iterations());
     state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
     state.counters["ratio"] = oursTotal / rawTotal;
+    std::remove(ours.c_str());
+    std::remove(raw.c_str());
 }
 BENCHMARK(SaveVsRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -238,6 +240,7 @@ void SaveOverBlockWriter(benchmark::State& state) {
         blockTotal += WriteBlocks();
     }
     state.counters["ratio"] = oursTotal / blockTotal;
+    std::remove(ours.c_str());
 }
 BENCHMARK(SaveOverBlockWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
 

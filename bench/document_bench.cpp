@@ -12,13 +12,13 @@
 // The entity count is the complexity argument, so Google Benchmark fits how
 // the time grows with it (target: linear).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/temp_path.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -37,9 +37,7 @@ namespace {
 using torvex::test::TestLine;
 
 std::string TempPath(short type) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/torvex_document_bench_" + std::to_string(getpid()) +
-           (type == FILETYPE_NATIVE ? ".tx" : ".asc");
+    return bench::TempPath("document_bench", type == FILETYPE_NATIVE ? ".tx" : ".asc");
 }
 
 // Fills the bound document with n lines; gives the heap the model took.

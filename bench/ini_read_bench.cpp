@@ -5,20 +5,17 @@
 // sections before it). The key count is the complexity argument, so Google
 // Benchmark fits how the time grows with it (target: linear).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "bench/temp_path.h"
 #include "modeling/base/iniutils.h"
 
 namespace {
 
 std::string WriteFile(int64_t keys, int64_t keysPerSection) {
-    const char* dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/torvex_ini_bench_" +
-                             std::to_string(getpid()) + "_" + std::to_string(keysPerSection) + ".ini";
+    const std::string path = bench::TempPath("ini_bench", "_" + std::to_string(keysPerSection) + ".ini");
     FILE* f = std::fopen(path.c_str(), "wb");
     for (int64_t k = 0; k < keys; ++k) {
         if (k % keysPerSection == 0)

@@ -14,7 +14,6 @@
 //                          entities) in the same run, as the reference rate (target:
 //                          the mesh at that rate or better)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_path.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
@@ -141,10 +141,8 @@ void SaveOpen(benchmark::State& state, bool mesh) {
             document->model->Append(line);
         }
     }
-    const char* dir = std::getenv("TMPDIR");
     FileSpec spec;
-    spec.SetPath(std::string(dir != nullptr ? dir : "/tmp") + "/torvex_mesh_bench_" + std::to_string(getpid()) +
-                 ".tx");
+    spec.SetPath(bench::TempPath("mesh_bench", ".tx"));
     double save = 0.0, open = 0.0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();

@@ -23,17 +23,16 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench/temp_path.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
@@ -193,8 +192,7 @@ BENCHMARK(BuildQuintic)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 void ReadSplineFile(benchmark::State& state) {
     Setting& s = setting();
     const int n = 100000;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("torvex_spline_bench_" + std::to_string(getpid()) + ".spl")).string();
+    const std::string path = bench::TempPath("spline_bench", ".spl");
     {
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fputs("// one through-points curve\r\nTHROUGHSPLINE\r\n", f);
