@@ -32,10 +32,7 @@ KernelObject* acis_Field(const EntData* entity, bool forWriting) {
 }
 
 std::string acis_Text(uint32_t id, const char* fallback) {
-    const char* text = IString_GetString(id);
-    std::string result = text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
-    IString_ReleaseString(id);
-    return result;
+    return IString_Text(id, fallback);
 }
 
 KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result) {

@@ -46,10 +46,7 @@ std::string Language() {
 }
 
 std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text ? text : "";
-    IString_ReleaseString(id);
-    return out;
+    return IString_Text(id);
 }
 
 }  // namespace

@@ -94,10 +94,7 @@ bool IsFootCode(int16_t code) {
 
 // The string table text of an id; "" when the table or the text is missing.
 std::string TableText(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string result = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return result;
+    return IString_Text(id);
 }
 
 // String ids of the unit names, forms 1 and 2, by code (0: none).

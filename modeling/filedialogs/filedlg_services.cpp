@@ -83,10 +83,7 @@ const FileDialogServices& FILEDLG_Services() {
 }
 
 std::string FILEDLG_Text(uint32_t id, const char* fallback) {
-    const char* text = IString_GetString(id);
-    std::string result = text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
-    IString_ReleaseString(id);
-    return result;
+    return IString_Text(id, fallback);
 }
 
 void FILEDLG_WaitServingPaints(int maxWaitMs) {

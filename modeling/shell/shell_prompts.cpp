@@ -31,11 +31,7 @@ bool Quiet(const std::string& text, const std::string& title) {
 }  // namespace
 
 std::string app_Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string copy = text ? text : "";
-    if (text)
-        IString_ReleaseString(id);
-    return copy;
+    return IString_Text(id);
 }
 
 void app_SetMessageBoxHandler(AppMessageBoxHandler handler) {

@@ -34,9 +34,7 @@ constexpr int kNameLength = 128;
 
 // A copy of a localized text (the lookup is released at once).
 std::string Text(uint32_t id) {
-    std::string text = IString_GetString(id);
-    IString_ReleaseString(id);
-    return text;
+    return IString_Text(id);
 }
 
 // The entity ids behind the entries of the three lists, entry n at index n - 1.

@@ -21,10 +21,7 @@ LayerServices* g_layerServices = nullptr;
 
 // The text of a string id; "" when the table lacks it.
 std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string result = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return result;
+    return IString_Text(id);
 }
 
 LineFont ApplicationPen() {

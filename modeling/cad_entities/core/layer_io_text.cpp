@@ -4,9 +4,7 @@
 #include "modeling/base/istring.h"
 
 std::string layer_Text(uint32_t id, const char* fallback) {
-    const char* text = IString_GetString(id);
-    std::string result = text != nullptr ? text : "";
-    IString_ReleaseString(id);
+    const std::string result = IString_Text(id);
     const std::string placeholder = "[" + std::to_string(id) + "]";
     if (result.empty() || result == placeholder)
         return fallback != nullptr ? fallback : "";

@@ -32,10 +32,7 @@ void ctl_SetServices(ControlServices* services) {
 }
 
 std::string ctl_Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string copy = text ? text : "";
-    IString_ReleaseString(id);
-    return copy;
+    return IString_Text(id);
 }
 
 int16_t input_PromptValue(const char* prompt, double, double, double* value) {

@@ -22,9 +22,7 @@ constexpr uint32_t kCaptionError = 810;
 constexpr size_t kSaveTextLimit = 200;
 
 std::string Text(uint32_t id) {
-    std::string t = IString_GetString(id);
-    IString_ReleaseString(id);
-    return t;
+    return IString_Text(id);
 }
 
 int Box(const std::string& text, const std::string& caption, UINT type) {
