@@ -265,19 +265,30 @@ TEST_F(EllipseTest, QuadrantPointsTransformsAndCentre) {
     ASSERT_EQ(full->Update(), 1);
     ExpectNearPt(full->GetCenter(), {1, 1, 1});
 
-    // Radii set through the def points: the update gives them back.
+    // Radii set through the def points: the update gives each back, keeps the
+    // other radius and the axes. The three-point ellipse, tilted out of the XY plane
+    // with sides that are not square, keeps its centre too.
     std::unique_ptr<EllipseClass> byPoints[] = {
         Make(ELLIPSE_CENTER_CORNER, {{0, 0, 0}, {3, -1, 0}}),
         Make(ELLIPSE_DIAGONAL, {{0, 0, 0}, {4, 2, 0}}),
         Make(ELLIPSE_PARALLELOGRAM, {{-3, -1, 0}, {3, -1, 0}, {3, 1, 0}}),
+        Make(ELLIPSE_THREE_POINTS, {{1, 2, 0}, {3, 3, 0.5}, {2.5, 4.5, 1.5}}),
     };
     for (const auto& e : byPoints) {
         SCOPED_TRACE(static_cast<int>(e->Flags().subType));
+        const EllipseData before = e->Data();
         e->SetXRadius(5);
+        ASSERT_EQ(e->Update(), 1);
+        EXPECT_NEAR(e->GetXRadius(), 5, 1e-12);
+        EXPECT_NEAR(e->GetYRadius(), before.yRadius, 1e-12);
         e->SetYRadius(0.5);
         ASSERT_EQ(e->Update(), 1);
         EXPECT_NEAR(e->GetXRadius(), 5, 1e-12);
         EXPECT_NEAR(e->GetYRadius(), 0.5, 1e-12);
+        ExpectNearPt(e->GetXAxis(), before.xAxis);
+        ExpectNearPt(e->GetYAxis(), before.yAxis);
+        if (e->Flags().subType == ELLIPSE_THREE_POINTS)
+            ExpectNearPt(e->GetCenter(), before.center);
     }
 }
 

@@ -31,11 +31,6 @@ Pt3D AtDistanceFromLine(const Pt3D& q, const Pt3D& a, const Pt3D& d, double leng
     return f + WithLength(q - f, length);
 }
 
-// The foot of q on the axis through c along d, moved along it to `length` from c.
-Pt3D OnAxisAt(const Pt3D& q, const Pt3D& c, const Pt3D& d, double length) {
-    return c + WithLength(Foot(q, c, d) - c, length);
-}
-
 }  // namespace
 
 bool ellipse_AxesFromConjugates(const Pt3D& p, const Pt3D& q, Pt3D* xAxis, Pt3D* yAxis, double* xRadius,
@@ -118,8 +113,7 @@ void EllipseClass::SetRadius(bool x, double r) {
     if (std::abs(r) < 1e-8)
         return;
     (x ? data_.xRadius : data_.yRadius) = r;
-    // The radius's own axis, and the other one.
-    const Pt3D along = x ? data_.xAxis : data_.yAxis;
+    // The other axis.
     const Pt3D across = x ? data_.yAxis : data_.xAxis;
     const int32_t n = AllocatedPts();
     const Pt3D c = data_.center;
@@ -135,11 +129,22 @@ void EllipseClass::SetRadius(bool x, double r) {
             }
             break;
         case ELLIPSE_THREE_POINTS: {
-            // The point on this axis (P1 for X, P2 for Y) moves to r from the centre.
-            const int32_t k = x ? 1 : 2;
-            if (n > k) {
-                const Pt3D p = OnAxisAt(RefPts(k), c, along, r);
-                SetPts(k, p.x, p.y, p.z);
+            // P1 is a point of the curve and P2 a corner of the parallelogram, neither
+            // of them an axis end in general. A stretch along the axis about the
+            // centre maps the ellipse onto the one with this radius and the same
+            // centre, axes and other radius, and its parallelogram onto one of the
+            // new ellipse, so both points follow it. The axes are those the update
+            // derives from the points.
+            Pt3D centre, p, q, xAxis, yAxis;
+            double xr = 0.0, yr = 0.0;
+            if (!ParallelogramConjugates(&centre, &p, &q) ||
+                !ellipse_AxesFromConjugates(p, q, &xAxis, &yAxis, &xr, &yr))
+                break;
+            const Pt3D axis = x ? xAxis : yAxis;
+            const double stretch = std::abs(r) / (x ? xr : yr) - 1.0;
+            for (int32_t i = 1; i <= 2; ++i) {
+                const Pt3D moved = RefPts(i) + axis * (stretch * ((RefPts(i) - centre) * axis));
+                SetPts(i, moved.x, moved.y, moved.z);
             }
             break;
         }
