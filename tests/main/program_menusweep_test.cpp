@@ -1,7 +1,8 @@
 // Every row of both menu bars, run through the program's wiring (the real
 // frame and drawing window under xvfb-run) over a document holding two lines,
 // a circle and a point: no row may crash, trip an assertion or hang. Rows are
-// taken from the bars as built, sub-menus included, and each is followed by a
+// taken from the bars as built, sub-menus included, each is sent to the frame
+// as the command message a click on it sends, and each is followed by a
 // pass of the main loop, so the tool it chose runs too. Questions are
 // answered yes, every modal dialog a row opens is cancelled, and a tool left
 // waiting for input is asked to leave. A watchdog names the row that does not
@@ -169,9 +170,10 @@ class ProgramMenuSweep : public ProgramWindowsFixture {
         ASSERT_TRUE(ModelList->Append(new PointClass(spot)));
     }
 
-    // Runs one row of a bar: every modal dialog it opens is cancelled and
-    // every tool it starts is asked to leave once the row has run a moment.
-    void RunRow(kelMenuBar* bar, const SweptRow& row, Watchdog& watchdog) {
+    // Runs one row as a click on it does, through the frame's command message
+    // to the active bar: every modal dialog it opens is cancelled and every
+    // tool it starts is asked to leave once the row has run a moment.
+    void RunRow(const SweptRow& row, Watchdog& watchdog) {
         gLeaveTool = 0;
         watchdog.Begin(row.path);
         const auto started = std::chrono::steady_clock::now();
@@ -188,7 +190,7 @@ class ProgramMenuSweep : public ProgramWindowsFixture {
             }
         });
         closer.start(20);
-        bar->Invoke(row.id);
+        SendMessage(frame_, WM_COMMAND, static_cast<WPARAM>(row.id), 0);
         // One pass of the main loop: the tool the row chose runs, and a
         // request to close the window is carried out.
         ShellServices& shell = shell_Services();
@@ -229,7 +231,8 @@ TEST_F(ProgramMenuSweep, NoRowOfEitherBarCrashesOrHangs) {
             while (gMainMenuBar->IsActive() && shell_Services().CloseCurrentDrawingWindow()) {
             }
         std::fprintf(stderr, "row %s\n", row.path.c_str());
-        RunRow(onMain ? gMainMenuBar : gEmptyMenuBar, row, watchdog);
+        ASSERT_TRUE((onMain ? gMainMenuBar : gEmptyMenuBar)->IsActive()) << row.path;
+        RunRow(row, watchdog);
         ++run;
     }
     EXPECT_LE(skipped, 2 * Skipped().size()) << "only the listed rows, on either bar";
