@@ -266,21 +266,28 @@ TEST_F(EllipseTest, QuadrantPointsTransformsAndCentre) {
     ExpectNearPt(full->GetCenter(), {1, 1, 1});
 
     // Radii set through the def points: the update gives each back, keeps the
-    // other radius and the axes. The three-point ellipse, tilted out of the XY plane
-    // with sides that are not square, keeps its centre too.
+    // other radius and the axes, and the centre moves along the set axis only. The
+    // three-point ellipse, tilted out of the XY plane with sides that are not
+    // square, keeps its centre; the parallelograms, one of them not a rectangle,
+    // keep their first corner.
     std::unique_ptr<EllipseClass> byPoints[] = {
         Make(ELLIPSE_CENTER_CORNER, {{0, 0, 0}, {3, -1, 0}}),
         Make(ELLIPSE_DIAGONAL, {{0, 0, 0}, {4, 2, 0}}),
         Make(ELLIPSE_PARALLELOGRAM, {{-3, -1, 0}, {3, -1, 0}, {3, 1, 0}}),
+        Make(ELLIPSE_PARALLELOGRAM, {{0, 0, 0}, {4, 0, 0}, {5, 2, 0}}),
         Make(ELLIPSE_THREE_POINTS, {{1, 2, 0}, {3, 3, 0.5}, {2.5, 4.5, 1.5}}),
     };
     for (const auto& e : byPoints) {
         SCOPED_TRACE(static_cast<int>(e->Flags().subType));
         const EllipseData before = e->Data();
+        const Pt3D corner = e->RefPts(0);
         e->SetXRadius(5);
+        const Pt3D storedCenter = e->GetCenter();
         ASSERT_EQ(e->Update(), 1);
         EXPECT_NEAR(e->GetXRadius(), 5, 1e-12);
         EXPECT_NEAR(e->GetYRadius(), before.yRadius, 1e-12);
+        ExpectNearPt(e->GetCenter(), storedCenter);
+        EXPECT_NEAR((e->GetCenter() - before.center) * before.yAxis, 0, 1e-12);
         e->SetYRadius(0.5);
         ASSERT_EQ(e->Update(), 1);
         EXPECT_NEAR(e->GetXRadius(), 5, 1e-12);
@@ -289,6 +296,8 @@ TEST_F(EllipseTest, QuadrantPointsTransformsAndCentre) {
         ExpectNearPt(e->GetYAxis(), before.yAxis);
         if (e->Flags().subType == ELLIPSE_THREE_POINTS)
             ExpectNearPt(e->GetCenter(), before.center);
+        if (e->Flags().subType == ELLIPSE_PARALLELOGRAM)
+            ExpectNearPt(e->RefPts(0), corner);
     }
 }
 

@@ -128,13 +128,16 @@ void EllipseClass::SetRadius(bool x, double r) {
                 data_.center = (p0 + p1) * 0.5;
             }
             break;
-        case ELLIPSE_THREE_POINTS: {
-            // P1 is a point of the curve and P2 a corner of the parallelogram, neither
-            // of them an axis end in general. A stretch along the axis about the
-            // centre maps the ellipse onto the one with this radius and the same
-            // centre, axes and other radius, and its parallelogram onto one of the
-            // new ellipse, so both points follow it. The axes are those the update
-            // derives from the points.
+        case ELLIPSE_THREE_POINTS:
+        case ELLIPSE_PARALLELOGRAM: {
+            // Neither subtype's def points are axis ends in general (a side of a
+            // parallelogram that is not a rectangle is no diameter). A stretch along
+            // the axis maps the ellipse onto the one with this radius and the same
+            // axes and other radius, and its parallelogram onto one of the new
+            // ellipse, so the points follow it. The three-point ellipse stretches
+            // about its centre, which stays; the parallelogram about its first
+            // corner, which stays while the centre slides along the axis. The axes
+            // are those the update derives from the points.
             Pt3D centre, p, q, xAxis, yAxis;
             double xr = 0.0, yr = 0.0;
             if (!ParallelogramConjugates(&centre, &p, &q) ||
@@ -142,30 +145,15 @@ void EllipseClass::SetRadius(bool x, double r) {
                 break;
             const Pt3D axis = x ? xAxis : yAxis;
             const double stretch = std::abs(r) / (x ? xr : yr) - 1.0;
+            const Pt3D pivot = Flags().subType == ELLIPSE_PARALLELOGRAM ? RefPts(0) : centre;
+            const auto stretched = [&](const Pt3D& v) { return v + axis * (stretch * ((v - pivot) * axis)); };
             for (int32_t i = 1; i <= 2; ++i) {
-                const Pt3D moved = RefPts(i) + axis * (stretch * ((RefPts(i) - centre) * axis));
+                const Pt3D moved = stretched(RefPts(i));
                 SetPts(i, moved.x, moved.y, moved.z);
             }
+            data_.center = stretched(centre);
             break;
         }
-        case ELLIPSE_PARALLELOGRAM:
-            if (n < 3)
-                break;
-            if (x) {
-                const Pt3D p0 = RefPts(0);
-                const Pt3D side = RefPts(2) - RefPts(1);
-                const Pt3D p1 = p0 + WithLength(RefPts(1) - p0, 2.0 * r);
-                const Pt3D p2 = p1 + side;
-                SetPts(1, p1.x, p1.y, p1.z);
-                SetPts(2, p2.x, p2.y, p2.z);
-                data_.center = (p0 + p2) * 0.5;
-            } else {
-                const Pt3D p0 = RefPts(0);
-                const Pt3D p2 = AtDistanceFromLine(RefPts(2), p0, RefPts(1) - p0, 2.0 * r);
-                SetPts(2, p2.x, p2.y, p2.z);
-                data_.center = (p0 + p2) * 0.5;
-            }
-            break;
         case ELLIPSE_CENTER_CORNER:
             if (n < 2)
                 break;
