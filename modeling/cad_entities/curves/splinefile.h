@@ -40,7 +40,7 @@ inline constexpr double SPLINEFILE_TOLERANCE = 0.001;
 // The file-type code of spline point files.
 inline constexpr short SPLINEFILE_TYPE = 15;
 
-// Reads the file named by the specification (folder and name) into the model.
+// Reads the file named by the given folder and name into the model.
 // 1 when the file could be opened, 0 otherwise; the progress is shown in the
 // status line.
 int16_t splinefile_Read(const FileSpec& spec);
