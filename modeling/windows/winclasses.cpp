@@ -283,6 +283,10 @@ size_t win_ModalDepth() {
     return gModalStack.size();
 }
 
+HWND win_ModalTop() {
+    return gModalStack.empty() ? nullptr : gModalStack.back();
+}
+
 void win_SetMessageBoxHandler(WinMessageBoxHandler handler) {
     gMessageBoxHandler = handler;
 }

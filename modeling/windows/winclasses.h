@@ -96,6 +96,8 @@ void win_BeginModal(HWND dialog);
 int16_t win_EndModal(HWND dialog);
 // The dialogs on the modal stack, bottom first.
 size_t win_ModalDepth();
+// The dialog on top of the modal stack (the one input goes to), or null.
+HWND win_ModalTop();
 
 // ---- message boxes ----
 // The toolkit's message box in a dialog window: kind 1 information (98), 2

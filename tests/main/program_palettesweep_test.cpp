@@ -1,0 +1,323 @@
+// Every item of every palette the program builds at start-up, pressed as a
+// user would in a drawing window holding lines, a circle, a point and a
+// light (under xvfb-run, since the view tools draw with OpenGL): a press and
+// release played through the real getter at the item's place, then a click
+// and a short drag in the drawing window for a tool that waits for them, then
+// Escape; the main loop's passes run the tool the press made current. Each
+// press must leave its tool loop, leave no modal loop running, and leave the
+// program answering a press on the Tools palette's selection item. The mode
+// items of the "ViewTools:" palette are also double-clicked, and the dialog
+// each opens is closed with Escape. A watchdog names the press that hangs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "modeling/acis/acisgei_session.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/viewtools/viewtools.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/editbar/editbar.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/shell/app_main.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/ui/native/dlgproc.h"
+#include "modeling/windows/journal.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
+#include "modeling/windows/winmsgrec.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+#include "tests/harness/journal_builder.h"
+#include "tests/harness/script_journal.h"
+#include "tests/main/program_windows_fixture.h"
+#include "tests/support/program_texts.h"
+
+namespace torvex::test {
+namespace {
+
+// A press that has not come back from its tool within this time hangs.
+constexpr auto kPressLimit = std::chrono::seconds(60);
+// Main-loop passes allowed for one press's records.
+constexpr int kPassLimit = 40;
+
+// Ends the process naming the press when one press outlives its limit.
+class Watchdog {
+  public:
+    Watchdog() : thread_([this] { Watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Begin(const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        what_ = what;
+        deadline_ = std::chrono::steady_clock::now() + kPressLimit;
+        armed_ = true;
+        wake_.notify_all();
+    }
+    void End() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        armed_ = false;
+    }
+
+  private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!done_) {
+            if (armed_ && std::chrono::steady_clock::now() >= deadline_) {
+                std::fprintf(stderr, "HANG: %s did not come back from its tool\n", what_.c_str());
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+            wake_.wait_for(lock, std::chrono::milliseconds(200));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string what_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool armed_ = false;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The script, and at its end the request to quit that closing the frame
+// makes: a palette's tool loop carries on after its own press until the
+// program is asked to stop, as the getter would wait for live input. Keys go
+// where the keyboard is, as recording names them: to the dialog that has
+// the keyboard (the modal one on top, as the window manager activates it, or
+// the one holding the focus), else to the window the script names.
+class SweepJournal : public ScriptJournal {
+  public:
+    bool ReadEvent(JournalEvent* event) override {
+        if (ScriptJournal::ReadEvent(event)) {
+            const bool key = event->message == WM_KEYDOWN || event->message == WM_KEYUP || event->message == WM_CHAR;
+            HWND dialog = win_ModalTop();
+            if (dialog == nullptr)
+                dialog = win_EnclosingDialog(GetFocus());
+            if (key && dialog != nullptr)
+                event->window = -win_DialogJournalNumber(dialog);
+            return true;
+        }
+        if (globals != nullptr)
+            globals->WindowRequest = APP_REQUEST_QUIT;
+        return false;
+    }
+};
+
+class ProgramPaletteSweep : public ProgramWindowsFixture {
+  protected:
+    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
+
+    // The start-up's steps from the colour table to the windows being ready.
+    void SetUp() override {
+        ProgramWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        win_InstallDialogProcedures();
+        ShellServices& s = shell_Services();
+        s.StatusBarCreateUpper();
+        s.StatusBarCreateLower();
+        s.SelectionManagerCreate();
+        s.ColourTableCreate();
+        s.PenStylesCreate();
+        s.EditBarCreate();
+        window_ = s.CreateDrawingWindow(1);
+        ASSERT_GE(window_, 0);
+        s.DashPatternsInit();
+        s.PaletteBuild();
+        ACIS_ModellerStart();
+        s.KeyInit();
+        s.ActivateWindow(globals->CurDrawWindow, 6);
+        ASSERT_EQ(s.GLInitState(), 1);
+        gWindowsReady = 1;
+        globals->SetControlShiftKeyHook(s.StrokeHook());
+        globals->SetWindowEventHook(s.WindowEventHook());
+        s.SetCursorMode(2);
+        s.ViewToolsPrepare();
+        s.MainPaletteSelectFirst();
+        gStartingUp = 0;
+
+        ASSERT_NE(gCurView, nullptr);
+        ASSERT_NE(ModelList, nullptr);
+        for (double x : {-20.0, 20.0}) {
+            const Pt3D a(x, -20, 0), b(x, 20, 0);
+            ASSERT_TRUE(ModelList->Append(new LineClass(&a, &b)));
+        }
+        ASSERT_TRUE(ModelList->Append(new CircleClass(Pt3D(0, 0, 0), 10)));
+        ASSERT_TRUE(ModelList->Append(new PointClass(Pt3D(5, 5, 0))));
+        ASSERT_TRUE(ModelList->Append(new LightClass(LIGHT_POINT, Pt3D(0, 0, 30), Pt3D(0, 0, -1), 0.5)));
+        gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        gCurView->SetViewWindow(-50, -50, -100, 50, 50, 100);
+        win_RedrawAllWindows(1);
+        Journal::SetBackend(&script_);
+    }
+    void TearDown() override {
+        script_.Stop();
+        Journal::SetBackend(nullptr);
+        ShellServices& s = shell_Services();
+        if (globals != nullptr) {
+            globals->SetWindowEventHook(nullptr);
+            globals->SetControlShiftKeyHook(nullptr);
+        }
+        s.PopupDeleteAll();
+        s.KeyExit();
+        s.EditBarDelete();
+        ProgramWindowsFixture::TearDown();
+        ACIS_ModellerStop();
+        gWindowsReady = 0;
+        gLeaveTool = 0;
+        gStartingUp = 1;
+    }
+
+    // A window point inside the item's cell (the palette's own hit test agrees).
+    static bool ItemPoint(const PopUpClass* palette, int16_t item, int* x, int* y) {
+        int16_t left = 0, top = 0;
+        palette->GetItemPos(item, &left, &top);
+        for (int dy : {palette->GetButtonHeight() / 2, 4, 2})
+            for (int dx : {palette->GetButtonWidth() / 2, 4, 2})
+                if (palette->HitTest(static_cast<int16_t>(left + dx), static_cast<int16_t>(top + dy)) == item) {
+                    *x = left + dx;
+                    *y = top + dy;
+                    return true;
+                }
+        return false;
+    }
+
+    // Plays the records and runs main-loop passes until they are read; false
+    // when the passes ran out first.
+    bool Play(const JournalBuilder& journal) {
+        script_.Start(journal.Events());
+        int passes = 0;
+        while (!script_.RanOut() && passes++ < kPassLimit) {
+            gLeaveTool = 0;
+            shell_Services().RunTool(globals->CurrentTool, globals->CurrentSubTool);
+            if (script_.RanOut())
+                globals->WindowRequest = APP_REQUEST_NONE;  // the test's own request: nothing closes
+            app_HandleWindowRequest();
+            qwin_FlushDeletes();
+        }
+        script_.Stop();
+        gLeaveTool = 0;
+        return script_.RanOut();
+    }
+
+    // After each press: no modal loop is left running, and a press on the
+    // Tools palette's selection item makes the selection tool current.
+    void ExpectAnswering(const std::string& what) {
+        EXPECT_EQ(win_ModalDepth(), 0u) << what;
+        PopUpClass* tools = nullptr;
+        ASSERT_TRUE(popup_FindById(TOOL_MAIN, &tools)) << what << ": the Tools palette is gone";
+        int x = 0, y = 0;
+        ASSERT_TRUE(ItemPoint(tools, 0, &x, &y));
+        JournalBuilder select(tools->GetWindowId());
+        // The pointer goes back to the drawing window after the press.
+        select.At(900000).Press(x, y).Release(x, y).Window(window_).Move(200, 150).Empty();
+        script_.Start(select.Events());
+        gLeaveTool = 0;
+        shell_Services().RunTool(globals->CurrentTool, globals->CurrentSubTool);
+        globals->WindowRequest = APP_REQUEST_NONE;
+        qwin_FlushDeletes();
+        script_.Stop();
+        gLeaveTool = 0;
+        EXPECT_EQ(globals->CurrentTool, TOOL_MAIN) << what << ": the program no longer answers the palette";
+        EXPECT_EQ(globals->CurrentSubTool, 0) << what;
+        globals->CurrentTool = TOOL_MAIN;
+        globals->CurrentSubTool = 0;
+    }
+
+    std::string Name(const PopUpClass* palette, int16_t item) const {
+        return "palette " + std::to_string(palette->GetMenuId()) + " \"" + palette->GetKey() + "\" item " +
+               std::to_string(item);
+    }
+
+    int16_t window_ = -1;
+    SweepJournal script_;
+};
+
+TEST_F(ProgramPaletteSweep, EveryPaletteItemPressedInTurnEndsItsToolAndLeavesTheProgramAnswering) {
+    Watchdog watchdog;
+    int pressed = 0, palettes = 0;
+    // The palettes the build made (a press may open more: those are not swept).
+    std::vector<int16_t> ids;
+    for (int slot = 0; slot < POPUP_TABLE_SIZE; ++slot)
+        if (PopUpClass* p = popup_Slot(slot))
+            ids.push_back(p->GetMenuId());
+    for (int16_t id : ids) {
+        PopUpClass* palette = nullptr;
+        if (!popup_FindById(id, &palette))
+            continue;
+        ++palettes;
+        const int16_t count = palette->GetNumItems();
+        for (int16_t item = 0; item < count; ++item) {
+            if (!popup_FindById(id, &palette))
+                break;
+            popup_ManageWindows(id, -1, -1, POPUP_OP_SHOW);
+            int x = 0, y = 0;
+            if (!ItemPoint(palette, item, &x, &y))
+                continue;  // a blank cell
+            const std::string what = Name(palette, item);
+            SCOPED_TRACE(what);
+            JournalBuilder journal(palette->GetWindowId());
+            journal.At(1000 + 10000 * pressed).Press(x, y).Release(x, y).Empty();
+            journal.Window(window_).Wait(300).Click(200, 150).Wait(300).Drag(250, 200, 300, 240, 200);
+            journal.Wait(300).Escape().Wait(100).Escape().Empty();
+            watchdog.Begin(what);
+            EXPECT_TRUE(Play(journal)) << what << ": the main loop's passes did not read the press";
+            watchdog.End();
+            ++pressed;
+            ExpectAnswering(what);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    EXPECT_GE(palettes, 8) << "the Tools, view, \"Show:\", \"Light:\", colour, pattern and point palettes";
+    EXPECT_GE(pressed, 500) << "the items of the eight palettes";
+
+    // A double click on each mode item of "ViewTools:" opens its dialog; Escape closes it.
+    PopUpClass* view = nullptr;
+    ASSERT_TRUE(popup_FindById(TOOL_VIEW, &view));
+    for (int16_t item = VIEWTOOL_WIREFRAME; item < VIEWTOOL_ITEM_COUNT; ++item) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(popup_FindById(TOOL_VIEW, &view));
+        if (!ItemPoint(view, item, &x, &y))
+            continue;
+        const std::string what = "a double click on " + Name(view, item);
+        SCOPED_TRACE(what);
+        JournalBuilder journal(view->GetWindowId());
+        journal.At(5000000 + 10000 * item).Press(x, y).Release(x, y).Wait(50).Press(x, y).Release(x, y).Empty();
+        journal.Wait(500).Escape().Wait(100).Escape().Empty();
+        watchdog.Begin(what);
+        EXPECT_TRUE(Play(journal)) << what;
+        watchdog.End();
+        ExpectAnswering(what);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
