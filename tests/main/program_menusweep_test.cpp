@@ -15,13 +15,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,6 +38,7 @@
 #include "platform/win/winmessages.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
+#include "tests/main/sweep_watchdog.h"
 
 namespace torvex::test {
 namespace {
@@ -90,51 +88,6 @@ int AnswerWindowBox(HWND, const char*, const char*, UINT type) {
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
 }
 
-// Aborts the test program, naming the row, when one row runs too long.
-class Watchdog {
-  public:
-    explicit Watchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { Run(); }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void Begin(const std::string& row) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        row_ = row;
-        since_ = std::chrono::steady_clock::now();
-        busy_ = true;
-    }
-    void End() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        busy_ = false;
-    }
-
-  private:
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!stop_) {
-            wake_.wait_for(lock, std::chrono::milliseconds(250));
-            if (busy_ && std::chrono::steady_clock::now() - since_ > limit_) {
-                std::fprintf(stderr, "menu sweep: the row \"%s\" did not return\n", row_.c_str());
-                std::fflush(stderr);
-                std::abort();
-            }
-        }
-    }
-    std::chrono::seconds limit_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::string row_;
-    std::chrono::steady_clock::time_point since_;
-    bool busy_ = false;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
 class ProgramMenuSweep : public ProgramWindowsFixture {
   protected:
     void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
@@ -173,9 +126,9 @@ class ProgramMenuSweep : public ProgramWindowsFixture {
     // Runs one row as a click on it does, through the frame's command message
     // to the active bar: every modal dialog it opens is cancelled and every
     // tool it starts is asked to leave once the row has run a moment.
-    void RunRow(const SweptRow& row, Watchdog& watchdog) {
+    void RunRow(const SweptRow& row, SweepWatchdog& watchdog) {
         gLeaveTool = 0;
-        watchdog.Begin(row.path);
+        watchdog.Begin("the row \"" + row.path + "\"");
         const auto started = std::chrono::steady_clock::now();
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [started] {
@@ -208,7 +161,7 @@ class ProgramMenuSweep : public ProgramWindowsFixture {
 };
 
 TEST_F(ProgramMenuSweep, NoRowOfEitherBarCrashesOrHangs) {
-    Watchdog watchdog(std::chrono::seconds(60));
+    SweepWatchdog watchdog(std::chrono::seconds(60));
     std::vector<SweptRow> rows;
     CollectRows(gMainMenuBar->GetMenu(), "main", &rows);
     const size_t mainRows = rows.size();

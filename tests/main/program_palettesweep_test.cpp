@@ -10,14 +10,8 @@
 // each opens is closed with Escape. A watchdog names the press that hangs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -48,61 +42,16 @@
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
+#include "tests/main/sweep_watchdog.h"
 #include "tests/support/program_texts.h"
 
 namespace torvex::test {
 namespace {
 
 // A press that has not come back from its tool within this time hangs.
-constexpr auto kPressLimit = std::chrono::seconds(60);
+constexpr std::chrono::seconds kPressLimit(60);
 // Main-loop passes allowed for one press's records.
 constexpr int kPassLimit = 40;
-
-// Ends the process naming the press when one press outlives its limit.
-class Watchdog {
-  public:
-    Watchdog() : thread_([this] { Watch(); }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void Begin(const std::string& what) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        what_ = what;
-        deadline_ = std::chrono::steady_clock::now() + kPressLimit;
-        armed_ = true;
-        wake_.notify_all();
-    }
-    void End() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        armed_ = false;
-    }
-
-  private:
-    void Watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!done_) {
-            if (armed_ && std::chrono::steady_clock::now() >= deadline_) {
-                std::fprintf(stderr, "HANG: %s did not come back from its tool\n", what_.c_str());
-                std::fflush(stderr);
-                std::_Exit(3);
-            }
-            wake_.wait_for(lock, std::chrono::milliseconds(200));
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::string what_;
-    std::chrono::steady_clock::time_point deadline_;
-    bool armed_ = false;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // The script, and at its end the request to quit that closing the frame
 // makes: a palette's tool loop carries on after its own press until the
@@ -259,7 +208,7 @@ class ProgramPaletteSweep : public ProgramWindowsFixture {
 };
 
 TEST_F(ProgramPaletteSweep, EveryPaletteItemPressedInTurnEndsItsToolAndLeavesTheProgramAnswering) {
-    Watchdog watchdog;
+    SweepWatchdog watchdog(kPressLimit);
     int pressed = 0, palettes = 0;
     // The palettes the build made (a press may open more: those are not swept).
     std::vector<int16_t> ids;
