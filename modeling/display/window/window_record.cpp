@@ -14,6 +14,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/wintable.h"
 
 kelList* CalculationList = nullptr;
 
@@ -30,6 +31,10 @@ TableWindowRecord::TableWindowRecord() {
 }
 
 TableWindowRecord::~TableWindowRecord() {
+    // A window that outlives its record (a bar destroyed with the frame after
+    // the table was freed) must not reach it through its extra words.
+    if (HWND window = win_TableWindow(index); window != nullptr && win_GetWindowRecord(window) == this)
+        win_SetWindowRecord(window, nullptr);
     // Whatever program-wide pointer names a part of this document is cleared
     // before the part goes (at exit the last current window is deleted too).
     if (undo && undo_GetCurrent() == undo.get())
