@@ -606,9 +606,7 @@ bool Ent_GetFacetMesh(EntData* entity, FacetMeshView* out) {
         KernelBodyHolder* holder = HolderOf(entity);
         if (holder == nullptr)
             return false;
-        if (holder->FacetsStale())
-            holder->RefreshFacets();
-        FaceListClass* list = holder->FacetList(false);
+        FaceListClass* list = holder->CurrentFacetList();
         if (list == nullptr)
             return false;
         list->GetFacetMesh(&out->pointCount, &out->facetCount, &out->normalCount, &out->points, &out->normals,

@@ -84,6 +84,13 @@ class KernelBodyHolder {
     // body again with the entity's own parameters.
     virtual bool FacetsStale() const { return false; }
     virtual void RefreshFacets() {}
+    // The face list after stale facets were made again (null when the class
+    // keeps none): what the drawing and export passes read.
+    FaceListClass* CurrentFacetList() {
+        if (FacetsStale())
+            RefreshFacets();
+        return FacetList(false);
+    }
     // The wire options: the silhouette setting byte (100 and more stand for the
     // value less 100) and the isoline counts of a surface (a solid has none).
     virtual uint8_t SilhouetteSetting() const { return 0; }

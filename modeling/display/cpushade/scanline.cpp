@@ -73,9 +73,7 @@ void ForEachTriangle(EntData& entity, Visit&& visit) {
         auto* holder = dynamic_cast<KernelBodyHolder*>(&entity);
         if (holder == nullptr)
             return;
-        if (holder->FacetsStale())
-            holder->RefreshFacets();
-        const FaceListClass* list = holder->FacetList(false);
+        const FaceListClass* list = holder->CurrentFacetList();
         if (list == nullptr)
             return;
         for (int32_t i = 0; i < list->GetCount(); ++i) {

@@ -87,9 +87,7 @@ void Collector::Entity(EntData& entity, const Color8& colour, int16_t mode) {
         auto* holder = dynamic_cast<KernelBodyHolder*>(&entity);
         if (holder == nullptr)
             return;
-        if (holder->FacetsStale())
-            holder->RefreshFacets();
-        const FaceListClass* list = holder->FacetList(false);
+        const FaceListClass* list = holder->CurrentFacetList();
         if (list == nullptr)
             return;
         for (int32_t i = 0; i < list->GetCount(); ++i) {
