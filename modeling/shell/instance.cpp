@@ -165,8 +165,13 @@ HandOffRequest handoff_CheckMessage(const std::string& data) {
     }
     if (!request.reason.empty())
         return request;
-    if (data.size() != expected) {
+    if (data.size() < expected) {
         request.reason = "short record";
+        return request;
+    }
+    if (data.size() > expected) {
+        request.reason = "long message: " + std::to_string(data.size() - expected) +
+                         " bytes past the length the header announces";
         return request;
     }
     const size_t count = (expected - HANDOFF_HEADER_SIZE) / DDE_RECORD_SIZE;
@@ -267,7 +272,8 @@ void HandOffServer::Accept() {
             }
             if (c->data.size() < c->expected)
                 return;
-            c->data.resize(c->expected);
+            // A frame is taken whole or not at all: bytes past the length its
+            // header announces refuse it (handoff_CheckMessage), never dropped.
             HandOffRequest request = handoff_CheckMessage(c->data);
             if (!request.reason.empty()) {
                 Finish(c, "refused: " + request.reason, true);

@@ -248,8 +248,8 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
             SetKey(K().async, physVk, true, false);
             message = (qwin_ClassStyle(h) & CS_DBLCLKS) ? dbls[logical] : downs[logical];
             // Qt delivers the second press of a double click and then the
-            // double click; the original platform sends the double click in
-            // place of that press. The press is still queued: it becomes the
+            // double click; the program expects the double click in place of
+            // that press. The press is still queued: it becomes the
             // double click.
             if (message == dbls[logical] && ReplaceLastQueued(h, downs[logical], message))
                 return true;
