@@ -380,7 +380,7 @@ EntData* EntData::Clone(const Matrix3D&) const {
 int EntData::Update() {
     EntServices& s = ent_Services();
     if (flags_.hiddenState == 0 || flags_.hiddenState == 2) {
-        snap_ = s.SCData_EntitySnapKind(*this);
+        snap_ = s.SCData_RebuildSnapCache(*this);
     } else {
         snap_.reset();
     }

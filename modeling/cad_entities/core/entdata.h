@@ -207,11 +207,11 @@ class EntData {
     const ExtentsCache* Extents() const { return extents_.get(); }
     void FreeExtents() { extents_.reset(); }
 
-    // ---- links, snap data, constraint node (owned by their subsystems' code) ----
+    // ---- links, snap point cache, constraint node (owned by their subsystems' code) ----
     LinkRecord*& LinkHead() { return links_; }
     LinkRecord* LinkHead() const { return links_; }
-    SCData* SnapData() const { return snap_.get(); }
-    void SetSnapData(std::unique_ptr<SCData> snap) { snap_ = std::move(snap); }
+    SnapPointCache* SnapCache() const { return snap_.get(); }
+    void SetSnapCache(std::unique_ptr<SnapPointCache> snap) { snap_ = std::move(snap); }
     EntConstraintNode* ConstraintNode() const { return constraint_.get(); }
     void SetConstraintNode(std::unique_ptr<EntConstraintNode> node) { constraint_ = std::move(node); }
 
@@ -258,7 +258,7 @@ class EntData {
     LinkRecord* links_ = nullptr;
     std::string name_;
     bool hasName_ = false;
-    std::unique_ptr<SCData> snap_;
+    std::unique_ptr<SnapPointCache> snap_;
     std::vector<PointMark> marks_;
     std::unique_ptr<EntConstraintNode> constraint_;
     int32_t fileId_ = 0;

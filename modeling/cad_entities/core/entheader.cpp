@@ -204,7 +204,7 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
     entity->AssignPts(nullptr, count);
     if (entity->LinkHead() != nullptr)
         link_RemoveAll(entity, 0, 0);
-    entity->SetSnapData(nullptr);
+    entity->SetSnapCache(nullptr);
     entity->FreeMiscData();
 
     // The type code belongs to the entity's class: code elsewhere picks the class

@@ -24,9 +24,9 @@ struct PickRequest;
 struct PickHit;
 
 // The snap points of one entity, built by the snap service; the entity owns it.
-class SCData {
+class SnapPointCache {
   public:
-    virtual ~SCData() = default;
+    virtual ~SnapPointCache() = default;
 };
 
 // The record of one entity in the constraint driver; the entity owns it.
@@ -247,8 +247,8 @@ class EntServices {
                                          int /*idCount*/) {}
 
     // ---- snap service, kernel, solids, fonts ----
-    // SCData::EntitySnapKind: the snap data of an entity, or null.
-    virtual std::unique_ptr<SCData> SCData_EntitySnapKind(EntData& /*entity*/) { return nullptr; }
+    // SCData::RebuildSnapCache: the snap points of an entity, or null.
+    virtual std::unique_ptr<SnapPointCache> SCData_RebuildSnapCache(EntData& /*entity*/) { return nullptr; }
     // acis_DropCachedFacets: drops the cached facets of a solid or kernel surface body.
     virtual void acis_DropCachedFacets(EntData& /*entity*/) {}
     // Copies the solid parts' display values between two solids or kernel surfaces.

@@ -72,7 +72,7 @@ int16_t ACurveClass::MakeNurbData() {
         nurb_ = std::move(record);
     }
     SetPtsArray(std::vector<Pt3D>(nurb_->controlPoints));
-    SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+    SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
     ComputeExtents(17);
     return 1;
 }

@@ -132,9 +132,9 @@ int BSplClass::Update() {
         Tessellate(1, 0, 0);
         ComputeExtents(17);
         if (Flags().hiddenState == 0 || Flags().hiddenState == 2)
-            SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+            SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
         else
-            SetSnapData(nullptr);
+            SetSnapCache(nullptr);
         Flags().SetNeedsRegen(0);
         // A build that works again lets Draw update the curve again.
         record_.displayMethod &= static_cast<uint8_t>(~BSPL_BUILD_FAILED);

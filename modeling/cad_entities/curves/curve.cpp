@@ -70,7 +70,7 @@ void CurveClass::Tessellate(int kind, double, double) {
     }
     if (kind == 2) {
         ComputeExtents(17);
-        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+        SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
     }
 }
 
@@ -174,9 +174,9 @@ void CurveClass::DrawTrimArrows() {
 void CurveClass::RefreshAfterUpdate() {
     ComputeExtents(17);
     if (Flags().hiddenState == 0 || Flags().hiddenState == 2) {
-        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+        SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
     } else {
-        SetSnapData(nullptr);
+        SetSnapCache(nullptr);
     }
     link_Propagate(0, this);
     Flags().SetNeedsRegen(0);

@@ -50,7 +50,7 @@ void EllipseClass::Tessellate(int kind, double a, double b) {
                            IsFull(), out);
     if (kind == 2) {
         ComputeExtents(17);
-        SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+        SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
     }
 }
 

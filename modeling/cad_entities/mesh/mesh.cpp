@@ -490,7 +490,7 @@ int MeshClass::Update() {
             break;
     }
     ComputeExtents(17);
-    SetSnapData(ent_Services().SCData_EntitySnapKind(*this));
+    SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
     link_Propagate(0, this);
     Flags().SetNeedsRegen(0);
     DropDisplayData(false);
