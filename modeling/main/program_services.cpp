@@ -86,6 +86,7 @@
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_status.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_viewmanip.h"
@@ -135,6 +136,10 @@
 #include "modeling/shell/iges_mode.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/snap/scdata.h"
+#include "modeling/status/coord_readout.h"
+#include "modeling/status/status_line.h"
+#include "modeling/status/status_progress.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/undo/undolist.h"
@@ -239,6 +244,12 @@ class ProgramLinkServices : public LinkServices {
     void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
     // Messages and questions are the shell's, which are the program's message box.
     void ShowMessage(int textId, int titleId) override { app_MessageBox(1, GetText(textId), GetText(titleId)); }
+    // Prompts and progress are the status window's.
+    void ShowStatus(int textId) override { ui_ShowStatus(1, 0, GetText(textId).c_str()); }
+    void SpinBusy(const std::string& text, int32_t total, int32_t position) override {
+        ui_SpinBusy(1, text.c_str(), total, 1, position);
+    }
+    void EndProgress() override { ui_EndProgress(1); }
     bool AskYesNo(int textId1, int textId2, int titleId) override {
         return app_MessageBox(2, GetText(textId1) + "\n" + GetText(textId2), GetText(titleId));
     }
@@ -569,7 +580,7 @@ ProgramCurveServices g_curveServices;
 // defaults until their entity classes land.
 class ProgramCurveUtilServices : public CurveUtilServices {
   public:
-    void SpinBusy() override { shell_Services().SpinBusy(); }
+    void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     void CollectSelected(kelList* out) override {
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
             EntData* entity = e->GetEntity();
@@ -592,6 +603,20 @@ class ProgramCPServices : public CPServices {
     // shows the plane read with a document.
     void RedrawView() override { view_RedrawCurrentView(); }
     void win_RefreshStatusAreas() override { win_DrawStatusArea(); }
+    // The plane's messages go to the status line; a plane placed at the
+    // cursor takes the cursor state's point, and the plane tools switch its
+    // snapping off and on.
+    void ui_ShowStatus(int kind, int level, const char* text) override {
+        ::ui_ShowStatus(static_cast<int16_t>(kind), static_cast<int16_t>(level), text);
+    }
+    Pt3D CursorPoint() const override {
+        Pt3D point;
+        return gSCData != nullptr ? gSCData->GetCursorPoint(point) : point;
+    }
+    void SetCursorOption(int option, int value) override {
+        if (gSCData != nullptr)
+            gSCData->SetOption(static_cast<int16_t>(option), static_cast<int16_t>(value));
+    }
     // Deleting a named plane is one command of the current document's history.
     int16_t undo_InitList(const char* name) override { return HistoryInitList(name); }
     int16_t undo_CloseList() override { return HistoryCloseList(); }
@@ -1017,6 +1042,19 @@ class ProgramShellServices : public ShellServices {
     void ColourTableDelete() override { colortable_Delete(); }
     void RenderSettingsDelete() override { render_DestroyOptions(); }
     void StatusBarCreateLower() override { win_CreateEditBarWindow(); }
+    // The status window with its data-entry bar, the busy cursor and the
+    // cursor state's reset and end.
+    void StatusBarCreateUpper() override { ui_CreateStatusWindow(); }
+    void DataEntryBarCreate() override { ui_CreateDataEntryBar(); }
+    void StatusWindowDelete() override { ui_DestroyDataEntryBar(); }
+    void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
+    void SnapReset() override {
+        if (gSCData != nullptr) {
+            gSCData->SetTrackedPoints(nullptr, 0);
+            gSCData->Reset(1);
+        }
+    }
+    void SnapStateDelete() override { snap_DeleteState(); }
     int16_t CreateDrawingWindow(int16_t mode) override { return win_CreateDrawingWindow(mode); }
     void ActivateWindow(int16_t index, int16_t mode) override { win_ActivateWindow(index, mode); }
     bool CloseCurrentDrawingWindow() override {
@@ -1152,6 +1190,7 @@ class ProgramViewHost : public ViewHost {
     }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
+    void ShowStatus(int kind, const char* text) override { ui_ShowStatus(static_cast<int16_t>(kind), 0, text); }
     // The named-view lists on the main bar (built empty, so truncating from
     // the first position empties them).
     bool MenuExists(int16_t menu) const override { return MainBarSubMenu(menu) != nullptr; }
@@ -1259,6 +1298,84 @@ class ProgramInputServices : public InputServices {
     void EditBarSetEntity(EntData* entity) override { EditBar_SetEntity(entity); }
     void EditBarSetMode(int16_t mode) override { EditBar_SetMode(mode); }
     void SelectionUpdate(int16_t phase) override { penui_Services().SelectionUpdate(phase); }
+
+    // ---- the cursor and snap state, while it exists ----
+    int16_t SnapOption() const override { return gSCData != nullptr ? gSCData->GetOption(0) : 0; }
+    void SetSnapOption(int16_t on) override {
+        if (gSCData != nullptr)
+            gSCData->SetOption(0, on);
+    }
+    uint8_t SnapSelectionFilter() const override { return gSCData != nullptr ? gSCData->classFilter : 0; }
+    void SetSnapSelectionFilter(uint8_t filter) override {
+        if (gSCData != nullptr)
+            gSCData->classFilter = filter;
+    }
+    int16_t TrackingWord() const override { return gSCData != nullptr ? gSCData->trackingOn : 0; }
+    void SetTrackingWord(int16_t word) override {
+        if (gSCData != nullptr)
+            gSCData->trackingOn = word;
+    }
+    // The two words of the pick-hit record that are cleared before each input.
+    void ClearHintWords() override {
+        if (gSCData != nullptr)
+            gSCData->pickHitWords = {0, 0};
+    }
+    void SetBasePoint(const Pt3D& point, int16_t flag) override {
+        if (gSCData != nullptr)
+            gSCData->SetReferencePoint(point, flag);
+    }
+    void SetTrackedPoints(const Pt3D* points, int32_t count) override {
+        if (gSCData != nullptr)
+            gSCData->SetTrackedPoints(points, count);
+    }
+    void ResetTracking(int16_t mode) override {
+        if (gSCData != nullptr)
+            gSCData->Reset(mode);
+    }
+    void SaveSnapState() override {
+        if (gSCData != nullptr)
+            gSCData->SaveState();
+    }
+    void SetSnapFilter(int16_t index, bool on, bool notify) override {
+        if (gSCData != nullptr)
+            gSCData->SetSnapFilter(index, on ? 1 : 0, notify ? 1 : 0);
+    }
+    bool SnapFilter(int16_t index) const override { return gSCData != nullptr && gSCData->GetSnapFilter(index) != 0; }
+    void Track(int16_t h, int16_t v, int16_t button, uint8_t key) override {
+        if (gSCData != nullptr)
+            gSCData->Track(h, v, button, key);
+        else
+            InputServices::Track(h, v, button, key);
+    }
+    Pt3D CursorPoint() const override {
+        Pt3D point;
+        return gSCData != nullptr ? gSCData->GetCursorPoint(point) : InputServices::CursorPoint();
+    }
+    void SetCursorPoint(const Pt3D& point) override {
+        if (gSCData != nullptr)
+            gSCData->snap.point = point;
+        else
+            InputServices::SetCursorPoint(point);
+    }
+    int16_t SnapKind() const override { return gSCData != nullptr ? gSCData->GetSnapKind() : 0; }
+    int32_t SnapData() const override { return gSCData != nullptr ? gSCData->snap.faceId : 0; }
+    EntData* SnapEntity() const override { return gSCData != nullptr ? gSCData->GetSnapEntity() : nullptr; }
+    bool SnapPlaneFrame(Pt3D frame[3]) const override {
+        return gSCData != nullptr && gSCData->GetSnapPlaneFrame(frame) != 0;
+    }
+    int16_t PickAperture() const override { return gSCData != nullptr ? gSCData->hitRadius : 5; }
+
+    // ---- the status line, the coordinate readout and the data-entry bar ----
+    void ShowStatus(int16_t kind, const char* text) override { ui_ShowStatus(kind, 0, text); }
+    void ShowCursorPosition(int16_t form, int16_t h, int16_t v) override { ui_ShowCursorCoords(form, h, v); }
+    bool DataEntryHandleClick(int16_t window, int16_t h, int16_t v) override {
+        return gDataEntryBar != nullptr && gDataEntryBar->HandleClick(window, h, v) != 0;
+    }
+    bool DataEntryTakeChar(uint8_t key) override { return gDataEntryBar != nullptr && gDataEntryBar->TypeKey(key) != 0; }
+    void DataEntryNextField() override {
+        if (gDataEntryBar != nullptr)
+            gDataEntryBar->NextFocus();
+    }
 };
 
 ProgramInputServices g_inputServices;
@@ -1442,6 +1559,7 @@ void program_InstallServices() {
     // redraw pipeline draws the views.
     program_InstallDrawing();
     program_InstallRedraw();
+    program_InstallStatus();
     program_InstallViewManip();
     program_InstallVisibility();
     program_InstallPoints();
@@ -1530,6 +1648,7 @@ void program_RemoveServices() {
     program_RemoveLightTools();
     program_RemoveVisibility();
     program_RemoveViewManip();
+    program_RemoveStatus();
     program_RemoveRedraw();
     program_RemoveDrawing();
     DOC_SetSectionHandler(DOC_SECTION_VIEWS, DOC_DefaultSectionHandler(DOC_SECTION_VIEWS));

@@ -36,11 +36,15 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/snap/scdata.h"
+#include "modeling/status/coord_readout.h"
+#include "modeling/status/status_line.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
+#include "modeling/windows/wintablewin.h"
 
 namespace {
 
@@ -114,7 +118,9 @@ class ProgramWindowServices : public WindowServices {
     int MessageBox(int kind, const std::string& text, const std::string& title) override {
         return app_MessageBox(kind, text, title) ? 1 : 0;
     }
-    void ShowStatus(int /*kind*/, const std::string& text) override { DOC_Services().status(text); }
+    void ShowStatus(int kind, const std::string& text) override {
+        ui_ShowStatus(static_cast<int16_t>(kind), 0, text.c_str());
+    }
     void LeaveCurrentTool() override { app_LeaveTool(); }
     void SetQuit(bool quit) override { gQuit = quit ? 1 : 0; }
     bool Quit() const override { return gQuit != 0; }
@@ -136,6 +142,30 @@ class ProgramWindowServices : public WindowServices {
     void EditBarReset() override { EditBar_Setup(nullptr, true); }
     void EditBarLayout() override { EditBar_Layout(); }
     int16_t EditBarClick(int16_t, int16_t x, int16_t y) override { return EditBar_OnClick(x, y) ? 1 : 0; }
+    // The status window: its bar laid out and drawn, the prompt shown again,
+    // the tooltips of its fields, and the coordinate readout.
+    void DataEntryBarDraw() override {
+        ui_LayoutStatusWindow();
+        if (gDataEntryBar != nullptr)
+            gDataEntryBar->Draw();
+    }
+    void DataEntryBarPointerOver(int16_t x, int16_t y) override {
+        if (gDataEntryBar == nullptr)
+            return;
+        win_ClientToScreen(gStatusWindow, &x, &y);
+        gDataEntryBar->OnMouseMove(x, y);
+    }
+    void RefreshCoordinates() override { ui_ShowCursorCoords(2, 0, 0); }
+    void RefreshStatusText() override { ui_ShowStatus(5, 0, nullptr); }
+    // The cursor state forgets the feedback of the document left.
+    void ResetCursorState() override {
+        if (gSCData != nullptr)
+            gSCData->Reset(1);
+    }
+    void ClearTracking() override {
+        if (gSCData != nullptr)
+            gSCData->ClearSnapState();
+    }
     // The colours added at run time leave the named colour table with the last document.
     void ClearDocumentColors() override {
         if (gColorTable != nullptr)
