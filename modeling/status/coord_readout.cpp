@@ -27,7 +27,6 @@ constexpr int16_t kBoxBottom = 42;
 constexpr int16_t kLabelBaseline = 39;
 constexpr int16_t kBoxGap = 3;
 constexpr int kWindowTextCode = 3;
-constexpr int16_t kFontSize = 10;
 // The unit's symbol after each value.
 constexpr int16_t kUnitSymbol = 3;
 
@@ -52,11 +51,10 @@ void ui_DrawCoordLabels() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar == nullptr || !win_IsValidWindow(gEditBarWindow))
         return;
-    win2d_SetPort(gEditBarWindow);
+    ui_BarPort(gEditBarWindow);
     int16_t width = 0, height = 0;
     win_GetWindowSize(gEditBarWindow, &width, &height);
     win2d_FillRect(1, kAreaLeft, kAreaTop, width, height, 0);
-    win2d_SetFont(0, kFontSize, 0);
     win2d_SetColor(win2d_GetSystemColor(kWindowTextCode, nullptr));
     const int decimals = TXT_GetDisplayPrefs().DisplayDecimalDigits;
     int16_t x = kFirstLabel;
@@ -81,8 +79,7 @@ void ui_ShowCursorCoords(int16_t mode, int16_t x, int16_t y) {
     }
     if (mode != 2 && x == gLastX && y == gLastY)
         return;
-    win2d_SetPort(gEditBarWindow);
-    win2d_SetFont(0, kFontSize, 0);
+    ui_BarPort(gEditBarWindow);
     if (mode == 2)
         ui_DrawCoordLabels();
     if (x == 0 && y == 0) {

@@ -25,7 +25,6 @@ namespace {
 constexpr int kShadowCode = 0;
 constexpr int kWindowCode = 1;
 constexpr int kWindowTextCode = 3;
-constexpr int16_t kFontSize = 10;
 // Skin elements of a picture button: up and pressed.
 constexpr int kSkinUp = 2;
 constexpr int kSkinPressed = 5;
@@ -148,9 +147,7 @@ void DataEntryBar::DrawField(int index, bool first) {
 void DataEntryBar::Draw() {
     if (!win_IsValidWindow(gStatusWindow))
         return;
-    win2d_SetPort(gStatusWindow);
-    win2d_SetFont(0, kFontSize, 0);
-    win2d_SetPenStyle(1, 1, 1);
+    ui_BarPort(gStatusWindow);
     const EntryRect& r = barRect;
     win2d_SetColor(ui_StatusColor());
     win2d_FillRect(2, r.left, static_cast<int16_t>(r.top + 2), r.right, static_cast<int16_t>(r.bottom - 2), 0);
@@ -176,7 +173,7 @@ void DataEntryBar::Draw() {
 
 void DataEntryBar::Close() {
     if (win_IsValidWindow(gStatusWindow)) {
-        win2d_SetPort(gStatusWindow);
+        ui_BarPort(gStatusWindow);
         win2d_SetColor(ui_StatusColor());
         win2d_FillRect(2, barRect.left, static_cast<int16_t>(barRect.top + 2), barRect.right,
                        static_cast<int16_t>(barRect.bottom - 2), 0);

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kWindowTextCode = 3;
-constexpr int16_t kFontSize = 10;
 constexpr uint8_t kReturn = 13;
 constexpr uint8_t kEscape = 27;
 constexpr uint8_t kBackspace = 8;
@@ -49,9 +48,7 @@ struct EntryBox {
 };
 
 void ShowEntry(const EntryBox& box, const std::string& text) {
-    win2d_SetPort(gStatusWindow);
-    win2d_SetFont(0, kFontSize, 0);
-    win2d_SetPenStyle(1, 1, 1);
+    ui_BarPort(gStatusWindow);
     if (box.paletteFill) {
         win2d_SetPaletteColor(1);
         win2d_FillRect(2, box.left, box.top, box.right, box.bottom, 0);
@@ -80,7 +77,9 @@ bool EditLine(const EntryBox& box, std::size_t maxChars, std::string* text) {
         win_GetNextEvent(&x, &y, &key, &buttons, &window, WIN_WAIT);
         if (gLeaveTool != 0)
             return false;
-        if (IsPress(win_EventState().LastMessage.message))
+        // A press in any window confirms (an idle pass names no window and
+        // leaves the last message as it was).
+        if (window != -1 && IsPress(win_EventState().LastMessage.message))
             return true;
         if (key == kReturn)
             return true;
@@ -113,9 +112,8 @@ bool StrictlyInside(const EntryRect& r, int16_t x, int16_t y) {
 int16_t DataEntryBar::HandleClick(int16_t window, int16_t x, int16_t y) {
     if (window != gStatusWindow || window == -1 || y > barRect.bottom)
         return 0;
-    win2d_SetPort(gStatusWindow);
+    ui_BarPort(gStatusWindow);
     win2d_SetPaletteColor(0);
-    win2d_SetFont(0, kFontSize, 0);
     for (int i = 0; i < ENTRYBAR_FIELDS; ++i) {
         if (!IsPlaced(i) || !StrictlyInside(fieldRect[static_cast<std::size_t>(i)], x, y))
             continue;

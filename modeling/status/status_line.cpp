@@ -26,12 +26,13 @@ constexpr int kWindowTextCode = 3;
 // The interface font at 10 pixels, plain.
 constexpr int16_t kFontSize = 10;
 
-Color8 gStatusColor;
-
 Color8 ColorOfRef(uint32_t ref) {
     return Color8(static_cast<uint8_t>(ref & 0xFF), static_cast<uint8_t>(ref >> 8 & 0xFF),
                   static_cast<uint8_t>(ref >> 16 & 0xFF));
 }
+
+// The bars' face: black until the status window takes the system's menu colour.
+Color8 gStatusColor;
 
 void ActivateCurrentDrawWindow() {
     if (globals != nullptr)
@@ -42,6 +43,13 @@ void ActivateCurrentDrawWindow() {
 
 Color8 ui_StatusColor() {
     return gStatusColor;
+}
+
+void ui_BarPort(int16_t window) {
+    win2d_SetPort(window);
+    win2d_SetFont(0, kFontSize, 0);
+    win2d_SetPenStyle(1, 1, 1);
+    win2d_SetBackColor(nullptr, gStatusColor);
 }
 
 void ui_CreateStatusWindow() {
@@ -75,7 +83,7 @@ void ui_LayoutStatusWindow() {
     bar->barRect.top = 0;
     bar->barRect.bottom = static_cast<int16_t>(bottom - top);
     bar->baseline = static_cast<int16_t>((bottom - top) / 2 + 2);
-    win2d_SetPort(gStatusWindow);
+    ui_BarPort(gStatusWindow);
     win2d_SetPaletteColor(0);
     win2d_DrawLine(0, bar->barRect.bottom, bar->barRect.right, bar->barRect.bottom);
     ui_DrawCoordLabels();
@@ -104,9 +112,7 @@ void ui_ShowStatus(int16_t kind, int16_t, const char* text) {
     DataEntryBar* bar = gDataEntryBar;
     if (bar == nullptr || globals == nullptr || globals->Printing != 0 || globals->CurDrawWindow == -1)
         return;
-    win2d_SetPort(gStatusWindow);
-    win2d_SetFont(0, kFontSize, 0);
-    win2d_SetPenStyle(1, 1, 1);
+    ui_BarPort(gStatusWindow);
     const std::string line = kind == 5 ? std::string() : ui_StatusLineText(text);
     if (kind == 1)
         bar->statusText = line;

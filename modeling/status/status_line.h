@@ -45,5 +45,9 @@ void ui_DestroyDataEntryBar();
 void ui_ShowStatus(int16_t kind, int16_t level, const char* text);
 // The status window's background colour.
 Color8 ui_StatusColor();
+// Makes a bar window (the status window or the edit-bar window) the drawing
+// port, with the interface font at 10 pixels, a solid one-pixel pen, and text
+// drawn over the bar's face, whose colour the background fills take.
+void ui_BarPort(int16_t window);
 // The line text of a message: the first occurrence of string 49 replaced by string 50.
 std::string ui_StatusLineText(const char* text);
