@@ -38,6 +38,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
@@ -386,6 +387,10 @@ class HarnessJournal : public JournalBackend {
                 Report(HARNESS_REPORT_FAIL, "the drawing window is " + std::to_string(globals->CurDrawWindow) +
                                                 ", the harness's journals name " +
                                                 std::to_string(HARNESS_DRAWING_WINDOW));
+            if (gStatusWindow != HARNESS_STATUS_WINDOW)
+                Report(HARNESS_REPORT_FAIL, "the status window is " + std::to_string(gStatusWindow) +
+                                                ", the harness's journals name " +
+                                                std::to_string(HARNESS_STATUS_WINDOW));
             FixSizes();
             if (gConfig.startTool != 0) {
                 globals->CurrentTool = static_cast<int16_t>(gConfig.startTool);

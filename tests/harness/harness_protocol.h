@@ -38,6 +38,8 @@ inline constexpr const char* HARNESS_REPORT_EXIT = "exit";            // the pro
 // The window-table index of the drawing window the program opens at
 // start-up: the window that journals of the harness name.
 inline constexpr int HARNESS_DRAWING_WINDOW = 2;
+// The window-table index of the status window, which holds the data-entry bar.
+inline constexpr int HARNESS_STATUS_WINDOW = 0;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;

@@ -5,10 +5,13 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/inputsets/inputsets.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/status/status_line.h"
+#include "modeling/status/status_progress.h"
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/ui/controls/edit.h"
@@ -106,11 +109,48 @@ void harness_InputSetTool(int16_t) {
     }
 }
 
+void harness_EntryBarTool(int16_t) {
+    DataEntryBar* bar = gDataEntryBar;
+    if (bar == nullptr) {
+        input_WaitForClick();
+        return;
+    }
+    bar->Reset();
+    bar->SetField(ENTRYBAR_PICTURE, HARNESS_BAR_PICTURE, 1, 501, 0, "", "Lines of the typed length");
+    bar->SetField(ENTRYBAR_NUMBER, HARNESS_BAR_LENGTH, 0, 10.0, 0, "L", "Length");
+    bar->ClearFocus();
+    bar->Draw();
+    ui_ShowStatus(1, 0, "Pick two points");
+    bool typedLength = false;
+    while (!gLeaveTool) {
+        InputEvent record(2, 2);
+        record.input_TrackPoints(INPUT_TRACK_MIN);
+        // A field that ends the wait leaves 2: the tool reads the bar and goes on.
+        if (input_CheckCancel() == 2) {
+            typedLength = typedLength || bar->clickedField == HARNESS_BAR_PICTURE;
+            continue;
+        }
+        if (gLeaveTool || record.NumPts < 2)
+            break;
+        Pt3D end = record.Pts[1];
+        if (typedLength) {
+            double length = 0.0;
+            bar->GetField(HARNESS_BAR_LENGTH, &length, nullptr);
+            Pt3D direction = record.Pts[1] - record.Pts[0];
+            direction.Normalize();
+            end = record.Pts[0] + direction * length;
+        }
+        MakeLine(record.Pts[0], end);
+    }
+    bar->Close();
+}
+
 void harness_RegisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, harness_TwoPointTool);
     app_SetToolHandler(HARNESS_TOOL_MODAL, harness_ModalTool);
     app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, harness_EditBarTool);
     app_SetToolHandler(HARNESS_TOOL_INPUT_SET, harness_InputSetTool);
+    app_SetToolHandler(HARNESS_TOOL_ENTRY_BAR, harness_EntryBarTool);
 }
 
 void harness_UnregisterTools() {
@@ -118,4 +158,5 @@ void harness_UnregisterTools() {
     app_SetToolHandler(HARNESS_TOOL_MODAL, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_INPUT_SET, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_ENTRY_BAR, ToolHandler());
 }

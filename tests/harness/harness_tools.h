@@ -11,7 +11,11 @@
 //     to it in one undo command, while it waits for clicks in point tracking;
 //   - the input-set tool runs a modal dialog whose length set takes two
 //     clicks in the drawing window, ends the dialog after that pick and makes
-//     a line from (length, 0, 0) to (dx, dy, dz) as the fields show them.
+//     a line from (length, 0, 0) to (dx, dy, dz) as the fields show them;
+//   - the entry-bar tool shows a picture button and a number field (the
+//     length, 10 at start) on the data-entry bar and makes a line of each two
+//     points clicked; once the picture has ended its wait, the line starts at
+//     the first point and runs towards the second for the field's length.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +25,10 @@ inline constexpr int16_t HARNESS_TOOL_TWO_POINTS = 245;
 inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
 inline constexpr int16_t HARNESS_TOOL_EDIT_BAR = 247;
 inline constexpr int16_t HARNESS_TOOL_INPUT_SET = 248;
+inline constexpr int16_t HARNESS_TOOL_ENTRY_BAR = 249;
+// The entry-bar tool's fields: the picture button and the length.
+inline constexpr uint8_t HARNESS_BAR_PICTURE = 0;
+inline constexpr uint8_t HARNESS_BAR_LENGTH = 1;
 // The undo command of the two-point tool.
 inline constexpr const char* HARNESS_TOOL_UNDO_NAME = "Test Line";
 
@@ -29,6 +37,7 @@ void harness_TwoPointTool(int16_t subTool);
 void harness_ModalTool(int16_t subTool);
 void harness_EditBarTool(int16_t subTool);
 void harness_InputSetTool(int16_t subTool);
+void harness_EntryBarTool(int16_t subTool);
 // Registers the tools with the shell (and removes them again).
 void harness_RegisterTools();
 void harness_UnregisterTools();
