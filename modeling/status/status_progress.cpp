@@ -31,8 +31,9 @@ uint32_t gLastFrameTicks = 0;
 std::unique_ptr<kelProgressDlgC> gProgress;
 // The title last handed to the dialog, so an unchanged one costs a comparison.
 std::string gTitle;
-// The tick of the last time the dialog was shown.
+// The tick of the last time the dialog was shown, and the bar's pixel then.
 int64_t gShownTick = -1;
+int32_t gShownPixel = -1;
 
 uint32_t Ticks() {
     return static_cast<uint32_t>(win_GetTicks());
@@ -56,6 +57,16 @@ void ShowDialog() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The pixel the dialog's bar reaches at a fraction, as the dialog computes it.
+int32_t BarPixel(double fraction) {
+    static const int32_t width = kelProgressDlgC::Bar1Area().Width();
+    if (!(fraction >= 0.0))
+        fraction = 0.0;
+    else if (fraction > 1.0)
+        fraction = 1.0;
+    return static_cast<int32_t>(width * fraction);
+}
+
 void Progress(const char* title, int32_t total, int32_t current) {
     if (gDataEntryBar == nullptr || Printing() || total < kLeastTotal)
         return;
@@ -67,25 +78,26 @@ void Progress(const char* title, int32_t total, int32_t current) {
         }
         gTitle.clear();
         gShownTick = -1;
+        gShownPixel = -1;
     }
-    bool changed = false;
+    const double fraction = static_cast<double>(current) / total;
+    const int32_t pixel = BarPixel(fraction);
+    const bool last = current >= total;
+    // Most calls change no pixel of an open dialog: they cost this comparison.
+    // A new title shows with the next pixel the bar gains.
+    if (pixel == gShownPixel && !last && gProgress->IsOpen())
+        return;
+    gShownPixel = pixel;
     if (title != nullptr && gTitle != title) {
         gTitle = title;
         gProgress->SetLabel1(title, 0);
-        changed = true;
     }
-    const double before = gProgress->GetBar1();
-    gProgress->SetBar1(static_cast<double>(current) / total);
-    changed = changed || gProgress->GetBar1() != before;
-    if (!gProgress->IsOpen()) {
+    gProgress->SetBar1(fraction);
+    if (!gProgress->IsOpen())
         gProgress->DoModal();
-        changed = true;
-    }
-    // At most once a tick, and always for the last position.
-    if (!changed && current < total)
-        return;
+    // Shown at most once a tick, and always at the last position.
     const int64_t tick = win_GetTicks();
-    if (tick == gShownTick && current < total)
+    if (tick == gShownTick && !last)
         return;
     gShownTick = tick;
     ShowDialog();
