@@ -119,15 +119,19 @@ void FillRectPattern(Win2dDC& dc, const QRect& r, const uint8_t rows[8], uint32_
     }
 }
 
-void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32_t pen, uint32_t bk,
-                  bool bkOpaque, int rop) {
-    if (!dc.CanDraw() || style == PS_NULL || rop == R2_NOP || (x0 == x1 && y0 == y1))
-        return;
-    const Style* pattern = StyleOf(style);
+namespace {
+
+// The pixels of a one-pixel line from (x0, y0) towards (x1, y1), its end pixel
+// left out, mixed by mix: the dashes with the pen, the gaps with the background
+// when it is opaque. The line is walked by its offset in the image; a line
+// whose two ends lie in the image never leaves it, so it tests no bounds.
+template <typename MixFn>
+void LinePixels(Win2dDC& dc, int x0, int y0, int x1, int y1, const Style* pattern, uint32_t pen, uint32_t bk,
+                bool bkOpaque, MixFn mix) {
     const int w = dc.Width();
     const int h = dc.Height();
-    uint32_t* bits = dc.Row(0);
     const qsizetype stride = dc.Image()->bytesPerLine() / 4;
+    uint32_t* const bits = dc.Row(0);
 
     const int dx = std::abs(x1 - x0);
     const int dy = std::abs(y1 - y0);
@@ -137,9 +141,15 @@ void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32
     const int steps = xMajor ? dx : dy;  // pixels drawn: the end pixel is not
     const int major = xMajor ? dx : dy;
     const int minor = xMajor ? dy : dx;
+    const qsizetype majorStep = xMajor ? sx : sy * stride;
+    const qsizetype minorStep = xMajor ? sy * stride : sx;
+    const int majorX = xMajor ? sx : 0, majorY = xMajor ? 0 : sy;
+    const int minorX = xMajor ? 0 : sx, minorY = xMajor ? sy : 0;
+    const bool inside = x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w && y1 < h;
     int err = 2 * minor - major;
     int x = x0;
     int y = y0;
+    qsizetype at = y0 * stride + x0;
     int run = 0;
     int left = pattern != nullptr ? pattern->runs[0] : 0;
     for (int i = 0; i < steps; ++i) {
@@ -147,29 +157,52 @@ void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32
         if (pattern != nullptr) {
             dash = (run & 1) == 0;
             if (--left == 0) {
-                run = (run + 1) % pattern->count;
+                // A division here, once a run, cost more than the rest of the pixel.
+                if (++run == pattern->count)
+                    run = 0;
                 left = pattern->runs[run];
             }
         }
-        if (x >= 0 && y >= 0 && x < w && y < h) {
-            uint32_t& d = bits[y * stride + x];
+        if (inside || (x >= 0 && y >= 0 && x < w && y < h)) {
+            uint32_t& d = bits[at];
             if (dash)
-                d = Mix(rop, pen, d);
+                d = mix(pen, d);
             else if (bkOpaque)
-                d = Mix(rop, bk, d);
+                d = mix(bk, d);
         }
         if (err > 0) {
-            if (xMajor)
-                y += sy;
-            else
-                x += sx;
+            at += minorStep;
+            x += minorX;
+            y += minorY;
             err -= 2 * major;
         }
         err += 2 * minor;
-        if (xMajor)
-            x += sx;
-        else
-            y += sy;
+        at += majorStep;
+        x += majorX;
+        y += majorY;
+    }
+}
+
+}  // namespace
+
+void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32_t pen, uint32_t bk,
+                  bool bkOpaque, int rop) {
+    if (!dc.CanDraw() || style == PS_NULL || rop == R2_NOP || (x0 == x1 && y0 == y1))
+        return;
+    const Style* pattern = StyleOf(style);
+    // The mix modes of plain drawing and of feedback get a loop of their own.
+    switch (rop) {
+        case R2_COPYPEN:
+            LinePixels(dc, x0, y0, x1, y1, pattern, pen, bk, bkOpaque, [](uint32_t p, uint32_t) { return p; });
+            break;
+        case R2_NOTXORPEN:
+            LinePixels(dc, x0, y0, x1, y1, pattern, pen, bk, bkOpaque,
+                       [](uint32_t p, uint32_t d) { return ~(p ^ d) | 0xFF000000u; });
+            break;
+        default:
+            LinePixels(dc, x0, y0, x1, y1, pattern, pen, bk, bkOpaque,
+                       [rop](uint32_t p, uint32_t d) { return Mix(rop, p, d); });
+            break;
     }
 }
 
