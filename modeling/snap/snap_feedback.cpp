@@ -208,8 +208,10 @@ bool Clip(double* x0, double* y0, double* x1, double* y1, double left, double to
     return true;
 }
 
-// The lines of the slots with the diamond and hint of each, the on-curve hint
-// while the snap is not on a face, then the crossing hint.
+// The lines of the slots with the diamond and hint of each, then, once, the
+// on-curve hint at the snap point while it is not on a face (a hint drawn once
+// per line would show only for an odd number of lines, each drawing erasing
+// the one before), then the crossing hint.
 void DrawLines(SCData& s, int16_t count, const std::array<Pt3D, SNAP_LINE_SLOTS>& bases,
                const std::array<Pt3D, SNAP_LINE_SLOTS>& points, const std::array<SnapKind, SNAP_LINE_SLOTS>& kinds,
                const std::array<double, SNAP_LINE_SLOTS>& angles, const SnapInfo& at, bool crossing) {
@@ -219,9 +221,9 @@ void DrawLines(SCData& s, int16_t count, const std::array<Pt3D, SNAP_LINE_SLOTS>
         s.DrawAlignmentLine(bases[k], points[k], 1, kPenNotXor);
         DrawMarker(bases[k], SNAP_ALIGNMENT);
         DrawHint(bases[k], kinds[k], angles[k], 0);
-        if (at.onFace == 0)
-            DrawHint(at.point, SNAP_ON_CURVE, 0.0, 0);
     }
+    if (n > 0 && at.onFace == 0)
+        DrawHint(at.point, SNAP_ON_CURVE, 0.0, 0);
     if (crossing)
         DrawHint(at.point, SNAP_INTERSECTION, 0.0, 0);
 }
