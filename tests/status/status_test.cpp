@@ -45,6 +45,7 @@
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 #include "tests/harness/journal_builder.h"
+#include "tests/support/comma_locale.h"
 #include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
 
@@ -362,14 +363,22 @@ TEST_F(StatusWindow, NumbersAreReadWholeAndCheckedAgainstTheRange) {
         bool read;
         double value;
     };
-    for (const Case& c : {Case{"42\r\n", true, 42}, Case{" -7.5", true, -7.5}, Case{"1,5", false, 0},
-                          Case{"", false, 0}, Case{"1e3", true, 1000}, Case{"+2", true, 2}}) {
-        double v = 0;
-        EXPECT_EQ(entrybar_ReadNumber(c.text, &v), c.read) << c.text;
-        if (c.read) {
-            EXPECT_EQ(v, c.value) << c.text;
+    const Case cases[] = {{"42\r\n", true, 42}, {" -7.5", true, -7.5}, {"1,5", false, 0},
+                          {"", false, 0},        {"1e3", true, 1000},  {"+2", true, 2}};
+    auto readAll = [&cases](const char* where) {
+        for (const Case& c : cases) {
+            double v = 0;
+            EXPECT_EQ(entrybar_ReadNumber(c.text, &v), c.read) << c.text << where;
+            if (c.read) {
+                EXPECT_EQ(v, c.value) << c.text << where;
+            }
         }
-    }
+    };
+    readAll("");
+    // The user's locale does not change what a number is.
+    CommaLocale comma;
+    if (comma.Active())
+        readAll(" under a comma-decimal locale");
 }
 
 TEST_F(StatusWindow, ADismissedChoiceKeepsItsValueButEndsTheWait) {
