@@ -17,6 +17,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/status/status_line.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winwindow.h"
 
@@ -29,10 +30,10 @@ namespace {
 class ProgramRedrawServices : public RedrawServices {
   public:
     std::string Text(uint32_t id) const override { return app_Text(id); }
-    std::string PromptText() const override { return prompt_; }
+    // The prompt the status line remembers, put back after a message.
+    std::string PromptText() const override { return gDataEntryBar != nullptr ? gDataEntryBar->statusText : ""; }
     void ShowStatus(int kind, const std::string& text) override {
-        prompt_ = text;
-        input_Services().ShowStatus(static_cast<int16_t>(kind), text.c_str());
+        ui_ShowStatus(static_cast<int16_t>(kind), 0, text.c_str());
     }
     void ResetCursorState() override { input_Services().ResetTracking(10); }
     // Shaded views without OpenGL, the zebra analysis and output passes are
@@ -40,9 +41,6 @@ class ProgramRedrawServices : public RedrawServices {
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
-
-  private:
-    std::string prompt_;
 };
 
 ProgramRedrawServices g_redrawServices;

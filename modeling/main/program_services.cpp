@@ -1394,10 +1394,10 @@ class ProgramEditBarServices : public EditBarServices {
 ProgramEditBarServices g_editBarServices;
 
 // The shortcuts' services that built subsystems answer: the open palettes
-// whose items are catalogue rows and which a tool key selects, and one sheet
-// of the default printer for the single-page fit. The preferences, the
-// cursor state, the line tools and the page fit keep their defaults until
-// their subsystems land.
+// whose items are catalogue rows and which a tool key selects, one sheet of
+// the default printer for the single-page fit, and the cursor state's
+// filters and options. The preferences, the line tools and the page fit keep
+// their defaults until their subsystems land.
 class ProgramKeyServices : public KeyServices {
   public:
     std::vector<KeyPalette> OpenPalettes() override {
@@ -1428,6 +1428,21 @@ class ProgramKeyServices : public KeyServices {
     bool FitSingleSheet(double* width, double* height) override { return page_PrintableSize(width, height); }
     // The view palette's marks after a display-mode key.
     void RefreshViewTools() override { viewtool_RefreshPalette(); }
+    // The keys that switch snap filters, the Drafting Assistant and the
+    // projection of snapped points onto the work plane.
+    void ToggleSnapFilter(int16_t filter) override {
+        if (gSCData != nullptr)
+            gSCData->ToggleSnapFilter(filter);
+    }
+    void ToggleCursorOption(int16_t option) override {
+        if (gSCData != nullptr)
+            gSCData->ToggleOption(option);
+    }
+    int16_t WorkPlaneSnap() override { return gSCData != nullptr ? gSCData->ProjectToPlaneOption(-1) : 0; }
+    void SetWorkPlaneSnap(int16_t mode) override {
+        if (gSCData != nullptr)
+            gSCData->ProjectToPlaneOption(mode);
+    }
 };
 
 ProgramKeyServices g_keyServices;
