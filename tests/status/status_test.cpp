@@ -16,6 +16,14 @@
 #include <vector>
 
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/core/cp_services.h"
+#include "modeling/cad_entities/core/link_io.h"
+#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/window/window_services.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/input/input_services.h"
+#include "modeling/keys/key_services.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -506,6 +514,62 @@ TEST_F(StatusWindow, TheReadoutBoxesAndWhatTheyShow) {
         << Differences(image->convertToFormat(QImage::Format_ARGB32), expected);
     EXPECT_EQ(ui_CoordText(0.0), "    0.0");
     EXPECT_EQ(ui_CoordText(1.5).substr(0, 7), " 1.5000");
+}
+
+// The lower layers reach the status window and the cursor state through the
+// program's wiring.
+TEST_F(StatusWindow, TheLowerLayersStandInsAnswerThroughTheStatusWindowAndTheCursorState) {
+    // Prompts and messages.
+    link_Services().ShowStatus(LINK_TEXT_READING);
+    EXPECT_EQ(bar_->statusText, IString_Text(LINK_TEXT_READING));
+    cp_Services().ui_ShowStatus(1, 0, "Plane prompt");
+    EXPECT_EQ(bar_->statusText, "Plane prompt");
+    const QImage prompt = Image(gStatusWindow);
+    DOC_Services().status("Saving document...");
+    EXPECT_NE(Image(gStatusWindow), prompt);
+    DOC_Services().status("");
+    EXPECT_EQ(Image(gStatusWindow), prompt) << "the end of a document message puts the prompt back";
+    win_WindowServices().ShowStatus(1, "Window prompt");
+    view_Host().ShowStatus(1, "View prompt");
+    EXPECT_EQ(bar_->statusText, "View prompt");
+    input_Services().ShowStatus(1, "Input prompt");
+    EXPECT_EQ(bar_->statusText, "Input prompt");
+
+    // Progress of the link code.
+    link_Services().SpinBusy("Regenerating", 40, 20);
+    ASSERT_NE(ui_ProgressDialog(), nullptr);
+    EXPECT_DOUBLE_EQ(ui_ProgressDialog()->GetBar1(), 0.5);
+    link_Services().EndProgress();
+    EXPECT_FALSE(ui_ProgressDialog()->IsOpen());
+
+    // The cursor state behind the work plane, the keys and the input layer.
+    SCData& s = *gSCData;
+    s.snap.point = Pt3D(1, 2, 3);
+    EXPECT_EQ(cp_Services().CursorPoint().z, 3.0);
+    cp_Services().SetCursorOption(0, 0);
+    EXPECT_EQ(s.optionActive, 0);
+    EXPECT_EQ(input_Services().SnapOption(), 0);
+    input_Services().SetSnapOption(1);
+    EXPECT_EQ(s.optionActive, 1);
+    key_Services().ToggleSnapFilter(5);
+    EXPECT_EQ(s.GetSnapFilter(-5), 1);
+    key_Services().ToggleCursorOption(1);
+    EXPECT_EQ(s.optionEnabled, 0);
+    key_Services().ToggleCursorOption(1);
+    key_Services().SetWorkPlaneSnap(1);
+    EXPECT_EQ(key_Services().WorkPlaneSnap(), 1);
+    input_Services().SetSnapFilter(-18, false, false);
+    EXPECT_FALSE(input_Services().SnapFilter(-18));
+    input_Services().SaveSnapState();
+    EXPECT_TRUE(input_Services().SnapFilter(-18));
+    EXPECT_EQ(input_Services().PickAperture(), s.hitRadius);
+    s.ToggleSnapFilter(5);
+    key_Services().SetWorkPlaneSnap(0);
+
+    // A menu command's reset forgets the tracked points.
+    s.trackedCount = 3;
+    shell_Services().SnapReset();
+    EXPECT_EQ(s.trackedCount, 0);
 }
 
 // The status window with a picture button, a ticked check box and a number
