@@ -44,7 +44,8 @@ const std::vector<std::string>& Records() {
         out.reserve(kRecords);
         char line[96];
         for (int i = 0; i < kRecords; ++i) {
-            std::snprintf(line, sizeof line, "vertex %.6f %.6f %.6f", 0.001 * i, 12.5 - 0.0003 * i, 1.0 / (1 + i % 97));
+            std::snprintf(line, sizeof line, "vertex %.6f %.6f %.6f", 0.001 * i, 12.5 - 0.0003 * i,
+                          1.0 / (1 + i % 97));
             out.emplace_back(line);
         }
         return out;
@@ -110,8 +111,8 @@ void SpinBusyAlone(benchmark::State& state) {
 BENCHMARK(SpinBusyAlone)->Unit(benchmark::kMillisecond);
 
 void ProgressVsWithout(benchmark::State& state) {
-    const bench::Totals t =
-        bench::Interleaved(state, [] { return ReadAll(true); }, [] { return ReadAll(false); });
+    const bench::Totals t = bench::Interleaved(
+        state, [] { return ReadAll(true); }, [] { return ReadAll(false); });
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
     kelProgressDlgC* dialog = ui_ProgressDialog();
     state.counters["bar_at_end"] = dialog != nullptr ? dialog->GetBar1() : -1.0;

@@ -13,7 +13,9 @@ namespace {
 // The drawing primitives' prompts go to the status line.
 class StatusDrawServices : public DrawServices {
   public:
-    void ShowStatus(int kind, const char* text) override { ui_ShowStatus(static_cast<int16_t>(kind), 0, text); }
+    void ShowStatus(int kind, const char* text) override {
+        ui_ShowStatus(static_cast<int16_t>(kind), 0, text);
+    }
 };
 
 StatusDrawServices g_drawServices;

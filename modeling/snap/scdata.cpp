@@ -126,7 +126,8 @@ int16_t SCData::SetSnapFilter(int16_t index, int16_t value, int16_t notify) {
 int16_t SCData::GetSnapFilter(int16_t index) const {
     if (!IsFilterIndex(std::abs(index)))
         return 0;
-    return index >= 0 ? userFilters[static_cast<std::size_t>(index)] : effectiveFilters[static_cast<std::size_t>(-index)];
+    return index >= 0 ? userFilters[static_cast<std::size_t>(index)]
+                      : effectiveFilters[static_cast<std::size_t>(-index)];
 }
 
 void SCData::SelectOnlySnapFilter(int16_t index, int16_t notify) {

@@ -41,15 +41,15 @@ struct SnapOptions;
 struct SnapInfo {
     double u = 0.0;  // surface parameters of a face hit
     double v = 0.0;
-    Pt3D point;      // the cursor point in world coordinates, snapped or raw
-    Pt3D normal;     // the surface normal at a face hit
+    Pt3D point;            // the cursor point in world coordinates, snapped or raw
+    Pt3D normal;           // the surface normal at a face hit
     int16_t screenX = -1;  // pixel of point in the current view; -1: no hint shown
     int16_t screenY = -1;
-    int16_t cursorX = 0;   // the raw cursor position that produced the record
+    int16_t cursorX = 0;  // the raw cursor position that produced the record
     int16_t cursorY = 0;
     SnapKind kind = SNAP_NONE;
-    int32_t faceId = 0;    // the face hit (face snaps only)
-    int16_t onFace = 0;    // the face pass won: the hint adds the on-face text
+    int32_t faceId = 0;  // the face hit (face snaps only)
+    int16_t onFace = 0;  // the face pass won: the hint adds the on-face text
 };
 
 class SCData {

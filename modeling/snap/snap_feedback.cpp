@@ -41,12 +41,15 @@ struct HintEntry {
 };
 
 constexpr HintEntry kHints[] = {
-    {SNAP_MIDPOINT, 3122, true},     {SNAP_ENDPOINT, 3124, true},        {SNAP_ON_CURVE, 3129, false},
-    {SNAP_INTERSECTION, 3121, true}, {SNAP_ON_FACE, 3130, false},        {SNAP_TRACKED, 3128, true},
-    {SNAP_CENTER, 3123, true},       {SNAP_GRID, 3126, true},            {SNAP_QUADRANT, 3125, true},
-    {SNAP_TANGENT, 3132, false},     {SNAP_PERPENDICULAR, 3133, false},  {SNAP_KEY_POINT, 3120, true},
-    {SNAP_DIVISION, 3127, true},     {SNAP_ORIGIN, 3119, true},          {ALIGN_NORMAL, 3142, false},
-    {ALIGN_TANGENT, 3132, false},    {ALIGN_PERPENDICULAR, 3133, false},
+    {SNAP_MIDPOINT, 3122, true},        {SNAP_ENDPOINT, 3124, true},
+    {SNAP_ON_CURVE, 3129, false},       {SNAP_INTERSECTION, 3121, true},
+    {SNAP_ON_FACE, 3130, false},        {SNAP_TRACKED, 3128, true},
+    {SNAP_CENTER, 3123, true},          {SNAP_GRID, 3126, true},
+    {SNAP_QUADRANT, 3125, true},        {SNAP_TANGENT, 3132, false},
+    {SNAP_PERPENDICULAR, 3133, false},  {SNAP_KEY_POINT, 3120, true},
+    {SNAP_DIVISION, 3127, true},        {SNAP_ORIGIN, 3119, true},
+    {ALIGN_NORMAL, 3142, false},        {ALIGN_TANGENT, 3132, false},
+    {ALIGN_PERPENDICULAR, 3133, false},
 };
 
 struct AngleEntry {
@@ -181,7 +184,8 @@ void DrawHint(const Pt3D& point, SnapKind kind, double angle, int16_t onFace) {
 }
 
 // Clips the segment to the rectangle (Liang-Barsky); false when nothing is inside.
-bool Clip(double* x0, double* y0, double* x1, double* y1, double left, double top, double right, double bottom) {
+bool Clip(double* x0, double* y0, double* x1, double* y1, double left, double top, double right,
+          double bottom) {
     double t0 = 0.0, t1 = 1.0;
     const double dx = *x1 - *x0, dy = *y1 - *y0;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -213,7 +217,8 @@ bool Clip(double* x0, double* y0, double* x1, double* y1, double left, double to
 // per line would show only for an odd number of lines, each drawing erasing
 // the one before), then the crossing hint.
 void DrawLines(SCData& s, int16_t count, const std::array<Pt3D, SNAP_LINE_SLOTS>& bases,
-               const std::array<Pt3D, SNAP_LINE_SLOTS>& points, const std::array<SnapKind, SNAP_LINE_SLOTS>& kinds,
+               const std::array<Pt3D, SNAP_LINE_SLOTS>& points,
+               const std::array<SnapKind, SNAP_LINE_SLOTS>& kinds,
                const std::array<double, SNAP_LINE_SLOTS>& angles, const SnapInfo& at, bool crossing) {
     const int n = std::clamp<int>(count, 0, SNAP_LINE_SLOTS);
     for (int i = 0; i < n; ++i) {
@@ -336,8 +341,8 @@ void SCData::EraseOrDrawFeedback(int16_t mode) {
         }
         if (drawnLineCount != 0) {
             win2d_SetPenStyle(kPenNotXor, 1, kStyleDotted);
-            DrawLines(*this, drawnLineCount, drawnLineBase, drawnLinePoint, drawnLineKind, drawnLineAngle, drawnSnap,
-                      crossingHintShown != 0);
+            DrawLines(*this, drawnLineCount, drawnLineBase, drawnLinePoint, drawnLineKind, drawnLineAngle,
+                      drawnSnap, crossingHintShown != 0);
             crossingHintShown = 0;
             drawnLineCount = 0;
             win2d_SetPenStyle(kPenCopy, 1, kStyleSolid);

@@ -16,7 +16,8 @@ SnapOptionsProvider& Provider() {
 
 // One list "<name>00".."<name>09": the values before the first 999. A list
 // whose first key is absent keeps the defaults it was given.
-void ReadAngleList(IniFile& ini, const char* name, std::array<double, SNAP_ANGLE_SLOTS>* angles, int16_t* count) {
+void ReadAngleList(IniFile& ini, const char* name, std::array<double, SNAP_ANGLE_SLOTS>* angles,
+                   int16_t* count) {
     char key[32];
     std::snprintf(key, sizeof key, "%s%02d", name, 0);
     bool missing = false;

@@ -20,8 +20,8 @@ constexpr int16_t kPictureOverlap = 5;
 constexpr int16_t kFirstFieldInset = 5;
 
 bool HasGeometry(uint8_t kind) {
-    return kind == ENTRYBAR_TEXT || kind == ENTRYBAR_CHECK || kind == ENTRYBAR_NUMBER || kind == ENTRYBAR_CHOICE ||
-           kind == ENTRYBAR_DISPLAY || kind == ENTRYBAR_PICTURE;
+    return kind == ENTRYBAR_TEXT || kind == ENTRYBAR_CHECK || kind == ENTRYBAR_NUMBER ||
+           kind == ENTRYBAR_CHOICE || kind == ENTRYBAR_DISPLAY || kind == ENTRYBAR_PICTURE;
 }
 
 }  // namespace
@@ -78,12 +78,21 @@ void DataEntryBar::SetField(uint8_t kind, uint8_t index, uint8_t endsTool, doubl
     r.bottom = static_cast<int16_t>(barRect.bottom - 1);
     switch (kind) {
         case ENTRYBAR_TEXT:
-        case ENTRYBAR_DISPLAY: r.right = static_cast<int16_t>(x + 6 * L + 60); break;
-        case ENTRYBAR_CHECK: r.right = static_cast<int16_t>(x + 7 * L + 17); break;
-        case ENTRYBAR_NUMBER: r.right = static_cast<int16_t>(x + 7 * L + 51); break;
-        case ENTRYBAR_CHOICE: r.right = static_cast<int16_t>(x + 111); break;
+        case ENTRYBAR_DISPLAY:
+            r.right = static_cast<int16_t>(x + 6 * L + 60);
+            break;
+        case ENTRYBAR_CHECK:
+            r.right = static_cast<int16_t>(x + 7 * L + 17);
+            break;
+        case ENTRYBAR_NUMBER:
+            r.right = static_cast<int16_t>(x + 7 * L + 51);
+            break;
+        case ENTRYBAR_CHOICE:
+            r.right = static_cast<int16_t>(x + 111);
+            break;
         default:  // ENTRYBAR_PICTURE
-            if (previous == index - 1 && previous >= 0 && fieldKind[static_cast<std::size_t>(previous)] == ENTRYBAR_PICTURE)
+            if (previous == index - 1 && previous >= 0 &&
+                fieldKind[static_cast<std::size_t>(previous)] == ENTRYBAR_PICTURE)
                 x = static_cast<int16_t>(x - kPictureOverlap);
             r.right = static_cast<int16_t>(x + kPictureWidth);
             r.bottom = static_cast<int16_t>(top + kPictureHeight);

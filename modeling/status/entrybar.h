@@ -64,8 +64,8 @@ class DataEntryBar {
     // tool flag, value (a picture button's picture id, a choice field's item),
     // group (a choice field's option list number), label and help text. It is
     // laid out right of the closest lower field that has a place on the bar.
-    void SetField(uint8_t kind, uint8_t index, uint8_t endsTool, double value, uint8_t group, const char* label,
-                  const char* help);
+    void SetField(uint8_t kind, uint8_t index, uint8_t endsTool, double value, uint8_t group,
+                  const char* label, const char* help);
     void SetFieldLimits(uint8_t index, double low, double high);
     // Takes the last defined field out of use and draws the bar.
     void RemoveLastField();

@@ -88,8 +88,8 @@ void DataEntryBar::DrawField(int index, bool first) {
             win2d_DrawText(static_cast<int16_t>(f.left + 3), B, label.c_str());
             const auto x = static_cast<int16_t>(f.left + 7 * L);
             win2d_DrawText(x, B, Fitting(fieldText[i], f.right - 3 - x).c_str());
-            win2d_FrameRect(static_cast<int16_t>(x - 2), static_cast<int16_t>(B - 12), static_cast<int16_t>(f.right - 3),
-                            static_cast<int16_t>(B + 2));
+            win2d_FrameRect(static_cast<int16_t>(x - 2), static_cast<int16_t>(B - 12),
+                            static_cast<int16_t>(f.right - 3), static_cast<int16_t>(B + 2));
             if (focused)
                 win2d_FillRect(3, static_cast<int16_t>(x - 2), static_cast<int16_t>(B - 12),
                                static_cast<int16_t>(f.right - 3), static_cast<int16_t>(B + 2), 0);
@@ -150,7 +150,8 @@ void DataEntryBar::Draw() {
     ui_BarPort(gStatusWindow);
     const EntryRect& r = barRect;
     win2d_SetColor(ui_StatusColor());
-    win2d_FillRect(2, r.left, static_cast<int16_t>(r.top + 2), r.right, static_cast<int16_t>(r.bottom - 2), 0);
+    win2d_FillRect(2, r.left, static_cast<int16_t>(r.top + 2), r.right, static_cast<int16_t>(r.bottom - 2),
+                   0);
     SetSystemColor(kShadowCode);
     win2d_DrawLine(r.left, r.top, r.right, r.top);
     win2d_DrawLine(r.left, static_cast<int16_t>(r.bottom - 1), r.right, static_cast<int16_t>(r.bottom - 1));

@@ -60,7 +60,8 @@ void ShowEntry(const EntryBox& box, const std::string& text) {
     // The caret after the text.
     const auto caret = static_cast<int16_t>(box.x + win2d_TextWidth(text.c_str(), nullptr) + 1);
     if (caret < box.right)
-        win2d_DrawLine(caret, static_cast<int16_t>(box.baseline - 10), caret, static_cast<int16_t>(box.baseline + 1));
+        win2d_DrawLine(caret, static_cast<int16_t>(box.baseline - 10), caret,
+                       static_cast<int16_t>(box.baseline + 1));
 }
 
 bool IsPress(UINT message) {
@@ -88,7 +89,8 @@ bool EditLine(const EntryBox& box, std::size_t maxChars, std::string* text) {
         if (key == kBackspace) {
             if (!text->empty())
                 text->pop_back();
-        } else if (key >= 32 && key != WIN_KEY_NONE && (key < WIN_KEY_LEFT || key >= 160) && key < WIN_KEY_F1) {
+        } else if (key >= 32 && key != WIN_KEY_NONE && (key < WIN_KEY_LEFT || key >= 160) &&
+                   key < WIN_KEY_F1) {
             if (text->size() < maxChars)
                 text->push_back(static_cast<char>(key));
         } else {
@@ -139,8 +141,13 @@ int16_t DataEntryBar::EditField(int16_t x, int16_t y, uint8_t key, uint8_t index
     switch (fieldKind[i]) {
         case ENTRYBAR_TEXT: {
             const auto left = static_cast<int16_t>(f.left + 6 * L);
-            const EntryBox box{left, static_cast<int16_t>(f.top + 4), static_cast<int16_t>(f.right - 4),
-                               static_cast<int16_t>(f.bottom - 4), false, left, static_cast<int16_t>(f.bottom - 4)};
+            const EntryBox box{left,
+                               static_cast<int16_t>(f.top + 4),
+                               static_cast<int16_t>(f.right - 4),
+                               static_cast<int16_t>(f.bottom - 4),
+                               false,
+                               left,
+                               static_cast<int16_t>(f.bottom - 4)};
             std::string text = key != 0 ? std::string(1, static_cast<char>(key)) : fieldText[i];
             if (EditLine(box, ENTRYBAR_ENTRY_CHARS, &text)) {
                 fieldText[i] = text;
@@ -154,7 +161,8 @@ int16_t DataEntryBar::EditField(int16_t x, int16_t y, uint8_t key, uint8_t index
             fieldValue[i] = fieldValue[i] == 0.0 ? 1.0 : 0.0;
             for (int j = 0; j < ENTRYBAR_FIELDS; ++j) {
                 const auto k = static_cast<std::size_t>(j);
-                if (j != index && fieldInUse[k] != 0 && fieldKind[k] == ENTRYBAR_CHECK && fieldGroup[k] == fieldGroup[i])
+                if (j != index && fieldInUse[k] != 0 && fieldKind[k] == ENTRYBAR_CHECK &&
+                    fieldGroup[k] == fieldGroup[i])
                     fieldValue[k] = 0.0;
             }
             if (endsTool)
@@ -162,8 +170,13 @@ int16_t DataEntryBar::EditField(int16_t x, int16_t y, uint8_t key, uint8_t index
             break;
         case ENTRYBAR_NUMBER: {
             const auto left = static_cast<int16_t>(f.left + 7 * L);
-            const EntryBox box{left, static_cast<int16_t>(baseline - 12), static_cast<int16_t>(f.right - 3),
-                               static_cast<int16_t>(baseline + 2), true, left, baseline};
+            const EntryBox box{left,
+                               static_cast<int16_t>(baseline - 12),
+                               static_cast<int16_t>(f.right - 3),
+                               static_cast<int16_t>(baseline + 2),
+                               true,
+                               left,
+                               baseline};
             std::string text = key != 0 ? std::string(1, static_cast<char>(key)) : std::string();
             if (EditLine(box, ENTRYBAR_ENTRY_CHARS, &text)) {
                 double v = 0.0;

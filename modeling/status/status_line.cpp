@@ -118,8 +118,8 @@ void ui_ShowStatus(int16_t kind, int16_t, const char* text) {
         bar->statusText = line;
     win2d_SetColor(gStatusColor);
     const EntryRect& r = bar->barRect;
-    win2d_FillRect(2, bar->statusTextLeft, static_cast<int16_t>(r.top + 2), static_cast<int16_t>(r.right - r.left),
-                   static_cast<int16_t>(bar->baseline + 4), 0);
+    win2d_FillRect(2, bar->statusTextLeft, static_cast<int16_t>(r.top + 2),
+                   static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(bar->baseline + 4), 0);
     win2d_SetColor(win2d_GetSystemColor(kWindowTextCode, nullptr));
     const std::string& shown = kind == 5 ? bar->statusText : line;
     win2d_DrawText(static_cast<int16_t>(bar->statusTextLeft + 2), static_cast<int16_t>(bar->baseline + 2),

@@ -52,20 +52,18 @@ TEST_F(SnapState, FilterCallsFollowTheSignOfTheIndex) {
     const FilterCase cases[] = {
         {"+22 is no index", [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(22, 1, 1); }, 0, [](Filters&) {},
          [](Filters&) {}},
-        {"-22 is no index", [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(-22, 1, 1); }, 0, [](Filters&) {},
-         [](Filters&) {}},
-        {"-5 changes the effective entry only",
-         [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(-5, 1, 0); }, 0, [](Filters&) {},
-         [](Filters& e) { e[5] = 1; }},
+        {"-22 is no index", [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(-22, 1, 1); }, 0,
+         [](Filters&) {}, [](Filters&) {}},
+        {"-5 changes the effective entry only", [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(-5, 1, 0); },
+         0, [](Filters&) {}, [](Filters& e) { e[5] = 1; }},
         {"an unchanged user entry still restores the effective ones",
          [](SCData& s, int16_t* a) {
              s.SetSnapFilter(-5, 1, 0);
              *a = s.SetSnapFilter(3, 1, 0);
          },
          1, [](Filters&) {}, [](Filters&) {}},
-        {"a user entry changes both",
-         [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(9, 0, 1); }, 1, [](Filters& u) { u[9] = 0; },
-         [](Filters& e) { e[9] = 0; }},
+        {"a user entry changes both", [](SCData& s, int16_t* a) { *a = s.SetSnapFilter(9, 0, 1); }, 1,
+         [](Filters& u) { u[9] = 0; }, [](Filters& e) { e[9] = 0; }},
         {"-100 leaves only entry 0",
          [](SCData& s, int16_t* a) {
              s.SelectOnlySnapFilter(SNAP_FILTER_ONLY_ZERO, 0);
@@ -183,7 +181,8 @@ TEST_F(SnapState, ResetTwoForgetsWhatResetOneWouldErase) {
     s_.drawnSnap.screenX = 10;
     s_.snap.onFace = 1;
     s_.Reset(2);
-    EXPECT_EQ(s_.lineCount + s_.drawnLineCount + s_.recentCount + s_.acquiredCount + s_.trackedCount + s_.guideCount,
+    EXPECT_EQ(s_.lineCount + s_.drawnLineCount + s_.recentCount + s_.acquiredCount + s_.trackedCount +
+                  s_.guideCount,
               0);
     EXPECT_EQ(s_.snap.screenX, -1);
     EXPECT_EQ(s_.drawnSnap.screenX, -1) << "a later erase draws nothing";
@@ -200,9 +199,10 @@ SnapOptions ReadSection(const TempDir& dir, const std::string& lines) {
 
 TEST_F(SnapState, TheAngleListsStopAtNineNinetyNine) {
     TempDir dir;
-    const SnapOptions a = ReadSection(
-        dir, "HitRadius=8\nPercentPoint=25\nAlignAngle00=15\nAlignAngle01=999\nAlignAngle02=30\n"
-             "CreationAngle00=10\nCreationAngle01=20\nCreationAngle02=30\n");
+    const SnapOptions a =
+        ReadSection(dir,
+                    "HitRadius=8\nPercentPoint=25\nAlignAngle00=15\nAlignAngle01=999\nAlignAngle02=30\n"
+                    "CreationAngle00=10\nCreationAngle01=20\nCreationAngle02=30\n");
     EXPECT_EQ(a.hitRadius, 8);
     EXPECT_DOUBLE_EQ(a.percentPoint, 0.25);
     ASSERT_EQ(a.alignAngleCount, 1);

@@ -12,9 +12,9 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
+#include "modeling/shell/shell_services.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/snap/snap_feedback.h"
-#include "modeling/shell/shell_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_text.h"
@@ -130,8 +130,8 @@ TEST_F(SnapFeedback, APointOutsideTheViewHasItsHintOnly) {
     {
         Win2dDC dc(&expected);
         win2d_PortGuard port(&dc);
-        win2d_DrawLabel(static_cast<int16_t>(s_->snap.screenX + 5), static_cast<int16_t>(s_->snap.screenY - 5),
-                        IString_Text(3124).c_str(), 1);
+        win2d_DrawLabel(static_cast<int16_t>(s_->snap.screenX + 5),
+                        static_cast<int16_t>(s_->snap.screenY - 5), IString_Text(3124).c_str(), 1);
     }
     EXPECT_EQ(Picture().convertToFormat(QImage::Format_ARGB32), expected);
     s_->EraseOrDrawFeedback(0);

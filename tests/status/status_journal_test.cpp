@@ -57,7 +57,8 @@ TEST(EntryBarJournal, APictureEndsTheWaitAndATypedLengthMakesTheLine) {
     // As recording writes it: the pointer moves between the presses, and the
     // waits for a released button read those moves.
     JournalBuilder journal(HARNESS_STATUS_WINDOW);
-    journal.Click(22, 20)  // the picture button (x 5 to 40)
+    journal
+        .Click(22, 20)  // the picture button (x 5 to 40)
         .Move(40, 22)
         .Move(60, 21)
         .Click(70, 20)  // the length field (x 40 to 98)

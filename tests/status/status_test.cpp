@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/link_io.h"
-#include "modeling/cad_entities/core/linkservices.h"
-#include "modeling/display/view/view_host.h"
-#include "modeling/display/window/window_services.h"
-#include "modeling/files/doc_services.h"
-#include "modeling/input/input_services.h"
-#include "modeling/keys/key_services.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/core/cp_services.h"
+#include "modeling/cad_entities/core/link_io.h"
+#include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/input/input_services.h"
+#include "modeling/keys/key_services.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
@@ -53,9 +53,9 @@
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 #include "tests/harness/journal_builder.h"
-#include "tests/support/comma_locale.h"
 #include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace torvex::test {
 namespace {
@@ -74,7 +74,8 @@ std::string Differences(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y) && ++n <= 8) {
                 char t[64];
-                std::snprintf(t, sizeof t, " (%d,%d %06x/%06x)", x, y, a.pixel(x, y) & 0xFFFFFF, b.pixel(x, y) & 0xFFFFFF);
+                std::snprintf(t, sizeof t, " (%d,%d %06x/%06x)", x, y, a.pixel(x, y) & 0xFFFFFF,
+                              b.pixel(x, y) & 0xFFFFFF);
                 out += t;
             }
     return std::to_string(n) + " pixels differ:" + out;
@@ -89,7 +90,8 @@ class StatusWindow : public ProgramWindowsFixture {
   protected:
     void WriteTexts() override {
         WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR);
-        std::filesystem::copy(std::string(TORVEX_SOURCE_DATA_DIR) + "/Bitmaps", dir_.file("share") + "/Bitmaps");
+        std::filesystem::copy(std::string(TORVEX_SOURCE_DATA_DIR) + "/Bitmaps",
+                              dir_.file("share") + "/Bitmaps");
     }
     void SetUp() override {
         ProgramWindowsFixture::SetUp();
@@ -224,9 +226,9 @@ TEST_F(StatusWindow, TheBusyCursorTurnsAtMostOnceInTwoTicks) {
     EXPECT_EQ(shown, (std::vector<int16_t>{15, 16, 17, 18, 15}));
 
     // The busy switch, and lower-level work that cleared the progress flag, stop it.
-    for (auto off : std::vector<std::function<void(bool)>>{
-             [](bool o) { ui_SetBusyEnabled(o ? 0 : 1); },
-             [](bool o) { globals->BusyIndicator = o ? 0 : 1; }}) {
+    for (auto off :
+         std::vector<std::function<void(bool)>>{[](bool o) { ui_SetBusyEnabled(o ? 0 : 1); },
+                                                [](bool o) { globals->BusyIndicator = o ? 0 : 1; }}) {
         off(true);
         const int16_t before = win_LastCursorId();
         qwin_ClockFollow(ms += 100);
@@ -303,8 +305,8 @@ TEST_F(StatusWindow, PicturesOverlapAndChecksExcludeEachOtherInTheirGroup) {
         win2d_FillRect(2, 0, 2, w, 39, 0);
         for (int i = 0; i < 4; ++i) {
             const EntryRect& f = r[static_cast<std::size_t>(i)];
-            win2d_DrawBitmap(1, static_cast<int16_t>(f.left + 1), 4, static_cast<int16_t>(f.right - 3), 39, kPicture,
-                             0);
+            win2d_DrawBitmap(1, static_cast<int16_t>(f.left + 1), 4, static_cast<int16_t>(f.right - 3), 39,
+                             kPicture, 0);
         }
         const auto x = static_cast<int16_t>(r[3].right + 1);
         win2d_SetColor(win2d_GetSystemColor(0, nullptr));
@@ -372,7 +374,7 @@ TEST_F(StatusWindow, NumbersAreReadWholeAndCheckedAgainstTheRange) {
         double value;
     };
     const Case cases[] = {{"42\r\n", true, 42}, {" -7.5", true, -7.5}, {"1,5", false, 0},
-                          {"", false, 0},        {"1e3", true, 1000},  {"+2", true, 2}};
+                          {"", false, 0},       {"1e3", true, 1000},   {"+2", true, 2}};
     auto readAll = [&cases](const char* where) {
         for (const Case& c : cases) {
             double v = 0;
@@ -653,7 +655,8 @@ TEST_F(StatusWindow, TheWindowEqualsAReferenceDrawnStraightIntoAnImage) {
         dc.bkColor = win2d_SysColorRef(kMenuColor);
         win2d_PortGuard port(&dc);
         win2d_SetFont(0, 10, 0x80);
-        win2d_FillRect(1, 300, 26, static_cast<int16_t>(readout.width()), static_cast<int16_t>(readout.height()), 0);
+        win2d_FillRect(1, 300, 26, static_cast<int16_t>(readout.width()),
+                       static_cast<int16_t>(readout.height()), 0);
         win2d_SetColor(win2d_GetSystemColor(kTextCode, nullptr));
         // Three decimals: boxes 90 wide from 325, 438 and 551.
         const char* labels[3] = {"X=", "Y=", "Z="};
