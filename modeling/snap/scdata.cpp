@@ -289,14 +289,3 @@ void snap_DeleteState() {
 void snap_SetFilterDialogRefresh(std::function<void()> refresh) {
     DialogRefresh() = std::move(refresh);
 }
-
-std::size_t snap_FilterStackDepth() {
-    return FilterStack().size();
-}
-
-void snap_LastTrackedPosition(int16_t* x, int16_t* y) {
-    if (x != nullptr)
-        *x = gLastX;
-    if (y != nullptr)
-        *y = gLastY;
-}

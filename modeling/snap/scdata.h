@@ -223,7 +223,3 @@ void snap_DeleteState();
 // The snap filter dialog's refresh (DraftAsstFilters_Refresh), which the
 // dialog installs while it is open; an empty function removes it.
 void snap_SetFilterDialogRefresh(std::function<void()> refresh);
-// The number of filter sets on the stack (tests).
-std::size_t snap_FilterStackDepth();
-// The last cursor position Track computed for; (-1, -1) when forgotten.
-void snap_LastTrackedPosition(int16_t* x, int16_t* y);
