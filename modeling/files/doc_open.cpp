@@ -91,6 +91,12 @@ short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocRe
 }
 
 void DOC_OpenCommand(const FileSpec& spec) {
+    // With no document open there is nothing to replace: the file opens in a
+    // drawing window of its own, as a file named on the command line does.
+    if (DOC_CurrentDocument() == nullptr) {
+        FILE_Import(spec, FILETYPE_NATIVE, DOC_READ_OPEN_PATH);
+        return;
+    }
     const DocServices& services = DOC_Services();
     if (!services.confirm(DOC_Text(3482, "Open a document in place of the current one?")))
         return;

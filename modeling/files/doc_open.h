@@ -19,7 +19,8 @@
 short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocReadReport* report = nullptr);
 
 // The Open command on a chosen file: asks to confirm, offers to save a changed
-// document, then reads the file in place of the current one.
+// document, then reads the file in place of the current one. With no document
+// open it opens the file through FILE_Import, in a new drawing window.
 void DOC_OpenCommand(const FileSpec& spec);
 
 // Opens folder + name (merge when set) through the import entry, when it exists.
