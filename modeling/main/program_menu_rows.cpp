@@ -16,7 +16,6 @@ struct PendingRow {
 // Window 138, Order 183) whose command reaches a service the program does not
 // provide yet. Take a row out when its subsystem lands.
 constexpr PendingRow kPending[] = {
-    {MENU_FILE, 7, "reopening a document from its file"},
     {MENU_FILE, 9, "the import and export dialog"},
     {MENU_FILE, 10, "the import and export dialog"},
     {MENU_FILE, FILE_ITEM_BATCH, "the batch conversion dialog"},
