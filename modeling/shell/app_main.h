@@ -60,6 +60,10 @@ bool app_CopySessionLog(const std::string& target);
 // The path of this run's session log ("AppLog.log"; per process when hidden).
 std::string app_SessionLogPath();
 
+// What the user is told of a file named on the command line that does not
+// exist: string 812, the name, string 813, each after a blank line.
+std::string app_MissingFileText(const std::string& name);
+
 // A file handed over by another instance: posted to the frame, or kept until
 // start-up has opened the command line's own files.
 void app_HandOffFile(const DdeOpenFileRecord& record);

@@ -48,10 +48,16 @@ class FakeMenuServices : public MenuServices {
                         std::to_string(value1) + " " + std::to_string(value2));
         return 1;
     }
+    bool RowAvailable(int16_t menu, int16_t item) override {
+        return unavailable.count(kel_CommandId(menu, item)) == 0;
+    }
+    bool DirectAvailable(MenuDirect function) override { return unavailableDirect.count(function) == 0; }
     std::set<uint32_t> ids;
     std::vector<std::string> calls;
     bool cam = false;
     bool catalogue = false;
+    std::set<int32_t> unavailable;            // command ids of rows with nothing behind them
+    std::set<MenuDirect> unavailableDirect;  // direct functions with nothing behind them
 };
 
 // The active bar runs the commands; the accelerator table is matched.
