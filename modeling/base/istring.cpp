@@ -196,8 +196,13 @@ IStringTable::IStringTable(const std::string& defaultLanguage) {
         return;
 
     m_debugIds = istr_DebugStrings();
-    for (uint32_t i = 0; i < m_entries.size(); ++i)
+    for (uint32_t i = 0; i < m_entries.size(); ++i) {
+        // A master row that only names its id ("[id]") is a text still to be
+        // written: the entry has none, so a caller's own fallback is used.
+        if (m_entries[i].hasText && Text(i) == "[" + std::to_string(i + 1) + "]")
+            m_entries[i].hasText = false;
         ExpandEntry(i);
+    }
 }
 
 IStringTable::~IStringTable() {
@@ -283,11 +288,21 @@ const char* IStringTable::GetString(uint32_t id) {
         if (static_cast<uint32_t>(e.id) == id) {
             ++e.openUses;
             ++e.totalUses;
+            if (!e.hasText)
+                ReportMissing(id);
             return Text(id - 1);
         }
     }
     ++m_missCount;
+    ReportMissing(id);
     return kEmptyText;
+}
+
+void IStringTable::ReportMissing(uint32_t id) {
+    // Id 0 is "no text" on purpose; every other id is logged once per table.
+    if (id == 0 || !m_reported.insert(id).second)
+        return;
+    LOGGER_Warning(("no text for string id " + std::to_string(id)).c_str(), kSourceFile, __LINE__);
 }
 
 void IStringTable::ReleaseString(uint32_t id) {
