@@ -2,8 +2,9 @@
 // expansion, lookups with their use counts, and the list of installed languages.
 //
 // Folders: language files are looked for in the platform sub-folder "win/" of
-// every copy of the strings folder, in the known-folders search order: the
-// user's (where the builder writes them) first, the installation's last.
+// the strings folder in the user's cache (where the builder writes them), then
+// of every copy of the strings folder in the known-folders search order: the
+// user's first, the installation's last.
 // "Strings.ini" is the user's copy, made from the installation's when the user
 // has none; "StrSysIds.ini" is the installation's.
 #include "modeling/base/istring.h"
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring_files.h"
 #include "modeling/base/msglog.h"
@@ -190,7 +192,7 @@ IStringTable::IStringTable(const std::string& defaultLanguage) {
             gCurrentLanguage = language;
             break;
         }
-        LOGGER_Error(("Strings file is damaged: " + path).c_str(), kSourceFile, __LINE__);
+        LOGGER_Error(("Strings file is damaged: " + FILE_ShownPath(path)).c_str(), kSourceFile, __LINE__);
     }
     if (!m_loaded)
         return;
