@@ -1,7 +1,8 @@
 // Every palette the program builds at start-up shows what a user needs of it:
 // a title that is a text (not a string id in brackets), and for each item a
 // shipped picture (and its pressed form where the palette draws one) or a
-// text line, and a tooltip text. The palettes are built by the shell's
+// text line, and a tooltip text; building them looks up no text the string
+// table lacks. The palettes are built by the shell's
 // start-up step with the English texts of the program's master file, and
 // the pictures are looked for among the program's data (Qt offscreen).
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/windows/wintable.h"
 #include "tests/main/program_windows_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/program_texts.h"
 
 namespace torvex::test {
@@ -44,6 +46,7 @@ class ProgramPalettes : public ProgramWindowsFixture {
         s.EditBarCreate();
         ASSERT_GE(s.CreateDrawingWindow(1), 0);
         s.PaletteBuild();
+        EXPECT_FALSE(log_.Contains("no text for string id")) << log_.Text();
     }
     void TearDown() override {
         ShellServices& s = shell_Services();
@@ -51,6 +54,9 @@ class ProgramPalettes : public ProgramWindowsFixture {
         s.EditBarDelete();
         ProgramWindowsFixture::TearDown();
     }
+
+    // What the start-up's steps log: no lookup of a text the table lacks.
+    LogCapture log_;
 };
 
 // A text a user can read: not empty and not a string id in brackets.
