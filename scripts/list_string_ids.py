@@ -25,13 +25,12 @@ A call whose argument cannot be evaluated is reported (--unresolved, and by
 missed.
 
 Usage (from the repository root):
-  scripts/list_string_ids.py                 ids, one a line
-  scripts/list_string_ids.py --where         ids with where they were found
-  scripts/list_string_ids.py --unresolved    text calls whose ids are not known
-  scripts/list_string_ids.py --check FILE    ids whose row of master FILE has no
-                                             text ("[id]" or empty), and calls whose
-                                             ids are not known; exit 1 if any
-  --root DIR                                 another source tree (tests)
+  python3 scripts/list_string_ids.py                ids, one a line
+  python3 scripts/list_string_ids.py --where        ids with where they were found
+  python3 scripts/list_string_ids.py --unresolved   text calls whose ids are not known
+  python3 scripts/list_string_ids.py --check FILE   ids whose row of master FILE has
+      no text ("[id]" or empty), and calls whose ids are not known; exit 1 if any
+  --root DIR                                        another source tree (tests)
 """
 import argparse
 import bisect
@@ -340,9 +339,6 @@ class Constants:
         return None
 
 
-FUNC_DEF_RE = re.compile(
-    r"(?<![\w.>])([A-Za-z_~][\w]*(?:::[A-Za-z_~]\w*)*)\s*\(([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*)\)"
-    r"\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:->\s*[\w:<>*& ]+)?\{")
 LAMBDA_RE = re.compile(r"\b(?:auto|const auto)\s+([A-Za-z_]\w*)\s*=\s*\[[^\]]*\]\s*\(([^()]*)\)[^{;]*\{")
 
 
@@ -628,7 +624,8 @@ class Finder:
                 found.add(index)
         return found
 
-    def is_text_call(self, expr, path):
+    def is_text_call(self, expr):
+        """Whether the expression is a call of a text function (a text, no id)."""
         m = re.match(r"^(?:[\w:]+(?:\(\))?(?:\.|->))*([A-Za-z_]\w*)\s*\(", expr)
         return bool(m) and m.group(1) in self.sinks and match_close(expr, expr.index("(")) == len(expr) - 1
 
@@ -955,7 +952,7 @@ class Finder:
                     continue  # a declaration or definition, not a call
                 for index in set(indices):
                     arg = args[index]
-                    if '"' in arg or self.is_text_call(arg, src.path):
+                    if '"' in arg or self.is_text_call(arg):
                         continue  # a text, not an id
                     if strip_casts(arg) in params and name not in RANGE_FUNCTIONS:
                         continue  # handed on: counted where the caller passes its id
