@@ -525,8 +525,8 @@ bool app_IsHidden() {
 
 std::string app_SessionLogPath() {
     if (gHidden)
-        return FILE_GetTempFilePath("AppLog-" + std::to_string(getpid()) + ".log");
-    return FILE_GetTempFilePath("AppLog.log");
+        return FILE_GetLogFilePath("AppLog-" + std::to_string(getpid()) + ".log");
+    return FILE_GetLogFilePath("AppLog.log");
 }
 
 int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hidden, bool* restart) {

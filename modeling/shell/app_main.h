@@ -57,7 +57,8 @@ bool app_SaveCheck();
 // Closes the session log and copies it to the target (for the crash report);
 // nothing is logged to it afterwards. False when there is no open log.
 bool app_CopySessionLog(const std::string& target);
-// The path of this run's session log ("AppLog.log"; per process when hidden).
+// The path of this run's session log ("AppLog.log" in the user's log folder;
+// per process when hidden).
 std::string app_SessionLogPath();
 
 // What the user is told of a file named on the command line that does not

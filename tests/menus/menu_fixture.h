@@ -132,6 +132,8 @@ class MenuTest : public ::testing::Test {
             std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
                                               {"XDG_CONFIG_HOME", dir_.file("config")},
                                               {"XDG_DATA_HOME", dir_.file("data")},
+                                              {"XDG_STATE_HOME", dir_.file("state")},
+                                              {"XDG_CACHE_HOME", dir_.file("cache")},
                                               {"TORVEX_ALLUSERS_DIR", dir_.file("all")}});
         menu_SetServices(&menus_);
         win_SetServices(&bars_);

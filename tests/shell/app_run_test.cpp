@@ -87,6 +87,8 @@ class AppRun : public ::testing::Test {
             std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
                                               {"XDG_CONFIG_HOME", base_ + "/config"},
                                               {"XDG_DATA_HOME", base_ + "/data"},
+                                              {"XDG_STATE_HOME", base_ + "/state"},
+                                              {"XDG_CACHE_HOME", base_ + "/cache"},
                                               {"TORVEX_ALLUSERS_DIR", base_ + "/all"},
                                               {"XDG_RUNTIME_DIR", base_ + "/run"}});
         program_InstallServices();
@@ -119,7 +121,7 @@ class AppRun : public ::testing::Test {
     static void CloseFrame() { qwin_OuterWidget(win_FrameWindow())->close(); }
 
     std::string Log(const std::string& name = "AppLog.log") const {
-        return ReadFileBytes(base_ + "/data/torvex/temp/" + name);
+        return ReadFileBytes(base_ + "/state/torvex/" + name);
     }
 
     // An empty native document at the path.
@@ -153,6 +155,11 @@ TEST_F(AppRun, StartsShowsItsFrameAndEndsInOrderWhenClosed) {
     EXPECT_LT(ended, log.find("Shutdown 1"));
     EXPECT_NE(log.find("Product: Torvex (8.2.841)"), std::string::npos);
     EXPECT_NE(log.find("Session ended"), std::string::npos);
+    // The log lies in the state folder, the built language file in the cache;
+    // neither in the data or settings folders.
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/data/torvex/temp/AppLog.log"));
+    EXPECT_TRUE(std::filesystem::exists(base_ + "/cache/torvex/Strings/win/Strings_English USA.lng"));
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/config/torvex/Strings/win/Strings_English USA.lng"));
     // Everything the run made is gone again.
     EXPECT_EQ(globals, nullptr);
     EXPECT_EQ(win_FrameWindow(), nullptr);
@@ -171,8 +178,8 @@ TEST_F(AppRun, FileExitEndsTheProgramAsTheCloseDoes) {
 
 TEST_F(AppRun, HiddenInstanceSkipsSplashAndLayoutAndKeepsItsOwnLog) {
     // A running instance holds the lock; its log must not be touched.
-    std::filesystem::create_directories(base_ + "/data/torvex/temp");
-    torvex::test::WriteFileBytes(base_ + "/data/torvex/temp/AppLog.log", "the running instance's log\n");
+    std::filesystem::create_directories(base_ + "/state/torvex");
+    torvex::test::WriteFileBytes(base_ + "/state/torvex/AppLog.log", "the running instance's log\n");
     ASSERT_EQ(instance_Names().lockPath.rfind(base_ + "/run/", 0), 0u);
     InstanceLock running(instance_Names().lockPath);
     ASSERT_TRUE(running.Acquire());
