@@ -18,6 +18,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(torvex_warnings INTERFACE -Wno-restrict -Wno-stringop-overflow)
 endif()
 
+# Test programs link most libraries statically; their debug sections are
+# compressed at link, which keeps a build tree a third of its size.
+add_link_options(-Wl,--compress-debug-sections=zlib)
+
 # Sanitizers on demand: -DTORVEX_SANITIZE=address,undefined
 set(TORVEX_SANITIZE "" CACHE STRING "Comma-separated list of sanitizers")
 if(TORVEX_SANITIZE)

@@ -18,7 +18,8 @@ KernelObject* acis_Field(const EntData* entity, bool forWriting);
 // The text of a string id, or `fallback` when the language table has none.
 std::string acis_Text(uint32_t id, const char* fallback);
 
-// Text id of the message that kernel data in another modeller's SAT form is not read.
+// Text id of the message that kernel data in SAT form (a kernel text form this
+// program has no reader for) is not read.
 constexpr uint32_t kTextSatNotRead = 5610;
 
 // The object that a transform or a copy made of `object`: the whole new body, or the

@@ -149,10 +149,17 @@ int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out) {
     if (builder == nullptr)
         return 0;
     KernelObject edge;
-    builder(entity, 0, &edge, nullptr);
-    if (!edge)
+    tvk::BodyPtr wire;
+    builder(entity, 1, &edge, &wire);
+    if (edge) {
+        *out = std::move(edge);
+        return 1;
+    }
+    // A curve of several edges (a polyline, separate segments) has no single
+    // edge: its wire body stands for it, so that the kernel's questions see it.
+    if (!wire || wire->edgeCount() == 0)
         return 0;
-    *out = std::move(edge);
+    *out = KernelObject::OfBody(std::move(wire));
     return 1;
 }
 
@@ -188,9 +195,12 @@ KernelObject GEI_GetCurveEdge(EntData* curve) {
         return {};
     if (object.kind == tvk::TopoKind::edge)
         return object.index >= 0 && object.index < object.body->edgeCount() ? object : KernelObject{};
-    if (object.kind == tvk::TopoKind::body && object.body->edgeCount() > 0)
-        return KernelObject::OfEdge(object.body, 0);
-    return {};
+    if (object.kind != tvk::TopoKind::body || object.body->edgeCount() == 0)
+        return {};
+    // The segments of a line's wire each stand for a part of it only.
+    if (curve->Type() == ENT_LINE && object.body->edgeCount() > 1)
+        return {};
+    return KernelObject::OfEdge(object.body, 0);
 }
 
 int16_t GEI_RebuildCurveBody(EntData* curve) {
@@ -215,6 +225,29 @@ std::shared_ptr<tvk::geom::CurveEdge> acis_PreparedEdge(EntData* entity) {
     if (curve != nullptr)
         curve->SetPreparedEdge(made);
     return made;
+}
+
+std::vector<std::shared_ptr<tvk::geom::CurveEdge>> acis_PreparedEdges(EntData* entity) {
+    std::vector<std::shared_ptr<tvk::geom::CurveEdge>> edges;
+    if (std::shared_ptr<tvk::geom::CurveEdge> one = acis_PreparedEdge(entity)) {
+        edges.push_back(std::move(one));
+        return edges;
+    }
+    const KernelObject object = GEI_GetOrMakeCurveBody(entity);
+    if (!object || object.kind != tvk::TopoKind::body)
+        return edges;
+    for (int i = 0; i < object.body->edgeCount(); ++i)
+        if (std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(object.body, i))
+            edges.push_back(std::move(edge));
+    return edges;
+}
+
+void acis_AddDistinct(std::vector<tvk::Point3>& points, const tvk::Point3& p) {
+    constexpr double tol = tvk::geom::kSegmentTolerance;
+    for (const tvk::Point3& q : points)
+        if (std::abs(q.x - p.x) <= tol && std::abs(q.y - p.y) <= tol && std::abs(q.z - p.z) <= tol)
+            return;
+    points.push_back(p);
 }
 
 void acis_ClearBuilt(KernelObject* edge, tvk::BodyPtr* body) {

@@ -49,7 +49,8 @@ CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder)
 int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 
 // A new kernel edge for the entity from the builder of its type (points have
-// none); nothing is stored on the entity. 1 and *out set, or 0 and *out empty.
+// none), or for a curve of several edges (a polyline) its wire body; nothing is
+// stored on the entity. 1 and *out set, or 0 and *out empty.
 int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out);
 // A new wire body holding the entity's edge (or edges) from the builder of its type;
 // nothing is stored on the entity. 1 and *out set, or 0 and *out null.
@@ -58,7 +59,8 @@ int16_t GEI_MakeCurveWire(EntData* entity, tvk::BodyPtr* out);
 // when none can be built (nothing is stored then).
 KernelObject GEI_GetOrMakeCurveBody(EntData* curve);
 // The curve's kernel edge (the object itself when it names an edge, else the
-// first edge of its body); empty when there is none.
+// first edge of its body); empty when there is none, and for a line whose wire
+// holds several segments.
 KernelObject GEI_GetCurveEdge(EntData* curve);
 // Builds the curve's edge from its current definition and gives it to the curve
 // (GEI_ReplaceBody, ids carried over); 0 when no edge could be built, and the old

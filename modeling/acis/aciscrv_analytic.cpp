@@ -208,13 +208,22 @@ int16_t GEI_IntersectCurves(EntData* a, EntData* b, Pt3D* out, int16_t* count) {
         return 0;
     const int capacity = *count < 0 ? -*count : 50;
     *count = 0;
-    const auto ea = acis_PreparedEdge(a);
-    const auto eb = acis_PreparedEdge(b);
-    if (!ea || !eb || out == nullptr)
+    const auto edgesA = acis_PreparedEdges(a);
+    const auto edgesB = acis_PreparedEdges(b);
+    if (edgesA.empty() || edgesB.empty() || out == nullptr)
         return 0;
+    // Each edge of one against each of the other (a polyline has one per segment);
+    // a vertex two edges share is met once.
     std::vector<tvk::Point3> met;
-    if (!tvk::geom::intersectCurves(*ea, *eb, kMeetTolerance, met).ok())
-        return 0;
+    for (const auto& ea : edgesA) {
+        for (const auto& eb : edgesB) {
+            std::vector<tvk::Point3> pair;
+            if (!tvk::geom::intersectCurves(*ea, *eb, kMeetTolerance, pair).ok())
+                return 0;
+            for (const tvk::Point3& p : pair)
+                acis_AddDistinct(met, p);
+        }
+    }
     for (const tvk::Point3& p : met) {
         if (*count >= capacity)
             break;

@@ -14,6 +14,13 @@ class EntData;
 // when it still belongs to the curve's kernel object, else a new one, which a curve
 // entity then keeps. Null when the curve has no edge.
 std::shared_ptr<tvk::geom::CurveEdge> acis_PreparedEdge(EntData* curve);
+// The prepared edges a curve runs along, in its order: its one edge, or each edge
+// of its wire for a curve of several (a polyline); empty when it has none.
+std::vector<std::shared_ptr<tvk::geom::CurveEdge>> acis_PreparedEdges(EntData* curve);
+
+// Adds p to the points unless one of them lies within the segment tolerance of it
+// (the vertex two edges of a wire share is met by both).
+void acis_AddDistinct(std::vector<tvk::Point3>& points, const tvk::Point3& p);
 
 // The builders' outputs (aciscrv.h): both cleared on entry; a made wire handed out
 // as its first edge and, with makeWire, as the wire. Hand answers 1 when the wire

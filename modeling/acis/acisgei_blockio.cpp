@@ -105,6 +105,5 @@ void acis_AdoptReadBody(EntData* entity, tvk::BodyPtr body) {
 
 std::string acis_ForeignKernelDataText() {
     return acis_Text(kTextForeignKernelData,
-                     "The document holds kernel data in the original modeller's own form, which this program does "
-                     "not read.");
+                     "The document holds kernel data in a form this program does not read.");
 }

@@ -20,8 +20,8 @@
 
 namespace {
 
-// What our section's content opens with; the original modeller's text or binary
-// kernel data never does.
+// What our section's content opens with; kernel data in any other text or
+// binary form never does.
 constexpr char kSectionMarker[] = "Torvex kernel bodies";
 constexpr int16_t kSectionVersion = 1;
 
@@ -99,7 +99,7 @@ bool ReadSection(FILE* stream, signed char mode, EntData* startEntity, long end,
     std::string why;
     SectionRead read = SectionRead::empty;
     if (contentAt < 0 || end < 0 || contentAt < end) {
-        // The marker alone tells ours from the original modeller's data.
+        // The marker alone tells our section from kernel data in another form.
         if (FIO_ReadStdString(stream, mode) != kSectionMarker || FIO_Failed(stream))
             read = SectionRead::foreign;
         FIO_ClearError(stream);
@@ -108,7 +108,7 @@ bool ReadSection(FILE* stream, signed char mode, EntData* startEntity, long end,
     if (read == SectionRead::foreign) {
         if (report != nullptr)
             report->kernelDataSkipped = true;
-        LOGGER_Warning("Kernel section: kernel data in another modeller's form was stepped over", __FILE__,
+        LOGGER_Warning("Kernel section: kernel data in a form this program does not read was stepped over", __FILE__,
                        __LINE__);
     }
     if (GEI_CountBodyCarriers(startEntity) == 0)

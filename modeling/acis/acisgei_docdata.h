@@ -11,8 +11,8 @@
 // the id it had in the file); only bodies without a tag go to the entities still
 // waiting, in order. A tag that names no entity is reported and its body
 // dropped; an entity left waiting ends deleted (kept for undo) and reported, so
-// that the rest of the document opens. A section that is not ours (the original
-// modeller's kernel data) is stepped over by its length and reported.
+// that the rest of the document opens. A section that is not ours (kernel data in a
+// form this program does not read) is stepped over by its length and reported.
 #pragma once
 
 #include <cstdint>

@@ -177,7 +177,7 @@ int16_t GEI_EntityFromBody(const KernelObject& object, EntData** solid, EntData*
 }
 
 int16_t GEI_EntityFromSatFile(const char* path, EntData** /*solid*/, EntData** /*surface*/, EntData** /*curve*/) {
-    std::string text = acis_Text(kTextSatNotRead, "Kernel data in the SAT form of another modeller is not read:");
+    std::string text = acis_Text(kTextSatNotRead, "Kernel data in SAT form is not read:");
     text += " ";
     text += path != nullptr ? path : "";
     GEI_ReportError(tvk::Outcome::failure(tvk::Code::badData, text), nullptr, text.c_str());

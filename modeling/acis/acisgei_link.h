@@ -81,8 +81,8 @@ int16_t GEI_ConvertBodyToSplines(EntData* entity);
 // when the class's maker or the out-argument for it is missing.
 int16_t GEI_EntityFromBody(const KernelObject& object, EntData** solid, EntData** surface, EntData** curve);
 
-// SAT files hold kernel data in the original modeller's own text form, which this
-// kernel does not read: the user is told so and the answer is 0.
+// SAT files hold kernel data in a text form this kernel does not read: the user
+// is told so and the answer is 0.
 int16_t GEI_EntityFromSatFile(const char* path, EntData** solid, EntData** surface, EntData** curve);
 
 // The release hook of a surface's kernel handle: nothing to release; answers 0.

@@ -154,7 +154,7 @@ bool GEI_WriteEntitySat(const char* path, EntData* entity, int32_t major, int32_
 
 bool GEI_ImportSatFile(const char* path, bool /*text*/) {
     if (g_translator == nullptr) {
-        ReportNoTranslator(kTextSatNotRead, "Kernel data in the SAT form of another modeller is not read:", path);
+        ReportNoTranslator(kTextSatNotRead, "Kernel data in SAT form is not read:", path);
         return false;
     }
     FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;

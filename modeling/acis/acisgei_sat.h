@@ -1,6 +1,6 @@
-// SAT files: the original modeller's text form of kernel data, which the SAT and
-// Parasolid filters, the DWG exporter and the native document's optional preamble
-// write, and the SAT import reads.
+// SAT files: a text form of kernel data, which the SAT and Parasolid filters, the
+// DWG exporter and the native document's optional preamble write, and the SAT
+// import reads.
 //
 // This kernel has no SAT translator of its own. Every SAT call goes through one
 // seam, SatTranslator, that a later translator fills; until one is installed

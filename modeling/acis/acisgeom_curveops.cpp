@@ -24,12 +24,18 @@ int16_t GEI_SliceCurveByPlane(EntData* curve, const Pt3D& point, const Pt3D& nor
         return 0;
     const int capacity = *count < 0 ? -static_cast<int>(*count) : GEI_SLICE_CAPACITY;
     *count = 0;
-    const auto edge = acis_PreparedEdge(curve);
-    if (!edge || out == nullptr)
+    const auto edges = acis_PreparedEdges(curve);
+    if (edges.empty() || out == nullptr)
         return 0;
+    // Edge by edge along the curve; a vertex two edges share is met once.
     std::vector<tvk::Point3> met;
-    if (!tvk::geom::slicePlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal), met).ok())
-        return 0;
+    for (const auto& edge : edges) {
+        std::vector<tvk::Point3> onEdge;
+        if (!tvk::geom::slicePlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal), onEdge).ok())
+            return 0;
+        for (const tvk::Point3& p : onEdge)
+            acis_AddDistinct(met, p);
+    }
     for (const tvk::Point3& p : met) {
         if (*count >= capacity - 1)
             break;
@@ -39,18 +45,22 @@ int16_t GEI_SliceCurveByPlane(EntData* curve, const Pt3D& point, const Pt3D& nor
 }
 
 int16_t GEI_CurveTouches(EntData* curve, EntData* other) {
-    const auto edge = acis_PreparedEdge(curve);
-    if (!edge || other == nullptr)
+    const auto edges = acis_PreparedEdges(curve);
+    if (edges.empty() || other == nullptr)
         return 0;
     KernelObject object = GEI_GetBody(other);
     if (!object && other->Category() == 1)
         object = GEI_GetOrMakeCurveBody(other);
     if (!object)
         return 0;
-    bool touches = false;
-    if (!tvk::geom::curveTouches(*edge, *object.body, GEI_CONTACT_TOLERANCE, touches).ok())
-        return 0;
-    return touches ? 1 : 0;
+    for (const auto& edge : edges) {
+        bool touches = false;
+        if (!tvk::geom::curveTouches(*edge, *object.body, GEI_CONTACT_TOLERANCE, touches).ok())
+            return 0;
+        if (touches)
+            return 1;
+    }
+    return 0;
 }
 
 int16_t GEI_JoinCurves(kelList* curves, CurveClass* result, int16_t mode) {

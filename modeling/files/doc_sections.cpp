@@ -220,7 +220,7 @@ void ApplyPlane(const DocReadContext& ctx) {
 }
 
 // The kernel trailer of master versions below 2: 2000 and a block of kernel
-// data in the original kernel's forms, which this program does not read; the
+// data in forms this program does not read; the
 // block is stepped over by its length and the solids keep no body.
 bool DefaultWriteTrailer(DocWriteContext& ctx) {
     FIO_WriteShort(ctx.stream, ctx.mode, DOC_KERNEL_TRAILER);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -111,6 +112,8 @@ void FileJournal::Reset() {
         }
     playing_ = recording_ = false;
     level_ = 0;
+    opened_ = 0;
+    depthRefusalLogged_ = countRefusalLogged_ = false;
     folder_.clear();
     lastWritten_ = JournalEvent{};
     lastX_ = lastY_ = 0;
@@ -320,7 +323,31 @@ std::string FileJournal::Confined(const std::string& name) const {
             break;
         start = end + 1;
     }
-    return folder_ + name;
+    // The name may pass a symbolic link in the folder that leads out of it: the
+    // resolved path must lie inside the resolved folder, and it is the resolved
+    // path that is opened.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path root = fs::weakly_canonical(folder_.empty() ? fs::path(".") : fs::path(folder_), error);
+    if (error)
+        return std::string();
+    if (!root.has_filename())
+        root = root.parent_path();
+    const fs::path real = fs::weakly_canonical(fs::path(folder_ + name), error);
+    if (error)
+        return std::string();
+    auto inRoot = root.begin();
+    for (auto part = real.begin(); inRoot != root.end(); ++inRoot, ++part)
+        if (part == real.end() || *part != *inRoot)
+            return std::string();
+    return real.string();
+}
+
+void FileJournal::RefuseJournal(bool* logged, const std::string& text) {
+    if (*logged)
+        return;
+    *logged = true;
+    Log::Warning(text + " (further refusals of this playback are not logged)");
 }
 
 void FileJournal::LoadJourn(const std::vector<std::string>& fields) {
@@ -329,8 +356,15 @@ void FileJournal::LoadJourn(const std::vector<std::string>& fields) {
         return;
     const std::string name = Trimmed(fields[1]);
     if (level_ + 1 >= JOURNAL_MAX_LEVELS) {
-        Log::Warning("Journal: LOADJOURN " + name + " refused: journals nest at most " +
-                     std::to_string(JOURNAL_MAX_LEVELS) + " levels deep");
+        RefuseJournal(&depthRefusalLogged_, "Journal: LOADJOURN " + name + " refused: journals nest at most " +
+                                                std::to_string(JOURNAL_MAX_LEVELS) + " levels deep");
+        return;
+    }
+    // Journals that load each other would otherwise open a number of journals
+    // that grows with the power of the depth.
+    if (opened_ >= JOURNAL_MAX_OPENED) {
+        RefuseJournal(&countRefusalLogged_, "Journal: LOADJOURN " + name + " refused: one playback opens at most " +
+                                                std::to_string(JOURNAL_MAX_OPENED) + " nested journals");
         return;
     }
     const std::string path = Confined(name);
@@ -342,6 +376,7 @@ void FileJournal::LoadJourn(const std::vector<std::string>& fields) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return;
+    ++opened_;
     ++level_;
     files_[level_] = file;
 }
@@ -525,6 +560,8 @@ bool FileJournal::Play(const std::string& name, const std::string& folder) {
     CloseAll();
     folder_ = folder;
     files_[0] = file;
+    opened_ = 0;
+    depthRefusalLogged_ = countRefusalLogged_ = false;
     playing_ = true;
     recording_ = false;
     eventCounter_ = 0;

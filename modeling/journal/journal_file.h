@@ -10,9 +10,12 @@
 //
 // Nesting: LOADJOURN opens a journal one level deeper; reading returns to the
 // next line of the outer journal at its end. Ten levels at most (the
-// outermost and nine nested); a deeper LOADJOURN is refused with a log line.
-// Nested journals and models are named relative to the folder of the
-// outermost journal and never leave it.
+// outermost and nine nested), and JOURNAL_MAX_OPENED nested journals in all
+// during one playback, so that journals loading each other end soon; a
+// LOADJOURN beyond either bound is refused, with one log line for each kind
+// of refusal in a playback. Nested journals and models are named relative to
+// the folder of the outermost journal and never leave it, through a symbolic
+// link neither.
 //
 // Pauses (the event delay, NOTE, TOOLTIP, a negative WINDOWNOTE duration)
 // sleep and dispatch no message: windows repaint, input waits.
@@ -29,6 +32,8 @@
 #include "platform/win/wintypes.h"
 
 inline constexpr int JOURNAL_MAX_LEVELS = 10;
+// Nested journals one playback opens at most, counted over all levels.
+inline constexpr int JOURNAL_MAX_OPENED = 100;
 // Menu 202 items of the journal commands.
 inline constexpr int16_t JOURNAL_MENU = 202;
 inline constexpr int16_t JOURNAL_ITEM_RECORD = 11;
@@ -118,13 +123,21 @@ class FileJournal : public JournalBackend {
     void PumpPending();
     void WriteCommandLine(const char* text);
     void EnableCommands(bool idle);
-    // A path inside the journal folder for a name from a journal line; empty
-    // when the name is absolute or climbs out of it.
+    // The resolved path of a name from a journal line inside the journal
+    // folder; empty when the name is absolute, climbs out of the folder, or
+    // resolves (through symbolic links) to a place outside it.
     std::string Confined(const std::string& name) const;
+    // Logs a LOADJOURN refusal unless one of its kind was logged in this playback.
+    void RefuseJournal(bool* logged, const std::string& text);
 
     bool playing_ = false;
     bool recording_ = false;
     int level_ = 0;
+    // Nested journals opened in this playback, and whether a refusal for depth
+    // or for that count has been logged in it.
+    int opened_ = 0;
+    bool depthRefusalLogged_ = false;
+    bool countRefusalLogged_ = false;
     std::array<std::FILE*, JOURNAL_MAX_LEVELS> files_{};
     std::string folder_;
     JournalEvent lastWritten_;

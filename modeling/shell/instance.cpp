@@ -21,8 +21,10 @@
 namespace {
 
 constexpr const char* kSource = "KEL-MAIN";
-constexpr const char* kLockName = "QuilmarkTriskSolids_v8";
-constexpr const char* kServiceName = "TriskSolidsDDESrv";
+// The lock file and the hand-off socket carry the program's name, so a user
+// who looks in the runtime folder knows whose they are.
+constexpr const char* kLockName = "Torvex";
+constexpr const char* kServiceName = "Torvex";
 
 void PutU16(std::string* out, uint16_t v) {
     out->push_back(static_cast<char>(v >> 8));
@@ -68,7 +70,7 @@ InstanceNames instance_Names() {
         return names;
     const std::string uid = std::to_string(geteuid());
     names.lockPath = folder + kLockName + "-" + uid + ".lock";
-    names.socketPath = folder + kServiceName + "-" + uid;
+    names.socketPath = folder + kServiceName + "-" + uid + ".socket";
     return names;
 }
 
@@ -165,8 +167,13 @@ HandOffRequest handoff_CheckMessage(const std::string& data) {
     }
     if (!request.reason.empty())
         return request;
-    if (data.size() != expected) {
+    if (data.size() < expected) {
         request.reason = "short record";
+        return request;
+    }
+    if (data.size() > expected) {
+        request.reason = "long message: " + std::to_string(data.size() - expected) +
+                         " bytes past the length the header announces";
         return request;
     }
     const size_t count = (expected - HANDOFF_HEADER_SIZE) / DDE_RECORD_SIZE;
@@ -267,7 +274,8 @@ void HandOffServer::Accept() {
             }
             if (c->data.size() < c->expected)
                 return;
-            c->data.resize(c->expected);
+            // A frame is taken whole or not at all: bytes past the length its
+            // header announces refuse it (handoff_CheckMessage), never dropped.
             HandOffRequest request = handoff_CheckMessage(c->data);
             if (!request.reason.empty()) {
                 Finish(c, "refused: " + request.reason, true);

@@ -102,7 +102,7 @@ class Trace {
     Trace() {
         IniFile ini(FILE_GetTempFilePath("fontlog.ini"), false);
         if (ini.GetBool("Fonts", "LogFontLoading", false))
-            file_ = std::fopen(FILE_GetTempFilePath("fonttrace.log").c_str(), "wb");
+            file_ = std::fopen(FILE_GetLogFilePath("fonttrace.log").c_str(), "wb");
     }
     ~Trace() {
         if (file_ != nullptr)
@@ -200,11 +200,12 @@ void font_LoadFonts() {
         for (const FontFamilyInfo& family : families)
             AddFamily(family, trace);
         // Windows names whose stand-in is installed are families too.
-        for (const auto& [windowsName, standIn] : s.standIns) {
+        for (const auto& entry : s.standIns) {
+            const std::string& standIn = entry.second;
             const auto installed = std::find_if(families.begin(), families.end(),
                                                 [&](const FontFamilyInfo& f) { return f.name == standIn; });
             if (installed != families.end())
-                AddFamily({windowsName, installed->trueType}, trace);
+                AddFamily({entry.first, installed->trueType}, trace);
         }
     }
 

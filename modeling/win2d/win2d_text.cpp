@@ -21,7 +21,7 @@ namespace R = win2d_raster;
 
 namespace {
 
-// The longest number text: the original formats into 32 bytes.
+// The longest number text: numbers are formatted into 32 bytes.
 constexpr int kNumberLimit = 31;
 
 Win2dDC* Port() {

@@ -2,6 +2,7 @@
 // input flush and the dialogs' journal numbers (see winmsgrec.h).
 #include "modeling/windows/winmsgrec.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -187,7 +188,9 @@ bool win_EventToMessage(MSG* out, const JournalEvent& event) {
     *out = MSG{};
     HWND h = nullptr;
     if (event.window < 0) {
-        h = win_DialogByJournalNumber(-event.window);
+        // The lowest window field has no positive counterpart: no dialog has it.
+        if (event.window != INT32_MIN)
+            h = win_DialogByJournalNumber(-event.window);
     } else if (event.window < WIN_TABLE_SIZE) {
         h = win_TableWindow(static_cast<int16_t>(event.window));
     }

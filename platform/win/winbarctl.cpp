@@ -3,8 +3,8 @@
 // messages that drive them (see wincontrols.h).
 //
 // Qt changes a tab strip's tab and a slider's position before it tells
-// anyone; the original platform asks first (tabs) or leaves the move to the
-// parent (scroll bars). So a tab change the user makes is reverted, offered
+// anyone; the program expects a tab strip to ask first and a scroll bar to
+// leave the move to its parent. So a tab change the user makes is reverted, offered
 // to the parent as TCN_SELCHANGING and made again only when the parent does
 // not refuse it; a scroll bar's line and page requests are undone before the
 // parent hears them and sets the position itself.
@@ -265,7 +265,7 @@ WinWidgets MakeTrackbar(const CREATESTRUCT& cs, HWND hwnd) {
     auto* s = new Trackbar(o, ControlParentWidget(cs), hwnd, true);
     s->setRange(0, 100);
     if (o == Qt::Vertical) {
-        // The original platform's vertical trackbar has its minimum at the top.
+        // A vertical trackbar has its minimum at the top.
         s->setInvertedAppearance(true);
         s->setInvertedControls(true);
     }

@@ -83,7 +83,7 @@ WinWidgets MakeEdit(const CREATESTRUCT& cs, HWND hwnd) {
         auto* e = new QPlainTextEdit(parent);
         e->setReadOnly(cs.style & ES_READONLY);
         QObject::connect(e, &QPlainTextEdit::textChanged, [e, hwnd]() {
-            // The limit holds for typed and set text alike, as on the original platform.
+            // The limit holds for typed and set text alike.
             int limit = EditLimit(e);
             QString text = e->toPlainText();
             if (text.size() > limit) {
@@ -187,7 +187,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- button ----
 
-// Check boxes and radio buttons of the original platform: automatic ones
+// Check boxes and radio buttons as the program drives them: automatic ones
 // change their own state when clicked (check boxes cycling unchecked, checked,
 // indeterminate, where Qt's tristate order puts indeterminate second; radio
 // buttons always become checked), the others leave it to the program.
@@ -223,7 +223,7 @@ class CheckBox : public QCheckBox {
 class RadioButton : public QRadioButton {
   public:
     RadioButton(QWidget* parent, bool automatic) : QRadioButton(parent), automatic_(automatic) {
-        // Groups are the original platform's (WS_GROUP), not Qt's parent widgets.
+        // Groups are made by WS_GROUP and the program, not by Qt's parent widgets.
         setAutoExclusive(false);
     }
 

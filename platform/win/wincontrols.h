@@ -1,7 +1,6 @@
 // Native controls: window classes whose windows are Qt controls, the messages
 // through which the program drives them, and the bridge that turns a
-// control's Qt signals into the notifications its parent gets on the original
-// platform.
+// control's Qt signals into the notifications its parent expects.
 //
 // The layer registers the classes:
 // - "Edit": QLineEdit; ES_MULTILINE gives a QPlainTextEdit.
@@ -17,7 +16,7 @@
 // widget factory answering native = true, whose signal handlers call
 // qwin_NotifyParent.
 //
-// Notifications follow the original platform: an edit sends EN_UPDATE and
+// Notifications: an edit sends EN_UPDATE and
 // EN_CHANGE when its text changes (by typing or by WM_SETTEXT), EN_SETFOCUS and
 // EN_KILLFOCUS with the focus; a button sends BN_CLICKED; a static with
 // SS_NOTIFY STN_CLICKED; a list LBN_SELCHANGE and LBN_DBLCLK, a combo box
@@ -25,8 +24,8 @@
 // TCN_SELCHANGING (a nonzero answer keeps the current tab: the strip reverts),
 // TCN_SELCHANGE and TCN_KEYDOWN through WM_NOTIFY; scroll bars and trackbars
 // send WM_HSCROLL or WM_VSCROLL with the request code. A scroll bar does not
-// move itself on line and page requests: its parent sets the position, as on
-// the original platform; a trackbar moves itself before it reports.
+// move itself on line and page requests: its parent sets the position; a
+// trackbar moves itself before it reports.
 #pragma once
 
 #include <cstdint>

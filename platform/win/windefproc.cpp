@@ -218,7 +218,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(qwin_ToCp1252(TextOf(*e)).size());
         case WM_SETREDRAW: e->redraw = wParam != 0; return 0;
         case WM_SETCURSOR:
-            // A child asks its parent first, as on the original platform.
+            // A child asks its parent first: the parent's answer decides the cursor.
             if ((e->style & WS_CHILD) && e->parent && SendMessage(e->parent, WM_SETCURSOR, wParam, lParam))
                 return 1;
             if (static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))) == HTCLIENT && e->cls &&

@@ -1,6 +1,6 @@
 // Font objects: a font handle names a Qt font made from a Win32-style request.
 // The layer keeps the live ones, so a handle can be asked whether it still is
-// a font before it is deleted (the original's GetObjectType check).
+// a font before it is deleted (GetObjectType).
 #pragma once
 
 #include <cstdint>

@@ -81,8 +81,8 @@ void ReportGeometry(HWND hwnd) {
         QSize before = e->reportedSize;
         e->reportedSize = size;
         ResizeImage(*e, size);
-        // As on the original platform: the uncovered part needs painting, or
-        // everything for classes that redraw on every size change.
+        // The uncovered part needs painting, or everything for classes that
+        // redraw on every size change.
         bool all = before.width() < 0 || (e->cls && (e->cls->wc.style & (CS_HREDRAW | CS_VREDRAW)));
         if (all) {
             InvalidateRect(hwnd, nullptr, true);

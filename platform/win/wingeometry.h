@@ -22,7 +22,7 @@ bool GetClientRect(HWND hwnd, RECT* rect);
 bool ClientToScreen(HWND hwnd, POINT* point);
 bool ScreenToClient(HWND hwnd, POINT* point);
 // Maps points from one window's client coordinates to another's (null: the
-// screen). Answers the offset as (dy << 16) | dx like the original, or 0.
+// screen). Answers the offset as (dy << 16) | dx in 16-bit halves, or 0.
 int MapWindowPoints(HWND from, HWND to, POINT* points, int count);
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags);
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);

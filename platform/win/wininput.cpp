@@ -248,8 +248,8 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
             SetKey(K().async, physVk, true, false);
             message = (qwin_ClassStyle(h) & CS_DBLCLKS) ? dbls[logical] : downs[logical];
             // Qt delivers the second press of a double click and then the
-            // double click; the original platform sends the double click in
-            // place of that press. The press is still queued: it becomes the
+            // double click; the program expects the double click in place of
+            // that press. The press is still queued: it becomes the
             // double click.
             if (message == dbls[logical] && ReplaceLastQueued(h, downs[logical], message))
                 return true;
@@ -287,8 +287,21 @@ bool HandleWheel(QWidget* w, QWheelEvent* we) {
     return true;
 }
 
+// The window whose outer widget is the widget itself (a top-level window
+// holding its client inside); null otherwise.
+HWND OuterWindowOf(QWidget* w) {
+    HWND h = qwin_HandleOf(w);
+    Entry* e = FindRaw(h);
+    return e && e->outer == w ? h : nullptr;
+}
+
 bool HandleKey(QWidget* w, QKeyEvent* ke) {
     HWND h = ClientWindowOf(w);
+    // With nothing inside it holding the focus (the frame after its last
+    // drawing window has closed), a top-level window gets the keys itself:
+    // they are its window's keys, so the frame's shortcuts still work.
+    if (!h)
+        h = OuterWindowOf(w);
     if (!h)
         return false;
     int vk = qwin_VirtualKeyOf(ke->key());

@@ -10,8 +10,7 @@
 // Qt draws around a window (an MDI child's title bar, the frame's menu bar)
 // and on unregistered top-level windows pass untouched.
 //
-// What the original platform sends at once rather than queues reaches the
-// procedure at once: size, move, activation, focus, close (the Qt close is
+// Some messages reach the procedure at once rather than through the queue: size, move, activation, focus, close (the Qt close is
 // refused; the procedure decides) and, before each mouse move is queued,
 // WM_SETCURSOR.
 //

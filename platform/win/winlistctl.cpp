@@ -6,7 +6,7 @@
 // are those of the whole widget (its frame included), so item rectangles and
 // hit tests agree with the points its parent maps into it. Selection
 // notifications go out only for changes the user makes; the program's own
-// changes (the messages below) are quiet, as on the original platform.
+// changes (the messages below) are quiet.
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kValueRole = Qt::UserRole;
 
-// Copies text into a caller's buffer (no size given: the original platform
-// trusts the caller to have asked for the length first); the length copied.
+// Copies text into a caller's buffer (no size is given: the caller asks for
+// the length first); the length copied.
 LRESULT CopyOut(const QString& text, LPARAM buffer) {
     auto* out = reinterpret_cast<char*>(buffer);
     if (!out)
@@ -137,7 +137,7 @@ class ListBox : public QListWidget {
     }
 
   protected:
-    // Only the primary button selects, as in the original platform's lists.
+    // Only the primary button selects.
     void mousePressEvent(QMouseEvent* ev) override {
         if (ev->button() == Qt::LeftButton)
             QListWidget::mousePressEvent(ev);

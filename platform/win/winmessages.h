@@ -4,7 +4,7 @@
 // The queue holds posted messages and the input that the application event
 // filter (wininput.h) took from Qt, in arrival order. A window with an update
 // region gets a WM_PAINT, and a due timer a WM_TIMER, only when no queued
-// message passes the caller's filter, as on the original platform.
+// message passes the caller's filter.
 //
 // Waiting is Qt's: GetMessage runs QCoreApplication::processEvents with
 // WaitForMoreEvents until a message is there; PeekMessage runs one

@@ -7,7 +7,7 @@
 // the image with QPainter and tells the window which part changed
 // (qwin_DCChanged) so that Qt shows it.
 //
-// Invalidation works as on the original platform: InvalidateRect adds to the
+// Invalidation: InvalidateRect adds to the
 // window's update region; when no queued message is left the window gets one
 // WM_PAINT; BeginPaint hands out the context with the region's bounds (erasing
 // first when asked: WM_ERASEBKGND, whose default fills the class background)

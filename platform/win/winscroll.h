@@ -1,13 +1,13 @@
 // Scroll bars of windows made with WS_HSCROLL or WS_VSCROLL.
 //
 // The bars sit beside the window's client area, never inside it, so the
-// client rectangle is what is left between them, as on the original platform.
+// client rectangle is what is left between them.
 // They are Qt's own scroll bars and take Qt's input directly; what the user
 // does with them reaches the window as WM_HSCROLL and WM_VSCROLL, posted to
 // the queue (low word the SB_ code, high word the position of a thumb drag),
 // so the program's loops take them through the event getter and journals
-// record them. As on the original platform the thumb stays where the program
-// put it: a line or page step moves it only through SetScrollPos.
+// record them. The thumb stays where the program put it: a line or page step
+// moves it only through SetScrollPos.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // numbers and shapes they were written for. Underneath, every window is a Qt
 // widget (see winwindow.h); nothing here includes Qt.
 //
-// Conventions that differ from the original platform, on purpose:
+// Conventions of this layer that a Win32 caller might not expect, on purpose:
 // - Handles are opaque numbers, never reused within a run, so a stale handle
 //   is always recognised as dead instead of naming a newer window.
 // - Message times are milliseconds of the layer's 64-bit monotonic clock

@@ -1,6 +1,6 @@
 // Kernel data in the kernel section of older documents: bodies go back to the
 // entities their tags name, mismatches are reported, entities left without a body
-// end deleted, and a section in the original modeller's form is stepped over. SAT
+// end deleted, and a section in a form that is not ours is stepped over. SAT
 // files report that they cannot be written or read; the unit table scales our
 // own blocks.
 #include "modeling/acis/acisgei_docdata.h"
@@ -206,7 +206,7 @@ TEST_F(KernelSectionTest, ATagOfTheFileThatNamesNobodyIsReported) {
     EXPECT_GT(beeps, 0);
 }
 
-// Kernel data in the original modeller's form: stepped over by its length and
+// Kernel data in a form that is not ours: stepped over by its length and
 // reported; the entities that expected a body keep none.
 TEST_F(KernelSectionTest, AForeignSectionIsSteppedOver) {
     Add(ENT_SOLID, Box(0, 1));

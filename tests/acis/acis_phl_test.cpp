@@ -101,8 +101,8 @@ TEST_F(PreciseHiddenLine, EachEntityOnceWithItsOwnerAndTheLiveBodyUntouched) {
     ASSERT_EQ(scene_.size(), 2u);
     EXPECT_TRUE(temporary_.empty());
     EXPECT_EQ(GEI_PreciseHiddenLineOwners(), (std::vector<EntData*>{&solid, &feature}));
-    EXPECT_EQ(ColourOf(scene_[0]), tvk::Color(1, 0, 0));
-    EXPECT_EQ(ColourOf(scene_[1]), tvk::Color(0, 1, 0));
+    EXPECT_EQ(ColourOf(scene_[0]), (tvk::Color{1, 0, 0}));
+    EXPECT_EQ(ColourOf(scene_[1]), (tvk::Color{0, 1, 0}));
     EXPECT_NE(scene_[0], live);
     EXPECT_EQ(solid.object.body, live);
     EXPECT_EQ(live->attributes(), tvk::Attributes{});

@@ -467,7 +467,7 @@ TEST_F(KernelDocTest, TheCheckOnOpenDropsABodyThatFailsIt) {
     }
 }
 
-// Kernel data in the original modeller's binary form has no length to step over:
+// Kernel data in a binary form that is not ours has no length to step over:
 // the open refuses the document, says why, and the open drawing stays.
 TEST_F(KernelDocTest, ForeignKernelDataRefusesTheDocument) {
     Add(ENT_SOLID, KernelObject::OfBody(Box(0)));
@@ -485,7 +485,7 @@ TEST_F(KernelDocTest, ForeignKernelDataRefusesTheDocument) {
     ASSERT_EQ(Entities(document->model.get()), std::vector<EntData*>{open});
     EXPECT_TRUE(GEI_GetBody(open));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("original modeller"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("a form this program does not read"), std::string::npos) << messages[0];
 }
 
 }  // namespace

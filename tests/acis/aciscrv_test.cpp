@@ -105,7 +105,12 @@ TEST_F(CurveKernelTest, WhatHasAnEdgeAndWhatHasAWire) {
 
     const Pt3D pts[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}};
     LineClass poly(pts, 5);
-    EXPECT_FALSE(GEI_GetOrMakeCurveBody(&poly));
+    // A polyline has no single edge: its wire of segments stands for it.
+    const KernelObject body = GEI_GetOrMakeCurveBody(&poly);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body.kind, tvk::TopoKind::body);
+    EXPECT_EQ(body.body->edgeCount(), 4);
+    EXPECT_FALSE(GEI_GetCurveEdge(&poly));
     KernelObject edge;
     tvk::BodyPtr wire;
     EXPECT_EQ(GEI_MakeLineEdge(&poly, 1, &edge, &wire), 1);

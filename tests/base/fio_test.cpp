@@ -170,7 +170,8 @@ class FioRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 // Every field kind reads back exactly (reals bit for bit), at level 0 and
 // nested inside records, and the next value starts right after each field.
 TEST_P(FioRoundTrip, EveryFieldKind) {
-    const auto [mode, inRecord] = GetParam();
+    const signed char mode = GetParam().mode;
+    const bool inRecord = GetParam().inRecord;
     TempDir dir;
     Sample sample;
     std::string bytes = WriteWith(dir, mode, [&](FILE* f) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "modeling/cad_entities/curveutils/curve_contact.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "tests/curveutils/curveutils_fixture.h"
 
@@ -144,6 +145,99 @@ TEST_F(IntersectTest, SliceCapacities) {
     count = 0;
     EXPECT_EQ(curve_SliceByPlane(across, Pt3D(0, 2, 0), Pt3D(0, 1, 0), out, &count), 0);
     EXPECT_EQ(count, 0);
+}
+
+// A polyline is a wire of its segments to the kernel's curve questions: plane
+// slices, touch tests, intersections with curves the kernel answers for, and
+// closest points all see every segment.
+TEST_F(IntersectTest, PolylinesAreSeenByTheKernelsCurveQuestions) {
+    std::vector<Pt3D> zig;  // 10 points alternating about y = 0: 9 crossings
+    for (int i = 0; i < 10; ++i)
+        zig.emplace_back(i, i % 2 == 0 ? 1.0 : -1.0, 0.0);
+    auto* zigzag = Keep(new LineClass(zig.data(), static_cast<int>(zig.size())));
+    zigzag->Update();
+
+    for (const int16_t asked : {int16_t{0}, int16_t{-20}}) {
+        SCOPED_TRACE(asked);
+        Pt3D out[20];
+        int16_t count = asked;
+        EXPECT_EQ(curve_SliceByPlane(zigzag, Pt3D(0, 0, 0), Pt3D(0, 1, 0), out, &count), 1);
+        ASSERT_EQ(count, 9);
+        for (int i = 0; i < count; ++i)
+            ExpectNearPt(out[i], Pt3D(i + 0.5, 0, 0), 1e-9);
+    }
+    // Through a vertex two segments share: met once.
+    Pt3D out[20];
+    int16_t count = -20;
+    EXPECT_EQ(curve_SliceByPlane(zigzag, Pt3D(0, 1, 0), Pt3D(0, 1, 0), out, &count), 1);
+    EXPECT_EQ(count, 5);
+
+    // Touches: a stroke crossing the first segment, and one just beside it.
+    LineClass* crossing = Line({{0.2, 0.5, 0}, {0.2, 0.95, 0}});
+    LineClass* beside = Line({{0.2, 0.7, 0}, {0.2, 0.95, 0}});
+    EXPECT_EQ(curve_Touches(zigzag, crossing), 1);
+    EXPECT_EQ(curve_Touches(crossing, zigzag), 1);
+    EXPECT_EQ(curve_Touches(zigzag, beside), 0);
+    EXPECT_EQ(curve_Touches(beside, zigzag), 0);
+
+    // A B-spline along the zigzag crosses each segment once.
+    BSplClass* wave = Spline({{-1, 0.2, 0}, {4.5, 0.3, 0}, {10, 0.2, 0}});
+    const auto met = Meet(zigzag, wave, 0);
+    ASSERT_EQ(met.size(), 9u);
+    for (const Pt3D& p : met) {
+        Pt3D foot;
+        double t = 0.0;
+        wave->ClosestPoint(0, p, &foot, nullptr, &t);
+        EXPECT_LT(Pt3D_Distance(p, foot), 1e-6);
+        zigzag->ClosestPoint(0, p, &foot, nullptr, &t);
+        EXPECT_LT(Pt3D_Distance(p, foot), 1e-6);
+    }
+
+    // Closest points to a skew line over the middle of the fifth segment.
+    LineClass* skew = Line({{4.5, -2, 3}, {4.5, 2, 3}});
+    Pt3D first, second;
+    double distance = 0.0;
+    curve_ClosestPoints(zigzag, skew, &first, &second, &distance);
+    EXPECT_NEAR(distance, 3.0, 1e-7);
+    ExpectNearPt(first, Pt3D(4.5, 0, 0), 1e-6);
+    ExpectNearPt(second, Pt3D(4.5, 0, 3), 1e-6);
+}
+
+// A line of separate segments is its pairs only: the gap between two pairs
+// meets nothing.
+TEST_F(IntersectTest, SeparateSegmentsMeetNothingInTheirGaps) {
+    // Two upright pairs at x = 0 and x = 2; the gap from (0, 1) to (2, -1)
+    // would cross y = 0 at x = 1.
+    const Pt3D pts[4] = {{0, -1, 0}, {0, 1, 0}, {2, -1, 0}, {2, 1, 0}};
+    auto* pairs = Keep(new LineClass(pts, 4));
+    pairs->SetSubType(LINE_SEGMENTS);
+    pairs->Update();
+    auto* ring = Keep(new CircleClass(Pt3D(1, 0, 0), 0.5));
+    ring->Update();
+    struct Case {
+        const char* name;
+        EntData* other;
+        std::vector<double> xs;  // the x of each point met, in order
+    } cases[] = {
+        {"the axis", Line({{-1, 0, 0}, {3, 0, 0}}), {0.0, 2.0}},
+        {"a circle about the gap's middle", ring, {}},
+        {"a B-spline along the axis", Spline({{-1, 0.1, 0}, {1, 0.2, 0}, {3, 0.1, 0}}), {0.0, 2.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool pairsFirst : {true, false}) {
+            const auto met = pairsFirst ? Meet(pairs, c.other, 0) : Meet(c.other, pairs, 0);
+            ASSERT_EQ(met.size(), c.xs.size()) << pairsFirst;
+            for (size_t i = 0; i < met.size(); ++i)
+                EXPECT_NEAR(met[i].x, c.xs[i], 1e-6);
+        }
+    }
+    Pt3D out[10];
+    int16_t count = -10;
+    EXPECT_EQ(curve_SliceByPlane(pairs, Pt3D(0, 0, 0), Pt3D(0, 1, 0), out, &count), 1);
+    ASSERT_EQ(count, 2);
+    ExpectNearPt(out[0], Pt3D(0, 0, 0), 1e-9);
+    ExpectNearPt(out[1], Pt3D(2, 0, 0), 1e-9);
 }
 
 TEST_F(IntersectTest, ClosestPoints) {

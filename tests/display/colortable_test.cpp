@@ -228,6 +228,45 @@ TEST_F(ColorTableTest, WrittenFileReadsBackIdentical) {
     }
 }
 
+// Written back and read again, a table is the same table: unnamed colours
+// (written under their colour text, which a grey of the ramp may also carry)
+// and colours that come more than once keep their entries and their places.
+TEST_F(ColorTableTest, WriteBackThenReadGivesTheSameTable) {
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"an unnamed grey", "100 100 100\n255 128 000 Orange\n"},
+        {"a repeated unnamed colour", "005 005 005\n005 005 005\n255 128 000 Orange\n010 020 030 Dusk\n"},
+        {"a repeated named colour", "255 128 000 Orange\n255 128 000 Orange\n001 001 001\n"},
+        {"a ramp grey's text as a name", "007 007 007 9,9,9\n009 009 009\n"},
+        {"a taken name", "200 000 000 Red\n200 000 000 Red\n201 000 000 Red\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRgb(c.file);
+        ColorTable first;
+        ASSERT_EQ(first.WriteFile(), 1);
+        const std::string written = ReadFileBytes(RgbPath());
+        ColorTable second;
+        for (int i = 0; i < COLORTABLE_FILE_END; ++i) {
+            ASSERT_EQ(Rgb(second, i), Rgb(first, i)) << i;
+            ASSERT_EQ(Name(second, i), Name(first, i)) << i;
+        }
+        ASSERT_EQ(second.WriteFile(), 1);
+        EXPECT_EQ(ReadFileBytes(RgbPath()), written);
+    }
+    // What the first case reads: the grey in the file's first entry, not the ramp's.
+    WriteRgb("100 100 100\n005 005 005\n005 005 005\n255 128 000 Orange\n");
+    ColorTable t;
+    ASSERT_EQ(t.WriteFile(), 1);
+    ColorTable back;
+    EXPECT_EQ(Rgb(back, 9), Color8(100, 100, 100));
+    EXPECT_EQ(Rgb(back, 10), Color8(5, 5, 5));
+    EXPECT_EQ(Rgb(back, 11), Color8(5, 5, 5));
+    EXPECT_EQ(Name(back, 12), "Orange");
+}
+
 TEST_F(ColorTableTest, ProgramTableIsMadeOnce) {
     EXPECT_EQ(gColorTable, nullptr);
     colortable_Create();

@@ -113,29 +113,37 @@ TEST(ViewMapping, PerspectiveDivideAndItsInverse) {
     ViewClass v;
     MakeHalfScale(v);
     v.Data().perspectiveDistance = 100;  // on, eye at z = 100
-    const double cx = 500, cy = 500;
     struct Case {
-        double z, x;
+        double z, dx;  // the point's offset from the centre, after the divide
     } cases[] = {
-        {0, cx + 10},    // the view plane does not move
-        {50, cx + 20},   // nearer the eye: grows
-        {-100, cx + 5},  // farther: shrinks towards the centre
-        {100, cx + 10},  // level with the eye: undivided
-        {150, cx + 10},  // behind the eye: undivided
+        {0, 10},     // the view plane does not move
+        {50, 20},    // nearer the eye: grows
+        {-100, 5},   // farther: shrinks towards the centre
+        {100, 10},   // level with the eye: undivided
+        {150, 10},   // behind the eye: undivided
     };
-    for (const Case& c : cases) {
-        Pt3D p(cx + 10, cy - 10, c.z);
-        v.WorldToViewPoints(1, &p);
-        EXPECT_NEAR(p.x, c.x, 1e-9) << c.z;
-        EXPECT_NEAR(p.y, cy - (c.x - cx), 1e-9) << c.z;
-        EXPECT_EQ(p.z, c.z);
-        if (c.z < 100) {
-            const Pt3D back = v.PerspectiveToWorld(p);
-            EXPECT_NEAR(back.x, cx + 10, 1e-9) << c.z;
-            EXPECT_NEAR(back.y, cy - 10, 1e-9) << c.z;
-            EXPECT_NEAR(back.z, c.z, 1e-9) << c.z;
+    // A square window, and a wide one whose centre has x and y apart, so that
+    // each coordinate must be divided towards its own centre.
+    for (const double top : {1000.0, 400.0}) {
+        v.Data().viewMax.y = top;
+        const double cx = 500, cy = top / 2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "window top " << top << ", z " << c.z);
+            Pt3D p(cx + 10, cy - 10, c.z);
+            v.WorldToViewPoints(1, &p);
+            EXPECT_NEAR(p.x, cx + c.dx, 1e-9);
+            EXPECT_NEAR(p.y, cy - c.dx, 1e-9);
+            EXPECT_EQ(p.z, c.z);
+            if (c.z < 100) {
+                const Pt3D back = v.PerspectiveToWorld(p);
+                EXPECT_NEAR(back.x, cx + 10, 1e-9);
+                EXPECT_NEAR(back.y, cy - 10, 1e-9);
+                EXPECT_NEAR(back.z, c.z, 1e-9);
+            }
         }
     }
+    v.Data().viewMax.y = 1000;
+    const double cx = 500, cy = 500;
     // Off, the same points pass unchanged; a distance of exactly 0 reads as off.
     for (double distance : {-100.0, 0.0}) {
         v.Data().perspectiveDistance = distance;
@@ -175,6 +183,11 @@ TEST(ViewMapping, SetViewWindowKeepsSquarePixels) {
         {0, 0, 100, 50, 300, 1, false, 0, 0, 0, 0, 0},
         {5, 5, 5.00001, 5.00001, 400, 400, false, 0, 0, 0, 0, 0},  // degenerate box
         {0, 0, std::nan(""), 50, 400, 400, false, 0, 0, 0, 0, 0},  // not a number
+        // Extreme corners: the width, the height or the half height overflows.
+        {-1e308, -1e308, 1e308, 1e308, 400, 400, false, 0, 0, 0, 0, 0},
+        {-1e308, 0, 1e308, 50, 400, 400, false, 0, 0, 0, 0, 0},
+        {0, -1e308, 50, 1e308, 400, 400, false, 0, 0, 0, 0, 0},
+        {0, 0, 1.7e308, 1, 2, 400, false, 0, 0, 0, 0, 0},
     };
     for (const WindowCase& c : cases) {
         ViewClass v;

@@ -2,6 +2,7 @@
 // command lines, nesting, the names a journal may use, pauses, note windows,
 // and the Record, Stop and Play commands with their questions and messages.
 #include <chrono>
+#include <filesystem>
 
 #include "modeling/display/window/window_table.h"
 #include "modeling/win2d/win2d_dc.h"
@@ -102,6 +103,54 @@ TEST_F(JournalTest, AnEleventhLevelIsRefusedWithALogLineAndReadingGoesOn) {
     EXPECT_EQ(ReadAll(), expected);
     EXPECT_TRUE(log.Contains("LOADJOURN j10.wj refused")) << log.Text();
     EXPECT_EQ(journal_.boxes.size(), 1u);
+}
+
+// Eight lines each loading the journal itself would open 2 * 8^10 journals
+// before the depth bound ends each chain, logging a refusal every time.
+TEST_F(JournalTest, JournalsLoadingThemselvesOpenABoundedNumberAndLogOnce) {
+    Write("a.wj", std::vector<std::string>(8, "LOADJOURN : a.wj"));
+    LogCapture log;
+    ASSERT_TRUE(journal_File().Play("a.wj", Folder()));
+    const std::vector<int> ends = ReadAll(10 * JOURNAL_MAX_OPENED);
+    EXPECT_FALSE(journal_File().IsPlaying()) << "the playback ended";
+    EXPECT_EQ(ends, std::vector<int>(JOURNAL_MAX_OPENED + 1, -1)) << "the outermost and each journal opened";
+    size_t refusals = 0;
+    for (size_t at = 0; (at = log.Text().find("refused", at)) != std::string::npos; ++at)
+        ++refusals;
+    EXPECT_EQ(refusals, 2u) << "once for the depth, once for the count:\n" << log.Text();
+    EXPECT_TRUE(log.Contains("levels deep"));
+    EXPECT_TRUE(log.Contains("nested journals"));
+
+    // The next playback counts afresh and logs again.
+    LogCapture again;
+    ASSERT_TRUE(journal_File().Play("a.wj", Folder()));
+    EXPECT_EQ(ReadAll(10 * JOURNAL_MAX_OPENED).size(), static_cast<size_t>(JOURNAL_MAX_OPENED + 1));
+    EXPECT_TRUE(again.Contains("nested journals"));
+}
+
+// A symbolic link in the journal's folder is followed only where it stays inside.
+TEST_F(JournalTest, SymbolicLinksLeadingOutOfTheJournalsFolderAreRefused) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_.path() / "demo" / "parts");
+    fs::create_directories(dir_.path() / "outside");
+    Write("secret.wj", {Key('S')});
+    Write("outside/deep.wj", {Key('D')});
+    Write("demo/parts/ok.wj", {Key('K')});
+    WriteFileBytes(dir_.file("model.tx"), "not a model");
+    fs::create_symlink(dir_.path() / "secret.wj", dir_.path() / "demo" / "link.wj");
+    fs::create_symlink("../secret.wj", dir_.path() / "demo" / "relative.wj");
+    fs::create_symlink(dir_.path() / "outside", dir_.path() / "demo" / "out");
+    fs::create_symlink(dir_.path() / "model.tx", dir_.path() / "demo" / "model.tx");
+    fs::create_symlink("parts/ok.wj", dir_.path() / "demo" / "inside.wj");
+    Write("demo/main.wj", {"LOADJOURN : link.wj", "LOADJOURN : relative.wj", "LOADJOURN : out/deep.wj",
+                           "LOADTS : model.tx", "LOADJOURN : inside.wj", Key('M')});
+    LogCapture log;
+    ASSERT_TRUE(journal_File().Play("main.wj", Folder() + "demo/"));
+    EXPECT_EQ(ReadAll(), (std::vector<int>{'K', -1, 'M', -1}));
+    for (const char* refused : {"LOADJOURN link.wj refused", "LOADJOURN relative.wj refused",
+                                "LOADJOURN out/deep.wj refused", "LOADTS model.tx refused"})
+        EXPECT_TRUE(log.Contains(refused)) << refused << "\n" << log.Text();
+    EXPECT_FALSE(log.Contains("inside.wj refused"));
 }
 
 TEST_F(JournalTest, NestedJournalsAndModelsAreNamedInsideTheJournalsFolderOnly) {

@@ -109,6 +109,9 @@ TEST_F(HandOff, RefusalsOpenNothingAndTheServerGoesOn) {
         {"a folder", handoff_Encode({Record(folder_, "sub")}), "not a plain file"},
         {"one bad record refuses all", handoff_Encode({Record(folder_, "a.tx"), Record(folder_, "x.tx")}),
          "record 2: no such file"},
+        // A good frame followed by more than its header announces is refused whole.
+        {"surplus bytes", good + "extra", "long message: 5 bytes"},
+        {"a second record past the count", good + good.substr(12), "long message: 518 bytes"},
     };
     for (const Case& c : cases) {
         LogCapture log;

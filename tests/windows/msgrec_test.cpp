@@ -2,6 +2,8 @@
 // and their controls by journal number, records that name no window, the
 // pointer moved by timed records, the clock following played times, and the
 // input flush.
+#include <cstdint>
+
 #include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {
@@ -48,7 +50,7 @@ TEST_F(MsgRecTest, MessagesBecomeRecordsByTheKindOfTheirWindow) {
 TEST_F(MsgRecTest, RecordsThatNameNoLiveWindowAreSkipped) {
     AddDrawingWindow(3);
     MSG m;
-    for (int32_t window : {-1, -99, 50, 102, 150, 100000}) {
+    for (int32_t window : {-1, -99, 50, 102, 150, 100000, INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
         JournalEvent ev;
         ev.window = window;
         ev.message = WM_LBUTTONDOWN;

@@ -50,6 +50,23 @@ std::vector<Pt3D> VerticesOf(const EntData* e) {
     return pts;
 }
 
+// One straight piece of a line or polygon.
+struct Segment {
+    Pt3D from, to;
+};
+
+// The straight pieces of a line or polygon: each whole pair of a line of
+// separate segments (the gap between two pairs is no part of it, as its
+// evaluation and offset have it), every two consecutive vertices otherwise.
+std::vector<Segment> SegmentsOf(const EntData* e) {
+    const std::vector<Pt3D> v = VerticesOf(e);
+    const size_t step = IsLine(e) && e->IsSubType(LINE_SEGMENTS) == LINE_SEGMENTS ? 2 : 1;
+    std::vector<Segment> pieces;
+    for (size_t i = 0; i + 1 < v.size(); i += step)
+        pieces.push_back({v[i], v[i + 1]});
+    return pieces;
+}
+
 // A full circle standing for a circle or arc (centre, radius and plane kept).
 std::unique_ptr<CircleClass> FullCircleOf(const CircleClass& circle) {
     return std::make_unique<CircleClass>(circle.GetCenter(), circle.GetRadius(), circle.GetNormal());
@@ -69,12 +86,12 @@ void KernelIntersect(EntData* a, EntData* b, Pt3D* out, int* count, int capacity
 // A circle against a line: each segment of the line (the infinite line of a
 // two-point line when extended).
 void CircleLine(CircleClass& circle, EntData* line, bool extended, Pt3D* out, int* count, int capacity) {
-    const std::vector<Pt3D> v = VerticesOf(line);
-    const bool unbounded = extended && v.size() == 2;
-    for (size_t i = 0; i + 1 < v.size() && *count < capacity; ++i) {
+    const std::vector<Segment> pieces = SegmentsOf(line);
+    const bool unbounded = extended && VerticesOf(line).size() == 2;
+    for (size_t i = 0; i < pieces.size() && *count < capacity; ++i) {
         Pt3D met[2];
         int16_t n = 0;
-        circle_IntersectSegment(circle, v[i], v[i + 1], unbounded, &n, met);
+        circle_IntersectSegment(circle, pieces[i].from, pieces[i].to, unbounded, &n, met);
         for (int k = 0; k < n && *count < capacity; ++k)
             out[(*count)++] = met[k];
     }
@@ -119,15 +136,15 @@ void curve_IntersectPolylines(EntData* a, EntData* b, Pt3D* out, int* count, int
         return;
     if (a == nullptr || b == nullptr || out == nullptr)
         return;
-    const std::vector<Pt3D> va = VerticesOf(a);
-    const std::vector<Pt3D> vb = VerticesOf(b);
-    for (size_t i = 0; i + 1 < va.size(); ++i) {
-        for (size_t j = 0; j + 1 < vb.size(); ++j) {
+    const std::vector<Segment> sa = SegmentsOf(a);
+    const std::vector<Segment> sb = SegmentsOf(b);
+    for (const Segment& pa : sa) {
+        for (const Segment& pb : sb) {
             if (*count >= capacity)
                 return;
             Pt3D at;
             double params[2];
-            if (!GEOM_IntersectLines(va[i], va[i + 1], vb[j], vb[j + 1], &at, params, GEOM_PLANE_CHOOSE, 0,
+            if (!GEOM_IntersectLines(pa.from, pa.to, pb.from, pb.to, &at, params, GEOM_PLANE_CHOOSE, 0,
                                      kSegmentSlack))
                 continue;
             out[(*count)++] = at;

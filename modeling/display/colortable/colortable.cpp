@@ -233,6 +233,14 @@ int ColorTable::FindName(const char* name, int notFound) const {
     return notFound;
 }
 
+int ColorTable::FindNameBelow(const char* name, int limit) const {
+    for (int i = 0; i < limit && i < COLORTABLE_ENTRIES; ++i) {
+        if (names_[i][0] != '\0' && STR_EqualNoCase(names_[i], name, -1))
+            return i;
+    }
+    return -1;
+}
+
 char* ColorTable::GetName(const Color8& color, char* destination, std::size_t length, uint8_t tolerance) {
     static char shared[COLORTABLE_NAME_SIZE];
     if (destination == nullptr || length == 0) {
@@ -280,15 +288,33 @@ int16_t ColorTable::ReadFile(int first) {
             continue;
         if (name.size() >= COLORTABLE_NAME_SIZE)
             name.resize(COLORTABLE_NAME_SIZE - 1);
-        // A line naming an entry that already has this colour adds nothing; a
-        // name taken by another colour is told apart by its colour text.
-        const int m = FindName(name.c_str(), -1);
-        if (m >= 0) {
-            if (red_[m] == rgb[0] && green_[m] == rgb[1] && blue_[m] == rgb[2])
-                continue;
-            char values[COLORTABLE_NAME_SIZE];
-            colour_FormatName(rgb[0], rgb[1], rgb[2], values, sizeof values, " (", ")");
-            name += values;
+        // An unnamed colour is written back under its colour text: either way it
+        // is an entry of its own, however often the same colour comes.
+        char own[COLORTABLE_NAME_SIZE];
+        colour_FormatName(rgb[0], rgb[1], rgb[2], own, sizeof own, nullptr, nullptr);
+        if (!name.empty() && name != own) {
+            // A line naming an entry that already has this colour adds nothing; a
+            // name taken by another colour is told apart by its colour text. Only
+            // the entries settled so far count (the built-in colours and the lines
+            // read before), not the grey ramp that the file's lines replace.
+            // The name told apart may be taken by this colour already (a line
+            // repeated, or the table's own written form read back): nothing then.
+            auto sameColour = [&](int m) {
+                return red_[m] == rgb[0] && green_[m] == rgb[1] && blue_[m] == rgb[2];
+            };
+            int m = FindNameBelow(name.c_str(), i);
+            if (m >= 0) {
+                if (sameColour(m))
+                    continue;
+                char values[COLORTABLE_NAME_SIZE];
+                colour_FormatName(rgb[0], rgb[1], rgb[2], values, sizeof values, " (", ")");
+                name += values;
+                if (name.size() >= COLORTABLE_NAME_SIZE)
+                    name.resize(COLORTABLE_NAME_SIZE - 1);
+                m = FindNameBelow(name.c_str(), i);
+                if (m >= 0 && sameColour(m))
+                    continue;
+            }
         }
         SetEntry(i, rgb[0], rgb[1], rgb[2], name.c_str());
         ++i;

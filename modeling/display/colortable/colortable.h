@@ -88,6 +88,8 @@ class ColorTable {
     void Clear(int index);
     // Recomputes the end of the dense region after an entry changed.
     void UpdateUsed();
+    // FindName among the entries below limit; -1 when none has the name.
+    int FindNameBelow(const char* name, int limit) const;
 
     // The colours as three planes, so that a search compares 16 entries at once.
     alignas(16) uint8_t red_[COLORTABLE_ENTRIES] = {};

@@ -257,24 +257,29 @@ bool ViewClass::ShowWindow(const double corners[6], const ViewWindow* shown) {
         return false;
     if (sw < 2.0 || sh < 2.0)
         return false;
+    // Corners near the ends of the double range overflow the width or height
+    // (or, once the screen's shape is kept, the half sizes): such a window
+    // would leave a scale of 0 and an infinite window, and is refused whole.
+    if (!std::isfinite(w) || !std::isfinite(h))
+        return false;
     const double aspect = sh / sw;
-    if (std::fabs(w) * aspect < std::fabs(h)) {
-        v.yScale = sh / h;
-        v.xScale = v.yScale;
-    } else {
-        v.xScale = sw / w;
-        v.yScale = v.xScale;
-    }
-    const double hw = sw / v.xScale / 2.0;
-    const double hh = sh / v.xScale / 2.0;
-    const double mx = (x1 + x0) / 2.0;
-    const double my = (y1 + y0) / 2.0;
+    const double scale = std::fabs(w) * aspect < std::fabs(h) ? sh / h : sw / w;
+    const double hw = sw / scale / 2.0;
+    const double hh = sh / scale / 2.0;
+    const double mx = x0 / 2.0 + x1 / 2.0;
+    const double my = y0 / 2.0 + y1 / 2.0;
+    const double minX = mx - hw, maxX = minX + 2.0 * hw;
+    const double minY = my - hh, maxY = minY + 2.0 * hh;
+    if (!(std::isfinite(scale) && scale > 0.0) || !std::isfinite(minX) || !std::isfinite(maxX) ||
+        !std::isfinite(minY) || !std::isfinite(maxY))
+        return false;
     if (shown != nullptr)
         PushWindow(*shown);
-    v.viewMin.x = mx - hw;
-    v.viewMax.x = v.viewMin.x + 2.0 * hw;
-    v.viewMin.y = my - hh;
-    v.viewMax.y = v.viewMin.y + 2.0 * hh;
+    v.xScale = v.yScale = scale;
+    v.viewMin.x = minX;
+    v.viewMax.x = maxX;
+    v.viewMin.y = minY;
+    v.viewMax.y = maxY;
     v.requestedDepthLow = z0;
     v.requestedDepthHigh = z1;
     if (v.drawingViewFlag == 0)

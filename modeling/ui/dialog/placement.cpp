@@ -156,8 +156,8 @@ DlgScreenFit dlg_FitIntoWorkArea(const kelRect& work, const kelRect& window) {
         return fit;
     int32_t width = window.Width();
     int32_t height = window.Height();
-    // The original moved an oversized window to x = 0 whatever the work area;
-    // a panel on the left or top would then cover it, so its edge is used.
+    // An oversized window goes to the work area's edge, not to x = 0: a panel
+    // on the left or top would cover a window at the screen's edge.
     if (width > work.Width()) {
         fit.dx = static_cast<int16_t>(work.left - window.left);
         width = work.Width();

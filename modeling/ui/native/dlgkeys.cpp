@@ -3,8 +3,8 @@
 //
 // The filter first offers a key to the dialog that holds the window it went
 // to, as a key event; a key nobody takes goes to the dialog manager of each
-// open dialog, newest first. The dialog manager does what the original
-// platform's does with the keys of a dialog: Tab and Shift+Tab move the focus
+// open dialog, newest first. The dialog manager handles the keys of a
+// dialog: Tab and Shift+Tab move the focus
 // among the controls with a tab stop, Return presses the focused push button
 // or the default button, Escape the Cancel button. Every other message is
 // left to the getter, which translates and dispatches it as usual.

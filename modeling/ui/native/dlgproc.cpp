@@ -335,10 +335,7 @@ LRESULT dlg_Command(HWND hwnd, kelUserObj* dialog, WPARAM wParam, LPARAM lParam)
         case KEL_KIND_EDIT:
             if (code == EN_CHANGE) {
                 kelEventEdit ev(KEL_EDIT_TEXTCHANGE);
-                int16_t r = send(ev);
-                // The change the program made has been reported: later ones are the user's.
-                control->ClearSettingText();
-                return r;
+                return send(ev);
             }
             // Delivered once the focus change has completed. The message names the
             // field by its control id, which a journal can play back; while one

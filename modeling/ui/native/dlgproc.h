@@ -9,7 +9,7 @@
 // key events the owner-drawn window shares, and the creation of the native
 // window of every dialog and control.
 //
-// Over Qt, two things the original platform reports before they happen are
+// Over Qt, two things the program expects to hear of before they happen are
 // reported as they happen: a dialog resized or moved by the user (the window
 // manager already did it) first gets the sizing or moving event with the new
 // rectangle, and a handler that changes that rectangle has the window put

@@ -162,12 +162,15 @@ int16_t kelUserObj::GetDouble(double* out) {
 // ---- text ----
 
 int16_t kelUserObj::PutText(const char* text) {
+    // Only the change this call makes is the program's: no change event comes
+    // when the text is already this one, or when the control has not joined its
+    // dialog yet, so a flag left raised would take the user's next change for
+    // the program's. A change handler that sets the text again nests.
+    const int16_t outer = settingText_;
     settingText_ = 1;
-    if (!win_SetText(window_, text)) {
-        settingText_ = 0;
-        return 0;
-    }
-    return 1;
+    const bool set = win_SetText(window_, text) != 0;
+    settingText_ = outer;
+    return set ? 1 : 0;
 }
 
 int16_t kelUserObj::SetText(const char* text, char* oldText, int16_t oldSize) {

@@ -120,17 +120,16 @@ class kelUserObj {
     void SetHwnd(HWND window) { window_ = window; }
 
     // ---- text ----
-    // Raises the setting-text flag and sets the window text; on failure (no
-    // window, no text) lowers the flag again and answers 0. On success the flag
-    // stays raised: the text-change event it causes is dispatched while it is
-    // up, and the dialog procedure lowers it after that dispatch.
+    // Sets the window text with the setting-text flag raised, so that the
+    // text-change event the change causes (dispatched before the window call
+    // returns) is taken as the program's; the flag is lowered again before this
+    // answers, whether or not a change event came. 0 on failure (no window, no text).
     int16_t PutText(const char* text);
     // Copies the current text into oldText first when a buffer is given.
     int16_t SetText(const char* text, char* oldText = nullptr, int16_t oldSize = 0);
     int16_t GetText(char* buffer, int16_t size);
     int16_t GetTextLength();
     int16_t IsSettingText() const { return settingText_; }
-    void ClearSettingText() { settingText_ = 0; }
 
     // ---- numbers as text ----
     int16_t SetULong(uint32_t value);

@@ -4,6 +4,8 @@
 // minimum height, the show and enable rules of empty fields, bound check
 // boxes and the combined check box with its third state.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -124,6 +126,57 @@ TEST_F(FieldsTest, TypedTextIsEvaluatedAndUnreadableTextIsMixed) {
     kelEventDlg init(KEL_DLG_INIT);
     field->HandleEvent(dialog_.get(), &init);
     EXPECT_EQ(Text(field), "");
+}
+
+// The user's very first change to a field is the user's: neither the text the
+// field was made with nor the dialog's start (which sets the same text again,
+// so no change event follows) may leave the field taking it for the program's.
+TEST_F(FieldsTest, TheFirstChangeAfterTheDialogOpensIsTheUsers) {
+    enum class Act { Type, Delete, Paste };
+    struct Case {
+        const char* name;
+        Act act;
+        const char* text;
+        bool changed;
+        bool mixed;
+        double value;  // GetChangedValue's output
+    } cases[] = {
+        {"one keystroke", Act::Type, "5", true, false, 5.0},
+        {"delete", Act::Delete, "", false, true, 10.0},
+        {"paste", Act::Paste, "7.5", true, false, 7.5},
+    };
+    int32_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* field = Add<kelFloatControl>(id++, 0u, 10.0, kelRect(10, 10, 120, 30));
+        kelEventDlg init(KEL_DLG_INIT);
+        field->HandleEvent(dialog_.get(), &init);
+        ASSERT_EQ(Text(field), "10.0");
+        EXPECT_EQ(field->IsSettingText(), 0);
+
+        auto* line = qobject_cast<QLineEdit*>(qwin_Widget(field->GetHwnd()));
+        ASSERT_TRUE(line);
+        SetFocus(field->GetHwnd());
+        line->selectAll();
+        switch (c.act) {
+            case Act::Type:
+                QTest::keyClicks(line, c.text);
+                break;
+            case Act::Delete:
+                QTest::keyClick(line, Qt::Key_Delete);
+                break;
+            case Act::Paste:
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+                QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+                break;
+        }
+        Drain();
+        ASSERT_EQ(Text(field), c.text);
+        double value = -1;
+        EXPECT_EQ(field->GetChangedValue(&value), c.changed);
+        EXPECT_EQ(field->IsMixed(), c.mixed);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
 }
 
 TEST_F(FieldsTest, AnglesShowDegreesAndMinutesAndReadThemBack) {

@@ -1,5 +1,5 @@
 // The dialog window procedure: messages and injected input become the
-// toolkit's events at the dialog object, with the results the Part fixes.
+// toolkit's events at the dialog object, each with the result its handler gives.
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabBar>

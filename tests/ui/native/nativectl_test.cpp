@@ -1,6 +1,6 @@
 // The native control wrappers: styles made from the toolkit's flags, and the
 // uniform rules of the list, drop-down, tab, slider, edit and button
-// operations, with the cases the Part singles out.
+// operations, with their edge cases (empty lists, indexes out of range).
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>

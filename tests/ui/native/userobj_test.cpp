@@ -124,12 +124,11 @@ TEST_F(UserObjTest, SettingTextFlag) {
     HookedObject orphan(nullptr, nullptr);
     EXPECT_EQ(orphan.PutText("x"), 0);
     EXPECT_EQ(orphan.IsSettingText(), 0) << "lowered again when nothing was set";
-    // A static never reports a text change: the flag stays up until cleared.
+    // A static never reports a text change: the flag is down again all the same,
+    // or the next change would be taken for the program's.
     HWND label = win_CreateStatic(hwnd_, 11, kelRect(10, 40, 100, 60), "a", 0);
     HookedObject text(dialog_.get(), label);
     EXPECT_EQ(text.PutText("b"), 1);
-    EXPECT_EQ(text.IsSettingText(), 1);
-    text.ClearSettingText();
     EXPECT_EQ(text.IsSettingText(), 0);
     char old[8] = {};
     EXPECT_EQ(text.SetText("c", old, sizeof old), 1);
