@@ -25,9 +25,16 @@
 //                under 10 ms for 5,000)
 //   NeedsBodySavePerSolid/n  the same answers by a search from every solid, as
 //                without the one walk (grows with the square of the chain)
+// In the four pairs ours and the reference run in turn (which goes first
+// alternates). What both sides hold after a save and give after an open is the
+// 1,000 plates: before timing, every body is read back from each side's file or
+// blocks and must have the plate's faces, else the benchmark is skipped. The two
+// decisions must answer "write" for every solid of the chain.
 #include <benchmark/benchmark.h>
 
 #include <BinTools.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <chrono>
 #include <cstdio>
@@ -37,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisgei_link.h"
@@ -158,14 +166,68 @@ double OpenRaw(const std::string& path) {
     return seconds;
 }
 
+// What both sides hold after a save and give after an open: the 1,000 plates.
+// The faces of every body read back from ours' file (through the entity's
+// kernel blocks), from the raw file (BinTools) and from the blocks in memory.
+std::vector<int> FacesOurs(const std::string& path) {
+    std::vector<int> faces;
+    FILE* file = FIO_Open(FIO_MODE_BINARY, FIO_OP_READ, path.c_str());
+    for (int i = 0; file != nullptr && i < kSolids; ++i) {
+        BenchSolid solid;
+        if (GEI_RestoreEntityBodies(&solid, file, FIO_MODE_BINARY) != 1 || !solid.object.body)
+            break;
+        faces.push_back(solid.object.body->faceCount());
+    }
+    if (file != nullptr)
+        FIO_Close(file, FIO_MODE_BINARY);
+    return faces;
+}
+
+std::vector<int> FacesRaw(const std::string& path) {
+    std::vector<int> faces;
+    std::ifstream in(path, std::ios::binary);
+    for (int i = 0; i < kSolids; ++i) {
+        TopoDS_Shape shape;
+        BinTools::Read(shape, in);
+        if (shape.IsNull())
+            break;
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(shape, TopAbs_FACE, map);
+        faces.push_back(map.Extent());
+    }
+    return faces;
+}
+
+std::vector<int> FacesOfBlocks(const std::vector<std::vector<uint8_t>>& blocks) {
+    std::vector<int> faces;
+    for (const std::vector<uint8_t>& block : blocks) {
+        std::vector<tvk::BodyPtr> bodies;
+        size_t consumed = 0;
+        if (!tvk::readBlock(block.data(), block.size(), bodies, consumed).ok() || bodies.empty())
+            break;
+        faces.push_back(bodies.front()->faceCount());
+    }
+    return faces;
+}
+
+// Checks, before timing, that both sides hold every plate whole.
+bool BothHoldThePlates(benchmark::State& state, const std::vector<int>& ours, const std::vector<int>& reference) {
+    const std::vector<int> plates(kSolids, DrilledPlate()->faceCount());
+    return bench::Agree(state, ours == plates && reference == plates,
+                        "read back, ours gives " + std::to_string(ours.size()) + " bodies, the reference " +
+                            std::to_string(reference.size()) + ", not all " + std::to_string(kSolids) +
+                            " plates of " + std::to_string(plates.front()) + " faces");
+}
+
 void SaveVsRaw(benchmark::State& state) {
     const std::string ours = TempPath("ours"), raw = TempPath("raw");
     TheModel();
-    double oursTotal = 0, rawTotal = 0;
-    for (auto _ : state) {
-        oursTotal += SaveOurs(ours);
-        rawTotal += SaveRaw(raw);
-    }
+    SaveOurs(ours);
+    SaveRaw(raw);
+    if (!BothHoldThePlates(state, FacesOurs(ours), FacesRaw(raw)))
+        return;
+    const bench::Totals t = bench::Interleaved(state, [&] { return SaveOurs(ours); }, [&] { return SaveRaw(raw); });
+    const double oursTotal = t.ours, rawTotal = t.reference;
     state.counters["ours_ms"] = 1000 * oursTotal / static_cast<double>(state.iterations());
     state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
     state.counters["ratio"] = oursTotal / rawTotal;
@@ -178,11 +240,10 @@ void OpenVsRaw(benchmark::State& state) {
     const std::string ours = TempPath("ours"), raw = TempPath("raw");
     SaveOurs(ours);
     SaveRaw(raw);
-    double oursTotal = 0, rawTotal = 0;
-    for (auto _ : state) {
-        oursTotal += OpenOurs(ours);
-        rawTotal += OpenRaw(raw);
-    }
+    if (!BothHoldThePlates(state, FacesOurs(ours), FacesRaw(raw)))
+        return;
+    const bench::Totals t = bench::Interleaved(state, [&] { return OpenOurs(ours); }, [&] { return OpenRaw(raw); });
+    const double oursTotal = t.ours, rawTotal = t.reference;
     state.counters["ours_ms"] = 1000 * oursTotal / static_cast<double>(state.iterations());
     state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
     state.counters["ratio"] = oursTotal / rawTotal;
@@ -234,11 +295,11 @@ double ReadBlocks() {
 
 void SaveOverBlockWriter(benchmark::State& state) {
     const std::string ours = TempPath("ours");
-    double oursTotal = 0, blockTotal = 0;
-    for (auto _ : state) {
-        oursTotal += SaveOurs(ours);
-        blockTotal += WriteBlocks();
-    }
+    SaveOurs(ours);
+    if (!BothHoldThePlates(state, FacesOurs(ours), FacesOfBlocks(Blocks())))
+        return;
+    const bench::Totals t = bench::Interleaved(state, [&] { return SaveOurs(ours); }, [&] { return WriteBlocks(); });
+    const double oursTotal = t.ours, blockTotal = t.reference;
     state.counters["ratio"] = oursTotal / blockTotal;
     std::remove(ours.c_str());
 }
@@ -247,12 +308,10 @@ BENCHMARK(SaveOverBlockWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
 void OpenOverBlockReader(benchmark::State& state) {
     const std::string ours = TempPath("ours");
     SaveOurs(ours);
-    Blocks();
-    double oursTotal = 0, blockTotal = 0;
-    for (auto _ : state) {
-        oursTotal += OpenOurs(ours);
-        blockTotal += ReadBlocks();
-    }
+    if (!BothHoldThePlates(state, FacesOurs(ours), FacesOfBlocks(Blocks())))
+        return;
+    const bench::Totals t = bench::Interleaved(state, [&] { return OpenOurs(ours); }, [&] { return ReadBlocks(); });
+    const double oursTotal = t.ours, blockTotal = t.reference;
     state.counters["ratio"] = oursTotal / blockTotal;
     std::remove(ours.c_str());
 }

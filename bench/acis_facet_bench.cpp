@@ -16,19 +16,24 @@
 //                      points. Target: ratio at most 1.5.
 //   WireframeDraw      GEI_DrawWire of a 1,000-face body with 3 x 3 isolines and
 //                      silhouettes into the entity's display buffer. Target: under 20 ms.
-// The facet cache is off: every run facets anew.
+// Before timing, the faceting pairs check that both sides mesh every face and that the
+// areas their triangles cover agree within 1% of the exact area ("area_difference"), and
+// the nearest points that both give the same distance (1e-7) for every point; a
+// difference skips the benchmark. The facet cache is off: every run facets anew.
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
@@ -41,6 +46,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
@@ -146,14 +152,42 @@ FacetParams ourParams() {
     return p;
 }
 
-int32_t facetOurs(const tvk::BodyPtr& body) {
+// What the faceting comparisons produce: every face of the body as triangles
+// (with normals) within the same chord and angle. The check before timing
+// asks both sides for the faces they meshed and the area their triangles
+// cover; `covered`, when given, receives them.
+struct Coverage {
+    int faces = 0;
+    double area = 0.0;
+};
+
+double triangleArea(const gp_XYZ& a, const gp_XYZ& b, const gp_XYZ& c) {
+    return 0.5 * (b - a).Crossed(c - a).Modulus();
+}
+
+int32_t facetOurs(const tvk::BodyPtr& body, Coverage* covered = nullptr) {
     BenchEntity e(ENT_SOLID);
     e.object = KernelObject::OfBody(body);
-    return GEI_FacetEntity(&e, ourParams(), 0, 1, nullptr);
+    const int32_t facets = GEI_FacetEntity(&e, ourParams(), 0, 1, nullptr);
+    if (covered != nullptr && e.faces) {
+        const FaceListClass& list = *e.faces;
+        for (int32_t f = 0; f < list.GetCount(); ++f) {
+            const DPt3D* v = list.GetVerticesAt(f);
+            auto at = [&](int32_t i) { return gp_XYZ(v[i].x, v[i].y, v[i].z); };
+            covered->faces += list.GetFacetCountAt(f) > 0 ? 1 : 0;
+            for (int32_t k = 0; k < list.GetFacetCountAt(f); ++k) {
+                const FacetRec& r = list.GetFacetsAt(f)[k];
+                covered->area += triangleArea(at(r.point0), at(r.point1), at(r.point2));
+                if (r.point3 >= 0)
+                    covered->area += triangleArea(at(r.point2), at(r.point3), at(r.point0));
+            }
+        }
+    }
+    return facets;
 }
 
 // BRepMesh on a fresh copy, then every face's nodes, triangles and surface normals read out.
-size_t facetRaw(const TopoDS_Shape& shape) {
+size_t facetRaw(const TopoDS_Shape& shape, Coverage* covered = nullptr) {
     const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
     IMeshTools_Parameters mp;
     mp.Deflection = kChord;
@@ -194,6 +228,12 @@ size_t facetRaw(const TopoDS_Shape& shape) {
         }
         triangles += static_cast<size_t>(tri->NbTriangles());
         benchmark::DoNotOptimize(indices.data());
+        if (covered != nullptr) {
+            covered->faces += tri->NbTriangles() > 0 ? 1 : 0;
+            auto at = [&](int32_t i) { return gp_XYZ(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]); };
+            for (size_t k = 0; k < indices.size(); k += 3)
+                covered->area += triangleArea(at(indices[k]), at(indices[k + 1]), at(indices[k + 2]));
+        }
     }
     return triangles;
 }
@@ -211,9 +251,30 @@ void interleaved(benchmark::State& state, Ours ours, Raw raw) {
     state.counters["speedup"] = t.reference / t.ours;
 }
 
+// Both sides mesh every face, and the areas their triangles cover agree with
+// each other within 1% of the body's exact area (each lies within the chord
+// of the surfaces, on its own points).
+bool sameCoverage(benchmark::State& state, const tvk::BodyPtr& body) {
+    Coverage ours, raw;
+    facetOurs(body, &ours);
+    facetRaw(tvk::shapeOf(*body), &raw);
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(tvk::shapeOf(*body), props);
+    state.counters["area"] = props.Mass();
+    state.counters["area_difference"] = std::abs(ours.area - raw.area) / props.Mass();
+    return bench::Agree(state, ours.faces == body->faceCount() && raw.faces == body->faceCount(),
+                        "faces meshed: ours " + std::to_string(ours.faces) + ", the reference " +
+                            std::to_string(raw.faces) + " of " + std::to_string(body->faceCount())) &&
+           bench::Agree(state, std::abs(ours.area - raw.area) <= 0.01 * props.Mass(),
+                        "areas covered: ours " + std::to_string(ours.area) + ", the reference " +
+                            std::to_string(raw.area));
+}
+
 void FacetCurvedVsRaw(benchmark::State& state) {
     acis_SetFacetCacheBudget(0);
     const tvk::BodyPtr& body = curvedBody(static_cast<int>(state.range(0)));
+    if (!sameCoverage(state, body))
+        return;
     int32_t facets = 0;
     interleaved(
         state, [&] { facets = facetOurs(body); },
@@ -226,6 +287,8 @@ BENCHMARK(FacetCurvedVsRaw)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 void FacetPlateVsRaw(benchmark::State& state) {
     acis_SetFacetCacheBudget(0);
     const tvk::BodyPtr& plate = drilledPlate();
+    if (!sameCoverage(state, plate))
+        return;
     interleaved(
         state, [&] { benchmark::DoNotOptimize(facetOurs(plate)); },
         [&] { benchmark::DoNotOptimize(facetRaw(tvk::shapeOf(*plate))); });
@@ -305,6 +368,16 @@ void ClosestPointVsRaw(benchmark::State& state) {
     int32_t face = -1;
     GEI_ClosestPoint(&e, points[0], nullptr, nullptr, nullptr, &face);
     const TopoDS_Shape& shape = tvk::shapeOf(*e.object.body);
+    // Both give the distance to the nearest point of the body, point by point.
+    for (const Pt3D& p : points) {
+        Pt3D closest;
+        GEI_ClosestPoint(&e, p, &closest, nullptr, nullptr, &face);
+        BRepExtrema_DistShapeShape dss(BRepBuilderAPI_MakeVertex(gp_Pnt(p.x, p.y, p.z)).Vertex(), shape);
+        const double ours = Pt3D_Distance(p, closest);
+        if (!bench::Agree(state, dss.IsDone() && std::abs(ours - dss.Value()) <= 1e-7,
+                          "distance " + std::to_string(ours) + " against " + std::to_string(dss.Value())))
+            return;
+    }
     double worst = 0.0;
     interleaved(
         state,

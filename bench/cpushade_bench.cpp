@@ -6,9 +6,10 @@
 //                       visiting only the facets that span it (the target: 250 ms
 //                       or less on one core)
 //   ScanlineEveryFacet  the same picture by testing every facet on every row, the
-//                       reference for the "10x faster, identical pixels" target;
-//                       it runs once and reports the ratio to the spanning walk
-//                       and whether the two images are identical
+//                       reference for the "10x faster, identical pixels" target:
+//                       both render in turn and "ratio" is its time over the
+//                       spanning walk's; before timing, the two pictures are
+//                       compared and any pixel that differs skips the benchmark
 //   VectorOutputPdf     the shaded vector output of the same scene painted on a
 //                       PDF page (the target: under 2 s)
 #include <benchmark/benchmark.h>
@@ -22,8 +23,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -114,24 +117,40 @@ void ScanlineSpanning(benchmark::State& state) {
 }
 BENCHMARK(ScanlineSpanning)->Unit(benchmark::kMillisecond);
 
+// The picture each renderer leaves in the view's image.
+QImage Picture(void (*render)(int16_t)) {
+    Scene& scene = TheScene();
+    scene.image.fill(Qt::white);
+    render(5);
+    return scene.image.copy();
+}
+
 void ScanlineEveryFacet(benchmark::State& state) {
     Scene& scene = TheScene();
-    double spanning = 0, every = 0;
-    bool identical = false;
-    for (auto _ : state) {
-        scene.image.fill(Qt::white);
-        spanning = Seconds(render_SoftwareRender);
-        const QImage fast = scene.image.copy();
-        scene.image.fill(Qt::white);
-        every = Seconds(render_SoftwareRenderEveryFacet);
-        identical = fast == scene.image;
-    }
-    state.counters["spanning_ms"] = spanning * 1000;
-    state.counters["every_facet_ms"] = every * 1000;
-    state.counters["ratio"] = every / spanning;
-    state.counters["identical"] = identical ? 1 : 0;
+    // Both make the same picture: identical pixels, checked before timing.
+    const QImage fast = Picture(render_SoftwareRender), every = Picture(render_SoftwareRenderEveryFacet);
+    long differing = 0;
+    for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+            differing += fast.pixel(x, y) != every.pixel(x, y) ? 1 : 0;
+    if (!bench::Agree(state, differing == 0, std::to_string(differing) + " pixels differ"))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            scene.image.fill(Qt::white);
+            return Seconds(render_SoftwareRender);
+        },
+        [&] {
+            scene.image.fill(Qt::white);
+            return Seconds(render_SoftwareRenderEveryFacet);
+        });
+    const double n = static_cast<double>(state.iterations());
+    state.counters["spanning_ms"] = 1000 * t.ours / n;
+    state.counters["every_facet_ms"] = 1000 * t.reference / n;
+    state.counters["ratio"] = t.reference / t.ours;
 }
-BENCHMARK(ScanlineEveryFacet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ScanlineEveryFacet)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void VectorOutputPdf(benchmark::State& state) {
     TheScene();

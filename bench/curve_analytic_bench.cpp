@@ -2,7 +2,7 @@
 //
 //   TessellateVsOcct   100,000 arcs at display mode 4 (100 display points each):
 //                      CircleClass::Tessellate against GCPnts_UniformAbscissa placing
-//                      100 points on the same Geom_Circle arcs (and evaluating them);
+//                      100 points on the same Geom_Circle arcs, evaluated and stored;
 //                      "allocations" counts every allocation of our pass per arc
 //                      (target ratio 0.2 or less, no allocation per point)
 //   ClosestVsOcct      CircleClass::ClosestPoint of 10 points near each of the same
@@ -15,10 +15,14 @@
 //                      BRepBuilderAPI_MakeEdge (target ratio 1.3 or less), and
 //                      against the kernel layer building them as edge bodies
 // Ours and the reference run in turn in one loop; each reports its own time and
-// their ratio (ours / reference).
+// their ratio (ours / reference). Before timing, each pair checks that both sides
+// produce the same thing: the same display points (within float rounding), the
+// same nearest distances (1e-9; the reference also weighs the arc's ends, as
+// ours does), the same ellipse edges (1e-9); a difference skips the benchmark.
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Tool.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -32,10 +36,12 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/alloc_count.h"
 #include "bench/ours_vs_reference.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -103,36 +109,76 @@ using bench::Clock;
 using bench::Seconds;
 using bench::ReportRatio;
 
+// What both sides produce: 100 display points along each arc at equal steps
+// of arc length, stored (ours in the arc, as floats; the reference in a vector
+// per arc, reused as the arc reuses its own).
+void tessellateReference(Arcs& s, std::vector<std::vector<DPt3D>>& out) {
+    for (std::size_t i = 0; i < s.circles.size(); ++i) {
+        const GeomAdaptor_Curve adaptor(s.circles[i], s.first[i], s.last[i]);
+        const GCPnts_UniformAbscissa uniform(adaptor, 100, s.first[i], s.last[i]);
+        std::vector<DPt3D>& points = out[i];
+        points.resize(static_cast<std::size_t>(uniform.NbPoints()));
+        for (int k = 1; k <= uniform.NbPoints(); ++k) {
+            const gp_Pnt p = adaptor.Value(uniform.Parameter(k));
+            points[static_cast<std::size_t>(k - 1)] = DPt3D(float(p.X()), float(p.Y()), float(p.Z()));
+        }
+    }
+}
+
 void TessellateVsOcct(benchmark::State& state) {
     Arcs& s = arcs();
-    double ours = 0.0, reference = 0.0, sink = 0.0;
-    long allocations = 0;
-    for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
-        Clock::time_point start = Clock::now();
-        for (auto& arc : s.arcs)
-            arc->Tessellate(0, 0, 0);
-        ours += Seconds(start);
-        gCounting = false;
-        allocations += gAllocations;
-        start = Clock::now();
-        for (std::size_t i = 0; i < s.circles.size(); ++i) {
-            const GeomAdaptor_Curve adaptor(s.circles[i], s.first[i], s.last[i]);
-            const GCPnts_UniformAbscissa uniform(adaptor, 100, s.first[i], s.last[i]);
-            for (int k = 1; k <= uniform.NbPoints(); ++k)
-                sink += adaptor.Value(uniform.Parameter(k)).X();
+    std::vector<std::vector<DPt3D>> reference(s.circles.size());
+    // The same points, arc by arc, before timing (within float rounding).
+    for (auto& arc : s.arcs)
+        arc->Tessellate(0, 0, 0);
+    tessellateReference(s, reference);
+    for (std::size_t i = 0; i < s.arcs.size(); ++i) {
+        const CircleClass& arc = *s.arcs[i];
+        bool same = arc.NumDPoints() == static_cast<int32_t>(reference[i].size());
+        for (int32_t k = 0; same && k < arc.NumDPoints(); ++k) {
+            const DPt3D& a = arc.DPoints()[k];
+            const DPt3D& b = reference[i][static_cast<std::size_t>(k)];
+            same = std::abs(a.x - b.x) <= 1e-4f && std::abs(a.y - b.y) <= 1e-4f && std::abs(a.z - b.z) <= 1e-4f;
         }
-        reference += Seconds(start);
+        if (!bench::Agree(state, same, "the display points of arc " + std::to_string(i)))
+            return;
     }
-    benchmark::DoNotOptimize(sink);
+    long allocations = 0;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            gAllocations = 0;
+            gCounting = true;
+            const double seconds = bench::TimeOf([&] {
+                for (auto& arc : s.arcs)
+                    arc->Tessellate(0, 0, 0);
+            });
+            gCounting = false;
+            allocations += gAllocations;
+            return seconds;
+        },
+        [&] { return bench::TimeOf([&] { tessellateReference(s, reference); }); });
     state.counters["points"] = static_cast<double>(s.arcs.front()->NumDPoints());
     state.counters["allocations_per_arc"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations()) / kArcs;
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(TessellateVsOcct)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(TessellateVsOcct)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+// The reference's nearest point of an arc: the nearest of the perpendicular
+// feet within the arc and its two ends.
+double referenceDistance(GeomAPI_ProjectPointOnCurve& projector, const Arcs& s, std::size_t arc, const Pt3D& q) {
+    const gp_Pnt p = Pnt(q);
+    projector.Perform(p);
+    double best = std::min(p.Distance(s.circles[arc]->Value(s.first[arc])), p.Distance(s.circles[arc]->Value(s.last[arc])));
+    if (projector.NbPoints() > 0)
+        best = std::min(best, projector.LowerDistance());
+    return best;
+}
+
+// What both sides produce: the nearest point of each arc to each query, of the
+// perpendicular feet within the arc and its ends (ours clamps a foot beyond an
+// end to that end). Their distances are summed.
 void ClosestVsOcct(benchmark::State& state) {
     Arcs& s = arcs();
     std::vector<std::unique_ptr<GeomAPI_ProjectPointOnCurve>> projectors;
@@ -140,36 +186,45 @@ void ClosestVsOcct(benchmark::State& state) {
         projectors.push_back(std::make_unique<GeomAPI_ProjectPointOnCurve>());
         projectors.back()->Init(s.circles[i], s.first[i], s.last[i]);
     }
-    double ours = 0.0, reference = 0.0, sink = 0.0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < kArcs; ++i) {
-            CircleClass& arc = *s.arcs[static_cast<std::size_t>(i)];
-            for (int k = 0; k < kQueriesPerArc; ++k) {
-                Pt3D foot, tangent;
-                double t = 0.0;
-                arc.ClosestPoint(0, s.queries[static_cast<std::size_t>(i * kQueriesPerArc + k)], &foot,
-                                 &tangent, &t);
-                sink += t;
-            }
+    auto ours = [&](std::size_t i, const Pt3D& q) {
+        Pt3D foot, tangent;
+        double t = 0.0;
+        s.arcs[i]->ClosestPoint(0, q, &foot, &tangent, &t);
+        return Pt3D_Distance(q, foot);
+    };
+    // The same distances, query by query, before timing.
+    for (std::size_t i = 0; i < s.arcs.size(); ++i)
+        for (int k = 0; k < kQueriesPerArc; ++k) {
+            const Pt3D& q = s.queries[i * kQueriesPerArc + static_cast<std::size_t>(k)];
+            const double a = ours(i, q), b = referenceDistance(*projectors[i], s, i, q);
+            if (!bench::Agree(state, std::abs(a - b) <= 1e-9,
+                              "arc " + std::to_string(i) + ": distance " + std::to_string(a) + " against " +
+                                  std::to_string(b)))
+                return;
         }
-        ours += Seconds(start);
-        start = Clock::now();
-        for (int i = 0; i < kArcs; ++i) {
-            GeomAPI_ProjectPointOnCurve& projector = *projectors[static_cast<std::size_t>(i)];
-            for (int k = 0; k < kQueriesPerArc; ++k) {
-                projector.Perform(Pnt(s.queries[static_cast<std::size_t>(i * kQueriesPerArc + k)]));
-                if (projector.NbPoints() > 0)
-                    sink += projector.LowerDistanceParameter();
-            }
-        }
-        reference += Seconds(start);
-    }
-    benchmark::DoNotOptimize(sink);
+    double sums[2] = {0, 0};
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] {
+                for (std::size_t i = 0; i < s.arcs.size(); ++i)
+                    for (int k = 0; k < kQueriesPerArc; ++k)
+                        sums[0] += ours(i, s.queries[i * kQueriesPerArc + static_cast<std::size_t>(k)]);
+            });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                for (std::size_t i = 0; i < s.arcs.size(); ++i)
+                    for (int k = 0; k < kQueriesPerArc; ++k)
+                        sums[1] += referenceDistance(*projectors[i], s, i,
+                                                     s.queries[i * kQueriesPerArc + static_cast<std::size_t>(k)]);
+            });
+        });
+    benchmark::DoNotOptimize(sums);
     state.counters["queries"] = kArcs * kQueriesPerArc;
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
+    ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(ClosestVsOcct)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ClosestVsOcct)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 struct Ellipses {
     AppSettingsScope app;
@@ -221,8 +276,43 @@ struct Ellipses {
 
 // Also reports "ratio_kernel": the updates against the kernel layer building the
 // same ellipses as edge bodies, the form in which a curve holds its edge.
+//
+// What both sides produce: the exact kernel edge of each ellipse (ours also makes
+// its display points and extents, which the target allows for). Before timing,
+// for both shapes of every ellipse, the ellipse under ours' attached edge and the
+// reference's edge have the same centre and radii (1e-9).
+bool SameEdges(benchmark::State& state, Ellipses& s) {
+    for (int k = 0; k < 2; ++k)
+        for (std::size_t i = 0; i < s.ellipses.size(); ++i) {
+            EllipseClass& e = *s.ellipses[i];
+            const Pt3D& side = s.sides[k][i];
+            const Pt3D corner = side + (e.RefPts(2) - e.RefPts(1));
+            e.SetPts(1, side.x, side.y, side.z);
+            e.SetPts(2, corner.x, corner.y, corner.z);
+            e.Update();
+            const KernelObject edge = GEI_GetCurveEdge(&e);
+            const std::shared_ptr<tvk::geom::CurveEdge> curve =
+                edge ? tvk::geom::CurveEdge::make(edge.body, edge.index) : nullptr;
+            tvk::geom::EllipseRecord ours;
+            BRepBuilderAPI_MakeEdge made(new Geom_Ellipse(s.reference[k][i]), 0.0, 2.0 * std::numbers::pi);
+            double first = 0, last = 0;
+            const Handle(Geom_Ellipse) reference =
+                made.IsDone() ? Handle(Geom_Ellipse)::DownCast(BRep_Tool::Curve(made.Edge(), first, last))
+                              : Handle(Geom_Ellipse)();
+            const bool same = curve && curve->ellipseData(ours) && !reference.IsNull() &&
+                              std::abs(ours.major - reference->MajorRadius()) <= 1e-9 &&
+                              std::abs(ours.minor - reference->MinorRadius()) <= 1e-9 &&
+                              gp_Pnt(ours.center.x, ours.center.y, ours.center.z).Distance(reference->Location()) <= 1e-9;
+            if (!bench::Agree(state, same, "the edge of ellipse " + std::to_string(i)))
+                return false;
+        }
+    return true;
+}
+
 void EllipseUpdateVsOcct(benchmark::State& state) {
     static Ellipses s;
+    if (!SameEdges(state, s))
+        return;
     double ours = 0.0, reference = 0.0, kernel = 0.0;
     long refused = 0, edges = 0, turn = 0;
     for (auto _ : state) {

@@ -4,21 +4,32 @@
 // registered builder makes from a record, as later curve kinds do), each with
 // its prepared kernel edge already built, and:
 //   FacetVsOcct/mode      GEI_FacetCurve at the chord of display mode 2 (0.05) and 4
-//                         (0.001), display points stored in the curve, against
-//                         GCPnts_TangentialDeflection with the same chord and angle;
+//                         (0.001), the display points stored in the curve, against
+//                         GCPnts_TangentialDeflection with the same chord and angle,
+//                         its points stored as floats in a vector per curve; both
+//                         give the same points, checked point by point before timing;
 //                         target ratio 1.15
 //   ClosestVsOcct         GEI_CurveClosestPoint of 1,000,000 points (100 per curve)
 //                         against GeomAPI_ProjectPointOnCurve prepared once per
-//                         curve; target ratio 1.2
-//   LengthVsOcct/whole    GEI_CurveLength of each whole curve (kept once computed)
-//   LengthVsOcct/part     GEI_CurveLength from t = 0.1 to 0.9 (computed every time),
+//                         curve, the nearer end taken where it is nearer than any
+//                         foot: the nearest point to each, checked before timing
+//                         (equal, or ours nearer where the query lies beyond an end
+//                         and the curve extended has a foot: "extended"); target
+//                         ratio 1.2
+//   LengthVsOcct/whole    GEI_CurveLength of each whole curve, computed: the curve
+//                         keeps the whole length once computed, so every curve's
+//                         prepared edge is made anew before each timed round
+//   LengthVsOcct/part     GEI_CurveLength from t = 0.1 to 0.9,
 //                         both against GCPnts_AbscissaPoint::Length at the same
-//                         accuracy; target ratio 1.1
-// Ours and the reference run in turn in one loop; each reports its own time and
-// their ratio (ours / reference), which holds up under load better than either.
+//                         accuracy, the lengths checked curve by curve (1e-9) before
+//                         timing; target ratio 1.1
+// Ours and the reference run in turn in one loop (which goes first alternates);
+// each reports its own time and their ratio (ours / reference), which holds up
+// under load better than either.
 //
 // Lines answer without the kernel:
-//   LineClosestPoint      ClosestPoint on a 1,000-point polyline; target 10 million/s
+//   LineClosestPoint      ClosestPoint on a 1,000-point polyline; target 10 million/s;
+//                         checked against the scan below for every query first
 //   LineParamAtLength     ParamAtLength on the same polyline; target 1 million/s
 //   LineClosestPointScan  the same closest points found by testing every segment, as
 //                         the rate to compare the indexed search with on this machine
@@ -29,10 +40,12 @@
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
@@ -115,98 +128,182 @@ Setup& setup() {
     return s;
 }
 
-using bench::Clock;
-using bench::Seconds;
-using bench::ReportRatio;
+// The display points of every curve as the reference makes them (one vector per
+// curve, reused, as each curve reuses its own).
+std::vector<std::vector<DPt3D>>& referencePoints() {
+    static std::vector<std::vector<DPt3D>> points(kCurves);
+    return points;
+}
+
+// What both sides produce: each curve's display points within the chord, stored
+// as floats (ours in the curve, the reference in a vector of its own).
+void facetOurs(Setup& s, double chord) {
+    for (auto& curve : s.curves)
+        GEI_FacetCurve(curve.get(), chord);
+}
+void facetReference(Setup& s, double chord) {
+    std::vector<std::vector<DPt3D>>& out = referencePoints();
+    for (std::size_t c = 0; c < s.adaptors.size(); ++c) {
+        const BRepAdaptor_Curve& a = s.adaptors[c];
+        GCPnts_TangentialDeflection facets(a, a.FirstParameter(), a.LastParameter(), kFacetAngle, chord, 2);
+        std::vector<DPt3D>& points = out[c];
+        points.resize(static_cast<std::size_t>(facets.NbPoints()));
+        for (int i = 1; i <= facets.NbPoints(); ++i) {
+            const gp_Pnt p = facets.Value(i);
+            points[static_cast<std::size_t>(i - 1)] = DPt3D(float(p.X()), float(p.Y()), float(p.Z()));
+        }
+    }
+}
 
 void FacetVsOcct(benchmark::State& state) {
     Setup& s = setup();
     const int mode = static_cast<int>(state.range(0));
     const double chord = curve_FacetTolerance(mode);
-    double ours = 0.0, reference = 0.0;
-    long points = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        for (auto& curve : s.curves)
-            GEI_FacetCurve(curve.get(), chord);
-        ours += Seconds(start);
-        start = Clock::now();
-        long made = 0;
-        for (const BRepAdaptor_Curve& a : s.adaptors) {
-            GCPnts_TangentialDeflection facets(a, a.FirstParameter(), a.LastParameter(), kFacetAngle, chord, 2);
-            made += facets.NbPoints();
-        }
-        reference += Seconds(start);
-        points = made;
-    }
+    // The same points, curve by curve, before anything is timed.
+    facetOurs(s, chord);
+    facetReference(s, chord);
     long stored = 0;
-    for (auto& curve : s.curves)
-        stored += curve->NumDPoints();
+    for (std::size_t c = 0; c < s.curves.size(); ++c) {
+        const BenchCurve& curve = *s.curves[c];
+        const std::vector<DPt3D>& reference = referencePoints()[c];
+        stored += curve.NumDPoints();
+        bool same = curve.NumDPoints() == static_cast<int32_t>(reference.size());
+        for (int32_t i = 0; same && i < curve.NumDPoints(); ++i) {
+            const DPt3D& a = curve.DPoints()[i];
+            const DPt3D& b = reference[static_cast<std::size_t>(i)];
+            same = a.x == b.x && a.y == b.y && a.z == b.z;
+        }
+        if (!same) {
+            state.SkipWithError(("curve " + std::to_string(c) + ": ours and the reference's points differ").c_str());
+            return;
+        }
+    }
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { facetOurs(s, chord); }); },
+        [&] { return bench::TimeOf([&] { facetReference(s, chord); }); });
     state.counters["points"] = static_cast<double>(stored);
-    state.counters["ref_points"] = static_cast<double>(points);
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(FacetVsOcct)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FacetVsOcct)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The reference's nearest point: the nearest of the perpendicular feet within
+// the range and the two ends, as a caller of the projector must take it.
+double referenceDistance(Setup& s, int c, const Pt3D& q) {
+    GeomAPI_ProjectPointOnCurve& projector = *s.projectors[static_cast<std::size_t>(c)];
+    const BRepAdaptor_Curve& a = s.adaptors[static_cast<std::size_t>(c)];
+    const gp_Pnt p(q.x, q.y, q.z);
+    projector.Perform(p);
+    double best = std::min(p.Distance(a.Value(a.FirstParameter())), p.Distance(a.Value(a.LastParameter())));
+    if (projector.NbPoints() > 0)
+        best = std::min(best, projector.LowerDistance());
+    return best;
+}
+
+// What both sides produce: the nearest point of the curve to each query, of
+// the perpendicular feet within the range and the ends (ours also takes the
+// foot on the curve extended past an end, where the end wins and the query
+// lies beyond it). Their distances are summed.
+double closestOurs(Setup& s) {
+    double sum = 0.0;
+    for (int c = 0; c < kCurves; ++c) {
+        EntData* curve = s.curves[static_cast<std::size_t>(c)].get();
+        for (int k = 0; k < kPointsPerCurve; ++k) {
+            const Pt3D& q = s.queries[static_cast<std::size_t>(c * kPointsPerCurve + k)];
+            Pt3D foot, tangent;
+            double t = 0.0;
+            GEI_CurveClosestPoint(curve, q, &foot, &tangent, &t);
+            sum += Pt3D_Distance(q, foot);
+        }
+    }
+    return sum;
+}
+double closestReference(Setup& s) {
+    double sum = 0.0;
+    for (int c = 0; c < kCurves; ++c)
+        for (int k = 0; k < kPointsPerCurve; ++k)
+            sum += referenceDistance(s, c, s.queries[static_cast<std::size_t>(c * kPointsPerCurve + k)]);
+    return sum;
+}
 
 void ClosestVsOcct(benchmark::State& state) {
     Setup& s = setup();
-    double ours = 0.0, reference = 0.0, sink = 0.0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        for (int c = 0; c < kCurves; ++c) {
-            EntData* curve = s.curves[static_cast<std::size_t>(c)].get();
-            for (int k = 0; k < kPointsPerCurve; ++k) {
-                Pt3D foot, tangent;
-                double t = 0.0;
-                GEI_CurveClosestPoint(curve, s.queries[static_cast<std::size_t>(c * kPointsPerCurve + k)], &foot,
-                                      &tangent, &t);
-                sink += t;
+    // The same nearest points, query by query, before anything is timed: ours
+    // lies no farther than the reference's, and nearer only on the extension.
+    long nearer = 0;
+    for (int c = 0; c < kCurves; ++c) {
+        EntData* curve = s.curves[static_cast<std::size_t>(c)].get();
+        for (int k = 0; k < kPointsPerCurve; ++k) {
+            const Pt3D& q = s.queries[static_cast<std::size_t>(c * kPointsPerCurve + k)];
+            Pt3D foot, tangent;
+            double t = 0.0;
+            GEI_CurveClosestPoint(curve, q, &foot, &tangent, &t);
+            const double ours = Pt3D_Distance(q, foot), reference = referenceDistance(s, c, q);
+            const bool extended = t < 0.0 || t > 1.0;
+            if (ours > reference + 1e-9 || (ours < reference - 1e-9 && !extended)) {
+                state.SkipWithError(("curve " + std::to_string(c) + ": ours and the reference's nearest points differ")
+                                        .c_str());
+                return;
             }
+            nearer += ours < reference - 1e-9 ? 1 : 0;
         }
-        ours += Seconds(start);
-        start = Clock::now();
-        for (int c = 0; c < kCurves; ++c) {
-            GeomAPI_ProjectPointOnCurve& projector = *s.projectors[static_cast<std::size_t>(c)];
-            for (int k = 0; k < kPointsPerCurve; ++k) {
-                const Pt3D& q = s.queries[static_cast<std::size_t>(c * kPointsPerCurve + k)];
-                projector.Perform(gp_Pnt(q.x, q.y, q.z));
-                if (projector.NbPoints() > 0)
-                    sink += projector.LowerDistanceParameter();
-            }
-        }
-        reference += Seconds(start);
     }
-    benchmark::DoNotOptimize(sink);
+    double sums[2] = {0, 0};
+    const bench::Totals t =
+        bench::Interleaved(state, [&] { return bench::TimeOf([&] { sums[0] = closestOurs(s); }); },
+                           [&] { return bench::TimeOf([&] { sums[1] = closestReference(s); }); });
+    benchmark::DoNotOptimize(sums);
     state.counters["queries"] = kCurves * kPointsPerCurve;
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
+    state.counters["extended"] = static_cast<double>(nearer);
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(ClosestVsOcct)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ClosestVsOcct)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// What both sides produce: each curve's arc length between the two parameters,
+// computed (the whole curve's length is kept by the curve once computed, so
+// before each timed round every curve gets its prepared edge anew, outside the
+// timing, and ours computes it as the reference does).
+void freshPreparedEdges(Setup& s) {
+    for (auto& curve : s.curves) {
+        const KernelObject edge = GEI_GetCurveEdge(curve.get());
+        curve->SetPreparedEdge(tvk::geom::CurveEdge::make(edge.body, edge.index));
+    }
+}
 
 void LengthVsOcct(benchmark::State& state) {
     Setup& s = setup();
     const bool whole = state.range(0) == 1;
     const double t0 = whole ? 0.0 : 0.1, t1 = whole ? 1.0 : 0.9;
-    double ours = 0.0, reference = 0.0, sink = 0.0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        for (auto& curve : s.curves) {
-            double length = 0.0;
-            GEI_CurveLength(curve.get(), 0.01, &length, t0, t1);
-            sink += length;
+    std::vector<double> ours(s.curves.size()), reference(s.curves.size());
+    auto runOurs = [&] {
+        if (whole)
+            freshPreparedEdges(s);
+        return bench::TimeOf([&] {
+            for (std::size_t c = 0; c < s.curves.size(); ++c)
+                GEI_CurveLength(s.curves[c].get(), 0.01, &ours[c], t0, t1);
+        });
+    };
+    auto runReference = [&] {
+        return bench::TimeOf([&] {
+            for (std::size_t c = 0; c < s.adaptors.size(); ++c) {
+                const BRepAdaptor_Curve& a = s.adaptors[c];
+                const double span = a.LastParameter() - a.FirstParameter();
+                reference[c] = GCPnts_AbscissaPoint::Length(a, a.FirstParameter() + t0 * span,
+                                                            a.FirstParameter() + t1 * span, kLengthTolerance);
+            }
+        });
+    };
+    // The same lengths, curve by curve, before anything is timed.
+    runOurs();
+    runReference();
+    for (std::size_t c = 0; c < ours.size(); ++c)
+        if (!(std::abs(ours[c] - reference[c]) <= 1e-9 * reference[c])) {
+            state.SkipWithError(("curve " + std::to_string(c) + ": ours and the reference's lengths differ").c_str());
+            return;
         }
-        ours += Seconds(start);
-        start = Clock::now();
-        for (const BRepAdaptor_Curve& a : s.adaptors) {
-            const double span = a.LastParameter() - a.FirstParameter();
-            sink += GCPnts_AbscissaPoint::Length(a, a.FirstParameter() + t0 * span, a.FirstParameter() + t1 * span,
-                                                 kLengthTolerance);
-        }
-        reference += Seconds(start);
-    }
-    benchmark::DoNotOptimize(sink);
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
+    const bench::Totals t = bench::Interleaved(state, runOurs, runReference);
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(LengthVsOcct)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LengthVsOcct)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // A 1,000-point polyline wandering over a 100 x 100 square, and queries near it.
 struct Polyline {
@@ -234,8 +331,35 @@ Polyline& polyline() {
     return p;
 }
 
+// The distance from q to the nearest point of the polyline, every segment tested.
+double scanDistance(const Polyline& p, const Pt3D& q) {
+    const Pt3D* pts = static_cast<const EntData*>(p.line.get())->AccessPts(ENT_PTS_START);
+    const int n = p.line->AllocatedPts();
+    double best = 1e300;
+    for (int s = 0; s + 1 < n; ++s) {
+        Pt3D foot;
+        const double t = Pt3D_ProjectOnSegment(q, pts[s], pts[s + 1], &foot);
+        if (t < 0.0 || t > 1.0)
+            foot = t < 0.0 ? pts[s] : pts[s + 1];
+        best = std::min(best, Pt3D_Distance(q, foot));
+    }
+    return best;
+}
+
+// What both line benchmarks produce: the nearest point of the polyline to each
+// query. Before timing, the indexed search's point must lie as near as the
+// scan's for every query.
 void LineClosestPoint(benchmark::State& state) {
     Polyline& p = polyline();
+    for (std::size_t i = 0; i < p.near.size(); ++i) {
+        Pt3D foot, tangent;
+        double t = 0.0;
+        p.line->ClosestPoint(0, p.near[i], &foot, &tangent, &t);
+        if (!(std::abs(Pt3D_Distance(p.near[i], foot) - scanDistance(p, p.near[i])) <= 1e-9)) {
+            state.SkipWithError(("query " + std::to_string(i) + ": the indexed search and the scan disagree").c_str());
+            return;
+        }
+    }
     std::size_t i = 0;
     double sink = 0.0;
     for (auto _ : state) {
@@ -251,22 +375,10 @@ BENCHMARK(LineClosestPoint);
 
 void LineClosestPointScan(benchmark::State& state) {
     Polyline& p = polyline();
-    const Pt3D* pts = static_cast<const EntData*>(p.line.get())->AccessPts(ENT_PTS_START);
-    const int n = p.line->AllocatedPts();
     std::size_t i = 0;
     double sink = 0.0;
-    for (auto _ : state) {
-        const Pt3D& q = p.near[i++ & 4095];
-        double best = 1e300;
-        for (int s = 0; s + 1 < n; ++s) {
-            Pt3D foot;
-            const double t = Pt3D_ProjectOnSegment(q, pts[s], pts[s + 1], &foot);
-            if (t < 0.0 || t > 1.0)
-                foot = t < 0.0 ? pts[s] : pts[s + 1];
-            best = std::min(best, Pt3D_Distance(q, foot));
-        }
-        sink += best;
-    }
+    for (auto _ : state)
+        sink += scanDistance(p, p.near[i++ & 4095]);
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations());
 }

@@ -14,8 +14,10 @@
 //                       at 10,000; Google Benchmark's fit near N up to 100,000)
 //   PlateWithHoles      curve_ChainJoin of a square plate outline with 1,000 circular
 //                       holes (target under 1 s)
-// Ours and the reference run in turn in one loop; each reports its own time and
-// their ratio (ours / reference).
+// Ours and the reference run in turn in one loop (which goes first alternates); each
+// reports its own time and their ratio (ours / reference). Before timing, both sides'
+// points are compared pair by pair and curve by curve: as many, each within 1e-6 of one
+// of the other's; a difference skips the benchmark.
 #include <benchmark/benchmark.h>
 
 #include <GeomAPI_ExtremaCurveCurve.hxx>
@@ -28,6 +30,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
@@ -140,38 +143,79 @@ const tvk::geom::CurveEdge::Impl& EdgeOf(CurveClass* c) {
 
 double g_kernelPairRate = 0.0;
 
+// Points found by one side for one pair or one curve.
+struct Found {
+    Pt3D points[CURVE_INTERSECT_CAPACITY];
+    int count = 0;
+};
+
+// Whether two sides found the same points: as many, each within 1e-6 of one
+// of the other's.
+bool SamePoints(const Found& a, const Found& b) {
+    if (a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        bool matched = false;
+        for (int k = 0; k < b.count && !matched; ++k)
+            matched = Pt3D_Distance(a.points[i], b.points[k]) <= 1e-6;
+        if (!matched)
+            return false;
+    }
+    return true;
+}
+
+// What both sides produce: the points where each pair of curves meets, within
+// their ranges (the reference: the extrema of zero distance).
+void IntersectOurs(Pairs& s, int i, Found& out) {
+    curve_Intersect(s.a[i].get(), s.b[i].get(), 0, out.points, &out.count);
+}
+void IntersectReference(Pairs& s, int i, Found& out) {
+    const auto& ea = EdgeOf(s.a[i].get());
+    const auto& eb = EdgeOf(s.b[i].get());
+    GeomAPI_ExtremaCurveCurve extrema(ea.curve, eb.curve, ea.first, ea.last, eb.first, eb.last);
+    out.count = 0;
+    for (int k = 1; k <= extrema.NbExtrema() && out.count < CURVE_INTERSECT_CAPACITY; ++k)
+        if (extrema.Distance(k) < 1e-6) {
+            gp_Pnt p, q;
+            extrema.Points(k, p, q);
+            out.points[out.count++] = Pt3D(p.X(), p.Y(), p.Z());
+        }
+}
+
 void IntersectVsExtrema(benchmark::State& state) {
     Pairs& s = pairs();
-    double ours = 0.0, reference = 0.0;
-    long met = 0, metRef = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < kPairs; ++i) {
-            Pt3D out[CURVE_INTERSECT_CAPACITY];
-            int count = 0;
-            curve_Intersect(s.a[i].get(), s.b[i].get(), 0, out, &count);
-            met += count;
-        }
-        ours += Seconds(start);
-        start = Clock::now();
-        for (int i = 0; i < kPairs; ++i) {
-            const auto& ea = EdgeOf(s.a[i].get());
-            const auto& eb = EdgeOf(s.b[i].get());
-            GeomAPI_ExtremaCurveCurve extrema(ea.curve, eb.curve, ea.first, ea.last, eb.first, eb.last);
-            for (int k = 1; k <= extrema.NbExtrema(); ++k)
-                if (extrema.Distance(k) < 1e-6)
-                    ++metRef;
-        }
-        reference += Seconds(start);
+    Found ours, reference;
+    long met = 0;
+    // The same points, pair by pair, before timing.
+    for (int i = 0; i < kPairs; ++i) {
+        IntersectOurs(s, i, ours);
+        IntersectReference(s, i, reference);
+        met += ours.count;
+        if (!bench::Agree(state, SamePoints(ours, reference),
+                          "pair " + std::to_string(i) + ": ours meets in " + std::to_string(ours.count) +
+                              " points, the reference in " + std::to_string(reference.count)))
+            return;
     }
-    ours /= state.iterations();
-    reference /= state.iterations();
-    g_kernelPairRate = kPairs / ours;
-    state.counters["points"] = static_cast<double>(met) / state.iterations();
-    state.counters["ref_points"] = static_cast<double>(metRef) / state.iterations();
-    ReportRatio(state, ours, reference);
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] {
+                for (int i = 0; i < kPairs; ++i)
+                    IntersectOurs(s, i, ours);
+            });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                for (int i = 0; i < kPairs; ++i)
+                    IntersectReference(s, i, reference);
+            });
+        });
+    const double oursSeconds = t.ours / state.iterations();
+    g_kernelPairRate = kPairs / oursSeconds;
+    state.counters["points"] = static_cast<double>(met);
+    ReportRatio(state, oursSeconds, t.reference / state.iterations());
 }
-BENCHMARK(IntersectVsExtrema)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(IntersectVsExtrema)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void AnalyticPairs(benchmark::State& state) {
     Pairs& s = pairs();
@@ -197,46 +241,73 @@ void AnalyticPairs(benchmark::State& state) {
 }
 BENCHMARK(AnalyticPairs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void SliceVsIntCS(benchmark::State& state) {
-    Pairs& s = pairs();
-    const Pt3D normal(0.3, 1, 0);
+// What both sides produce: the points where each curve crosses its plane,
+// within its range.
+struct Slices {
+    Pt3D normal{0.3, 1, 0};
     std::vector<Pt3D> planePoints;
+};
+void SliceOurs(Pairs& s, const Slices& planes, int i, Found& out) {
+    int16_t count = 0;
+    curve_SliceByPlane(s.sliced[i].get(), planes.planePoints[i], planes.normal, out.points, &count);
+    out.count = count;
+}
+void SliceReference(Pairs& s, const Slices& planes, int i, Found& out) {
+    const auto& e = EdgeOf(s.sliced[i].get());
+    const Pt3D& at = planes.planePoints[i];
+    Handle(Geom_Plane) plane =
+        new Geom_Plane(gp_Pnt(at.x, at.y, at.z), gp_Dir(planes.normal.x, planes.normal.y, planes.normal.z));
+    GeomAPI_IntCS cut(e.curve, plane);
+    out.count = 0;
+    for (int k = 1; k <= cut.NbPoints() && out.count < CURVE_INTERSECT_CAPACITY; ++k) {
+        double u = 0, v = 0, w = 0;
+        cut.Parameters(k, u, v, w);
+        if (w >= e.first - 1e-9 && w <= e.last + 1e-9) {
+            const gp_Pnt p = cut.Point(k);
+            out.points[out.count++] = Pt3D(p.X(), p.Y(), p.Z());
+        }
+    }
+}
+
+void SliceVsIntCS(benchmark::State& state) {
+    static_assert(CURVE_SLICE_CAPACITY <= CURVE_INTERSECT_CAPACITY);
+    Pairs& s = pairs();
+    Slices planes;
     for (auto& c : s.sliced) {
         Pt3D mid;
         c->Evaluate(1, 0.4, &mid, nullptr);
-        planePoints.push_back(mid);
+        planes.planePoints.push_back(mid);
     }
-    double ours = 0.0, reference = 0.0;
-    long met = 0, metRef = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < kPairs; ++i) {
-            Pt3D out[CURVE_SLICE_CAPACITY];
-            int16_t count = 0;
-            curve_SliceByPlane(s.sliced[i].get(), planePoints[i], normal, out, &count);
-            met += count;
-        }
-        ours += Seconds(start);
-        start = Clock::now();
-        for (int i = 0; i < kPairs; ++i) {
-            const auto& e = EdgeOf(s.sliced[i].get());
-            Handle(Geom_Plane) plane = new Geom_Plane(gp_Pnt(planePoints[i].x, planePoints[i].y, planePoints[i].z),
-                                                      gp_Dir(normal.x, normal.y, normal.z));
-            GeomAPI_IntCS cut(e.curve, plane);
-            for (int k = 1; k <= cut.NbPoints(); ++k) {
-                double u = 0, v = 0, w = 0;
-                cut.Parameters(k, u, v, w);
-                if (w >= e.first - 1e-9 && w <= e.last + 1e-9)
-                    ++metRef;
-            }
-        }
-        reference += Seconds(start);
+    Found ours, reference;
+    long met = 0;
+    // The same points, curve by curve, before timing.
+    for (int i = 0; i < kPairs; ++i) {
+        SliceOurs(s, planes, i, ours);
+        SliceReference(s, planes, i, reference);
+        met += ours.count;
+        if (!bench::Agree(state, SamePoints(ours, reference),
+                          "curve " + std::to_string(i) + ": ours finds " + std::to_string(ours.count) +
+                              " points, the reference " + std::to_string(reference.count)))
+            return;
     }
-    state.counters["points"] = static_cast<double>(met) / state.iterations();
-    state.counters["ref_points"] = static_cast<double>(metRef) / state.iterations();
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] {
+                for (int i = 0; i < kPairs; ++i)
+                    SliceOurs(s, planes, i, ours);
+            });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                for (int i = 0; i < kPairs; ++i)
+                    SliceReference(s, planes, i, reference);
+            });
+        });
+    state.counters["points"] = static_cast<double>(met);
+    ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(SliceVsIntCS)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SliceVsIntCS)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // N segments of a closed ring, shuffled.
 struct Ring {

@@ -5,10 +5,13 @@
 //   PolyLines/<n>       draw_PolyLine3D of 1,000,000 short segments in 10,000
 //                       polylines of 100 segments, n hundredths of a pixel long
 //   PolyLinesNaive/<n>  the same data as glBegin / glVertex3d per point / glEnd
-//   PolyLinesVsNaive/<n> both in turn in one loop; "ratio" = naive time / ours
+//   PolyLinesVsNaive/<n> both in turn in one loop; "ratio" = naive time / ours;
+//                       before timing, every pixel either lights has a lit
+//                       neighbour on the other side
 //   Triangles           1,000,000 triangles (a sphere) through gl_DrawTriangleArrays
 //   TrianglesNaive      the same as one glBegin / glNormal3f / glVertex3f / glEnd per facet
-//   TrianglesVsNaive    both in turn; "ratio" = naive time / ours
+//   TrianglesVsNaive    both in turn; "ratio" = naive time / ours; before timing,
+//                       both pictures must have the same pixels
 //   Clip2D              the 2D path: 1,000,000 segments clipped and projected,
 //                       nine in ten far outside the window ("segments/s")
 //   Dashes2D, DashesGL  patterned polylines on each path; "allocations" per
@@ -18,6 +21,7 @@
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <atomic>
@@ -27,6 +31,8 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/cad_entities/core/appsettings.h"
@@ -39,6 +45,7 @@
 #include "tests/display/sphere_mesh.h"
 
 #include "bench/alloc_count.h"
+#include "bench/ours_vs_reference.h"
 
 namespace {
 
@@ -159,24 +166,71 @@ void PolyLinesNaive(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPolylines * (kPoints - 1));
 }
 
+// Both sides in turn (which goes first alternates); "ratio" = reference time / ours.
 template <typename Ours, typename Reference>
 void Compare(benchmark::State& state, Ours ours, Reference reference) {
-    using Clock = std::chrono::steady_clock;
-    double tOurs = 0, tReference = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        reference();
-        const auto t2 = Clock::now();
-        tOurs += std::chrono::duration<double>(t1 - t0).count();
-        tReference += std::chrono::duration<double>(t2 - t1).count();
-    }
-    state.counters["ratio"] = tOurs > 0 ? tReference / tOurs : 0.0;
+    const bench::Totals t = bench::Interleaved(state, [&] { return bench::TimeOf(ours); },
+                                               [&] { return bench::TimeOf(reference); });
+    state.counters["ours_ms"] = 1000 * t.ours / static_cast<double>(state.iterations());
+    state.counters["ref_ms"] = 1000 * t.reference / static_cast<double>(state.iterations());
+    state.counters["ratio"] = t.ours > 0 ? t.reference / t.ours : 0.0;
 }
 
+// The picture one side draws in a frame of its own (cleared first).
+template <typename Draw>
+QImage Picture(int16_t mode, Draw draw) {
+    Scene& scene = TheScene();
+    if (gl_Frame(1, &scene.view, mode) == 0)
+        return QImage();
+    globals->InGLFrame = 1;
+    draw();
+    gl_Frame(2, &scene.view, mode);
+    globals->InGLFrame = 0;
+    return gl_SurfaceOf(scene.window.get())->Frame().convertToFormat(QImage::Format_RGB32);
+}
+
+bool Lit(const QImage& image, int x, int y, QRgb background) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           (image.pixel(x, y) & 0xffffff) != (background & 0xffffff);
+}
+
+// The pixels lit in one picture with no lit pixel of the other within `reach`
+// pixels (0: the pixels that differ at all).
+long Unmatched(const QImage& a, const QImage& b, int reach) {
+    const QRgb background = a.pixel(0, 0);
+    long unmatched = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (reach == 0) {
+                unmatched += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+                continue;
+            }
+            for (const auto& [one, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                if (!Lit(*one, x, y, background))
+                    continue;
+                bool near = false;
+                for (int dy = -reach; dy <= reach && !near; ++dy)
+                    for (int dx = -reach; dx <= reach && !near; ++dx)
+                        near = Lit(*other, x + dx, y + dy, background);
+                unmatched += near ? 0 : 1;
+            }
+        }
+    return unmatched;
+}
+
+// What both sides produce: the polylines' picture. The layer draws a run of
+// points that fall in one pixel as one point of the strip, so a pixel lit by
+// either side must have a pixel lit by the other next to it (checked before
+// timing).
 void PolyLinesVsNaive(benchmark::State& state) {
     const auto& points = Curves(static_cast<int>(state.range(0)));
+    if (!TheScene().ok) {
+        state.SkipWithError("no OpenGL context: run under xvfb-run");
+        return;
+    }
+    const long unmatched = Unmatched(Picture(1, [&] { DrawLayer(points); }), Picture(1, [&] { DrawNaive(points); }), 1);
+    if (!bench::Agree(state, unmatched == 0, std::to_string(unmatched) + " lit pixels have no lit neighbour on the other side"))
+        return;
     if (!BeginFrame(state, 1))
         return;
     Compare(
@@ -236,8 +290,17 @@ void TrianglesNaive(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.vertices.size() / 9));
 }
 
+// What both sides produce: the sphere's picture, the same pixels (the arrays
+// leave out only triangles that light none; checked before timing).
 void TrianglesVsNaive(benchmark::State& state) {
     const Sphere& s = TheSphere();
+    if (!TheScene().ok) {
+        state.SkipWithError("no OpenGL context: run under xvfb-run");
+        return;
+    }
+    const long differing = Unmatched(Picture(3, [&] { DrawArrays(s); }), Picture(3, [&] { DrawFacetsNaive(s); }), 0);
+    if (!bench::Agree(state, differing == 0, std::to_string(differing) + " pixels differ"))
+        return;
     if (!BeginFrame(state, 3))
         return;
     Compare(

@@ -9,9 +9,10 @@
 // What it shows:
 //   PlaybackIntoTracking/N    the journal of N moves played into tracking
 //   ProcessEventsReference/N  N processEvents calls with a queue push and pop
-//   PlaybackVsReference/N     both in one loop: microseconds per record of each,
-//                             their ratio (target: within 3x) and the records
-//                             played per second (target: at least 100,000)
+//   PlaybackVsReference/N     both in turn in one loop: microseconds per record of
+//                             each, their ratio (target: within 3x) and the records
+//                             played per second (target: at least 100,000); the
+//                             playback is checked first to hand out every record
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -113,8 +114,8 @@ World& TheWorld() {
 }
 
 // The journal played into a one-point tracking; false when it did not take
-// the closing click.
-[[gnu::noinline]] bool RunPlayback(const std::string& journal) {
+// the closing click. `played` receives the records the journal handed out.
+[[gnu::noinline]] bool RunPlayback(const std::string& journal, int32_t* played = nullptr) {
     gLeaveTool = 0;
     // Every run plays the same times: the last run's press must not pair
     // with this one's into a double click.
@@ -125,6 +126,8 @@ World& TheWorld() {
     journal_File().SetEventDelay(0);
     InputEvent record(1, 1);
     record.input_TrackPoints(INPUT_TRACK_MIN);
+    if (played != nullptr)
+        *played = journal_File().EventCounter();
     journal_File().Stop();
     return record.NumPts == 1;
 }
@@ -160,17 +163,27 @@ void ProcessEventsReference(benchmark::State& state) {
 }
 BENCHMARK(ProcessEventsReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What each side does with the N + 2 records: ours takes every one from the
+// journal and delivers it through the getter to the tracking, which ends in a
+// point; the reference (a floor) passes as many items through a queue with one
+// processEvents call each. Before timing, the playback must hand out all N + 2
+// records and end in a point.
 void PlaybackVsReference(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string journal = TheWorld().JournalOf(n);
-    double ours = 0, reference = 0;
-    for (auto _ : state) {
-        ours += bench::TimeOf([&] {
-            if (!RunPlayback(journal))
-                state.SkipWithError("the playback did not end in a point");
-        });
-        reference += bench::TimeOf([&] { RunReference(n + 2); });
-    }
+    int32_t played = 0;
+    const bool point = RunPlayback(journal, &played);
+    if (!bench::Agree(state, point && played == n + 2,
+                      "the playback handed out " + std::to_string(played) + " of " + std::to_string(n + 2) +
+                          " records" + (point ? "" : " and did not end in a point")))
+        return;
+    bool ended = true;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { ended = RunPlayback(journal) && ended; }); },
+        [&] { return bench::TimeOf([&] { RunReference(n + 2); }); });
+    if (!ended)
+        state.SkipWithError("the playback did not end in a point");
+    const double ours = t.ours, reference = t.reference;
     const double records = double(state.iterations()) * (n + 2);
     state.counters["ours_us"] = ours * 1e6 / records;
     state.counters["ref_us"] = reference * 1e6 / records;

@@ -11,9 +11,12 @@
 //   BlockReadOcct    the reader as it was before the walk and the checks: the
 //                    block's checksum, OpenCASCADE's binary reader alone on the
 //                    same shape bytes, the same indexing of the topology
-//   BlockReadVsOcct  both in turn in one loop; "ratio" is ours over the reference
-//                    (target: 1.2 or less), "walk" the share of our time spent in
-//                    the walk (BRepCheck of edges and faces is most of the rest)
+//   BlockReadVsOcct  both in turn in one loop (which goes first alternates); "ratio"
+//                    is ours over the reference (target: 1.2 or less), "walk" the
+//                    share of our time spent in the walk (BRepCheck of edges and
+//                    faces is most of the rest). Both produce the plate's body with
+//                    its topology indexed; before timing, the two bodies must have
+//                    as many faces, edges and vertices, else the benchmark is skipped
 // The hole count is the complexity argument.
 #include <benchmark/benchmark.h>
 
@@ -67,7 +70,9 @@ const Input& input(int n) {
     return cache.emplace(n, std::move(in)).first->second;
 }
 
-double ours(const Input& in) {
+// What both sides produce: the plate's body, its topology indexed. `read`,
+// when given, receives it.
+double ours(const Input& in, BodyPtr* read = nullptr) {
     const auto start = Clock::now();
     std::vector<BodyPtr> bodies;
     size_t consumed = 0;
@@ -75,13 +80,16 @@ double ours(const Input& in) {
     benchmark::DoNotOptimize(bodies);
     if (!o.ok() || bodies.size() != 1)
         std::abort();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (read != nullptr)
+        *read = bodies.front();
+    return seconds;
 }
 
 // What reading a block cost before the walk and the checks: the block's checksum
 // (FNV-1a over its payload, as the reader computes it), OpenCASCADE's reader on the
 // shape bytes, and the same indexing of the topology.
-double reference(const Input& in) {
+double reference(const Input& in, BodyPtr* read = nullptr) {
     const auto start = Clock::now();
     uint64_t sum = 1469598103934665603ull;
     for (size_t i = kBlockHeaderSize; i < in.block.size(); ++i) {
@@ -94,7 +102,10 @@ double reference(const Input& in) {
     BinTools::Read(shape, s);
     const BodyPtr body = makeBody(shape);
     benchmark::DoNotOptimize(body);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (read != nullptr)
+        *read = body;
+    return seconds;
 }
 
 void BlockRead(benchmark::State& state) {
@@ -113,10 +124,27 @@ void BlockReadOcct(benchmark::State& state) {
 
 void BlockReadVsOcct(benchmark::State& state) {
     const Input& in = input(static_cast<int>(state.range(0)));
+    // The same body from both, before timing: as many faces, edges and vertices.
+    BodyPtr a0, b0;
+    ours(in, &a0);
+    reference(in, &b0);
+    const bool same = a0 && b0 && a0->faceCount() == b0->faceCount() && a0->edgeCount() == b0->edgeCount() &&
+                      a0->vertexCount() == b0->vertexCount();
+    if (!same) {
+        state.SkipWithError("ours and the reference disagree: the bodies read differ in their topology");
+        return;
+    }
     double a = 0, b = 0, walk = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        a += ours(in);
-        b += reference(in);
+        if (oursFirst) {
+            a += ours(in);
+            b += reference(in);
+        } else {
+            b += reference(in);
+            a += ours(in);
+        }
+        oursFirst = !oursFirst;
         const auto t = Clock::now();
         benchmark::DoNotOptimize(
             checkShapeBytes(reinterpret_cast<const uint8_t*>(in.shapeBytes.data()), in.shapeBytes.size()));

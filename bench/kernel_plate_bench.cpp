@@ -9,7 +9,9 @@
 //   PlateSubtractNoMerge that plate without the merge: the difference is what merging costs
 //   PlateSubtractOcct    OpenCASCADE's own BRepAlgoAPI_Cut on the same shapes: the reference for the
 //                        "within 1.1x" target
-//   PlateSubtractVsOcct  ours and the reference in turn in one loop: their ratio, robust to load
+//   PlateSubtractVsOcct  ours and the reference in turn in one loop: their ratio, robust to load;
+//                        both make the drilled plate, and before timing the two results must
+//                        have as many faces and the same volume, else the benchmark is skipped
 //   PlateSubtractMergingVsOcct  the same on the plate drilled from both sides, the reference being
 //                        OpenCASCADE's cut followed by its own merge (SimplifyResult)
 //   PlateFacet           our faceting of the drilled plate (planar faces by the planar triangulator)
@@ -28,12 +30,17 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <GProp_GProps.hxx>
 #include <IMeshTools_Parameters.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -150,7 +157,7 @@ OcctInput freshCopies(const PlateInput& in) {
 
 // OpenCASCADE's cut; with `merge`, followed by its own joining of faces and edges
 // on one surface or curve (what our merge step runs when it has work to do).
-bool occtCut(const OcctInput& in, bool merge = false) {
+bool occtCut(const OcctInput& in, bool merge = false, TopoDS_Shape* result = nullptr) {
     TopTools_ListOfShape args;
     args.Append(in.plate);
     BRepAlgoAPI_Cut cut;
@@ -161,7 +168,21 @@ bool occtCut(const OcctInput& in, bool merge = false) {
     if (merge && cut.IsDone())
         cut.SimplifyResult();
     benchmark::DoNotOptimize(cut.Shape());
+    if (result != nullptr && cut.IsDone())
+        *result = cut.Shape();
     return cut.IsDone();
+}
+
+double volumeOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+int faceCountOf(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    return faces.Extent();
 }
 
 void PlateSubtractOcct(benchmark::State& state) {
@@ -190,6 +211,22 @@ void subtractVsOcct(benchmark::State& state, Drill drill) {
     std::vector<const Body*> tools;
     for (const BodyPtr& h : in.holes)
         tools.push_back(h.get());
+    // Both make the same drilled plate: before timing, the two results must have
+    // as many faces and the same volume (1e-9 of it).
+    {
+        const OpResult r = booleanOp(BooleanKind::subtract, *in.plate, tools);
+        TopoDS_Shape occt;
+        if (!r.ok() || !occtCut(freshCopies(in), merge, &occt)) {
+            state.SkipWithError("a Boolean failed");
+            return;
+        }
+        const double ours = volumeOf(shapeOf(*r.body)), reference = volumeOf(occt);
+        if (faceCountOf(shapeOf(*r.body)) != faceCountOf(occt) || !(std::abs(ours - reference) <= 1e-9 * reference)) {
+            state.SkipWithError("ours and the reference disagree: the drilled plates differ");
+            return;
+        }
+        state.counters["faces"] = faceCountOf(occt);
+    }
     auto runOurs = [&] {
         const auto start = Clock::now();
         {

@@ -4,7 +4,8 @@
 //                          sheet) through MeshClass::AddTriOrQuad against filling
 //                          plain std::vectors with the same floats (vertices, one
 //                          normal per corner, eight indices per facet), in turn in
-//                          one loop (target ratio 1.5 or less)
+//                          one loop (target ratio 1.5 or less); before timing, both
+//                          must hold the same floats
 //   SmoothNormals          MeshClass::SmoothNormals of sheets of 12,500 to 100,000
 //                          facets, one vertex per corner; the facet count is the
 //                          complexity argument (target: near linear)
@@ -23,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/temp_path.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/temp_path.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -74,35 +75,60 @@ struct PlainMesh {
 
 constexpr int kSheet = 707;  // 707^2 quadrilaterals: 999,698 triangles
 
-void AddTriOrQuadVsVectors(benchmark::State& state) {
-    double ours = 0.0, reference = 0.0;
-    int64_t triangles = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        {
-            MeshClass mesh;
-            BuildSheet(mesh, kSheet);
-            triangles = mesh.FacetCount();
-            benchmark::DoNotOptimize(mesh.Facets().data());
+void BuildPlain(PlainMesh& plain) {
+    for (int i = 0; i < kSheet; ++i) {
+        for (int j = 0; j < kSheet; ++j) {
+            plain.Triangle(SheetPoint(i, j), SheetPoint(i + 1, j), SheetPoint(i + 1, j + 1));
+            plain.Triangle(SheetPoint(i + 1, j + 1), SheetPoint(i, j + 1), SheetPoint(i, j));
         }
-        ours += Seconds(start);
-        start = Clock::now();
-        {
-            PlainMesh plain;
-            for (int i = 0; i < kSheet; ++i) {
-                for (int j = 0; j < kSheet; ++j) {
-                    plain.Triangle(SheetPoint(i, j), SheetPoint(i + 1, j), SheetPoint(i + 1, j + 1));
-                    plain.Triangle(SheetPoint(i + 1, j + 1), SheetPoint(i, j + 1), SheetPoint(i, j));
-                }
-            }
-            benchmark::DoNotOptimize(plain.indices.data());
-        }
-        reference += Seconds(start);
     }
-    state.counters["triangles"] = static_cast<double>(triangles);
-    ReportRatio(state, ours / state.iterations(), reference / state.iterations());
 }
-BENCHMARK(AddTriOrQuadVsVectors)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What both sides produce: the sheet's triangles, three corners of floats and
+// a normal per corner each, and a record of indices per triangle. Before
+// timing, the mesh's vertices must be the plain vectors' floats, its normals
+// theirs within 1e-6, and the triangle counts equal.
+bool SameTriangles(benchmark::State& state) {
+    MeshClass mesh;
+    BuildSheet(mesh, kSheet);
+    PlainMesh plain;
+    BuildPlain(plain);
+    const std::vector<DPt3D>& v = mesh.Vertices();
+    const std::vector<DPt3D>& n = mesh.Normals();
+    bool same = static_cast<std::size_t>(mesh.FacetCount()) * 9 == plain.vertices.size() &&
+                v.size() * 3 == plain.vertices.size() && n.size() * 3 == plain.normals.size();
+    for (std::size_t i = 0; same && i < v.size(); ++i)
+        same = v[i].x == plain.vertices[i * 3] && v[i].y == plain.vertices[i * 3 + 1] &&
+               v[i].z == plain.vertices[i * 3 + 2] && std::abs(n[i].x - plain.normals[i * 3]) <= 1e-6f &&
+               std::abs(n[i].y - plain.normals[i * 3 + 1]) <= 1e-6f && std::abs(n[i].z - plain.normals[i * 3 + 2]) <= 1e-6f;
+    return bench::Agree(state, same, "the triangles' floats differ");
+}
+
+void AddTriOrQuadVsVectors(benchmark::State& state) {
+    if (!SameTriangles(state))
+        return;
+    int64_t triangles = 0;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] {
+                MeshClass mesh;
+                BuildSheet(mesh, kSheet);
+                triangles = mesh.FacetCount();
+                benchmark::DoNotOptimize(mesh.Facets().data());
+            });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                PlainMesh plain;
+                BuildPlain(plain);
+                benchmark::DoNotOptimize(plain.indices.data());
+            });
+        });
+    state.counters["triangles"] = static_cast<double>(triangles);
+    ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+}
+BENCHMARK(AddTriOrQuadVsVectors)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void SmoothNormals(benchmark::State& state) {
     const int facets = static_cast<int>(state.range(0));

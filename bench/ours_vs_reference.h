@@ -1,11 +1,13 @@
 // What the benchmarks that time our code and a reference in turn, in one loop
 // on the same inputs, share: the clock, the seconds since a start or of one
-// call, the alternating loop, and the report of both times and their ratio.
+// call, the check that both sides produced the same thing, the alternating
+// loop, and the report of both times and their ratio.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 namespace bench {
 
@@ -21,6 +23,16 @@ double TimeOf(Run&& run) {
     const Clock::time_point start = Clock::now();
     run();
     return Seconds(start);
+}
+
+// A ratio only means something when both sides did the same work: each
+// benchmark runs both once before timing and compares what they produced.
+// Unless they agree, the benchmark is skipped with the difference named
+// (loudly: Google Benchmark reports it as an error) and false comes back.
+inline bool Agree(benchmark::State& state, bool agree, const std::string& difference) {
+    if (!agree)
+        state.SkipWithError(("ours and the reference disagree: " + difference).c_str());
+    return agree;
 }
 
 // The total seconds of ours and of the reference over the benchmark's

@@ -5,31 +5,52 @@
 // window's image the same way.
 //
 // What it shows:
-//   Redraw          the full redraw through view_Redraw (the model pass, the
-//                   solids' cached triangle arrays, the curves); "allocations"
-//                   per redraw with nothing changed (must be 0)
-//   Naive           the same geometry in immediate mode: one glBegin/glEnd per
-//                   facet and per segment, colour and lighting set per entity
-//   BareArrays      the same geometry as bare client arrays, one draw call per
-//                   face and per polyline (the floor)
-//   RedrawVsFloor   Redraw, Naive and BareArrays in turn in one loop;
-//                   "vs_floor" = redraw time / bare-array time (target <= 1.15),
-//                   "naive_vs_redraw" = naive time / redraw time (target >= 1.2)
-//   DynamicTurn     steps of the rotation tool (trackball about the model's
-//                   centre, each step redrawn in the dynamic mode) for a drag
-//                   of 4 pixels per frame; "fps" (target >= 20)
+//   Redraw            the full redraw through view_Redraw (the model pass, the
+//                     solids' cached triangle arrays, the curves); "allocations"
+//                     per redraw with nothing changed (must be 0)
+//   Naive             the same geometry in immediate mode: one glBegin/glEnd per
+//                     triangle and per segment, the state set per entity
+//   BareArrays        the same geometry as bare client arrays, one draw call per
+//                     face and per polyline, every triangle handed to OpenGL (the
+//                     floor)
+//   CulledBareArrays  the floor given only the triangles the redraw hands to
+//                     OpenGL: its test leaves out those that cover no pixel
+//                     centre (and back faces when culling is on) before drawing
+//   RedrawVsFloor     the four in turn in one loop; "vs_floor" = redraw time /
+//                     floor time (target <= 1.15), "vs_culled_floor" = redraw
+//                     time / culled floor time (what the redraw costs beyond
+//                     drawing the same arrays), "naive_vs_redraw" = naive time /
+//                     redraw time (target >= 1.2)
+//   DynamicTurn       steps of the rotation tool (trackball about the model's
+//                     centre, each step redrawn in the dynamic mode) for a drag
+//                     of 4 pixels per frame; "fps" (target >= 20)
+//
+// What every side produces: the same frame, the polylines then the solids in
+// the model's order with the redraw's OpenGL state (depth test and function,
+// lighting, colour material, culling), read back into the window's image.
+// Before timing, RedrawVsFloor reads each side's frame and compares it with
+// the redraw's pixel for pixel; a frame that differs beyond the tolerance
+// (kMaxDifferingPixels, kMaxChannelDifference: none) skips the benchmark with
+// the count. It also counts, with OpenGL's own primitive query, the triangles
+// and segments each side hands to OpenGL ("redraw_triangles",
+// "floor_triangles", "culled_floor_triangles", "naive_triangles",
+// "redraw_segments", "floor_segments"), and skips unless the culled floor
+// draws exactly the redraw's triangles.
 // The context reports the renderer and LP_NUM_THREADS.
-#include <benchmark/benchmark.h>
-
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <random>
@@ -44,6 +65,7 @@
 #include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/drawview.h"
+#include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/redraw/redraw.h"
@@ -56,6 +78,7 @@
 #include "modeling/display/viewmanip/viewmanip.h"
 
 #include "bench/alloc_count.h"
+#include "bench/ours_vs_reference.h"
 
 namespace {
 
@@ -132,7 +155,7 @@ int At(int i, int j) {
 }
 
 // The drawing window's backing image, as the program's windows present
-// their frames.
+// their frames; the benchmark reads each side's frame back from it.
 class WindowImage : public GLPresenter {
   public:
     QImage* Target() override { return &image_; }
@@ -148,19 +171,35 @@ class RedrawingHost : public ViewHost {
     void Redraw(ViewClass& view, int mode) override { view_Redraw(&view, static_cast<int16_t>(mode), 0, 1, nullptr); }
 };
 
+// Flat arrays of triangles, face by face: 9 floats a triangle.
+struct FaceArrays {
+    std::vector<std::vector<float>> vertices, normals;
+    long Triangles() const {
+        long n = 0;
+        for (const std::vector<float>& v : vertices)
+            n += static_cast<long>(v.size() / 9);
+        return n;
+    }
+};
+
 struct Scene {
     std::unique_ptr<AppSettingsScope> state;
     std::unique_ptr<QWidget> window;
+    WindowImage* image = nullptr;  // owned by the window's surface
     RenderOptions options;
     EntListClass model{EntListOwnership::Owning};
+    // The same entities by kind, for counting what the redraw draws of each.
+    EntListClass solidsOnly, linesOnly;
     EntListClass* previousModel = nullptr;
     ViewClass view;
     RedrawingHost host;
     std::vector<Polyline*> polylines;
-    std::vector<FaceGrid> faces;  // for the two comparisons, in solid order
+    std::vector<FaceGrid> faces;  // for the immediate-mode side, in solid order
     std::vector<Color8> solidColors;
-    // The floor's arrays: per face, triangles as floats; per polyline, points.
-    std::vector<std::vector<float>> faceVertices, faceNormals;
+    // The floors' arrays: every triangle of every face, and of those only the
+    // triangles the redraw hands to OpenGL (made once the view is set up);
+    // per polyline, its points.
+    FaceArrays all, culled;
     std::vector<std::vector<float>> lineVertices;
     std::string renderer;
     bool ok = false;
@@ -174,7 +213,9 @@ Scene& TheScene() {
     scene.window = std::make_unique<QWidget>();
     scene.window->resize(kWidth, kHeight);
     gl_Startup();
-    scene.ok = SYS_3DLibInit(scene.window.get(), std::make_unique<WindowImage>());
+    auto image = std::make_unique<WindowImage>();
+    scene.image = image.get();
+    scene.ok = SYS_3DLibInit(scene.window.get(), std::move(image));
     gRenderOptions = &scene.options;
     scene.options.depthBufferedCurves = true;
     scene.options.flipNormals = false;
@@ -209,6 +250,7 @@ Scene& TheScene() {
         line->Pen().SetColor(Color8(static_cast<uint8_t>(p % 200), 200, 255));
         scene.polylines.push_back(line);
         scene.model.Append(line);
+        scene.linesOnly.Append(line);
     }
     const double cellW = kSceneWidth / 10, cellH = kSceneHeight / 10;
     for (int s = 0; s < kSolids; ++s) {
@@ -241,11 +283,12 @@ Scene& TheScene() {
                         tn.insert(tn.end(), {float(g.normals[k].x), float(g.normals[k].y), float(g.normals[k].z)});
                     }
                 }
-            scene.faceVertices.push_back(std::move(tv));
-            scene.faceNormals.push_back(std::move(tn));
+            scene.all.vertices.push_back(std::move(tv));
+            scene.all.normals.push_back(std::move(tn));
             scene.faces.push_back(std::move(g));
         }
         scene.model.Append(solid);
+        scene.solidsOnly.Append(solid);
     }
     if (scene.ok) {
         // One frame to learn the renderer.
@@ -265,6 +308,8 @@ void DropScene() {
     view_SetViews(nullptr, nullptr);
     view_SetHost(nullptr);
     draw_SetViewSource(nullptr);
+    scene.solidsOnly.Clear(0);
+    scene.linesOnly.Clear(0);
     scene.model.Clear(1);
     ModelList = scene.previousModel;
     gRenderOptions = nullptr;
@@ -276,6 +321,12 @@ void DropScene() {
 
 void Redraw(Scene& scene, int16_t mode) {
     view_Redraw(&scene.view, mode, 0, 1, nullptr);
+}
+
+// Whether the redraw asks OpenGL to cull the solids' back faces (it does when
+// the program's culling switch is on); the other sides draw with the same state.
+int16_t SolidCulling() {
+    return globals != nullptr && globals->BackFaceCulling != 0 ? 1 : 0;
 }
 
 // A frame of the view around the comparisons' own drawing.
@@ -290,16 +341,50 @@ void Frame(Scene& scene, Draw draw) {
     gl_Frame(2, &drawView, RENDER_GOURAUD);
 }
 
+// The OpenGL state each side sets before a face and before a polyline: what
+// the redraw's triangle arrays and line strips set (depth test, lighting,
+// colour material and culling for faces; unlit, depth-tested lines).
+void FaceState(const Color8& c) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    if (SolidCulling() != 0) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glColor4ub(c.red, c.green, c.blue, 255);
+}
+
+void LineState(const Color8& c) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LIGHTING);
+    glColor4ub(c.red, c.green, c.blue, 255);
+}
+
+// Everything in immediate mode, in the model's order (the polylines, then the
+// solids): one glBegin/glEnd per segment and per triangle, the state set per
+// entity.
 void DrawNaive(Scene& scene) {
     Frame(scene, [&] {
+        for (const Polyline* line : scene.polylines) {
+            LineState(line->Pen().GetColor());
+            const std::vector<Pt3D>& pts = line->Points();
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                glBegin(GL_LINES);
+                glVertex3d(pts[i].x, pts[i].y, pts[i].z);
+                glVertex3d(pts[i + 1].x, pts[i + 1].y, pts[i + 1].z);
+                glEnd();
+            }
+        }
         size_t face = 0;
         for (int s = 0; s < kSolids; ++s) {
-            const Color8& c = scene.solidColors[static_cast<size_t>(s)];
             for (int f = 0; f < kFacesPerSolid; ++f, ++face) {
-                glEnable(GL_DEPTH_TEST);
-                glEnable(GL_LIGHTING);
-                glEnable(GL_COLOR_MATERIAL);
-                glColor4ub(c.red, c.green, c.blue, 255);
+                FaceState(scene.solidColors[static_cast<size_t>(s)]);
                 const FaceGrid& g = scene.faces[face];
                 for (int i = 0; i < kGrid; ++i)
                     for (int j = 0; j < kGrid; ++j) {
@@ -318,54 +403,161 @@ void DrawNaive(Scene& scene) {
                     }
             }
         }
-        for (const Polyline* line : scene.polylines) {
-            glDisable(GL_LIGHTING);
-            glEnable(GL_DEPTH_TEST);
-            const Color8 c = line->Pen().GetColor();
-            glColor4ub(c.red, c.green, c.blue, 255);
-            const std::vector<Pt3D>& pts = line->Points();
-            for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                glBegin(GL_LINES);
-                glVertex3d(pts[i].x, pts[i].y, pts[i].z);
-                glVertex3d(pts[i + 1].x, pts[i + 1].y, pts[i + 1].z);
-                glEnd();
+    });
+}
+
+// Bare client arrays in the model's order: one draw call per polyline and per
+// face, with the redraw's state; the faces' triangles as given.
+void DrawBareArrays(Scene& scene, const FaceArrays& faces) {
+    Frame(scene, [&] {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (size_t i = 0; i < scene.lineVertices.size(); ++i) {
+            LineState(scene.polylines[i]->Pen().GetColor());
+            glVertexPointer(3, GL_FLOAT, 0, scene.lineVertices[i].data());
+            glDrawArrays(GL_LINE_STRIP, 0, static_cast<int>(scene.lineVertices[i].size() / 3));
+        }
+        glEnableClientState(GL_NORMAL_ARRAY);
+        for (size_t face = 0; face < faces.vertices.size(); ++face) {
+            FaceState(scene.solidColors[face / kFacesPerSolid]);
+            const int count = static_cast<int>(faces.vertices[face].size() / 3);
+            if (count == 0)
+                continue;
+            glVertexPointer(3, GL_FLOAT, 0, faces.vertices[face].data());
+            glNormalPointer(GL_FLOAT, 0, faces.normals[face].data());
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        }
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    });
+}
+
+// The triangles the redraw hands to OpenGL, face by face: those that the
+// triangle arrays' own test keeps under the view's transform (asked inside a
+// frame, where the transform is the redraw's).
+void MakeCulledArrays(Scene& scene) {
+    scene.culled = FaceArrays();
+    Frame(scene, [&] {
+        std::vector<int> kept;
+        for (size_t face = 0; face < scene.all.vertices.size(); ++face) {
+            const std::vector<float>& v = scene.all.vertices[face];
+            const std::vector<float>& n = scene.all.normals[face];
+            gl_TrianglesThatMayShow(static_cast<int>(v.size() / 3), v.data(), SolidCulling(), kept);
+            std::vector<float> cv, cn;
+            for (int t : kept) {
+                cv.insert(cv.end(), v.begin() + t * 9, v.begin() + t * 9 + 9);
+                cn.insert(cn.end(), n.begin() + t * 9, n.begin() + t * 9 + 9);
             }
+            scene.culled.vertices.push_back(std::move(cv));
+            scene.culled.normals.push_back(std::move(cn));
         }
     });
 }
 
-void DrawBareArrays(Scene& scene) {
-    Frame(scene, [&] {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_COLOR_MATERIAL);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        for (size_t face = 0; face < scene.faceVertices.size(); ++face) {
-            if (face % kFacesPerSolid == 0) {
-                const Color8& c = scene.solidColors[face / kFacesPerSolid];
-                glColor4ub(c.red, c.green, c.blue, 255);
-            }
-            glVertexPointer(3, GL_FLOAT, 0, scene.faceVertices[face].data());
-            glNormalPointer(GL_FLOAT, 0, scene.faceNormals[face].data());
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(scene.faceVertices[face].size() / 3));
-        }
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisable(GL_LIGHTING);
-        for (size_t i = 0; i < scene.lineVertices.size(); ++i) {
-            const Color8 c = scene.polylines[i]->Pen().GetColor();
-            glColor4ub(c.red, c.green, c.blue, 255);
-            glVertexPointer(3, GL_FLOAT, 0, scene.lineVertices[i].data());
-            glDrawArrays(GL_LINE_STRIP, 0, static_cast<int>(scene.lineVertices[i].size() / 3));
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-    });
+// The primitives (triangles, line segments) that OpenGL received while `draw`
+// ran, as OpenGL itself counts them; -1 when it cannot count.
+template <typename Draw>
+long PrimitivesSent(Draw draw) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    if (query == 0)
+        return -1;
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return static_cast<long>(count);
 }
+
+// What one redraw hands to OpenGL: its triangles (a redraw of the solids
+// alone) and its line segments (of the polylines alone).
+struct RedrawCounts {
+    long triangles = -1;
+    long segments = -1;
+};
+RedrawCounts CountRedraw(Scene& scene) {
+    RedrawCounts counts;
+    ModelList = &scene.solidsOnly;
+    counts.triangles = PrimitivesSent([&] { Redraw(scene, RENDER_GOURAUD); });
+    ModelList = &scene.linesOnly;
+    counts.segments = PrimitivesSent([&] { Redraw(scene, RENDER_GOURAUD); });
+    ModelList = &scene.model;
+    return counts;
+}
+
+// The frame a side leaves in the window's image.
+template <typename Draw>
+QImage FrameOf(Scene& scene, Draw draw) {
+    draw();
+    return scene.image->Target()->copy();
+}
+
+// How far two frames differ: the pixels that differ at all, and the largest
+// difference of one colour channel.
+struct FrameDifference {
+    long pixels = 0;
+    int largest = 0;
+};
+FrameDifference Compare(const QImage& a, const QImage& b) {
+    FrameDifference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if ((pa[x] & 0xffffff) == (pb[x] & 0xffffff))
+                continue;
+            ++d.pixels;
+            d.largest = std::max({d.largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
+                                  std::abs(qGreen(pa[x]) - qGreen(pb[x])), std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+        }
+    }
+    return d;
+}
+
+// The tolerance the sides' frames are held to: every side draws the same
+// triangles and segments with the same state in the same order, and a
+// triangle left out covers no pixel centre, so the frames are expected to be
+// equal; at most this many pixels may differ, by at most this much in a
+// channel (rounding of the rasterizer between vertex paths).
+constexpr long kMaxDifferingPixels = 0;
+constexpr int kMaxChannelDifference = 0;
 
 bool Ready(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.ok) {
         state.SkipWithError("no OpenGL context: run under xvfb-run");
+        return false;
+    }
+    return true;
+}
+
+// Checks that the sides' frames agree with the redraw's within the tolerance;
+// reports the largest difference and skips the benchmark loudly when one is
+// beyond it.
+bool FramesAgree(benchmark::State& state, Scene& scene) {
+    const QImage redraw = FrameOf(scene, [&] { Redraw(scene, RENDER_GOURAUD); });
+    struct Side {
+        const char* name;
+        QImage frame;
+    };
+    const Side sides[] = {{"floor", FrameOf(scene, [&] { DrawBareArrays(scene, scene.all); })},
+                          {"culled floor", FrameOf(scene, [&] { DrawBareArrays(scene, scene.culled); })},
+                          {"naive", FrameOf(scene, [&] { DrawNaive(scene); })}};
+    FrameDifference worst;
+    std::string message;
+    for (const Side& side : sides) {
+        const FrameDifference d = Compare(redraw, side.frame);
+        worst.pixels = std::max(worst.pixels, d.pixels);
+        worst.largest = std::max(worst.largest, d.largest);
+        if (d.pixels > kMaxDifferingPixels || d.largest > kMaxChannelDifference)
+            message += std::string(message.empty() ? "" : "; ") + "the " + side.name + "'s frame differs from the redraw's in " +
+                       std::to_string(d.pixels) + " pixels, by up to " + std::to_string(d.largest);
+    }
+    state.counters["differing_pixels"] = static_cast<double>(worst.pixels);
+    state.counters["largest_difference"] = worst.largest;
+    if (!message.empty()) {
+        state.SkipWithError(message.c_str());
         return false;
     }
     return true;
@@ -399,35 +591,70 @@ BENCHMARK(BM_Naive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_BareArrays(benchmark::State& state) {
     if (!Ready(state))
         return;
+    Scene& scene = TheScene();
     for (auto _ : state)
-        DrawBareArrays(TheScene());
+        DrawBareArrays(scene, scene.all);
 }
 BENCHMARK(BM_BareArrays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_CulledBareArrays(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    Scene& scene = TheScene();
+    for (auto _ : state)
+        DrawBareArrays(scene, scene.culled);
+}
+BENCHMARK(BM_CulledBareArrays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RedrawVsFloor(benchmark::State& state) {
     if (!Ready(state))
         return;
     Scene& scene = TheScene();
     Redraw(scene, RENDER_GOURAUD);
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, naive = 0, floor = 0;
+    if (!FramesAgree(state, scene))
+        return;
+    // What each side hands to OpenGL, counted by OpenGL.
+    const RedrawCounts redraw = CountRedraw(scene);
+    FaceArrays none;
+    none.vertices.resize(scene.all.vertices.size());
+    none.normals.resize(scene.all.normals.size());
+    const long segments = PrimitivesSent([&] { DrawBareArrays(scene, none); });
+    const long floorTriangles = PrimitivesSent([&] { DrawBareArrays(scene, scene.all); }) - segments;
+    const long culledTriangles = PrimitivesSent([&] { DrawBareArrays(scene, scene.culled); }) - segments;
+    const long naiveTriangles = PrimitivesSent([&] { DrawNaive(scene); }) - segments;
+    state.counters["floor_segments"] = static_cast<double>(segments);
+    if (redraw.triangles != culledTriangles || culledTriangles != scene.culled.Triangles()) {
+        state.SkipWithError("the culled floor does not draw the triangles the redraw draws");
+        return;
+    }
+    state.counters["redraw_triangles"] = static_cast<double>(redraw.triangles);
+    state.counters["redraw_segments"] = static_cast<double>(redraw.segments);
+    state.counters["floor_triangles"] = static_cast<double>(floorTriangles);
+    state.counters["culled_floor_triangles"] = static_cast<double>(culledTriangles);
+    state.counters["naive_triangles"] = static_cast<double>(naiveTriangles);
+
+    // The four in turn, the order rotating from one iteration to the next.
+    double times[4] = {0, 0, 0, 0};
+    const std::function<void()> sides[4] = {[&] { Redraw(scene, RENDER_GOURAUD); },
+                                            [&] { DrawNaive(scene); },
+                                            [&] { DrawBareArrays(scene, scene.all); },
+                                            [&] { DrawBareArrays(scene, scene.culled); }};
+    int first = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        Redraw(scene, RENDER_GOURAUD);
-        auto t1 = Clock::now();
-        DrawNaive(scene);
-        auto t2 = Clock::now();
-        DrawBareArrays(scene);
-        auto t3 = Clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        naive += std::chrono::duration<double>(t2 - t1).count();
-        floor += std::chrono::duration<double>(t3 - t2).count();
+        for (int k = 0; k < 4; ++k) {
+            const int side = (first + k) % 4;
+            times[side] += bench::TimeOf(sides[side]);
+        }
+        first = (first + 1) % 4;
     }
     const double n = static_cast<double>(state.iterations());
+    const auto [ours, naive, floor, culledFloor] = times;
     state.counters["redraw_ms"] = 1000 * ours / n;
     state.counters["naive_ms"] = 1000 * naive / n;
     state.counters["floor_ms"] = 1000 * floor / n;
+    state.counters["culled_floor_ms"] = 1000 * culledFloor / n;
     state.counters["vs_floor"] = ours / floor;
+    state.counters["vs_culled_floor"] = ours / culledFloor;
     state.counters["naive_vs_redraw"] = naive / ours;
 }
 BENCHMARK(BM_RedrawVsFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -463,7 +690,9 @@ BENCHMARK(BM_DynamicTurn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealT
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const Scene& scene = TheScene();
+    Scene& scene = TheScene();
+    if (scene.ok)
+        MakeCulledArrays(scene);
     benchmark::AddCustomContext("renderer", scene.renderer.empty() ? "none" : scene.renderer);
     const char* threads = std::getenv("LP_NUM_THREADS");
     benchmark::AddCustomContext("LP_NUM_THREADS", threads != nullptr ? threads : "unset");

@@ -4,7 +4,8 @@
 //                   entries in use): queries that miss (every entry compared),
 //                   queries that hit near the end, and a mix of random colours
 //                   and tolerances; against a plain entry-by-entry walk of the
-//                   same rule (PlainWalk). Target: 10 million lookups/s or more.
+//                   same rule (PlainWalk; checked first to find the same entry
+//                   for every query). Target: 10 million lookups/s or more.
 //   ShowAll, Invert, HideParents
 //                   the "Show:" palette's operations in the real undo history
 //                   over models of 10,000 and 100,000 lines linked in chains
@@ -19,8 +20,10 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -87,27 +90,35 @@ void ColorFind(benchmark::State& state) {
 }
 BENCHMARK(ColorFind)->Arg(0)->Arg(1)->Arg(2)->ArgName("miss0_last1_mixed2");
 
-// The same rule walked entry by entry through the table's accessors.
+// The first entry within the query's tolerance in every channel, walked
+// entry by entry over the table's colours; -1 when none is.
+int WalkFind(const std::vector<Color8>& colors, const Query& q) {
+    for (int i = 0; i < COLORTABLE_ENTRIES; ++i) {
+        const Color8& e = colors[static_cast<std::size_t>(i)];
+        if (std::abs(e.red - q.color.red) <= q.tolerance && std::abs(e.green - q.color.green) <= q.tolerance &&
+            std::abs(e.blue - q.color.blue) <= q.tolerance)
+            return i;
+    }
+    return -1;
+}
+
+// The same rule walked entry by entry through the table's accessors. Both
+// answer the entry each query finds: before timing, the table's look-up and
+// the walk must answer alike for every query.
 void PlainWalk(benchmark::State& state) {
     ColorTable& table = FullTable();
     std::vector<Color8> colors(COLORTABLE_ENTRIES);
     for (int i = 0; i < COLORTABLE_ENTRIES; ++i)
         table.GetRGB(&colors[static_cast<std::size_t>(i)], i, nullptr);
     const std::vector<Query> queries = Queries(static_cast<int>(state.range(0)));
+    int differing = 0;
+    for (const Query& q : queries)
+        differing += table.FindRGB(q.color, -1, q.tolerance) != WalkFind(colors, q) ? 1 : 0;
+    if (!bench::Agree(state, differing == 0, std::to_string(differing) + " queries find another entry"))
+        return;
     std::size_t k = 0;
-    for (auto _ : state) {
-        const Query& q = queries[k++ & 4095];
-        int found = -1;
-        for (int i = 0; i < COLORTABLE_ENTRIES; ++i) {
-            const Color8& e = colors[static_cast<std::size_t>(i)];
-            if (std::abs(e.red - q.color.red) <= q.tolerance && std::abs(e.green - q.color.green) <= q.tolerance &&
-                std::abs(e.blue - q.color.blue) <= q.tolerance) {
-                found = i;
-                break;
-            }
-        }
-        benchmark::DoNotOptimize(found);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WalkFind(colors, queries[k++ & 4095]));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PlainWalk)->Arg(0)->Arg(1)->Arg(2)->ArgName("miss0_last1_mixed2");

@@ -15,15 +15,19 @@
 //   ReadSplineFile      a 100,000-point spline file read and built into one
 //                       through-points B-spline (target 1,000,000 points/s or more)
 // Ours and the reference run in turn in one loop; each reports its own time and
-// their ratio (ours / reference).
+// their ratio (ours / reference). Before timing, both sides' curves are checked:
+// both interpolations pass through every point (1e-7); every sample of a fit lies
+// within its tolerance of the source and of the reference's curve.
 #include <benchmark/benchmark.h>
 
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,8 +36,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/temp_path.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/temp_path.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
@@ -49,6 +54,7 @@
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/spline_fit.h"
 #include "modeling/cad_entities/curves/splinefile.h"
+#include "platform/kernel/geom.h"
 
 namespace {
 
@@ -92,18 +98,62 @@ void ThroughUpdate(benchmark::State& state) {
     Handle(TColgp_HArray1OfPnt) same = new TColgp_HArray1OfPnt(1, n);
     for (int i = 0; i < n; ++i)
         same->SetValue(i + 1, gp_Pnt(points[i].x, points[i].y, points[i].z));
-    double ours = 0.0, reference = 0.0, sink = 0.0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        if (spline.Update() == 0)
+    // What both sides produce: a C2 cubic through the points (their end
+    // conditions differ: ours takes each end's slope from the parabola through
+    // the three points there). Before timing, the edge ours gives the spline and
+    // the reference's curve must each pass within 1e-7 of every point; how far
+    // the two curves lie apart at 101 equal steps of their ranges is reported
+    // ("curves_apart": the end conditions' part, falling as the points thicken).
+    {
+        if (spline.Update() == 0) {
             state.SkipWithError("the update failed");
-        ours += Seconds(start);
-        start = Clock::now();
+            return;
+        }
         GeomAPI_Interpolate interpolate(same, Standard_False, spline.Record().r[6]);
         interpolate.Perform();
-        sink += interpolate.Curve()->NbPoles();
-        reference += Seconds(start);
+        const KernelObject edge = GEI_GetCurveEdge(&spline);
+        const std::shared_ptr<tvk::geom::CurveEdge> curve =
+            edge ? tvk::geom::CurveEdge::make(edge.body, edge.index) : nullptr;
+        if (!bench::Agree(state, interpolate.IsDone() && curve != nullptr, "a side made no curve"))
+            return;
+        const Handle(Geom_BSplineCurve)& c = interpolate.Curve();
+        double ours = 0.0, reference = 0.0, apart = 0.0;
+        for (const Pt3D& point : points) {
+            tvk::geom::CurveFoot foot;
+            curve->closestPoint({point.x, point.y, point.z}, foot);
+            ours = std::max(ours, Pt3D_Distance(point, Pt3D(foot.point.x, foot.point.y, foot.point.z)));
+            GeomAPI_ProjectPointOnCurve projection(gp_Pnt(point.x, point.y, point.z), c);
+            reference = std::max(reference, projection.NbPoints() > 0 ? projection.LowerDistance() : 1e300);
+        }
+        for (int k = 0; k <= 100; ++k) {
+            tvk::Point3 p;
+            curve->evaluate(k / 100.0, &p, nullptr);
+            const gp_Pnt q = c->Value(c->FirstParameter() + k / 100.0 * (c->LastParameter() - c->FirstParameter()));
+            apart = std::max(apart, q.Distance(gp_Pnt(p.x, p.y, p.z)));
+        }
+        state.counters["curves_apart"] = apart;
+        if (!bench::Agree(state, ours <= 1e-7 && reference <= 1e-7,
+                          "points lie up to " + std::to_string(ours) + " from ours and " +
+                              std::to_string(reference) + " from the reference's curve"))
+            return;
     }
+    double sink = 0.0;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] {
+                if (spline.Update() == 0)
+                    state.SkipWithError("the update failed");
+            });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                GeomAPI_Interpolate interpolate(same, Standard_False, spline.Record().r[6]);
+                interpolate.Perform();
+                sink += interpolate.Curve()->NbPoles();
+            });
+        });
+    const double ours = t.ours, reference = t.reference;
     benchmark::DoNotOptimize(sink);
     state.counters["display_points"] = static_cast<double>(spline.NumDPoints());
     ReportRatio(state, ours / state.iterations(), reference / state.iterations());
@@ -142,9 +192,45 @@ std::unique_ptr<CurveClass> FitSource(int kind) {
     }
 }
 
+// What both sides produce: a curve within the fit's tolerance of the source,
+// ours through its final samples, the reference approximating the same samples.
+// Before timing, every sample must lie within the tolerance of the source (ours)
+// and of the reference's curve.
+bool FitsAgree(benchmark::State& state, CurveClass& source) {
+    SplineClass* fitted = nullptr;
+    if (curve_FitSpline(&source, &fitted) == 0)
+        return bench::Agree(state, false, "our fit failed");
+    const std::unique_ptr<SplineClass> kept(fitted);
+    TColgp_Array1OfPnt points(1, fitted->PointCount());
+    for (int i = 0; i < fitted->PointCount(); ++i) {
+        const Pt3D p = fitted->RefPts(i);
+        points.SetValue(i + 1, gp_Pnt(p.x, p.y, p.z));
+    }
+    GeomAPI_PointsToBSpline approximation(points, 3, 8, GeomAbs_C2, FIT_TOLERANCE);
+    if (!approximation.IsDone())
+        return bench::Agree(state, false, "the reference's fit failed");
+    double fromSource = 0.0, fromReference = 0.0;
+    for (int i = 0; i < fitted->PointCount(); ++i) {
+        const Pt3D p = fitted->RefPts(i);
+        Pt3D foot, tangent;
+        double t = 0.0;
+        source.ClosestPoint(0, p, &foot, &tangent, &t);
+        fromSource = std::max(fromSource, Pt3D_Distance(p, foot));
+        GeomAPI_ProjectPointOnCurve projection(points(i + 1), approximation.Curve());
+        fromReference = std::max(fromReference, projection.NbPoints() > 0 ? projection.LowerDistance() : 1e300);
+    }
+    state.counters["from_source"] = fromSource;
+    state.counters["from_reference"] = fromReference;
+    return bench::Agree(state, fromSource <= FIT_TOLERANCE * 1.001 && fromReference <= FIT_TOLERANCE * 1.001,
+                        "samples lie up to " + std::to_string(fromSource) + " from the source and " +
+                            std::to_string(fromReference) + " from the reference's curve");
+}
+
 void FitSpline(benchmark::State& state) {
     setting();
     const std::unique_ptr<CurveClass> source = FitSource(static_cast<int>(state.range(0)));
+    if (!FitsAgree(state, *source))
+        return;
     double ours = 0.0, reference = 0.0, sink = 0.0;
     int samples = 0;
     for (auto _ : state) {

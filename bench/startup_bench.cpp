@@ -1,22 +1,47 @@
-// Start-up of the real program against an empty Qt main window.
+// Start-up of the real program against an empty Qt main window, on X servers
+// of the benchmark's own, with and without a window manager, and offscreen.
 //
 // Each iteration starts both as separate processes in folders of their own
-// and measures from the exec to the moment each is interactive:
-//   torvex          the program; its start-up probe (enabled by the variable
-//                   TORVEX_STARTUP_PROBE) reports the first call of the event
-//                   getter after start-up that finds nothing to do with the
-//                   frame exposed, then the program quits by window request 2
-//   startup_floor   a QMainWindow with a QMdiArea and a menu bar, reporting
-//                   the same moment: the floor any Qt program pays
-// Both run in turn in one loop on the same X server, so the ratio stays
-// meaningful on a loaded machine. Argument 0 runs them under an Xvfb server
-// the benchmark starts itself (the target: under 0.5 s), 1 on Qt's offscreen
-// platform.
+// and measures from the exec to two moments:
+//   mapped       the first window of the process mapped on the screen, as the
+//                X server reports it (a MapNotify on the root window's
+//                substructure: the program's own top-level without a window
+//                manager, the frame the window manager made for it with one);
+//                a tool that polls for the window instead (xdotool search
+//                --sync looks again every half second) overstates this moment
+//                by up to 0.5 s
+//   interactive  the moment the process reports itself ready:
+//                torvex          its start-up probe (enabled by the variable
+//                                TORVEX_STARTUP_PROBE) reports the first call
+//                                of the event getter after start-up that finds
+//                                nothing to do with the frame exposed, then
+//                                the program quits by window request 2
+//                startup_floor   a QMainWindow with a QMdiArea and a menu bar,
+//                                reporting the same moment: the floor any Qt
+//                                program pays
+// Both run in turn in one loop under the same conditions, so the ratios stay
+// meaningful on a loaded machine. The argument picks the conditions:
+//   0  an Xvfb server alone
+//   1  an Xvfb server with openbox managing it (a reparenting window manager):
+//      the target is a first mapped window within 0.5 s of the exec
+//   2  Qt's offscreen platform (nothing is mapped: interactive only)
+// The X servers (and openbox) are started once, before the benchmarks run.
 //
-// Reported per run (means over the iterations):
-//   torvex_ms, floor_ms, ratio      exec to interactive, and torvex / floor
+// What both sides produce: a main window with a menu bar, mapped and exposed;
+// each run checks that a window was mapped (under the window manager: that
+// it was framed, reparented into a window of the manager's) and that the
+// process saw its window exposed, and skips loudly otherwise.
+//
+// Reported per run (means over the iterations; the benchmark's time is the
+// program's first-mapped moment, or its interactive moment offscreen):
+//   torvex_map_ms, floor_map_ms, map_ratio   exec to the first mapped window
+//   torvex_ms, floor_ms, ratio               exec to interactive
 //   before_main_ms                  exec to the application main (loading,
 //                                   the Qt application, the program's wiring)
+//   frame_shown_ms                  from the application main to the frame
+//                                   made and shown (its step 8)
+//   show_to_map_ms                  from the frame shown to its mapping: the
+//                                   window manager's part
 //   strings_ms, frame_ms, kernel_ms the string table, the frame and menu bars,
 //                                   and the palettes with the modelling kernel
 //   startup_ms                      the application main's 31 steps
@@ -26,13 +51,16 @@
 // run that is not timed), so the runs measure the usual start, not the first.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +68,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,57 +78,223 @@ extern char** environ;
 
 namespace {
 
-std::string gDisplay;  // the Xvfb server's display, empty when none runs
-pid_t gXvfb = -1;
-
 int64_t MonotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Starts Xvfb on a free display; it tells which one through a pipe.
-bool StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The reading end goes first: it may hold the number 3 itself.
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp", nullptr};
-    const int rc = posix_spawnp(&gXvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        gXvfb = -1;
-        return false;
+// The environment of this process without the variables the runs set.
+std::vector<std::string> BaseEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            entry.rfind("XDG_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("TORVEX_", 0) != 0)
+            env.push_back(entry);
     }
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return false;
-    gDisplay = ":" + number;
-    return true;
+    return env;
 }
 
-void StopXvfb() {
-    if (gXvfb > 0) {
-        kill(gXvfb, SIGTERM);
-        waitpid(gXvfb, nullptr, 0);
-    }
-    gXvfb = -1;
+pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env,
+            posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0].c_str(), actions, nullptr, args.data(), envp.data()) != 0)
+        return -1;
+    return pid;
 }
+
+void Stop(pid_t& pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+// A private Xvfb server on a free display (it tells which through a pipe),
+// optionally with openbox managing it, in a home folder of its own.
+class XServer {
+  public:
+    explicit XServer(bool windowManager) {
+        if (!StartXvfb())
+            return;
+        if (windowManager && !StartOpenbox()) {
+            display_.clear();
+            return;
+        }
+    }
+    ~XServer() {
+        Stop(openbox_);
+        Stop(xvfb_);
+        if (!home_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(home_, ec);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // The display, empty when the server (or its window manager) did not start.
+    const std::string& Display() const { return display_; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    bool StartXvfb() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The reading end goes first: it may hold the number 3 itself.
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        // -noreset: without it the server resets whenever its last client leaves,
+        // and a connection made meanwhile fails.
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                      BaseEnvironment(), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (xvfb_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            error_ = "no Xvfb server could be started";
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+
+    // Starts openbox and waits until it manages the screen: it then names
+    // itself on the root window (_NET_SUPPORTING_WM_CHECK).
+    bool StartOpenbox() {
+        char pattern[] = "/tmp/torvex-startup-wm-XXXXXX";
+        home_ = mkdtemp(pattern) ? pattern : "";
+        std::vector<std::string> env = BaseEnvironment();
+        env.push_back("HOME=" + home_);
+        env.push_back("XDG_CONFIG_HOME=" + home_ + "/config");
+        env.push_back("XDG_CACHE_HOME=" + home_ + "/cache");
+        env.push_back("DISPLAY=" + display_);
+        openbox_ = Spawn({"openbox", "--sm-disable"}, env);
+        if (openbox_ <= 0) {
+            error_ = "openbox could not be started";
+            return false;
+        }
+        xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            error_ = "the X server does not answer";
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        bool managed = false;
+        for (int i = 0; atom && i < 1000 && !managed; ++i) {
+            xcb_get_property_reply_t* p = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            managed = p && xcb_get_property_value_length(p) == 4;
+            free(p);
+            if (!managed)
+                usleep(10000);
+        }
+        free(atom);
+        xcb_disconnect(c);
+        if (!managed)
+            error_ = "openbox did not take over the screen";
+        return managed;
+    }
+
+    std::string display_, error_, home_;
+    pid_t xvfb_ = -1, openbox_ = -1;
+};
+
+XServer* gBare = nullptr;     // Xvfb alone
+XServer* gManaged = nullptr;  // Xvfb with openbox
+
+// The conditions of one benchmark.
+enum class Conditions { bare = 0, windowManager = 1, offscreen = 2 };
+
+const XServer* ServerFor(Conditions conditions) {
+    switch (conditions) {
+        case Conditions::bare:
+            return gBare;
+        case Conditions::windowManager:
+            return gManaged;
+        default:
+            return nullptr;
+    }
+}
+
+// Watches the screen of a display for windows being mapped and reparented,
+// from the moment it is made (its selection is in force when it returns).
+class MapWatch {
+  public:
+    explicit MapWatch(const std::string& display) {
+        connection_ = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(connection_))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
+        // A round trip: the server has the selection before anything starts.
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        ok_ = true;
+    }
+    ~MapWatch() { xcb_disconnect(connection_); }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    bool Ok() const { return ok_; }
+    int Fd() const { return xcb_get_file_descriptor(connection_); }
+
+    // Reads what has arrived; the first window mapped (not an override-redirect
+    // one: menus and tips) is noted with the time it was read.
+    void Read() {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+            const int type = e->response_type & 0x7f;
+            if (type == XCB_REPARENT_NOTIFY) {
+                frames_.insert(reinterpret_cast<xcb_reparent_notify_event_t*>(e)->parent);
+            } else if (type == XCB_MAP_NOTIFY && mappedAt_ == 0) {
+                const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                if (!m->override_redirect) {
+                    mappedAt_ = MonotonicNs();
+                    mapped_ = m->window;
+                    framed_ = frames_.count(m->window) != 0;
+                }
+            }
+            free(e);
+        }
+    }
+
+    int64_t MappedAt() const { return mappedAt_; }
+    // Whether the first window mapped was a frame holding another window.
+    bool Framed() const { return framed_; }
+
+  private:
+    xcb_connection_t* connection_ = nullptr;
+    bool ok_ = false;
+    std::set<xcb_window_t> frames_;
+    int64_t mappedAt_ = 0;
+    xcb_window_t mapped_ = 0;
+    bool framed_ = false;
+};
 
 struct RunResult {
     bool ok = false;
     std::string error;
+    double mapMs = 0;    // exec to the first window mapped (0 offscreen)
     double totalMs = 0;  // exec to interactive
     double appMs = 0;    // the application main's start to interactive
     double peakMb = 0;
@@ -125,17 +321,31 @@ class Folders {
     std::string base_;
 };
 
-RunResult Launch(const char* program, const Folders& folders, bool offscreen) {
+// Waits for the process to end, reading the screen's events meanwhile; its
+// resource use comes back in usage.
+bool WaitWatching(pid_t pid, MapWatch* watch, int* status, rusage* usage) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0)
+        return false;
+    for (;;) {
+        pollfd fds[2] = {{pidfd, POLLIN, 0}, {watch ? watch->Fd() : -1, POLLIN, 0}};
+        poll(fds, watch ? 2 : 1, 1000);
+        if (watch)
+            watch->Read();
+        if (fds[0].revents & POLLIN)
+            break;
+    }
+    close(pidfd);
+    if (watch)
+        watch->Read();
+    return wait4(pid, status, 0, usage) == pid;
+}
+
+RunResult Launch(const char* program, const Folders& folders, Conditions conditions) {
     RunResult result;
     const std::string probe = folders.Base() + "/probe.txt";
     std::remove(probe.c_str());
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            entry.rfind("XDG_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("TORVEX_", 0) != 0)
-            env.push_back(entry);
-    }
+    std::vector<std::string> env = BaseEnvironment();
     const std::string& base = folders.Base();
     env.push_back("HOME=" + base);
     env.push_back("XDG_CONFIG_HOME=" + base + "/config");
@@ -144,29 +354,41 @@ RunResult Launch(const char* program, const Folders& folders, bool offscreen) {
     env.push_back("TORVEX_ALLUSERS_DIR=" + base + "/all");
     env.push_back(std::string("TORVEX_DATA_DIR=") + TORVEX_SOURCE_DATA_DIR);
     env.push_back("TORVEX_STARTUP_PROBE=" + probe);
-    if (offscreen) {
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-    } else {
+    std::unique_ptr<MapWatch> watch;
+    if (const XServer* server = ServerFor(conditions)) {
         env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("DISPLAY=" + gDisplay);
+        env.push_back("DISPLAY=" + server->Display());
+        watch = std::make_unique<MapWatch>(server->Display());
+        if (!watch->Ok()) {
+            result.error = "the X server does not answer";
+            return result;
+        }
+    } else {
+        env.push_back("QT_QPA_PLATFORM=offscreen");
     }
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program), nullptr};
 
     const int64_t start = MonotonicNs();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) {
+    const pid_t pid = Spawn({program}, env);
+    if (pid <= 0) {
         result.error = std::string("cannot start ") + program;
         return result;
     }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WaitWatching(pid, watch.get(), &status, &usage) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         result.error = std::string(program) + " did not end cleanly";
         return result;
+    }
+    if (watch) {
+        if (watch->MappedAt() == 0) {
+            result.error = std::string(program) + ": no window was mapped";
+            return result;
+        }
+        if (conditions == Conditions::windowManager && !watch->Framed()) {
+            result.error = std::string(program) + ": the window manager did not frame the first window";
+            return result;
+        }
+        result.mapMs = static_cast<double>(watch->MappedAt() - start) / 1e6;
     }
     result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::ifstream in(probe);
@@ -219,30 +441,49 @@ double StepDuration(const RunResult& r, int step) {
 }
 
 void StartupVsEmptyWindow(benchmark::State& state) {
-    const bool offscreen = state.range(0) == 1;
-    if (!offscreen && gDisplay.empty()) {
-        state.SkipWithError("no Xvfb server could be started");
+    const auto conditions = static_cast<Conditions>(state.range(0));
+    const XServer* server = ServerFor(conditions);
+    if (conditions != Conditions::offscreen && (server == nullptr || server->Display().empty())) {
+        state.SkipWithError(server != nullptr ? server->Error().c_str() : "no X server");
         return;
     }
+    const bool onScreen = server != nullptr;
     Folders folders;
     // One start that is not timed: it makes the user's folders and language file.
-    Launch(TORVEX_PROGRAM_PATH, folders, offscreen);
-    double torvex = 0, floor = 0, ratio = 0, beforeMain = 0, strings = 0, frame = 0, kernel = 0, startup = 0,
-           toIdle = 0, torvexPeak = 0, floorPeak = 0;
+    Launch(TORVEX_PROGRAM_PATH, folders, conditions);
+    double torvexMap = 0, floorMap = 0, mapRatio = 0, torvex = 0, floor = 0, ratio = 0, beforeMain = 0,
+           frameShown = 0, showToMap = 0, strings = 0, frame = 0, kernel = 0, startup = 0, toIdle = 0,
+           torvexPeak = 0, floorPeak = 0;
     int runs = 0;
+    bool floorFirst = true;
     for (auto _ : state) {
-        const RunResult f = Launch(STARTUP_FLOOR_PATH, folders, offscreen);
-        const RunResult t = Launch(TORVEX_PROGRAM_PATH, folders, offscreen);
+        RunResult f, t;
+        if (floorFirst) {
+            f = Launch(STARTUP_FLOOR_PATH, folders, conditions);
+            t = Launch(TORVEX_PROGRAM_PATH, folders, conditions);
+        } else {
+            t = Launch(TORVEX_PROGRAM_PATH, folders, conditions);
+            f = Launch(STARTUP_FLOOR_PATH, folders, conditions);
+        }
+        floorFirst = !floorFirst;
         if (!f.ok || !t.ok) {
             state.SkipWithError((f.ok ? t.error : f.error).c_str());
             return;
         }
-        state.SetIterationTime(t.totalMs / 1000.0);
+        state.SetIterationTime((onScreen ? t.mapMs : t.totalMs) / 1000.0);
         ++runs;
+        torvexMap += t.mapMs;
+        floorMap += f.mapMs;
+        if (onScreen)
+            mapRatio += t.mapMs / f.mapMs;
         torvex += t.totalMs;
         floor += f.totalMs;
         ratio += t.totalMs / f.totalMs;
-        beforeMain += t.totalMs - t.appMs;
+        const double main = t.totalMs - t.appMs;
+        beforeMain += main;
+        frameShown += Step(t, 8);
+        if (onScreen)
+            showToMap += t.mapMs - main - Step(t, 8);
         strings += StepDuration(t, 4);
         frame += StepDuration(t, 8);
         kernel += StepDuration(t, 21);
@@ -254,10 +495,17 @@ void StartupVsEmptyWindow(benchmark::State& state) {
     if (runs == 0)
         return;
     const double n = runs;
+    if (onScreen) {
+        state.counters["torvex_map_ms"] = torvexMap / n;
+        state.counters["floor_map_ms"] = floorMap / n;
+        state.counters["map_ratio"] = mapRatio / n;
+        state.counters["show_to_map_ms"] = showToMap / n;
+    }
     state.counters["torvex_ms"] = torvex / n;
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = ratio / n;
     state.counters["before_main_ms"] = beforeMain / n;
+    state.counters["frame_shown_ms"] = frameShown / n;
     state.counters["strings_ms"] = strings / n;
     state.counters["frame_ms"] = frame / n;
     state.counters["kernel_ms"] = kernel / n;
@@ -270,7 +518,8 @@ void StartupVsEmptyWindow(benchmark::State& state) {
 BENCHMARK(StartupVsEmptyWindow)
     ->Arg(0)
     ->Arg(1)
-    ->ArgName("offscreen")
+    ->Arg(2)
+    ->ArgName("conditions")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
@@ -281,9 +530,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    StartXvfb();
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        XServer bare(false), managed(true);
+        gBare = &bare;
+        gManaged = &managed;
+        benchmark::AddCustomContext("conditions", "0: Xvfb alone, 1: Xvfb with openbox, 2: offscreen");
+        benchmark::RunSpecifiedBenchmarks();
+        gBare = gManaged = nullptr;
+    }
     benchmark::Shutdown();
-    StopXvfb();
     return 0;
 }

@@ -18,6 +18,9 @@
 //   IndexedToggleBranch  a branch near the end opened or closed and the view
 //                   painted: the index is laid out again (no target; what the
 //                   index costs)
+// Both controls must answer alike: before the pairs run, the row under every
+// point of the view and the rows the selection alternates between are
+// compared (by their place in the tree); a difference skips them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -245,6 +249,35 @@ World& TheWorld() {
     return *world;
 }
 
+// An item by its place in the tree, the same in both trees: its branch's text
+// and its own ("" for none).
+std::string PlaceOf(kelTreeItem* item) {
+    if (item == nullptr)
+        return "";
+    const kelTreeItem* parent = item->GetParent();
+    const char* own = item->GetStoredText();
+    const char* branch = parent != nullptr ? parent->GetStoredText() : nullptr;
+    return std::string(branch != nullptr ? branch : "") + "/" + (own != nullptr ? own : "");
+}
+
+// What the two controls produce for the queries: the same row under every
+// point of the view, and the same row rectangle for the selection's targets.
+// Checked once, before the first benchmark; a difference skips each of them.
+bool Agreeing(benchmark::State& state) {
+    static const std::string difference = [] {
+        World& w = TheWorld();
+        for (int16_t y = 0; y < kViewHeight; ++y)
+            if (PlaceOf(w.indexed->ItemAt(60, y, nullptr, false)) != PlaceOf(w.walked->WalkItemAt(60, y)))
+                return "the rows under y = " + std::to_string(y) + " differ";
+        const std::vector<kelTreeItem*> a = w.LastRows(w.indexed), b = w.LastRows(w.walked);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (PlaceOf(a[i]) != PlaceOf(b[i]))
+                return std::string("the last rows differ");
+        return std::string();
+    }();
+    return bench::Agree(state, difference.empty(), difference);
+}
+
 void Counters(benchmark::State& state, kelTreeControl* tree) {
     state.counters["rows"] = tree->GetRowCount();
     state.counters["scroll"] = tree->GetVScrollPos();
@@ -252,6 +285,8 @@ void Counters(benchmark::State& state, kelTreeControl* tree) {
 
 void IndexedPaintAtEnd(benchmark::State& state) {
     World& w = TheWorld();
+    if (!Agreeing(state))
+        return;
     for (auto _ : state)
         w.indexed->Redraw(true);
     Counters(state, w.indexed);
@@ -260,6 +295,8 @@ BENCHMARK(IndexedPaintAtEnd)->Unit(benchmark::kMicrosecond);
 
 void WalkedPaintAtEnd(benchmark::State& state) {
     World& w = TheWorld();
+    if (!Agreeing(state))
+        return;
     for (auto _ : state)
         w.walked->Redraw(true);
     Counters(state, w.walked);
@@ -268,6 +305,8 @@ BENCHMARK(WalkedPaintAtEnd)->Unit(benchmark::kMicrosecond);
 
 void IndexedHitTest(benchmark::State& state) {
     World& w = TheWorld();
+    if (!Agreeing(state))
+        return;
     int16_t y = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(w.indexed->ItemAt(60, y, nullptr, false));
@@ -279,6 +318,8 @@ BENCHMARK(IndexedHitTest)->Unit(benchmark::kMicrosecond);
 
 void WalkedHitTest(benchmark::State& state) {
     World& w = TheWorld();
+    if (!Agreeing(state))
+        return;
     int16_t y = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(w.walked->WalkItemAt(60, y));
@@ -290,6 +331,8 @@ BENCHMARK(WalkedHitTest)->Unit(benchmark::kMicrosecond);
 
 void IndexedSelectChange(benchmark::State& state) {
     World& w = TheWorld();
+    if (!Agreeing(state))
+        return;
     const std::vector<kelTreeItem*> targets = w.LastRows(w.indexed);
     w.indexed->DeselectAll();  // a run before this one leaves its last row selected
     std::size_t k = 0;
@@ -304,6 +347,8 @@ BENCHMARK(IndexedSelectChange)->Unit(benchmark::kMicrosecond);
 
 void WalkedSelectChange(benchmark::State& state) {
     World& w = TheWorld();
+    if (!Agreeing(state))
+        return;
     const std::vector<kelTreeItem*> targets = w.LastRows(w.walked);
     w.walked->DeselectAll();
     std::size_t k = 0;

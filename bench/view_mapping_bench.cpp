@@ -9,8 +9,11 @@
 //   WorldToView        ViewClass::WorldToViewPoints on the whole array, with a
 //                      parallel (isometric) and a perspective camera
 //   PointToScreen      ViewClass::PointToScreen point by point into 16-bit pixels
-//   VsFloor            ours and the floor in turn in one loop: their time ratio,
-//                      robust to the load of the moment
+//   VsFloor            ours and a floor doing the same conversion inline (the
+//                      perspective divide and, to pixels, the window mapping
+//                      included) in turn in one loop: their time ratio, robust
+//                      to the load of the moment; before timing, both sides'
+//                      points (or pixels) must agree
 // Every conversion reports points per second ("items_per_second") and the
 // number of allocations made while it ran ("allocations", counted by the
 // global operator new of this program): the view converts without allocating.
@@ -18,12 +21,15 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/alloc_count.h"
+#include "bench/ours_vs_reference.h"
 #include "modeling/display/view/view.h"
 
 namespace {
@@ -154,39 +160,115 @@ void BM_PointToScreen(benchmark::State& state) {
     Report(state, allocations);
 }
 
-// Ours and the floor in turn on equal copies of the points: the ratio of their times.
+// The floor of one conversion, inline, in place: p x M, the divide by w
+// (skipped for an affine matrix), and for a perspective camera the divide
+// towards the window centre for the eye at its distance (points level with the
+// eye or behind it undivided), as the view computes it.
+template <bool Affine>
+void FloorPass(std::vector<Pt3D>& points, const ViewClass& view) {
+    const ViewData& v = view.Data();
+    const double (&m)[4][4] = v.matrix.m;
+    const bool perspective = view.IsPerspective();
+    const double d = v.perspectiveDistance;
+    const double cx = (v.viewMax.x + v.viewMin.x) / 2.0, cy = (v.viewMax.y + v.viewMin.y) / 2.0;
+    for (Pt3D& p : points) {
+        const double px = p.x, py = p.y, pz = p.z;
+        double x = px * m[0][0] + py * m[1][0] + pz * m[2][0] + m[3][0];
+        double y = px * m[0][1] + py * m[1][1] + pz * m[2][1] + m[3][1];
+        double z = px * m[0][2] + py * m[1][2] + pz * m[2][2] + m[3][2];
+        if constexpr (!Affine) {
+            const double r = 1.0 / (px * m[0][3] + py * m[1][3] + pz * m[2][3] + m[3][3]);
+            x *= r;
+            y *= r;
+            z *= r;
+        }
+        if (perspective && z - d < -0.001) {
+            const double rz = 1.0 / (z - d);
+            x = (cx * z - d * x) * rz;
+            y = (cy * z - d * y) * rz;
+        }
+        p.x = x;
+        p.y = y;
+        p.z = z;
+    }
+}
+
+void FloorConvert(std::vector<Pt3D>& points, const ViewClass& view) {
+    const double (&m)[4][4] = view.Data().matrix.m;
+    if (m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0)
+        FloorPass<true>(points, view);
+    else
+        FloorPass<false>(points, view);
+}
+
+// The floor of the conversion to pixels: the same, then the window mapping,
+// rounded and held within 16 bits.
+void FloorToScreen(std::vector<Pt3D>& points, const ViewClass& view, std::vector<int16_t>& xs,
+                   std::vector<int16_t>& ys) {
+    FloorConvert(points, view);
+    const ViewData& v = view.Data();
+    auto pixel = [](double f) { return static_cast<int16_t>(std::clamp(f, -32000.0, 32000.0)); };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        xs[i] = pixel(v.sMinX + ((points[i].x - v.viewMin.x) * v.xScale + 0.5));
+        ys[i] = pixel(v.sMaxY - ((points[i].y - v.viewMin.y) * v.yScale + 0.5));
+    }
+}
+
+// Ours and the floor in turn (which goes first alternates) on fresh copies of
+// the same points, made outside the timing: the ratio of their times. Both
+// produce the view points (or the pixels) of the source points; before timing
+// they must agree (view points within 1e-9 of their size, pixels exactly).
 void BM_VsFloor(benchmark::State& state) {
     const bool perspective = state.range(0) != 0;
     const bool screen = state.range(1) != 0;
-    std::vector<Pt3D> ours = Source();
-    std::vector<Pt3D> floor = Source();
-    std::vector<int16_t> xs(kPoints);
-    std::vector<int16_t> ys(kPoints);
+    const std::vector<Pt3D>& source = Source();
+    std::vector<Pt3D> ours = source, floor = source;
+    std::vector<int16_t> xs(kPoints), ys(kPoints), floorXs(kPoints), floorYs(kPoints);
     const ViewClass& view = Camera(perspective);
-    double oursSeconds = 0.0;
-    double floorSeconds = 0.0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    auto runOurs = [&] {
+        ours = source;
+        return bench::TimeOf([&] {
+            if (screen) {
+                for (int i = 0; i < kPoints; ++i)
+                    view.PointToScreen(ours[static_cast<std::size_t>(i)], &xs[static_cast<std::size_t>(i)],
+                                       &ys[static_cast<std::size_t>(i)]);
+                benchmark::DoNotOptimize(xs.data());
+            } else {
+                view.WorldToViewPoints(kPoints, ours.data());
+                benchmark::DoNotOptimize(ours.data());
+            }
+            benchmark::ClobberMemory();
+        });
+    };
+    auto runFloor = [&] {
+        floor = source;
+        return bench::TimeOf([&] {
+            if (screen)
+                FloorToScreen(floor, view, floorXs, floorYs);
+            else
+                FloorConvert(floor, view);
+            benchmark::DoNotOptimize(floor.data());
+            benchmark::ClobberMemory();
+        });
+    };
+    runOurs();
+    runFloor();
+    long differing = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
         if (screen) {
-            for (int i = 0; i < kPoints; ++i)
-                view.PointToScreen(ours[static_cast<std::size_t>(i)], &xs[static_cast<std::size_t>(i)],
-                                   &ys[static_cast<std::size_t>(i)]);
-            benchmark::DoNotOptimize(xs.data());
+            differing += xs[i] != floorXs[i] || ys[i] != floorYs[i] ? 1 : 0;
         } else {
-            view.WorldToViewPoints(kPoints, ours.data());
-            benchmark::DoNotOptimize(ours.data());
+            const double size = std::max({1.0, std::abs(floor[i].x), std::abs(floor[i].y), std::abs(floor[i].z)});
+            differing += std::abs(ours[i].x - floor[i].x) > 1e-9 * size || std::abs(ours[i].y - floor[i].y) > 1e-9 * size ||
+                                 std::abs(ours[i].z - floor[i].z) > 1e-9 * size
+                             ? 1
+                             : 0;
         }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        Floor(floor, view.Data().matrix);
-        benchmark::DoNotOptimize(floor.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    state.counters["ratio"] = oursSeconds / floorSeconds;
+    if (!bench::Agree(state, differing == 0, std::to_string(differing) + " points convert differently"))
+        return;
+    const bench::Totals t = bench::Interleaved(state, runOurs, runFloor);
+    state.counters["ratio"] = t.ours / t.reference;
 }
 
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,12 @@
 //   Text       1,000 text runs (win2d_DrawText)
 // each against the same drawing issued straight to one QPainter, in one loop on
 // the same inputs: the counter "ratio" is port time / QPainter time (target:
-// at most 1.25).
+// at most 1.25); both draw onto a white image of that format. Before timing,
+// both pictures are compared: the text's pixels must be the same; every pixel
+// of a line drawn by one side must have one drawn by the other within a pixel
+// (the port's own rule for a line's steps and end pixel); the polygons' pixels
+// may differ along their edges (the port's own edge rule), at most one in
+// 2,000 of the picture. "differing_pixels" counts the pixels that differ at all.
 //   Labels     a cached inverting label against drawing its text (target: faster)
 //   Planes     compressing and expanding the three planes of a 4,096 x 4,096
 //              picture; bytes_per_second counts plane bytes (target: 500 MB/s or more)
@@ -22,8 +27,10 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/win2d/win2d_codepage.h"
 #include "modeling/win2d/win2d_dc.h"
@@ -151,36 +158,90 @@ void DrawTextQPainter(QImage& image, const std::vector<std::string>& texts, cons
                    win2d_FromWindows1252(texts[i].c_str()));
 }
 
-// Ours and the reference in turn in one loop; "ratio" is ours / reference.
-template <typename Ours, typename Reference>
-void Compare(benchmark::State& state, Ours ours, Reference reference) {
-    QImage image(kW, kH, QImage::Format_ARGB32);
+// The pixels of two pictures that differ (reach 0), or, with reach 1, the
+// pixels drawn (not white) in either picture with no pixel drawn in the other
+// within one pixel.
+long Differing(const QImage& a, const QImage& b, int reach) {
+    auto drawn = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && image.pixel(x, y) != 0xFFFFFFFFu;
+    };
+    long n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (reach == 0) {
+                n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+                continue;
+            }
+            for (const auto& [one, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                if (!drawn(*one, x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -reach; dy <= reach && !near; ++dy)
+                    for (int dx = -reach; dx <= reach && !near; ++dx)
+                        near = drawn(*other, x + dx, y + dy);
+                n += near ? 0 : 1;
+            }
+        }
+    return n;
+}
+
+// Ours and the reference in turn in one loop (which goes first alternates);
+// "ratio" is ours / reference. Ours draws through the port into its image,
+// the reference with its own QPainter into another; `prepare` runs on the
+// port after the common set-up. What both produce is the same picture:
+// before timing, each draws once on white and the pictures are compared
+// within the tolerance, else the benchmark is skipped with the count.
+struct Tolerance {
+    int reach = 0;       // see Differing
+    double share = 0.0;  // of the picture's pixels that may differ beyond the reach
+};
+template <typename Ours, typename Reference, typename Prepare>
+void Compare(benchmark::State& state, Ours ours, Reference reference, Prepare prepare, Tolerance tolerance) {
+    QImage image(kW, kH, QImage::Format_ARGB32), referenceImage(kW, kH, QImage::Format_ARGB32);
     Win2dDC dc(&image);
     Setup(image, dc);
-    double portTime = 0, qpainterTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        reference(image);
-        const auto t2 = Clock::now();
-        portTime += Seconds(t0, t1);
-        qpainterTime += Seconds(t1, t2);
-        benchmark::DoNotOptimize(image.constBits());
+    prepare();
+    referenceImage.fill(0xFFFFFFFFu);
+    ours();
+    reference(referenceImage);
+    state.counters["differing_pixels"] = static_cast<double>(Differing(image, referenceImage, 0));
+    const long differing = Differing(image, referenceImage, tolerance.reach);
+    const long allowed = static_cast<long>(tolerance.share * kW * kH);
+    if (bench::Agree(state, differing <= allowed,
+                     std::to_string(differing) +
+                         (tolerance.reach == 0 ? " pixels differ" : " pixels drawn have no neighbour drawn on the other side") +
+                         " (" + std::to_string(allowed) + " allowed)")) {
+        const bench::Totals t = bench::Interleaved(
+            state,
+            [&] {
+                const double seconds = bench::TimeOf(ours);
+                benchmark::DoNotOptimize(image.constBits());
+                return seconds;
+            },
+            [&] {
+                const double seconds = bench::TimeOf([&] { reference(referenceImage); });
+                benchmark::DoNotOptimize(referenceImage.constBits());
+                return seconds;
+            });
+        state.counters["port_ms"] = 1000 * t.ours / static_cast<double>(state.iterations());
+        state.counters["qpainter_ms"] = 1000 * t.reference / static_cast<double>(state.iterations());
+        state.counters["ratio"] = t.ours / t.reference;
     }
-    state.counters["port_ms"] = 1000 * portTime / static_cast<double>(state.iterations());
-    state.counters["qpainter_ms"] = 1000 * qpainterTime / static_cast<double>(state.iterations());
-    state.counters["ratio"] = portTime / qpainterTime;
     win2d_SetCurrentDC(nullptr);
 }
 
+// The port draws one-pixel lines by its own rule (the end pixel left out, its
+// own steps): every pixel either side draws must have one drawn by the other
+// within a pixel.
 void Lines(benchmark::State& state) {
-    Compare(state, DrawLinesPort, DrawLinesQPainter);
+    Compare(state, DrawLinesPort, DrawLinesQPainter, [] {}, Tolerance{1, 0.0});
 }
 BENCHMARK(Lines)->Unit(benchmark::kMillisecond);
 
 void Polygons(benchmark::State& state) {
-    Compare(state, FillPolygonsPort, FillPolygonsQPainter);
+    // The port fills by its own edge rule: pattern pixels along the edges and at
+    // the tips of thin spikes may differ, at most one in 2,000 of the picture.
+    Compare(state, FillPolygonsPort, FillPolygonsQPainter, [] {}, Tolerance{0, 1.0 / 2000});
 }
 BENCHMARK(Polygons)->Unit(benchmark::kMillisecond);
 
@@ -189,14 +250,9 @@ void Text(benchmark::State& state) {
     font_LoadFonts();
     const std::vector<std::string> texts = Texts();
     const QFont font = win2d_MakeFont(2, 12, 0);
-    QImage image(kW, kH, QImage::Format_ARGB32);
-    Win2dDC dc(&image);
-    Setup(image, dc);
-    win2d_SetFont(2, 12, 0);
-    Compare(state, [&] {
-        win2d_SetCurrentDC(&dc);
-        DrawTextPort(texts);
-    }, [&](QImage&) { DrawTextQPainter(image, texts, font); });
+    Compare(
+        state, [&] { DrawTextPort(texts); }, [&](QImage& image) { DrawTextQPainter(image, texts, font); },
+        [] { win2d_SetFont(2, 12, 0); }, Tolerance{});
 }
 BENCHMARK(Text)->Unit(benchmark::kMillisecond);
 

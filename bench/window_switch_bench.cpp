@@ -6,8 +6,10 @@
 // What it shows:
 //   SwitchLarge        one switch between the two large documents
 //   SwitchEmpty        one switch between the two empty documents
-//   SwitchLargeVsEmpty both in turn in one loop: the ratio large / empty, robust
-//                      to the load of the moment (target: within 1.2)
+//   SwitchLargeVsEmpty both in turn in one loop (which goes first alternates): the
+//                      ratio large / empty, robust to the load of the moment
+//                      (target: within 1.2); both switches are checked first to
+//                      leave their window current with its own model
 //
 // The windows are records of the table with a window system that makes no
 // windows, so no window-system work is measured either.
@@ -15,6 +17,7 @@
 
 #include <chrono>
 
+#include "bench/ours_vs_reference.h"
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -112,24 +115,42 @@ void SwitchEmpty(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+// Whether a switch to the pair's second window left it current with its own
+// model: its entities when it holds some, none when it is empty.
+bool SwitchedTo(TableWindowRecord* record, bool holdsEntities) {
+    TableWindowRecord* current = nullptr;
+    return win_GetCurrentWindow(&current) && current == record &&
+           (EntListClass::GetHead(ModelList) != nullptr) == holdsEntities;
+}
+
+// What both sides do: make the other window of a pair current, with its
+// document. Before timing, both switches must leave their window current with
+// its own model (the large one's entities, the empty one's none).
 void SwitchLargeVsEmpty(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Documents& d = Docs();
-    Clock::duration large{}, empty{};
+    Switch(d.large);
+    const bool large = SwitchedTo(d.large[1], true);
+    Switch(d.empty);
+    if (!bench::Agree(state, large && SwitchedTo(d.empty[1], false), "a switch left another window or model current"))
+        return;
+    Clock::duration largeTime{}, emptyTime{};
+    bool largeFirst = true;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        Switch(d.large);
+        Switch(largeFirst ? d.large : d.empty);
         const auto t1 = Clock::now();
-        Switch(d.empty);
+        Switch(largeFirst ? d.empty : d.large);
         const auto t2 = Clock::now();
-        large += t1 - t0;
-        empty += t2 - t1;
+        (largeFirst ? largeTime : emptyTime) += t1 - t0;
+        (largeFirst ? emptyTime : largeTime) += t2 - t1;
+        largeFirst = !largeFirst;
     }
     const double n = static_cast<double>(state.iterations()) * 2;
-    state.counters["large_ns"] = std::chrono::duration<double, std::nano>(large).count() / n;
-    state.counters["empty_ns"] = std::chrono::duration<double, std::nano>(empty).count() / n;
+    state.counters["large_ns"] = std::chrono::duration<double, std::nano>(largeTime).count() / n;
+    state.counters["empty_ns"] = std::chrono::duration<double, std::nano>(emptyTime).count() / n;
     state.counters["ratio"] =
-        std::chrono::duration<double>(large).count() / std::chrono::duration<double>(empty).count();
+        std::chrono::duration<double>(largeTime).count() / std::chrono::duration<double>(emptyTime).count();
 }
 
 BENCHMARK(SwitchLarge);

@@ -12,11 +12,14 @@
 //                         characters, key releases) injected and taken by the getter
 //   EventsToPlainWidget   the same events delivered by Qt to a plain top-level widget
 //   EventsToPlainMdiChild the same events delivered by Qt to a plain MDI child's widget
-//   EventsGetterVsQt      all three in turn in one loop; the ratios (target: within 2x)
+//   EventsGetterVsQt      all three in turn in one loop (the order rotating); the ratios
+//                         (target: within 2x); first, every event must reach each side
+//                         (a record from the getter, a delivery to each plain widget)
 //   IdleGetter            one getter call in idle mode on an empty queue (target: under 10 us)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -25,6 +28,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/drawing_window.h"
@@ -99,8 +103,9 @@ void Inject(QWidget* target, QPointF origin, int i) {
     }
 }
 
-// Each event injected, then taken by the tool's loop through the getter.
-[[gnu::noinline]] void RunThroughGetter() {
+// Each event injected, then taken by the tool's loop through the getter;
+// `records`, when given, counts the records the getter handed out.
+[[gnu::noinline]] void RunThroughGetter(long* records = nullptr) {
     World& w = TheWorld();
     QWidget* surface = qwin_Widget(w.window.drawing);
     QPointF origin = surface->mapToGlobal(QPointF(0, 0));
@@ -108,8 +113,11 @@ void Inject(QWidget* target, QPointF origin, int i) {
     uint8_t key;
     for (int i = 0; i < kEvents; ++i) {
         Inject(surface, origin, i);
-        while (qwin_QueueLength() > 0)
+        while (qwin_QueueLength() > 0) {
             win_GetNextEvent(&x, &y, &key, &buttons, &window, WIN_WAIT);
+            if (records != nullptr)
+                ++*records;
+        }
     }
 }
 
@@ -151,13 +159,62 @@ void EventsToPlainMdiChild(benchmark::State& state) {
 }
 BENCHMARK(EventsToPlainMdiChild)->Unit(benchmark::kMillisecond);
 
+// Counts the moves, key presses and key releases a widget receives.
+class Received : public QObject {
+  public:
+    long events = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        events += t == QEvent::MouseMove || t == QEvent::KeyPress || t == QEvent::KeyRelease ? 1 : 0;
+        return false;
+    }
+};
+
+// What each side does with the 100,000 events: ours hands each to the
+// drawing window as records through the getter (a key press gives its
+// character's record too); Qt delivers each to the plain widget. Before
+// timing, the getter must hand out a record for every event and each plain
+// widget must receive every event.
+bool EveryEventArrives(benchmark::State& state) {
+    World& w = TheWorld();
+    long records = 0;
+    RunThroughGetter(&records);
+    Received top, child;
+    w.plain->installEventFilter(&top);
+    w.plainChild->installEventFilter(&child);
+    RunToPlainWidget();
+    RunToPlainMdiChild();
+    w.plain->removeEventFilter(&top);
+    w.plainChild->removeEventFilter(&child);
+    state.counters["records"] = static_cast<double>(records);
+    return bench::Agree(state, records >= kEvents && top.events == kEvents && child.events == kEvents,
+                        "of " + std::to_string(kEvents) + " events the getter handed out " + std::to_string(records) +
+                            " records, the widgets received " + std::to_string(top.events) + " and " +
+                            std::to_string(child.events));
+}
+
 void EventsGetterVsQt(benchmark::State& state) {
     TheWorld();
+    if (!EveryEventArrives(state))
+        return;
     double ours = 0, top = 0, child = 0;
+    // The three in turn, the order rotating from one iteration to the next.
+    int first = 0;
     for (auto _ : state) {
-        ours += bench::TimeOf(RunThroughGetter);
-        top += bench::TimeOf(RunToPlainWidget);
-        child += bench::TimeOf(RunToPlainMdiChild);
+        for (int k = 0; k < 3; ++k) {
+            switch ((first + k) % 3) {
+                case 0:
+                    ours += bench::TimeOf([] { RunThroughGetter(); });
+                    break;
+                case 1:
+                    top += bench::TimeOf(RunToPlainWidget);
+                    break;
+                default:
+                    child += bench::TimeOf(RunToPlainMdiChild);
+                    break;
+            }
+        }
+        first = (first + 1) % 3;
     }
     double n = double(state.iterations()) * kEvents;
     state.counters["ours_us"] = ours * 1e6 / n;

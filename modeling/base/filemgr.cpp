@@ -201,6 +201,8 @@ struct Roots {
     std::string programData;
     std::string userData;
     std::string userSettings;
+    std::string userState;
+    std::string userCache;
     std::string allUsers;
     bool journalDemosKnown = false;
     std::string journalDemos;
@@ -214,6 +216,8 @@ Roots& TheRoots() {
         fresh.programData = ProgramDataFolder();
         fresh.userData = XdgRoot("XDG_DATA_HOME", ".local/share", warnings);
         fresh.userSettings = XdgRoot("XDG_CONFIG_HOME", ".config", warnings);
+        fresh.userState = XdgRoot("XDG_STATE_HOME", ".local/state", warnings);
+        fresh.userCache = XdgRoot("XDG_CACHE_HOME", ".cache", warnings);
         const std::string allUsers = Env("TORVEX_ALLUSERS_DIR");
         fresh.allUsers = allUsers.empty() ? fresh.programData : Absolute(allUsers);
         fresh.computed = true;
@@ -313,11 +317,24 @@ std::string _QueryUserRoot() {
 std::string _QueryUserSettingsRoot() {
     return TheRoots().userSettings;
 }
+std::string _QueryUserStateRoot() {
+    return TheRoots().userState;
+}
+std::string _QueryUserCacheRoot() {
+    return TheRoots().userCache;
+}
 std::string _QueryAllUsersRoot() {
     return TheRoots().allUsers;
 }
 std::string FILE_GetProgramDataFolder() {
     return TheRoots().programData;
+}
+
+std::string FILE_ShownPath(const std::string& path) {
+    const std::string& data = TheRoots().programData;
+    if (!data.empty() && path.size() > data.size() && path.compare(0, data.size(), data) == 0)
+        return path.substr(data.size());
+    return path;
 }
 
 std::string _QueryCustomRoot() {
@@ -508,6 +525,21 @@ std::string FILE_GetTempFilePath(const std::string& rawName) {
     const std::string folder = FILE_GetTempFolder();
     FILE_CreateFolder(folder);
     return folder + name;
+}
+
+std::string FILE_GetLogFilePath(const std::string& rawName) {
+    std::string name;
+    if (!NormaliseName(rawName, name)) {
+        LogError("FILE_GetLogFilePath: the name leaves its folder: " + rawName, __LINE__);
+        return std::string();
+    }
+    const std::string folder = _QueryUserStateRoot();
+    FILE_CreateFolder(folder);
+    return folder + name;
+}
+
+std::string FILE_GetCacheFolder() {
+    return _QueryUserCacheRoot();
 }
 
 std::string FILE_GetBackupFilePath(const std::string& rawName) {

@@ -15,7 +15,10 @@
 //                 <program>/../share/torvex, else the build tree's data/ folder;
 //   user          $XDG_CONFIG_HOME/torvex for the settings folders (Environ,
 //                 Strings, skins) and $XDG_DATA_HOME/torvex for the others, the
-//                 temp and the backup folder (home-based defaults when unset);
+//                 temp and the backup folder; $XDG_STATE_HOME/torvex for the
+//                 logs and $XDG_CACHE_HOME/torvex for files the program makes
+//                 again when they are gone, such as the compiled language files
+//                 (home-based defaults when unset);
 //   all users     $TORVEX_ALLUSERS_DIR, else the program data folder;
 //   custom        the preferences' custom folder followed by "torvex/".
 // Paths use '/', folder paths end with '/', and Windows-style sub-paths in names
@@ -91,6 +94,8 @@ bool _HasLanguageFolders(short folderId);
 std::string _QueryProductSubPath();
 std::string _QueryUserRoot();          // per-user data
 std::string _QueryUserSettingsRoot();  // per-user settings
+std::string _QueryUserStateRoot();     // per-user state: the logs
+std::string _QueryUserCacheRoot();     // per-user cache
 std::string _QueryAllUsersRoot();
 std::string _QueryCustomRoot();
 // The root of the user's copy of a "user" folder: settings or data.
@@ -99,11 +104,19 @@ std::string _QueryUserRootFor(short folderId);
 std::string _QueryDataFolderPath(const std::string& root, short folderId);
 // The program data folder (the installation's data root), ending with '/'.
 std::string FILE_GetProgramDataFolder();
+// A path as the logs show it: a file of the program data folder by its path
+// inside that folder ("Strings/win/..."), so that no log names the folder the
+// program was built or installed in; any other path as it is.
+std::string FILE_ShownPath(const std::string& path);
 
 // The user's temp folder (user root + "temp/"), and a name in it (the folder is
 // created when missing).
 std::string FILE_GetTempFolder();
 std::string FILE_GetTempFilePath(const std::string& name);
+// A log file in the user's state folder (created when missing).
+std::string FILE_GetLogFilePath(const std::string& name);
+// The user's cache folder, ending with '/' (not created here).
+std::string FILE_GetCacheFolder();
 // A name in the user's backup folder (created when missing).
 std::string FILE_GetBackupFilePath(const std::string& name);
 // The installation marker read by the first-run language choice.

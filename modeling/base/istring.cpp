@@ -2,8 +2,9 @@
 // expansion, lookups with their use counts, and the list of installed languages.
 //
 // Folders: language files are looked for in the platform sub-folder "win/" of
-// every copy of the strings folder, in the known-folders search order: the
-// user's (where the builder writes them) first, the installation's last.
+// the strings folder in the user's cache (where the builder writes them), then
+// of every copy of the strings folder in the known-folders search order: the
+// user's first, the installation's last.
 // "Strings.ini" is the user's copy, made from the installation's when the user
 // has none; "StrSysIds.ini" is the installation's.
 #include "modeling/base/istring.h"
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring_files.h"
 #include "modeling/base/msglog.h"
@@ -190,14 +192,19 @@ IStringTable::IStringTable(const std::string& defaultLanguage) {
             gCurrentLanguage = language;
             break;
         }
-        LOGGER_Error(("Strings file is damaged: " + path).c_str(), kSourceFile, __LINE__);
+        LOGGER_Error(("Strings file is damaged: " + FILE_ShownPath(path)).c_str(), kSourceFile, __LINE__);
     }
     if (!m_loaded)
         return;
 
     m_debugIds = istr_DebugStrings();
-    for (uint32_t i = 0; i < m_entries.size(); ++i)
+    for (uint32_t i = 0; i < m_entries.size(); ++i) {
+        // A master row that only names its id ("[id]") is a text still to be
+        // written: the entry has none, so a caller's own fallback is used.
+        if (m_entries[i].hasText && Text(i) == "[" + std::to_string(i + 1) + "]")
+            m_entries[i].hasText = false;
         ExpandEntry(i);
+    }
 }
 
 IStringTable::~IStringTable() {
@@ -283,11 +290,21 @@ const char* IStringTable::GetString(uint32_t id) {
         if (static_cast<uint32_t>(e.id) == id) {
             ++e.openUses;
             ++e.totalUses;
+            if (!e.hasText)
+                ReportMissing(id);
             return Text(id - 1);
         }
     }
     ++m_missCount;
+    ReportMissing(id);
     return kEmptyText;
+}
+
+void IStringTable::ReportMissing(uint32_t id) {
+    // Id 0 is "no text" on purpose; every other id is logged once per table.
+    if (id == 0 || !m_reported.insert(id).second)
+        return;
+    LOGGER_Warning(("no text for string id " + std::to_string(id)).c_str(), kSourceFile, __LINE__);
 }
 
 void IStringTable::ReleaseString(uint32_t id) {

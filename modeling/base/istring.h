@@ -8,11 +8,15 @@
 // for it, reads the language file once, expands the tokens "$$OPTION_EQ$$" and
 // "$$BR$$", and from then on answers a text by its number in constant time.
 // Every lookup is paired with a release; a missing table, id or text reads as "".
+// A text that is only its id in brackets ("[12]", a row of the master file not
+// yet written) counts as missing. The table logs each id it has no text for,
+// once ("no text for string id N").
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The holder through which callers use a text: set the id, fetch the text with
@@ -73,6 +77,7 @@ class IStringTable {
     // The text of the entry at index ("" when it has none or index is out of range).
     const char* Text(uint32_t index) const;
 
+    // The text of id ("" when it has none: that id is then logged, once).
     const char* GetString(uint32_t id);
     void ReleaseString(uint32_t id);
 
@@ -105,6 +110,8 @@ class IStringTable {
 
   private:
     bool ReadFile(const std::string& path);
+    // Logs "no text for string id N" the first time id is asked for without a text.
+    void ReportMissing(uint32_t id);
 
     int32_t m_version = 0;
     uint32_t m_missCount = 0;
@@ -115,6 +122,7 @@ class IStringTable {
     // The texts that expansion changed, by entry index (node-based: their
     // addresses stay while others are added).
     std::unordered_map<uint32_t, std::string> m_expanded;
+    std::unordered_set<uint32_t> m_reported;  // ids logged as having no text
 };
 
 // The process's table; null before IString_Init and after IString_Term.

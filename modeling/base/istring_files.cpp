@@ -33,10 +33,14 @@ void ListFolder(const std::string& folder, std::vector<std::string>* names) {
     }
 }
 
-// The platform sub-folder's copies of the strings folder, in search order.
+// The platform sub-folder of the built language files, then of every copy of
+// the strings folder, in search order.
 std::vector<std::string> PlatformFolders() {
-    return FILE_GetFolderListDirectories(FOLDERID_STRINGS, std::string(kIstrPlatformFolder) + "/",
-                                         FOLDER_SOURCE_ALL);
+    std::vector<std::string> folders{istr_BuiltStringsFolder() + kIstrPlatformFolder + "/"};
+    for (std::string& folder : FILE_GetFolderListDirectories(FOLDERID_STRINGS, std::string(kIstrPlatformFolder) + "/",
+                                                             FOLDER_SOURCE_ALL))
+        folders.push_back(std::move(folder));
+    return folders;
 }
 
 }  // namespace
@@ -46,6 +50,9 @@ std::string istr_UserStringsFolder() {
 }
 std::string istr_ProgramStringsFolder() {
     return _QueryAppFolderPath(FOLDERID_STRINGS);
+}
+std::string istr_BuiltStringsFolder() {
+    return FILE_GetCacheFolder() + _QueryFolderSubPath(FOLDERID_STRINGS);
 }
 
 bool istr_FileExists(const std::string& path) {
@@ -90,5 +97,5 @@ std::vector<std::string> istr_ListLanguageFiles() {
 }
 
 std::string istr_BuildLogPath() {
-    return FILE_GetTempFilePath(kBuildLogName);
+    return FILE_GetLogFilePath(kBuildLogName);
 }

@@ -1,18 +1,23 @@
-// Where the string table and the language-file builder find their files. They
-// all live in the strings folder of the known-files-and-folders layer (folder
-// 9, "Strings/"): the user's copy of it holds the language files built at
-// start-up and the user's "Strings.ini"; the installation's holds the shipped
-// settings, language and master files. File names are matched exactly first and
-// then without regard to case, since the names come from a case-insensitive world.
+// Where the string table and the language-file builder find their files. The
+// settings and master files live in the strings folder of the
+// known-files-and-folders layer (folder 9, "Strings/"): the user's copy of it
+// holds the user's "Strings.ini" (and may hold a master file of the user's own);
+// the installation's holds the shipped settings, language and master files. The
+// language files built at start-up go into "Strings/" of the user's cache
+// folder, since the program makes them again when they are gone. File names are
+// matched exactly first and then without regard to case, since the names come
+// from a case-insensitive world.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// The strings folders, ending with '/': the user's (language files built at
-// start-up, the user's "Strings.ini") and the installation's (shipped files).
+// The strings folders, ending with '/': the user's (the user's "Strings.ini"),
+// the installation's (shipped files) and the cache's (language files built at
+// start-up).
 std::string istr_UserStringsFolder();
 std::string istr_ProgramStringsFolder();
+std::string istr_BuiltStringsFolder();
 // The platform sub-folder of this build.
 inline constexpr char kIstrPlatformFolder[] = "win";
 
@@ -21,14 +26,16 @@ inline constexpr char kIstrPlatformFolder[] = "win";
 std::string istr_StringsIniPath();
 // The installation's "StrSysIds.ini".
 std::string istr_StrSysIdsPath();
-// The paths a language's file may have, in the folder search order (the user's
-// copy first, the installation's last).
+// The paths a language's file may have, in the search order: the built one in
+// the cache first, then the folder search order (the user's copy first, the
+// installation's last).
 std::vector<std::string> istr_LanguageFileCandidates(const std::string& language);
 // Whether "debugstrings.txt" stands in the data root folder (texts then show their ids).
 bool istr_DebugStrings();
-// The names of the language files (".lng") of every "win" folder, sorted.
+// The names of the language files (".lng") of every "win" folder (the cache's
+// included), sorted.
 std::vector<std::string> istr_ListLanguageFiles();
-// The path of the builder's report "StringErrors.log", in the user's temp folder.
+// The path of the builder's report "StringErrors.log", in the user's log folder.
 std::string istr_BuildLogPath();
 
 bool istr_FileExists(const std::string& path);

@@ -1,9 +1,9 @@
 // The language-file builder: compiles a master text file (one text per line, the
 // line number being the text's id) into the binary language file that the
 // string table reads, with a report of problem lines in "StringErrors.log" in
-// the user's temp folder. It runs at start-up, before the table reads its file,
-// when "Strings.ini" asks for it. Language files are written into the user's
-// copy of the strings folder, never into the installation.
+// the user's log folder. It runs at start-up, before the table reads its file,
+// when "Strings.ini" asks for it. Language files are written into the strings
+// folder of the user's cache, never into the installation.
 //
 // The language file is replaced only when the whole new file was written: it is
 // written record by record to a temporary file beside the target and renamed
@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/istring_files.h"
@@ -188,7 +189,7 @@ class LanguageFileWriter {
 class BuildLog {
   public:
     BuildLog() {
-        // The build goes on without its report when the temp folder cannot be made.
+        // The build goes on without its report when the log folder cannot be made.
         const std::string path = istr_BuildLogPath();
         if (!path.empty())
             m_file = std::fopen(path.c_str(), "w+");
@@ -221,7 +222,7 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
         LOGGER_Error("Unknown platform folder for language files", kSourceFile, __LINE__);
         return 0;
     }
-    const std::string outFolder = istr_UserStringsFolder() + sub + "/";
+    const std::string outFolder = istr_BuiltStringsFolder() + sub + "/";
     std::string masterSetting;
     {
         IniFile ini(istr_StringsIniPath().c_str(), true);
@@ -232,15 +233,15 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
     if (!masterFolder.empty()) {
         master = MasterPath(masterFolder, language);
     } else {
-        // Beside the language files first; else the master files the program ships.
-        master = MasterPath(outFolder, language);
+        // The user's own master file first; else the master files the program ships.
+        master = MasterPath(istr_UserStringsFolder() + sub + "/", language);
         if (!istr_FileExists(master))
             master = MasterPath(istr_ProgramStringsFolder() + sub + "/", language);
     }
     const std::string output = outFolder + MakeLanguageFileName(language);
 
     BuildLog log;
-    log.Write("Parsing file " + master + "\n\n");
+    log.Write("Parsing file " + FILE_ShownPath(master) + "\n\n");
     std::string bytes;
     if (!istr_FileExists(master) || !ReadWholeFile(master, &bytes)) {
         log.Write("Master file not found or not readable.\n");

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -41,7 +42,7 @@ struct CrashState {
     std::string programName;  // without its extension
     std::string programFile;  // with it
     std::string folder;       // where the report goes, ending with '/'
-    std::string reportTemp, reportFinal, dumpTemp, dumpFinal, logCopy;
+    std::string reportTemp, reportFinal, dumpTemp, dumpFinal, logCopy, noteTemp, noteFinal;
     int reportFd = -1;
     int dumpFd = -1;
     int probe[2] = {-1, -1};
@@ -459,6 +460,25 @@ bool StartProblemReport(bool withRecovery) {
     return got == 0;
 }
 
+// The note for the next start: the report's path and the recovery copy's
+// (saved 1) or an empty line, written whole before it takes its name.
+void WriteNote(bool saved) {
+    const int fd = ::open(gState.noteTemp.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    {
+        CrashWriter note(fd);
+        note.Text(gState.reportFinal.c_str()).Char('\n');
+        if (saved)
+            note.Text(gRecoveryPath);
+        note.Char('\n');
+        note.Flush();
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(gState.noteTemp.c_str(), gState.noteFinal.c_str());
+}
+
 // The whole report; answers whether the exception was handled (no debugger).
 bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const char* what, const char* guard) {
     if (gState.reportFd < 0)
@@ -467,7 +487,10 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
     const uint32_t code = signal != 0 ? crash_SignalCode(signal, info != nullptr ? info->si_code : 0)
                                       : CRASH_CPP_EXCEPTION;
     const FaultRegisters f = RegistersOf(uc);
-    const uintptr_t address = info != nullptr ? reinterpret_cast<uintptr_t>(info->si_addr) : 0;
+    // A sent signal's si_addr shares its place with the sender's process id:
+    // it is no address.
+    const bool sent = signal != 0 && info != nullptr && crash_SignalWasSent(info->si_code);
+    const uintptr_t address = info != nullptr && !sent ? reinterpret_cast<uintptr_t>(info->si_addr) : 0;
 
     ::lseek(gState.reportFd, 0, SEEK_SET);
     if (::ftruncate(gState.reportFd, 0) != 0)
@@ -478,11 +501,19 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
         o.Hex(code, 8).Text(") ").Line().Text("in module ");
         WriteModuleOf(o, f.ip);
         o.Text(" at ").Hex(f.cs, 4).Char(':').Hex(f.ip, 16).Char('.').Line().Line();
+        if (sent) {
+            o.Text("Signal ").Text(crash_SignalName(signal)).Text(" (").Dec(signal).Text(") was sent by ");
+            if (info->si_pid == ::getpid())
+                o.Text("the program itself");
+            else
+                o.Text("process ").Dec(info->si_pid);
+            o.Text(" (user ").Dec(static_cast<int64_t>(info->si_uid)).Text("); it is no fault at an address.").Line();
+        }
         o.Text("Exception handler called in ").Text(guard).Char('.').Line();
         if (what != nullptr && what[0] != '\0')
             o.Text("Exception: ").Text(what).Line();
         WriteSystemBlock(o);
-        if (code == 0xC0000005u && info != nullptr) {
+        if (code == 0xC0000005u && info != nullptr && !sent) {
             // Bit 1 of the page fault's error code marks a write.
             o.Text((f.error & 2) != 0 ? "Write to" : "Read from").Text(" location ").Hex(address, 16);
             o.Text(" caused an access violation.").Line();
@@ -519,12 +550,20 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
                 o.Text("The recovery copy was not saved within ").Dec(gState.settings.saveTimeLimit).Text(" seconds.").Line();
             else
                 o.Text("No recovery copy could be saved.").Line();
-            if (gState.settings.problemReport.empty())
+            bool started = false;
+            if (gState.settings.problemReport.empty()) {
                 o.Text("No problem-report program is configured.").Line();
-            else if (StartProblemReport(saved == 1))
+            } else if (StartProblemReport(saved == 1)) {
+                started = true;
                 o.Text("Problem report started: ").Text(gState.settings.problemReport[0].c_str()).Char('.').Line();
-            else
+            } else {
                 o.Text("The problem-report program ").Text(gState.settings.problemReport[0].c_str()).Text(" could not be started.").Line();
+            }
+            // Nobody took the report over: the next start tells the user.
+            if (!started) {
+                WriteNote(saved == 1);
+                o.Text("The next start will tell the user where this report is.").Line();
+            }
         }
         o.Line().Text("===== [end of ").Text(CRASH_REPORT_NAME).Text("] =====").Line();
         o.~CrashWriter();
@@ -557,7 +596,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        for (const char* stem : {CRASH_REPORT_NAME, CRASH_DUMP_NAME}) {
+        for (const char* stem : {CRASH_REPORT_NAME, CRASH_DUMP_NAME, CRASH_NOTE_NAME}) {
             const std::string prefix = std::string(stem) + ".";
             if (name.compare(0, prefix.size(), prefix) != 0)
                 continue;
@@ -609,7 +648,25 @@ const char* crash_ExceptionName(uint32_t code) {
     }
 }
 
+bool crash_SignalWasSent(int code) {
+    return code == SI_USER || code == SI_QUEUE || code == SI_TKILL;
+}
+
+const char* crash_SignalName(int signal) {
+    switch (signal) {
+        case SIGSEGV: return "SIGSEGV";
+        case SIGBUS: return "SIGBUS";
+        case SIGFPE: return "SIGFPE";
+        case SIGILL: return "SIGILL";
+        case SIGABRT: return "SIGABRT";
+        default: return "signal";
+    }
+}
+
 uint32_t crash_SignalCode(int signal, int code) {
+    // A sent signal is no fault of the kind its number names.
+    if (crash_SignalWasSent(code))
+        return 0xE0000000u + static_cast<uint32_t>(signal);
     switch (signal) {
         case SIGSEGV: return 0xC0000005;
         case SIGBUS: return code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
@@ -716,6 +773,8 @@ bool crash_Install(const CrashSettings& settings) {
     s.reportTemp = s.reportFinal + "." + pid;
     s.dumpTemp = s.dumpFinal + "." + pid;
     s.logCopy = s.folder + CRASH_LOG_NAME;
+    s.noteFinal = s.folder + CRASH_NOTE_NAME;
+    s.noteTemp = s.noteFinal + "." + pid;
     std::error_code ec;
     std::filesystem::create_directories(s.folder, ec);
     RemoveStaleTemporaries(s.folder);
@@ -786,4 +845,44 @@ int crash_Report(const char* what, const char* guard) {
     if (::getcontext(&context) != 0)
         return RunReport(0, nullptr, nullptr, what, guard != nullptr ? guard : "") ? 1 : 0;
     return RunReport(0, nullptr, &context, what, guard != nullptr ? guard : "") ? 1 : 0;
+}
+
+// ---- the note for the next start ---------------------------------------------------
+
+bool crash_TakeNote(const std::string& folder, CrashNote* note) {
+    std::string path = folder;
+    if (!EndsWithSlash(path))
+        path += '/';
+    path += CRASH_NOTE_NAME;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < 65536;)
+        text.append(buffer, got);
+    std::fclose(file);
+    std::remove(path.c_str());
+    const std::size_t first = text.find('\n');
+    CrashNote read;
+    read.report = text.substr(0, first);
+    if (first != std::string::npos) {
+        const std::size_t second = text.find('\n', first + 1);
+        read.recovery = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    }
+    if (read.report.empty())
+        return false;
+    if (note != nullptr)
+        *note = read;
+    return true;
+}
+
+std::string crash_NoteText(const CrashNote& note, const std::string& programName) {
+    std::string text = "The last session of " + programName + " ended abnormally.\n\nA report of what happened is in\n" +
+                       note.report + "\n\n";
+    if (note.recovery.empty())
+        text += "No recovery copy of the open document could be saved.";
+    else
+        text += "A recovery copy of the open document was saved as\n" + note.recovery;
+    return text;
 }

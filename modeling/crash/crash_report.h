@@ -12,7 +12,9 @@
 //      behind; the limit ends it if it hangs), and tells the parent the path;
 //   3. the report says what became of the save and of the problem-report
 //      program, which is started as its own process with the program's file
-//      name and the recovery path;
+//      name and the recovery path; when none is configured (or it could not
+//      be started), a note left beside the report tells the next start, which
+//      tells the user where the report and the recovery copy are;
 //   4. a fault signal is raised again with its default action: the program
 //      cannot go on after a fault. An exception from the guard lets the
 //      guard's tear-down go on.
@@ -21,8 +23,9 @@
 // started, and the fault passes on.
 //
 // The report: the exception line (program, exception name, code, module,
-// segment and instruction pointer), the guard, the system block, the
-// access-violation line, the x86-64 registers of the fault's context, the 16
+// segment and instruction pointer), for a signal another process sent the
+// line naming the sender (its process and user), the guard, the system
+// block, the access-violation line (a fault's only), the x86-64 registers of the fault's context, the 16
 // bytes at the instruction pointer, the stack words up to the stack's base
 // (at most 12,288 bytes), the modules mapped into the process
 // (/proc/self/maps) and the end line.
@@ -67,6 +70,10 @@ struct CrashSettings {
 inline constexpr const char* CRASH_REPORT_NAME = "ERRORLOG.TXT";
 inline constexpr const char* CRASH_DUMP_NAME = "CRASH.DMP";
 inline constexpr const char* CRASH_LOG_NAME = "AppLog.Log";
+// The note for the next start, left when no problem-report program took the
+// report over: its first line the report's path, its second the recovery
+// copy's (empty when none was saved).
+inline constexpr const char* CRASH_NOTE_NAME = "LastSession.txt";
 // The guard's name and the exception code of a C++ exception.
 inline constexpr const char* CRASH_GUARD_NAME = "ExceptionAttacher - AfxWinMain";
 inline constexpr uint32_t CRASH_CPP_EXCEPTION = 0xE06D7363;
@@ -84,12 +91,30 @@ bool crash_Installed();
 // when the exception is to pass on (a debugger, a second call, no handler).
 int crash_Report(const char* what, const char* guard);
 
+// What the note of a session that ended abnormally says.
+struct CrashNote {
+    std::string report;    // the report's path
+    std::string recovery;  // the recovery copy's path; empty when none was saved
+};
+// Reads the note the last session left in the folder and removes it, so it
+// is told once; false when there is none.
+bool crash_TakeNote(const std::string& folder, CrashNote* note);
+// What the user is told at the next start.
+std::string crash_NoteText(const CrashNote& note, const std::string& programName);
+
 // ---- parts, for the report and its tests ----
 // The name of an exception code; "an Unknown exception type" for others.
 const char* crash_ExceptionName(uint32_t code);
 // The exception code of a signal and its si_code (signals without one give
-// 0xE0000000 + the signal number).
+// 0xE0000000 + the signal number, and so do signals that another process or
+// the program itself sent: kill, sigqueue, tgkill, raise and abort).
 uint32_t crash_SignalCode(int signal, int code);
+// Whether a si_code says the signal was sent (SI_USER, SI_QUEUE, SI_TKILL)
+// rather than raised by a fault: its si_addr then holds no fault address and
+// si_pid and si_uid name the sender.
+bool crash_SignalWasSent(int code);
+// The signal's name ("SIGSEGV"); "signal" for one the report does not name.
+const char* crash_SignalName(int signal);
 // The text behind the last '/' (the whole path when there is none).
 std::string crash_FileNamePart(const std::string& path);
 // The recovery copy's name: "<name up to its last .>_CrashRecovery_" for a

@@ -95,7 +95,9 @@ short FILE_Import(const FileSpec& given, short fileType, int importKind) {
     EntData* lastBefore = ModelList != nullptr ? ModelList->TailEntity() : nullptr;
     if (merge) {
         services.beginUndoCommand(DOC_Text(770, "Merge") + " " + spec.name);
-    } else if (document != nullptr && document->model->GetHead() != nullptr) {
+    } else if (document == nullptr || document->model->GetHead() != nullptr) {
+        // A document that holds entities keeps them, and with no document open
+        // the file needs a window to open in: either way a new one is made.
         if (!services.newWindowForImport()) {
             services.suspendAutosave(-1);
             return 0;

@@ -20,7 +20,8 @@ DocImporter DOC_RegisterImporter(short fileType, DocImporter importer);
 DocExporter DOC_RegisterExporter(short fileType, DocExporter exporter);
 
 // Reads a file of a type into the current model (kind 102, one undo command)
-// or a new window (kinds 101 and 103 when the model is not empty).
+// or a new window (kinds 101 and 103 when the model is not empty or no
+// document is open).
 short FILE_Import(const FileSpec& spec, short fileType, int importKind);
 
 // Writes the model (kind 3: the selection) to a file of a type.

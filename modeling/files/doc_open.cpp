@@ -90,15 +90,18 @@ short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocRe
     return 1;
 }
 
-void DOC_OpenCommand(const FileSpec& spec) {
+namespace {
+
+// Reads the file in place of the current document's model; on success the
+// document adopts the file, its undo history (which named the entities just
+// replaced) is cleared and the opening sections are applied. 1 on success.
+short OpenInPlace(const FileSpec& spec) {
     const DocServices& services = DOC_Services();
-    if (!services.confirm(DOC_Text(3482, "Open a document in place of the current one?")))
-        return;
-    if (!OfferToSave())
-        return;
     services.suspendAutosave(1);
     DocHeaderRecord header;
-    if (ReadNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN, true, &header, nullptr)) {
+    const bool read = ReadNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN, true, &header, nullptr);
+    if (read) {
+        services.clearUndoHistory();
         DOC_ForgetSaveSelection();
         if (DocModel* document = DOC_CurrentDocument()) {
             document->spec = spec;
@@ -109,6 +112,32 @@ void DOC_OpenCommand(const FileSpec& spec) {
         services.applyOpeningSections(header);
     }
     services.suspendAutosave(-1);
+    return read ? 1 : 0;
+}
+
+}  // namespace
+
+void DOC_OpenCommand(const FileSpec& spec) {
+    // With no document open there is nothing to replace: the file opens in a
+    // drawing window of its own, as a file named on the command line does.
+    if (DOC_CurrentDocument() == nullptr) {
+        FILE_Import(spec, FILETYPE_NATIVE, DOC_READ_OPEN_PATH);
+        return;
+    }
+    const DocServices& services = DOC_Services();
+    if (!services.confirm(DOC_Text(3482, "Open a document in place of the current one?")))
+        return;
+    if (!OfferToSave())
+        return;
+    OpenInPlace(spec);
+}
+
+short DOC_Reopen() {
+    const DocModel* document = DOC_CurrentDocument();
+    if (document == nullptr || document->spec.untitled != 0 || document->spec.name.empty())
+        return 0;
+    const FileSpec spec = document->spec;
+    return OpenInPlace(spec);
 }
 
 void DOC_OpenPath(const std::string& folder, const std::string& name, bool merge) {

@@ -19,8 +19,15 @@
 short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocReadReport* report = nullptr);
 
 // The Open command on a chosen file: asks to confirm, offers to save a changed
-// document, then reads the file in place of the current one.
+// document, then reads the file in place of the current one. With no document
+// open it opens the file through FILE_Import, in a new drawing window.
 void DOC_OpenCommand(const FileSpec& spec);
+
+// File > Revert (the user has confirmed): reads the current document's file
+// again in place of its model, dropping the changes and the undo history. 1
+// when read; 0 for an untitled document or a failed read (the document is
+// then untouched and the reader's message shown).
+short DOC_Reopen();
 
 // Opens folder + name (merge when set) through the import entry, when it exists.
 void DOC_OpenPath(const std::string& folder, const std::string& name, bool merge);

@@ -8,6 +8,7 @@
 #include "modeling/base/folder.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/txt.h"
+#include "modeling/help/help_about.h"
 #include "modeling/help/support_mail.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_state.h"
@@ -57,6 +58,10 @@ std::vector<std::string> TutorialFiles() {
 }
 
 }  // namespace
+
+void HelpServices::ShowAbout() {
+    help_ShowAboutBox(UserName(), Organisation());
+}
 
 int HelpServices::MessageBox(const std::string& text, const std::string& title, int buttons) {
     return ::MessageBox(nullptr, text.c_str(), title.c_str(), buttons == 4 ? MB_YESNO : MB_OK);

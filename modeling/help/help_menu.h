@@ -38,12 +38,12 @@ inline constexpr int16_t HELP_LAST_TUTORIAL_MENU = 249;
 
 // What the help commands ask of subsystems above them: the About window,
 // the user's name and organisation kept by the preferences, and the
-// program's message box. The defaults: no About window, no name, the window
-// layer's message box.
+// program's message box. The defaults: the About box of help_about.h, no
+// name, the window layer's message box.
 class HelpServices {
   public:
     virtual ~HelpServices() = default;
-    virtual void ShowAbout() {}
+    virtual void ShowAbout();
     virtual std::string UserName() { return std::string(); }
     virtual std::string Organisation() { return std::string(); }
     // msgbox_Run(text, title, buttons): the answer.

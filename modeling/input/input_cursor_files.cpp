@@ -81,7 +81,7 @@ void ReadTable() {
     const std::string path = FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Cursors/Cursors.txt");
     std::ifstream in(path);
     if (!in) {
-        LOGGER_Info(("No cursor table: " + path).c_str(), kSource, __LINE__);
+        LOGGER_Info(("No cursor table: " + FILE_ShownPath(path)).c_str(), kSource, __LINE__);
         return;
     }
     std::string line;
@@ -151,7 +151,7 @@ bool input_CursorResource(int resourceId, QCursor* out) {
     const std::string path = FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Cursors/" + entry.picture);
     QPixmap picture(QString::fromStdString(path), "XPM");
     if (picture.isNull()) {
-        LOGGER_Error(("Cursor picture not readable: " + path).c_str(), kSource, __LINE__);
+        LOGGER_Error(("Cursor picture not readable: " + FILE_ShownPath(path)).c_str(), kSource, __LINE__);
         return false;
     }
     const QPoint hot = HotSpot(path, picture);

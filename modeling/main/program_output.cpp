@@ -22,6 +22,7 @@
 #include "modeling/help/help_menu.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -114,6 +115,13 @@ void RunTutorialMenu(int16_t menu, int16_t item) {
 }
 
 }  // namespace
+
+std::string program_LastSessionNotice() {
+    CrashNote note;
+    if (!crash_TakeNote(FILE_GetTempFolder(), &note))
+        return std::string();
+    return crash_NoteText(note, APP_PRODUCT_NAME);
+}
 
 void program_InstallOutput() {
     print_SetServices(&g_printServices);

@@ -5,5 +5,11 @@
 // signals, and the 3D mouse behind the window layer's device hook.
 #pragma once
 
+#include <string>
+
 void program_InstallOutput();
 void program_RemoveOutput();
+
+// The crash handler's note of a last session that ended abnormally, as the
+// user is told it at start-up (taken: told once); empty when there is none.
+std::string program_LastSessionNotice();

@@ -90,7 +90,9 @@
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_viewmanip.h"
+#include "modeling/main/program_icon.h"
 #include "modeling/main/program_lights.h"
+#include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
@@ -976,6 +978,7 @@ class ProgramShellServices : public ShellServices {
         if (win_OpenFileRequest(&spec, FILETYPE_NATIVE) != 0)
             DOC_OpenCommand(spec);
     }
+    void ReopenDocument() override { DOC_Reopen(); }
     void SaveDocument(int16_t mode) override { DOC_SaveCommand(FILETYPE_NATIVE, mode == 2 ? DOC_SAVE_AS : DOC_SAVE); }
     // ---- undo and layers ----
     void Undo() override { undo_Undo(0); }
@@ -993,10 +996,9 @@ class ProgramShellServices : public ShellServices {
         if (gCurView != nullptr)
             gCurView->DoCommand(code);
     }
-    void ViewSelectStandard(int16_t code) override {
-        if (gCurView != nullptr && gCurView->SetStandardView(code, view_Host().AerospaceViewDefs() ? 1 : 0))
-            gCurView->DoCommand(VIEW_CMD_REDRAW);
-    }
+    // The document's standard view of the code becomes the window's view (and
+    // names the window), never a re-aimed copy of whatever view was shown.
+    void ViewSelectStandard(int16_t code) override { view_SelectViewByCode(code); }
     void ViewZoom(double factor) override {
         if (gCurView != nullptr)
             gCurView->ZoomAboutPoint(-1, -1, factor);
@@ -1015,6 +1017,7 @@ class ProgramShellServices : public ShellServices {
     void ShortcutManager() override { KEY_ShortcutManager(); }
     // ---- the Help menu's entries and the 3D mouse ----
     void HelpRunEntry(const std::string& section) override { help_RunEntry(section); }
+    std::string LastSessionNotice() override { return program_LastSessionNotice(); }
     bool SpaceMouseEnabled() override { return spacemouse_Manager() != nullptr && spacemouse_Manager()->IsEnabled(); }
     bool SpaceMouseStart() override {
         SpaceMouseManager* m = spacemouse_Manager();
@@ -1168,6 +1171,8 @@ class ProgramMenuServices : public MenuServices {
     int16_t Direct(MenuDirect function, int32_t, int32_t) override {
         return function == MenuDirect::AmbientLight ? lighttool_AmbientSettings() : 0;
     }
+    bool RowAvailable(int16_t menu, int16_t item) override { return program_MenuRowAvailable(menu, item); }
+    bool DirectAvailable(MenuDirect function) override { return program_MenuDirectAvailable(function); }
 };
 
 ProgramMenuServices g_menuServices;
@@ -1622,6 +1627,8 @@ void program_InstallServices() {
     program_InstallWindows();
     // Printing, help, the crash handler and the 3D mouse.
     program_InstallOutput();
+    // The windows carry the program's own icon.
+    program_InstallIcon();
 }
 
 void program_RemoveServices() {

@@ -106,7 +106,9 @@ kelMenu* menu_BuildEditMenu() {
     Item(menu, m, 7, 1722, 'V', kCtrl);
     Separator(menu);
     Item(menu, m, 9, 1723, 'A', kCtrl);
-    Item(menu, m, 10, 1725, '~');
+    // No accelerator of a bare '~': a frame-wide accelerator without a
+    // modifier would take every tilde typed into a field.
+    Item(menu, m, 10, 1725);
     Item(menu, m, 11, 1726);
     Separator(menu);
     Items(menu, m, 13, 16, 1727);

@@ -51,7 +51,9 @@ kelMenu* menu_BuildWindowMenu() {
     Item(menu, m, 13, 1819);
     Item(menu, m, 14, 4212);
     Direct(menu, m, 15, 3164, MenuDirect::RenderLibraryWindow, 0, 0);
-    Item(menu, m, 16, 1817, 'L', kCtrl);
+    // Ctrl+L belongs to Layout item 4 (first in the accelerator table): one
+    // shortcut, shown on one row.
+    Item(menu, m, 16, 1817);
     Item(menu, m, 18, 1731, 'I', kCtrl);
     Item(menu, m, 17, 1724);
     Item(menu, m, 19, 1820);

@@ -58,6 +58,14 @@ int32_t CommandId(int16_t menu, int16_t item) {
     return kel_CommandId(menu, item);
 }
 
+// The row just appended, unavailable when nothing stands behind it.
+void MarkAvailability(kelMenu* parent, int16_t menu, int16_t item, bool available) {
+    if (available)
+        return;
+    if (kelMenuItem* row = parent->FindItem(CommandId(menu, item)))
+        row->SetUnavailable();
+}
+
 }  // namespace
 
 std::string MenuServices::Text(uint32_t id) {
@@ -81,6 +89,7 @@ kelMenu* NewMenu(int16_t menu, uint32_t titleId) {
 void Item(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, uint8_t key, uint8_t modifiers) {
     parent->AppendItem(new kelMenuItem(menu_Services().Text(textId).c_str(), CommandId(menu, item), key,
                                        modifiers, menu_CommandHandler, menu, item));
+    MarkAvailability(parent, menu, item, menu_Services().RowAvailable(menu, item));
 }
 
 void Items(kelMenu* parent, int16_t menu, int16_t first, int16_t last, uint32_t firstTextId) {
@@ -96,17 +105,20 @@ void Items(kelMenu* parent, int16_t menu, int16_t first, std::initializer_list<u
 
 void Literal(kelMenu* parent, int16_t menu, int16_t item, const char* text) {
     parent->AppendItem(new kelMenuItem(text, CommandId(menu, item), 0, 0, menu_CommandHandler, menu, item));
+    MarkAvailability(parent, menu, item, menu_Services().RowAvailable(menu, item));
 }
 
 void Direct(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, MenuDirect function, int32_t value1,
             int32_t value2) {
     parent->AppendItem(new kelMenuItem(menu_Services().Text(textId).c_str(), CommandId(menu, item), 0, 0,
                                        HandlerOf(function), value1, value2));
+    MarkAvailability(parent, menu, item, menu_Services().DirectAvailable(function));
 }
 
 void Bitmap(kelMenu* parent, int16_t menu, int16_t item, int32_t bitmapId) {
     parent->AppendBitmapItem(
         new kelBitmapItem(bitmapId, CommandId(menu, item), menu_CommandHandler, menu, item));
+    MarkAvailability(parent, menu, item, menu_Services().RowAvailable(menu, item));
 }
 
 void Separator(kelMenu* parent) {

@@ -6,8 +6,8 @@
 // cross-hatch dialog, the render library window).
 //
 // The defaults: the string table's texts, no dispatcher, no CAM program, no
-// parts catalogue, direct rows that do nothing. The program installs the
-// real answers at start-up; tests install fakes.
+// parts catalogue, direct rows that do nothing, every row available. The
+// program installs the real answers at start-up; tests install fakes.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,11 @@ class MenuServices {
     virtual bool PartsCatalogueFound() { return false; }
     // A direct row was chosen; the row's two values.
     virtual int16_t Direct(MenuDirect /*function*/, int32_t /*value1*/, int32_t /*value2*/) { return 0; }
+    // Whether an ordinary row's command, or a direct row's function, has
+    // something behind it: a row without is built unavailable (greyed for
+    // good) until its subsystem lands.
+    virtual bool RowAvailable(int16_t /*menu*/, int16_t /*item*/) { return true; }
+    virtual bool DirectAvailable(MenuDirect /*function*/) { return true; }
 };
 
 // The installed services (the defaults when none is installed). The caller

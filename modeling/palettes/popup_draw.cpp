@@ -313,13 +313,17 @@ void PopUpClass::DrawItem(int16_t highlight, int16_t item) {
     const int bw = buttonWidth_;
     const int bh = buttonHeight_;
     const bool on = highlight == 1;
-    // The picture an item shows: a child palette's choice stands in for its own.
+    // The picture an item shows: a child palette's choice stands in for its
+    // own, when the program has that picture (a button never goes blank).
     auto picture = [&]() -> int16_t {
         if (it.flyoutId != -1 && it.childId != -1) {
             PopUpClass* child = nullptr;
             if (popup_FindById(it.childId, &child) && child->GetSelection() >= 0 &&
-                child->GetSelection() < child->GetNumItems())
-                return child->GetPicture(child->GetSelection());
+                child->GetSelection() < child->GetNumItems()) {
+                const int16_t chosen = child->GetPicture(child->GetSelection());
+                if (!win_LoadBitmapResource(chosen < 0 ? -chosen : chosen).isNull())
+                    return chosen;
+            }
         }
         return it.picture;
     };

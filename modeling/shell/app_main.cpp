@@ -155,6 +155,13 @@ void ProbeInteractive() {
 
 // ---- start-up and shut-down ----
 
+// A file named on the command line that is not there: the user is told, and
+// the log keeps it.
+void ReportMissingFile(const std::string& name) {
+    LOGGER_Warning(("Command line: no such file: " + name).c_str(), kSource, __LINE__);
+    app_MessageBox(1, app_MissingFileText(name), APP_PRODUCT_NAME);
+}
+
 // The version-age notice: a remembered message box that can run the updater.
 void VersionAgeNotice() {
     std::time_t now = std::time(nullptr);
@@ -338,6 +345,15 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
         app_CheckMonitorCount(s.DialogSettingsFile());
         Step("Startup", 27, "layout restored");
     }
+    // The last session ended abnormally and nothing took the report over:
+    // the user hears where the report and the recovery copy are.
+    if (!gHidden && !cmdline_HasSaveToIges(commandLine)) {
+        const std::string notice = s.LastSessionNotice();
+        if (!notice.empty()) {
+            LOGGER_Warning("The last session ended abnormally", kSource, __LINE__);
+            app_MessageBox(1, notice, APP_PRODUCT_NAME);
+        }
+    }
     // 28
     if (cmdline_HasSaveToIges(commandLine)) {
         app_SetBareMode(true);
@@ -354,8 +370,15 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     } else {
         for (int16_t i = 0; i < files->count; ++i) {
             const DdeOpenFileRecord& r = files->records[static_cast<size_t>(i)];
-            s.OpenDocumentByName(r.folder, r.name, 0);
+            // A quoted name is taken without a look at the disk: it may name nothing.
+            const std::string path = std::string(r.folder) + r.name;
+            if (FILE_Exists(path))
+                s.OpenDocumentByName(r.folder, r.name, 0);
+            else
+                ReportMissingFile(path);
         }
+        if (!files->unread.empty())
+            ReportMissingFile(files->unread);
         *files = CmdlineFileList();
         // Files handed over while the program was starting come after its own.
         for (const DdeOpenFileRecord& record : gPendingHandOffs)
@@ -502,8 +525,8 @@ bool app_IsHidden() {
 
 std::string app_SessionLogPath() {
     if (gHidden)
-        return FILE_GetTempFilePath("AppLog-" + std::to_string(getpid()) + ".log");
-    return FILE_GetTempFilePath("AppLog.log");
+        return FILE_GetLogFilePath("AppLog-" + std::to_string(getpid()) + ".log");
+    return FILE_GetLogFilePath("AppLog.log");
 }
 
 int app_Main(const AppCommandLine& commandLine, CmdlineFileList* files, bool hidden, bool* restart) {
@@ -697,4 +720,8 @@ bool app_CopySessionLog(const std::string& target) {
     gSessionLog = nullptr;
     appender.Close();
     return FILE_CopyFile(gSessionLogPath, target, true);
+}
+
+std::string app_MissingFileText(const std::string& name) {
+    return app_Text(812) + "\n\n" + name + "\n\n" + app_Text(813);
 }

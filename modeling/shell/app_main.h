@@ -57,8 +57,13 @@ bool app_SaveCheck();
 // Closes the session log and copies it to the target (for the crash report);
 // nothing is logged to it afterwards. False when there is no open log.
 bool app_CopySessionLog(const std::string& target);
-// The path of this run's session log ("AppLog.log"; per process when hidden).
+// The path of this run's session log ("AppLog.log" in the user's log folder;
+// per process when hidden).
 std::string app_SessionLogPath();
+
+// What the user is told of a file named on the command line that does not
+// exist: string 812, the name, string 813, each after a blank line.
+std::string app_MissingFileText(const std::string& name);
 
 // A file handed over by another instance: posted to the frame, or kept until
 // start-up has opened the command line's own files.

@@ -90,6 +90,10 @@ bool app_SetMenuHandler(int16_t menu, MenuHandler handler) {
     return true;
 }
 
+bool app_HasMenuHandler(int16_t menu) {
+    return app_IsShellMenu(menu) || Handlers().count(menu) != 0;
+}
+
 std::string app_MissingRecentText(const std::string& path) {
     return app_Text(866) + "\n\n" + path + app_Text(867);
 }

@@ -40,6 +40,9 @@ using MenuHandler = std::function<void(int16_t menu, int16_t item)>;
 bool app_SetMenuHandler(int16_t menu, MenuHandler handler);
 // Whether a menu id is one of the shell's own.
 bool app_IsShellMenu(int16_t menu);
+// Whether a command of the menu reaches a handler: the shell's own menus, and
+// the menus a subsystem registered.
+bool app_HasMenuHandler(int16_t menu);
 
 // The shell's handlers, each taking the item number.
 void menu_File(int16_t item);

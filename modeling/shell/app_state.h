@@ -37,6 +37,10 @@ inline constexpr int16_t APP_START_TOOL = 100;
 inline constexpr const char* APP_PRODUCT_NAME = "Torvex";
 inline constexpr const char* APP_VERSION_TEXT = "8.2.841";
 inline constexpr const char* APP_TITLE_SUFFIX = " v8 SP1";
+// The program's icon among the bitmap resources (48 x 48, made by
+// scripts/make_icon_bitmaps.py; its top-left pixel's colour is transparent):
+// the frame, the drawing windows and the dialogs carry it, the About box shows it.
+inline constexpr int32_t APP_ICON_RESOURCE = 31000;
 
 // Raises gLeaveTool and posts an empty message, so that a loop waiting in the
 // event getter returns and sees the flag.

@@ -119,11 +119,27 @@ CmdlineFileList cmdline_CollectFiles(const std::string& line) {
     size_t cursor = 0;
     while (list.count < CMDLINE_MAX_FILES) {
         DdeOpenFileRecord record;
-        if (!cmdline_NextFile(line, &cursor, &record))
+        if (!cmdline_NextFile(line, &cursor, &record)) {
+            size_t first = cursor;
+            while (first < line.size() && IsBlank(line[first]))
+                ++first;
+            size_t last = line.size();
+            while (last > first && IsBlank(line[last - 1]))
+                --last;
+            list.unread = line.substr(first, last - first);
             break;
+        }
         list.records[static_cast<size_t>(list.count++)] = record;
     }
     return list;
+}
+
+std::vector<std::string> cmdline_FileArguments(const AppCommandLine& commandLine) {
+    std::vector<std::string> files;
+    for (const std::string& arg : commandLine.args)
+        if (!cmdline_IsSwitch(arg, "HIDE"))
+            files.push_back(arg);
+    return files;
 }
 
 bool cmdline_IsSwitch(const std::string& arg, const char* word) {

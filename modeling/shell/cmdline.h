@@ -43,17 +43,24 @@ struct AppCommandLine {
 struct CmdlineFileList {
     std::array<DdeOpenFileRecord, CMDLINE_MAX_FILES> records{};
     int16_t count = 0;
+    // The text at which collection stopped because it names no file (without
+    // its surrounding blanks); empty when the line was read to its end or the
+    // list is full. The program tells the user that this file was not found.
+    std::string unread;
 };
 
 // The argument part as one line: the arguments joined by single blanks, each
 // one that holds a blank in double quotes.
 std::string cmdline_JoinArguments(const std::vector<std::string>& args);
+// The arguments that may name files: all but the "HIDE" switches, so that a
+// switch before the files never ends their collection.
+std::vector<std::string> cmdline_FileArguments(const AppCommandLine& commandLine);
 
 // The files a line names, at most 20 (see the file comment); none for an
 // empty line. Collection stops at the first text that is no file.
 CmdlineFileList cmdline_CollectFiles(const std::string& line);
 // Takes the next file at *cursor into the record and moves the cursor past
-// it; false when the text there names no file (the cursor is then undefined).
+// it; false when the text there names no file (the cursor is then unchanged).
 bool cmdline_NextFile(const std::string& line, size_t* cursor, DdeOpenFileRecord* record);
 // Resolves a candidate against the current folder and splits it into the
 // record's folder and name; false when it does not fit the record or has no

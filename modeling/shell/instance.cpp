@@ -21,8 +21,10 @@
 namespace {
 
 constexpr const char* kSource = "KEL-MAIN";
-constexpr const char* kLockName = "QuilmarkTriskSolids_v8";
-constexpr const char* kServiceName = "TriskSolidsDDESrv";
+// The lock file and the hand-off socket carry the program's name, so a user
+// who looks in the runtime folder knows whose they are.
+constexpr const char* kLockName = "Torvex";
+constexpr const char* kServiceName = "Torvex";
 
 void PutU16(std::string* out, uint16_t v) {
     out->push_back(static_cast<char>(v >> 8));
@@ -68,7 +70,7 @@ InstanceNames instance_Names() {
         return names;
     const std::string uid = std::to_string(geteuid());
     names.lockPath = folder + kLockName + "-" + uid + ".lock";
-    names.socketPath = folder + kServiceName + "-" + uid;
+    names.socketPath = folder + kServiceName + "-" + uid + ".socket";
     return names;
 }
 

@@ -41,8 +41,9 @@ inline constexpr size_t HANDOFF_HEADER_SIZE = 12;
 // How long a sender waits for its answer, and a server for a whole message.
 inline constexpr int HANDOFF_TIMEOUT_MS = 10000;
 
-// The paths of the lock file and of the socket, in the user's private runtime
-// folder; empty when that folder is missing or open to others.
+// The paths of the lock file ("Torvex-<uid>.lock") and of the socket
+// ("Torvex-<uid>.socket"), in the user's private runtime folder; empty when
+// that folder is missing or open to others.
 struct InstanceNames {
     std::string lockPath;
     std::string socketPath;

@@ -80,6 +80,10 @@ class ShellServices {
         return 0;
     }
     virtual void HelpRunEntry(const std::string& /*section*/) {}
+    // What the user is told at start-up about how the last session ended (the
+    // crash handler's note, taken so that it is told once); empty when it
+    // ended normally or a problem-report program took the report over.
+    virtual std::string LastSessionNotice() { return std::string(); }
     // The splash window (none in a hidden instance).
     virtual void SplashShow() {}
     virtual void SplashUpdate() {}
@@ -259,6 +263,8 @@ class ShellServices {
     virtual void TitleBlockCreate() {}
     // View (132), on the current view.
     virtual void ViewCommand(int16_t /*code*/) {}
+    // view_SelectViewByCode: View items 3 to 10 pass their item number, which
+    // shows the document's standard view of subtype item - 2.
     virtual void ViewSelectStandard(int16_t /*code*/) {}
     virtual void ViewCheckSettings() {}  // and window option 1 after a change
     virtual void ViewToggleDisplayState() {}

@@ -66,7 +66,7 @@ int WinMain(const AppCommandLine& commandLine) {
         return shell_Services().SelfTest();
     CmdlineFileList files;
     if (!cmdline_HasSaveToIges(commandLine))
-        files = cmdline_CollectFiles(cmdline_JoinArguments(commandLine.args));
+        files = cmdline_CollectFiles(cmdline_JoinArguments(cmdline_FileArguments(commandLine)));
     const bool hidden = cmdline_HasHide(commandLine);
     const InstanceNames names = instance_Names();
     InstanceLock lock(hidden ? std::string() : names.lockPath);

@@ -102,7 +102,7 @@ class Trace {
     Trace() {
         IniFile ini(FILE_GetTempFilePath("fontlog.ini"), false);
         if (ini.GetBool("Fonts", "LogFontLoading", false))
-            file_ = std::fopen(FILE_GetTempFilePath("fonttrace.log").c_str(), "wb");
+            file_ = std::fopen(FILE_GetLogFilePath("fonttrace.log").c_str(), "wb");
     }
     ~Trace() {
         if (file_ != nullptr)

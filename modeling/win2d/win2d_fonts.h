@@ -75,7 +75,8 @@ void font_SetFamilySource(FontFamilySource source);
 
 // Fills the table (see the file comment) and sets the drawing layer's default
 // font index to 0. When "fontlog.ini" in the temporary folder says
-// [Fonts] LogFontLoading=TRUE, every family is traced into "fonttrace.log" there.
+// [Fonts] LogFontLoading=TRUE, every family is traced into "fonttrace.log" in
+// the log folder.
 void font_LoadFonts();
 // The position of the first entry named exactly so; null looks for "Arial"; 0 when none.
 int16_t font_IndexByName(const char* name);

@@ -273,11 +273,13 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
     WindowRecord* record = nullptr;
     if (msg.hwnd) {
         record = win_GetWindowRecord(msg.hwnd);
-        HWND parent = GetParent(msg.hwnd);
+        // Only a window without a record of its own (a control) stands for its
+        // parent; a palette, whose owner is the frame, is reported itself.
+        HWND parent = nullptr;
         if (record) {
             if (window)
                 *window = record->index;
-        } else if (globals && parent) {
+        } else if (globals && (parent = GetParent(msg.hwnd)) != nullptr) {
             record = win_GetWindowRecord(parent);
         }
         if (!frame || parent != frame)

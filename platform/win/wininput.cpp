@@ -287,8 +287,21 @@ bool HandleWheel(QWidget* w, QWheelEvent* we) {
     return true;
 }
 
+// The window whose outer widget is the widget itself (a top-level window
+// holding its client inside); null otherwise.
+HWND OuterWindowOf(QWidget* w) {
+    HWND h = qwin_HandleOf(w);
+    Entry* e = FindRaw(h);
+    return e && e->outer == w ? h : nullptr;
+}
+
 bool HandleKey(QWidget* w, QKeyEvent* ke) {
     HWND h = ClientWindowOf(w);
+    // With nothing inside it holding the focus (the frame after its last
+    // drawing window has closed), a top-level window gets the keys itself:
+    // they are its window's keys, so the frame's shortcuts still work.
+    if (!h)
+        h = OuterWindowOf(w);
     if (!h)
         return false;
     int vk = qwin_VirtualKeyOf(ke->key());

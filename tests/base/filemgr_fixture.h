@@ -23,12 +23,16 @@ class FileRootsTest : public ::testing::Test {
         install = dir.file("install") + "/";
         config = dir.file("config") + "/";
         data = dir.file("data") + "/";
+        state = dir.file("state") + "/";
+        cache = dir.file("cache") + "/";
         allUsers = dir.file("allusers") + "/";
         custom = dir.file("custom") + "/";
         std::filesystem::create_directories(install);
         roots.emplace(std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", install},
                                                         {"XDG_CONFIG_HOME", config},
                                                         {"XDG_DATA_HOME", data},
+                                                        {"XDG_STATE_HOME", state},
+                                                        {"XDG_CACHE_HOME", cache},
                                                         {"TORVEX_ALLUSERS_DIR", allUsers}});
         FILE_ClearFolderListCache();
         FileManagerServices services;
@@ -50,7 +54,7 @@ class FileRootsTest : public ::testing::Test {
 
     TempDir dir;
     std::optional<FolderRoots> roots;
-    std::string install, config, data, allUsers, custom;
+    std::string install, config, data, state, cache, allUsers, custom;
     std::string language;
     bool customOn = false;
     FileManagerServices previous;

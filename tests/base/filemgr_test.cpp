@@ -161,6 +161,11 @@ TEST_F(KnownFiles, FoldersAreCreatedOnDemand) {
     const std::string temp = FILE_GetTempFilePath("VODAErr.log");
     EXPECT_EQ(temp, data + "torvex/temp/VODAErr.log");
     EXPECT_TRUE(fs::is_directory(data + "torvex/temp"));
+    // Logs go to the state folder, files made again when gone to the cache.
+    EXPECT_EQ(FILE_GetLogFilePath("AppLog.log"), state + "torvex/AppLog.log");
+    EXPECT_TRUE(fs::is_directory(state + "torvex"));
+    EXPECT_EQ(FILE_GetLogFilePath("../AppLog.log"), "");
+    EXPECT_EQ(FILE_GetCacheFolder(), cache + "torvex/");
     EXPECT_EQ(FILE_GetBackupFilePath("part.tx"), data + "torvex/Backup/part.tx");
     EXPECT_TRUE(fs::is_directory(data + "torvex/Backup"));
     EXPECT_EQ(FILE_GetInstallIniPath(), allUsers + "installinit.ini");
@@ -179,15 +184,35 @@ TEST_F(KnownFiles, FoldersAreCreatedOnDemand) {
 TEST_F(KnownFiles, UnusableFolderSettingsFallBackToHome) {
     const std::string home = dir.file("home");
     const torvex::test::FolderRoots roots(
-        {{"HOME", home}, {"XDG_CONFIG_HOME", "relative/config"}, {"XDG_DATA_HOME", ""}});
+        {{"HOME", home}, {"XDG_CONFIG_HOME", "relative/config"}, {"XDG_DATA_HOME", ""}, {"XDG_STATE_HOME", ""},
+         {"XDG_CACHE_HOME", std::nullopt}});
     torvex::test::LogCapture log;
     EXPECT_EQ(_QueryUserSettingsRoot(), home + "/.config/torvex/");
     EXPECT_TRUE(log.Contains("XDG_CONFIG_HOME is not an absolute folder"));
     EXPECT_FALSE(log.Contains("XDG_DATA_HOME"));
     EXPECT_EQ(_QueryUserRoot(), home + "/.local/share/torvex/");
+    EXPECT_EQ(_QueryUserStateRoot(), home + "/.local/state/torvex/");
+    EXPECT_EQ(_QueryUserCacheRoot(), home + "/.cache/torvex/");
     setenv("HOME", "not-absolute", 1);
     FILE_ResetFolderRoots();
     EXPECT_EQ(_QueryUserRoot()[0], '/');
+}
+
+// Logs name a file of the program's data folder by its path inside it.
+TEST_F(KnownFiles, ShownPathsLeaveOutTheProgramDataFolder) {
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {install + "Strings/win/Master_Strings_English USA.txt", "Strings/win/Master_Strings_English USA.txt"},
+        {install + "Cursors/Cursors.txt", "Cursors/Cursors.txt"},
+        {install, install},
+        {config + "torvex/Environ/txPrefs.ini", config + "torvex/Environ/txPrefs.ini"},
+        {"relative/name.txt", "relative/name.txt"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FILE_ShownPath(c.path), c.shown) << c.path;
 }
 
 TEST_F(KnownFiles, CopyAndRename) {

@@ -16,6 +16,7 @@
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/heap_peak.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -116,6 +117,52 @@ TEST_F(IStringTest, TextCopiesReleaseTheirLookup) {
     EXPECT_EQ(IString_Text(9), "");
     EXPECT_EQ(IString_Text(9, "Other"), "Other");
     EXPECT_EQ(IString_Text(9, nullptr), "");
+}
+
+// Counts the lines of the log text that contain part.
+int CountLines(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// A row that only names its id ("[2]", a master row still to be written) is no
+// text: the caller's fallback wins over it. Every id without a text is logged
+// once per table, id 0 ("no text" on purpose) never.
+TEST_F(IStringTest, IdsWithoutTextFallBackAndAreLoggedOnce) {
+    Install("English USA", LanguageFile({{1, "Yes"}, {2, "[2]"}, {3, ""}, {4, "[5]"}, {5, "[5] x"}}));
+    ASSERT_EQ(IString_Init(), 1);
+    torvex::test::LogCapture log;
+    struct Case {
+        uint32_t id;
+        const char* text;          // IString_GetString
+        const char* withFallback;  // IString_Text(id, "Fallback")
+        int logged;                // lines naming the id after the lookups
+    };
+    const Case cases[] = {
+        {1, "Yes", "Yes", 0},     {2, "", "Fallback", 1}, {3, "", "Fallback", 1}, {4, "[5]", "[5]", 0},
+        {5, "[5] x", "[5] x", 0}, {9, "", "Fallback", 1}, {0, "", "Fallback", 0},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            EXPECT_STREQ(IString_GetString(c.id), c.text) << c.id;
+            IString_ReleaseString(c.id);
+            EXPECT_EQ(IString_Text(c.id, "Fallback"), c.withFallback) << c.id;
+        }
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(CountLines(log.Text(), "no text for string id " + std::to_string(c.id) + "\n"), c.logged)
+            << c.id << "\n"
+            << log.Text();
+    EXPECT_FALSE(IString_GetTable()->Entry(1)->hasText);
+    EXPECT_EQ(IString_GetTable()->Entry(1)->openUses, 0);
+
+    // The next run logs again.
+    IString_Term();
+    ASSERT_EQ(IString_Init(), 1);
+    IString_Text(2, "Fallback");
+    EXPECT_EQ(CountLines(log.Text(), "no text for string id 2\n"), 2);
 }
 
 TEST_F(IStringTest, EntryWhoseIdDiffersFromItsPosition) {

@@ -29,12 +29,14 @@ using torvex::test::ReadFileBytes;
 using torvex::test::TempDir;
 using torvex::test::WriteFileBytes;
 
-// The known folders' roots under base (installation, per-user settings and
-// data) with no all-users root; the installation may be named instead.
+// The known folders' roots under base (installation, per-user settings, data,
+// state and cache) with no all-users root; the installation may be named instead.
 std::vector<FolderRoots::Setting> RootsUnder(const std::string& base, const std::string& installation = "") {
     return {{"TORVEX_DATA_DIR", installation.empty() ? base + "/share" : installation},
             {"XDG_CONFIG_HOME", base + "/config"},
             {"XDG_DATA_HOME", base + "/data"},
+            {"XDG_STATE_HOME", base + "/state"},
+            {"XDG_CACHE_HOME", base + "/cache"},
             {"TORVEX_ALLUSERS_DIR", std::nullopt}};
 }
 
@@ -48,14 +50,17 @@ class LangBuilderTest : public ::testing::Test {
     void TearDown() override { IString_Term(); }
 
     std::string ProgramWin() const { return dir_.file("share") + "/Strings/win/"; }
-    // Language files go to the user's copy of the strings folder, a settings folder.
+    // The user's copy of the strings folder, a settings folder: "Strings.ini"
+    // and a master file of the user's own.
     std::string UserStrings() const { return dir_.file("config") + "/torvex/Strings/"; }
     std::string UserWin() const { return UserStrings() + "win/"; }
+    // Language files are built into the strings folder of the user's cache.
+    std::string BuiltStrings() const { return dir_.file("cache") + "/torvex/Strings/"; }
     std::string Output(const std::string& language) const {
-        return UserWin() + "Strings_" + language + ".lng";
+        return BuiltStrings() + "win/Strings_" + language + ".lng";
     }
-    // The report lies in the user's temp folder.
-    std::string Log() const { return ReadFileBytes(dir_.file("data") + "/torvex/temp/StringErrors.log"); }
+    // The report lies in the user's log folder (the state folder).
+    std::string Log() const { return ReadFileBytes(dir_.file("state") + "/torvex/StringErrors.log"); }
     void Master(const std::string& name, const std::string& bytes) {
         WriteFileBytes(ProgramWin() + name, bytes);
     }
@@ -77,7 +82,10 @@ TEST_F(LangBuilderTest, MasterFileToLanguageFile) {
     EXPECT_EQ(fs::status(Output("French")).permissions(), fs::perms(0644));
     EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"Open", "2 BLANK LINE FOUND", "Save"}));
     const std::string log = Log();
-    EXPECT_EQ(log.rfind("Parsing file ", 0), 0u);
+    // The master is named by its path inside the program's data folder, never
+    // by the folder the program was built or installed in.
+    EXPECT_EQ(log.rfind("Parsing file Strings/win/Master_Strings_French.txt\n", 0), 0u) << log;
+    EXPECT_EQ(log.find(dir_.path().string()), std::string::npos) << log;
     EXPECT_NE(log.find("Line: 2 BLANK LINE FOUND\n"), std::string::npos);
     EXPECT_TRUE(log.ends_with("\n1 error found.\n")) << log;
 }
@@ -124,6 +132,7 @@ TEST_F(LangBuilderTest, LongLinesKeepLaterIdsInPlace) {
 
 TEST_F(LangBuilderTest, MissingMasterLeavesTheLanguageFileAlone) {
     const std::string existing = NumberedLanguageFile({"old"});
+    fs::create_directories(BuiltStrings() + "win");
     WriteFileBytes(Output("French"), existing);
     EXPECT_EQ(IStringTable::BuildLanguageFile("French", ""), 0);
     EXPECT_EQ(ReadFileBytes(Output("French")), existing);
@@ -143,7 +152,7 @@ TEST_F(LangBuilderTest, MasterFileNamesAndFolders) {
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
     EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"bare"}));
 
-    // A master beside the language files comes before the program's.
+    // The user's own master comes before the program's.
     WriteFileBytes(UserWin() + "Master_Strings_French.txt", "user\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", ""), 1);
     EXPECT_EQ(ReadFileBytes(Output("French")), NumberedLanguageFile({"user"}));
@@ -162,7 +171,7 @@ TEST_F(LangBuilderTest, MasterFileNamesAndFolders) {
     fs::create_directories(dir_.file("share") + "/Strings/mac");
     WriteFileBytes(dir_.file("share") + "/Strings/mac/Master_Strings_French.txt", "mac\n");
     ASSERT_EQ(IStringTable::BuildLanguageFile("French", "mac\\"), 1);
-    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_French.lng"), NumberedLanguageFile({"mac"}));
+    EXPECT_EQ(ReadFileBytes(BuiltStrings() + "mac/Strings_French.lng"), NumberedLanguageFile({"mac"}));
     EXPECT_EQ(IStringTable::BuildLanguageFile("French", "../etc"), 0);
     EXPECT_EQ(IStringTable::BuildLanguageFile("../French", ""), 0);
     EXPECT_EQ(IStringTable::BuildLanguageFile("", ""), 0);
@@ -199,7 +208,7 @@ TEST_F(LangBuilderTest, StartUpOptions) {
     fs::remove(Output("English USA"));
     IStringTable::BuildOnStart("English USA");
     EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
-    EXPECT_EQ(ReadFileBytes(UserStrings() + "mac/Strings_English USA.lng"), NumberedLanguageFile({"Mac"}));
+    EXPECT_EQ(ReadFileBytes(BuiltStrings() + "mac/Strings_English USA.lng"), NumberedLanguageFile({"Mac"}));
     {
         IniFile ini(UserStrings() + "Strings.ini", false);
         EXPECT_FALSE(ini.GetBool("IString", "CreateAllFiles", true));
@@ -234,14 +243,15 @@ TEST(ShippedLanguageData, EnglishMasterBuildsAndLoads) {
     FolderRoots roots(RootsUnder(user.path().string(), TORVEX_TEST_SOURCE_DATA));
     ASSERT_EQ(IString_Init(), 1);
     EXPECT_EQ(IString_GetCurrentLanguage(), "English USA");
-    EXPECT_NE(ReadFileBytes(user.file("data/torvex/temp/StringErrors.log")).find("No errors found."),
+    EXPECT_NE(ReadFileBytes(user.file("state/torvex/StringErrors.log")).find("No errors found."),
               std::string::npos);
     EXPECT_STREQ(IString_GetString(4087), "mm");
     EXPECT_STREQ(IString_GetString(4074), "Feet and Inches");
     EXPECT_STREQ(IString_GetString(5393), "Expression Error");
     IString_Term();
-    // The language file is the user's; the installation is only read.
-    EXPECT_TRUE(fs::exists(user.file("config/torvex/Strings/win/Strings_English USA.lng")));
+    // The language file is the user's, in the cache; the installation is only read.
+    EXPECT_TRUE(fs::exists(user.file("cache/torvex/Strings/win/Strings_English USA.lng")));
+    EXPECT_FALSE(fs::exists(user.file("config/torvex/Strings/win/Strings_English USA.lng")));
     EXPECT_FALSE(fs::exists(TORVEX_TEST_SOURCE_DATA "/Strings/win/Strings_English USA.lng"));
 }
 

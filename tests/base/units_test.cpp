@@ -175,6 +175,8 @@ TEST(Units, NamesFromTheShippedStringTable) {
     torvex::test::TempDir user;
     const torvex::test::FolderRoots roots({{"TORVEX_DATA_DIR", TORVEX_TEST_SOURCE_DATA},
                                            {"XDG_DATA_HOME", user.file("data")},
+                                           {"XDG_STATE_HOME", user.file("state")},
+                                           {"XDG_CACHE_HOME", user.file("cache")},
                                            {"XDG_CONFIG_HOME", user.file("config")}});
     ASSERT_EQ(IString_Init(), 1);
 

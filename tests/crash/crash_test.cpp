@@ -40,9 +40,17 @@ TEST(CrashNames, ExceptionNamesAndTheCodesOfSignals) {
         {SIGSEGV, SEGV_MAPERR, 0xC0000005}, {SIGFPE, FPE_INTDIV, 0xC0000094}, {SIGFPE, FPE_FLTDIV, 0xC000008E},
         {SIGILL, ILL_ILLOPC, 0xC000001D},   {SIGILL, ILL_PRVOPC, 0xC0000096}, {SIGBUS, BUS_ADRALN, 0x80000002},
         {SIGBUS, BUS_ADRERR, 0xC0000006},   {SIGABRT, 0, 0xE0000006},
+        // Sent signals are no faults, whatever their number.
+        {SIGSEGV, SI_USER, 0xE000000B},     {SIGSEGV, SI_QUEUE, 0xE000000B}, {SIGFPE, SI_TKILL, 0xE0000008},
     };
     for (const Case& c : signals)
         EXPECT_EQ(crash_SignalCode(c.signal, c.code), c.expected) << c.signal << " " << c.code;
+    for (int sent : std::initializer_list<int>{SI_USER, SI_QUEUE, SI_TKILL})
+        EXPECT_TRUE(crash_SignalWasSent(sent)) << sent;
+    for (int fault : std::initializer_list<int>{SEGV_MAPERR, SEGV_ACCERR, FPE_INTDIV, BUS_ADRALN})
+        EXPECT_FALSE(crash_SignalWasSent(fault)) << fault;
+    EXPECT_STREQ(crash_SignalName(SIGSEGV), "SIGSEGV");
+    EXPECT_STREQ(crash_SignalName(SIGABRT), "SIGABRT");
     EXPECT_STREQ(crash_ExceptionName(crash_SignalCode(SIGABRT, 0)), "an Unknown exception type");
     EXPECT_EQ(crash_FileNamePart("/opt/torvex/bin/torvex"), "torvex");
     EXPECT_EQ(crash_FileNamePart("torvex"), "torvex");
@@ -242,6 +250,7 @@ TEST_F(CrashChild, FaultWritesTheReportTheDumpAndARecoveryCopyThatOpens) {
     EXPECT_NE(report.find("Module 1\r\n"), std::string::npos);
     EXPECT_NE(report.find("Image Base: 0x"), std::string::npos);
     EXPECT_NE(report.find("No problem-report program is configured.\r\n"), std::string::npos);
+    EXPECT_EQ(report.find("was sent by"), std::string::npos) << "a fault names no sender";
     const std::string end = "===== [end of ERRORLOG.TXT] =====\r\n";
     ASSERT_GE(report.size(), end.size());
     EXPECT_EQ(report.substr(report.size() - end.size()), end);
@@ -263,6 +272,18 @@ TEST_F(CrashChild, FaultWritesTheReportTheDumpAndARecoveryCopyThatOpens) {
     EXPECT_EQ(name.rfind("Bracket_CrashRecovery_", 0), 0u) << name;
     EXPECT_EQ(name.substr(name.size() - 3), ".tx");
     EXPECT_NE(report.find("Recovery copy saved as " + copies[0] + ".\r\n"), std::string::npos) << report;
+
+    // No problem-report program took the report: the note tells the next
+    // start where the report and the copy are, once.
+    CrashNote note;
+    ASSERT_TRUE(crash_TakeNote(dir.path().string(), &note));
+    EXPECT_EQ(note.report, dir.file(CRASH_REPORT_NAME));
+    EXPECT_EQ(note.recovery, copies[0]);
+    const std::string told = crash_NoteText(note, "Torvex");
+    EXPECT_NE(told.find("The last session of Torvex ended abnormally."), std::string::npos) << told;
+    EXPECT_NE(told.find(note.report), std::string::npos) << told;
+    EXPECT_NE(told.find(note.recovery), std::string::npos) << told;
+    EXPECT_FALSE(crash_TakeNote(dir.path().string(), &note)) << "the note is taken";
 
     DOC_ClearModel();
     ASSERT_EQ(DOC_ImportNative(SpecOf(copies[0]), FILETYPE_NATIVE, DOC_READ_OPEN), 1);
@@ -290,6 +311,7 @@ TEST_F(CrashChild, ProblemReportGetsTheProgramAndTheRecoveryPath) {
     const std::string prefix = "torvex|" + settings.documentsFolder + "/CrashRecovery_";
     EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(Report().find("Problem report started: /bin/sh.\r\n"), std::string::npos) << Report();
+    EXPECT_FALSE(crash_TakeNote(dir.path().string(), nullptr)) << "the problem-report program took the report";
 
     settings.problemReport = {dir.file("no-such-reporter")};
     InChild([&] {
@@ -299,6 +321,45 @@ TEST_F(CrashChild, ProblemReportGetsTheProgramAndTheRecoveryPath) {
     EXPECT_NE(Report().find("The problem-report program " + dir.file("no-such-reporter") + " could not be started."),
               std::string::npos)
         << Report();
+    EXPECT_TRUE(crash_TakeNote(dir.path().string(), nullptr)) << "a program that did not start took nothing";
+}
+
+// A fault signal sent by another process: the report names the sender's
+// process and user, and reads no fault address from the field that holds the
+// sender instead.
+TEST_F(CrashChild, ASignalSentByAnotherProcessNamesItsSender) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        if (!crash_Install(settings))
+            ::_exit(3);
+        const char go = 1;
+        if (::write(ready[1], &go, 1) != 1)
+            ::_exit(4);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(child, SIGSEGV), 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+    const std::string report = Report();
+    EXPECT_EQ(report.rfind("torvex caused an Unknown exception type (0xe000000b) \r\n", 0), 0u) << report;
+    const std::string sender = "Signal SIGSEGV (11) was sent by process " + std::to_string(::getpid()) +
+                               " (user " + std::to_string(::getuid()) + "); it is no fault at an address.\r\n";
+    EXPECT_NE(report.find(sender), std::string::npos) << report;
+    EXPECT_EQ(report.find("caused an access violation"), std::string::npos) << report;
+    const std::string dump = ReadFileBytes(dir.file(CRASH_DUMP_NAME));
+    ASSERT_GE(dump.size(), 24u);
+    EXPECT_EQ(dump.substr(16, 8), std::string(8, '\0')) << "no fault address in the dump";
 }
 
 TEST_F(CrashChild, GuardReportRunsOnceAndAnAbortHasTheUnknownTypeName) {

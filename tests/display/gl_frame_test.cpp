@@ -338,6 +338,58 @@ TEST_F(GLFrameTest, TriangleArraysDrawWhatImmediateModeDraws) {
     }
 }
 
+TEST_F(GLFrameTest, TriangleArraysKeepSliversTheRasterizerSnapsOntoAPixelCentre) {
+    // Slivers narrower than a pixel whose left edge lies just right of a pixel
+    // centre. The rasterizer snaps vertices to its sub-pixel grid (1/256 px
+    // under Mesa), which puts an edge less than half a step away on the centre
+    // and lights it; the test that leaves triangles out must keep those. A
+    // sliver well clear of the centre lights nothing and is left out.
+    // The view puts world x at window x = 2x + 0.5 (and y alike).
+    FixedView view = FixedView::Plan(0, 0, 32, 32, 64, 64);
+    auto world = [](double window) { return static_cast<float>((window - 0.5) / 2); };
+    struct Sliver {
+        double offset;  // of the left edge from the pixel centre, in pixels
+        bool lights;    // whether the rasterizer lights the centre column
+    };
+    const Sliver slivers[] = {{0.0005, true}, {0.0012, true}, {0.0017, true}, {0.05, false}};
+    std::vector<float> v, n;
+    for (size_t k = 0; k < std::size(slivers); ++k) {
+        const double left = 10.5 + 8.0 * k + slivers[k].offset, right = 10.5 + 8.0 * k + 0.9;
+        const double corners[3][2] = {{left, 8.0}, {right, 20.0}, {left, 40.0}};  // counter-clockwise
+        for (const auto& c : corners) {
+            v.insert(v.end(), {world(c[0]), world(c[1]), 0.0f});
+            n.insert(n.end(), {0.0f, 0.0f, 1.0f});
+        }
+    }
+    const int count = static_cast<int>(v.size() / 3);
+    std::vector<int> kept;
+    const QImage arrays = Frame(view, 3, [&] {
+        gl_SetColor(Color8(255, 255, 255));
+        gl_TrianglesThatMayShow(count, v.data(), 1, kept);
+        gl_DrawTriangleArrays(count, v.data(), n.data(), nullptr, 1);
+    });
+    const QImage immediate = Frame(view, 1, [&] {
+        glDisable(GL_LIGHTING);
+        glColor3ub(255, 255, 255);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < count; ++i)
+            glVertex3fv(&v[i * 3]);
+        glEnd();
+    });
+    EXPECT_EQ(kept, (std::vector<int>{0, 1, 2}));
+    for (size_t k = 0; k < std::size(slivers); ++k) {
+        SCOPED_TRACE(slivers[k].offset);
+        const int column = 10 + 8 * static_cast<int>(k);
+        int lit = 0, litByArrays = 0;
+        for (int y = 0; y < 64; ++y) {
+            lit += Rgb(immediate, column, y) != kBlack;
+            litByArrays += Rgb(arrays, column, y) != kBlack;
+        }
+        EXPECT_EQ(lit > 0, slivers[k].lights) << lit;
+        EXPECT_EQ(litByArrays > 0, slivers[k].lights) << litByArrays;
+    }
+}
+
 TEST_F(GLFrameTest, MergedPolylineStaysWithinAPixel) {
     // A curve sampled far below the pixel size: the strip keeps one point per
     // pixel, and what it lights stays next to what the full strip lights.

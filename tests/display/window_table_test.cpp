@@ -359,6 +359,21 @@ TEST_F(StatusArea, LayoutMemoryFiguresAndClickRouting) {
               (std::vector<int16_t>{982, 1024}));
     EXPECT_EQ(win_MemoryStatusText(300ull << 20, 1000ull << 20), "300M 1000M");
     EXPECT_EQ(win_MemoryStatusText(5ull << 20, (12ull << 20) + 5), "  5M   12M");
+    // Figures too wide for the box fall back to gibibytes: one decimal, then whole.
+    struct Fit {
+        uint64_t physical, all;
+        size_t room;  // characters the box holds
+        const char* text;
+    };
+    const Fit fits[] = {
+        {300ull << 20, 1000ull << 20, 10, "300M 1000M"},
+        {20237ull << 20, 20237ull << 20, 11, "19.8G 19.8G"},
+        {198ull << 30, 1024ull << 30, 11, "198G 1024G"},
+        {198ull << 30, 1024ull << 30, 3, "198G 1024G"},
+    };
+    for (const Fit& f : fits)
+        EXPECT_EQ(win_MemoryStatusText(f.physical, f.all, [&f](const std::string& t) { return t.size() <= f.room; }),
+                  f.text);
 
     win_ShowMemoryStatus();
     EXPECT_EQ(memoryAsked, 0) << "no memory display without a current drawing window";

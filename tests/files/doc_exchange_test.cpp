@@ -126,5 +126,56 @@ TEST_F(DocExchangeTest, OpenOffersToSaveAChangedDocument) {
     EXPECT_TRUE(Entities(ModelList).empty());
 }
 
+// Revert reads the document's file again in place of its model, without
+// asking again, and the undo history that named the replaced entities goes.
+TEST_F(DocExchangeTest, ReopenReadsTheFileAgainAndClearsTheHistory) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("r.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    AddLine(2);
+    AddLine(3);
+    int cleared = 0, asked = 0;
+    DocServices s;
+    s.documentChanged = [] { return true; };
+    s.confirm = [&](const std::string&) {
+        ++asked;
+        return false;
+    };
+    s.clearUndoHistory = [&] { ++cleared; };
+    const DocServices before = DOC_SetServices(s);
+    EXPECT_EQ(DOC_Reopen(), 1);
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(asked, 0) << "the user confirmed Revert before";
+    // A document without a file has nothing to go back to.
+    document->spec = FileSpec();
+    EXPECT_EQ(DOC_Reopen(), 0);
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    DOC_SetServices(before);
+}
+
+// With no document open, Open reads the file into the window the services
+// make for it.
+TEST_F(DocExchangeTest, OpenWithNoDocumentAsksForAWindowFirst) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("n.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    DocModel* kept = document.get();
+    DOC_BindDocument(nullptr);
+    int windows = 0;
+    DocServices s;
+    s.newWindowForImport = [&] {
+        ++windows;
+        kept->model->Clear(1);
+        DOC_BindDocument(kept);
+        return true;
+    };
+    const DocServices before = DOC_SetServices(s);
+    DOC_OpenCommand(Spec("n.tx"));
+    DOC_SetServices(before);
+    EXPECT_EQ(windows, 1);
+    ASSERT_EQ(DOC_CurrentDocument(), kept);
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    EXPECT_EQ(kept->spec.name, "n.tx");
+}
+
 }  // namespace
 }  // namespace torvex::test

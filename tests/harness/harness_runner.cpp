@@ -60,6 +60,7 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
         {"HOME", base + "/home"},
         {"XDG_CONFIG_HOME", base + "/config"},
         {"XDG_DATA_HOME", base + "/data"},
+        {"XDG_STATE_HOME", base + "/state"},
         {"XDG_CACHE_HOME", base + "/tmp"},
         {"XDG_RUNTIME_DIR", base + "/runtime"},
         {"TMPDIR", base + "/tmp"},

@@ -15,6 +15,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/crash/crash_report.h"
+#include "modeling/main/program_output.h"
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_system.h"
 #include "modeling/winfiles/spacemouse.h"
@@ -112,7 +113,9 @@ TEST_F(ProgramOutput, AFaultWritesTheCrashReportIntoTheTemporaryFolder) {
     const std::string report = FILE_GetTempFolder() + CRASH_REPORT_NAME;
     const pid_t child = ::fork();
     if (child == 0) {
-        ::raise(SIGSEGV);
+        // A real fault (a raised signal is one the program sent itself).
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
         ::_exit(99);
     }
     int status = 0;
@@ -121,6 +124,12 @@ TEST_F(ProgramOutput, AFaultWritesTheCrashReportIntoTheTemporaryFolder) {
     const std::string text = ReadFileBytes(report);
     EXPECT_NE(text.find(" caused an Access Violation (0xc0000005)"), std::string::npos) << text;
     EXPECT_NE(text.find("===== [end of ERRORLOG.TXT] ====="), std::string::npos);
+    // No problem-report program is configured: the next start tells the user
+    // where the report is, once.
+    const std::string notice = program_LastSessionNotice();
+    EXPECT_NE(notice.find("ended abnormally"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(report), std::string::npos) << notice;
+    EXPECT_EQ(program_LastSessionNotice(), "");
 }
 
 TEST_F(ProgramOutput, TheThreeDMouseStandsBehindTheDeviceHookAndIsOffByDefault) {

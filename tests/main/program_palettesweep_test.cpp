@@ -41,7 +41,7 @@
 #include "platform/win/winwindow.h"
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
-#include "tests/main/program_windows_fixture.h"
+#include "tests/main/program_session_fixture.h"
 #include "tests/main/sweep_watchdog.h"
 #include "tests/support/program_texts.h"
 
@@ -50,66 +50,13 @@ namespace {
 
 // A press that has not come back from its tool within this time hangs.
 constexpr std::chrono::seconds kPressLimit(60);
-// Main-loop passes allowed for one press's records.
-constexpr int kPassLimit = 40;
 
-// The script, and at its end the request to quit that closing the frame
-// makes: a palette's tool loop carries on after its own press until the
-// program is asked to stop, as the getter would wait for live input. Keys go
-// where the keyboard is, as recording names them: to the dialog that has
-// the keyboard (the modal one on top, as the window manager activates it, or
-// the one holding the focus), else to the window the script names.
-class SweepJournal : public ScriptJournal {
-  public:
-    bool ReadEvent(JournalEvent* event) override {
-        if (ScriptJournal::ReadEvent(event)) {
-            const bool key = event->message == WM_KEYDOWN || event->message == WM_KEYUP || event->message == WM_CHAR;
-            HWND dialog = win_ModalTop();
-            if (dialog == nullptr)
-                dialog = win_EnclosingDialog(GetFocus());
-            if (key && dialog != nullptr)
-                event->window = -win_DialogJournalNumber(dialog);
-            return true;
-        }
-        if (globals != nullptr)
-            globals->WindowRequest = APP_REQUEST_QUIT;
-        return false;
-    }
-};
-
-class ProgramPaletteSweep : public ProgramWindowsFixture {
+class ProgramPaletteSweep : public ProgramSessionFixture {
   protected:
-    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
-
-    // The start-up's steps from the colour table to the windows being ready.
     void SetUp() override {
-        ProgramWindowsFixture::SetUp();
+        ProgramSessionFixture::SetUp();
         if (HasFatalFailure())
             return;
-        win_InstallDialogProcedures();
-        ShellServices& s = shell_Services();
-        s.StatusBarCreateUpper();
-        s.StatusBarCreateLower();
-        s.SelectionManagerCreate();
-        s.ColourTableCreate();
-        s.PenStylesCreate();
-        s.EditBarCreate();
-        window_ = s.CreateDrawingWindow(1);
-        ASSERT_GE(window_, 0);
-        s.DashPatternsInit();
-        s.PaletteBuild();
-        ACIS_ModellerStart();
-        s.KeyInit();
-        s.ActivateWindow(globals->CurDrawWindow, 6);
-        ASSERT_EQ(s.GLInitState(), 1);
-        gWindowsReady = 1;
-        globals->SetControlShiftKeyHook(s.StrokeHook());
-        globals->SetWindowEventHook(s.WindowEventHook());
-        s.SetCursorMode(2);
-        s.ViewToolsPrepare();
-        s.MainPaletteSelectFirst();
-        gStartingUp = 0;
-
         ASSERT_NE(gCurView, nullptr);
         ASSERT_NE(ModelList, nullptr);
         for (double x : {-20.0, 20.0}) {
@@ -122,56 +69,6 @@ class ProgramPaletteSweep : public ProgramWindowsFixture {
         gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
         gCurView->SetViewWindow(-50, -50, -100, 50, 50, 100);
         win_RedrawAllWindows(1);
-        Journal::SetBackend(&script_);
-    }
-    void TearDown() override {
-        script_.Stop();
-        Journal::SetBackend(nullptr);
-        ShellServices& s = shell_Services();
-        if (globals != nullptr) {
-            globals->SetWindowEventHook(nullptr);
-            globals->SetControlShiftKeyHook(nullptr);
-        }
-        s.PopupDeleteAll();
-        s.KeyExit();
-        s.EditBarDelete();
-        ProgramWindowsFixture::TearDown();
-        ACIS_ModellerStop();
-        gWindowsReady = 0;
-        gLeaveTool = 0;
-        gStartingUp = 1;
-    }
-
-    // A window point inside the item's cell (the palette's own hit test agrees).
-    static bool ItemPoint(const PopUpClass* palette, int16_t item, int* x, int* y) {
-        int16_t left = 0, top = 0;
-        palette->GetItemPos(item, &left, &top);
-        for (int dy : {palette->GetButtonHeight() / 2, 4, 2})
-            for (int dx : {palette->GetButtonWidth() / 2, 4, 2})
-                if (palette->HitTest(static_cast<int16_t>(left + dx), static_cast<int16_t>(top + dy)) == item) {
-                    *x = left + dx;
-                    *y = top + dy;
-                    return true;
-                }
-        return false;
-    }
-
-    // Plays the records and runs main-loop passes until they are read; false
-    // when the passes ran out first.
-    bool Play(const JournalBuilder& journal) {
-        script_.Start(journal.Events());
-        int passes = 0;
-        while (!script_.RanOut() && passes++ < kPassLimit) {
-            gLeaveTool = 0;
-            shell_Services().RunTool(globals->CurrentTool, globals->CurrentSubTool);
-            if (script_.RanOut())
-                globals->WindowRequest = APP_REQUEST_NONE;  // the test's own request: nothing closes
-            app_HandleWindowRequest();
-            qwin_FlushDeletes();
-        }
-        script_.Stop();
-        gLeaveTool = 0;
-        return script_.RanOut();
     }
 
     // After each press: no modal loop is left running, and a press on the
@@ -202,9 +99,6 @@ class ProgramPaletteSweep : public ProgramWindowsFixture {
         return "palette " + std::to_string(palette->GetMenuId()) + " \"" + palette->GetKey() + "\" item " +
                std::to_string(item);
     }
-
-    int16_t window_ = -1;
-    SweepJournal script_;
 };
 
 TEST_F(ProgramPaletteSweep, EveryPaletteItemPressedInTurnEndsItsToolAndLeavesTheProgramAnswering) {

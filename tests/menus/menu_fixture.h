@@ -48,10 +48,16 @@ class FakeMenuServices : public MenuServices {
                         std::to_string(value1) + " " + std::to_string(value2));
         return 1;
     }
+    bool RowAvailable(int16_t menu, int16_t item) override {
+        return unavailable.count(kel_CommandId(menu, item)) == 0;
+    }
+    bool DirectAvailable(MenuDirect function) override { return unavailableDirect.count(function) == 0; }
     std::set<uint32_t> ids;
     std::vector<std::string> calls;
     bool cam = false;
     bool catalogue = false;
+    std::set<int32_t> unavailable;            // command ids of rows with nothing behind them
+    std::set<MenuDirect> unavailableDirect;  // direct functions with nothing behind them
 };
 
 // The active bar runs the commands; the accelerator table is matched.
@@ -126,6 +132,8 @@ class MenuTest : public ::testing::Test {
             std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
                                               {"XDG_CONFIG_HOME", dir_.file("config")},
                                               {"XDG_DATA_HOME", dir_.file("data")},
+                                              {"XDG_STATE_HOME", dir_.file("state")},
+                                              {"XDG_CACHE_HOME", dir_.file("cache")},
                                               {"TORVEX_ALLUSERS_DIR", dir_.file("all")}});
         menu_SetServices(&menus_);
         win_SetServices(&bars_);

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QtTest/QTest>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "modeling/moviecapture/movie_writer.h"
 #include "platform/win/winwindow.h"
@@ -93,7 +95,7 @@ Lines EditMenu() {
     Row(&l, 130, 7, 33287, "S1722\tCtrl+V", "D-");  // nothing on the clipboard
     Sep(&l, 130, 8);
     Row(&l, 130, 9, 33289, "S1723\tCtrl+A");
-    Row(&l, 130, 10, 33290, "S1725\t~");
+    Row(&l, 130, 10, 33290, "S1725");
     Row(&l, 130, 11, 33291, S(1726), "EC");
     Sep(&l, 130, 12);
     Rows(&l, 130, 13, 33293, 1727, 4);
@@ -332,7 +334,7 @@ Lines WindowMenu(bool catalogue) {
     Sep(&l, 138, p++);
     RowsOf(&l, 138, p, 35340, {1818, 1819, 4212, 3164});
     p += 4;
-    Row(&l, 138, p++, 35344, "S1817\tCtrl+L");
+    Row(&l, 138, p++, 35344, "S1817");
     Row(&l, 138, p++, 35346, "S1731\tCtrl+I");  // item 18 before item 17
     Row(&l, 138, p++, 35345, S(1724));
     RowsOf(&l, 138, p, 35347, {1820, 4430, 5203, 4706});
@@ -490,19 +492,20 @@ TEST_F(MenuBarsTest, TheAcceleratorTableTakesTheRowsKeysInBuildOrder) {
     const size_t before = win_AcceleratorCount();
     menu_BuildMenuBars();
     EXPECT_GT(win_AcceleratorCount(), before);
-    // Ctrl+L of Layout item 4 first, then of Window item 16.
-    EXPECT_EQ(CommandsOfKey(before, 'L' - 64, FCONTROL), (std::vector<int>{33540, 35344}));
+    // Ctrl+L is Layout item 4's alone: one shortcut per row, one row per shortcut.
+    EXPECT_EQ(CommandsOfKey(before, 'L' - 64, FCONTROL), (std::vector<int>{33540}));
     // The empty bar registers its File keys again, with the same commands.
     EXPECT_EQ(CommandsOfKey(before, 'N' - 64, FCONTROL), (std::vector<int>{33025, 33025}));
     EXPECT_EQ(CommandsOfKey(before, 'O' - 64, FCONTROL), (std::vector<int>{33026, 33026}));
     EXPECT_EQ(CommandsOfKey(before, 'Q' - 64, FCONTROL), (std::vector<int>{33046, 33046}));
-    EXPECT_EQ(CommandsOfKey(before, '~', 0), (std::vector<int>{33290}));
+    // No bare character is an accelerator: it would take the character from every field.
+    EXPECT_EQ(CommandsOfKey(before, '~', 0), (std::vector<int>{}));
     EXPECT_EQ(CommandsOfKey(before, 0x73 /* VK_F4 */, FVIRTKEY | FCONTROL), (std::vector<int>{33028}));
     EXPECT_EQ(CommandsOfKey(before, '7', FALT), (std::vector<int>{33537}));
     EXPECT_EQ(CommandsOfKey(before, '[', FALT), (std::vector<int>{33814}));
 }
 
-TEST_F(MenuBarsTest, TildeAndCtrlF4ReachTheirRowsThroughTheAcceleratorTable) {
+TEST_F(MenuBarsTest, CtrlF4ReachesItsRowThroughTheAcceleratorTableAndATildeNone) {
     menu_BuildMenuBars();
     gMainMenuBar->SetActive(true);
     QWidget* surface = qwin_Widget(frame_);
@@ -511,7 +514,59 @@ TEST_F(MenuBarsTest, TildeAndCtrlF4ReachTheirRowsThroughTheAcceleratorTable) {
     Drain();
     QTest::keyClick(surface, Qt::Key_F4, Qt::ControlModifier);
     Drain();
-    EXPECT_EQ(menus_.calls, (std::vector<std::string>{"command 130 10", "command 129 4"}));
+    EXPECT_EQ(menus_.calls, (std::vector<std::string>{"command 129 4"}));
+}
+
+// A row whose command the services say has nothing behind it is built
+// greyed for good; so is a direct row whose function has nothing behind it.
+TEST_F(MenuBarsTest, RowsWithNothingBehindThemAreBuiltGreyed) {
+    menus_.unavailable = {kel_CommandId(MENUID_VIEW, 32), kel_CommandId(MENUID_FILE, 14)};
+    menus_.unavailableDirect = {MenuDirect::AmbientLight};
+    menu_BuildMenuBars();
+    gMainMenuBar->SetActive(true);
+    kelMenu* top = gMainMenuBar->GetMenu();
+    for (int32_t id : {kel_CommandId(MENUID_VIEW, 32), kel_CommandId(MENUID_FILE, 14), kel_CommandId(MENUID_VIEW, 60)}) {
+        kelMenuItem* row = top->FindItem(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_FALSE(row->IsEnabled()) << row->GetText();
+        gMainMenuBar->EnableItem(kel_CommandMenu(id), kel_CommandItem(id), true);
+        EXPECT_FALSE(row->IsEnabled()) << row->GetText() << " stays greyed";
+    }
+    EXPECT_TRUE(top->FindItem(kel_CommandId(MENUID_VIEW, 1))->IsEnabled());
+    EXPECT_TRUE(top->FindItem(kel_CommandId(MENUID_FILE, 1))->IsEnabled());
+    EXPECT_TRUE(gEmptyMenuBar->GetMenu()->FindItem(kel_CommandId(MENUID_FILE, 1))->IsEnabled());
+}
+
+// Every accelerator of the main bar stands on exactly one row, and no row
+// shows a key text without a modifier.
+TEST_F(MenuBarsTest, EachShortcutIsShownOnOneRowAndCarriesAModifier) {
+    menu_BuildMenuBars();
+    std::map<std::string, std::vector<std::string>> rowsOfKey;
+    std::function<void(const kelMenu*)> walk = [&](const kelMenu* menu) {
+        for (int32_t p = 1; p <= menu->GetEntryCount(); ++p) {
+            if (const kelMenu* sub = menu->SubMenuAt(p)) {
+                walk(sub);
+                continue;
+            }
+            const kelMenuItem* row = menu->ItemAt(p);
+            char text[256];
+            if (row == nullptr || row->GetId() == 0 ||
+                !win_GetMenuItemText(menu->GetHandle(), static_cast<int16_t>(p), text, sizeof text))
+                continue;
+            const std::string shown = text;
+            const size_t tab = shown.find('\t');
+            if (tab == std::string::npos)
+                continue;
+            const std::string key = shown.substr(tab + 1);
+            EXPECT_TRUE(key.rfind("Ctrl+", 0) == 0 || key.rfind("Alt+", 0) == 0 || key.rfind("Shift+", 0) == 0)
+                << shown;
+            rowsOfKey[key].push_back(shown.substr(0, tab));
+        }
+    };
+    walk(gMainMenuBar->GetMenu());
+    ASSERT_FALSE(rowsOfKey.empty());
+    for (const auto& [key, rows] : rowsOfKey)
+        EXPECT_EQ(rows.size(), 1u) << key << " is shown on " << rows.size() << " rows";
 }
 
 TEST_F(MenuBarsTest, OrdinaryRowsReachTheDispatcherAndDirectRowsTheirFunctions) {

@@ -27,6 +27,8 @@
 #include "modeling/shell/instance.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/shell/winmain.h"
+#include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/crash/crash_report.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
@@ -64,6 +66,14 @@ int ScriptedBox(HWND, const char*, const char*, UINT) {
     return answer;
 }
 
+// The program's own message boxes: what they said, answered with the first button.
+std::vector<std::string> gProgramBoxes;
+
+int16_t RecordProgramBox(const char* text, const char* title, uint16_t) {
+    gProgramBoxes.push_back(std::string(title ? title : "") + " | " + (text ? text : ""));
+    return 1;
+}
+
 class AppRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,14 +87,19 @@ class AppRun : public ::testing::Test {
             std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
                                               {"XDG_CONFIG_HOME", base_ + "/config"},
                                               {"XDG_DATA_HOME", base_ + "/data"},
+                                              {"XDG_STATE_HOME", base_ + "/state"},
+                                              {"XDG_CACHE_HOME", base_ + "/cache"},
                                               {"TORVEX_ALLUSERS_DIR", base_ + "/all"},
                                               {"XDG_RUNTIME_DIR", base_ + "/run"}});
         program_InstallServices();
         win_SetMessageBoxHandler(ScriptedBox);
+        msgbox_SetAnswerHook(RecordProgramBox);
         gBoxCalls = 0;
         gBoxAnswers.clear();
+        gProgramBoxes.clear();
     }
     void TearDown() override {
+        msgbox_SetAnswerHook(nullptr);
         win_SetMessageBoxHandler(nullptr);
         program_RemoveServices();
         roots_.reset();
@@ -106,7 +121,7 @@ class AppRun : public ::testing::Test {
     static void CloseFrame() { qwin_OuterWidget(win_FrameWindow())->close(); }
 
     std::string Log(const std::string& name = "AppLog.log") const {
-        return ReadFileBytes(base_ + "/data/torvex/temp/" + name);
+        return ReadFileBytes(base_ + "/state/torvex/" + name);
     }
 
     // An empty native document at the path.
@@ -140,6 +155,11 @@ TEST_F(AppRun, StartsShowsItsFrameAndEndsInOrderWhenClosed) {
     EXPECT_LT(ended, log.find("Shutdown 1"));
     EXPECT_NE(log.find("Product: Torvex (8.2.841)"), std::string::npos);
     EXPECT_NE(log.find("Session ended"), std::string::npos);
+    // The log lies in the state folder, the built language file in the cache;
+    // neither in the data or settings folders.
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/data/torvex/temp/AppLog.log"));
+    EXPECT_TRUE(std::filesystem::exists(base_ + "/cache/torvex/Strings/win/Strings_English USA.lng"));
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/config/torvex/Strings/win/Strings_English USA.lng"));
     // Everything the run made is gone again.
     EXPECT_EQ(globals, nullptr);
     EXPECT_EQ(win_FrameWindow(), nullptr);
@@ -158,8 +178,8 @@ TEST_F(AppRun, FileExitEndsTheProgramAsTheCloseDoes) {
 
 TEST_F(AppRun, HiddenInstanceSkipsSplashAndLayoutAndKeepsItsOwnLog) {
     // A running instance holds the lock; its log must not be touched.
-    std::filesystem::create_directories(base_ + "/data/torvex/temp");
-    torvex::test::WriteFileBytes(base_ + "/data/torvex/temp/AppLog.log", "the running instance's log\n");
+    std::filesystem::create_directories(base_ + "/state/torvex");
+    torvex::test::WriteFileBytes(base_ + "/state/torvex/AppLog.log", "the running instance's log\n");
     ASSERT_EQ(instance_Names().lockPath.rfind(base_ + "/run/", 0), 0u);
     InstanceLock running(instance_Names().lockPath);
     ASSERT_TRUE(running.Acquire());
@@ -219,6 +239,56 @@ TEST_F(AppRun, CancelledSavePromptKeepsTheProgramRunning) {
     const size_t secondRequest = log.find("Window request 2", log.find("Window request 2") + 1);
     EXPECT_LT(cancelled, secondRequest);
     EXPECT_LT(secondRequest, log.find("Main loop ended"));
+}
+
+// A file named on the command line that is not there is reported by name;
+// the files that are there open, and the program runs on.
+TEST_F(AppRun, AMissingFileOnTheCommandLineIsReported) {
+    const std::string there = base_ + "/docs/Plate.tx";
+    MakeDocument(there);
+    const std::string missing = base_ + "/docs/Bracket.tx";
+    ASSERT_EQ(RunAndClose({there, missing}), 0);
+    ASSERT_EQ(gProgramBoxes.size(), 1u);
+    EXPECT_NE(gProgramBoxes[0].find(missing), std::string::npos) << gProgramBoxes[0];
+    EXPECT_NE(Log().find("no such file: " + missing), std::string::npos);
+    EXPECT_NE(Log().find("Open document: " + there), std::string::npos);
+    // A quoted name is taken without a look at the disk: it is reported too.
+    gProgramBoxes.clear();
+    ASSERT_EQ(RunAndClose({base_ + "/docs/with blank.tx"}), 0);
+    ASSERT_EQ(gProgramBoxes.size(), 1u);
+    EXPECT_NE(gProgramBoxes[0].find(base_ + "/docs/with blank.tx"), std::string::npos) << gProgramBoxes[0];
+    // Nothing to report for a start without files.
+    gProgramBoxes.clear();
+    ASSERT_EQ(RunAndClose({}), 0);
+    EXPECT_TRUE(gProgramBoxes.empty());
+}
+
+// The note the crash handler leaves when no problem-report program took its
+// report is told at the next start, once.
+TEST_F(AppRun, AfterACrashTheNextStartSaysWhereTheReportAndTheRecoveryCopyAre) {
+    const std::string temp = base_ + "/data/torvex/temp/";
+    std::filesystem::create_directories(temp);
+    const std::string report = temp + CRASH_REPORT_NAME;
+    const std::string recovery = base_ + "/Documents/CrashRecovery_1117172522126.tx";
+    torvex::test::WriteFileBytes(temp + CRASH_NOTE_NAME, report + "\n" + recovery + "\n");
+    ASSERT_EQ(RunAndClose({}), 0);
+    ASSERT_EQ(gProgramBoxes.size(), 1u);
+    const std::string& told = gProgramBoxes[0];
+    EXPECT_NE(told.find("ended abnormally"), std::string::npos) << told;
+    EXPECT_NE(told.find(report), std::string::npos) << told;
+    EXPECT_NE(told.find(recovery), std::string::npos) << told;
+    EXPECT_FALSE(std::filesystem::exists(temp + CRASH_NOTE_NAME)) << "told once";
+    gProgramBoxes.clear();
+    ASSERT_EQ(RunAndClose({}), 0);
+    EXPECT_TRUE(gProgramBoxes.empty());
+}
+
+// The lock file and the socket carry the program's name.
+TEST_F(AppRun, TheLockAndTheSocketAreNamedAfterTheProgram) {
+    const InstanceNames names = instance_Names();
+    const std::string uid = std::to_string(geteuid());
+    EXPECT_EQ(names.lockPath, base_ + "/run/Torvex-" + uid + ".lock");
+    EXPECT_EQ(names.socketPath, base_ + "/run/Torvex-" + uid + ".socket");
 }
 
 class SelfTestSpy : public ShellServices {

@@ -65,6 +65,38 @@ TEST_F(CmdlineFiles, TokenizerCases) {
         EXPECT_EQ(Paths(cmdline_CollectFiles(c.line)), c.files) << c.what;
 }
 
+// Where collection stops at a text that names no file, that text is kept, so
+// the program can tell the user the file was not found.
+TEST_F(CmdlineFiles, TheTextThatNamesNoFileIsKept) {
+    const std::string a = dir_ + "/a.tx";
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string unread;
+    };
+    const Case cases[] = {
+        {"read to its end", a, ""},
+        {"blanks after the last file", a + "   ", ""},
+        {"a missing file alone", dir_ + "/missing.tx", dir_ + "/missing.tx"},
+        {"a missing file after one that exists", a + "  " + dir_ + "/missing.tx  ", dir_ + "/missing.tx"},
+        {"a folder", dir_ + "/sub", dir_ + "/sub"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cmdline_CollectFiles(c.line).unread, c.unread) << c.what;
+}
+
+// The HIDE switch may stand anywhere: it never ends the collection of files.
+TEST_F(CmdlineFiles, TheHideSwitchIsNoFileArgument) {
+    const std::string a = dir_ + "/a.tx";
+    AppCommandLine commandLine;
+    commandLine.args = {"HIDE", a, "-hide"};
+    EXPECT_EQ(cmdline_FileArguments(commandLine), std::vector<std::string>{a});
+    const CmdlineFileList list = cmdline_CollectFiles(cmdline_JoinArguments(cmdline_FileArguments(commandLine)));
+    EXPECT_EQ(Paths(list), std::vector<std::string>{a});
+    EXPECT_EQ(list.unread, "");
+    EXPECT_EQ(app_MissingFileText("/x/y.tx").find("\n\n/x/y.tx\n\n") != std::string::npos, true);
+}
+
 TEST_F(CmdlineFiles, AtMostTwentyFilesAndRelativeNames) {
     std::string line;
     for (int i = 0; i < 21; ++i) {

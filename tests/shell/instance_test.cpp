@@ -57,6 +57,8 @@ class TwoInstances : public ::testing::Test {
             {"HOME", base_},
             {"XDG_CONFIG_HOME", base_ + "/config"},
             {"XDG_DATA_HOME", base_ + "/data"},
+            {"XDG_STATE_HOME", base_ + "/state"},
+            {"XDG_CACHE_HOME", base_ + "/cache"},
             {"XDG_RUNTIME_DIR", base_ + "/run"},
             {"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
             {"TORVEX_ALLUSERS_DIR", base_ + "/all"},
@@ -73,7 +75,7 @@ class TwoInstances : public ::testing::Test {
             }
     }
 
-    std::string Log() const { return ReadFileBytes(base_ + "/data/torvex/temp/AppLog.log"); }
+    std::string Log() const { return ReadFileBytes(base_ + "/state/torvex/AppLog.log"); }
 
     // Waits until the log holds the text (count times); false after 20 s.
     bool WaitForLog(const std::string& text, size_t count = 1) const {
@@ -156,7 +158,7 @@ TEST_F(TwoInstances, HandOverActivateAndTakeOverAStaleLock) {
     // The first dies; the next start takes over its lock and serves hand-offs.
     first_.kill();
     ASSERT_TRUE(first_.waitForFinished(5000));
-    std::filesystem::remove(base_ + "/data/torvex/temp/AppLog.log");
+    std::filesystem::remove(base_ + "/state/torvex/AppLog.log");
     Start(&spare_, {});
     ASSERT_TRUE(WaitForLog("Main loop: first pass"));
     QThread::msleep(200);

@@ -31,6 +31,8 @@ FolderRoots::FolderRoots(const std::string& base)
     : FolderRoots({{"TORVEX_DATA_DIR", base + "/share"},
                    {"XDG_CONFIG_HOME", base + "/config"},
                    {"XDG_DATA_HOME", base + "/data"},
+                   {"XDG_STATE_HOME", base + "/state"},
+                   {"XDG_CACHE_HOME", base + "/cache"},
                    {"TORVEX_ALLUSERS_DIR", base + "/allusers"}}) {}
 
 FolderRoots::~FolderRoots() {

@@ -17,8 +17,8 @@ class FolderRoots {
     using Setting = std::pair<std::string, std::optional<std::string>>;
 
     explicit FolderRoots(const std::vector<Setting>& settings);
-    // Installation, settings, data and all-users roots in the folders "share",
-    // "config", "data" and "allusers" under base.
+    // Installation, settings, data, state, cache and all-users roots in the
+    // folders "share", "config", "data", "state", "cache" and "allusers" under base.
     explicit FolderRoots(const std::string& base);
     ~FolderRoots();
     FolderRoots(const FolderRoots&) = delete;

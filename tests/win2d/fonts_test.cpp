@@ -21,7 +21,7 @@ class FontsTest : public Win2dTest {
     void TearDown() override {
         font_SetFamilySource(nullptr);
         std::remove(FILE_GetTempFilePath("fontlog.ini").c_str());
-        std::remove(FILE_GetTempFilePath("fonttrace.log").c_str());
+        std::remove(FILE_GetLogFilePath("fonttrace.log").c_str());
         std::remove(StandInPath().c_str());
         std::remove(RescuePath().c_str());
         Win2dTest::TearDown();
@@ -71,7 +71,7 @@ TEST_F(FontsTest, DuplicateFamiliesAreAddedOnceAndTraced) {
     Write(FILE_GetTempFilePath("fontlog.ini"), "[Fonts]\r\nLogFontLoading=TRUE\r\n");
     Load({{"Wingdings", true}, {"Courier", false}, {"Wingdings", true}});
     EXPECT_EQ(font_Table().GetCount(), 4);
-    const std::string trace = ReadFileBytes(FILE_GetTempFilePath("fonttrace.log"));
+    const std::string trace = ReadFileBytes(FILE_GetLogFilePath("fonttrace.log"));
     EXPECT_EQ(trace,
               "Font loaded: [  3] = 'Wingdings'\r\nFont loaded: [  4] = 'Courier'\r\n"
               "Duplicate Font skipped: 'Wingdings'\r\n");
@@ -79,7 +79,7 @@ TEST_F(FontsTest, DuplicateFamiliesAreAddedOnceAndTraced) {
 
 TEST_F(FontsTest, NoTraceUnlessAsked) {
     Load({{"Wingdings", true}});
-    EXPECT_FALSE(FILE_Exists(FILE_GetTempFilePath("fonttrace.log")));
+    EXPECT_FALSE(FILE_Exists(FILE_GetLogFilePath("fonttrace.log")));
 }
 
 TEST_F(FontsTest, LookupsByNameIdAndPosition) {

@@ -56,6 +56,29 @@ TEST_F(GetterTest, AMoveQueuedBeforeItsReleaseReportsTheButtonItWasMadeWith) {
     EXPECT_EQ(Get().buttons, 0);
 }
 
+// A pointer move over a palette (a tool window the frame owns) reaches the
+// palette's record, which is where its tooltips come from; a move over a
+// control of it stands for the palette; a window of the frame's own without a
+// record (the MDI client) reaches none.
+TEST_F(GetterTest, PointerMovesOverAPaletteReachItsRecord) {
+    HWND palette = AddMenuWindow(5, 3, 300, 300, 60, 40);
+    HWND control = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE, 2, 2, 20, 10, palette, 0, nullptr);
+    ASSERT_TRUE(control);
+    Drain();
+    FakeRecord* record = RecordOf(palette);
+    ASSERT_NE(record, nullptr);
+    record->hovers = 0;
+    struct Case {
+        HWND window;
+        int hovers;  // the palette record's count after the move
+    };
+    for (const Case& c : {Case{palette, 1}, Case{control, 2}, Case{win_MdiClient(), 2}}) {
+        PostMessage(c.window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        Drain();
+        EXPECT_EQ(record->hovers, c.hovers);
+    }
+}
+
 TEST_F(GetterTest, TimersAreDispatchedButNeverReported) {
     HWND w = AddDrawingWindow(0);
     Drain();

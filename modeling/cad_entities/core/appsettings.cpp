@@ -43,7 +43,7 @@ AppSettings::AppSettings(std::size_t pointBufferSize) {
     FillColor = DefaultPen.GetColor();
 
     // The error log is created empty and never written; a failed open leaves it null.
-    const std::string logPath = FILE_GetTempFilePath(APP_ERROR_LOG_NAME);
+    const std::string logPath = FILE_GetLogFilePath(APP_ERROR_LOG_NAME);
     if (!logPath.empty())
         ErrorLog.reset(std::fopen(logPath.c_str(), "w+"));
 

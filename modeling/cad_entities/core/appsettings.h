@@ -74,7 +74,7 @@ inline constexpr const char* APP_DEFAULT_TEXT_SECTION = "DefaultText";
 inline constexpr const char* APP_TEXT_FONT_TYPE = "TextFontType";
 inline constexpr const char* APP_TEXT_FONT_STYLE = "TextFontStyle";
 inline constexpr const char* APP_TEXT_FONT_HEIGHT = "TextFontHeight";
-// The error log file created empty in the user's temp folder.
+// The error log file created empty in the user's log folder.
 inline constexpr const char* APP_ERROR_LOG_NAME = "VODAErr.log";
 
 // What the state object asks of the user interface.

@@ -18,6 +18,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
+#include "modeling/input/input_wait.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -142,6 +143,12 @@ void point_ResetTools() {
     point_DefaultStyle = POINT_STYLE_PLUS;
     point_AlongCurves().RemoveAll();
     g_placementCommand = 0;
+}
+
+bool PointToolServices::PickEntities(PointPickKind, std::vector<EntData*>*) {
+    while (gLeaveTool == 0)
+        input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    return false;
 }
 
 void PointToolServices::DeselectAll() {
@@ -434,7 +441,17 @@ bool point_BuildPalette() {
     };
     auto* palette = new PopUpClass(2, 0, 3, 1, 100, 100);
     palette->SetButtonSize(1, 30, 24);
-    palette->SetMenuId(POINT_PALETTE_ID);
+    // The line palette, whose fifth item is the Point tool, hangs under the
+    // Tools palette's Line item once the line tools exist; until then the
+    // point palette hangs there, so the Point tool is within reach.
+    PopUpClass* tools = nullptr;
+    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && POINT_TOOLS_LINE_ITEM < tools->GetNumItems() &&
+        tools->GetChildId(POINT_TOOLS_LINE_ITEM) == -1) {
+        palette->SetParent(POPUP_ID_MAIN_TOOLS, POINT_TOOLS_LINE_ITEM, POINT_PALETTE_ID);
+        tools->SetFlyout(POINT_TOOLS_LINE_ITEM, POINT_PALETTE_ID);
+    } else {
+        palette->SetMenuId(POINT_PALETTE_ID);
+    }
     for (const Item& item : kItems) {
         const std::string name = Text(item.name);
         const std::string tip = Text(item.tip);
@@ -446,6 +463,27 @@ bool point_BuildPalette() {
         return false;
     }
     return true;
+}
+
+bool point_PaletteUnderTools() {
+    const PopUpClass* palette = point_Palette();
+    return palette != nullptr && palette->GetParentId() == POPUP_ID_MAIN_TOOLS;
+}
+
+void point_RunPaletteTool() {
+    PopUpClass* palette = point_Palette();
+    if (palette == nullptr) {
+        input_WaitForClick();
+        return;
+    }
+    const int16_t item = palette->GetSelection();
+    if (item >= POINT_OPTION_SINGLE && item <= POINT_OPTION_HOT_BUTTON)
+        point_LastSelect = static_cast<uint8_t>(item);
+    point_PointTool();
+    // The option buttons of the bar may have chosen another option: the
+    // palette shows the one that ran last.
+    if (point_LastSelect <= POINT_OPTION_HOT_BUTTON && point_LastSelect != item)
+        palette->SetSelection(point_LastSelect);
 }
 
 void point_RegisterTools() {

@@ -85,7 +85,9 @@ class PointToolServices {
     virtual ~PointToolServices() = default;
     // Selection::PickEntities with the kind's filter: true when something was
     // picked (the picked entities are then selected), listed in pick order.
-    virtual bool PickEntities(PointPickKind /*kind*/, std::vector<EntData*>* /*picked*/) { return false; }
+    // The default picks nothing, but it waits for the user like a pick until
+    // the tool is left, so an option that picks never loops without input.
+    virtual bool PickEntities(PointPickKind kind, std::vector<EntData*>* picked);
     // Selection::DeselectAll (default: the input layer's).
     virtual void DeselectAll();
     // The data-entry bar's three option buttons: shown with the chosen one
@@ -145,8 +147,18 @@ int16_t point_ClickLayerButtons(int16_t x, int16_t y);
 int16_t point_ClickHotButtons(int16_t x, int16_t y);
 
 // ---- the palette and the remembered option ----
-// Builds the point palette (id POINT_PALETTE_ID) and opens it; true when open.
+// The Tools palette's Line item, under which the line palette hangs.
+inline constexpr int16_t POINT_TOOLS_LINE_ITEM = 1;
+// Builds the point palette (id POINT_PALETTE_ID) and opens it; true when
+// open. While no palette hangs under the Tools palette's Line item (the line
+// palette, whose fifth item is the Point tool, is built before it), the point
+// palette hangs there as that item's flyout.
 bool point_BuildPalette();
+// Whether the point palette hangs under the Tools palette's Line item.
+bool point_PaletteUnderTools();
+// One turn of the Point tool with the option chosen in the point palette:
+// the tool of the Tools palette's Line item while the point palette hangs there.
+void point_RunPaletteTool();
 // The palette (null before the build or after the palettes were deleted).
 PopUpClass* point_Palette();
 // Registers (and removes) the palette's start-up builder.

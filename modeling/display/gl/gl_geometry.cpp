@@ -203,19 +203,31 @@ inline double FloorSmall(double v) {
     return t > v ? t - 1.0 : t;
 }
 
-// Whether a pixel centre (k + 0.5) lies in [lo, hi], for a span narrower than
-// a pixel that overlaps the viewport; a small margin keeps the test on the
-// safe side of rounding differences with the rasterizer.
-inline bool NarrowSpanHasCentre(double lo, double hi) {
-    const double e = 1e-3;
+// How far the rasterizer may move a vertex from where it lies in window
+// coordinates: it snaps vertices to a grid of 2^-bits pixels (GL_SUBPIXEL_BITS,
+// at least 4), which moves them by up to half a step. A whole step keeps the
+// tests below on the safe side of that and of rounding in single precision: a
+// vertex 0.0012 px past a pixel centre, snapped to 1/256 px, lands on it and
+// the centre is covered.
+double SnapMargin() {
+    GLint bits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+    return std::ldexp(1.0, -std::clamp(static_cast<int>(bits), 4, 16));
+}
+
+// Whether a pixel centre (k + 0.5) lies within [lo − e, hi + e], for a span
+// narrower than a pixel that overlaps the viewport.
+inline bool NarrowSpanHasCentre(double lo, double hi, double e) {
     return FloorSmall(hi - 0.5 + e) >= -FloorSmall(-(lo - 0.5 - e));
 }
 
 // Whether the triangle can produce a fragment: it covers a pixel centre of the
-// viewport and, when back faces are culled, faces the viewer. Clipping to the
-// depth range only takes parts away from what the triangle covers on screen,
-// so only triangles reaching behind the eye are left to OpenGL undecided.
-bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, double vy1, const float* v,
+// viewport and, when back faces are culled, faces the viewer, each within the
+// margin e that snapping may move a vertex (so that what the rasterizer may
+// draw is always kept). Clipping to the depth range only takes parts away from
+// what the triangle covers on screen, so only triangles reaching behind the
+// eye are left to OpenGL undecided.
+bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, double vy1, double e, const float* v,
                      bool cullBack) {
     double x[3], y[3];
     for (int k = 0; k < 3; ++k) {
@@ -235,14 +247,16 @@ bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, do
     const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
     if (!(maxX >= vx0 && minX <= vx1 && maxY >= vy0 && minY <= vy1))
         return !(maxX == maxX && maxY == maxY);  // wholly outside the viewport; a NaN is left to OpenGL
-    if (maxX - minX < 1.0 && !NarrowSpanHasCentre(minX, maxX))
+    if (maxX - minX < 1.0 && !NarrowSpanHasCentre(minX, maxX, e))
         return false;
-    if (maxY - minY < 1.0 && !NarrowSpanHasCentre(minY, maxY))
+    if (maxY - minY < 1.0 && !NarrowSpanHasCentre(minY, maxY, e))
         return false;
     if (cullBack) {
+        // Moving each corner by up to e in x and in y changes twice the area
+        // by at most 4e (width + height) + 8e²: a triangle that faces away by
+        // less may face the viewer once snapped.
         const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-        const double span = (maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY);
-        if (area < -1e-9 * span)
+        if (area < -4.0 * e * ((maxX - minX) + (maxY - minY) + 2.0 * e))
             return false;
     }
     return true;
@@ -306,6 +320,23 @@ int16_t gl_DrawFacets(const GLFacet* facets, int facetCount, const DPt3D* vertic
     return 1;
 }
 
+void gl_TrianglesThatMayShow(int vertexCount, const float* vertices, int16_t cull, std::vector<int>& kept) {
+    kept.clear();
+    if (vertexCount < 3 || vertices == nullptr)
+        return;
+    const int triangles = vertexCount / 3;
+    const bool cullBack = cull != 0 && State().cullByCaller == 0;
+    const WindowTransform t;
+    const WindowRows rows(t);
+    const double e = SnapMargin();
+    // Pixel centres of the viewport lie within [vx + 0.5, vx + vw − 0.5].
+    const double vx0 = t.vx + 0.5 - e, vx1 = t.vx + t.vw - 0.5 + e;
+    const double vy0 = t.vy + 0.5 - e, vy1 = t.vy + t.vh - 0.5 + e;
+    for (int i = 0; i < triangles; ++i)
+        if (TriangleMayShow(rows, vx0, vy0, vx1, vy1, e, vertices + static_cast<size_t>(i) * 9, cullBack))
+            kept.push_back(i);
+}
+
 int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const float* normals,
                               const uint8_t* colors, int16_t cull) {
     GLFPGuard guard;
@@ -320,17 +351,8 @@ int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const floa
     // Leave out what cannot show before OpenGL sets it up: at the densities of
     // a finely faceted model most triangles cover no pixel centre at all.
     const int triangles = vertexCount / 3;
-    const bool cullBack = cull != 0 && State().cullByCaller == 0;
-    const WindowTransform t;
-    const WindowRows rows(t);
-    // Pixel centres of the viewport lie within [vx + 0.5, vx + vw − 0.5].
-    const double vx0 = t.vx + 0.5 - 1e-3, vx1 = t.vx + t.vw - 0.5 + 1e-3;
-    const double vy0 = t.vy + 0.5 - 1e-3, vy1 = t.vy + t.vh - 0.5 + 1e-3;
     std::vector<int>& kept = Scratch<int>();
-    kept.clear();
-    for (int i = 0; i < triangles; ++i)
-        if (TriangleMayShow(rows, vx0, vy0, vx1, vy1, vertices + static_cast<size_t>(i) * 9, cullBack))
-            kept.push_back(i);
+    gl_TrianglesThatMayShow(vertexCount, vertices, cull, kept);
     const int n = static_cast<int>(kept.size()) * 3;
     const float* v = vertices;
     const float* nv = normals;

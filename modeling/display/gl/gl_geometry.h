@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeling/cad_entities/core/flagdata.h"
 #include "modeling/math/dpt3d.h"
@@ -37,6 +38,10 @@ int16_t gl_DrawFacets(const GLFacet* facets, int facetCount, const DPt3D* vertic
 // would produce no fragment. 1.
 int16_t gl_DrawTriangleArrays(int vertexCount, const float* vertices, const float* normals,
                               const uint8_t* colors, int16_t cull);
+// The triangles of such arrays that gl_DrawTriangleArrays hands to OpenGL
+// under the current matrices and viewport, by index in kept (emptied first):
+// those that may cover a pixel centre and, when culling, face the viewer.
+void gl_TrianglesThatMayShow(int vertexCount, const float* vertices, int16_t cull, std::vector<int>& kept);
 // Gated. A line strip through the points (nothing for fewer than 2). Runs of
 // consecutive points that fall in one pixel are drawn as one point of the
 // strip. 1, 0 only when inert.

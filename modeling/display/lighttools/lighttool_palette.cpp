@@ -61,6 +61,8 @@ int16_t lighttool_BuildPalette(int16_t build) {
         return 1;
     }
     win_SetWindowTitle(palette->GetWindowId(), app_Text(kTitle).c_str());
+    if (globals != nullptr)
+        globals->SetPaletteId(LIGHT_PALETTE_SLOT, palette->GetWindowId());
     return 1;
 }
 

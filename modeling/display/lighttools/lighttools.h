@@ -22,6 +22,9 @@ class LightClass;
 class PopUpClass;
 
 inline constexpr int16_t LIGHT_PALETTE_ID = 112;
+// The palette slot of the application state, and so the Window menu's row
+// (item 6, "Lights"), that shows and hides the palette.
+inline constexpr int LIGHT_PALETTE_SLOT = 6;
 inline constexpr int16_t LIGHT_ITEM_COUNT = 7;
 enum LightToolItem : int16_t {
     LIGHT_ITEM_DISTANT = 0,

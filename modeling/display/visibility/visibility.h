@@ -33,6 +33,10 @@ class PopUpClass;
 
 // The palette's id, the id of the tool it drives.
 inline constexpr int16_t SHOW_PALETTE_ID = 114;
+// The palette slot of the application state, and so the Window menu's row
+// (item 13, "Show/Hide" in the shortcut catalogue), that shows and hides the
+// palette.
+inline constexpr int SHOW_PALETTE_SLOT = 13;
 // The palette item that item 0 links to.
 inline constexpr int16_t SHOW_LINKED_PALETTE = 288;
 

@@ -64,6 +64,8 @@ bool show_BuildPalette() {
         return false;
     }
     win_SetWindowTitle(palette->GetWindowId(), app_Text(SHOW_STR_TITLE).c_str());
+    if (globals != nullptr)
+        globals->SetPaletteId(SHOW_PALETTE_SLOT, palette->GetWindowId());
     return true;
 }
 

@@ -40,6 +40,8 @@ constexpr int16_t kSunItem = 14;
 // Palette slots of the trackball and of the Design Explorer.
 constexpr int kTrackballSlot = 12;
 constexpr int kExplorerSlot = 16;
+// The popup manager's operation that shows every palette marked shown again.
+constexpr int kPopupsRestore = 5;
 // What a new window's rectangle keeps inside the MDI client area, and where it
 // goes when the current window sits far down or right.
 constexpr int16_t kNewLeftInset = 31;
@@ -173,9 +175,10 @@ int16_t win_CreateDrawingWindow(int16_t atStartUp) {
     win_FocusDrawingWindow(record);
     ReadRectBack(record);
 
+    const bool firstAfterNone = atStartUp == 0 && win_CountDrawingWindows() == 1;
     if (atStartUp == 0) {
         s.LeaveCurrentTool();
-        if (win_CountDrawingWindows() == 1)
+        if (firstAfterNone)
             s.SetMainMenuBarActive(true);
     } else {
         win_DrawStatusArea();
@@ -190,6 +193,15 @@ int16_t win_CreateDrawingWindow(int16_t atStartUp) {
     win_RebuildDocumentMenus();
     win_ActivateWindow(gStatusWindow, 2);
     win_ActivateWindow(gEditBarWindow, 2);
+    if (firstAfterNone) {
+        // The palettes went into hiding with the last window and kept their
+        // shown marks: what the Window menu shows ticked comes back with the
+        // first window.
+        s.ManagePopups(kPopupsRestore);
+        for (int slot : {kTrackballSlot, kExplorerSlot})
+            if (globals->IsPaletteShown(slot))
+                win_ActivateWindow(globals->GetPaletteId(slot), 2);
+    }
     win_ActivateWindow(id, 2);
     win_RedrawAllWindows(0);
     return id;

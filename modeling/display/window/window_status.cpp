@@ -112,6 +112,22 @@ std::string win_MemoryStatusText(uint64_t physical, uint64_t all) {
     return text;
 }
 
+std::string win_MemoryStatusText(uint64_t physical, uint64_t all,
+                                 const std::function<bool(const std::string&)>& fits) {
+    std::string text = win_MemoryStatusText(physical, all);
+    if (fits(text))
+        return text;
+    // Machines with many gibibytes overflow the box in mebibytes.
+    constexpr double kGibibyte = 1024.0 * 1024.0 * 1024.0;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.1fG %.1fG", static_cast<double>(physical) / kGibibyte,
+                  static_cast<double>(all) / kGibibyte);
+    if (fits(buffer))
+        return buffer;
+    std::snprintf(buffer, sizeof buffer, "%" PRIu64 "G %" PRIu64 "G", physical >> 30, all >> 30);
+    return buffer;
+}
+
 void win_LayoutStatusArea(int16_t editBarWindowId) {
     WinScreenRect client;
     int16_t height = 0;
@@ -130,7 +146,6 @@ void win_ShowMemoryStatus() {
     uint64_t physical = 0;
     uint64_t all = 0;
     if (MemorySource()(&physical, &all)) {
-        const std::string text = win_MemoryStatusText(physical, all);
         const WinStatusRect& r = g_area.memory;
         Bevel(r, kBevelPlain);
         // The text goes through the 2D layer even while an OpenGL pass runs.
@@ -138,6 +153,11 @@ void win_ShowMemoryStatus() {
         globals->InGLFrame = 0;
         win2d_SetColor(win2d_GetSystemColor(kWindowTextColor, nullptr));
         win2d_SetFont(win2d_GetDefaultFontIndex(), kStatusFontSize, 0);
+        // The text stays inside its bevel, clear of the layer button beside it.
+        const int room = r.right - r.left - 3;
+        const std::string text = win_MemoryStatusText(physical, all, [room](const std::string& t) {
+            return win2d_TextWidth(t.c_str(), nullptr) <= room;
+        });
         win2d_DrawText(static_cast<int16_t>(r.left + 1), static_cast<int16_t>(r.bottom - 4), text.c_str());
         globals->InGLFrame = drawing;
     }

@@ -39,6 +39,11 @@ using WinMemorySource = std::function<bool(uint64_t* physical, uint64_t* all)>;
 void win_SetMemorySource(WinMemorySource source);
 // "%3ldM %4ldM" of the two figures in whole mebibytes.
 std::string win_MemoryStatusText(uint64_t physical, uint64_t all);
+// The figures as they fit the display: the mebibyte text when fits accepts
+// it, else gibibytes with one decimal ("19.8G 19.8G"), else whole gibibytes
+// ("198G 1024G"), the last whatever fits says.
+std::string win_MemoryStatusText(uint64_t physical, uint64_t all,
+                                 const std::function<bool(const std::string&)>& fits);
 
 // The rectangles for the edit-bar window's height.
 void win_LayoutStatusArea(int16_t editBarWindowId);

@@ -31,9 +31,15 @@ int32_t kelMenuItem::Position() const {
 }
 
 void kelMenuItem::Enable(bool flag) {
+    flag = flag && available_ != 0;
     if (int32_t p = Position(); p > 0)
         win_EnableMenuItem(owner_->GetHandle(), static_cast<int16_t>(p), flag ? 1 : 0);
     enabled_ = flag ? 1 : 0;
+}
+
+void kelMenuItem::SetUnavailable() {
+    available_ = 0;
+    Enable(false);
 }
 
 void kelMenuItem::SetText(const char* text) {
@@ -233,6 +239,8 @@ int32_t kelMenu::GetItemCount() const {
 }
 
 bool kelMenu::EnableItem(int32_t position, bool flag) {
+    if (const kelMenuItem* item = ItemAt(position); item != nullptr && !item->IsAvailable())
+        flag = false;
     return win_EnableMenuItem(handle_, static_cast<int16_t>(position), flag ? 1 : 0) != 0;
 }
 

@@ -58,8 +58,14 @@ class kelMenuItem {
     kelMenuItem& operator=(const kelMenuItem&) = delete;
 
     // Enables or disables the native item at the item's position in its menu
-    // (when it has one) and keeps the flag.
+    // (when it has one) and keeps the flag. An unavailable item stays disabled.
     virtual void Enable(bool flag);
+    // Marks the item as one whose command has nothing behind it yet (its
+    // subsystem has not landed): it is disabled, and no later Enable or
+    // kelMenu::EnableItem turns it on, so a row never offers a command that
+    // would do nothing.
+    void SetUnavailable();
+    bool IsAvailable() const { return available_ != 0; }
     // The native item's text becomes the text (none: empty; the accelerator
     // part is not added again), and the item keeps a copy.
     virtual void SetText(const char* text);
@@ -89,6 +95,7 @@ class kelMenuItem {
     uint8_t key_;
     int16_t checked_ = 0;
     int16_t enabled_ = 1;
+    int16_t available_ = 1;
 
   private:
     friend class kelMenu;
@@ -172,7 +179,8 @@ class kelMenu {
     // The number of native items (0 without a native menu).
     int32_t GetItemCount() const;
     // The native state of the item at a position, without touching any
-    // kelMenuItem: disabled and greyed for false, a check mark for true.
+    // kelMenuItem: disabled and greyed for false, a check mark for true. An
+    // unavailable item is not enabled.
     bool EnableItem(int32_t position, bool flag);
     bool CheckItem(int32_t position, bool flag);
 

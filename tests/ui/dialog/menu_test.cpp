@@ -117,6 +117,34 @@ TEST_F(MenuTest, PositionsCountSeparatorsAndSubMenus) {
     EXPECT_FALSE(menu.EnableItem(0, true)) << "no item at position 0";
 }
 
+// An unavailable row (its command has nothing behind it yet) is greyed and
+// stays greyed whichever way the program enables it.
+TEST_F(MenuTest, AnUnavailableRowStaysGreyed) {
+    kelMenuBar bar(1);
+    auto* menu = new kelMenu("View", 132 * 256);
+    bar.GetMenu()->AppendSubMenu(menu);
+    menu->AppendItem(new kelMenuItem("Redraw", kel_CommandId(132, 1)));
+    menu->AppendItem(new kelMenuItem("Show Grid", kel_CommandId(132, 32)));
+    kelMenuItem* grid = menu->FindItem(kel_CommandId(132, 32));
+    grid->SetUnavailable();
+    const auto greyed = [&] {
+        return !grid->IsEnabled() && (win_GetMenuItemState(menu->GetHandle(), 2) & MFS_GRAYED) != 0;
+    };
+    EXPECT_FALSE(grid->IsAvailable());
+    EXPECT_TRUE(greyed());
+    grid->Enable(true);
+    EXPECT_TRUE(greyed()) << "the item's own Enable";
+    bar.EnableItem(132, 32, true);
+    EXPECT_TRUE(greyed()) << "the bar's EnableItem";
+    menu->EnableItem(2, true);
+    EXPECT_TRUE(greyed()) << "the menu's EnableItem by position";
+    // Its neighbour comes and goes as before.
+    menu->EnableItem(1, false);
+    EXPECT_NE(win_GetMenuItemState(menu->GetHandle(), 1) & MFS_GRAYED, 0u);
+    bar.EnableItem(132, 1, true);
+    EXPECT_TRUE(menu->FindItem(kel_CommandId(132, 1))->IsEnabled());
+}
+
 TEST_F(MenuTest, SearchesAreDepthFirst) {
     kelMenuBar bar(1);
     auto* drop = new kelMenu("Tools", 5 * 256);

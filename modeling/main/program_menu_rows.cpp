@@ -1,0 +1,94 @@
+// The rows of the menus that have nothing behind them yet (see program_menu_rows.h).
+#include "modeling/main/program_menu_rows.h"
+
+#include "modeling/shell/app_menu.h"
+
+namespace {
+
+// A row of the shell's menus and what it waits for.
+struct PendingRow {
+    int16_t menu;
+    int16_t item;
+    const char* waitsFor;
+};
+
+// Rows of the shell's own menus (File 129, Edit 130, Layout 131, View 132,
+// Window 138, Order 183) whose command reaches a service the program does not
+// provide yet. Take a row out when its subsystem lands.
+constexpr PendingRow kPending[] = {
+    {MENU_FILE, 9, "the import and export dialog"},
+    {MENU_FILE, 10, "the import and export dialog"},
+    {MENU_FILE, FILE_ITEM_BATCH, "the batch conversion dialog"},
+    {MENU_FILE, 12, "the parts catalogue"},
+    {MENU_FILE, 14, "the preferences dialog"},
+    {MENU_FILE, 15, "the shortcut manager dialog"},
+    {MENU_FILE, 17, "the drawing size dialog"},
+    {MENU_EDIT, 4, "the selection set"},
+    {MENU_EDIT, 5, "the clipboard commands"},
+    {MENU_EDIT, 6, "the clipboard commands"},
+    {MENU_EDIT, 7, "the clipboard commands"},
+    {MENU_EDIT, 9, "the selection set"},
+    {MENU_EDIT, 10, "the selection set"},
+    {MENU_EDIT, 11, "the selection set"},
+    {MENU_EDIT, 13, "the commands on the selection"},
+    {MENU_EDIT, 14, "the object resolution dialog"},
+    {MENU_EDIT, 15, "the change-layer dialog"},
+    {MENU_EDIT, 16, "the Change Type dialog"},
+    {MENU_EDIT, 17, "the report on the selection"},
+    {MENU_EDIT, 19, "the commands on the selection"},
+    {MENU_EDIT, 23, "the link-graph commands"},
+    {MENU_LAYER, 1, "the layer chooser"},
+    {MENU_LAYER, 4, "the Design Explorer"},
+    {MENU_LAYER, 10, "the construction-line dialog"},
+    {MENU_LAYER, 11, "the line commands"},
+    {MENU_LAYER, 13, "title blocks"},
+    {MENU_VIEW, 13, "the work-plane commands"},
+    {MENU_VIEW, 17, "the View Properties dialog"},
+    {MENU_VIEW, 20, "the View Properties dialog"},
+    {MENU_VIEW, 28, "the value prompt"},
+    {MENU_VIEW, 29, "the value prompt"},
+    {MENU_VIEW, 32, "the general preferences"},
+    {MENU_VIEW, 34, "the render modes"},
+    {MENU_VIEW, 35, "the render settings"},
+    // Window palette rows whose palette has no builder yet (the Tools, view
+    // tools, light, trackball and Show palettes have theirs).
+    {MENU_WINDOW, 2, "the mesh palette"},
+    {MENU_WINDOW, 3, "the Surfaces palette"},
+    {MENU_WINDOW, 4, "the Solids palette"},
+    {MENU_WINDOW, 7, "the Symbols palette"},
+    {MENU_WINDOW, 8, "the drawing-views palette"},
+    {MENU_WINDOW, 9, "the Assembly palette"},
+    {MENU_WINDOW, 14, "the snap filters window"},
+    {MENU_WINDOW, 16, "the Design Explorer"},
+    {MENU_WINDOW, 17, "the selection mask window"},
+    {MENU_WINDOW, 18, "the Edit Object window"},
+    {MENU_WINDOW, 19, "the layer palette"},
+    {MENU_WINDOW, 20, "the Constraints palette"},
+    {MENU_WINDOW, 21, "the equations window"},
+    {MENU_WINDOW, 22, "the bill-of-materials attributes window"},
+    {MENU_WINDOW, 123, "the modeless windows' placement"},
+    {MENU_183, 1, "the draw-order commands"},
+    {MENU_183, 2, "the draw-order commands"},
+    {MENU_183, 3, "the draw-order commands"},
+    {MENU_183, 4, "the draw-order commands"},
+};
+
+}  // namespace
+
+bool program_MenuRowAvailable(int16_t menu, int16_t item) {
+    // A menu that no handler serves: its commands go nowhere.
+    if (!app_HasMenuHandler(menu))
+        return false;
+    for (const PendingRow& row : kPending)
+        if (row.menu == menu && row.item == item)
+            return false;
+    return true;
+}
+
+bool program_MenuDirectAvailable(MenuDirect function) {
+    // The render dialogs, the photorender engine, the cross-hatch dialog and
+    // the render library window have not landed; the ambient light command
+    // waits for its settings dialog.
+    (void)function;
+    return false;
+}

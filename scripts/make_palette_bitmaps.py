@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Writes the button pictures of the "ViewTools:", "Light:" and point palettes
+into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
+
+The view-tools and light palettes are skinned button bars like the Tools
+palette: each picture is a 26 x 20 raised button (grey face, white top and
+left edge, dark grey bottom and right edge, magenta corners that the masked
+drawing leaves out) with a black line drawing; its pressed form, id + 12000, is
+the sunken button with a darker face and the drawing one pixel down and right.
+  View tools: 192 Zoom Up, 190 Dyn Pan, 191 Dyn Zoom, 194 Dyn Rotate,
+    278 Wireframe, 280 Hidden with Dimmed, 279 Hidden, 281 Shaded,
+    6148 Use EnvMap, 282 Perspective.
+  Light: 1232 distant, 1231 spot, 1230 point, 1233 line from two points,
+    1234 line along a curve, 1235 rectangular area, 1236 area on a surface.
+The point palette draws outlined cells of its own: its pictures 147 (a point),
+148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
+are 26 x 20 drawings on magenta, which the masked drawing leaves out.
+Run from the repository root: python3 scripts/make_palette_bitmaps.py
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_trackball_bitmaps import write_bmp  # noqa: E402
+
+WIDTH, HEIGHT = 26, 20
+FACE = (212, 208, 200)
+FACE_PRESSED = (184, 180, 172)
+LIGHT = (255, 255, 255)
+SHADOW = (128, 128, 128)
+KEY = (255, 0, 255)
+INK = (0, 0, 0)
+DIM = (150, 150, 150)
+TOP = (235, 235, 235)
+SIDE = (160, 160, 160)
+FRONT = (105, 105, 105)
+PRESSED = 12000
+
+
+class Drawing:
+    """Ink on a transparent 26 x 20 grid, placed later on a button."""
+
+    def __init__(self):
+        self.px = {}
+
+    def dot(self, x, y, colour=INK):
+        if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+            self.px[(int(x), int(y))] = colour
+
+    def line(self, x0, y0, x1, y1, colour=INK, dashed=False):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        n = 0
+        while True:
+            if not dashed or n % 3 != 2:
+                self.dot(x0, y0, colour)
+            n += 1
+            if x0 == x1 and y0 == y1:
+                return
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def poly(self, points, colour=INK, closed=True, dashed=False):
+        pairs = list(zip(points, points[1:] + (points[:1] if closed else [])))
+        for (x0, y0), (x1, y1) in pairs:
+            self.line(x0, y0, x1, y1, colour, dashed)
+
+    def fill(self, points, colour):
+        """Fills a convex polygon by the pixel-centre rule."""
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        n = len(points)
+        for y in range(int(min(ys)), int(max(ys)) + 1):
+            for x in range(int(min(xs)), int(max(xs)) + 1):
+                px, py = x + 0.5, y + 0.5
+                signs = set()
+                for i in range(n):
+                    (x0, y0), (x1, y1) = points[i], points[(i + 1) % n]
+                    s = (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)
+                    if s != 0:
+                        signs.add(s > 0)
+                if len(signs) <= 1:
+                    self.dot(x, y, colour)
+
+    def circle(self, cx, cy, r, colour=INK, start=0.0, end=360.0):
+        steps = max(24, int(r * 12))
+        for k in range(steps + 1):
+            a = math.radians(start + (end - start) * k / steps)
+            self.dot(round(cx + r * math.cos(a)), round(cy - r * math.sin(a)), colour)
+
+    def disc(self, cx, cy, r, colour=INK):
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.dot(x, y, colour)
+
+    def head(self, tipx, tipy, dx, dy, size=3, colour=INK):
+        """A filled arrowhead at the tip, pointing along (dx, dy)."""
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        bx, by = tipx - ux * size, tipy - uy * size
+        self.fill([(tipx + ux * 0.5 + 0.5, tipy + uy * 0.5 + 0.5),
+                   (bx - uy * size * 0.8 + 0.5, by + ux * size * 0.8 + 0.5),
+                   (bx + uy * size * 0.8 + 0.5, by - ux * size * 0.8 + 0.5)], colour)
+
+    def rays(self, cx, cy, inner, outer, count, start=0.0, colour=INK):
+        for k in range(count):
+            a = math.radians(start + 360.0 * k / count)
+            self.line(round(cx + inner * math.cos(a)), round(cy - inner * math.sin(a)),
+                      round(cx + outer * math.cos(a)), round(cy - outer * math.sin(a)), colour)
+
+
+def button(drawing, pressed):
+    """The raised (or sunken) button with the drawing on its face."""
+    c = [[FACE_PRESSED if pressed else FACE] * WIDTH for _ in range(HEIGHT)]
+    first, second = (SHADOW, LIGHT) if pressed else (LIGHT, SHADOW)
+    for x in range(WIDTH):
+        c[0][x] = first
+        c[HEIGHT - 1][x] = second
+    for y in range(HEIGHT):
+        c[y][0] = first
+        c[y][WIDTH - 1] = second
+    shift = 1 if pressed else 0
+    for (x, y), colour in drawing.px.items():
+        x, y = x + shift, y + shift
+        if 1 <= x < WIDTH - 1 and 1 <= y < HEIGHT - 1:
+            c[y][x] = colour
+    for x, y in ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1)):
+        c[y][x] = KEY
+    return c
+
+
+def cell(drawing):
+    """The drawing alone on the transparent key colour."""
+    c = [[KEY] * WIDTH for _ in range(HEIGHT)]
+    for (x, y), colour in drawing.px.items():
+        c[y][x] = colour
+    return c
+
+
+# ---------------------------------------------------------------- view tools
+
+def magnifier(d, cx, cy):
+    d.circle(cx, cy, 4.5)
+    for k in range(4):
+        d.line(cx + 3 + k, cy + 3 + k, cx + 4 + k, cy + 3 + k)
+        d.line(cx + 3 + k, cy + 4 + k, cx + 4 + k, cy + 4 + k)
+
+
+def zoom_up():
+    d = Drawing()
+    magnifier(d, 10, 8)
+    d.line(8, 8, 12, 8)
+    d.line(10, 6, 10, 10)
+    return d
+
+
+def dyn_pan():
+    d = Drawing()
+    d.poly([(3, 3), (22, 3), (22, 16), (3, 16)], DIM)
+    d.line(6, 9, 19, 9)
+    d.line(12, 5, 12, 14)
+    d.head(20, 9, 1, 0)
+    d.head(5, 9, -1, 0)
+    d.head(12, 4, 0, -1)
+    d.head(12, 15, 0, 1)
+    return d
+
+
+def dyn_zoom():
+    d = Drawing()
+    magnifier(d, 9, 8)
+    d.line(19, 4, 19, 15)
+    d.head(19, 3, 0, -1)
+    d.head(19, 16, 0, 1)
+    return d
+
+
+def dyn_rotate():
+    d = Drawing()
+    # Three quarters of a turn about a small box, the arrowhead at its end.
+    d.circle(12.5, 9.5, 6.5, INK, 90, 360)
+    d.head(19, 7, 0, -1)
+    d.poly([(10, 8), (14, 8), (14, 12), (10, 12)])
+    d.line(10, 8, 12, 6)
+    d.line(14, 8, 16, 6)
+    d.line(12, 6, 16, 6)
+    d.line(16, 6, 16, 10)
+    d.line(14, 12, 16, 10)
+    return d
+
+
+# A box seen from above and the right: the front face, the top and the side.
+BOX = {"a": (5, 8), "b": (15, 8), "c": (15, 16), "d": (5, 16),
+       "e": (9, 4), "f": (19, 4), "g": (19, 12), "h": (9, 12)}
+
+
+def box(d, hidden, filled=False):
+    p = BOX
+    if filled:
+        d.fill([p["a"], p["b"], p["c"], p["d"]], FRONT)
+        d.fill([p["e"], p["f"], p["b"], p["a"]], TOP)
+        d.fill([p["b"], p["f"], p["g"], p["c"]], SIDE)
+    if hidden == "show":
+        d.poly([p["h"], p["e"]], INK, closed=False)
+        d.poly([p["d"], p["h"], p["g"]], INK, closed=False)
+    elif hidden == "dim":
+        d.poly([p["h"], p["e"]], DIM, closed=False, dashed=True)
+        d.poly([p["d"], p["h"], p["g"]], DIM, closed=False, dashed=True)
+    d.poly([p["a"], p["b"], p["c"], p["d"]])
+    d.poly([p["a"], p["e"], p["f"], p["b"]])
+    d.poly([p["b"], p["f"], p["g"], p["c"]])
+
+
+def wireframe():
+    d = Drawing()
+    box(d, "show")
+    return d
+
+
+def hidden_dimmed():
+    d = Drawing()
+    box(d, "dim")
+    return d
+
+
+def hidden():
+    d = Drawing()
+    box(d, None)
+    return d
+
+
+def shaded():
+    d = Drawing()
+    box(d, None, filled=True)
+    return d
+
+
+def env_map():
+    d = Drawing()
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            dx, dy = (x + 0.5 - 12.5) / 7.5, (y + 0.5 - 9.5) / 7.5
+            if dx * dx + dy * dy <= 1.0:
+                # The reflected sky above the horizon band, the ground below.
+                band = (y + int(2 * dx * dx)) % 4
+                sky = y < 9
+                shade = (200, 215, 240) if sky else (120, 110, 95)
+                if band == 0:
+                    shade = (255, 255, 255) if sky else (70, 60, 50)
+                d.dot(x, y, shade)
+    d.circle(12.5, 9.5, 7.5)
+    return d
+
+
+def perspective():
+    d = Drawing()
+    # A floor whose lines run together towards the horizon.
+    d.line(2, 17, 10, 3)
+    d.line(23, 17, 15, 3)
+    d.line(12, 17, 12, 3)
+    d.line(10, 3, 15, 3, DIM)
+    for y in (5, 8, 12, 17):
+        t = (17 - y) / 14.0
+        d.line(round(2 + 8 * t), y, round(23 - 8 * t), y)
+    return d
+
+
+# ---------------------------------------------------------------- lights
+
+def point_light():
+    d = Drawing()
+    d.disc(12.5, 9.5, 2.6)
+    d.rays(12.5, 9.5, 4, 7, 8, 22.5)
+    return d
+
+
+def spot_light():
+    d = Drawing()
+    d.fill([(9, 2), (16, 2), (15, 6), (10, 6)], INK)
+    d.line(10, 7, 4, 17)
+    d.line(15, 7, 21, 17)
+    d.line(4, 17, 21, 17, DIM, dashed=True)
+    return d
+
+
+def distant_light():
+    d = Drawing()
+    # The sun far away and its parallel rays.
+    d.disc(5, 5, 3)
+    for k in range(3):
+        x0, y0 = 8 + 4 * k, 11 - 4 * k
+        d.line(x0, y0, x0 + 8, y0 + 5)
+        d.head(x0 + 9, y0 + 6, 8, 5, 2)
+    return d
+
+
+def tube(d, points):
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        d.line(x0, y0, x1, y1)
+        d.line(x0, y0 + 1, x1, y1 + 1)
+
+
+def line_light():
+    d = Drawing()
+    tube(d, [(4, 6), (21, 6)])
+    d.disc(4, 7, 1.6)
+    d.disc(21, 7, 1.6)
+    for x in (7, 12, 17):
+        d.line(x, 10, x - 1, 15)
+    return d
+
+
+def curve_light():
+    d = Drawing()
+    points = [(3, 10), (6, 6), (10, 4), (14, 5), (18, 8), (22, 6)]
+    tube(d, points)
+    for x, y in ((6, 9), (11, 8), (16, 10), (21, 10)):
+        d.line(x, y, x, y + 5)
+    return d
+
+
+def area_light():
+    d = Drawing()
+    d.fill([(5, 3), (20, 3), (22, 8), (3, 8)], SIDE)
+    d.poly([(5, 3), (20, 3), (22, 8), (3, 8)])
+    for x in (5, 10, 15, 20):
+        d.line(x, 10, x - 1, 16)
+    return d
+
+
+def surface_light():
+    d = Drawing()
+    top = [(3, 7), (7, 4), (12, 3), (17, 4), (22, 7)]
+    bottom = [(x, y + 5) for x, y in top]
+    for (x0, y0), (x1, y1) in zip(top, top[1:]):
+        d.fill([(x0, y0), (x1, y1), (x1, y1 + 5), (x0, y0 + 5)], SIDE)
+    d.poly(top, INK, closed=False)
+    d.poly(bottom, INK, closed=False)
+    d.line(3, 7, 3, 12)
+    d.line(22, 7, 22, 12)
+    for x in (6, 12, 18):
+        d.line(x, 13, x, 17)
+    return d
+
+
+# ---------------------------------------------------------------- points
+
+def marker(d, x, y):
+    d.line(x - 2, y, x + 2, y)
+    d.line(x, y - 2, x, y + 2)
+
+
+def xyz_point():
+    d = Drawing()
+    # The axes, and a point placed at its coordinates.
+    d.line(3, 16, 11, 16, DIM)
+    d.line(3, 16, 3, 8, DIM)
+    d.line(3, 16, 8, 12, DIM)
+    marker(d, 17, 7)
+    d.line(17, 10, 17, 16, DIM, dashed=True)
+    d.line(13, 16, 17, 16, DIM, dashed=True)
+    return d
+
+
+def points_on_curve():
+    d = Drawing()
+    points = [(2, 14), (5, 10), (9, 7), (13, 6), (17, 7), (21, 10), (23, 13)]
+    d.poly(points, DIM, closed=False)
+    for x, y in ((5, 10), (13, 6), (21, 10)):
+        marker(d, x, y)
+    return d
+
+
+def points_on_surface():
+    d = Drawing()
+    corners = [(6, 3), (23, 3), (19, 16), (2, 16)]
+    d.poly(corners, DIM)
+    for i in range(3):
+        for j in range(3):
+            u, v = (i + 0.5) / 3, (j + 0.5) / 3
+            x = 6 + 17 * u - 4 * v
+            y = 3 + 13 * v
+            marker(d, round(x), round(y))
+    return d
+
+
+def hot_button():
+    d = Drawing()
+    d.fill([(2, 4), (21, 4), (21, 13), (2, 13)], FACE)
+    d.line(2, 4, 21, 4, LIGHT)
+    d.line(2, 4, 2, 13, LIGHT)
+    d.line(2, 13, 21, 13)
+    d.line(21, 4, 21, 13)
+    d.line(6, 8, 13, 8, DIM)
+    d.line(6, 9, 11, 9, DIM)
+    # The pointer pressing it.
+    d.poly([(16, 9), (16, 17), (18, 15), (20, 19), (21, 18), (19, 14), (22, 14)], INK)
+    d.fill([(16, 9), (16, 17), (18, 15), (19, 14), (22, 14)], INK)
+    return d
+
+
+VIEW_TOOLS = {192: zoom_up, 190: dyn_pan, 191: dyn_zoom, 194: dyn_rotate, 278: wireframe,
+              280: hidden_dimmed, 279: hidden, 281: shaded, 6148: env_map, 282: perspective}
+LIGHTS = {1232: distant_light, 1231: spot_light, 1230: point_light, 1233: line_light,
+          1234: curve_light, 1235: area_light, 1236: surface_light}
+POINTS = {147: xyz_point, 148: points_on_curve, 149: points_on_surface, 204: hot_button}
+
+
+def main():
+    folder = os.path.join("data", "Bitmaps")
+    if not os.path.isdir(folder):
+        sys.exit("run from the repository root")
+    for table in (VIEW_TOOLS, LIGHTS):
+        for picture, draw in table.items():
+            write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
+            write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
+    for picture, draw in POINTS.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), cell(draw()))
+
+
+if __name__ == "__main__":
+    main()

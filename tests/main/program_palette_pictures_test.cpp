@@ -1,0 +1,127 @@
+// Every palette the program builds at start-up shows what a user needs of it:
+// a title that is a text (not a string id in brackets), and for each item a
+// shipped picture (and its pressed form where the palette draws one) or a
+// text line, and a tooltip text; building them looks up no text the string
+// table lacks. The palettes are built by the shell's
+// start-up step with the English texts of the program's master file, and
+// the pictures are looked for among the program's data (Qt offscreen).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "modeling/acis/acisgei_session.h"
+#include "modeling/base/bmpread.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/shell/app_main.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/windows/wintable.h"
+#include "tests/main/program_windows_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/program_texts.h"
+
+namespace torvex::test {
+namespace {
+
+const std::string kData = TORVEX_SOURCE_DATA_DIR;
+
+class ProgramPalettes : public ProgramWindowsFixture {
+  protected:
+    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), kData); }
+
+    void SetUp() override {
+        ProgramWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ShellServices& s = shell_Services();
+        s.StatusBarCreateUpper();
+        s.StatusBarCreateLower();
+        s.SelectionManagerCreate();
+        s.ColourTableCreate();
+        s.PenStylesCreate();
+        s.EditBarCreate();
+        ASSERT_GE(s.CreateDrawingWindow(1), 0);
+        s.PaletteBuild();
+        EXPECT_FALSE(log_.Contains("no text for string id")) << log_.Text();
+    }
+    void TearDown() override {
+        ShellServices& s = shell_Services();
+        s.PopupDeleteAll();
+        s.EditBarDelete();
+        ProgramWindowsFixture::TearDown();
+    }
+
+    // What the start-up's steps log: no lookup of a text the table lacks.
+    LogCapture log_;
+};
+
+// A text a user can read: not empty and not a string id in brackets.
+bool Readable(const std::string& text) {
+    static const std::regex id(R"(\[\d+\])");
+    return !text.empty() && !std::regex_search(text, id);
+}
+
+// Whether the program ships the picture as a bitmap that fits in a cell.
+bool Shipped(int picture, int width, int height, std::string* why) {
+    const std::string path = kData + "/Bitmaps/" + std::to_string(picture) + ".bmp";
+    BmpImage image(path.c_str());
+    if (!image.IsValid()) {
+        *why = path + " is missing or unreadable";
+        return false;
+    }
+    if (image.Width() > width || image.Height() > height) {
+        *why = path + " is " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
+               ", larger than its cell";
+        return false;
+    }
+    return true;
+}
+
+TEST_F(ProgramPalettes, EveryItemHasAPictureOrALineAndATooltipAndEveryPaletteATitle) {
+    std::set<std::string> seen;
+    int items = 0;
+    for (int slot = 0; slot < POPUP_TABLE_SIZE; ++slot) {
+        const PopUpClass* palette = popup_Slot(slot);
+        if (palette == nullptr)
+            continue;
+        const int kind = palette->GetKind();
+        const std::string name = "palette " + std::to_string(palette->GetMenuId()) + " \"" + palette->GetKey() + "\"";
+        seen.insert(palette->GetKey());
+        // Colour and pattern pickers draw their own cells: swatches without pictures or tips.
+        if (kind == POPUP_CUSTOM)
+            continue;
+        EXPECT_TRUE(Readable(palette->GetTitle())) << name << " title \"" << palette->GetTitle() << "\"";
+        for (int16_t item = 0; item < palette->GetNumItems(); ++item) {
+            ++items;
+            const std::string what = name + " item " + std::to_string(item);
+            EXPECT_TRUE(Readable(palette->GetTooltip(item))) << what << " tooltip \"" << palette->GetTooltip(item)
+                                                             << "\"";
+            if (kind == POPUP_STRS) {
+                EXPECT_TRUE(Readable(palette->GetLabel(item))) << what << " line \"" << palette->GetLabel(item)
+                                                               << "\"";
+                continue;
+            }
+            const int picture = palette->GetPicture(item);
+            ASSERT_NE(picture, POPUP_NO_PICTURE) << what;
+            std::string why;
+            EXPECT_TRUE(Shipped(picture, palette->GetButtonWidth(), palette->GetButtonHeight(), &why))
+                << what << ": " << why;
+            // Skinned buttons and switches show their pressed form while pressed or on.
+            if (kind == POPUP_SKINNED || kind == POPUP_SWITCHES) {
+                EXPECT_TRUE(Shipped(picture + POPUP_PRESSED_PICTURE, palette->GetButtonWidth(),
+                                    palette->GetButtonHeight(), &why))
+                    << what << " pressed: " << why;
+            }
+        }
+    }
+    for (const char* key : {"Tools:", "ViewTools:", "Light:", "Show:"})
+        EXPECT_EQ(seen.count(key), 1u) << key << " was not built";
+    EXPECT_GE(items, 13 + 10 + 7 + 7 + 4) << "the Tools, view-tools, light, \"Show:\" and point palettes' items";
+}
+
+}  // namespace
+}  // namespace torvex::test
