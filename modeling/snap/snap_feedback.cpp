@@ -36,7 +36,7 @@ constexpr int16_t kStyleDotted = 26;
 
 struct HintEntry {
     SnapKind kind;
-    uint32_t id;
+    uint32_t hintTextId;
     bool bold;
 };
 
@@ -54,7 +54,7 @@ constexpr HintEntry kHints[] = {
 
 struct AngleEntry {
     double angle;
-    uint32_t id;
+    uint32_t hintTextId;
 };
 
 // Compared exactly, as the alignment code stores these very values.
@@ -241,14 +241,14 @@ uint32_t snap_HintTextId(SnapKind kind, double angle, bool* bold) {
     if (kind == ALIGN_ANGLE) {
         for (const AngleEntry& a : kAngles)
             if (a.angle == angle)
-                return a.id;
+                return a.hintTextId;
         return 0;
     }
     for (const HintEntry& h : kHints) {
         if (h.kind == kind) {
             if (bold != nullptr)
                 *bold = h.bold;
-            return h.id;
+            return h.hintTextId;
         }
     }
     return 0;
