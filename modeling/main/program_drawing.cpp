@@ -10,9 +10,11 @@
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/redraw/view_drawview.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "modeling/windows/wintable.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
@@ -85,6 +87,21 @@ void program_Release3D(HWND hwnd) {
 
 void program_SetGLWindow(HWND hwnd) {
     gl_SetCurrentWindow(hwnd != nullptr ? qwin_Widget(hwnd) : nullptr);
+}
+
+int16_t program_StartGL() {
+    const int16_t started = gl_Startup();
+    if (started == 0 || !gl_IsOn())
+        return started;
+    for (int16_t i = 0; i < gWindows.count; ++i) {
+        const TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
+        if (record == nullptr || !record->IsDrawingWindow())
+            continue;
+        QWidget* widget = qwin_Widget(win_TableWindow(record->Id()));
+        if (widget != nullptr && gl_SurfaceOf(widget) == nullptr)
+            SYS_3DLibInit(widget, std::make_unique<WindowPresenter>(win_TableWindow(record->Id())));
+    }
+    return started;
 }
 
 void program_InstallDrawing() {

@@ -15,3 +15,7 @@ void program_RemoveDrawing();
 void program_Init3D(HWND hwnd);
 void program_Release3D(HWND hwnd);
 void program_SetGLWindow(HWND hwnd);
+// Turns OpenGL on for the drawing layer, and gives every drawing window made
+// while it was off (the first window of the start-up is made before the
+// drawing layer starts) the context a window made later gets at once.
+int16_t program_StartGL();

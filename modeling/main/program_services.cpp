@@ -966,7 +966,7 @@ class ProgramShellServices : public ShellServices {
             bar->EnableItem(menu, item, on);
     }
     // ---- the drawing layer ----
-    int16_t GLInitState() override { return gl_Startup(); }
+    int16_t GLInitState() override { return program_StartGL(); }
     void GLReleaseContext() override { gl_ReleaseCurrent(); }
     // ---- the kernel and the model ----
     void KernelEndRound() override { ACIS_EndRound(); }

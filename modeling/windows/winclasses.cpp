@@ -314,6 +314,13 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
         new QMessageBox(icon, qwin_FromCp1252(caption), qwin_FromCp1252(text),
                         buttons, qwin_OuterWidget(owner));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A box without an owner widget belongs to the dialog on top of the modal
+    // stack, else to the frame: the window manager keeps it above that window.
+    if (!box->parentWidget()) {
+        HWND keeper = win_ModalTop() ? win_ModalTop() : win_FrameWindow();
+        if (keeper && keeper != owner)
+            qwin_SetOwner(box, keeper);
+    }
     if (type & MB_TASKMODAL)
         box->setWindowModality(Qt::ApplicationModal);
     if (type & MB_TOPMOST)

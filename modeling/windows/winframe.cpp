@@ -262,6 +262,9 @@ HWND win_CreateFrame() {
     if (!frame)
         return nullptr;
     DragAcceptFiles(frame, true);
-    ShowWindow(frame, SW_SHOW);
+    // Maximised, the window manager fits the frame with its title bar and
+    // borders into the work area it gives (panels and docks left free); the
+    // rectangle above is the size without one.
+    ShowWindow(frame, SW_MAXIMIZE);
     return frame;
 }

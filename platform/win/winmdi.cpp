@@ -3,6 +3,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/win/win_internal.h"
@@ -51,6 +53,68 @@ WinWidgets MakeArea(const CREATESTRUCT& cs, HWND hwnd) {
     return ww;
 }
 
+constexpr int kUseDefault = static_cast<int>(0x80000000u);
+// The step between cascaded children: a caption and a frame.
+constexpr int kCascadeStep = 24;
+// The narrowest strip a tiled child is given before the strips are split.
+constexpr int kNarrowestTile = 160;
+
+// The children that take part in tiling and cascading: shown, not minimised.
+QList<QMdiSubWindow*> Arranged(QMdiArea* area) {
+    QList<QMdiSubWindow*> out;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            out.push_back(sub);
+    return out;
+}
+
+// A new child without a rectangle of its own: three quarters of the client
+// area, one cascade step below and right of the previous child, starting
+// over at the top left where the next step would leave the area.
+QRect DefaultChildRect(QMdiArea* area, const MDICREATESTRUCT& mc) {
+    const QRect client = area->viewport()->rect();
+    QSize size(client.width() * 3 / 4, client.height() * 3 / 4);
+    if (mc.cx != kUseDefault && mc.cx > 0 && mc.cy > 0)
+        size = QSize(mc.cx, mc.cy);
+    size = size.expandedTo(QSize(160, 120));
+    const int steps = std::max(1, std::min(client.width() - size.width(), client.height() - size.height()) /
+                                      kCascadeStep + 1);
+    const int n = static_cast<int>(Arranged(area).size());
+    const int offset = (n % steps) * kCascadeStep;
+    return QRect(QPoint(offset, offset), size);
+}
+
+// Tiling: vertically the children stand side by side in columns as tall as
+// the area, horizontally they lie one above another in rows as wide as it.
+// Strips that would be too narrow hold several children each.
+void Tile(QMdiArea* area, bool vertical) {
+    const QList<QMdiSubWindow*> subs = Arranged(area);
+    const int n = static_cast<int>(subs.size());
+    if (n == 0)
+        return;
+    const QRect client = area->viewport()->rect();
+    const int across = vertical ? client.width() : client.height();
+    int strips = n;
+    while (strips > 1 && across / strips < kNarrowestTile)
+        --strips;
+    int index = 0;
+    for (int strip = 0; strip < strips; ++strip) {
+        // The first strips take the children that do not divide evenly.
+        const int inStrip = n / strips + (strip < n % strips ? 1 : 0);
+        const int a0 = across * strip / strips;
+        const int a1 = across * (strip + 1) / strips;
+        const int along = vertical ? client.height() : client.width();
+        for (int k = 0; k < inStrip && index < n; ++k, ++index) {
+            const int b0 = along * k / inStrip;
+            const int b1 = along * (k + 1) / inStrip;
+            QMdiSubWindow* sub = subs[index];
+            if (sub->isMaximized())
+                sub->showNormal();
+            sub->setGeometry(vertical ? QRect(a0, b0, a1 - a0, b1 - b0) : QRect(b0, a0, b1 - b0, a1 - a0));
+        }
+    }
+}
+
 }  // namespace
 
 void qwin_RegisterMdiClientClass() {
@@ -70,8 +134,16 @@ LRESULT qwin_MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             auto* mc = reinterpret_cast<const MDICREATESTRUCT*>(lParam);
             if (!mc)
                 return 0;
-            HWND child = CreateWindowEx(0, mc->szClass, mc->szTitle, WS_CHILD | (mc->style & ~WS_POPUP), mc->x,
-                                        mc->y, mc->cx, mc->cy, hwnd, 0, const_cast<MDICREATESTRUCT*>(mc));
+            int x = mc->x, y = mc->y, cx = mc->cx, cy = mc->cy;
+            if (x == kUseDefault || cx == kUseDefault) {
+                const QRect r = DefaultChildRect(area, *mc);
+                x = r.x();
+                y = r.y();
+                cx = r.width();
+                cy = r.height();
+            }
+            HWND child = CreateWindowEx(0, mc->szClass, mc->szTitle, WS_CHILD | (mc->style & ~WS_POPUP), x, y, cx,
+                                        cy, hwnd, 0, const_cast<MDICREATESTRUCT*>(mc));
             if (!child)
                 return 0;
             ShowWindow(child, SW_SHOW);
@@ -96,7 +168,7 @@ LRESULT qwin_MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             else
                 area->activateNextSubWindow();
             return 0;
-        case WM_MDITILE:
+        case WM_MDITILE: Tile(area, (wParam & MDITILE_HORIZONTAL) == 0); return 0;
         case WM_MDIICONARRANGE: area->tileSubWindows(); return 0;
         case WM_MDICASCADE: area->cascadeSubWindows(); return 0;
         case WM_MDIMAXIMIZE:

@@ -5,7 +5,13 @@
 // WM_MDICREATE or CreateWindowEx) becomes a QMdiSubWindow holding the child's
 // surface: the sub-window is the child's outer widget, the surface its client.
 // When Qt activates another sub-window, the children get WM_MDIACTIVATE
-// (wParam the child losing activation, lParam the one gaining it).
+// (wParam the child losing activation, lParam the one gaining it); a press on
+// a sub-window's own caption or border activates it.
+//
+// A child made without a rectangle (CW_USEDEFAULT) gets three quarters of the
+// client area, cascaded below the previous one. WM_MDITILE with
+// MDITILE_VERTICAL puts the children side by side in columns, with
+// MDITILE_HORIZONTAL one above another in rows.
 #pragma once
 
 #include "platform/win/winconst.h"

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -93,8 +94,11 @@ void PrepareClient(Entry& e) {
     }
 }
 
-Qt::WindowFlags TopLevelFlags(uint32_t style, uint32_t exStyle) {
-    Qt::WindowFlags f = (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+// A window with an owner is a dialog to the window system: it is kept above
+// its owner (WM_TRANSIENT_FOR under X11, which Qt writes only for transient
+// window types), so a click on the owner never buries it.
+Qt::WindowFlags TopLevelFlags(uint32_t style, uint32_t exStyle, bool owned) {
+    Qt::WindowFlags f = (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : owned ? Qt::Dialog : Qt::Window;
     if ((style & WS_CAPTION) != WS_CAPTION)
         f |= Qt::FramelessWindowHint;
     else {
@@ -133,6 +137,20 @@ QWidget* qwin_MakeSurface(QWidget* parent, Qt::WindowFlags flags) {
 namespace qwin {
 namespace {
 
+// An MDI child's frame. Its caption and border take no click focus (the
+// program gives focus itself), and Qt activates a sub-window only when focus
+// enters it: a press on them activates the child here instead, as a click on
+// an inactive child's caption does.
+class MdiChildFrame : public QMdiSubWindow {
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QMdiArea* area = mdiArea();
+        if (area && area->activeSubWindow() != this)
+            area->setActiveSubWindow(this);
+        QMdiSubWindow::mousePressEvent(event);
+    }
+};
+
 WinWidgets DefaultWidgets(const CREATESTRUCT& cs, HWND hwnd) {
     WinWidgets ww;
     if (cs.style & WS_CHILD) {
@@ -140,7 +158,7 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs, HWND hwnd) {
         if (!pw)
             return ww;
         if (auto* area = qobject_cast<QMdiArea*>(pw)) {
-            auto* sub = new QMdiSubWindow;
+            auto* sub = new MdiChildFrame;
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             // Its menu's key shortcuts (Control+F4 closes) would act behind
             // the program's back; the program matches its own keys.
@@ -159,7 +177,7 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs, HWND hwnd) {
         }
         return ww;
     }
-    ww.outer = ww.client = MakeSurface(nullptr, TopLevelFlags(cs.style, cs.dwExStyle));
+    ww.outer = ww.client = MakeSurface(nullptr, TopLevelFlags(cs.style, cs.dwExStyle, qwin_OuterWidget(cs.hwndParent) != nullptr));
     if (cs.hwndParent)
         qwin_SetOwner(ww.outer, cs.hwndParent);
     return ww;
@@ -671,7 +689,9 @@ HWND SetActiveWindow(HWND hwnd) {
     EntryPtr e = Find(hwnd);
     if (!e || !e->outer->isWindow())
         return old;
-    if (e->outer->isVisible())
+    // A disabled window (the owner of a modal dialog) is never brought
+    // forward: the window manager would raise it over the dialog.
+    if (e->outer->isVisible() && e->outer->isEnabled())
         e->outer->activateWindow();
     NoteQtActive(hwnd);
     return old;
