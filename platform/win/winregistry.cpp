@@ -587,7 +587,16 @@ bool ShowWindow(HWND hwnd, int command) {
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE: w->showMinimized(); break;
         case SW_MAXIMIZE: w->showMaximized(); break;
-        case SW_RESTORE: w->showNormal(); break;
+        case SW_RESTORE:
+            // A minimised window comes back as it was before, maximised
+            // included; otherwise it leaves the maximised state.
+            if (w->isMinimized() && (w->windowState() & Qt::WindowMaximized)) {
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                w->show();
+            } else {
+                w->showNormal();
+            }
+            break;
         default:
             w->show();
             if (w->isWindow() && !(e->exStyle & WS_EX_NOACTIVATE) &&

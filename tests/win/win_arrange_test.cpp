@@ -1,6 +1,7 @@
 // How the window layer presents windows to the window system and arranges
 // MDI children: owned windows are dialogs of their owner, a disabled owner
-// is not brought forward, children made without a rectangle get a usable
+// is not brought forward, a window restored from its icon comes back
+// maximised when it was, children made without a rectangle get a usable
 // one, the two tilings differ, and a press on a child's caption activates it.
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -96,6 +97,22 @@ TEST_F(WinArrangeTest, ADisabledOwnerIsNotBroughtForwardOverItsDialog) {
     QTest::qWait(50);
     EXPECT_EQ(QGuiApplication::focusWindow(), dialogWindow);
     EnableWindow(owner, true);
+}
+
+TEST_F(WinArrangeTest, RestoringAMinimisedWindowBringsBackItsMaximisedState) {
+    HWND frame = MakeTop(0, 0, 400, 300, WS_OVERLAPPEDWINDOW);
+    QWidget* w = qwin_OuterWidget(frame);
+    ShowWindow(frame, SW_MAXIMIZE);
+    ASSERT_TRUE(w->isMaximized());
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(w->isMinimized());
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isMaximized());
+    // Restoring the maximised window makes it normal.
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(WinArrangeTest, ChildrenWithoutARectangleGetAUsableCascadedOne) {
