@@ -1,5 +1,6 @@
 // Wires the redraw pipeline to the subsystems that exist (see program_redraw.h).
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_solids.h"
 
 #include "modeling/acis/acisihl.h"
 #include "modeling/cad_entities/core/appsettings.h"
@@ -41,6 +42,10 @@ class ProgramRedrawServices : public RedrawServices {
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
+    // A solid's painted faces are the solids' to tell.
+    bool FaceColor(const EntData& solid, int32_t faceId, Color8* color) const override {
+        return program_SolidPort().FaceColor(solid, faceId, color);
+    }
 };
 
 ProgramRedrawServices g_redrawServices;

@@ -86,6 +86,7 @@
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_solids.h"
 #include "modeling/main/program_status.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/main/program_points.h"
@@ -1629,9 +1630,12 @@ void program_InstallServices() {
     program_InstallOutput();
     // The windows carry the program's own icon.
     program_InstallIcon();
+    // Solids in documents, from kernel bodies and for the link code.
+    program_InstallSolids();
 }
 
 void program_RemoveServices() {
+    program_RemoveSolids();
     program_RemoveOutput();
     program_RemoveWindows();
     editbar_Delete();

@@ -109,6 +109,18 @@ Outcome volume(const Body& body, double& out) {
     });
 }
 
+Outcome preciseVolume(const Body& body, double& out) {
+    out = -1.0;
+    if (body.faceCount() == 0)
+        return Outcome::failure(Code::invalidArgument, "the body has no faces");
+    return guarded("volume", [&] {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shapeOf(body), props, 1e-12);
+        out = props.Mass();
+        return Outcome::success();
+    });
+}
+
 Outcome area(const Body& body, double& out) {
     out = 0.0;
     if (body.faceCount() == 0)

@@ -48,6 +48,8 @@ struct PlanarProperties {
 // Measures fail (with a message) for a body without faces or a face position out of range;
 // massProperties also for a body that encloses no volume.
 Outcome volume(const Body& body, double& out);  // out: -1.0 on failure
+// The volume to a relative accuracy of about 1e-12 (slower): for checks against closed forms.
+Outcome preciseVolume(const Body& body, double& out);
 Outcome area(const Body& body, double& out);    // total area of all faces; out: 0.0 on failure
 Outcome faceArea(const Body& body, int face, double& out);
 Outcome massProperties(const Body& body, MassProperties& out);

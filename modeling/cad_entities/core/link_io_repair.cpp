@@ -215,6 +215,18 @@ void link_UpgradeOldHistory(double fileVersion, EntData* after) {
     });
 }
 
+namespace {
+
+// The primitive solids rebuild from their own points and sizes: they need no
+// parent, and a record saved without its body depends on keeping its subtype.
+bool IsPrimitiveSolid(const EntData* entity) {
+    const uint8_t s = entity->IsSubType();
+    return (s >= 100 && s <= 102) || s == 110 || (s >= 120 && s <= 122) || (s >= 130 && s <= 132) ||
+           (s >= 135 && s <= 137) || (s >= 140 && s <= 142) || (s >= 150 && s <= 152) || (s >= 160 && s <= 165);
+}
+
+}  // namespace
+
 void link_AdjustSubtypes(EntData* after, int recordUndo) {
     LinkServices& services = link_Services();
     ForEachAfter(after, [&](EntData* entity) {
@@ -223,6 +235,8 @@ void link_AdjustSubtypes(EntData* after, int recordUndo) {
             // A plain solid without a body stays as it is: deleting it would
             // lose the user's data, and the reader reports it instead.
             if (entity->IsSubType() == SOLID_PLAIN && !services.HasKernelBody(*entity))
+                return;
+            if (IsPrimitiveSolid(entity))
                 return;
             bool created = false;
             if (services.Solid_GetRootSolid(entity, false, &created) != nullptr ||
@@ -311,7 +325,7 @@ void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion) {
         if (entity->Type() == ENT_SOLID) {
             bool created = false;
             if (!(entity->IsSubType() == SOLID_PLAIN && !services.HasKernelBody(*entity)) &&
-                services.Solid_GetRootSolid(entity, false, &created) == nullptr &&
+                !IsPrimitiveSolid(entity) && services.Solid_GetRootSolid(entity, false, &created) == nullptr &&
                 entity->IsSubType() != kSolidRootless) {
                 entity->SetSubType(SOLID_PLAIN);
                 flags.SetNeedsRegen(0);

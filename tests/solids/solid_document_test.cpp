@@ -1,0 +1,120 @@
+// Documents of solids under the program's wiring: every primitive subtype and a
+// plain solid made from a mesh, saved and opened again, come back as solids of
+// the same subtypes, points, sizes, volumes and face and edge ids.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "modeling/acis/acismesh_body.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "platform/kernel/query.h"
+#include "tests/main/program_doc_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+using SolidDocuments = ProgramDocFixture;
+
+struct Seen {
+    int sub;
+    std::vector<Pt3D> points;
+    double d1, volume;
+    std::vector<tvk::Id> faces, edges;
+};
+
+std::vector<Seen> Look(EntListClass* model) {
+    std::vector<Seen> seen;
+    for (EntData* e : Entities(model)) {
+        SolidClass* s = solid_Of(e);
+        if (s == nullptr || s->Flags().DeleteState() != 0)
+            continue;
+        if (!s->Body())
+            EXPECT_EQ(s->Update(), 1) << int(s->IsSubType());
+        if (!s->Body())
+            continue;
+        Seen row{s->IsSubType(), {}, s->data.D1, 0, {}, {}};
+        for (int32_t i = 0; i < s->NumDefPts(); ++i)
+            row.points.push_back(s->RefPts(i));
+        tvk::preciseVolume(*s->Body(), row.volume);
+        row.faces = s->Body()->faceIds();
+        row.edges = s->Body()->edgeIds();
+        seen.push_back(row);
+    }
+    return seen;
+}
+
+TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
+    const Pt3D X(1, 0, 0), Y(0, 1, 0), frame[3] = {X, Y, Pt3D(0, 0, 1)};
+    std::vector<SolidClass*> made = {
+        new SphereClass(Pt3D(), 1),
+        SphereClass::FromOffset(Pt3D(), Pt3D(1, 0, 0)),
+        SphereClass::FromCorners(Pt3D(), Pt3D(2, 2, 0)),
+        new SlabClass({Pt3D(), Pt3D(1, 0, 0), Pt3D(1, 1, 0)}, 1, 0),
+        new BlockClass(Pt3D(), 1, 2, 3),
+        new BlockClass(Pt3D(), Pt3D(0, 0, 2), 1, 1),
+        new BlockClass(Pt3D(), Pt3D(1, 1, 0), 1, X, Y),
+        new PyramidClass(Pt3D(), 1, 1, 5),
+        new PyramidClass(Pt3D(), Pt3D(0, 0, 1), 1, 5),
+        new PyramidClass(Pt3D(), Pt3D(1, 1, 0), 1, X, Y, 5),
+        new PrismClass(Pt3D(), 1, 1, 5),
+        new PrismClass(Pt3D(), Pt3D(0, 0, 1), 1, 5),
+        new PrismClass(Pt3D(), Pt3D(1, 1, 0), 1, X, Y, 5),
+        new CylinderClass(Pt3D(), 1, 1, 1),
+        new CylinderClass(Pt3D(), Pt3D(0, 0, 1), 1, 1),
+        new CylinderClass(Pt3D(), Pt3D(1, 1, 0), 1, X, Y),
+        new TorusClass(Pt3D(), 1, 0.25),
+        new TorusClass(Pt3D(), Pt3D(1, 0, 0)),
+        new TorusClass(Pt3D(), Pt3D(4, 4, 0), 1, X, Y),
+        new ConeClass(Pt3D(), 1, 1),
+        new ConeClass(Pt3D(), Pt3D(0, 0, 1), 1),
+        new ConeClass(Pt3D(), Pt3D(1, 1, 0), 1, X, Y),
+        new EllipsoidClass(Pt3D(), 1, 2, 3),
+        new EllipsoidClass(Pt3D(1, 0, 0), Pt3D(), 1, 1),
+        new EllipsoidClass(Pt3D(), Pt3D(2, 2, 0), Pt3D(2, 2, 2), frame),
+    };
+    // The facet mesh of a block, sewn into the body of a plain solid.
+    auto* plain = new SolidClass();
+    plain->SetSubType(solidsub::plain);
+    const DPt3D vertices[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const DPt3D normals[1] = {{0, 0, 1}};
+    const int32_t corners[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    MeshFacet facets[4];
+    for (int i = 0; i < 4; ++i) {
+        facets[i].point0 = corners[i][0], facets[i].point1 = corners[i][1], facets[i].point2 = corners[i][2];
+        facets[i].normal0 = facets[i].normal1 = facets[i].normal2 = 0;
+    }
+    MeshClass source(facets, 4, vertices, 4, normals, 1);
+    ASSERT_EQ(GEI_MeshToBody(&source, plain), GEI_MESH_SOLID);
+    ASSERT_EQ(plain->Update(), 1);
+    made.push_back(plain);
+    for (SolidClass* s : made) {
+        ASSERT_TRUE(s->Body()) << int(s->IsSubType());
+        s->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(s));
+    }
+    const auto before = Look(document->model.get());
+    ASSERT_EQ(before.size(), 26u);
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        const std::string name = type == FILETYPE_NATIVE ? "solids.tx" : "solids.asc";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages.back());
+        const auto after = Look(document->model.get());
+        ASSERT_EQ(after.size(), before.size()) << name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
+            EXPECT_EQ(after[i].sub, before[i].sub);
+            EXPECT_EQ(after[i].points, before[i].points);
+            EXPECT_EQ(after[i].d1, before[i].d1);
+            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
+            EXPECT_EQ(after[i].faces, before[i].faces);
+            EXPECT_EQ(after[i].edges, before[i].edges);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test

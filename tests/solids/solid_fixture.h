@@ -1,0 +1,43 @@
+// The application state, kernel services that record message boxes and answer
+// the "CompactFile" preference, and a fresh id counter for each solid test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_regen.h"
+
+namespace torvex::test {
+
+class SolidAcisServices : public AcisServices {
+  public:
+    std::vector<std::string> boxes;
+    bool compact = true;
+    int msgbox_Show(int, const std::string& text, const std::string&) override {
+        boxes.push_back(text);
+        return 1;
+    }
+    bool CompactFile() override { return compact; }
+};
+
+class SolidFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(app_.Ok());
+        GEI_ResetIdCounter();
+        solid_Stages() = solid_DefaultStages();
+    }
+    void TearDown() override { solid_Stages() = solid_DefaultStages(); }
+
+    AppSettingsScope app_;
+    SolidAcisServices acis_;
+    AcisServicesScope acisScope_{&acis_};
+};
+
+}  // namespace torvex::test

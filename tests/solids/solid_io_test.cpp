@@ -1,0 +1,201 @@
+// The solid record: round trips at the current level and at level 2, a record
+// of an unknown version, and kernel data that cannot be read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "modeling/base/fio.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/solids/solid_io.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/files/doc_factory.h"
+#include "tests/solids/solid_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr int32_t kSentinel = 0x5EC7;
+
+class SolidRecord : public SolidFixture {
+  protected:
+    void SetUp() override {
+        SolidFixture::SetUp();
+        path_ = ::testing::TempDir() + "solid_record_" + std::to_string(::getpid()) + ".bin";
+        before_ = DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
+    }
+    void TearDown() override {
+        DOC_RegisterEntityKind(ENT_SOLID, before_);
+        std::remove(path_.c_str());
+        SolidFixture::TearDown();
+    }
+    // Writes the solid's record and a sentinel; `patch` may change the bytes.
+    void Write(SolidClass& s, int level, signed char mode = FIO_MODE_BINARY_DOC) {
+        FILE* out = FIO_Open(mode, FIO_OP_WRITE, path_.c_str());
+        ASSERT_NE(out, nullptr);
+        WriteBinaryHeader(out, mode, &s, level);
+        ASSERT_EQ(s.WriteData(out, mode, level), ENT_READ_OK);
+        FIO_WriteLong(out, mode, kSentinel);
+        ASSERT_TRUE(FIO_Close(out, mode));
+    }
+    // Reads it back through the factory: the result, the solid and whether the sentinel follows.
+    int Read(std::unique_ptr<EntData>* read, bool* aligned, signed char mode = FIO_MODE_BINARY_DOC) {
+        FILE* in = FIO_Open(mode, FIO_OP_READ, path_.c_str());
+        EXPECT_NE(in, nullptr);
+        EntListClass list(EntListOwnership::Owning);
+        const int result = DOC_ReadEntity(in, mode, ENT_SOLID, -1, list);
+        if (result == ENT_READ_OK) {
+            *aligned = FIO_ReadLong(in, mode) == kSentinel && !FIO_Failed(in);
+            EntData* e = EntListClass::GetHead(&list)->GetEntity();
+            list.RemoveEntity(e);
+            read->reset(e);
+        }
+        FIO_Close(in, mode);
+        return result;
+    }
+    std::string path_;
+    DocEntityKind before_;
+};
+
+TEST_F(SolidRecord, VersionFollowsTheSaveLevel) {
+    const int expected[] = {3, 4, 6, 9, 10, 10, 11, 11, 11, 17, 17};
+    for (int level = 0; level <= 10; ++level)
+        EXPECT_EQ(Solid_RecordVersionFor(level), expected[level]) << level;
+}
+
+TEST_F(SolidRecord, CompactFilesKeepOnlyBodiesThatCannotBeRebuilt) {
+    BlockClass block(Pt3D(), 1, 1, 1);
+    SolidClass plain;
+    plain.SetSubType(solidsub::plain);
+    const struct {
+        bool compact;
+        SolidClass* solid;
+        int level;
+        bool saved;
+    } rows[] = {
+        {true, &block, 10, false}, {true, &block, 0, true},  {false, &block, 10, true},
+        {true, &plain, 10, true},  {false, &plain, 10, true},
+    };
+    for (const auto& row : rows) {
+        acis_.compact = row.compact;
+        EXPECT_EQ(Solid_ShouldSaveBody(*row.solid, row.level), row.saved);
+    }
+    acis_.compact = true;
+    block.SuppressState() = SOLID_FAILED;
+    EXPECT_TRUE(Solid_ShouldSaveBody(block, 10));
+}
+
+TEST_F(SolidRecord, RoundTripsAtTheCurrentLevelAndAtLevelTwo) {
+    for (bool compact : {false, true}) {
+        for (int level : {10, 2}) {
+            for (signed char mode : {FIO_MODE_BINARY_DOC, FIO_MODE_TEXT_DOC}) {
+                SCOPED_TRACE(std::to_string(level) + (compact ? " compact" : "") + " mode " + std::to_string(mode));
+                acis_.compact = compact;
+                CylinderClass s(Pt3D(1, 2, 3), 1, 1, 2);
+                s.data.FaceColors[s.FaceIds()[0]] = Color8(10, 20, 30);
+                s.SetEdgeValue(1, s.data.EdgeIds[0], 0, 0.25);
+                s.SetEdgeValue(14, s.data.EdgeIds[0], 0, 0.5);
+                s.data.PartKey = "key";
+                s.data.D8 = 8;
+                s.data.I1 = 11;
+                Write(s, level, mode);
+                std::unique_ptr<EntData> e;
+                bool aligned = false;
+                ASSERT_EQ(Read(&e, &aligned, mode), ENT_READ_OK);
+                EXPECT_TRUE(aligned);
+                SolidClass* r = solid_Of(e.get());
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(r->IsSubType(), 140);
+                EXPECT_EQ(r->data.D1, 1);
+                EXPECT_EQ(r->data.D4, 2);
+                EXPECT_EQ(r->FaceIds(), s.FaceIds());
+                EXPECT_EQ(r->data.EdgeIds, s.data.EdgeIds);
+                ASSERT_TRUE(r->data.BlendEdges.has_value());
+                EXPECT_EQ(r->data.BlendEdges->front().Value1, 0.25);
+                const bool current = level == 10;
+                EXPECT_EQ(r->data.BlendEdges->front().Value4, current ? 0.5 : 0.0);
+                EXPECT_EQ(r->data.FaceColors.size(), current ? 1u : 0u);
+                EXPECT_EQ(r->data.PartKey.has_value(), current);
+                EXPECT_EQ(r->data.D8, current ? 8 : 0);
+                EXPECT_EQ(r->data.I1, current ? 11 : -1);
+                // The body travels only in current records and only when it cannot be rebuilt.
+                EXPECT_EQ(static_cast<bool>(r->Body()), current && !compact);
+                // An older record names a body that the document's kernel section brings.
+                EXPECT_EQ(r->expectsDocumentBody, !current && !compact);
+                // Whatever was stored, the rebuild gives the same body with the same ids.
+                ASSERT_EQ(r->Update(), 1);
+                EXPECT_EQ(r->Body()->faceIds(), s.Body()->faceIds());
+            }
+        }
+    }
+}
+
+TEST_F(SolidRecord, OldRecordsOfTheDocumentsKernelSectionExpectTheirBody) {
+    acis_.compact = false;
+    BlockClass s(Pt3D(), 1, 1, 1);
+    Write(s, 5);
+    std::unique_ptr<EntData> e;
+    bool aligned = false;
+    ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+    EXPECT_TRUE(aligned);
+    EXPECT_TRUE(solid_Of(e.get())->expectsDocumentBody);
+    EXPECT_FALSE(solid_Of(e.get())->Body());
+}
+
+// The version short follows the block's length slot (long) in the binary form.
+void PatchVersion(const std::string& path, long at, int16_t version) {
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, at, SEEK_SET);
+    const unsigned char bytes[2] = {static_cast<unsigned char>(version >> 8), static_cast<unsigned char>(version)};
+    std::fwrite(bytes, 1, 2, f);
+    std::fclose(f);
+}
+
+long FindBytes(const std::string& path, const std::string& needle) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::string all;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        all.append(buffer, n);
+    std::fclose(f);
+    const std::size_t at = all.rfind(needle);
+    return at == std::string::npos ? -1 : static_cast<long>(at);
+}
+
+TEST_F(SolidRecord, UnknownVersionsAndDamagedBodies) {
+    acis_.compact = false;
+    BlockClass s(Pt3D(), 1, 1, 1);
+    s.data.S1 = 0x1717;  // a marker to find the record's fields by
+    Write(s, 10);
+    const long marker = FindBytes(path_, std::string("\x17\x17", 2));
+    ASSERT_GT(marker, 0);
+    // The version short sits 12 + 8 bytes before S1: three counts and two longs.
+    const long versionAt = marker - 2 - 20;
+    PatchVersion(path_, versionAt, 18);
+    std::unique_ptr<EntData> e;
+    bool aligned = false;
+    // Declined by the solid, the record is kept whole as a generic entity.
+    EXPECT_EQ(Read(&e, &aligned), ENT_READ_OK);
+    EXPECT_TRUE(aligned);
+    EXPECT_EQ(solid_Of(e.get()), nullptr);
+
+    // A kernel block whose payload is damaged: the solid is kept, failed and without a body.
+    Write(s, 10);
+    FILE* f = std::fopen(path_.c_str(), "r+b");
+    std::fseek(f, -40, SEEK_END);
+    const char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::fwrite(junk, 1, sizeof junk, f);
+    std::fclose(f);
+    ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+    EXPECT_TRUE(aligned);
+    SolidClass* r = solid_Of(e.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->Body());
+    EXPECT_EQ(r->SuppressState(), SOLID_FAILED);
+    EXPECT_EQ(r->Update(), 1);
+}
+
+}  // namespace
+}  // namespace torvex::test

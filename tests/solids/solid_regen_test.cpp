@@ -1,0 +1,151 @@
+// The rebuild: stages asked in order, failure keeping the body, regeneration
+// switched off, subtypes without a builder, history holders, suppressed
+// features under a split holder, and stored ids given to a first body.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "tests/solids/solid_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+using SolidUpdate = SolidFixture;
+
+std::vector<int> g_asked;
+int16_t g_answers[6];
+
+template <int N>
+int16_t Spy(SolidClass&) {
+    g_asked.push_back(N);
+    return g_answers[N];
+}
+
+TEST_F(SolidUpdate, TheFirstStageThatAnswersDecides) {
+    solid_Stages() = {&Spy<0>, &Spy<1>, &Spy<2>, &Spy<3>, &Spy<4>, &Spy<5>};
+    const struct {
+        int16_t answers[6];
+        std::vector<int> asked;
+        int result;
+    } rows[] = {
+        {{-1, -1, 1, 0, 0, 0}, {0, 1, 2}, 1},
+        {{-1, -1, -1, 0, 1, 1}, {0, 1, 2, 3}, 0},
+        {{5, 0, 0, 0, 0, 0}, {0}, 1},
+        {{-1, -1, -1, -1, -1, -1}, {0, 1, 2, 3, 4, 5}, 0},
+    };
+    for (const auto& row : rows) {
+        std::copy(std::begin(row.answers), std::end(row.answers), g_answers);
+        g_asked.clear();
+        SolidClass s;
+        s.SetSubType(120);
+        EXPECT_EQ(s.Update(), row.result);
+        EXPECT_EQ(g_asked, row.asked);
+        EXPECT_EQ(s.SuppressState(), row.result != 0 ? SOLID_ACTIVE : SOLID_FAILED);
+        EXPECT_FALSE(solid_UpdateRunning());
+        EXPECT_EQ(s.Flags().hiddenState, 0);
+    }
+}
+
+TEST_F(SolidUpdate, FailureKeepsTheBodyAndSuccessClearsTheFailedState) {
+    BlockClass block(Pt3D(), 1, 1, 1);
+    ASSERT_TRUE(block.Body());
+    const tvk::BodyPtr body = block.Body();
+    block.data.D1 = 0;  // the kernel refuses a zero size
+    EXPECT_EQ(block.Update(), 0);
+    EXPECT_EQ(block.Body(), body);
+    EXPECT_EQ(block.SuppressState(), SOLID_FAILED);
+    EXPECT_EQ(block.data.BuildState, 0);
+    EXPECT_FALSE(acis_.boxes.empty());
+    block.data.D1 = 2;
+    EXPECT_EQ(block.Update(), 1);
+    EXPECT_EQ(block.SuppressState(), SOLID_ACTIVE);
+    EXPECT_NE(block.Body(), body);
+    // The rebuilt faces keep the ids of the body they replace.
+    EXPECT_EQ(block.Body()->faceIds(), body->faceIds());
+    EXPECT_EQ(block.FaceIds(), std::vector<int32_t>(body->faceIds().begin(), body->faceIds().end()));
+}
+
+TEST_F(SolidUpdate, AFirstBuildThatFailsLeavesTheBuildState) {
+    SolidClass s;
+    s.SetSubType(solidsub::plain);
+    EXPECT_EQ(s.Update(), 0);
+    EXPECT_EQ(s.data.BuildState, 2);
+    EXPECT_EQ(s.SuppressState(), SOLID_FAILED);
+}
+
+TEST_F(SolidUpdate, SubtypesWithoutBuildersAndRegenerationOff) {
+    for (uint8_t sub : {uint8_t{7}, uint8_t{249}}) {
+        SolidClass s;
+        s.SetSubType(sub);
+        EXPECT_EQ(s.Update(), 1) << int(sub);
+        EXPECT_FALSE(s.Body());
+    }
+    // A plain solid needs its body, and then no kernel call.
+    SolidClass plain;
+    plain.SetSubType(solidsub::plain);
+    EXPECT_EQ(plain.Update(), 0);
+    BlockClass donor(Pt3D(), 1, 1, 1);
+    GEI_CopyBodyTo(&donor, &plain, false);
+    ASSERT_TRUE(plain.Body());
+    const tvk::BodyPtr body = plain.Body();
+    EXPECT_EQ(plain.Update(), 1);
+    EXPECT_EQ(plain.Body(), body);
+    // A feature subtype without its builder fails and keeps what it has.
+    SolidClass feature;
+    feature.SetSubType(211);
+    EXPECT_EQ(feature.Update(), 0);
+
+    globals->KernelUpdateEnabled = 0;
+    SolidClass none;
+    none.SetSubType(solidsub::plain);
+    EXPECT_EQ(none.Update(), 1);
+    EXPECT_EQ(none.SuppressState(), SOLID_ACTIVE);
+    globals->KernelUpdateEnabled = 1;
+}
+
+TEST_F(SolidUpdate, StoredIdsReachAFirstBuiltBodyByPosition) {
+    SolidClass s;
+    s.SetSubType(solidsub::block);
+    const Pt3D origin;
+    s.AssignPts(&origin, 1);
+    s.data.D1 = s.data.D2 = s.data.D3 = 1;
+    s.FaceIds() = {901, 902, 903, 904, 905, 906};
+    s.data.EdgeIds = {801, 802, 803};
+    ASSERT_EQ(s.Update(), 1);
+    EXPECT_EQ(s.Body()->faceIds(), (std::vector<tvk::Id>{901, 902, 903, 904, 905, 906}));
+    EXPECT_EQ(std::vector<tvk::Id>(s.Body()->edgeIds().begin(), s.Body()->edgeIds().begin() + 3),
+              (std::vector<tvk::Id>{801, 802, 803}));
+    EXPECT_EQ(s.data.EdgeIds.size(), 12u);
+    // Without a parent every id is the solid's own.
+    EXPECT_EQ(s.data.CreatedFaceIds, s.FaceIds());
+}
+
+TEST_F(SolidUpdate, HistoryHolderWithoutParentDeletesItself) {
+    SolidClass holder;
+    holder.SetSubType(solidsub::historyHolder);
+    EXPECT_EQ(holder.Update(), 1);
+    EXPECT_EQ(holder.Flags().DeleteState(), ENT_DELETED);
+}
+
+TEST_F(SolidUpdate, SuppressedFeatureUnderASplitHolderTakesTheBodyAboveIt) {
+    BlockClass base(Pt3D(), 2, 2, 2);
+    SolidClass split, feature;
+    split.SetSubType(solidsub::split);
+    feature.SetSubType(211);
+    link_Add(&base, &split, LINK_SOLID_SPLIT, 0, LINK_STATE_HISTORY);
+    link_Add(&split, &feature, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    feature.SuppressState() = SOLID_SUPPRESSED;
+    EXPECT_EQ(feature.Update(), 1);
+    ASSERT_TRUE(feature.Body());
+    EXPECT_EQ(feature.Body()->faceCount(), 6);
+    link_RemoveAll(&feature, 0, 0);
+    link_RemoveAll(&split, 0, 0);
+    link_RemoveAll(&base, 0, 0);
+}
+
+}  // namespace
+}  // namespace torvex::test
