@@ -8,8 +8,8 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisheal.h"
 #include "modeling/acis/acismesh.h"
-#include "modeling/acis/acisops.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "platform/kernel/facet_body.h"
@@ -84,8 +84,13 @@ int16_t GEI_MeshToBody(EntData* source, EntData* target) {
     if (!sewn.ok())
         return 0;
 
+    // Sewn within a fine tolerance and made a solid; nothing else of the healing runs.
+    HealOptions options;
+    options.stitchTolerance = 0.001;
+    options.makeTolerant = 0;
+    options.check = 0;
     std::vector<tvk::BodyPtr> healed;
-    if (GEI_HealBody({sewn.body}, &healed, GEI_HealOptions{}) != 1 || healed.empty())
+    if (GEI_HealBodies({sewn.body}, &healed, options) != GEI_HEAL_CLOSED || healed.empty())
         return 0;
     // A mesh the sewing pass closed by itself comes through healing as it is: its volume is
     // the one its triangles enclose, and cleaning can only merge triangles on one plane.

@@ -5,7 +5,6 @@
 
 #include "modeling/math/lines.h"
 #include "platform/kernel/geom.h"
-#include "platform/kernel/heal.h"
 
 int16_t GEI_MakeCircleWire(const Pt3D& centre, const Pt3D& axis, double radius, tvk::BodyPtr* out) {
     if (out == nullptr)
@@ -24,16 +23,4 @@ int16_t GEI_MakeCircleWire(const Pt3D& centre, const Pt3D& axis, double radius, 
         return 0;
     *out = made.body;
     return 1;
-}
-
-int16_t GEI_HealBody(const std::vector<tvk::BodyPtr>& bodies, std::vector<tvk::BodyPtr>* out,
-                     const GEI_HealOptions& options) {
-    if (out == nullptr || bodies.empty() || !bodies.front())
-        return 0;
-    bool closed = false;
-    const tvk::OpResult healed = tvk::healBody(bodies.front(), options.tolerance, &closed);
-    if (!healed.ok())
-        return 0;
-    out->insert(out->begin(), healed.body);
-    return closed ? 1 : 0;
 }

@@ -19,6 +19,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_sat.h"
 #include "modeling/acis/acismesh.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/attrpalettes/attrpalettes.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/calc.h"
@@ -170,6 +171,7 @@
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/wingeometry.h"
+#include "platform/win/wininput.h"
 
 namespace {
 
@@ -1519,6 +1521,9 @@ std::function<void(const std::string&, const std::string&, int)> g_previousFileM
 
 void program_InstallServices() {
     link_SetServices(&g_linkServices);
+    // Long kernel operations stop when the user holds Escape: read from the input
+    // layer's key state as input arrived, never through the event getter.
+    GEI_InstallInterrupt([] { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; });
     // Curves reach the kernel through the kernel interface's curve calls (with the
     // exact edges of circles, conics and ellipses), and documents bring curves back
     // as the curve classes.
@@ -1713,5 +1718,6 @@ void program_RemoveServices() {
     curveutil_SetServices(nullptr);
     curve_SetServices(nullptr);
     curve_SetKernel(nullptr);
+    GEI_InstallInterrupt(nullptr);
     link_SetServices(nullptr);
 }

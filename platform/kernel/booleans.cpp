@@ -206,7 +206,18 @@ bool mayMergeSameDomain(const TopoDS_Shape& shape) {
     return false;
 }
 
+BooleanFaultHook& faultHook() {
+    static BooleanFaultHook hook;
+    return hook;
+}
+
 }  // namespace
+
+BooleanFaultHook setBooleanFaultHook(BooleanFaultHook hook) {
+    BooleanFaultHook previous = std::move(faultHook());
+    faultHook() = std::move(hook);
+    return previous;
+}
 
 bool mayMergeSameDomain(const Body& body) {
     // A shape whose geometry cannot be read may still merge: answer the cautious "maybe".
@@ -224,6 +235,8 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
     return guardedOp(what, [&]() -> OpResult {
         if (tools.empty())
             return failedOp(Code::invalidArgument, what + ": no tool body given");
+        if (faultHook() && faultHook()(kind, options))
+            return failedOp(Code::failed, what + ": the operation failed");
         if (shapeOf(blank).IsNull())
             return failedOp(Code::invalidArgument, what + ": the blank body is empty");
         std::vector<const Body*> inputs{&blank};
@@ -247,6 +260,8 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             made->SetRunParallel(Standard_False);
             made->SetNonDestructive(Standard_True);
             made->SetToFillHistory(Standard_True);
+            if (options.fuzzy > 0.0)
+                made->SetFuzzyValue(options.fuzzy);
             made->SetArguments(args);
             if (auto* b = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(made.get()))
                 b->SetTools(toolShapes);

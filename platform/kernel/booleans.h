@@ -1,6 +1,7 @@
 // Booleans: unite, subtract, intersect and split, with one tool or many at once.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/kernel/ops.h"
@@ -19,7 +20,15 @@ struct BooleanOptions {
     // Merge faces that lie on one surface and edges on one curve after the operation,
     // so that coplanar faces of blank and tool become one face.
     bool mergeFaces = true;
+    // Shapes closer than this count as touching (OpenCASCADE's fuzzy value); 0 uses the
+    // shapes' own tolerances. A coarser value lets near-coincident faces meet.
+    double fuzzy = 0.0;
 };
+
+// A seam for tests: when set, every Boolean first asks it and fails (Code::failed) when it
+// answers true, without running. Answers the hook it replaces.
+using BooleanFaultHook = std::function<bool(BooleanKind kind, const BooleanOptions& options)>;
+BooleanFaultHook setBooleanFaultHook(BooleanFaultHook hook);
 
 // False when no two neighbouring faces of the body can lie on one surface and no two
 // edges meeting alone at a vertex can lie on one curve: then merging would change
@@ -30,6 +39,15 @@ bool mayMergeSameDomain(const Body& body);
 // is empty (an intersection of disjoint bodies) is an empty body, not a failure.
 OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const Body*>& tools,
                    const BooleanOptions& options = {});
+
+// The blank without the half-spaces behind the sheets' faces (each sheet bounds the
+// material on the side its faces turn away from, as a solid's faces do): the blank is
+// split by the sheets and every piece lying behind a sheet is dropped. Fails when no
+// piece lies behind a sheet (a sheet that does not cut the blank apart).
+OpResult subtractBehindSheets(const Body& blank, const std::vector<const Body*>& sheets);
+
+// The number of edges where the two bodies' boundaries meet (0 for bodies apart).
+int sectionEdgeCount(const Body& a, const Body& b);
 
 inline OpResult unite(const Body& blank, const Body& tool) {
     return booleanOp(BooleanKind::unite, blank, {&tool});

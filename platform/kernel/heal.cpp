@@ -5,6 +5,8 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeExtend.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
@@ -72,6 +74,83 @@ OpResult healBody(const BodyPtr& body, double tolerance, bool* closed) {
         r.body = makeBody(shape);
         if (closed != nullptr)
             *closed = closedSolid(*r.body);
+        return r;
+    });
+}
+
+OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* closed) {
+    if (closed != nullptr)
+        *closed = false;
+    return guardedOp("sewing", [&]() -> OpResult {
+        std::vector<const Body*> inputs;
+        BRepBuilderAPI_Sewing sewing(tolerance > 0.0 ? tolerance : 1e-6);
+        for (const BodyPtr& b : bodies) {
+            if (!b || b->faceCount() == 0)
+                return failedOp(Code::invalidArgument, "sewing: a body has no faces");
+            inputs.push_back(b.get());
+            sewing.Add(shapeOf(*b));
+        }
+        if (inputs.empty())
+            return failedOp(Code::invalidArgument, "sewing: no bodies");
+        sewing.Perform();
+        if (interruptRequested())
+            return failedOp(Code::interrupted, "sewing: interrupted");
+        TopoDS_Shape shape = sewing.SewedShape();
+        if (shape.IsNull())
+            return failedOp(Code::failed, "sewing: sewing gave nothing");
+        const TopoDS_Shell shell = loneShell(shape);
+        if (!shell.IsNull() && BRep_Tool::IsClosed(shell)) {
+            BRepBuilderAPI_MakeSolid solid(shell);
+            if (solid.IsDone())
+                shape = solid.Solid();
+        }
+        auto topology = makeTopology(shape);
+        TopTools_ListOfShape scratch;
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            scratch.Clear();
+            if (sewing.IsModified(s))
+                scratch.Append(sewing.Modified(s));
+            else if (sewing.IsModifiedSubShape(s))
+                scratch.Append(sewing.ModifiedSubShape(s));
+            return scratch;
+        };
+        OpResult r;
+        r.history = buildHistory(inputs, *topology, modified, {});
+        r.body = carryOver(inputs, topology, r.history);
+        if (closed != nullptr)
+            *closed = closedSolid(*r.body);
+        return r;
+    });
+}
+
+OpResult makeTolerant(const BodyPtr& body, double tolerance) {
+    if (!body)
+        return failedOp(Code::invalidArgument, "making tolerant: no body");
+    return guardedOp("making tolerant", [&]() -> OpResult {
+        ShapeFix_Shape fix(shapeOf(*body));
+        fix.SetPrecision(tolerance);
+        fix.SetMaxTolerance(tolerance);
+        fix.Perform();
+        if (!fix.Status(ShapeExtend_DONE)) {
+            OpResult same;
+            same.body = body;
+            same.history = History::identity(body->faceCount(), body->edgeCount());
+            return same;
+        }
+        auto topology = makeTopology(fix.Shape());
+        Handle(ShapeBuild_ReShape) context = fix.Context();
+        TopTools_ListOfShape scratch;
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            scratch.Clear();
+            const TopoDS_Shape v = context.IsNull() ? s : context->Value(s);
+            if (!v.IsNull() && !v.IsSame(s))
+                scratch.Append(v);
+            return scratch;
+        };
+        std::vector<const Body*> inputs{body.get()};
+        OpResult r;
+        r.history = buildHistory(inputs, *topology, modified, {});
+        r.body = carryOver(inputs, topology, r.history);
         return r;
     });
 }

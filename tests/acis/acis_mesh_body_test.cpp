@@ -11,6 +11,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acisheal.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/acis/acisops.h"
@@ -161,16 +162,21 @@ TEST_F(FacetBodies, CircleWireAndHealing) {
     EXPECT_NEAR(std::abs(arc.normal.y * arc.normal.z) * 2, 1.0, 1e-9);
     EXPECT_EQ(arc.sweep, 360.0);
 
+    // Healing as the facet route asks it: sewn within 0.001, no other step, no check.
+    HealOptions options;
+    options.stitchTolerance = 0.001;
+    options.makeTolerant = 0;
+    options.check = 0;
     std::vector<tvk::BodyPtr> out{nullptr};
-    EXPECT_EQ(GEI_HealBody({}, &out, GEI_HealOptions{}), 0);
+    EXPECT_EQ(GEI_HealBodies({}, &out, options), GEI_HEAL_NOTHING);
     EXPECT_EQ(out.size(), 1u);
     const std::vector<tvk::Point3> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const std::vector<std::array<int32_t, 3>> tetra = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
     const std::vector<std::array<int32_t, 3>> open(tetra.begin(), tetra.end() - 1);
-    EXPECT_EQ(GEI_HealBody({tvk::sewTriangles(corners, open).body}, &out, GEI_HealOptions{}), 0);
-    EXPECT_EQ(out.size(), 2u);  // the result goes first even when it is open
-    EXPECT_EQ(GEI_HealBody({tvk::sewTriangles(corners, tetra).body}, &out, GEI_HealOptions{}), 1);
-    EXPECT_EQ(out.front()->kind(), tvk::BodyKind::solid);
+    EXPECT_EQ(GEI_HealBodies({tvk::sewTriangles(corners, open).body}, &out, options), GEI_HEAL_OPEN);
+    EXPECT_EQ(out.size(), 2u);  // the result is handed back even when it is open
+    EXPECT_EQ(GEI_HealBodies({tvk::sewTriangles(corners, tetra).body}, &out, options), GEI_HEAL_CLOSED);
+    EXPECT_EQ(out.back()->kind(), tvk::BodyKind::solid);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/facelist.h"
 #include "modeling/cad_entities/features/feature_solid.h"
@@ -128,7 +129,7 @@ inline constexpr uint8_t shell = 230, taper = 231, moveFace = 234, offsetFace = 
 inline constexpr uint8_t sketch = 237;
 }  // namespace solidsub
 
-class SolidClass : public EntData, public KernelBodyHolder, public FeatureSolid {
+class SolidClass : public EntData, public KernelBodyHolder, public FeatureSolid, public KernelFeatureSolid {
   public:
     SolidClass();
     ~SolidClass() override;
@@ -164,6 +165,25 @@ class SolidClass : public EntData, public KernelBodyHolder, public FeatureSolid 
     FeatureSolidData& FeatureData() override { return data.Feature; }
     bool HasMixedFaceValues() const override;
     bool ShellFaceValue(int32_t faceId, double* value, int16_t* flag) const override;
+
+    // ---- KernelFeatureSolid: the parameters the kernel builders read and write ----
+    FeatureFields FeatureFieldRefs() override {
+        return {data.Feature.faceId,
+                data.Feature.secondFaceId,
+                data.S1,
+                data.S2,
+                data.S3,
+                data.S4,
+                data.XAxis,
+                data.YAxis,
+                data.D1,
+                data.D2,
+                data.D3,
+                data.D4,
+                data.D5,
+                data.D6,
+                data.D7};
+    }
 
     // ---- class services ----
     bool IsPrimitive() const;

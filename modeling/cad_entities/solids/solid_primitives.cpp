@@ -532,3 +532,39 @@ int16_t Solid_BuildPrimitive(SolidClass& s) {
         return Solid_BuildEllipsoid(s);
     return SOLID_STAGE_NOT_MINE;
 }
+
+// ---- the kernel interface's names ---------------------------------------------------
+
+namespace {
+
+int16_t BuildAs(EntData* entity, int16_t (*build)(SolidClass&)) {
+    SolidClass* solid = solid_Of(entity);
+    return solid != nullptr ? build(*solid) : 0;
+}
+
+}  // namespace
+
+int16_t GEI_BuildSphere(EntData* solid) {
+    return BuildAs(solid, Solid_BuildSphere);
+}
+int16_t GEI_BuildEllipsoid(EntData* solid) {
+    return BuildAs(solid, Solid_BuildEllipsoid);
+}
+int16_t GEI_BuildBlock(EntData* solid) {
+    return BuildAs(solid, Solid_BuildBlock);
+}
+int16_t GEI_BuildCylinderCone(EntData* solid) {
+    return BuildAs(solid, Solid_BuildCylinderCone);
+}
+int16_t GEI_BuildPyramid(EntData* solid) {
+    return BuildAs(solid, Solid_BuildPyramid);
+}
+int16_t GEI_BuildPrism(EntData* solid) {
+    return BuildAs(solid, Solid_BuildPrism);
+}
+int16_t GEI_BuildTorus(EntData* solid) {
+    return BuildAs(solid, Solid_BuildTorus);
+}
+int16_t GEI_BuildSlab(EntData* solid) {
+    return BuildAs(solid, Solid_BuildSlab);
+}

@@ -11,6 +11,7 @@
 
 #include "modeling/math/pt3d.h"
 
+class EntData;
 class SolidClass;
 
 // Builder stage of the primitives: -1 for any other subtype, else the kernel's 1 or 0.
@@ -24,6 +25,18 @@ int16_t Solid_BuildPrism(SolidClass& solid);
 int16_t Solid_BuildCylinderCone(SolidClass& solid);
 int16_t Solid_BuildTorus(SolidClass& solid);
 int16_t Solid_BuildEllipsoid(SolidClass& solid);
+
+// The primitive bodies by subtype, as the kernel interface names them: each derives the
+// primitive's sizes from the solid's points (the Solid_Build* of its kind) and makes the
+// body with the kernel's primitive maker (acisprim.h). 0 for another kind of entity.
+int16_t GEI_BuildSphere(EntData* solid);
+int16_t GEI_BuildEllipsoid(EntData* solid);
+int16_t GEI_BuildBlock(EntData* solid);
+int16_t GEI_BuildCylinderCone(EntData* solid);
+int16_t GEI_BuildPyramid(EntData* solid);
+int16_t GEI_BuildPrism(EntData* solid);
+int16_t GEI_BuildTorus(EntData* solid);
+int16_t GEI_BuildSlab(EntData* solid);
 
 struct SolidSizes3 {
     double x = 0, y = 0, z = 0;

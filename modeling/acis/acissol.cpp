@@ -1,0 +1,105 @@
+// How the solid operations make their kernel calls (see acissol.h).
+#include "modeling/acis/acissol.h"
+
+#include <cmath>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "platform/kernel/geom.h"
+#include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
+
+namespace {
+
+struct InterruptState {
+    std::function<bool()> escapeDown;
+    int polls = 0;
+};
+
+InterruptState& Interrupt() {
+    static InterruptState state;
+    return state;
+}
+
+bool PollInterrupt() {
+    InterruptState& s = Interrupt();
+    if (GEI_KernelStopped())
+        return true;
+    if (++s.polls < GEI_INTERRUPT_POLL_STEP)
+        return false;
+    s.polls = 0;
+    if (!s.escapeDown || !s.escapeDown())
+        return false;
+    SYS_SetLastError(GEI_KERNEL_STOPPED);
+    return true;
+}
+
+}  // namespace
+
+KernelFeatureSolid* GEI_FeatureOf(EntData* entity) {
+    return dynamic_cast<KernelFeatureSolid*>(entity);
+}
+
+const KernelSurface* GEI_SurfaceOf(const EntData* entity) {
+    if (entity == nullptr || entity->Type() != ENT_ASURF)
+        return nullptr;
+    return dynamic_cast<const KernelSurface*>(entity);
+}
+
+void GEI_InstallInterrupt(std::function<bool()> escapeDown) {
+    InterruptState& s = Interrupt();
+    s.polls = 0;
+    s.escapeDown = std::move(escapeDown);
+    if (s.escapeDown)
+        tvk::setInterruptHook(PollInterrupt);
+    else
+        tvk::setInterruptHook(nullptr);
+}
+
+void GEI_BeginKernelOperation() {
+    Interrupt().polls = 0;
+    if (GEI_KernelStopped())
+        SYS_SetLastError(0);
+}
+
+bool GEI_KernelStopped() {
+    return SYS_GetLastError() == GEI_KERNEL_STOPPED;
+}
+
+bool GEI_WasStopped(const tvk::Outcome& outcome) {
+    return outcome.code == tvk::Code::interrupted || GEI_KernelStopped();
+}
+
+void GEI_ZeroVolumeTest(tvk::BodyPtr* body) {
+    if (body == nullptr || !*body || (*body)->faceCount() == 0)
+        return;
+    double volume = 0.0;
+    if (!tvk::volume(**body, volume))
+        return;
+    if (volume < GEI_ZERO_VOLUME) {
+        tvk::OpResult turned = tvk::reverseBody(**body);
+        if (turned.ok())
+            *body = turned.body;
+    }
+}
+
+int16_t GEI_HandOver(EntData* solid, const tvk::BodyPtr& body) {
+    if (!body)
+        return 0;
+    return GEI_ReplaceBody(solid, KernelObject::OfBody(body), false) == 1 ? 1 : 0;
+}
+
+bool GEI_PlanarFaceNormal(const tvk::Body& body, int face, Pt3D* normal) {
+    if (tvk::geom::faceSurfaceKind(body, face) != tvk::geom::SurfaceKind::plane)
+        return false;
+    double u0, u1, v0, v1;
+    if (!tvk::faceParamRange(body, face, u0, u1, v0, v1))
+        return false;
+    tvk::Point3 p, n;
+    if (!tvk::evalFace(body, face, (u0 + u1) / 2.0, (v0 + v1) / 2.0, p, n))
+        return false;
+    if (normal != nullptr)
+        *normal = Pt3D(n.x, n.y, n.z);
+    return true;
+}

@@ -1,0 +1,107 @@
+// How the solid operations make their kernel calls, and what they read of the solid.
+//
+// Every builder works on copies: it copies the inputs' bodies (GEI_CopyBody), chains its
+// kernel operations and stops at the first failure, reports that failure once
+// (GEI_ReportError, with the solid), and only when every step succeeded hands the result
+// to the solid with GEI_ReplaceBody as its last step. A solid whose build fails keeps its
+// body and ids. A result that is only measured (a trial) is never handed to anything.
+//
+// When the user stops a long kernel operation with Escape, the operation fails with the
+// kernel's "interrupted" code, the application's last-error code reads 333, and the
+// builders neither report nor retry.
+//
+// The solid entity lives above this library: builders reach its feature parameters
+// through KernelFeatureSolid, and surfaces their flip flag and face choice through
+// KernelSurface, which the entity classes implement (tests use fakes).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "modeling/acis/acis_holder.h"
+#include "modeling/math/pt3d.h"
+#include "platform/kernel/core.h"
+
+class EntData;
+
+// The last-error code of a kernel operation the user stopped.
+inline constexpr int16_t GEI_KERNEL_STOPPED = 333;
+// The kernel interrupt reads the Escape key on every this-many-th poll.
+inline constexpr int GEI_INTERRUPT_POLL_STEP = 75;
+// A swept or stitched body whose volume is below this is turned inside out.
+inline constexpr double GEI_ZERO_VOLUME = 1e-14;
+// Degrees to radians, as every feature angle is converted.
+inline constexpr double GEI_DEG_TO_RAD = 0.017453292519943295;
+
+// The feature parameters of a solid, by the names the solid keeps them under: RefFace1
+// (faceId), RefFace2 (faceId2), S1 (mode), S2 (option), S3 (option3), S4 (option2),
+// XAxis (axis1), YAxis (axis2), D1..D7 (value1..value7; D5..D7 read together are the
+// direction).
+struct FeatureFields {
+    int32_t& RefFace1;
+    int32_t& RefFace2;
+    int16_t& S1;
+    int16_t& S2;
+    int16_t& S3;
+    int16_t& S4;
+    Pt3D& XAxis;
+    Pt3D& YAxis;
+    double& D1;
+    double& D2;
+    double& D3;
+    double& D4;
+    double& D5;
+    double& D6;
+    double& D7;
+
+    Pt3D Direction() const { return {D5, D6, D7}; }
+    void SetDirection(const Pt3D& d) {
+        D5 = d.x;
+        D6 = d.y;
+        D7 = d.z;
+    }
+};
+
+// Implemented by the solid entity.
+class KernelFeatureSolid {
+  public:
+    virtual ~KernelFeatureSolid() = default;
+    virtual FeatureFields FeatureFieldRefs() = 0;
+};
+
+// Implemented by the surface entity: its sheet is used with its faces reversed when the
+// flip flag is set; its face selector picks one face of a sheet of several (0: none).
+class KernelSurface {
+  public:
+    virtual ~KernelSurface() = default;
+    virtual bool SurfaceFlipped() const = 0;
+    virtual int32_t SurfaceFaceSelector() const = 0;
+};
+
+// The entity's feature parameters, or null when it keeps none.
+KernelFeatureSolid* GEI_FeatureOf(EntData* entity);
+// The entity's surface answers, or null when it is no surface.
+const KernelSurface* GEI_SurfaceOf(const EntData* entity);
+
+// Installs the kernel interrupt: every GEI_INTERRUPT_POLL_STEP-th poll of a long kernel
+// operation asks `escapeDown` (the input layer's key state, never the event getter);
+// once it answers true the last-error code becomes 333 and every later poll of the
+// operation answers true. An empty function removes the interrupt.
+void GEI_InstallInterrupt(std::function<bool()> escapeDown);
+// Starts a kernel operation: forgets an earlier stop (a last-error code of 333).
+void GEI_BeginKernelOperation();
+// True when the user stopped the kernel (the last-error code reads 333).
+bool GEI_KernelStopped();
+// True for an outcome of an operation the user stopped.
+bool GEI_WasStopped(const tvk::Outcome& outcome);
+
+// The zero-volume test: a body whose volume is below GEI_ZERO_VOLUME is turned inside
+// out. A body whose volume cannot be measured stays as it is.
+void GEI_ZeroVolumeTest(tvk::BodyPtr* body);
+
+// Hands a finished body to the solid (the last step of every builder): 1, or 0 when the
+// entity cannot keep a body.
+int16_t GEI_HandOver(EntData* solid, const tvk::BodyPtr& body);
+
+// The number of faces of a body seen as one list, and a planar face's normal.
+bool GEI_PlanarFaceNormal(const tvk::Body& body, int face, Pt3D* normal);

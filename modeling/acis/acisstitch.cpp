@@ -1,0 +1,269 @@
+// Stitched solids (see acisstitch.h).
+#include "modeling/acis/acisstitch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisdraw.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisheal.h"
+#include "modeling/acis/acismesh.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linktypes.h"
+#include "platform/kernel/body_attrs.h"
+#include "platform/kernel/face_sheet.h"
+#include "platform/kernel/facet_body.h"
+#include "platform/kernel/heal.h"
+#include "platform/kernel/query.h"
+
+namespace {
+
+// What the target keeps of a stitch: its sided choice (D4) and its result state (S3).
+struct TargetFields {
+    double value4 = 0.0;
+    int16_t* state = nullptr;
+};
+
+TargetFields FieldsOf(EntData* target) {
+    TargetFields t;
+    if (KernelFeatureSolid* f = GEI_FeatureOf(target)) {
+        FeatureFields fields = f->FeatureFieldRefs();
+        t.value4 = fields.D4;
+        t.state = &fields.S3;
+    }
+    return t;
+}
+
+void SetState(const TargetFields& t, int16_t state) {
+    if (t.state != nullptr)
+        *t.state = state;
+}
+
+// One body of the triangles of every mesh of the list; null when there is none.
+tvk::BodyPtr MeshBody(const std::vector<EntData*>& entities, bool* ok, bool* stopped) {
+    std::vector<tvk::Point3> points;
+    std::vector<std::array<int32_t, 3>> triangles;
+    for (EntData* e : entities) {
+        FacetMeshView mesh;
+        if (e == nullptr || e->Type() != ENT_MESH || !Ent_GetFacetMesh(e, &mesh) || mesh.facets == nullptr ||
+            mesh.points == nullptr)
+            continue;
+        const int32_t base = static_cast<int32_t>(points.size());
+        for (int32_t i = 0; i < mesh.pointCount; ++i)
+            points.push_back({mesh.points[i].x, mesh.points[i].y, mesh.points[i].z});
+        auto valid = [&](int32_t i) { return i >= 0 && i < mesh.pointCount; };
+        auto add = [&](int32_t a, int32_t b, int32_t c) {
+            if (valid(a) && valid(b) && valid(c))
+                triangles.push_back({base + a, base + b, base + c});
+        };
+        for (int32_t f = 0; f < mesh.facetCount; ++f) {
+            const FacetRec& r = mesh.facets[f];
+            add(r.point0, r.point1, r.point2);
+            if (r.point3 >= 0)
+                add(r.point2, r.point3, r.point0);
+        }
+        if (mesh.facetCount > 0)
+            *ok = true;
+        if (tvk::interruptRequested()) {
+            *stopped = true;
+            return nullptr;
+        }
+    }
+    if (triangles.empty())
+        return nullptr;
+    const tvk::OpResult sewn = tvk::sewTriangles(points, triangles);
+    return sewn.ok() ? sewn.body : nullptr;
+}
+
+}  // namespace
+
+void GEI_MakeFacesSingleSided(tvk::BodyPtr* body) {
+    if (body == nullptr || !*body)
+        return;
+    tvk::BodyPtr b = *body;
+    for (int f = 0; f < b->faceCount(); ++f) {
+        tvk::EntityAttrs a = tvk::faceAttrs(*b, f);
+        if ((a.flags & GEI_FACE_SINGLE_SIDED) != 0)
+            continue;
+        a.flags |= GEI_FACE_SINGLE_SIDED;
+        b = tvk::withFaceAttrs(*b, f, a);
+    }
+    *body = b;
+}
+
+std::vector<int> GEI_OpenEdges(const tvk::Body& body) {
+    std::vector<int> open;
+    for (int e = 0; e < body.edgeCount(); ++e) {
+        if (body.edgeFaces(e).size() < 2)
+            open.push_back(e);
+    }
+    return open;
+}
+
+void GEI_DrawOpenEdges(const tvk::BodyPtr& body) {
+    if (!body)
+        return;
+    for (int e : GEI_OpenEdges(*body))
+        GEI_DrawEntity(KernelObject::OfEdge(body, e), nullptr);
+}
+
+int16_t GEI_MakeSheetsFromEntities(kelList* entities, std::vector<tvk::BodyPtr>* out, int16_t reverse,
+                                   int16_t singleSided) {
+    if (entities == nullptr || out == nullptr || entities->GetCount() == 0)
+        return 0;
+    std::vector<EntData*> list;
+    for (int32_t i = 0; i < entities->GetCount(); ++i)
+        list.push_back(static_cast<EntData*>(entities->GetAt(i)));
+    bool ok = false, stopped = false;
+    tvk::BodyPtr meshes = MeshBody(list, &ok, &stopped);
+    if (stopped)
+        return 0;
+    if (meshes) {
+        if (singleSided)
+            GEI_MakeFacesSingleSided(&meshes);
+        out->push_back(meshes);
+    }
+    if (reverse)
+        std::reverse(list.begin(), list.end());
+    for (EntData* e : list) {
+        if (e == nullptr || e->Type() == ENT_MESH)
+            continue;
+        const KernelObject object = GEI_GetBody(e);
+        if (!object.IsBody())
+            continue;
+        for (int f = 0; f < object.body->faceCount(); ++f) {
+            tvk::OpResult sheet = tvk::sheetFromFace(*object.body, f);
+            ok = sheet.ok();
+            if (!ok)
+                continue;
+            tvk::BodyPtr body = sheet.body;
+            if (singleSided)
+                GEI_MakeFacesSingleSided(&body);
+            out->push_back(body);
+        }
+        if (!ok)
+            break;
+    }
+    return ok ? 1 : 0;
+}
+
+int16_t GEI_StitchSheets(const std::vector<tvk::BodyPtr>& sheets, EntData* target) {
+    const int count = static_cast<int>(sheets.size());
+    if (count <= 0 || count > GEI_STITCH_MAX_SHEETS)
+        return 0;
+    GEI_BeginKernelOperation();
+    // Exact stitching: the sheets' edges must coincide.
+    bool closed = false;
+    const tvk::OpResult sewn = tvk::sewBodies(sheets, 1e-6, &closed);
+    if (!sewn.ok())
+        return GEI_WasStopped(sewn.outcome) ? -1 : 0;
+    if (!closed)
+        return GEI_KernelStopped() ? -1 : 0;
+    double volume = 0.0;
+    if (!tvk::volume(*sewn.body, volume) || std::fabs(volume) <= GEI_STITCH_MIN_VOLUME)
+        return GEI_KernelStopped() ? -1 : 0;
+    tvk::BodyPtr body = sewn.body;
+    GEI_ZeroVolumeTest(&body);
+    return GEI_HandOver(target, body);
+}
+
+int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeTolerant, int16_t reverse,
+                           int16_t showGaps, int16_t tryQuick, int16_t simplify, double stitchTolerance,
+                           double geometryTolerance) {
+    if (entities == nullptr || target == nullptr || entities->GetCount() == 0)
+        return 0;
+    const TargetFields t = FieldsOf(target);
+    const int16_t singleSided = t.value4 == 0.0 ? 1 : 0;
+    const int32_t count = entities->GetCount();
+    EntData* first = static_cast<EntData*>(entities->GetAt(0));
+    const bool singleSolid = count == 1 && first != nullptr && first->Type() == ENT_SOLID;
+    const bool quick = !singleSolid && count < GEI_STITCH_QUICK_LIMIT &&
+                       ((tryQuick && simplify == 0 && makeTolerant == 0) || count == 1);
+    if (quick) {
+        std::vector<tvk::BodyPtr> sheets;
+        if (GEI_MakeSheetsFromEntities(entities, &sheets, 0, singleSided)) {
+            const int16_t r = GEI_StitchSheets(sheets, target);
+            if (r == 1) {
+                SetState(t, GEI_STITCH_CLOSED);
+                return 1;
+            }
+            if (r == -1)
+                return 0;
+        } else if (GEI_KernelStopped()) {
+            return 0;
+        }
+    }
+    std::vector<tvk::BodyPtr> input;
+    if (singleSolid) {
+        tvk::BodyPtr copy;
+        if (!GEI_CopyBody(first, &copy))
+            return 0;
+        input.push_back(copy);
+    } else if (!GEI_MakeSheetsFromEntities(entities, &input, reverse, singleSided) || input.empty()) {
+        return 0;
+    }
+    HealOptions o;
+    o.simplify = simplify;
+    o.secondFlag = t.value4 == 0.0 ? 1 : 0;
+    o.stitchTolerance = stitchTolerance;
+    o.geometryTolerance = geometryTolerance;
+    o.makeTolerant = makeTolerant;
+    o.splitFailing = 0;
+    o.check = singleSolid ? 0 : 1;
+    std::vector<tvk::BodyPtr> output;
+    const int16_t verdict = GEI_HealBodies(input, &output, o);
+    SetState(t, GEI_STITCH_OPEN);
+    switch (verdict) {
+        case GEI_HEAL_CLOSED:
+            SetState(t, GEI_STITCH_CLOSED);
+            break;
+        case GEI_HEAL_OPEN:
+            if (t.value4 > 0.0)
+                SetState(t, GEI_STITCH_OPEN_SHEET);
+            break;
+        case GEI_HEAL_CHECK_FAILED:
+            acis_Services().msgbox_Show(3,
+                                        acis_Text(GEI_TEXT_STITCH_CHECK, "The stitched body is not valid."),
+                                        acis_Text(GEI_TEXT_STITCH_CHECK_DETAIL, "Stitch"));
+            return 0;
+        default:
+            if (showGaps && !output.empty())
+                GEI_DrawOpenEdges(output.front());
+            return 0;
+    }
+    tvk::BodyPtr body = output.front();
+    if (verdict == GEI_HEAL_CLOSED)
+        GEI_ZeroVolumeTest(&body);
+    if (t.value4 != 0.0)
+        GEI_MakeFacesSingleSided(&body);
+    return GEI_HandOver(target, body);
+}
+
+int16_t GEI_BuildStitch(EntData* solid) {
+    KernelFeatureSolid* feature = GEI_FeatureOf(solid);
+    if (feature == nullptr)
+        return 0;
+    FeatureFields f = feature->FeatureFieldRefs();
+    kelList list;
+    EntData* parent = nullptr;
+    for (int n = 1; link_FindParent(solid->LinkHead(), LINK_SOLID_SURFACE, n, &parent); ++n) {
+        if (parent != nullptr)
+            list.Add(parent);
+    }
+    const double geometry = f.D2 != 0.0 ? f.D3 : 3.0 * f.D1;
+    if (GEI_StitchEntities(&list, solid, f.S4, 0, 0, 1, f.S1, f.D1, geometry))
+        return 1;
+    if (f.S2 != 0)
+        return 0;
+    return GEI_StitchEntities(&list, solid, f.S4, 1, 1, 0, f.S1, f.D1, geometry);
+}
+
+int16_t ACIS_SolidFromSurfaces(EntData* solid) {
+    return GEI_BuildStitch(solid);
+}
