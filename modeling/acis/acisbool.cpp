@@ -35,11 +35,11 @@ std::vector<EntData*> ListEntities(kelList* list) {
 }
 
 tvk::Outcome CopyFailed() {
-    return tvk::Outcome::failure(tvk::Code::failed, "A body could not be copied");
+    return tvk::Outcome::failure(tvk::Code::failed, "An input has no body");
 }
 
-// Copies the blank and every tool. A tool whose copy fails fails the whole: the copy
-// failure was reported by GEI_CopyBody, and a subtraction without its tool would be wrong.
+// The blank's and every tool's body. A tool without one fails the whole: a subtraction
+// without its tool would be wrong.
 Inputs CopyInputs(EntData* blank, kelList* list) {
     Inputs in;
     std::vector<EntData*> entities = ListEntities(list);
@@ -49,13 +49,13 @@ Inputs CopyInputs(EntData* blank, kelList* list) {
         first = 1;
     }
     in.blank = blank;
-    if (blank == nullptr || !GEI_CopyBody(blank, &in.blankBody)) {
+    if (blank == nullptr || !GEI_WorkingBody(blank, &in.blankBody)) {
         in.outcome = CopyFailed();
         return in;
     }
     for (size_t i = first; i < entities.size(); ++i) {
         tvk::BodyPtr copy;
-        if (!GEI_CopyBody(entities[i], &copy)) {
+        if (!GEI_WorkingBody(entities[i], &copy)) {
             in.outcome = CopyFailed();
             return in;
         }
@@ -223,7 +223,8 @@ int16_t GEI_BuildIntersect(EntData* first, EntData* second, EntData* result, int
         return 0;
     GEI_BeginKernelOperation();
     tvk::BodyPtr a, b;
-    if (!GEI_CopyBody(first, &a) || !GEI_CopyBody(second, &b) || a->faceCount() == 0 || b->faceCount() == 0)
+    if (!GEI_WorkingBody(first, &a) || !GEI_WorkingBody(second, &b) || a->faceCount() == 0 ||
+        b->faceCount() == 0)
         return 0;
     SetMode(result, GEI_CountSliceEdges(a, b) != 0 ? 1 : 0);
     auto intersect = [&](const tvk::BooleanOptions& options) {
@@ -254,7 +255,7 @@ int16_t GEI_BuildIntersect(EntData* first, EntData* second, EntData* result, int
 
 int16_t GEI_BuildCombine(EntData* first, EntData* second, EntData* result) {
     tvk::BodyPtr a, b;
-    if (!GEI_CopyBody(first, &a) || !GEI_CopyBody(second, &b))
+    if (!GEI_WorkingBody(first, &a) || !GEI_WorkingBody(second, &b))
         return 0;
     tvk::OpResult r = tvk::combineBodies(*a, *b);
     if (!r.ok())

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/sweeps.h"
 #include "platform/kernel/transforms.h"
 
 namespace {
@@ -74,14 +75,30 @@ bool GEI_WasStopped(const tvk::Outcome& outcome) {
 void GEI_ZeroVolumeTest(tvk::BodyPtr* body) {
     if (body == nullptr || !*body || (*body)->faceCount() == 0)
         return;
-    double volume = 0.0;
-    if (!tvk::volume(**body, volume))
-        return;
-    if (volume < GEI_ZERO_VOLUME) {
+    // A closed solid tells its side without measuring its volume; anything else is
+    // measured.
+    bool turn = false;
+    if ((*body)->kind() == tvk::BodyKind::solid && tvk::isClosed(**body)) {
+        turn = tvk::insideOut(**body);
+    } else {
+        double volume = 0.0;
+        if (!tvk::volume(**body, volume))
+            return;
+        turn = volume < GEI_ZERO_VOLUME;
+    }
+    if (turn) {
         tvk::OpResult turned = tvk::reverseBody(**body);
         if (turned.ok())
             *body = turned.body;
     }
+}
+
+int16_t GEI_WorkingBody(const EntData* entity, tvk::BodyPtr* out) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object.IsBody() || out == nullptr)
+        return 0;
+    *out = object.body;
+    return 1;
 }
 
 int16_t GEI_HandOver(EntData* solid, const tvk::BodyPtr& body) {

@@ -99,6 +99,11 @@ bool GEI_WasStopped(const tvk::Outcome& outcome);
 // out. A body whose volume cannot be measured stays as it is.
 void GEI_ZeroVolumeTest(tvk::BodyPtr* body);
 
+// The entity's body to work on: bodies never change once made, so the operation shares
+// the entity's own body instead of copying it (an operation's result is always a new
+// body). 1 with *out set; 0 when the entity has no whole body.
+int16_t GEI_WorkingBody(const EntData* entity, tvk::BodyPtr* out);
+
 // Hands a finished body to the solid (the last step of every builder): 1, or 0 when the
 // entity cannot keep a body.
 int16_t GEI_HandOver(EntData* solid, const tvk::BodyPtr& body);

@@ -11,6 +11,7 @@
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
@@ -21,6 +22,7 @@
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
@@ -264,12 +266,42 @@ OpResult sweepFaceAlongPath(const Body& body, int face, const Body& path) {
         }
         if (spine.IsNull())
             return failedOp(Code::invalidArgument, "sweep along a path: the path has no wire");
-        BRepOffsetAPI_MakePipe pipe(spine, faceAt(body, face));
+        const TopoDS_Face& profile = faceAt(body, face);
+        int wires = 0;
+        TopoDS_Wire outer = BRepTools::OuterWire(profile);
+        for (TopExp_Explorer ex(profile, TopAbs_WIRE); ex.More(); ex.Next())
+            ++wires;
+        if (wires == 1 && !outer.IsNull()) {
+            // One boundary: the pipe shell of that wire, closed at both ends into a solid;
+            // corners of the path are mitred.
+            BRepOffsetAPI_MakePipeShell shell(spine);
+            shell.SetTransitionMode(BRepBuilderAPI_RightCorner);
+            shell.Add(outer);
+            shell.Build();
+            if (!shell.IsDone() || !shell.MakeSolid())
+                return failedOp(Code::failed, "sweep along a path: the profile could not be swept");
+            return sweptResult(body, shell.Shape(), "sweep along a path");
+        }
+        // A face with holes: the face itself swept, its holes becoming tunnels.
+        BRepOffsetAPI_MakePipe pipe(spine, profile);
         pipe.Build();
         if (!pipe.IsDone())
             return failedOp(Code::failed, "sweep along a path: the profile could not be swept");
         return sweptResult(body, pipe.Shape(), "sweep along a path");
     });
+}
+
+bool insideOut(const Body& body) {
+    bool inward = false;
+    guarded("orientation", [&] {
+        for (TopExp_Explorer ex(shapeOf(body), TopAbs_SOLID); ex.More() && !inward; ex.Next()) {
+            BRepClass3d_SolidClassifier classifier(ex.Current());
+            classifier.PerformInfinitePoint(Precision::Confusion());
+            inward = classifier.State() == TopAbs_IN;
+        }
+        return Outcome::success();
+    });
+    return inward;
 }
 
 Outcome wireStart(const Body& wire, Point3& point, Point3& tangent) {

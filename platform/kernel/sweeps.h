@@ -40,6 +40,11 @@ OpResult joinPathWire(std::span<const BodyPtr> wires);
 // square to the path. The result is a solid for a closed profile.
 OpResult sweepFaceAlongPath(const Body& body, int face, const Body& path);
 
+// True when a solid of the body faces inwards (its volume would come out negative):
+// found by where a point at infinity lies, without measuring the volume. False for a
+// body without solids.
+bool insideOut(const Body& body);
+
 // The start point and the unit start tangent of a wire body's first edge, in the wire's
 // own direction.
 Outcome wireStart(const Body& wire, Point3& point, Point3& tangent);
