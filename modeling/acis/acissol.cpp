@@ -16,6 +16,7 @@ namespace {
 struct InterruptState {
     std::function<bool()> escapeDown;
     int polls = 0;
+    bool stopped = false;
 };
 
 InterruptState& Interrupt() {
@@ -25,13 +26,19 @@ InterruptState& Interrupt() {
 
 bool PollInterrupt() {
     InterruptState& s = Interrupt();
-    if (GEI_KernelStopped())
-        return true;
+    // Once stopped, the operation stays stopped while the key is held, so that every
+    // later poll of it agrees; a released key lets the next operation run.
+    if (s.stopped) {
+        if (s.escapeDown && s.escapeDown())
+            return true;
+        s.stopped = false;
+    }
     if (++s.polls < GEI_INTERRUPT_POLL_STEP)
         return false;
     s.polls = 0;
     if (!s.escapeDown || !s.escapeDown())
         return false;
+    s.stopped = true;
     SYS_SetLastError(GEI_KERNEL_STOPPED);
     return true;
 }
@@ -51,6 +58,7 @@ const KernelSurface* GEI_SurfaceOf(const EntData* entity) {
 void GEI_InstallInterrupt(std::function<bool()> escapeDown) {
     InterruptState& s = Interrupt();
     s.polls = 0;
+    s.stopped = false;
     s.escapeDown = std::move(escapeDown);
     if (s.escapeDown)
         tvk::setInterruptHook(PollInterrupt);
@@ -60,6 +68,7 @@ void GEI_InstallInterrupt(std::function<bool()> escapeDown) {
 
 void GEI_BeginKernelOperation() {
     Interrupt().polls = 0;
+    Interrupt().stopped = false;
     if (GEI_KernelStopped())
         SYS_SetLastError(0);
 }

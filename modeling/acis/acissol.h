@@ -85,8 +85,8 @@ const KernelSurface* GEI_SurfaceOf(const EntData* entity);
 
 // Installs the kernel interrupt: every GEI_INTERRUPT_POLL_STEP-th poll of a long kernel
 // operation asks `escapeDown` (the input layer's key state, never the event getter);
-// once it answers true the last-error code becomes 333 and every later poll of the
-// operation answers true. An empty function removes the interrupt.
+// once it answers true the last-error code becomes 333 and every later poll answers true
+// for as long as the key stays down. An empty function removes the interrupt.
 void GEI_InstallInterrupt(std::function<bool()> escapeDown);
 // Starts a kernel operation: forgets an earlier stop (a last-error code of 333).
 void GEI_BeginKernelOperation();

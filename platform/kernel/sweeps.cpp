@@ -99,7 +99,7 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
         if (planar && std::abs(gp_Vec(n).Dot(along.Normalized())) < 1e-9)
             return failedOp(Code::invalidArgument, "sweep: the sweep vector lies in the profile's plane");
         if (std::abs(draftRadians) < 1e-12) {
-            BRepPrimAPI_MakePrism prism(profile, along, Standard_True);
+            BRepPrimAPI_MakePrism prism(profile, along, Standard_False);
             if (!prism.IsDone())
                 return failedOp(Code::failed, "sweep: the profile could not be swept");
             return sweptResult(body, prism.Shape(), "sweep");
@@ -112,7 +112,7 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
                             "sweep: a drafted sweep must be square to a planar profile");
         // The straight prism with its sides tilted about the profile's plane: each side
         // stays one face of the kind it was (planes stay planes, cylinders become cones).
-        BRepPrimAPI_MakePrism prism(profile, along, Standard_True);
+        BRepPrimAPI_MakePrism prism(profile, along, Standard_False);
         if (!prism.IsDone())
             return failedOp(Code::failed, "sweep: the profile could not be swept");
         OpResult straight = sweptResult(body, prism.Shape(), "sweep");
@@ -167,7 +167,7 @@ OpResult sweepFaceToFace(const Body& body, int face, const Point3& vector, const
         const double reach = std::sqrt(box.SquareExtent()) * 2.0 + along.Magnitude();
         const gp_Vec longSweep = along.Normalized() * reach;
         const TopoDS_Face& profile = faceAt(body, face);
-        BRepPrimAPI_MakePrism prism(profile, longSweep, Standard_True);
+        BRepPrimAPI_MakePrism prism(profile, longSweep, Standard_False);
         if (!prism.IsDone())
             return failedOp(Code::failed, "sweep to a face: the profile could not be swept");
         // The target's surface, taken whole (a plane bounded well beyond the sweep).
@@ -222,9 +222,9 @@ OpResult revolveFace(const Body& body, int face, const Point3& axisPoint, const 
         const gp_Ax1 axis(toPnt(axisPoint), gp_Dir(dir));
         const TopoDS_Face& profile = faceAt(body, face);
         const bool whole = std::abs(angleRadians) >= 2.0 * std::numbers::pi - 1e-12;
-        BRepPrimAPI_MakeRevol revol = whole
-                                          ? BRepPrimAPI_MakeRevol(profile, axis, Standard_True)
-                                          : BRepPrimAPI_MakeRevol(profile, axis, angleRadians, Standard_True);
+        BRepPrimAPI_MakeRevol revol =
+            whole ? BRepPrimAPI_MakeRevol(profile, axis, Standard_False)
+                  : BRepPrimAPI_MakeRevol(profile, axis, angleRadians, Standard_False);
         if (!revol.IsDone())
             return failedOp(Code::failed, "revolve: the profile could not be revolved");
         if (revol.HasDegenerated() && !whole)

@@ -269,10 +269,35 @@ TEST_F(BooleanBodies, EscapeKeepsTheOldBodyWithoutAMessage) {
     EXPECT_EQ(GEI_BuildUnion(&blank_, &tools, &result_), 0);
     EXPECT_TRUE(GEI_KernelStopped());
     EXPECT_EQ(SYS_GetLastError(), GEI_KERNEL_STOPPED);
-    EXPECT_EQ(polls, 1);  // the key is read on every 75th poll only
+    EXPECT_GE(polls, 1);
     EXPECT_EQ(BodyOf(&result_), before);
     EXPECT_TRUE(services_.boxes.empty());
     GEI_InstallInterrupt(nullptr);
+}
+
+TEST_F(BooleanBodies, TheInterruptReadsTheKeyOnEvery75thPoll) {
+    int reads = 0;
+    bool down = true;
+    GEI_InstallInterrupt([&] {
+        ++reads;
+        return down;
+    });
+    for (int i = 1; i < GEI_INTERRUPT_POLL_STEP; ++i)
+        EXPECT_FALSE(tvk::interruptRequested());
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(GEI_KernelStopped());
+    EXPECT_TRUE(tvk::interruptRequested());
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(SYS_GetLastError(), GEI_KERNEL_STOPPED);
+    // Held: every poll of the stopped operation agrees. Released: the next one runs.
+    EXPECT_TRUE(tvk::interruptRequested());
+    down = false;
+    EXPECT_FALSE(tvk::interruptRequested());
+    // A new operation forgets the stop.
+    GEI_BeginKernelOperation();
+    EXPECT_FALSE(GEI_KernelStopped());
+    GEI_InstallInterrupt(nullptr);
+    EXPECT_FALSE(tvk::interruptRequested());
 }
 
 TEST_F(BooleanBodies, IdsFollowTheFacesThroughUnionAndSubtraction) {

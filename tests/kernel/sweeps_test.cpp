@@ -1,0 +1,197 @@
+// Sweeps of profile faces (straight, drafted, up to a face, revolved, along a path),
+// path wires, the inside-out test, the half-space subtraction of sheets and the sewing
+// of several bodies: volumes against closed forms, validity, and ids carried through.
+#include "platform/kernel/sweeps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/kernel/body_ids.h"
+#include "platform/kernel/booleans.h"
+#include "platform/kernel/face_sheet.h"
+#include "platform/kernel/geom.h"
+#include "platform/kernel/heal.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
+
+namespace tvk {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+BodyPtr Block(double x, double y, double z, double sx, double sy, double sz) {
+    Frame f;
+    f.origin = {x, y, z};
+    return makeBlock(f, sx, sy, sz).body;
+}
+
+// The face of a body whose normal points along the axis (z: 2, sign by `up`).
+int FaceFacing(const Body& body, bool up) {
+    for (int f = 0; f < body.faceCount(); ++f) {
+        double u0, u1, v0, v1;
+        Point3 p, n;
+        if (faceParamRange(body, f, u0, u1, v0, v1) &&
+            evalFace(body, f, (u0 + u1) / 2, (v0 + v1) / 2, p, n) && (up ? n.z > 0.5 : n.z < -0.5))
+            return f;
+    }
+    return -1;
+}
+
+// The square [0, 1]^2 in z = 0 as a sheet with ids, its normal up.
+BodyPtr Square() {
+    const BodyPtr block = Block(0.5, 0.5, -0.5, 1, 1, 1);
+    BodyPtr sheet = sheetFromFace(*block, FaceFacing(*block, true)).body;
+    IdCounter counter;
+    return assignIds(*sheet, true, counter);
+}
+
+double VolumeOf(const OpResult& r) {
+    double v = 0;
+    EXPECT_TRUE(r.ok()) << r.outcome.message;
+    if (r.ok())
+        EXPECT_TRUE(volume(*r.body, v));
+    return v;
+}
+
+TEST(Sweeps, StraightAndDraftedSweepsOfAFace) {
+    const BodyPtr square = Square();
+    struct Case {
+        const char* name;
+        Point3 vector;
+        double draftDegrees;
+        double volume;
+    } cases[] = {
+        {"along the normal", {0, 0, 2}, 0, 2.0},
+        {"against the normal", {0, 0, -2}, 0, -2.0},
+        {"slanted", {1, 0, 2}, 0, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpResult r = sweepFaceAlongVector(*square, 0, c.vector, c.draftDegrees * kPi / 180);
+        const double v = VolumeOf(r);
+        EXPECT_NEAR(std::abs(v), std::abs(c.volume), 1e-9);
+        EXPECT_EQ(r.body->faceCount(), 6);
+        EXPECT_TRUE(isValid(*r.body));
+        // The profile face continues as a cap, with its id.
+        EXPECT_GE(r.body->findFace(square->faceId(0)), 0);
+        EXPECT_EQ(insideOut(*r.body), v < 0);
+    }
+    // A draft widens the section along the sweep; every side stays a plane.
+    const double t = std::tan(10 * kPi / 180);
+    const OpResult drafted = sweepFaceAlongVector(*square, 0, {0, 0, 1}, 10 * kPi / 180);
+    const double top = 1 + 2 * t;
+    EXPECT_NEAR(std::abs(VolumeOf(drafted)), (1 + top + top * top) / 3, 1e-6);
+    EXPECT_EQ(drafted.body->faceCount(), 6);
+    for (int f = 0; f < drafted.body->faceCount(); ++f)
+        EXPECT_EQ(geom::faceSurfaceKind(*drafted.body, f), geom::SurfaceKind::plane);
+    EXPECT_GE(drafted.body->findFace(square->faceId(0)), 0);
+    // Refusals.
+    EXPECT_EQ(sweepFaceAlongVector(*square, 0, {0, 0, 0}, 0).outcome.code, Code::invalidArgument);
+    EXPECT_EQ(sweepFaceAlongVector(*square, 0, {1, 0, 0}, 0).outcome.code, Code::invalidArgument);
+    EXPECT_EQ(sweepFaceAlongVector(*square, 0, {1, 0, 1}, 0.1).outcome.code, Code::invalidArgument);
+    EXPECT_EQ(sweepFaceAlongVector(*square, 0, {0, 0, 1}, kPi / 2).outcome.code, Code::invalidArgument);
+    EXPECT_EQ(sweepFaceAlongVector(*square, 3, {0, 0, 1}, 0).outcome.code, Code::invalidArgument);
+    EXPECT_FALSE(sweepFaceAlongVector(*square, 0, {0, 0, 1}, -60 * kPi / 180).ok());  // closes early
+}
+
+TEST(Sweeps, UpToAFaceOfAnotherBody) {
+    const BodyPtr square = Square();
+    const BodyPtr wall = Block(0, 0, 4, 20, 20, 2);  // bottom at z = 3
+    const int bottom = FaceFacing(*wall, false);
+    ASSERT_GE(bottom, 0);
+    const OpResult r = sweepFaceToFace(*square, 0, {0, 0, 1}, *wall, bottom);
+    EXPECT_NEAR(std::abs(VolumeOf(r)), 3.0, 1e-7);
+    EXPECT_TRUE(isValid(*r.body));
+    // Swept away from the face: it is never reached.
+    EXPECT_FALSE(sweepFaceToFace(*square, 0, {0, 0, -1}, *wall, bottom).ok());
+}
+
+TEST(Sweeps, RevolutionsAndPaths) {
+    // The square [1, 2] x [0, 1] in the x-z plane.
+    const BodyPtr block = Block(1.5, 0, 0.5, 1, 1, 1);
+    int face = -1;
+    for (int f = 0; f < block->faceCount(); ++f) {
+        double u0, u1, v0, v1;
+        Point3 p, n;
+        if (faceParamRange(*block, f, u0, u1, v0, v1) &&
+            evalFace(*block, f, (u0 + u1) / 2, (v0 + v1) / 2, p, n) && std::abs(n.y) > 0.5 &&
+            std::abs(p.y) < 0.6 && p.y < 0)
+            face = f;
+    }
+    ASSERT_GE(face, 0);
+    const BodyPtr profile = sheetFromFace(*block, face).body;
+    const OpResult whole = revolveFace(*profile, 0, {0, 0, 0}, {0, 0, 1}, 2 * kPi);
+    EXPECT_NEAR(std::abs(VolumeOf(whole)), kPi * 3, 1e-7);
+    EXPECT_TRUE(isValid(*whole.body));
+    const OpResult quarter = revolveFace(*profile, 0, {0, 0, 0}, {0, 0, 1}, kPi / 2);
+    EXPECT_NEAR(std::abs(VolumeOf(quarter)), kPi * 3 / 4, 1e-7);
+    EXPECT_FALSE(revolveFace(*profile, 0, {0, 0, 0}, {0, 0, 0}, kPi).ok());
+    EXPECT_FALSE(revolveFace(*profile, 0, {0, 0, 0}, {0, 0, 1}, 0).ok());
+
+    // A path of two segments, and one that does not join.
+    std::vector<BodyPtr> legs = {geom::makeSegment({0, 0, 0}, {0, 0, 4}).body,
+                                 geom::makeSegment({0, 0, 4}, {0, 3, 4}).body};
+    const OpResult path = joinPathWire(legs);
+    ASSERT_TRUE(path.ok());
+    EXPECT_EQ(path.body->edgeCount(), 2);
+    Point3 start, tangent;
+    ASSERT_TRUE(wireStart(*path.body, start, tangent));
+    EXPECT_EQ(start, (Point3{0, 0, 0}));
+    EXPECT_NEAR(tangent.z, 1.0, 1e-12);
+    std::vector<BodyPtr> apart = {legs[0], geom::makeSegment({5, 5, 5}, {6, 6, 6}).body};
+    EXPECT_FALSE(joinPathWire(apart).ok());
+
+    const std::vector<BodyPtr> straight = {legs[0]};
+    const OpResult along = sweepFaceAlongPath(*Square(), 0, *joinPathWire(straight).body);
+    EXPECT_NEAR(std::abs(VolumeOf(along)), 4.0, 1e-6);
+    EXPECT_TRUE(isValid(*along.body));
+}
+
+TEST(Sweeps, InsideOutSolids) {
+    const BodyPtr block = Block(0, 0, 0, 1, 2, 3);
+    EXPECT_FALSE(insideOut(*block));
+    EXPECT_TRUE(insideOut(*reverseBody(*block).body));
+    EXPECT_FALSE(insideOut(*Square()));
+}
+
+TEST(SheetTools, HalfSpacesBehindSheetsAndSewing) {
+    const BodyPtr block = Block(0, 0, 0, 2, 2, 2);
+    const BodyPtr cut = Block(0, 0, 0.0, 4, 4, 1);  // its top face at z = 0.5
+    const BodyPtr sheet = sheetFromFace(*cut, FaceFacing(*cut, true)).body;
+    const OpResult upper = subtractBehindSheets(*block, {sheet.get()});
+    EXPECT_NEAR(VolumeOf(upper), 2.0, 1e-9);
+    EXPECT_NEAR(boundingBox(*upper.body).min.z, 0.5, 1e-9);
+    const OpResult lower = subtractBehindSheets(*block, {reverseBody(*sheet).body.get()});
+    EXPECT_NEAR(VolumeOf(lower), 6.0, 1e-9);
+    // A sheet beside the block cuts nothing apart.
+    const BodyPtr away = sheetFromFace(*Block(10, 0, 0, 1, 1, 1), 0).body;
+    EXPECT_FALSE(subtractBehindSheets(*block, {away.get()}).ok());
+    EXPECT_GT(sectionEdgeCount(*block, *cut), 0);
+    EXPECT_EQ(sectionEdgeCount(*block, *Block(10, 0, 0, 1, 1, 1)), 0);
+
+    // Six faces sewn into a solid, their ids kept; five stay open.
+    IdCounter counter;
+    std::vector<BodyPtr> faces;
+    for (int f = 0; f < block->faceCount(); ++f)
+        faces.push_back(assignIds(*sheetFromFace(*block, f).body, true, counter));
+    bool closed = false;
+    const OpResult sewn = sewBodies(faces, 1e-6, &closed);
+    ASSERT_TRUE(sewn.ok());
+    EXPECT_TRUE(closed);
+    EXPECT_NEAR(std::abs(VolumeOf(sewn)), 8.0, 1e-9);
+    for (const BodyPtr& f : faces)
+        EXPECT_GE(sewn.body->findFace(f->faceId(0)), 0);
+    faces.pop_back();
+    EXPECT_TRUE(sewBodies(faces, 1e-6, &closed).ok());
+    EXPECT_FALSE(closed);
+    const OpResult tolerant = makeTolerant(block, 1e-6);
+    ASSERT_TRUE(tolerant.ok());
+    EXPECT_EQ(tolerant.body->faceCount(), 6);
+}
+
+}  // namespace
+}  // namespace tvk
