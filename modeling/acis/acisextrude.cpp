@@ -197,7 +197,7 @@ tvk::Outcome GEI_SweepFaceAlongVector(EntData* solid, tvk::BodyPtr* body, int fa
         if (draft != 0.0)
             return tvk::Outcome::failure(
                 tvk::Code::invalidArgument,
-                acis_Text(GEI_TEXT_UP_TO_FACE, "A drafted extrusion up to a face cannot be built"));
+                acis_Text(GEI_TEXT_DRAFTED_UP_TO_FACE, "A drafted extrusion up to a face cannot be built"));
         swept = tvk::sweepFaceToFace(**body, face, P(vector), *target, targetFace);
     }
     if (!swept.ok())
@@ -256,7 +256,7 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     if (profile == nullptr)
         return 0;
     if (f.S2 == 3) {
-        ReportText(GEI_TEXT_OPTION_SWEEP, "An extrusion up to a body cannot be built", solid);
+        ReportText(GEI_TEXT_UP_TO_BODY, "An extrusion up to a body cannot be built", solid);
         return 0;
     }
     const Pt3D direction = WithLength(f.Direction(), 1.0);
@@ -313,7 +313,8 @@ tvk::Outcome GEI_OptionSweeps::SweepPathWithOptions(const tvk::BodyPtr& profile,
     if (f.D1 != 0.0 || f.D2 != 0.0 || f.S2 == 2 || f.S2 == 3)
         return tvk::Outcome::failure(
             tvk::Code::invalidArgument,
-            acis_Text(GEI_TEXT_OPTION_SWEEP, "A sweep with a twist, a draft or a rail cannot be built"));
+            acis_Text(GEI_TEXT_OPTION_SWEEP,
+                      "A sweep with a twist, a draft along its path or a rail cannot be built"));
     tvk::OpResult swept = tvk::sweepFaceAlongPath(*profile, face, *path);
     if (!swept.ok())
         return swept.outcome;

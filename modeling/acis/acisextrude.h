@@ -24,6 +24,8 @@ class EntData;
 inline constexpr uint32_t GEI_TEXT_DRAFTED_REVOLVE = 5622;
 inline constexpr uint32_t GEI_TEXT_OPTION_SWEEP = 5623;
 inline constexpr uint32_t GEI_TEXT_UP_TO_FACE = 5624;
+inline constexpr uint32_t GEI_TEXT_DRAFTED_UP_TO_FACE = 5625;
+inline constexpr uint32_t GEI_TEXT_UP_TO_BODY = 5626;
 
 // ---- profile steps ------------------------------------------------------------------
 
