@@ -92,6 +92,15 @@ OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* clos
         }
         if (inputs.empty())
             return failedOp(Code::invalidArgument, "sewing: no bodies");
+        if (inputs.size() == 1 && closedSolid(*inputs.front())) {
+            // One closed solid has nothing left to sew.
+            if (closed != nullptr)
+                *closed = true;
+            OpResult same;
+            same.body = bodies.front();
+            same.history = History::identity(same.body->faceCount(), same.body->edgeCount());
+            return same;
+        }
         sewing.Perform();
         if (interruptRequested())
             return failedOp(Code::interrupted, "sewing: interrupted");

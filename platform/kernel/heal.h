@@ -22,7 +22,8 @@ OpResult healBody(const BodyPtr& body, double tolerance, bool* closed);
 // Sews the faces of all the bodies into one body along edges within `tolerance`; when
 // the sewn faces close one shell, the shell is made a solid (facing as its faces do, so an
 // inward shell gives a negative volume). Faces and edges keep their ids through the
-// sewing. *closed tells whether the result is a closed solid.
+// sewing; one closed solid comes back as it is. *closed tells whether the result is a
+// closed solid.
 OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* closed);
 
 // Fixes the body's small faults (edge tolerances, gaps within `tolerance`, wire order)
