@@ -29,13 +29,15 @@ test: build
 
 # Any memory error (ASan) or undefined behaviour (UBSan) ends the test that hit it
 # with a report, so the run fails. Leak reports are off: the Qt platform plugins
-# and the program's one-time tables live until exit by design. Benchmarks are not
+# and the program's one-time tables live until exit by design. An allocation too
+# big to make answers null, as it does without the sanitizer, so the tests of the
+# program's out-of-memory paths run. Benchmarks are not
 # built; the gl tests need an X server and stay with `make test`.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined -DTORVEX_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && \
-	  ASAN_OPTIONS=detect_leaks=0 \
+	  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest -L 'unit|gui' --output-on-failure --no-tests=error -j $(JOBS)
 
