@@ -28,7 +28,7 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"

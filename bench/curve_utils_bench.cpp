@@ -40,7 +40,7 @@
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/cad_entities/curves/bspline.h"

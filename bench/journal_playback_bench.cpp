@@ -26,7 +26,7 @@
 #include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_event.h"
 #include "modeling/journal/journal_file.h"

@@ -28,7 +28,7 @@
 #include "bench/temp_path.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_doc.h"

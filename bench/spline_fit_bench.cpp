@@ -43,7 +43,7 @@
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"

@@ -18,7 +18,7 @@
 #include <chrono>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/render_modes/render_options.h"

@@ -10,7 +10,7 @@
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"

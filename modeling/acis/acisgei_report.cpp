@@ -5,7 +5,7 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 
 namespace {

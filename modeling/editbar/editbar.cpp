@@ -18,7 +18,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/display/window/window_table.h"

@@ -9,7 +9,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/filedialogs/filedlg_server.h"
 #include "modeling/filedialogs/winfutls.h"
 #include "modeling/windows/winevents.h"

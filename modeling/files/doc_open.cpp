@@ -5,7 +5,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/files/doc_exchange.h"

@@ -2,7 +2,7 @@
 // the hooks tracking installs (see input_event.h and input_track.h).
 #include <cstdlib>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/view/view.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/display/view/view.h"

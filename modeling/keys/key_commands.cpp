@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"

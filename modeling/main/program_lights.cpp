@@ -2,7 +2,7 @@
 // and keeps the line tools' option in the preferences between runs.
 #include "modeling/main/program_lights.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"

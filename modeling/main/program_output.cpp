@@ -11,7 +11,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/crash/crash_report.h"

@@ -3,7 +3,7 @@
 #include "modeling/main/program_solids.h"
 
 #include "modeling/acis/acisihl.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"

@@ -24,7 +24,7 @@
 #include "modeling/base/calc.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/appsettings_entservices.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/layer.h"
@@ -867,6 +867,9 @@ class ProgramPasteServices : public PasteServices {
         *x = sx;
         *y = sy;
         return true;
+    }
+    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
+        picture.AssignPts(corners, count);
     }
     bool AddToModel(std::unique_ptr<EntData> picture) override {
         if (ModelList == nullptr || !ModelList->Append(picture.get()))

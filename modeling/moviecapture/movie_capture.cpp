@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/moviecapture/movie_writer.h"

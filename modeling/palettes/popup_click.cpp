@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/popup.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_system.h"

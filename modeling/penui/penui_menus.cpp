@@ -8,7 +8,7 @@
 
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/core/entutils.h"

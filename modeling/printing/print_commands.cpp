@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/window/window_table.h"

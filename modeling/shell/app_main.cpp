@@ -26,7 +26,7 @@
 #include "modeling/base/log.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"

@@ -6,7 +6,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"

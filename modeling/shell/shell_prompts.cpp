@@ -6,7 +6,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/windows/winclasses.h"
 

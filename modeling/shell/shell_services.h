@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 
 class FileSpec;
 

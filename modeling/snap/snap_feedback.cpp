@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"

@@ -3,7 +3,7 @@
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/snap/scdata.h"

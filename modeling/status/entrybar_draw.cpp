@@ -4,7 +4,7 @@
 #include <string>
 
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/entrybar_option.h"
 #include "modeling/palettes/palette_services.h"

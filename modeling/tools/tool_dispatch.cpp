@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup.h"

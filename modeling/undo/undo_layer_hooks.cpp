@@ -2,7 +2,7 @@
 #include "modeling/undo/undo_layer_hooks.h"
 
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 LayerServices& UndoLayerHooks::Inner() const {
     return inner_ != nullptr ? *inner_ : fallback_;

@@ -25,7 +25,7 @@
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 class EntData;
 class UndoCmd;

@@ -123,7 +123,7 @@ int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
     services.ScreenToWorld(x + w, y + h, &corners[1]);
     services.ScreenToWorld(x, y + h, &corners[2]);
     services.ScreenToWorld(x + w, y, &corners[3]);
-    picture->AssignPts(corners, 4);
+    services.PlacePicture(*picture, corners, 4);
     EntData* placed = picture.get();
     if (add) {
         if (!services.AddToModel(std::move(picture)))

@@ -9,7 +9,7 @@
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/geom.h"

@@ -18,7 +18,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/mem.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/geom.h"

@@ -14,7 +14,7 @@
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linktypes.h"

@@ -11,7 +11,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/base/language_file.h"

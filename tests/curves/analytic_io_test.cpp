@@ -20,7 +20,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/curve_doc_fixture.h"
 #include "tests/curves/curve_fakes.h"

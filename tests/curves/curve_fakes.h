@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "tests/entities/entity_fakes.h"

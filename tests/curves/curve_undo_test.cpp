@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/curve_fakes.h"
 #include "tests/support/log_capture.h"

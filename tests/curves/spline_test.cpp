@@ -8,7 +8,7 @@
 
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/freeform_fixture.h"
 

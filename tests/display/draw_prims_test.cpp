@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"

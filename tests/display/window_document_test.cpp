@@ -8,7 +8,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/display/view/view.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "platform/win/winwindow.h"
 #include "tests/display/window_fixture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

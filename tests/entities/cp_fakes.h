@@ -19,7 +19,7 @@
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace torvex::test {
 

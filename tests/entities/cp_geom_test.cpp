@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_geom.h"
 #include "tests/entities/cp_fakes.h"

@@ -10,7 +10,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/entities/cp_fakes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutils.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/entities/entity_fakes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo_types.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace torvex::test {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/appsettings_entservices.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/cad_entities/core/entdata.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"

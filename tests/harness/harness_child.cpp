@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/flagdata.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"

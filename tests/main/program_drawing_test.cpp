@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/curves/circle.h"

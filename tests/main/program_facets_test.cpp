@@ -15,7 +15,7 @@
 #include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"

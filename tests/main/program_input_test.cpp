@@ -8,7 +8,7 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/input/input_services.h"

@@ -10,7 +10,7 @@
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/files/doc_open.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/light/light.h"

@@ -11,7 +11,7 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/display/view/view_host.h"

@@ -13,7 +13,7 @@
 
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/base/bmpread.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_main.h"

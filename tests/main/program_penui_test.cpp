@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/input/input_services.h"

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entservices.h"

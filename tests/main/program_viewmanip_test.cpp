@@ -10,7 +10,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/render_modes/render_options.h"

@@ -3,7 +3,7 @@
 // selected in it, undoably, then returns to the selection tool.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/visibility/visibility.h"

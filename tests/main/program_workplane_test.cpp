@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/core/extents.h"

@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/math/lines.h"
 #include "modeling/undo/undolist.h"
 #include "tests/acis/acis_fakes.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"

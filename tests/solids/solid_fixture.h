@@ -9,7 +9,7 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 

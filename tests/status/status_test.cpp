@@ -18,7 +18,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/link_io.h"
 #include "modeling/cad_entities/core/linkservices.h"

@@ -292,6 +292,9 @@ class PlacingPaste : public PasteServices {
         *h = bitmap.height();
         return std::make_unique<EntData>();
     }
+    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
+        picture.AssignPts(corners, count);
+    }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         *world = Pt3D(x, y, 0);
         return true;

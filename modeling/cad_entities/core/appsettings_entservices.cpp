@@ -2,7 +2,7 @@
 // the current view (see appsettings_entservices.h).
 #include "modeling/cad_entities/core/appsettings_entservices.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_geom.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/extents_view.h"

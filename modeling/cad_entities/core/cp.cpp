@@ -12,7 +12,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 CPClass* ActivePlane = nullptr;
 

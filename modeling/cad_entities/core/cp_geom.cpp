@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_geom.h"
 #include "modeling/cad_entities/core/cp_services.h"

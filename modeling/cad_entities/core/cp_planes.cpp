@@ -14,7 +14,7 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

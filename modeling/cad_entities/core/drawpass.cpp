@@ -1,7 +1,7 @@
 // The model drawing pass (see drawpass.h).
 #include "modeling/cad_entities/core/drawpass.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"

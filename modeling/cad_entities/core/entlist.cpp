@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -12,6 +13,23 @@
 namespace {
 // The source name under which the lists report.
 constexpr const char* kSource = "modeling/cad_entities/core/entlist";
+
+// The application state holds the clipboard's list, an owning entity list,
+// through this port. It is installed while this file is linked in, which it
+// is wherever an entity can reach the clipboard.
+EntListClass* MakeClipboardList() {
+    return new EntListClass(EntListOwnership::Owning);
+}
+void DestroyClipboardList(EntListClass* list) {
+    delete list;
+}
+int32_t CountClipboardList(const EntListClass* list) {
+    return list->Count();
+}
+[[maybe_unused]] const bool g_clipboardPortInstalled = [] {
+    app_SetClipboardListPort({&MakeClipboardList, &DestroyClipboardList, &CountClipboardList});
+    return true;
+}();
 }  // namespace
 
 EntListClass* ModelList = nullptr;

@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 int32_t entlist_CountOnLayer(int selector, const EntListClass* list) {
     if (list == nullptr)

@@ -2,7 +2,7 @@
 // selection filter, the layer colour and the layer pen, with the inheritance of
 // visibility, lock and colour down the tree.
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/layer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/core/linkedit.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
-#include "modeling/undo/undo_types.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace {
 

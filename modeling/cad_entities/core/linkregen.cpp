@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"

@@ -4,12 +4,12 @@
 #include <unordered_set>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 LinkServices g_defaultServices;

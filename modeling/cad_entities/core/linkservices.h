@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/undo/undo_types.h"
+#include "modeling/undo/hook/undo_types.h"
 
 class EntData;
 class kelList;

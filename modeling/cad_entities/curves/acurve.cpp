@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkedit.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -21,7 +21,7 @@
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/math/lines.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the centre rules of picking.
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/circle.h"

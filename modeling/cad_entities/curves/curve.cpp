@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 EntData* gBreakFirst = nullptr;
 EntData* gBreakSecond = nullptr;

@@ -17,7 +17,7 @@
 #include "modeling/math/angles.h"
 #include "modeling/math/bbox.h"
 #include "modeling/math/lines.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/undo/undo_types.h"
+#include "modeling/undo/hook/undo_types.h"
 
 void LineClass::Draw(int mode) {
     EntServices& s = ent_Services();

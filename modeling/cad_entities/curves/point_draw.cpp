@@ -2,7 +2,7 @@
 // layer, layer buttons, and the selection highlight.
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/point.h"
 

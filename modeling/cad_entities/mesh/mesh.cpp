@@ -19,7 +19,7 @@
 #include "modeling/math/bbox.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/input/input_services.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
 namespace {

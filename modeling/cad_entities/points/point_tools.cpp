@@ -8,7 +8,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_cnum.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
@@ -23,7 +23,7 @@
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_state.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/winevents.h"
 

@@ -6,7 +6,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/core/linkservices.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "modeling/acis/acismesh.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/kernel_holder.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"

@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/linkregen.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

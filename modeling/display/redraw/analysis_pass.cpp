@@ -1,7 +1,7 @@
 // The analysis-colour model pass (see analysis_pass.h).
 #include "modeling/display/redraw/analysis_pass.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/facelist.h"

@@ -1,7 +1,7 @@
 // The OpenGL model pass (see model_pass.h).
 #include "modeling/display/redraw/model_pass.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/cad_entities/core/entdata.h"

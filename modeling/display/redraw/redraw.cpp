@@ -1,7 +1,7 @@
 // The view redraw dispatcher (see redraw.h).
 #include "modeling/display/redraw/redraw.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/drawpass.h"
 #include "modeling/cad_entities/core/entdata.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/core/facelist.h"

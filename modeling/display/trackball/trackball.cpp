@@ -7,7 +7,7 @@
 #include <string>
 
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -8,7 +8,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_text.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/cad_entities/core/extents_view.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/display/view/view.h"

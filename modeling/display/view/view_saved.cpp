@@ -7,7 +7,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/entlist.h"

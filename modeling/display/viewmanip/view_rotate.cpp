@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/extents.h"

@@ -2,7 +2,7 @@
 #include "modeling/display/viewtools/viewtool_common.h"
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -3,7 +3,7 @@
 // palette's tool and menu with the shell.
 #include <array>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"

@@ -3,7 +3,7 @@
 #include "modeling/display/window/window_record.h"
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"

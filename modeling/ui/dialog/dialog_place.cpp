@@ -12,7 +12,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialog/menu.h"

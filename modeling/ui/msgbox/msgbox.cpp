@@ -7,7 +7,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/control_services.h"

@@ -8,7 +8,7 @@
 
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/winclasses.h"

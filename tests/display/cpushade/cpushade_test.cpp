@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"

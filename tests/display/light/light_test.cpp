@@ -21,7 +21,7 @@
 #include "modeling/display/light/light_glyph.h"
 #include "modeling/display/light/light_table.h"
 #include "modeling/display/view/view.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/display/fio_roundtrip.h"
 #include "tests/support/log_capture.h"

@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/lighttools/lighttools.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/input/input_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/undo/undo_types.h"
+#include "modeling/undo/hook/undo_types.h"
 
 class EntData;
 class Matrix3D;

@@ -1,6 +1,6 @@
 // The installable undo recorder (see undo.h) and the recording calls that
 // forward to it.
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 #include <string>
 

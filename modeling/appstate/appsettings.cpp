@@ -1,6 +1,6 @@
 // The application state object: construction, palette slots, colours, the
 // default text font in the preferences file, and the start-up entry.
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 
 #include <cmath>
 #include <new>
@@ -17,6 +17,7 @@ namespace {
 
 AppSettingsServices g_defaultServices;
 AppSettingsServices* g_services = nullptr;
+ClipboardListPort g_clipboardPort;
 
 bool SlotInRange(int slot) {
     return slot >= 1 && slot <= APP_PALETTE_SLOTS;
@@ -35,6 +36,30 @@ void app_SetServices(AppSettingsServices* services) {
     g_services = services;
 }
 
+AppState* app_State() {
+    return globals;
+}
+
+// ---- the clipboard's list --------------------------------------------------------
+
+void app_SetClipboardListPort(const ClipboardListPort& port) {
+    g_clipboardPort = port;
+}
+const ClipboardListPort& app_ClipboardListPort() {
+    return g_clipboardPort;
+}
+
+void ClipboardListDeleter::operator()(EntListClass* list) const {
+    if (list != nullptr && g_clipboardPort.destroy != nullptr)
+        g_clipboardPort.destroy(list);
+}
+
+int32_t AppState::ClipboardCount() const {
+    if (!ClipboardList || g_clipboardPort.count == nullptr)
+        return 0;
+    return g_clipboardPort.count(ClipboardList.get());
+}
+
 // ---- construction ---------------------------------------------------------------
 
 AppSettings::AppSettings(std::size_t pointBufferSize) {
@@ -48,8 +73,10 @@ AppSettings::AppSettings(std::size_t pointBufferSize) {
         ErrorLog.reset(std::fopen(logPath.c_str(), "w+"));
 
     // Sized containers: a failed allocation throws here, so an object that
-    // exists always has its buffers and its clipboard list.
-    ClipboardList = std::make_unique<EntListClass>(EntListOwnership::Owning);
+    // exists always has its buffers and (with the entity layer linked in, which
+    // installs how it is made) its clipboard list.
+    if (g_clipboardPort.make != nullptr)
+        ClipboardList.reset(g_clipboardPort.make());
     PointBuffer.resize(pointBufferSize);
     ScreenXBuffer.resize(pointBufferSize);
     ScreenYBuffer.resize(pointBufferSize);

@@ -18,6 +18,9 @@
 // What the object needs of the user interface (the palette menu's check marks,
 // the palettes, the named colour table, the font table) goes through
 // AppSettingsServices, installed by the application; the defaults do nothing.
+// The part of the state that the window and 2D layers read (current window,
+// keyboard state and key hooks, printing flags, the clipboard) is its base,
+// AppState, so that those layers do not depend on this header.
 #pragma once
 
 #include <array>
@@ -28,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings_textfont.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/appstate/appstate.h"
+#include "modeling/appstate/appsettings_textfont.h"
+#include "modeling/appstate/pen.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
@@ -50,25 +53,6 @@ inline constexpr int16_t APP_POINT_BUFFER_SIZE = 4000;
 // The tool the main loop runs at start-up (the selection tool) and its sub-tool.
 inline constexpr int16_t APP_TOOL_SELECT = 100;
 
-// Window requests of the main loop.
-inline constexpr int16_t APP_REQUEST_NONE = 0;
-inline constexpr int16_t APP_REQUEST_CLOSE_WINDOW = 1;
-inline constexpr int16_t APP_REQUEST_QUIT = 2;
-inline constexpr int16_t APP_REQUEST_HANDLED = -1;
-
-// Entries of the keyboard state array.
-enum AppKeyState : int {
-    KEY_SPACE_PRESSED = 1,
-    KEY_CONTROL_STATE = 2,
-    KEY_SHIFT_STATE = 3,
-    KEY_CONTROL_SHIFT_STATE = 4,
-    KEY_ESCAPE_PRESSED = 5,
-    KEY_LAST_CHAR = 6,
-    KEY_ENTER_PRESSED = 7,
-    KEY_ALT_STATE = 11,
-    KEY_STATE_COUNT = 18,
-};
-
 // The preferences file's section and keys of the default text font.
 inline constexpr const char* APP_DEFAULT_TEXT_SECTION = "DefaultText";
 inline constexpr const char* APP_TEXT_FONT_TYPE = "TextFontType";
@@ -77,35 +61,6 @@ inline constexpr const char* APP_TEXT_FONT_HEIGHT = "TextFontHeight";
 // The error log file created empty in the user's log folder.
 inline constexpr const char* APP_ERROR_LOG_NAME = "VODAErr.log";
 
-// What the state object asks of the user interface.
-class AppSettingsServices {
-  public:
-    virtual ~AppSettingsServices() = default;
-    // kelMenuBar::CheckItem on the menu bar.
-    virtual void CheckMenuItem(int16_t /*menu*/, int16_t /*item*/, bool /*checked*/) {}
-    // The open palette with this id: whether it exists and is shown, its current
-    // item, setting it, redrawing it.
-    virtual bool PaletteIsShown(int16_t /*paletteId*/) const { return false; }
-    virtual int PaletteCurrentItem(int16_t /*paletteId*/) const { return -1; }
-    virtual void PaletteSetCurrentItem(int16_t /*paletteId*/, int /*item*/) {}
-    virtual void PaletteRedraw(int16_t /*paletteId*/) {}
-    // ColorTable::FindRGB: the named-colour entry of a colour, negative when none.
-    virtual int ColorTable_FindRGB(const Color8& /*color*/) const { return -1; }
-    // The font table: the name of an id ("UNDEFINED" when unknown), the id of a
-    // name (entry 0 when unknown), and the default font ("Arial").
-    virtual std::string font_GetName(int16_t id) const { return id == 0 ? "Arial" : "UNDEFINED"; }
-    virtual int16_t font_Find(const std::string& /*name*/) const { return 0; }
-    virtual int16_t font_DefaultIndex() const { return 0; }
-    // The width of the current view's visible area; false when there is no view.
-    virtual bool CurrentViewWidth(double* /*width*/) const { return false; }
-    // The preferences file "txPrefs.ini" (FILE_GetFilePath of folder 2, file 0).
-    virtual std::string PreferencesPath() const;
-};
-
-AppSettingsServices& app_Services();
-// The caller keeps ownership; null restores the default.
-void app_SetServices(AppSettingsServices* services);
-
 // The support-ticket template read from an INI section: 0 the mail address,
 // 1 the subject, 2 the body lines each followed by "%0A"; 3..14 for the caller.
 struct SupportTicket {
@@ -113,12 +68,8 @@ struct SupportTicket {
 };
 SupportTicket TICKET_ReadTemplate(IniFile& file, const char* section);
 
-class AppSettings {
+class AppSettings : public AppState {
   public:
-    using KeyHook = int16_t (*)(int16_t);
-    using MenuCommandHook = int16_t (*)(int16_t menu, int16_t item, int16_t flag);
-    using WindowEventHook = int16_t (*)(int32_t value);
-    using KeyEventHook = int16_t (*)(int32_t keyCode);
 
     // Builds every member; throws std::bad_alloc when the buffers or the
     // clipboard list cannot be allocated (CreateGlobals turns that into false).
@@ -171,41 +122,9 @@ class AppSettings {
     // current view's width or 1.0).
     void LoadDefaultTextFont();
 
-    // ---- hooks: a caller answers 0 when no hook is installed ----
-    void SetShiftKeyHook(KeyHook hook) { shiftKeyHook_ = hook; }
-    void SetControlKeyHook(KeyHook hook) { controlKeyHook_ = hook; }
-    void SetControlShiftKeyHook(KeyHook hook) { controlShiftKeyHook_ = hook; }
-    void SetMenuCommandHook(MenuCommandHook hook) { menuCommandHook_ = hook; }
-    void SetRedrawDoneHook(KeyHook hook) { redrawDoneHook_ = hook; }
-    void SetWindowEventHook(WindowEventHook hook) { windowEventHook_ = hook; }
-    void SetKeyEventHook(KeyEventHook hook) { keyEventHook_ = hook; }
-    KeyHook GetShiftKeyHook() const { return shiftKeyHook_; }
-    KeyHook GetControlKeyHook() const { return controlKeyHook_; }
-    KeyHook GetControlShiftKeyHook() const { return controlShiftKeyHook_; }
-    MenuCommandHook GetMenuCommandHook() const { return menuCommandHook_; }
-    KeyHook GetRedrawDoneHook() const { return redrawDoneHook_; }
-    WindowEventHook GetWindowEventHook() const { return windowEventHook_; }
-    KeyEventHook GetKeyEventHook() const { return keyEventHook_; }
-    int16_t CallShiftKeyHook(int16_t v) const { return shiftKeyHook_ ? shiftKeyHook_(v) : 0; }
-    int16_t CallControlKeyHook(int16_t v) const { return controlKeyHook_ ? controlKeyHook_(v) : 0; }
-    int16_t CallControlShiftKeyHook(int16_t v) const {
-        return controlShiftKeyHook_ ? controlShiftKeyHook_(v) : 0;
-    }
-    int16_t CallMenuCommandHook(int16_t menu, int16_t item, int16_t flag) const {
-        return menuCommandHook_ ? menuCommandHook_(menu, item, flag) : 0;
-    }
-    int16_t CallRedrawDoneHook(int16_t v) const { return redrawDoneHook_ ? redrawDoneHook_(v) : 0; }
-    int16_t CallWindowEventHook(int32_t v) const { return windowEventHook_ ? windowEventHook_(v) : 0; }
-    int16_t CallKeyEventHook(int32_t v) const { return keyEventHook_ ? keyEventHook_(v) : 0; }
-
     // ---- the application's last-error code (kept by SYS_GetLastError) ----
     int16_t GetLastError() const;
     void SetLastError(int16_t code);
-
-    // ---- keyboard state ----
-    int32_t& KeyState(AppKeyState entry) { return keyState_[entry]; }
-    int32_t KeyState(AppKeyState entry) const { return keyState_[entry]; }
-    int32_t& EscapePressed() { return keyState_[KEY_ESCAPE_PRESSED]; }
 
     // ---- fields, in the order of the state they describe ----
     struct FileCloser {
@@ -215,13 +134,9 @@ class AppSettings {
     int16_t Quiet = 0;
     int16_t OpenGLAvailable = 0;
     int16_t RenderOption = 1;
-    uint8_t EventReady = 0;
-    uint8_t PenStyle2D = 1;
     uint8_t DrawMarkValue = 1;
-    float PrintScale = 1.0f;
     std::array<int16_t, APP_PALETTE_SLOTS> PaletteIds;
     std::array<uint8_t, APP_PALETTE_SLOTS> PaletteShown;
-    int16_t CurDrawWindow = -1;
     // The current drawing window's document has changed since it was saved
     // (a copy of the window record's flag, kept by the drawing-window table).
     uint8_t DocumentChanged = 0;
@@ -233,17 +148,12 @@ class AppSettings {
     int16_t CurrentSubTool = 3;
     uint8_t CurrentToolOption = 0;
     uint8_t ShowDefiningPointsDefault = 0;
-    TextFontSpec DefaultTextFont{12, 0, 0, 5.0f};
     TextFontSpec TextToolFont{10, 0, 0, 5.0f};
-    // The clipboard's copies; an owning list, so its entities go with it.
-    std::unique_ptr<EntListClass> ClipboardList;
     int16_t PointBufferSize = 0;
     std::vector<Pt3D> PointBuffer;
     std::vector<int16_t> ScreenXBuffer;
     std::vector<int16_t> ScreenYBuffer;
     uint8_t PostScriptOutput = 0;
-    uint8_t Printing = 0;
-    uint8_t RenderKitBusy = 0;
     uint8_t PerspectiveOn = 0;
     uint8_t BusyIndicator = 1;
     double PerspectiveDistance = 0.8;
@@ -274,7 +184,6 @@ class AppSettings {
     uint8_t ExtentsStale = 0;
     uint8_t Importing = 0;
     uint8_t LinkUpdateEnabled = 1;
-    int16_t WindowRequest = APP_REQUEST_NONE;
     // The main loop's copy of the shell's quit flag, for the other subsystems.
     int16_t Quitting = 0;
     // Four option bytes of the shell's menus (the third: the View menu's
@@ -321,14 +230,6 @@ class AppSettings {
   private:
     // Stores a palette's colour and brings the shown palette in step.
     void ShowColorInPalette(int16_t paletteId, const Color8& color);
-    std::array<int32_t, KEY_STATE_COUNT> keyState_{};
-    KeyHook shiftKeyHook_ = nullptr;
-    KeyHook controlKeyHook_ = nullptr;
-    KeyHook controlShiftKeyHook_ = nullptr;
-    MenuCommandHook menuCommandHook_ = nullptr;
-    KeyHook redrawDoneHook_ = nullptr;
-    WindowEventHook windowEventHook_ = nullptr;
-    KeyEventHook keyEventHook_ = nullptr;
 };
 
 // The one application state object; null before start-up and after shut-down.
