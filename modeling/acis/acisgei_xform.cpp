@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "modeling/acis/acis_internal.h"
-#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/appstate/appsettings.h"
 #include "platform/kernel/affine.h"

@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/appstate/appstate.h"
 #include "modeling/appstate/appsettings_textfont.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/appstate/pen.h"
 #include "modeling/math/pt3d.h"
 
@@ -70,7 +70,6 @@ SupportTicket TICKET_ReadTemplate(IniFile& file, const char* section);
 
 class AppSettings : public AppState {
   public:
-
     // Builds every member; throws std::bad_alloc when the buffers or the
     // clipboard list cannot be allocated (CreateGlobals turns that into false).
     explicit AppSettings(std::size_t pointBufferSize = APP_POINT_BUFFER_SIZE);

@@ -130,7 +130,6 @@ class AppState {
     int32_t KeyState(AppKeyState entry) const { return keyState_[entry]; }
     int32_t& EscapePressed() { return keyState_[KEY_ESCAPE_PRESSED]; }
 
-
     // The entities on the clipboard; 0 without a list.
     int32_t ClipboardCount() const;
 

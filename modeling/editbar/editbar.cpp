@@ -14,11 +14,11 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/display/window/window_table.h"

@@ -1,11 +1,11 @@
 // The open, merge, open-by-path, layouts-folder and close operations.
 #include "modeling/files/doc_open.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/files/doc_exchange.h"

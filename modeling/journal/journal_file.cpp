@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/log.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/view/view.h"

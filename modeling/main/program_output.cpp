@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/crash/crash_report.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "modeling/acis/acisid.h"
-#include "modeling/base/mem.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/display/colortable/colortable.h"

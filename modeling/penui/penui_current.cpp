@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "modeling/base/iniutils.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/penui/penui_menus.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/core/entutils.h"

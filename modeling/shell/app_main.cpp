@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "modeling/acis/acisgei_session.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
@@ -26,7 +27,6 @@
 #include "modeling/base/log.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"

@@ -3,10 +3,10 @@
 
 #include <map>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/msglog.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "modeling/base/istring.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup.h"

@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "modeling/base/msglog.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/undo/undo_services.h"

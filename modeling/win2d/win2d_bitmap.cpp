@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/bmpread.h"
 #include "modeling/base/filemgr.h"
-#include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_raster.h"
 #include "modeling/win2d/win2d_services.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <map>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/txt.h"
-#include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 

@@ -289,8 +289,9 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         *buttons = gState.ButtonState;
     if (gState.TabPending) {
         gState.KeyCode = WIN_KEY_TAB;
-        bool toDrawing = win_GetWindowRecord(msg.hwnd) ||
-                         (app_State() && win_IsValidWindow(app_State()->CurDrawWindow) && frame && msg.hwnd == frame);
+        bool toDrawing =
+            win_GetWindowRecord(msg.hwnd) ||
+            (app_State() && win_IsValidWindow(app_State()->CurDrawWindow) && frame && msg.hwnd == frame);
         if (app_State() && toDrawing && win_EditBar() && !(GetAsyncKeyState(VK_CONTROL) & 0x8000))
             win_EditBar()->NextField();
     }

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -17,8 +17,8 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/base/kellist.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "platform/kernel/booleans.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/istring.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/core/appsettings_entservices.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/istring.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/fio.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/fio.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"

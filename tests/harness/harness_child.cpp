@@ -33,8 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "modeling/base/filespecs.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/flagdata.h"
@@ -47,10 +47,10 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
-#include "modeling/undo/undolist.h"
-#include "modeling/win2d/win2d_fonts.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"

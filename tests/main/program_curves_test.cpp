@@ -6,9 +6,9 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/acurve.h"

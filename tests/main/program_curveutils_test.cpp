@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/base/kellist.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"

@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/display/view/view_host.h"
-#include "modeling/files/doc_services.h"
 #include "modeling/filedialogs/filedlg_services.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "modeling/acis/acisgei_session.h"
-#include "modeling/base/bmpread.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/bmpread.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_main.h"

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "modeling/base/units.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/linkservices.h"
-#include "modeling/input/input_services.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/input/input_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_weights.h"

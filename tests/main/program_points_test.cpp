@@ -3,8 +3,8 @@
 // on the line when its count changes, and none is installed after removal.
 #include <gtest/gtest.h>
 
-#include "modeling/base/kellist.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"

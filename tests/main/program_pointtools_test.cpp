@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
@@ -34,10 +34,10 @@
 #include "modeling/palettes/popup.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
-#include "modeling/undo/undolist.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "modeling/base/filetypes.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/entservices.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/istring.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"

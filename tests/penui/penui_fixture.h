@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/colortable/colortable.h"

@@ -15,10 +15,10 @@
 #include <functional>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp_services.h"
 #include "modeling/cad_entities/core/link_io.h"
 #include "modeling/cad_entities/core/linkservices.h"

@@ -11,10 +11,11 @@
 #include "modeling/base/fio.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/core/entlinks_port.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutils.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linktypes.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ EntData::~EntData() {
         owningList_->ForgetDeleted(this);
     }
     if (links_ != nullptr)
-        link_RemoveAll(this, 0, 0);
+        ent_LinkPort().RemoveAll(this, 0, 0);
 }
 
 // ---- def points ---------------------------------------------------------------
@@ -366,7 +367,7 @@ void EntData::Transform(int kind, Matrix3D matrix) {
     }
     Update();
     if (kind != 3)
-        link_Propagate(0, this);
+        ent_LinkPort().Propagate(0, this);
 }
 
 int EntData::Assign(const EntData*) {
@@ -386,7 +387,7 @@ int EntData::Update() {
     }
     Tessellate(0, 0, 0);
     ComputeExtents(17);
-    link_Propagate(0, this);
+    ent_LinkPort().Propagate(0, this);
     flags_.needsRegen = 0;
     return 1;
 }
@@ -526,22 +527,22 @@ void EntData::RemovePointMark(int32_t index, int16_t kind) {
 int EntData::RelinkDrawingViews(int recordUndo, int resetChildren) {
     EntData* view = nullptr;
     if (flags_.ownerViewId != 0) {
-        if (!link_FindParent(links_, LINK_AUXVIEW_VIEWDEPEND, 1, &view) || view == nullptr) {
+        if (!ent_LinkPort().FindParent(links_, LINK_AUXVIEW_VIEWDEPEND, 1, &view) || view == nullptr) {
             view = nullptr;
-            link_FindParent(links_, LINK_AUXVIEW_CHILD, 1, &view);
+            ent_LinkPort().FindParent(links_, LINK_AUXVIEW_CHILD, 1, &view);
         }
     }
     std::vector<EntData*> children;
     EntData* child = nullptr;
-    for (int n = 1; link_FindChild(links_, LINK_ALL, n, &child); ++n) {
+    for (int n = 1; ent_LinkPort().FindChild(links_, LINK_ALL, n, &child); ++n) {
         if (child != nullptr && child->Flags().ownerViewId != 0)
             children.push_back(child);
     }
-    link_RemoveAll(this, recordUndo, resetChildren);
+    ent_LinkPort().RemoveAll(this, recordUndo, resetChildren);
     if (view != nullptr) {
-        link_Add(view, this, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
+        ent_LinkPort().Add(view, this, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
         for (EntData* c : children)
-            link_Add(view, c, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
+            ent_LinkPort().Add(view, c, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
     }
     return 1;
 }

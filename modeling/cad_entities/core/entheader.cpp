@@ -16,7 +16,8 @@
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/entlinks_port.h"
+#include "modeling/cad_entities/core/linktypes.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
     entity->SetDisplayKind(displayKind);
     entity->AssignPts(nullptr, count);
     if (entity->LinkHead() != nullptr)
-        link_RemoveAll(entity, 0, 0);
+        ent_LinkPort().RemoveAll(entity, 0, 0);
     entity->SetSnapCache(nullptr);
     entity->FreeMiscData();
 

@@ -8,7 +8,8 @@
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/entlinks_port.h"
+#include "modeling/cad_entities/core/linktypes.h"
 
 namespace {
 // The source name under which the lists report.
@@ -269,7 +270,7 @@ void entlist_MarkAfterRead(int mode, EntData* lastBefore) {
         FlagData& f = ent->Flags();
         if (f.deleteState != ENT_LIVE)
             f.SetDeleteState(ENT_TEMPORARY);
-        if (ent->Type() == ENT_SOLID && f.subType == 53 && link_Count(ent) == 0)
+        if (ent->Type() == ENT_SOLID && f.subType == 53 && ent_LinkPort().Count(ent) == 0)
             f.SetDeleteState(ENT_TEMPORARY);
     }
     entlist_PurgeTemporary();

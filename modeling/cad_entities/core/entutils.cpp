@@ -10,8 +10,9 @@
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlinks_port.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/undo/hook/undo.h"
 
 int32_t entlist_CountOnLayer(int selector, const EntListClass* list) {
@@ -96,19 +97,19 @@ bool solid_CopyDecals(EntData* solid, EntData* target) {
     for (EntData* cur = ent_Services().Solid_FindTopSolid(solid);
          cur != nullptr && visited.insert(cur).second;) {
         EntData* decal = nullptr;
-        for (int n = 1; link_FindChild(cur->LinkHead(), LINK_RENDER_DECAL, n, &decal); ++n) {
+        for (int n = 1; ent_LinkPort().FindChild(cur->LinkHead(), LINK_RENDER_DECAL, n, &decal); ++n) {
             if (decal != nullptr && decal->Type() == ENT_RENDER_DECAL && decal->IsVisible() &&
                 std::find(decals.begin(), decals.end(), decal) == decals.end())
                 decals.push_back(decal);
         }
         EntData* next = nullptr;
-        if (!link_FindHistoryChild(cur, 1, &next, true))
+        if (!ent_LinkPort().FindHistoryChild(cur, 1, &next, true))
             next = nullptr;
         cur = next;
     }
     for (EntData* decal : decals) {
-        link_RemoveAll(decal, 0, 0);
-        link_Add(target, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+        ent_LinkPort().RemoveAll(decal, 0, 0);
+        ent_LinkPort().Add(target, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
     }
     return !decals.empty();
 }
@@ -151,7 +152,7 @@ void ent_ReverseLinkedLights(EntData* entity) {
     if (entity == nullptr)
         return;
     kelList children;
-    link_CollectOfType(&children, entity, LINK_ROLE_PARENT, LINK_LIGHT);
+    ent_LinkPort().CollectOfType(&children, entity, LINK_ROLE_PARENT, LINK_LIGHT);
     bool any = false;
     for (int32_t i = 0; i < children.GetCount(); ++i) {
         EntData* child = static_cast<EntData*>(children.GetAt(i));

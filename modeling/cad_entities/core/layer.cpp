@@ -6,9 +6,9 @@
 #include <new>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 

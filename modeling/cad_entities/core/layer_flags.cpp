@@ -1,8 +1,8 @@
 // The layer table's switches: the current layer, visibility, lock, the
 // selection filter, the layer colour and the layer pen, with the inheritance of
 // visibility, lock and colour down the tree.
-#include "modeling/base/msglog.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/layer.h"
 
 namespace {

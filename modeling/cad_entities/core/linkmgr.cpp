@@ -8,12 +8,29 @@
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlinks_port.h"
 #include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/math/matrix3d.h"
 
 static_assert(sizeof(Matrix3D) == LINK_COPY_EXTRA_SIZE, "a LINK_COPY record carries one Matrix3D");
 
 namespace {
+
+// The entity base reaches the links through its port; it is installed while
+// this file is linked in, as it is wherever a link record can be made.
+[[maybe_unused]] const bool g_entityPortInstalled = [] {
+    EntLinkPort port;
+    port.RemoveAll = &link_RemoveAll;
+    port.Propagate = &link_Propagate;
+    port.FindChild = &link_FindChild;
+    port.FindParent = &link_FindParent;
+    port.Add = &link_Add;
+    port.Count = &link_Count;
+    port.FindHistoryChild = &link_FindHistoryChild;
+    port.CollectOfType = &link_CollectOfType;
+    ent_SetLinkPort(port);
+    return true;
+}();
 
 bool IsLive(const EntData* e) {
     return e != nullptr && e->Flags().deleteState == ENT_LIVE;

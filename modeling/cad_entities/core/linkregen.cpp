@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/base/msglog.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_cnum.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"

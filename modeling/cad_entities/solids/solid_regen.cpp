@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/base/msglog.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/core/linkservices.h"

@@ -1,8 +1,8 @@
 // The clipper of the 2D path and the plain 2D polyline.
 #include <algorithm>
 
-#include "modeling/base/istring.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"

@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 
-#include "modeling/base/msglog.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/facelist.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "modeling/base/iniutils.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/core/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/base/units.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/extents.h"

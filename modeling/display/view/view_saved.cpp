@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/txt.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/entlist.h"

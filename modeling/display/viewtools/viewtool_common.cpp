@@ -1,8 +1,8 @@
 // Pieces the view tools share (see viewtool_common.h).
 #include "modeling/display/viewtools/viewtool_common.h"
 
-#include "modeling/base/istring.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -15,10 +15,10 @@
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
+#include "modeling/palettes/palette_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
-#include "modeling/palettes/palette_services.h"
 #include "modeling/tools/tool_dispatch.h"
 
 using namespace viewtool_detail;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "modeling/base/kellist.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/entlist.h"

@@ -2,8 +2,8 @@
 // window's document, and the window events the window procedures hand it.
 #include "modeling/display/window/window_record.h"
 
-#include "modeling/base/kellist.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "modeling/base/mem.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/mem.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/display/render_modes/render_options.h"
