@@ -11,7 +11,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 

@@ -6,7 +6,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace {
 

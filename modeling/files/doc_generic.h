@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 class GenericClass : public EntData {
   public:

@@ -5,9 +5,9 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/shell/app_state.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"

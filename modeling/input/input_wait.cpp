@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_services.h"

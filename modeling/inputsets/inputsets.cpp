@@ -4,7 +4,7 @@
 
 
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_services.h"

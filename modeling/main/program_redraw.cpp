@@ -4,7 +4,7 @@
 
 #include "modeling/acis/acisihl.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"

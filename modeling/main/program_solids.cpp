@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "modeling/acis/acis_services.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
 

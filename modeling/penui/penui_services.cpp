@@ -1,7 +1,7 @@
 // The pen attributes' services: the harmless defaults and the installed set.
 #include "modeling/penui/penui_services.h"
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/penui/penui_menus.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class PageSetup;
 class ViewClass;

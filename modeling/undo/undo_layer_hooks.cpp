@@ -1,7 +1,7 @@
 // UndoLayerHooks: the layer table's undo records through the current history.
 #include "modeling/undo/undo_layer_hooks.h"
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/undo/hook/undo.h"
 
 LayerServices& UndoLayerHooks::Inner() const {

@@ -8,7 +8,7 @@
 // UndoLayerHooks(itsOwnServices) and keeps its user interface.
 #pragma once
 
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 
 class UndoLayerHooks : public LayerServices {
   public:

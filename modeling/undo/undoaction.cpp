@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkedit.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 

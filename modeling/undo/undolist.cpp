@@ -10,8 +10,8 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/undo_services.h"
 
 namespace {

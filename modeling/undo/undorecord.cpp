@@ -6,9 +6,9 @@
 #include <string>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 

@@ -12,8 +12,8 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acis_services.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "platform/kernel/body_ids.h"
 
 namespace torvex::test {

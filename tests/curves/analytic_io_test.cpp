@@ -12,12 +12,12 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/undo/hook/undo.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "tests/entities/entity_fakes.h"
 
 namespace torvex::test {

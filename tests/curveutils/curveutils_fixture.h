@@ -11,12 +11,12 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "tests/curves/freeform_fixture.h"
 
 namespace torvex::test {

@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "modeling/base/filemgr.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/ui/native/nativectl.h"

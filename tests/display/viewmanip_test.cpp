@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/viewmanip/viewmanip.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"

@@ -15,7 +15,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_document.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "modeling/base/txt_prefs.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/winclasses.h"

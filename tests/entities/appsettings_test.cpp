@@ -12,7 +12,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/lasterror.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "tests/entities/entity_fakes.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/undo/hook/undo.h"
 
 namespace torvex::test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_geom.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_geom.h"
 #include "tests/entities/cp_fakes.h"
 
 using torvex::test::ExpectPt;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entservices.h"
 
 namespace torvex::test {
 

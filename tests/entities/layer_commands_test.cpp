@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
 #include "tests/entities/entity_fakes.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/undo/hook/undo_types.h"
 

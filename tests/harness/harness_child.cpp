@@ -35,9 +35,9 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"

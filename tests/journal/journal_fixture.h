@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
 #include "modeling/journal/journal_services.h"

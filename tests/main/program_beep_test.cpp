@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "modeling/base/calc.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
 #include "platform/win/winapp.h"

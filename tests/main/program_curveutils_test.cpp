@@ -7,12 +7,12 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/main/program_services.h"
 
 namespace torvex::test {

@@ -10,11 +10,11 @@
 #include <QImage>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_services.h"

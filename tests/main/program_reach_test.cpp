@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
@@ -34,7 +35,6 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
-#include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/help/help_about.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/menus/menu_bars.h"

@@ -9,11 +9,11 @@
 #include <QImage>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

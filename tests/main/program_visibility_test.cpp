@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/popup.h"

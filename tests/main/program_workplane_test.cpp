@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/layer_commands.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"

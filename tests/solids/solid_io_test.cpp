@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "tests/solids/solid_fixture.h"
 

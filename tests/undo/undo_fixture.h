@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_records.h"

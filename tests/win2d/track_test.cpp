@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_edit.h"
@@ -23,8 +23,8 @@
 #include "modeling/win2d/win2d_system.h"
 #include "modeling/win2d/win2d_track.h"
 #include "tests/support/temp_dir.h"
-#include "tests/windows/windows_fixture.h"
 #include "tests/win2d/win2d_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {
 namespace {

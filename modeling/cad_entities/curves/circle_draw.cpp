@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/undo/hook/undo.h"
 

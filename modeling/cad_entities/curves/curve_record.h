@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/undo/hook/undo.h"
 
 // Reads the length slot and the version at the head of a kind's record block.

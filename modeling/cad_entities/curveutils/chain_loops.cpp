@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entservices.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "modeling/acis/acisgei_recorddata.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
 #include "modeling/cad_entities/features/feature_refs.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
 

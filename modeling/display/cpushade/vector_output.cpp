@@ -8,8 +8,8 @@
 #include <new>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/cpushade/render_shade.h"
 #include "modeling/display/light/light_table.h"

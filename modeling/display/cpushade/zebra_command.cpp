@@ -5,9 +5,9 @@
 
 #include "modeling/acis/acismesh.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/display/cpushade/zebra.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_host.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw_services.h"

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/facelist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/extents_view.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/model/extents_view.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_camera.h"
 #include "modeling/display/view/view_host.h"

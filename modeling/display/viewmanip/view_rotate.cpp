@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

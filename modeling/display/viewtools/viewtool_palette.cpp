@@ -4,7 +4,7 @@
 #include <array>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/undo/undolist.h"

@@ -25,8 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/model/drawpass.h"
 
 class EntData;
 class PopUpClass;

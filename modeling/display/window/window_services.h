@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class TableWindowRecord;
 

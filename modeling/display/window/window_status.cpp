@@ -8,8 +8,8 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/mem.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"

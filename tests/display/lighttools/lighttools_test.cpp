@@ -7,10 +7,10 @@
 
 #include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/undo/hook/undo.h"

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/facelist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
