@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/core/selection_port.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_services.h"
@@ -275,7 +276,7 @@ void input_HandleKey(uint8_t* key, int16_t) {
 
 void input_DeleteKey() {
     InputServices& s = input_Services();
-    if (s.PickCount() <= 0)
+    if (selection_Port().PickCount() <= 0)
         return;
     s.DeleteSelection();
     gLeaveTool = 1;
@@ -284,8 +285,8 @@ void input_DeleteKey() {
 void input_ArrowKey(uint8_t key) {
     InputServices& s = input_Services();
     // The selection tool nudges the selection itself.
-    if (globals && globals->CurrentTool == 100 && globals->CurrentSubTool == 0 && s.AnySelected() &&
-        s.NudgeDistance() != 0.0)
+    if (globals && globals->CurrentTool == 100 && globals->CurrentSubTool == 0 &&
+        selection_Port().CountSelected(false) > 0 && s.NudgeDistance() != 0.0)
         return;
     if (input_Signal(INPUT_SIGNAL_ROTATE) != 0)
         ArrowRotate(key);

@@ -12,6 +12,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/core/cp_planes.h"
 #include "modeling/cad_entities/core/cp_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/undo/undo.h"
 
 CPClass* ActivePlane = nullptr;
@@ -323,7 +324,7 @@ int cp_ReadPlane(FILE* stream, signed char mode) {
     if (FIO_Failed(stream))
         return 0;
     if (type != ENT_CP) {
-        cp_Services().ui_ShowStatus(4, 0, IString_GetString(kTextNoPlaneRecord));
+        status_Port().ui_ShowStatus(4, 0, IString_GetString(kTextNoPlaneRecord));
         IString_ReleaseString(kTextNoPlaneRecord);
         return 0;
     }

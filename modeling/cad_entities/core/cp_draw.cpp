@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/core/cp_draw.h"
 #include "modeling/cad_entities/core/cp_services.h"
+#include "modeling/cad_entities/core/prefs_port.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/xform_build.h"
@@ -90,7 +91,7 @@ void CPClass::DrawAxes(int16_t mode) {
         s.win2d_SetColor(s.ForegroundColor());
         s.win2d_SetPenStyle(1, 1, 1);
     } else if (mode == 0) {
-        s.win2d_SetColor(s.BackgroundColor());
+        s.win2d_SetColor(prefs_Port().GetBackgroundColor());
         s.win2d_SetPenStyle(0, 1, 1);
     }
     const CPView* view = s.CurrentView();
@@ -191,8 +192,9 @@ void CPClass::DrawGrid(int16_t) {
     }
 
     const Color8 majorColor = prefs.gridColor;
-    const Color8 minorColor =
-        prefs.displayAsDots ? prefs.gridColor : MinorColor(prefs.gridColor, s.BackgroundColor());
+    const Color8 minorColor = prefs.displayAsDots
+                                  ? prefs.gridColor
+                                  : MinorColor(prefs.gridColor, prefs_Port().GetBackgroundColor());
     s.win2d_SetPenStyle(1, 1, 1);
     s.gl_EdgeOffset(0);
 

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/selection_port.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
     flags_.layer = layer;
     EntServices& s = ent_Services();
     if (entity != nullptr && !s.LayerIsVisible(layer)) {
-        s.Selection_SetEntitySelected(*entity, false);
+        selection_Port().SetEntitySelected(*entity, false);
         entity->DrawAs(0);
     }
     return old;

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/ports/beep_port.h"
 
 LayerClass* CurrentLayerTable = nullptr;
 
@@ -127,7 +128,7 @@ int16_t LayerClass::Init(int16_t createDefaults, int16_t beep) {
 
 void LayerClass::CreateDefaults(int16_t beep) {
     if (beep != 0)
-        layer_Services().SysBeep();
+        beep_Port().win_Beep();
     const int16_t construction = AddLayer("Construction", 0, 0);
     if (construction == 0)
         return;

@@ -11,6 +11,8 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/status_port.h"
 
 namespace {
 
@@ -284,7 +286,7 @@ bool link_RegenerateOne(EntData* entity, int32_t total, int32_t* position, bool*
     if (shown != nullptr)
         text += shown;
     int32_t step = position != nullptr ? *position : 1;
-    s.SpinBusy(text, total, step);
+    status_Port().ui_SpinBusy(text, total, step);
     if (position != nullptr)
         ++*position;
 
@@ -397,11 +399,11 @@ bool link_RegenerateDirty(int strict) {
         }
     }
     if (redrawNeeded)
-        s.RedrawCurrentView();
+        refresh_Port().RedrawCurrentView();
     s.EnableRegenerate(false);
     s.EditBarLayout();
     g_regenPhase = 0;
-    s.EndProgress();
+    status_Port().ui_EndProgress();
     s.RefreshDesignExplorer();
 
     if (result) {

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/cad_entities/core/selection_port.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_style.h"
 #include "modeling/input/input_cursor.h"
@@ -22,6 +23,7 @@
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/undo/undo.h"
 #include "modeling/undo/undolist.h"
@@ -46,7 +48,7 @@ std::string Text(uint32_t id) {
 }
 
 void Status(uint32_t id) {
-    input_Services().ShowStatus(1, Text(id).c_str());
+    status_Port().ui_ShowStatus(1, 0, Text(id).c_str());
 }
 
 // One undo command named by a text for the life of a scope.
@@ -151,10 +153,6 @@ bool PointToolServices::PickEntities(PointPickKind, std::vector<EntData*>*) {
     return false;
 }
 
-void PointToolServices::DeselectAll() {
-    input_Services().DeselectAll();
-}
-
 PointToolServices& pointtool_Services() {
     static PointToolServices defaults;
     return g_services != nullptr ? *g_services : defaults;
@@ -223,10 +221,10 @@ void point_AlongCurveTool() {
         point_AlongCurves().RemoveAll();
         for (EntData* curve : picked)
             point_AlongCurves().Add(curve);
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
         PlaceAlongCurves(nullptr);
     }
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
     point_AlongCurves().RemoveAll();
     g_placementCommand = 0;
     EditBar_Setup(nullptr, true);
@@ -253,7 +251,7 @@ void point_OnSurfaceTool() {
                                         static_cast<int16_t>(point_SurfaceColumns));
             }
         }
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
         ShowSurfaceCounts();
     }
     if (globals != nullptr)

@@ -18,6 +18,7 @@
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_mapping.h"
 #include "modeling/display/view/view_text.h"
+#include "modeling/ports/message_port.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void view_DeleteNamedView(int16_t n) {
         return;
     ViewHost& host = view_Host();
     if (view == gWindowView) {
-        host.MessageBox(1, view_Text(VIEW_STR_SHOWN_VIEW_KEPT).c_str(), view_Text(VIEW_STR_DELETE_VIEW_TITLE).c_str());
+        message_Port().MessageBox(1, view_Text(VIEW_STR_SHOWN_VIEW_KEPT),
+                                  view_Text(VIEW_STR_DELETE_VIEW_TITLE));
         return;
     }
     ViewList->RemoveEntity(view);
