@@ -345,8 +345,11 @@ void input_PlaneKey(uint8_t key) {
 }
 
 bool input_Navigate(uint8_t key, int16_t button, int16_t h, int16_t v, int16_t window) {
+    // A gesture's own event loop reads its events through the getter: there
+    // the nested call starts nothing and leaves the event to the gesture
+    // (dropping it would leave the space-bar pan without its button).
     if (gNavigationBusy)
-        return true;
+        return false;
     gNavigationBusy = 1;
     uint8_t allowed = 1;
     if (globals) {

@@ -374,5 +374,38 @@ TEST_F(ProgramPointTools, TheSpacePanGestureOfTheInputLayerReachesTheViewTools) 
     EXPECT_NEAR(after.viewMin.y, before.viewMin.y, 1e-6);
 }
 
+TEST_F(ProgramPointTools, ASpaceDragInsideTheRunningPointToolPansTheView) {
+    ASSERT_EQ(gCurView, gWindowView);
+    const ViewData before = gCurView->Data();
+    int16_t h = 0, v = 0;
+    gCurView->WorldToScreen(0, 0, 0, &h, &v);
+    // While the Point tool waits for its point: Space held, the primary button
+    // dragged 40 pixels to the right, Space let go, then Escape leaves the tool.
+    JournalEvent space;
+    space.window = window_;
+    space.message = WM_CHAR;
+    space.wParam = ' ';
+    space.lParam = 1;
+    space.key = ' ';
+    space.time = 1001;
+    JournalBuilder journal(window_);
+    journal.At(1000)
+        .KeyDown(VK_SPACE)
+        .Record(space)
+        .At(1002)
+        .Drag(h, v, h + 40, v, 200)
+        .KeyUp(VK_SPACE)
+        .Escape();
+    KEY_Init();
+    Play(journal, [] { point_PointTool(); });
+    KEY_Exit();
+    const ViewData& after = gCurView->Data();
+    const double width = before.viewMax.x - before.viewMin.x;
+    EXPECT_LT(after.viewMin.x, before.viewMin.x - 1e-3) << "the model followed the pointer to the right";
+    EXPECT_NEAR(after.viewMax.x - after.viewMin.x, width, 1e-9) << "a pan keeps the view's size";
+    EXPECT_NEAR(after.viewMin.y, before.viewMin.y, 1e-6);
+    EXPECT_TRUE(Points().empty()) << "the drag placed no point";
+}
+
 }  // namespace
 }  // namespace torvex::test
