@@ -81,7 +81,8 @@ pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env, 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!outputFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
     const pid_t pid = SpawnWith(argv, std::move(env), ownGroup, &actions);
@@ -120,8 +121,8 @@ Desktop::Desktop(int width, int height) : width_(width), height_(height) {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    xvfb_ = SpawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "+extension",
-                       "GLX"},
+    xvfb_ = SpawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+                       "+extension", "GLX"},
                       BaseEnvironment(), false, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -165,7 +166,8 @@ Desktop::~Desktop() {
 
 xcb_atom_t Desktop::Atom(const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
     const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(r);
     return atom;
@@ -188,7 +190,8 @@ std::string Desktop::WindowType(xcb_window_t w) {
         return "";
     uint32_t atom = 0;
     std::memcpy(&atom, value.data(), 4);
-    xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
+    xcb_get_atom_name_reply_t* r =
+        xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
     std::string name;
     if (r)
         name.assign(xcb_get_atom_name_name(r), static_cast<size_t>(xcb_get_atom_name_name_length(r)));
@@ -208,7 +211,8 @@ std::vector<xcb_window_t> Desktop::Children(xcb_window_t w) {
 }
 
 Rect Desktop::ScreenRect(xcb_window_t w) {
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, w), nullptr);
+    xcb_get_geometry_reply_t* g =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, w), nullptr);
     xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, w, root_, 0, 0), nullptr);
     Rect r;
@@ -265,7 +269,9 @@ bool Desktop::FindWindow(const std::string& name, bool prefix, WindowInfo* out) 
     return false;
 }
 
-QImage Desktop::Capture() { return Capture({0, 0, width_, height_}); }
+QImage Desktop::Capture() {
+    return Capture({0, 0, width_, height_});
+}
 
 QImage Desktop::Capture(const Rect& wanted) {
     const Rect r = wanted.Intersected({0, 0, width_, height_});
@@ -355,10 +361,16 @@ void Desktop::Drag(int x0, int y0, int x1, int y1, int button) {
     Xdotool(args);
 }
 
-void Desktop::Key(const std::string& keys) { Xdotool({"key", "--delay", "30", keys}); }
+void Desktop::Key(const std::string& keys) {
+    Xdotool({"key", "--delay", "30", keys});
+}
 
-void Desktop::Type(const std::string& text) { Xdotool({"type", "--delay", "8", text}); }
+void Desktop::Type(const std::string& text) {
+    Xdotool({"type", "--delay", "8", text});
+}
 
-void Desktop::Raise(xcb_window_t w) { Xdotool({"windowraise", std::to_string(w)}); }
+void Desktop::Raise(xcb_window_t w) {
+    Xdotool({"windowraise", std::to_string(w)});
+}
 
 }  // namespace torvex::desktop

@@ -28,9 +28,9 @@ struct Rect {
 // One window of a program as the X server knows it.
 struct WindowInfo {
     xcb_window_t id = XCB_WINDOW_NONE;
-    std::string name;  // WM_NAME
-    std::string type;  // the first _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG"
-    Rect rect;         // on the screen
+    std::string name;               // WM_NAME
+    std::string type;               // the first _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG"
+    Rect rect;                      // on the screen
     bool overrideRedirect = false;  // menus and tooltips
 };
 
@@ -47,7 +47,7 @@ void Stop(pid_t& pid, bool group = false);
 bool WaitUntil(const std::function<bool()>& done, int ms);
 
 class Desktop {
-public:
+  public:
     Desktop(int width, int height);
     ~Desktop();
     Desktop(const Desktop&) = delete;
@@ -80,7 +80,7 @@ public:
     // Raises a client window through the window manager (arranging the desktop, not input).
     void Raise(xcb_window_t w);
 
-private:
+  private:
     void Xdotool(const std::vector<std::string>& args);
     std::vector<std::string> MoveArgs(int x, int y);
     xcb_atom_t Atom(const char* name);

@@ -11,10 +11,9 @@
 namespace torvex::desktop {
 namespace {
 
-
-
-
-int Lum(QRgb p) { return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10; }
+int Lum(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10;
+}
 
 // The buttons in the bottom strip of a dialog's picture: outlined boxes
 // 40 to 240 pixels wide and 18 to 36 high, found by their top and bottom
@@ -66,13 +65,16 @@ void DesktopTest::SetUp() {
 
 void DesktopTest::TearDown() {
     if (program_ && HasFailure())
-        std::cerr << "The program's logs:\n" << program_->Logs() << "\nIts output:\n" << program_->Output() << "\n";
+        std::cerr << "The program's logs:\n"
+                  << program_->Logs() << "\nIts output:\n"
+                  << program_->Output() << "\n";
     program_.reset();
     desktop_.reset();
 }
 
 void DesktopTest::StartProgram(const std::vector<std::string>& args) {
-    ASSERT_TRUE(program_->Start(args)) << "the program's frame did not appear; its output:\n" << program_->Output();
+    ASSERT_TRUE(program_->Start(args)) << "the program's frame did not appear; its output:\n"
+                                       << program_->Output();
     Park();
 }
 
@@ -132,13 +134,8 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
         desktop_->Click(titles[title].CentreX(), titles[title].CentreY());
         opened = next(&menu, 1500);
     }
-    if (!opened) {
-        for (const WindowInfo& w : desktop_->Windows())
-            std::cerr << "open: " << w.id << " " << w.name << " " << w.type << " " << w.overrideRedirect << " "
-                      << w.rect.x << "," << w.rect.y << " " << w.rect.w << "x" << w.rect.h << "\n";
-        KeepPicture(desktop_->Capture(), "menu-not-open.png");
+    if (!opened)
         return {};
-    }
     for (size_t row : rows) {
         desktop_->Settle(1000);
         const std::vector<MenuRow> found = RowsOf(menu);
@@ -176,7 +173,8 @@ void DesktopTest::CloseMenus() {
 bool DesktopTest::IsMenu(const WindowInfo& w) {
     // Qt names a menu's type when it first shows, not always again later:
     // any window that bypasses the window manager and is no tooltip.
-    return w.overrideRedirect && w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 40 && w.rect.h >= 16;
+    return w.overrideRedirect && w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 40 &&
+           w.rect.h >= 16;
 }
 
 bool DesktopTest::IsDialog(const WindowInfo& w) {
@@ -186,8 +184,8 @@ bool DesktopTest::IsDialog(const WindowInfo& w) {
         return false;
     // The frame is the program's big normal window; a box may carry the
     // program's name as its title too.
-    const bool frame = w.name.rfind("Torvex", 0) == 0 && w.type == "_NET_WM_WINDOW_TYPE_NORMAL" && w.rect.w > 400 &&
-                       w.rect.h > 300;
+    const bool frame = w.name.rfind("Torvex", 0) == 0 && w.type == "_NET_WM_WINDOW_TYPE_NORMAL" &&
+                       w.rect.w > 400 && w.rect.h > 300;
     return !frame;
 }
 
@@ -261,9 +259,10 @@ std::vector<std::string> DesktopTest::AnswerNewWindows(const std::set<xcb_window
         // Its last button in the bottom row: Cancel, or the only OK.
         const std::vector<Rect> buttons = BottomButtons(desktop_->Capture(top.rect));
         if (!buttons.empty()) {
-            const Rect last = *std::max_element(buttons.begin(), buttons.end(), [](const Rect& a, const Rect& b) {
-                return a.y + a.h / 2 < b.y - 4 || (std::abs(a.y - b.y) <= 4 && a.x < b.x);
-            });
+            const Rect last =
+                *std::max_element(buttons.begin(), buttons.end(), [](const Rect& a, const Rect& b) {
+                    return a.y + a.h / 2 < b.y - 4 || (std::abs(a.y - b.y) <= 4 && a.x < b.x);
+                });
             desktop_->Click(top.rect.x + last.CentreX(), top.rect.y + last.CentreY());
             if (gone())
                 continue;

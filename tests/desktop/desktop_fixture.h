@@ -23,7 +23,7 @@ inline constexpr int kScreenWidth = 1600;
 inline constexpr int kScreenHeight = 1000;
 
 class DesktopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -4,7 +4,8 @@
 // check mark; each window it opens is painted and answered by its buttons;
 // no window turns black or carries a bare string id as its title; and the
 // program's logs name no string id without text nor a command that is not
-// there. One test per title, so the titles are swept side by side.
+// there. One test per title (per row of the Pen menu), so the menus are
+// swept side by side.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,8 +57,14 @@ const char* QuietWhy(const std::string& place) {
     return nullptr;
 }
 
-class MenuSweep : public DesktopTest, public ::testing::WithParamInterface<size_t> {
-protected:
+// A menu to sweep: its title, and one top row only (its sub-menu), or all rows.
+struct Sweep {
+    size_t title;
+    int onlyRow;
+};
+
+class MenuSweep : public DesktopTest, public ::testing::WithParamInterface<Sweep> {
+  protected:
     // The screen as the sweep compares it: the frame without its bottom
     // strip, where the pointer's coordinates and the memory readout change
     // by themselves.
@@ -139,8 +146,8 @@ protected:
                 visible = true;
                 opened.insert(w.id);
                 if (IsDialog(w))
-                    KeepPicture(desktop_->Capture(w.rect), "menu-" + std::to_string(title) + "-window-" +
-                                                               std::to_string(w.id) + ".png");
+                    KeepPicture(desktop_->Capture(w.rect),
+                                "menu-" + std::to_string(title) + "-window-" + std::to_string(w.id) + ".png");
             }
         if (!visible)
             visible = DifferingPixels(before, after, Compared()) > 20;
@@ -168,7 +175,7 @@ protected:
         Restore();
     }
 
-    void SweepMenu(size_t title, const std::vector<size_t>& path) {
+    void SweepMenu(size_t title, const std::vector<size_t>& path, int onlyRow = -1) {
         const WindowInfo menu = OpenMenu(title, path);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "menu " << title << " did not open";
         const QImage picture = desktop_->Capture(menu.rect);
@@ -180,7 +187,7 @@ protected:
         if (path.empty())
             KeepPicture(picture, "menu-" + std::to_string(title) + ".png");
         for (size_t row = 0; row < rows.size(); ++row) {
-            if (!rows[row].enabled)
+            if (!rows[row].enabled || (onlyRow >= 0 && static_cast<int>(row) != onlyRow))
                 continue;
             SweepRow(title, path, row, picture, menuRect, rows[row]);
             if (HasFatalFailure())
@@ -192,13 +199,28 @@ protected:
 TEST_P(MenuSweep, EveryEnabledRowDoesSomethingVisible) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_EQ(Titles().size(), kTitleCount) << "the menu bar shows other titles than the sweep knows";
-    SweepMenu(GetParam(), {});
+    SweepMenu(GetParam().title, {}, GetParam().onlyRow);
     const std::string logs = program_->Logs();
-    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << "a shown text has no string:\n" << logs;
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << "a shown text has no string:\n"
+                                                                     << logs;
     EXPECT_EQ(logs.find("Not implemented"), std::string::npos) << "a row runs a missing command:\n" << logs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, MenuSweep, ::testing::Range<size_t>(0, kTitleCount));
+std::string SweepName(const ::testing::TestParamInfo<Sweep>& info) {
+    return info.param.onlyRow < 0
+               ? std::to_string(info.param.title)
+               : std::to_string(info.param.title) + "_" + std::to_string(info.param.onlyRow);
+}
+
+// The Pen menu (title 5) has a sub-menu of choices under most rows: one
+// test per row keeps each within its time.
+INSTANTIATE_TEST_SUITE_P(Titles, MenuSweep,
+                         ::testing::Values(Sweep{0, -1}, Sweep{1, -1}, Sweep{2, -1}, Sweep{3, -1},
+                                           Sweep{4, -1}, Sweep{6, -1}, Sweep{7, -1}, Sweep{8, -1},
+                                           Sweep{9, -1}, Sweep{10, -1}, Sweep{11, -1}, Sweep{12, -1},
+                                           Sweep{5, 0}, Sweep{5, 1}, Sweep{5, 2}, Sweep{5, 3}, Sweep{5, 4},
+                                           Sweep{5, 5}, Sweep{5, 6}, Sweep{5, 7}, Sweep{5, 8}, Sweep{5, 9}),
+                         SweepName);
 
 }  // namespace
 }  // namespace torvex::desktop

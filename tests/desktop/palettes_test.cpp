@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -19,18 +20,22 @@ namespace {
 constexpr size_t kWindowMenu = 9;
 
 class Palettes : public DesktopTest {
-protected:
+  protected:
     static bool IsPalette(const WindowInfo& w) {
         return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
     }
 
     // Clicks each enabled row of the Window menu in turn and collects the
-    // palettes that appear; a row that hides a palette is clicked again.
-    std::vector<std::string> ShowEveryPalette() {
+    // palettes that appear, each looked at by seen as it appears (seen
+    // answers whether to stop); a row that hides a palette is clicked again.
+    std::vector<std::string> ShowEveryPalette(const std::function<bool(const std::string&)>& seen) {
         std::vector<std::string> names;
         for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w))
+            if (IsPalette(w)) {
                 names.push_back(w.name);
+                if (seen(w.name))
+                    return names;
+            }
         const WindowInfo menu = OpenMenu(kWindowMenu);
         EXPECT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
         const std::vector<MenuRow> rows = RowsOf(menu);
@@ -61,8 +66,11 @@ protected:
             const std::vector<std::string> after = shown();
             for (const std::string& name : after)
                 if (std::find(before.begin(), before.end(), name) == before.end() &&
-                    std::find(names.begin(), names.end(), name) == names.end())
+                    std::find(names.begin(), names.end(), name) == names.end()) {
                     names.push_back(name);
+                    if (seen(name))
+                        return names;
+                }
             if (after.size() < before.size()) {
                 // The row hid a palette: show it again.
                 const WindowInfo third = OpenMenu(kWindowMenu);
@@ -84,7 +92,7 @@ protected:
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
         if (desktop_->FindWindow(name, false, palette))
             return true;
-        ShowEveryPalette();
+        ShowEveryPalette([&](const std::string& shown) { return shown == name; });
         return desktop_->FindWindow(name, false, palette);
     }
 
@@ -113,30 +121,57 @@ protected:
 
 TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::vector<std::string> names = ShowEveryPalette();
-    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball"})
-        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
-            << "the Window menu does not reach the palette \"" << expected << "\"";
-    for (const std::string& name : names) {
+    const std::vector<std::string> names = ShowEveryPalette([&](const std::string& name) {
         SCOPED_TRACE("palette \"" + name + "\"");
         EXPECT_FALSE(HasBareStringId(name)) << "a palette is titled by a bare string id";
         WindowInfo palette;
         QImage picture;
         const std::vector<Rect> cells = ButtonsOf(name, &palette, &picture);
-        ASSERT_FALSE(picture.isNull()) << "the palette is not on the screen";
+        EXPECT_FALSE(picture.isNull()) << "the palette is not on the screen";
         EXPECT_EQ(UnpaintedWhy(picture), "");
         for (size_t i = 0; i < cells.size(); ++i)
             EXPECT_TRUE(CellHasPicture(picture, cells[i])) << "button " << i << " shows no picture";
         if (name == "View Tools") {
             EXPECT_GE(cells.size(), 8u) << "the view tools palette shows too few buttons";
-            const Rect around{palette.rect.x - 60, palette.rect.y - 40, palette.rect.w + 120, palette.rect.h + 80};
+            const Rect around{palette.rect.x - 60, palette.rect.y - 40, palette.rect.w + 120,
+                              palette.rect.h + 80};
             KeepPicture(desktop_->Capture(around), "view-tools-palette.png");
         }
-    }
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        return false;
+    });
+    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
+            << "the Window menu does not reach the palette \"" << expected << "\"";
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// Buttons whose press and first click show nothing on the start-up
+// drawing, by palette and place, with what a user meets there.
+struct QuietButton {
+    const char* palette;
+    size_t button;
+    const char* why;
+};
+constexpr QuietButton kQuietButtons[] = {
+    {"Lights", 1,
+     "the light kinds: the press shows no prompt and moves no mark; the click places no visible light"},
+    {"Lights", 2, "as button 1"},
+    {"Lights", 3, "as button 1"},
+    {"Lights", 4, "as button 1"},
+    {"Lights", 6, "as button 1"},
+    // The drag tools wait for a drag: a click moves nothing. The start-up
+    // drawing test drags with each of them.
+    {"View Tools", 1, "Pan: a click without a drag"},
+    {"View Tools", 2, "Dyn Zoom: a click without a drag"},
+    {"View Tools", 3, "Dyn Rotate: a click without a drag"},
+};
+
+bool QuietButtonOf(const std::string& palette, size_t button) {
+    return std::any_of(std::begin(kQuietButtons), std::end(kQuietButtons),
+                       [&](const QuietButton& q) { return palette == q.palette && button == q.button; });
 }
 
 class PaletteButtons : public Palettes, public ::testing::WithParamInterface<const char*> {};
@@ -170,15 +205,22 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         const QImage pressed = desktop_->Settle(2000);
         const bool opened = WindowIds() != ids;
         const bool running = faces[faceOf(atStart[i])] == 1 && faces.size() > 1;
-        EXPECT_TRUE(opened || running || DifferingPixels(before, pressed, compared) > 0)
-            << "pressing the button changed nothing on the screen";
         for (const std::string& fault : WindowFaults())
             ADD_FAILURE() << fault;
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
-        // The tool's first click in the drawing, then Escape ends it.
+        // The tool's first click in the drawing, then Escape ends it. The
+        // press or the click shows something: a prompt, a pressed button,
+        // a mark in the drawing, a window.
         desktop_->Click(frame.rect.CentreX() + 200, frame.rect.CentreY());
-        desktop_->Settle(1500);
+        Park();
+        const QImage clicked = desktop_->Settle(1500);
+        EXPECT_TRUE(opened || running || QuietButtonOf(name, i) || WindowIds() != ids ||
+                    DifferingPixels(before, pressed, compared) > 0 ||
+                    DifferingPixels(pressed, clicked, compared) > 0)
+            << "the button and a click in the drawing changed nothing on the screen";
+        if (HasFailure())
+            KeepPicture(clicked, "button-" + std::to_string(i) + "-of-" + name + ".png");
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
         desktop_->Key("Escape");

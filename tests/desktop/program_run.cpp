@@ -27,9 +27,12 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProgramRun::ProgramRun(Desktop& desktop, std::string folder) : desktop_(desktop), folder_(std::move(folder)) {}
+ProgramRun::ProgramRun(Desktop& desktop, std::string folder)
+    : desktop_(desktop), folder_(std::move(folder)) {}
 
-ProgramRun::~ProgramRun() { Kill(); }
+ProgramRun::~ProgramRun() {
+    Kill();
+}
 
 bool ProgramRun::Start(const std::vector<std::string>& args) {
     Kill();
@@ -58,8 +61,8 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
             if (!Running())
                 return true;
             for (const WindowInfo& w : desktop_.Windows())
-                if (w.name.rfind("Torvex", 0) == 0 && w.type == "_NET_WM_WINDOW_TYPE_NORMAL" && w.rect.w > 400 &&
-                    w.rect.h > 300)
+                if (w.name.rfind("Torvex", 0) == 0 && w.type == "_NET_WM_WINDOW_TYPE_NORMAL" &&
+                    w.rect.w > 400 && w.rect.h > 300)
                     return true;
             return false;
         },
@@ -101,7 +104,9 @@ void ProgramRun::Signal(int signal) {
         kill(pid_, signal);
 }
 
-void ProgramRun::Kill() { Stop(pid_, true); }
+void ProgramRun::Kill() {
+    Stop(pid_, true);
+}
 
 std::string ProgramRun::Logs() const {
     std::string all;
@@ -114,6 +119,8 @@ std::string ProgramRun::Logs() const {
     return all;
 }
 
-std::string ProgramRun::Output() const { return ReadAll(folder_ + "/output.txt"); }
+std::string ProgramRun::Output() const {
+    return ReadAll(folder_ + "/output.txt");
+}
 
 }  // namespace torvex::desktop

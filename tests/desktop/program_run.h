@@ -19,7 +19,7 @@
 namespace torvex::desktop {
 
 class ProgramRun {
-public:
+  public:
     ProgramRun(Desktop& desktop, std::string folder);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
@@ -45,7 +45,7 @@ public:
     // What the program wrote to its standard output and error.
     std::string Output() const;
 
-private:
+  private:
     Desktop& desktop_;
     std::string folder_;
     pid_t pid_ = -1;

@@ -21,7 +21,7 @@ constexpr size_t kTitlesWithoutDrawing = 2;
 constexpr size_t kWindowMenu = 9;
 
 class Scenarios : public DesktopTest {
-protected:
+  protected:
     // The middle of the drawing, away from the palettes on its left.
     Rect Drawing() {
         const WindowInfo frame = Frame();
@@ -108,12 +108,15 @@ TEST_F(Scenarios, TheStartupDrawingZoomsTurnsAndPans) {
         size_t button;
         int dx, dy;
     };
-    for (const Case& c : {Case{"turn", 3, 160, 90}, Case{"pan", 1, 180, 120}, Case{"zoom by a drag to the left", 2, -200, 0}}) {
+    for (const Case& c : {Case{"turn", 3, 160, 90}, Case{"pan", 1, 180, 120},
+                          Case{"zoom by a drag to the left", 2, -200, 0}}) {
         SCOPED_TRACE(c.what);
         before = desktop_->Settle();
-        desktop_->Click(palette.rect.x + cells[c.button].CentreX(), palette.rect.y + cells[c.button].CentreY());
+        desktop_->Click(palette.rect.x + cells[c.button].CentreX(),
+                        palette.rect.y + cells[c.button].CentreY());
         desktop_->Settle(1000);
-        desktop_->Drag(drawing.CentreX(), drawing.CentreY(), drawing.CentreX() + c.dx, drawing.CentreY() + c.dy);
+        desktop_->Drag(drawing.CentreX(), drawing.CentreY(), drawing.CentreX() + c.dx,
+                       drawing.CentreY() + c.dy);
         EXPECT_GT(DrawingChange(before), 1000) << "the start-up drawing did not " << c.what;
         desktop_->Key("Escape");
     }
@@ -185,8 +188,8 @@ TEST_F(Scenarios, AFileThatCannotBeReadOnTheCommandLineIsReported) {
         const char* bytes;  // nullptr: no such file
     };
     bool kept = false;
-    for (const Case& c : {Case{"damaged.tx", "this is not a drawing\n"}, Case{"empty.tx", ""},
-                          Case{"missing.tx", nullptr}}) {
+    for (const Case& c :
+         {Case{"damaged.tx", "this is not a drawing\n"}, Case{"empty.tx", ""}, Case{"missing.tx", nullptr}}) {
         SCOPED_TRACE(c.name);
         const std::string path = Scratch() + "/" + c.name;
         if (c.bytes)

@@ -9,12 +9,16 @@
 namespace torvex::desktop {
 namespace {
 
-int Lum(QRgb p) { return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10; }
+int Lum(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10;
+}
 
 // Text drawn in black (anti-aliased); greyed text stays lighter than this.
 constexpr int kDarkText = 0x60;
 
-bool Dark(QRgb p) { return Lum(p) < kDarkText; }
+bool Dark(QRgb p) {
+    return Lum(p) < kDarkText;
+}
 
 // A light, nearly neutral colour: the face of a button.
 bool Face(QRgb p) {
@@ -117,7 +121,8 @@ std::vector<Rect> PaletteCells(const QImage& palette) {
             const int at = stack.back();
             stack.pop_back();
             const int x = at % w, y = at / w;
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+            maxY = std::max(maxY, y);
             const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
             for (const auto& n : next) {
                 if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
@@ -143,9 +148,8 @@ std::vector<Rect> PaletteCells(const QImage& palette) {
         if (!inside)
             cells.push_back(b);
     }
-    std::sort(cells.begin(), cells.end(), [](const Rect& a, const Rect& b) {
-        return a.y / 8 != b.y / 8 ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](const Rect& a, const Rect& b) { return a.y / 8 != b.y / 8 ? a.y < b.y : a.x < b.x; });
     return cells;
 }
 
@@ -159,8 +163,9 @@ bool CellHasPicture(const QImage& palette, const Rect& cell) {
     for (int y = inner.y; y < inner.y + inner.h; ++y)
         for (int x = inner.x; x < inner.x + inner.w; ++x)
             ++counts[palette.pixel(x, y)];
-    const QRgb face =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const QRgb face = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                      })->first;
     int marked = 0;
     for (int y = inner.y; y < inner.y + inner.h; ++y)
         for (int x = inner.x; x < inner.x + inner.w; ++x)

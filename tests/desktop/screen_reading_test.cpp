@@ -23,13 +23,13 @@ void Block(QImage& image, const Rect& r, QRgb colour) {
 
 TEST(ScreenReading, MenuRowsAreFoundWithTheirGreyAndSeparatorsAreNot) {
     QImage menu = Filled(200, 120, 0xFFFFFFFF);
-    Block(menu, {30, 10, 60, 9}, 0xFF000000);   // an enabled row
-    Block(menu, {4, 12, 8, 6}, 0xFF000000);     // a check mark beside it
-    Block(menu, {30, 30, 50, 9}, 0xFFA0A0A0);   // a greyed row
-    Block(menu, {3, 48, 194, 1}, 0xFFC0C0C0);   // a separator
-    Block(menu, {30, 58, 40, 3}, 0xFF202020);   // a row of dots and stems: one row
+    Block(menu, {30, 10, 60, 9}, 0xFF000000);  // an enabled row
+    Block(menu, {4, 12, 8, 6}, 0xFF000000);    // a check mark beside it
+    Block(menu, {30, 30, 50, 9}, 0xFFA0A0A0);  // a greyed row
+    Block(menu, {3, 48, 194, 1}, 0xFFC0C0C0);  // a separator
+    Block(menu, {30, 58, 40, 3}, 0xFF202020);  // a row of dots and stems: one row
     Block(menu, {30, 63, 40, 6}, 0xFF202020);
-    Block(menu, {8, 82, 8, 8}, 0xFF000000);     // a check mark with greyed text
+    Block(menu, {8, 82, 8, 8}, 0xFF000000);  // a check mark with greyed text
     Block(menu, {30, 82, 70, 9}, 0xFFA0A0A0);
     const std::vector<MenuRow> rows = MenuRows(menu);
     ASSERT_EQ(rows.size(), 4u);
@@ -57,7 +57,7 @@ TEST(ScreenReading, PaletteButtonsAreFoundAndAnEmptyOneHasNoPicture) {
     Block(palette, {0, 0, 10, 40}, 0xFF2A82DA);  // the caption strip
     for (int i = 0; i < 4; ++i)
         Block(palette, {14 + i * 26, 8, 24, 24}, 0xFFD4D0C8);
-    Block(palette, {20, 14, 12, 2}, 0xFF000000);          // pictures on three of them
+    Block(palette, {20, 14, 12, 2}, 0xFF000000);  // pictures on three of them
     Block(palette, {20 + 26, 14, 2, 12}, 0xFF000000);
     Block(palette, {20 + 52, 14, 12, 12}, 0xFF000000);
     Block(palette, {20 + 52 + 3, 17, 6, 6}, 0xFFD4D0C8);  // a face inside a picture is no button
