@@ -265,6 +265,15 @@ void view_CommitViews(ViewSectionRead& read, int16_t apply) {
         // named view read earlier) is dropped.
         if (ViewList == nullptr || view_NameIsFree(view->GetViewName()) == 0)
             continue;
+        // Every record before the window's is a live named view (the writer
+        // writes no other): state fields out of range are brought back, so the
+        // view is listed, selected and written again like any other, rather
+        // than kept unseen for one save and lost on the next.
+        FlagData& flags = view->Flags();
+        flags.subType = VIEW_SUBTYPE_NAMED;
+        flags.deleteState = ENT_LIVE;
+        if (flags.shown == 0)
+            flags.shown = 1;
         if (gWindowView != nullptr) {
             const ViewData& w = gWindowView->Data();
             view->SetScreenExtents(w.sMinX, w.sMinY, w.sMaxX, w.sMaxY);
