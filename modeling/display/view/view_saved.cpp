@@ -289,6 +289,15 @@ void view_CommitViews(ViewSectionRead& read, int16_t apply) {
             const ViewData& d = record.Data();
             gWindowView->SetViewWindow(d.viewMin.x, d.viewMin.y, d.viewMin.z, d.viewMax.x, d.viewMax.y,
                                        d.viewMax.z);
+            // The record is the window as it was saved: its old-view ring and
+            // requested depth come back as stored (whether or not its window
+            // could be shown), so that a document saved after opening holds
+            // what it was opened with, round after round.
+            ViewData& shown = gWindowView->Data();
+            shown.ring = d.ring;
+            shown.ringIndex = d.ringIndex;
+            shown.requestedDepthLow = d.requestedDepthLow;
+            shown.requestedDepthHigh = d.requestedDepthHigh;
         }
     }
     read.window.reset();
