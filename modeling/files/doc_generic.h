@@ -13,7 +13,8 @@
 // verbatim and writes it back as such. Text kept this way cannot be turned
 // into the binary encoding, so writing it into a binary document fails the
 // save rather than dropping the record; bytes kept from a binary record are
-// written into a text document as a block of hexadecimal pairs.
+// written into a text document as a block of hexadecimal pairs, which read
+// back as the same bytes (and the kind's own reader declines such a block).
 #pragma once
 
 #include <cstdint>
