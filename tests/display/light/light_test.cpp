@@ -417,6 +417,23 @@ TEST_F(LightFixture, AreaLightFromAMeshHasOneMergedFaceAndNormalTips) {
     EXPECT_TRUE(Near(light->RefPts(vertices), light->RefPts(0) - Pt3D(0, 0, 1), 1e-5));
 }
 
+// A line light reads back with the display kind its header gave, with or
+// without line points, so it stays the same round after round.
+TEST_F(LightFixture, LineLightKeepsItsDisplayKind) {
+    for (const int16_t kind : {int16_t{0}, int16_t{1}}) {
+        for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " mode " << int(mode));
+            LightClass source(LIGHT_LINE, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5);
+            source.SetDisplayKind(kind);
+            auto once = RoundTrip(source, mode, 10);
+            EXPECT_EQ(once->DisplayKind(), kind);
+            auto twice = RoundTrip(*once, mode, 10);
+            EXPECT_EQ(twice->DisplayKind(), kind);
+            EXPECT_EQ(twice->NumDPoints(), source.NumDPoints());
+        }
+    }
+}
+
 TEST_F(LightFixture, LineLightFollowsItsLine) {
     const Pt3D a(0, 0, 0), b(10, 0, 0);
     auto* line = Add(new LineClass(&a, &b));
