@@ -115,7 +115,9 @@ class DocumentRoundTrip : public ProgramDocFixture {
         return Add(generic);
     }
 
-    ViewClass* AddView(uint8_t subType, const char* name, ViewClass* v = new ViewClass()) {
+    // Adds a view to the view list, which owns it: a plain view, or `v`.
+    ViewClass* AddView(uint8_t subType, const char* name) { return AddView(subType, name, new ViewClass()); }
+    ViewClass* AddView(uint8_t subType, const char* name, ViewClass* v) {
         v->SetSubType(subType);
         v->SetViewName(name);
         v->SetScreenExtents(0, 0, 400, 400);
