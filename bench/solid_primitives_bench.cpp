@@ -189,7 +189,7 @@ void Add(Made& made, const SolidClass& solid) {
 
 void Add(Made& made, const TopoDS_Shape& shape) {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
+    BRepGProp::VolumeProperties(shape, props, 1e-12);  // as precise as the kernel layer's measure
     made.volumes.push_back(std::abs(props.Mass()));
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
