@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
 #include "tests/solids/solid_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(SolidRecord, CompactFilesKeepOnlyBodiesThatCannotBeRebuilt) {
         int level;
         bool saved;
     } rows[] = {
-        {true, &block, 10, false}, {true, &block, 0, true},  {false, &block, 10, true},
+        {true, &block, 10, false}, {true, &block, 0, true},   {false, &block, 10, true},
         {true, &plain, 10, true},  {false, &plain, 10, true},
     };
     for (const auto& row : rows) {
@@ -89,7 +90,8 @@ TEST_F(SolidRecord, RoundTripsAtTheCurrentLevelAndAtLevelTwo) {
     for (bool compact : {false, true}) {
         for (int level : {10, 2}) {
             for (signed char mode : {FIO_MODE_BINARY_DOC, FIO_MODE_TEXT_DOC}) {
-                SCOPED_TRACE(std::to_string(level) + (compact ? " compact" : "") + " mode " + std::to_string(mode));
+                SCOPED_TRACE(std::to_string(level) + (compact ? " compact" : "") + " mode " +
+                             std::to_string(mode));
                 acis_.compact = compact;
                 CylinderClass s(Pt3D(1, 2, 3), 1, 1, 2);
                 s.data.FaceColors[s.FaceIds()[0]] = Color8(10, 20, 30);
@@ -142,12 +144,61 @@ TEST_F(SolidRecord, OldRecordsOfTheDocumentsKernelSectionExpectTheirBody) {
     EXPECT_FALSE(solid_Of(e.get())->Body());
 }
 
+TEST_F(SolidRecord, SweepAndHoleRecordsAreMendedOnReading) {
+    // A sweep's S2 outside 1..3 reads back as 1; anything but 0 is logged.
+    const struct {
+        int16_t stored, read;
+        bool logged;
+    } sweeps[] = {{0, 1, false}, {7, 1, true}, {-1, 1, true}, {2, 2, false}, {3, 3, false}};
+    for (const auto& row : sweeps) {
+        SCOPED_TRACE("S2 " + std::to_string(row.stored));
+        SolidClass s;
+        s.SetSubType(solidsub::sweep);
+        s.data.S2 = row.stored;
+        Write(s, 10);
+        LogCapture log;
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(solid_Of(e.get())->data.S2, row.read);
+        EXPECT_EQ(log.Contains("data.S2 == 0"), row.logged);
+    }
+    // Holes made before creation version 83.19 take option A 2 and the new version.
+    const struct {
+        uint8_t sub;
+        double created;
+        int16_t optionA;
+        double version;
+    } holes[] = {
+        {solidsub::holePlain, 83.1, 2, ENT_FORMAT_VERSION_NEW},
+        {solidsub::holeCone, 80.0, 2, ENT_FORMAT_VERSION_NEW},
+        {solidsub::holeStep, 83.19, 1, double(83.19f)},
+        {solidsub::block, 83.1, 1, double(83.1f)},  // not a hole: left alone
+    };
+    for (const auto& row : holes) {
+        SCOPED_TRACE("subtype " + std::to_string(row.sub) + " created " + std::to_string(row.created));
+        SolidClass s;
+        s.SetSubType(row.sub);
+        s.data.S3 = 1;
+        s.SetFormatVersion(row.created);
+        Write(s, 10);
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(solid_Of(e.get())->data.S3, row.optionA);
+        EXPECT_DOUBLE_EQ(e->FormatVersion(), row.version);
+    }
+}
+
 // The version short follows the block's length slot (long) in the binary form.
 void PatchVersion(const std::string& path, long at, int16_t version) {
     FILE* f = std::fopen(path.c_str(), "r+b");
     ASSERT_NE(f, nullptr);
     std::fseek(f, at, SEEK_SET);
-    const unsigned char bytes[2] = {static_cast<unsigned char>(version >> 8), static_cast<unsigned char>(version)};
+    const unsigned char bytes[2] = {static_cast<unsigned char>(version >> 8),
+                                    static_cast<unsigned char>(version)};
     std::fwrite(bytes, 1, 2, f);
     std::fclose(f);
 }
