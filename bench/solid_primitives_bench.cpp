@@ -15,11 +15,13 @@
 //                        for the pyramid; a sphere scaled by BRepBuilderAPI_GTransform
 //                        for the ellipsoid). Target for blocks, cylinders and
 //                        spheres: "ratio" (ours over the reference) 2 or less.
-//   OpenCompactDocument  a document of 500 primitives (the nine kinds in turn)
-//                        saved with "CompactFile" on, so that no record carries a
-//                        body: open (DOC_ImportNative) and the update of every solid
-//                        that came without a body; against making the same 500
-//                        shapes with the plain calls above. Target: ours_ms under 500.
+//   OpenCompactDocument/nine_kinds, /block_cylinder_sphere  a document of
+//                        500 primitives (the nine kinds, or blocks, cylinders
+//                        and spheres, in turn) saved with "CompactFile" on, so
+//                        that no record carries a body: open (DOC_ImportNative)
+//                        and the update of every solid that came without a body;
+//                        against making the same 500 shapes with the plain calls
+//                        above. Target: ours_ms under 500.
 // Ours and the reference run in turn, which goes first alternating. Before
 // timing, each side's solids must have the same volumes (relative 1e-6) and face
 // counts, else the benchmark is skipped with the difference named.
@@ -251,6 +253,14 @@ void UpdateVsBRepPrim(benchmark::State& state, std::size_t kindIndex) {
     state.counters["solids"] = kSolids;
 }
 
+// The kinds a document holds in turn: all nine, or (3) the block, the cylinder
+// and the sphere.
+std::vector<Kind> DocumentKinds(std::size_t count) {
+    if (count == 3)
+        return {Kinds()[1], Kinds()[2], Kinds()[0]};
+    return Kinds();
+}
+
 // The document of 500 primitives, saved once with "CompactFile" on (the kernel
 // interface's default), and what its solids were when saved.
 struct CompactDocument {
@@ -260,7 +270,9 @@ struct CompactDocument {
     Made saved;
     std::string error;
 
-    CompactDocument() {
+    std::vector<Kind> kinds;
+
+    explicit CompactDocument(std::vector<Kind> used) : kinds(std::move(used)) {
         DOC_BindDocument(document.get());
         ActivePlane = plane.get();
         DocServices services;
@@ -268,7 +280,7 @@ struct CompactDocument {
         services.messageBox = [this](const std::string& text, const std::string&) { error = text; };
         DOC_SetServices(services);
         for (int i = 0; i < kDocumentSolids; ++i) {
-            SolidClass* solid = Kinds()[static_cast<std::size_t>(i) % Kinds().size()].ours(i);
+            SolidClass* solid = kinds[static_cast<std::size_t>(i) % kinds.size()].ours(i);
             solid->Flags().layer = document->layers->GetCurrentIndex();
             Add(saved, *solid);
             document->model->Append(solid);
@@ -311,9 +323,9 @@ struct CompactDocument {
     }
 };
 
-void OpenCompactDocument(benchmark::State& state) {
+void OpenCompactDocument(benchmark::State& state, std::size_t kindCount) {
     EnsureSession();
-    CompactDocument doc;
+    CompactDocument doc(DocumentKinds(kindCount));
     if (!doc.error.empty()) {
         state.SkipWithError(doc.error.c_str());
         return;
@@ -335,7 +347,7 @@ void OpenCompactDocument(benchmark::State& state) {
         const bench::Clock::time_point start = bench::Clock::now();
         for (int i = 0; i < kDocumentSolids; ++i)
             shapes[static_cast<std::size_t>(i)] =
-                Kinds()[static_cast<std::size_t>(i) % Kinds().size()].reference(i);
+                doc.kinds[static_cast<std::size_t>(i) % doc.kinds.size()].reference(i);
         return bench::Seconds(start);
     };
     double readTotal = 0.0;
@@ -369,6 +381,9 @@ BENCHMARK_CAPTURE(UpdateVsBRepPrim, prism, 5)->Unit(benchmark::kMillisecond)->It
 BENCHMARK_CAPTURE(UpdateVsBRepPrim, pyramid, 6)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(UpdateVsBRepPrim, slab, 7)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(UpdateVsBRepPrim, torus, 8)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(OpenCompactDocument)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(OpenCompactDocument, nine_kinds, 9)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(OpenCompactDocument, block_cylinder_sphere, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 BENCHMARK_MAIN();

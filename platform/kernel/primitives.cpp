@@ -201,7 +201,9 @@ OpResult makePrism(const Frame& centre, double height, double radiusX, double ra
         const TopoDS_Wire base = polygon(corners(ax, sides, radiusX, radiusY, -h / 2));
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(base, Standard_True).Face();
         const gp_Vec along = gp_Vec(ax.Direction()) * h;
-        return finishPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "prism");
+        // A convex polygon (its corners on an ellipse, counter-clockwise about the
+        // sweep) swept along its normal: valid and outward by construction.
+        return finishExactPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "prism");
     });
 }
 
