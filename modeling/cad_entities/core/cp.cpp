@@ -242,7 +242,7 @@ int CPClass::ReadData(FILE* stream, signed char mode) {
     const long blockStart = std::ftell(stream);
     if (blocks && FIO_ReadBlockLength(stream, mode) == 0)
         return ENT_READ_FAILED;
-    const int16_t version = FIO_ReadShort(stream, mode);
+    const int16_t version = FIO_ReadBlockVersion(stream, mode);
     if (FIO_Failed(stream))
         return ENT_READ_FAILED;
     if (version != CP_RECORD_VERSION) {

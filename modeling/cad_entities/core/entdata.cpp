@@ -392,8 +392,8 @@ int EntData::Update() {
     return 1;
 }
 
-int32_t EntData::Category() const {
-    switch (flags_.typeCode) {
+bool ent_IsCurveType(int32_t type) {
+    switch (type) {
         case ENT_LINE:
         case ENT_CIRCLE:
         case ENT_CONIC:
@@ -401,10 +401,14 @@ int32_t EntData::Category() const {
         case ENT_ELLIPSE:
         case ENT_ACURVE:
         case ENT_BSPL:
-            return 1;
+            return true;
         default:
-            return flags_.typeCode;
+            return false;
     }
+}
+
+int32_t EntData::Category() const {
+    return ent_IsCurveType(flags_.typeCode) ? 1 : flags_.typeCode;
 }
 
 int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
