@@ -27,9 +27,6 @@ class CompactSwitch : public AcisServices {
     explicit CompactSwitch(AcisServices& next) : next_(next) {}
     bool compact = true;
     bool CompactFile() override { return compact; }
-    int msgbox_Show(int kind, const std::string& text, const std::string& title) override {
-        return next_.msgbox_Show(kind, text, title);
-    }
     EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {
         return next_.Solid_FindFeatureLink(solid, edgeId);
     }
@@ -38,9 +35,6 @@ class CompactSwitch : public AcisServices {
     bool AcisCheckOnOpen() override { return next_.AcisCheckOnOpen(); }
     bool SaveWithSATFile() override { return next_.SaveWithSATFile(); }
     int16_t DocumentUnitCode() override { return next_.DocumentUnitCode(); }
-    bool Ent_GetFacetParams(EntData* entity, FacetParams* params, bool* fine) override {
-        return next_.Ent_GetFacetParams(entity, params, fine);
-    }
     void ASurf_SetState(EntData* surface, int16_t state) override { next_.ASurf_SetState(surface, state); }
     std::vector<EntData*> Solid_AttachedEntities(EntData* solid) override {
         return next_.Solid_AttachedEntities(solid);
