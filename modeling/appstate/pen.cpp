@@ -13,10 +13,12 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kTiny = 1e-6;
 
+// A component outside [0, 1] is clamped; one that is not a number gives 0
+// (converting NaN to an integer is undefined).
 uint8_t ComponentToByte(double v) {
     if (v > 1.0)
         return 255;
-    if (v < 0.0)
+    if (!(v >= 0.0))
         return 0;
     return static_cast<uint8_t>(v * 255.0);
 }

@@ -41,6 +41,7 @@
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     // 16
     win_FlushInput();
     // 17
-    s.SelectionManagerCreate();
+    selection_Port().Create();
     Tick();
     s.ColourTableCreate();
     Tick();
@@ -499,7 +500,7 @@ void ShutDown() {
     Tick();
     s.DashPatternsFree();
     Tick();
-    s.SelectionManagerDelete();
+    selection_Port().Delete();
     Tick();
     s.SnapStateDelete();
     Tick();
@@ -696,7 +697,7 @@ void app_CheckMemory() {
 
 void app_InitMenuStates() {
     ShellServices& s = shell_Services();
-    s.MenuCheck(130, 11, s.SelectionManagerOption());
+    s.MenuCheck(130, 11, selection_Port().GetVertexMode());
     s.InitPreferenceMenuStates();
     s.MenuEnable(130, 1, true);
     s.MenuEnable(130, 6, true);

@@ -8,9 +8,6 @@ LayerServices& UndoLayerHooks::Inner() const {
     return inner_ != nullptr ? *inner_ : fallback_;
 }
 
-void UndoLayerHooks::SysBeep() {
-    Inner().SysBeep();
-}
 bool UndoLayerHooks::AskOkCancel(const std::string& text, const std::string& caption) {
     return Inner().AskOkCancel(text, caption);
 }

@@ -15,7 +15,6 @@ class UndoLayerHooks : public LayerServices {
     // inner: the services that answer the user-interface requests; null: the defaults.
     explicit UndoLayerHooks(LayerServices* inner = nullptr) : inner_(inner) {}
 
-    void SysBeep() override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     void auxview_DeactivateAll() override;
     void ShowDefaultPen(const LineFont& pen) override;

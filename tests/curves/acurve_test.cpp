@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -259,10 +260,15 @@ TEST_F(ACurveTest, HelixSpiralAndSpring) {
 }
 
 TEST_F(ACurveTest, RepeatedFailuresStayFailures) {
-    class Boxes : public AcisServices {
+    class Boxes : public AcisServices, public MessagePort {
       public:
+        Boxes() : previousMessages_(message_PortInstalled() ? &message_Port() : nullptr) {
+            message_SetPort(this);
+        }
+        ~Boxes() override { message_SetPort(previousMessages_); }
+        MessagePort* previousMessages_;
         int shown = 0;
-        int msgbox_Show(int, const std::string&, const std::string&) override { return ++shown; }
+        int MessageBox(int, const std::string&, const std::string&) override { return ++shown; }
     } boxes;
     AcisServicesScope scope(&boxes);
     NurbDataClass broken = Cubic();

@@ -23,6 +23,7 @@
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/program_texts.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace torvex::test {
 namespace {
@@ -40,7 +41,7 @@ class ProgramPalettes : public ProgramWindowsFixture {
         ShellServices& s = shell_Services();
         s.StatusBarCreateUpper();
         s.StatusBarCreateLower();
-        s.SelectionManagerCreate();
+        selection_Port().Create();
         s.ColourTableCreate();
         s.PenStylesCreate();
         s.EditBarCreate();

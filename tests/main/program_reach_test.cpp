@@ -223,7 +223,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_INFO, 8},      {MENUID_INFO, 16},     {MENUID_INFO, 17},     {MENUID_VIEW, 32},
         {MENUID_VIEW, 17},     {MENUID_VIEW, 13},     {MENUID_VIEW, 34},     {MENUID_VIEW, 60},
         {MENUID_WORKPLANE, 18}, {MENUID_WORKPLANE, 19}, {MENUID_RENDERING, 4}, {MENUID_RENDERING, 22},
-        {MENUID_WINDOW, 16},   {MENUID_WINDOW, 2},
+        {MENUID_WINDOW, 16},   {MENUID_WINDOW, 2},    {MENUID_PEN, 8},       {187, 1},  // Pen Styles...
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},  {MENUID_FILE, 18}, {MENUID_VIEW, 1},   {MENUID_VIEW, 3},   {MENUID_VIEW, 12},

@@ -19,6 +19,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/main/program_services.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
@@ -67,20 +68,20 @@ class ProgramRedraw : public ::testing::Test {
 
 TEST_F(ProgramRedraw, RedrawRequestsReachTheDispatcher) {
     // The stand-ins draw nothing.
-    link_Services().RedrawCurrentView();
-    undo_Services().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     view_Host().Redraw(view, RENDER_WIREFRAME);
     EXPECT_FALSE(LineDrawn());
 
     program_InstallServices();
     options.passMode = RENDER_GOURAUD;
-    link_Services().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     EXPECT_TRUE(LineDrawn());
     // Views redraw with the variant: the wireframe is drawn as mode 16.
     EXPECT_EQ(options.passMode, 16);
 
     image.fill(Qt::white);
-    undo_Services().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     EXPECT_TRUE(LineDrawn());
 
     // Without OpenGL a shaded request draws the wireframe first.

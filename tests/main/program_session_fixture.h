@@ -31,6 +31,7 @@
 #include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace torvex::test {
 
@@ -84,7 +85,7 @@ class ProgramSessionFixture : public ProgramWindowsFixture {
         s.MenuBarAttach();
         s.StatusBarCreateUpper();
         s.StatusBarCreateLower();
-        s.SelectionManagerCreate();
+        selection_Port().Create();
         s.ColourTableCreate();
         s.PenStylesCreate();
         s.EditBarCreate();

@@ -77,6 +77,25 @@ TEST_F(SolidUpdate, AFirstBuildThatFailsLeavesTheBuildState) {
     EXPECT_EQ(s.SuppressState(), SOLID_FAILED);
 }
 
+TEST_F(SolidUpdate, ParentsThatFailEndTheUpdateAsAFailureThatKeepsTheBody) {
+    BlockClass parent(Pt3D(), 1, 1, 1);
+    BlockClass child(Pt3D(), 2, 2, 2);
+    link_Add(&parent, &child, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    parent.data.D1 = 0;  // the kernel refuses a zero size
+    parent.Flags().SetNeedsRegen(1);
+    child.Flags().SetNeedsRegen(1);
+    const tvk::BodyPtr body = child.Body();
+    EXPECT_EQ(child.Update(), 0);
+    EXPECT_EQ(child.Body(), body);
+    EXPECT_EQ(child.SuppressState(), SOLID_FAILED);
+    EXPECT_EQ(child.data.BuildState, 0);
+    EXPECT_EQ(child.Flags().NeedsRegen(), 0);
+    EXPECT_EQ(child.Flags().hiddenState, 0);
+    EXPECT_FALSE(solid_UpdateRunning());
+    link_RemoveAll(&child, 0, 0);
+    link_RemoveAll(&parent, 0, 0);
+}
+
 TEST_F(SolidUpdate, SubtypesWithoutBuildersAndRegenerationOff) {
     for (uint8_t sub : {uint8_t{7}, uint8_t{249}}) {
         SolidClass s;

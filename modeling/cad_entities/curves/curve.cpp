@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/undo/hook/undo.h"
 
 EntData* gBreakFirst = nullptr;
@@ -168,7 +169,7 @@ void CurveClass::DrawTrimArrows() {
     if (!trimDirection_)
         return;
     const Pt3D direction = *trimDirection_;
-    curve_Services().solid_DrawTrimArrows(*this, direction);
+    solid_Port().solid_DrawTrimArrows(*this, direction);
 }
 
 void CurveClass::RefreshAfterUpdate() {

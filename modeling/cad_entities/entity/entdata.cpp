@@ -15,6 +15,8 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 
 namespace {
@@ -392,8 +394,8 @@ int EntData::Update() {
     return 1;
 }
 
-int32_t EntData::Category() const {
-    switch (flags_.typeCode) {
+bool ent_IsCurveType(int32_t type) {
+    switch (type) {
         case ENT_LINE:
         case ENT_CIRCLE:
         case ENT_CONIC:
@@ -401,10 +403,14 @@ int32_t EntData::Category() const {
         case ENT_ELLIPSE:
         case ENT_ACURVE:
         case ENT_BSPL:
-            return 1;
+            return true;
         default:
-            return flags_.typeCode;
+            return false;
     }
+}
+
+int32_t EntData::Category() const {
+    return ent_IsCurveType(flags_.typeCode) ? 1 : flags_.typeCode;
 }
 
 int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
@@ -412,7 +418,7 @@ int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
     flags_.layer = layer;
     EntServices& s = ent_Services();
     if (entity != nullptr && !s.LayerIsVisible(layer)) {
-        s.Selection_SetEntitySelected(*entity, false);
+        selection_Port().SetEntitySelected(*entity, false);
         entity->DrawAs(0);
     }
     return old;

@@ -277,3 +277,11 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
 int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity);
 // The header version written for a save generation (2, 3, 4 or 6).
 int ent_HeaderVersionFor(int generation);
+// Whether records of a type code carry the curve's edge-id record in their header.
+bool ent_IsCurveType(int32_t type);
+// The curve's edge-id record ("CURVE"): a block holding its version (1) and the
+// edge id. The reader answers ENT_READ_OK with the id, or ENT_READ_DECLINED for
+// a record of another version, stepped over by its length (without a length the
+// stream is marked failed), or for a stream that failed.
+int16_t ent_WriteEdgeIdRecord(FILE* stream, signed char mode, int32_t edgeId);
+int16_t ent_ReadEdgeIdRecord(FILE* stream, signed char mode, int32_t* edgeId);

@@ -8,6 +8,10 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/model/drawpass.h"
+#include "modeling/ports/refresh_port.h"
 
 namespace {
 
@@ -76,7 +80,7 @@ void EntData::SetupPen(EntData* entity, int mode, const Color8* color) {
             break;
         case 0:
         case 4:
-            c = s.BackgroundColor();
+            c = prefs_Port().GetBackgroundColor();
             break;
         case 10:
             c = s.WindowHighlightsByColor() ? s.HighlightColor() : LayerColorFor(*entity, c);
@@ -110,7 +114,7 @@ void EntData::InvalidateArea(EntData* entity) {
         return;
     if (!DrawsStraight(s.RenderMode())) {
         if (EnsureExtents(entity))
-            s.win_InvalidateRect(nullptr);
+            refresh_Port().win_InvalidateRect(nullptr);
         return;
     }
     if (!EnsureExtents(entity))
@@ -139,7 +143,7 @@ void EntData::InvalidateArea(EntData* entity) {
         r = s.ViewScreenRect();
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
-    s.win_InvalidateRect(&r);
+    refresh_Port().win_InvalidateRect(&r);
 }
 
 void EntData::DrawPointMarks(EntData* entity, int mode) {
@@ -158,7 +162,7 @@ void EntData::DrawPointMarks(EntData* entity, int mode) {
             int32_t x = 0, y = 0;
             s.ViewToScreen(s.WorldToView(p), &x, &y);
             EntRect r{std::max(x - 4, 0), std::max(y - 4, 0), x + 4, y + 4};
-            s.win_InvalidateRect(&r);
+            refresh_Port().win_InvalidateRect(&r);
         }
     }
 }
@@ -232,7 +236,7 @@ void EntData::Draw(int mode) {
     if ((flags_.displayOptions & 1) != 0)
         DrawDefPoints(2, mode);
     if (!s.WindowHighlightsByColor() && (mode == 10 || mode == -10 || flags_.selected != 0))
-        s.Selection_HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, mode);
     if (!marks_.empty())
         DrawPointMarks(this, mode);
 }

@@ -118,6 +118,9 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
     const uint8_t savedSubType = flags.subType;
     if (flags.typeCode == ENT_GENERIC && entity->GenericStandsFor() != 0)
         flags.typeCode = entity->GenericStandsFor();
+    // The reader expects the edge-id record by the type code it reads, so a
+    // generic record standing for a curve writes one as well.
+    const bool edgeIdRecord = ent_IsCurveType(flags.typeCode);
     if (lineDowngraded)
         flags.subType = 1;
     const int flagsOk = flags.Write(stream, mode, generation);
@@ -155,7 +158,7 @@ int WriteBinaryHeader(FILE* stream, signed char mode, EntData* entity, int gener
     if (length > 0)
         FIO_WriteBytes(stream, mode, name, static_cast<std::size_t>(length));
 
-    if (version >= 3 && entity->Category() == 1)
+    if (version >= 3 && edgeIdRecord)
         entity->WriteEdgeId(stream, mode);
     if (version >= 4)
         FIO_WriteChar(stream, mode, entity->GroupDraw());
@@ -286,4 +289,58 @@ int ReadBinaryHeader(FILE* stream, signed char mode, EntData* entity) {
     if (version >= 6)
         entity->SetFormatVersion(FIO_ReadFloat(stream, mode));
     return FIO_Failed(stream) ? 0 : 1;
+}
+
+// ---- the curve's edge-id record ------------------------------------------------
+
+namespace {
+
+constexpr int16_t kEdgeIdRecordVersion = 1;
+
+bool HasBlocks(signed char mode) {
+    return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
+}
+
+}  // namespace
+
+int16_t ent_WriteEdgeIdRecord(FILE* stream, signed char mode, int32_t edgeId) {
+    const long start = FIO_BeginBlock(stream, mode);
+    FIO_WriteShort(stream, mode, kEdgeIdRecordVersion);
+    FIO_WriteRecordStart(stream, mode, "CURVE");
+    FIO_WriteRecordStart(stream, mode, "Edge Id");
+    FIO_WriteLong(stream, mode, edgeId);
+    FIO_WriteRecordEnd(stream, mode);
+    FIO_WriteRecordEnd(stream, mode);
+    FIO_EndBlock(stream, mode, start);
+    return ENT_READ_OK;
+}
+
+int16_t ent_ReadEdgeIdRecord(FILE* stream, signed char mode, int32_t* edgeId) {
+    if (stream == nullptr)
+        return ENT_READ_DECLINED;
+    const bool blocks = HasBlocks(mode);
+    const long start = std::ftell(stream);
+    if (blocks)
+        (void)FIO_ReadBlockLength(stream, mode);
+    const int16_t version = FIO_ReadShort(stream, mode);
+    if (FIO_Failed(stream))
+        return ENT_READ_DECLINED;
+    if (version != kEdgeIdRecordVersion) {
+        // A record of another version: step over the whole block, so that the
+        // header's next field is read where it starts. Without a block length the
+        // next field cannot be found, and the stream is marked failed.
+        if (!blocks || start < 0 || FIO_Seek(stream, start) != 0 || !FIO_SkipBlock(stream, mode))
+            FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "a curve record of an unknown version");
+        return ENT_READ_DECLINED;
+    }
+    FIO_ReadRecordStart(stream, mode);
+    FIO_ReadRecordStart(stream, mode);
+    const int32_t id = FIO_ReadLong(stream, mode);
+    FIO_ReadRecordEnd(stream, mode);
+    FIO_ReadRecordEnd(stream, mode);
+    if (FIO_Failed(stream))
+        return ENT_READ_DECLINED;
+    if (edgeId != nullptr)
+        *edgeId = id;
+    return ENT_READ_OK;
 }

@@ -38,10 +38,6 @@ void EntServices::view_WorldBoxToViewBox(const Pt3D& wmin, const Pt3D& wmax, Pt3
     }
 }
 
-void EntServices::Selection_SetEntitySelected(EntData& entity, bool selected) {
-    entity.Flags().SetSelected(selected ? 1 : 0);
-}
-
 EntServices& ent_Services() {
     return g_installed != nullptr ? *g_installed : g_defaultServices;
 }

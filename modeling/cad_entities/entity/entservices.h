@@ -109,7 +109,6 @@ class EntServices {
     virtual bool WindowHighlightsByColor() const { return false; }
     virtual Color8 HighlightColor() const { return Color8(255, 0, 0); }
     virtual int WindowExtraLineWidth() const { return 0; }
-    virtual Color8 BackgroundColor() const { return Color8(255, 255, 255); }
 
     // ---- drawing layer ----
     virtual void draw_PolyLine3D(const Pt3D* /*points*/, int /*count*/, const LineFont& /*pen*/) {}
@@ -118,8 +117,6 @@ class EntServices {
     virtual void draw_Diamond3D(const Pt3D& /*p*/, int /*marker*/, int /*mode*/) {}
     // A physical (non-positive) pen weight in device pixels, 1..400.
     virtual int draw_PenWidthPixels(double /*weight*/) const { return 1; }
-    // An empty rectangle invalidates the whole drawing window.
-    virtual void win_InvalidateRect(const EntRect* /*rect*/) {}
     virtual void win2d_SetColor(const Color8& /*color*/) {}
     virtual void win2d_SetPaletteColor(int /*index*/) {}
     virtual void win2d_SetPenStyle(int /*style*/, int /*width*/, int /*kind*/) {}
@@ -180,8 +177,6 @@ class EntServices {
     virtual bool HighlightSuppressed() const { return false; }
 
     // ---- selection and picking ----
-    virtual void Selection_SetEntitySelected(EntData& entity, bool selected);
-    virtual void Selection_HighlightEntity(EntData& /*entity*/, int /*mode*/) {}
     // What a pick request asks for: def-point picking, display-point picking.
     virtual bool PickWantsDefPoints(const PickRequest* /*request*/) const { return false; }
     virtual bool PickWantsDisplayPoints(const PickRequest* /*request*/) const { return false; }

@@ -9,8 +9,10 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/ports/beep_port.h"
 
 LayerClass* CurrentLayerTable = nullptr;
 
@@ -127,7 +129,7 @@ int16_t LayerClass::Init(int16_t createDefaults, int16_t beep) {
 
 void LayerClass::CreateDefaults(int16_t beep) {
     if (beep != 0)
-        layer_Services().SysBeep();
+        beep_Port().win_Beep();
     const int16_t construction = AddLayer("Construction", 0, 0);
     if (construction == 0)
         return;

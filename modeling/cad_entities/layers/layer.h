@@ -98,8 +98,6 @@ class LayerServices {
   public:
     virtual ~LayerServices() = default;
 
-    // The system beep.
-    virtual void SysBeep() {}
     // The OK/Cancel question box; true for OK. Without a user interface: OK.
     virtual bool AskOkCancel(const std::string& /*text*/, const std::string& /*caption*/) { return true; }
     // Deactivates every active drawing view (auxview_DeactivateAll).

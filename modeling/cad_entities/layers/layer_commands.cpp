@@ -14,8 +14,10 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_io_text.h"
+#include "modeling/ports/beep_port.h"
 
 namespace {
 
@@ -77,13 +79,12 @@ bool layer_ChangesBlocked() {
 }
 
 void layer_DeselectHidden(const LayerClass& table) {
-    EntServices& services = ent_Services();
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || entity->Flags().IsSelected() == 0 ||
             table.IsVisible(entity->GetLayer()) != 0)
             continue;
-        services.Selection_SetEntitySelected(*entity, false);
+        selection_Port().SetEntitySelected(*entity, false);
         entity->DrawAs(0);
     }
 }
@@ -180,7 +181,7 @@ namespace {
 int16_t Step(LayerClass& table, int16_t next, int16_t mode) {
     if (mode == LAYER_MODE_FIT || mode == LAYER_MODE_CURRENT_ONLY) {
         if (next == -1) {
-            layer_Services().SysBeep();
+            beep_Port().win_Beep();
         } else {
             table.SetCurrent(next);
         }

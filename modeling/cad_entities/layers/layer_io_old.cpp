@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_io_internal.h"
+#include "modeling/ports/beep_port.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ LayerOldTable layer_PrepareOldTable(const LayerClass& table, bool beepForUnmappe
             if (entity == nullptr || old.slots.Find(entity->GetLayer(), nullptr))
                 continue;
             if (entity->Flags().deleteState == ENT_LIVE && entity->Flags().hiddenState == 0) {
-                layer_Services().SysBeep();
+                beep_Port().win_Beep();
                 break;
             }
         }

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/layers/layer_io_text.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/beep_port.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void RestoreCurrent(LayerClass& table, const IdMapper& mapper, int16_t stored, i
         const std::string name =
             table.MakeUniqueName(-1, base.c_str(), LAYER_KIND_LAYER, 0, targetParent, nullptr);
         id = table.AddLayer(name.c_str(), targetParent, 0);
-        layer_Services().SysBeep();
+        beep_Port().win_Beep();
     }
     if (IsLayerId(table, id))
         table.SetCurrent(id);
@@ -69,7 +70,7 @@ class LostLayers {
             group_ = table_.FindByName(lost.c_str(), 0, target_);
             if (group_ == -1)
                 group_ = table_.AddLayer(lost.c_str(), target_, 0);
-            layer_Services().SysBeep();
+            beep_Port().win_Beep();
         }
         if (group_ <= 0)
             return table_.GetCurrentIndex();

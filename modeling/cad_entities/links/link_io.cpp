@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/status_port.h"
 
 static_assert(sizeof(Matrix3D) == LINK_EXTRA_MATRIX, "the transform extra is the in-memory Matrix3D");
 
@@ -143,7 +144,7 @@ bool link_WriteList(const std::vector<EntData*>& written, FILE* stream, signed c
     for (const EntData* entity : written) {
         // The progress continues that of the entity records: N .. 2N.
         if ((++position & 1023) == 0)
-            services.SpinBusy(text, 2 * n, position);
+            status_Port().ui_SpinBusy(text, 2 * n, position);
         if (entity != nullptr && !link_WriteEntity(stream, mode, *entity, saveGeneration))
             return false;
     }
@@ -293,7 +294,7 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
         const int32_t total = 3 * headerCount;
         const std::string readingText = services.GetText(LINK_TEXT_READING);
         if (progress)
-            services.ShowStatus(LINK_TEXT_READING);
+            link_ShowStatus(LINK_TEXT_READING);
 
         EntListElement* first = ModelList != nullptr ? ModelList->NextAfter(after) : nullptr;
         // A read that leaves no entity with records needs no resolving walk: the
@@ -305,7 +306,7 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
             if (entity == nullptr)
                 continue;
             if (progress && (++position & 1023) == 0)
-                services.SpinBusy(readingText, total, position);
+                status_Port().ui_SpinBusy(readingText, total, position);
             entity->SetFileId(entity->GetId());
             largest = std::max(largest, entity->GetId());
             const int16_t count = entity->Flags().currentPoint;
@@ -323,7 +324,7 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
             ok = Fail(&out.error, "Link section: the stream failed");
         if (ok) {
             if (progress)
-                services.ShowStatus(LINK_TEXT_RESOLVING);
+                link_ShowStatus(LINK_TEXT_RESOLVING);
             // Without a link section (plain mode) entities may hold records from elsewhere.
             if (anyRecords || mode == FIO_MODE_PLAIN) {
                 out.unresolved += link_ResolveAfterRead(first);
@@ -334,7 +335,7 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
                 link_ConvertOldTransforms(first);
         }
         if (progress && mode != FIO_MODE_BINARY_DOC)
-            services.EndProgress();
+            status_Port().ui_EndProgress();
     }
     if (!ok)
         return false;

@@ -98,7 +98,7 @@ int32_t ResolveEntity(Resolver& resolver, EntData* entity, bool& warn) {
         if (r->otherId != -1) {
             ++unresolved;
             if (warn) {
-                link_Services().ShowStatus(LINK_TEXT_UNRESOLVED);
+                link_ShowStatus(LINK_TEXT_UNRESOLVED);
                 warn = false;
             }
         }

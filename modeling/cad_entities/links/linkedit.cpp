@@ -74,7 +74,7 @@ void link_ReplaceEntity(EntData* oldEntity, EntData* newEntity) {
     // The replacement's own links go first, both records of every pair, so no
     // partner is left naming it through a record it no longer answers.
     if (newEntity->LinkHead() != nullptr) {
-        link_Services().ShowStatus(LINK_TEXT_REPLACED_HAS_LINKS);
+        link_ShowStatus(LINK_TEXT_REPLACED_HAS_LINKS);
         while (LinkRecord* r = newEntity->LinkHead())
             link_RemovePair(newEntity, r);
     }

@@ -7,6 +7,7 @@
 // pair keep one kind, state and id.
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -147,13 +148,13 @@ void link_SwapHistory(EntData* a, EntData* b) {
 
 void link_MakeIndependent() {
     LinkServices& s = link_Services();
-    if (s.CountSelected() == 0) {
-        s.ShowStatus(LINK_TEXT_SELECT_FIRST);
+    if (selection_Port().CountSelected(true) == 0) {
+        link_ShowStatus(LINK_TEXT_SELECT_FIRST);
         return;
     }
     if (!s.AskYesNo(LINK_TEXT_INDEPENDENT_Q1, LINK_TEXT_INDEPENDENT_Q2, LINK_TEXT_INDEPENDENT_TITLE))
         return;
-    s.SelectionUpdate(1);
+    selection_Port().BeginEndUpdate(1);
     for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
         EntData* e = el->GetEntity();
         if (e == nullptr || e->Flags().selected == 0 || !e->IsVisible())
@@ -169,7 +170,7 @@ void link_MakeIndependent() {
         if (root != nullptr)
             link_Add(e, root, LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
     }
-    s.SelectionUpdate(2);
+    selection_Port().BeginEndUpdate(2);
     // The links changed without being recorded: older commands could no longer be undone safely.
     s.ClearUndo();
 }

@@ -7,10 +7,13 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/status_port.h"
 
 namespace {
 
@@ -284,7 +287,7 @@ bool link_RegenerateOne(EntData* entity, int32_t total, int32_t* position, bool*
     if (shown != nullptr)
         text += shown;
     int32_t step = position != nullptr ? *position : 1;
-    s.SpinBusy(text, total, step);
+    status_Port().ui_SpinBusy(text, total, step);
     if (position != nullptr)
         ++*position;
 
@@ -397,11 +400,11 @@ bool link_RegenerateDirty(int strict) {
         }
     }
     if (redrawNeeded)
-        s.RedrawCurrentView();
+        refresh_Port().RedrawCurrentView();
     s.EnableRegenerate(false);
     s.EditBarLayout();
     g_regenPhase = 0;
-    s.EndProgress();
+    status_Port().ui_EndProgress();
     s.RefreshDesignExplorer();
 
     if (result) {

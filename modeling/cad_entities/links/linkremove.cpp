@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/undo/hook/undo_types.h"
 
 namespace {
@@ -163,7 +164,7 @@ void link_RemoveAll(EntData* entity, int recordUndo, int resetChildren) {
                 continue;
             }
             if (other == e) {
-                s.Beep();
+                beep_Port().win_Beep();
                 link_RemoveRecord(e, r);
                 continue;
             }
@@ -184,7 +185,7 @@ void link_RemoveAll(EntData* entity, int recordUndo, int resetChildren) {
                 if (!recordUndo && resetChildren)
                     link_ResetPlainSubtype(e);
             } else {
-                s.ShowStatus(LINK_TEXT_BAD_ROLE);
+                link_ShowStatus(LINK_TEXT_BAD_ROLE);
                 LOGGER_Error("link_RemoveAll -- record with an invalid role", __FILE__, __LINE__);
                 record(other);
             }

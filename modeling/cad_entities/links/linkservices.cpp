@@ -9,6 +9,8 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/solid_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/undo/hook/undo.h"
 
 namespace {
@@ -69,14 +71,8 @@ bool LinkServices::SketchSolveActive() {
     return true;
 }
 
-int32_t LinkServices::CountSelected() {
-    int32_t count = 0;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        const EntData* ent = e->GetEntity();
-        if (ent != nullptr && ent->Flags().deleteState == ENT_LIVE && ent->Flags().selected != 0)
-            ++count;
-    }
-    return count;
+void link_ShowStatus(int textId) {
+    status_Port().ui_ShowStatus(1, 0, link_Services().GetText(textId).c_str());
 }
 
 // The first solid of the chain: the first live history parent that is a
@@ -153,7 +149,7 @@ EntData* LinkServices::Solid_GetRootSolid(EntData* solid, bool create, bool* cre
     EntData* root = nullptr;
     if (!create || ModelList == nullptr)
         return nullptr;
-    root = Solid_MakeHistoryHolder();
+    root = solid_Port().Solid_MakeHistoryHolder();
     if (root == nullptr)
         return nullptr;
     if (!ModelList->Append(root)) {

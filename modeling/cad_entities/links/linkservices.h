@@ -58,18 +58,10 @@ class LinkServices {
     virtual void EnableRegenerate(bool /*on*/) {}
     // EditBar::Layout(bar, 0).
     virtual void EditBarLayout() {}
-    // ui_ShowStatus(1, ..., text of the id).
-    virtual void ShowStatus(int /*textId*/) {}
     // msgbox_Show kind 1 with a text and a title.
     virtual void ShowMessage(int /*textId*/, int /*titleId*/) {}
     // msgbox_Show kind 2: the texts joined by a line break, the title; true for yes.
     virtual bool AskYesNo(int /*textId1*/, int /*textId2*/, int /*titleId*/) { return false; }
-    // win_Beep(7).
-    virtual void Beep() {}
-    // ui_SpinBusy(1, text, total, 1, position).
-    virtual void SpinBusy(const std::string& /*text*/, int32_t /*total*/, int32_t /*position*/) {}
-    // ui_GetProgressState(1).
-    virtual void EndProgress() {}
     // DesignExplorer_RefreshTree(1).
     virtual void RefreshDesignExplorer() {}
     // The localized text of an id (IString_GetString); "" when unknown.
@@ -78,8 +70,6 @@ class LinkServices {
     // ---- drawing window and view ----
     // win_ActivateWindow(CurDrawWindow, 0).
     virtual void ActivateDrawWindow() {}
-    // ViewClass::DoCommand(current view, 1).
-    virtual void RedrawCurrentView() {}
     // auxview_IsInActiveSheetView.
     virtual bool IsInActiveSheetView(const EntData& /*entity*/) { return false; }
 
@@ -90,10 +80,6 @@ class LinkServices {
     virtual bool SketchSolveActive();
 
     // ---- selection and history ----
-    // Selection::CountSelected(1); the default counts the selected live model entities.
-    virtual int32_t CountSelected();
-    // Selection::BeginEndUpdate(1 begin, 2 end).
-    virtual void SelectionUpdate(int /*phase*/) {}
     // UndoList::SaveLinks of the current history: records the entity's link
     // list in the open command before it changes (undo_SaveLinks).
     virtual void SaveLinks(EntData& entity);
@@ -119,8 +105,6 @@ class LinkServices {
     // the two link lists before the link) and linked as the parent of the
     // chain's first solid; *created tells whether that happened.
     virtual EntData* Solid_GetRootSolid(EntData* solid, bool create, bool* created);
-    // A new hidden solid of subtype 53, not yet in any list; null when solids cannot be made.
-    virtual EntData* Solid_MakeHistoryHolder() { return nullptr; }
     // Solid_Copy: a copy of a solid with its data and body; the default clones it.
     virtual EntData* Solid_Copy(const EntData& solid);
     // Whether an entity is a curve (CurveClass), points included.
@@ -131,6 +115,10 @@ class LinkServices {
     // Whether a drawing view keeps the old curves that found no counterpart.
     virtual bool AuxViewKeepsUnmatched(const EntData& /*view*/) { return false; }
 };
+
+// ui_ShowStatus (1, 0, the text of the id) on the status line: the link
+// code's prompts.
+void link_ShowStatus(int textId);
 
 // Records a change of the entity through its own undo operation (EntData::Undo
 // with an action type of undo_types.h and a value); when the class records

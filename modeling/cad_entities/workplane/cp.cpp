@@ -12,6 +12,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/undo/hook/undo.h"
 
 CPClass* ActivePlane = nullptr;
@@ -241,7 +242,7 @@ int CPClass::ReadData(FILE* stream, signed char mode) {
     const long blockStart = std::ftell(stream);
     if (blocks && FIO_ReadBlockLength(stream, mode) == 0)
         return ENT_READ_FAILED;
-    const int16_t version = FIO_ReadShort(stream, mode);
+    const int16_t version = FIO_ReadBlockVersion(stream, mode);
     if (FIO_Failed(stream))
         return ENT_READ_FAILED;
     if (version != CP_RECORD_VERSION) {
@@ -323,7 +324,7 @@ int cp_ReadPlane(FILE* stream, signed char mode) {
     if (FIO_Failed(stream))
         return 0;
     if (type != ENT_CP) {
-        cp_Services().ui_ShowStatus(4, 0, IString_GetString(kTextNoPlaneRecord));
+        status_Port().ui_ShowStatus(4, 0, IString_GetString(kTextNoPlaneRecord));
         IString_ReleaseString(kTextNoPlaneRecord);
         return 0;
     }

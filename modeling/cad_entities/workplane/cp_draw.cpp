@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_draw.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -90,7 +91,7 @@ void CPClass::DrawAxes(int16_t mode) {
         s.win2d_SetColor(s.ForegroundColor());
         s.win2d_SetPenStyle(1, 1, 1);
     } else if (mode == 0) {
-        s.win2d_SetColor(s.BackgroundColor());
+        s.win2d_SetColor(prefs_Port().GetBackgroundColor());
         s.win2d_SetPenStyle(0, 1, 1);
     }
     const CPView* view = s.CurrentView();
@@ -191,8 +192,9 @@ void CPClass::DrawGrid(int16_t) {
     }
 
     const Color8 majorColor = prefs.gridColor;
-    const Color8 minorColor =
-        prefs.displayAsDots ? prefs.gridColor : MinorColor(prefs.gridColor, s.BackgroundColor());
+    const Color8 minorColor = prefs.displayAsDots
+                                  ? prefs.gridColor
+                                  : MinorColor(prefs.gridColor, prefs_Port().GetBackgroundColor());
     s.win2d_SetPenStyle(1, 1, 1);
     s.gl_EdgeOffset(0);
 

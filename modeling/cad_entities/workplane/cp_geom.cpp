@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_geom.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -282,7 +283,7 @@ void cp_DimOffPlaneColor(const EntData& entity, Color8* color) {
         return;
     if (cp_LiesInActivePlane(entity))
         return;
-    const Color8 bg = cp_Services().BackgroundColor();
+    const Color8 bg = prefs_Port().GetBackgroundColor();
     auto fade = [](uint8_t c, uint8_t b) {
         return static_cast<uint8_t>(std::trunc(b + 0.2 * (static_cast<double>(c) - b)));
     };

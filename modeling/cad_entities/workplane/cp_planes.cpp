@@ -14,6 +14,8 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/undo/hook/undo.h"
 
 namespace {
@@ -208,7 +210,7 @@ void cp_SetActive(CPClass* plane, bool redraw) {
     active->UpdateDisplayAxes();
     if (redraw) {
         s.ActivateDrawWindow();
-        s.RedrawView();
+        refresh_Port().RedrawCurrentView();
         cp_UpdateMenu(nullptr);
     }
 }
@@ -315,7 +317,7 @@ int16_t cp_PlaneMenuCommand(int16_t subMenu, int16_t entry) {
                 break;
             char message[kNameLength + 64];
             std::snprintf(message, sizeof message, "The name \"%s\" already exists!\nTry Again!", name);
-            s.msgbox_Show(1, message, Text(kTextNameTakenTitle).c_str());
+            message_Port().MessageBox(1, message, Text(kTextNameTakenTitle));
         }
         plane->SetName(name);
     } else if (subMenu == CP_LIST_DELETE) {
@@ -324,7 +326,7 @@ int16_t cp_PlaneMenuCommand(int16_t subMenu, int16_t entry) {
             return 1;
         const std::string question = Text(kTextDeleteQuestion1) + "\n" + Text(kTextDeleteQuestion2) + " \"" +
                                      PlaneName(*plane) + " \"";
-        if (s.msgbox_Show(2, question.c_str(), Text(kTextDeleteTitle).c_str()) != 0) {
+        if (message_Port().MessageBox(2, question, Text(kTextDeleteTitle)) != 0) {
             DeletePlane(plane);
             plane = cp_GetGlobalPlane(false);
             if (plane == nullptr)
@@ -361,7 +363,7 @@ int cp_EditPlaneDialog(char* name, int size, Pt3D* x, Pt3D* y, Pt3D* normal, Pt3
     // the work-plane commands refuse them, with nothing written back.
     Pt3D n;
     if (!cp_SpanAxes(record.xAxis, record.yAxis, &n)) {
-        s.msgbox_Show(1, Text(kTextNoPlane).c_str(), Text(kTextNoPlaneTitle).c_str());
+        message_Port().MessageBox(1, Text(kTextNoPlane), Text(kTextNoPlaneTitle));
         return 0;
     }
     Pt3D ax = record.xAxis;

@@ -86,7 +86,6 @@ class CPServices {
     // Where the last grid drawing started its two families of lines.
     virtual void SetGridStartCorners(const Pt3D& /*linesAlongY*/, const Pt3D& /*linesAlongX*/) {}
     virtual Color8 ForegroundColor() const { return Color8(0, 0, 0); }
-    virtual Color8 BackgroundColor() const { return Color8(255, 255, 255); }
     virtual bool AerospaceViewDefs() const { return false; }
 
     // ---- drawing layer (through the current view) ----
@@ -110,16 +109,12 @@ class CPServices {
     virtual void EnableItem(int16_t /*menuId*/, int16_t /*item*/, bool /*enabled*/) {}
 
     // ---- messages ----
-    // msgbox_Show: kind 1 information, kind 2 yes/no question; nonzero for OK or yes.
-    virtual int msgbox_Show(int /*kind*/, const char* /*text*/, const char* /*title*/) { return 0; }
-    virtual void ui_ShowStatus(int /*kind*/, int /*subKind*/, const char* /*text*/) {}
 
     // ---- data-entry bar, drawing window ----
     virtual bool HasEditBar() const { return false; }
     virtual void EditBar_SetPlaneKind(int /*kind*/, bool /*redraw*/) {}
     // win_ActivateWindow of the current drawing window, then view command 1 (redraw).
     virtual void ActivateDrawWindow() {}
-    virtual void RedrawView() {}
     virtual void win_RefreshStatusAreas() {}
 
     // ---- cursor state ----
@@ -136,7 +131,7 @@ class CPServices {
     }
 
     // ---- undo bracket (UndoList::InitList / CloseList of the current history) ----
-    // The changes themselves are recorded through the calls of modeling/undo/undo.h.
+    // The changes themselves are recorded through the calls of modeling/undo/hook/undo.h.
     // InitList: 1 when a command was opened; 0 when there is no history.
     virtual int16_t undo_InitList(const char* /*name*/) { return 0; }
     // CloseList: 0 when the command recorded nothing and was dropped.

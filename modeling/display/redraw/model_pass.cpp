@@ -14,6 +14,7 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/page_setup.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/win2d/win2d_port.h"
 
 int16_t gTransparentPass = 0;
@@ -256,9 +257,9 @@ void view_CollectOverlayKinds(EntListClass* list, int16_t kind) {
 void view_DrawHiddenLines(int16_t mode) {
     RedrawServices& s = redraw_Services();
     const std::string kept = s.PromptText();
-    s.ShowStatus(4, s.Text(kPromptHiddenLines));
+    status_Port().ui_ShowStatus(4, 0, s.Text(kPromptHiddenLines).c_str());
     win2d_SetPenStyle(1, 1, 1);
     if (HiddenLineSource* source = redraw_HiddenLines(); source != nullptr && gCurView != nullptr)
         source->DrawHiddenLines(*gCurView, mode, 0.1, false);
-    s.ShowStatus(1, kept);
+    status_Port().ui_ShowStatus(1, 0, kept.c_str());
 }

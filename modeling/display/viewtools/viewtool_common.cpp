@@ -9,6 +9,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/windows/winevents.h"
 
@@ -35,7 +36,7 @@ std::string Text(uint32_t id) {
 }
 
 void ShowPrompt(int16_t kind, const std::string& text) {
-    input_Services().ShowStatus(kind, text.c_str());
+    status_Port().ui_ShowStatus(kind, 0, text.c_str());
 }
 
 void SetToolCursor(int16_t id) {
