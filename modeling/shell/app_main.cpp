@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "modeling/acis/acisgei_session.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
@@ -26,7 +27,6 @@
 #include "modeling/base/log.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -41,6 +41,7 @@
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     // Step 16: input that arrived during start-up is dropped.
     win_FlushInput();
     // Step 17: the selection manager, the colour table and the pen styles.
-    s.SelectionManagerCreate();
+    selection_Port().Create();
     Tick();
     s.ColourTableCreate();
     Tick();
@@ -499,7 +500,7 @@ void ShutDown() {
     Tick();
     s.DashPatternsFree();
     Tick();
-    s.SelectionManagerDelete();
+    selection_Port().Delete();
     Tick();
     s.SnapStateDelete();
     Tick();
@@ -696,7 +697,7 @@ void app_CheckMemory() {
 
 void app_InitMenuStates() {
     ShellServices& s = shell_Services();
-    s.MenuCheck(130, 11, s.SelectionManagerOption());
+    s.MenuCheck(130, 11, selection_Port().GetVertexMode());
     s.InitPreferenceMenuStates();
     s.MenuEnable(130, 1, true);
     s.MenuEnable(130, 6, true);

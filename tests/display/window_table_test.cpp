@@ -10,8 +10,8 @@
 #include <new>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_status.h"
 #include "modeling/undo/undolist.h"

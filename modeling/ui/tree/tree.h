@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/ui/dialog/inputset.h"
 #include "modeling/ui/rect/kelrect.h"
 
