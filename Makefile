@@ -1,10 +1,14 @@
 # The two set-up commands of the README:
 #   make run    install missing packages, configure, build and start torvex
 #   make test   install missing packages, configure, build and run every test
+# and the check CI adds:
+#   make test-sanitize   the unit and gui tests under AddressSanitizer and UBSan,
+#                        built in a tree of their own
 BUILD_DIR ?= build
+SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean
+.PHONY: run test test-sanitize deps configure build clean
 
 deps:
 	./scripts/install-deps
@@ -23,5 +27,19 @@ run: build
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Any memory error (ASan) or undefined behaviour (UBSan) ends the test that hit it
+# with a report, so the run fails. Leak reports are off: the Qt platform plugins
+# and the program's one-time tables live until exit by design. An allocation too
+# big to make answers null, as it does without the sanitizer, so the tests of the
+# program's out-of-memory paths run. Benchmarks are not
+# built; the gl tests need an X server and stay with `make test`.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined -DTORVEX_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest -L 'unit|gui' --output-on-failure --no-tests=error -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)

@@ -24,7 +24,7 @@
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"

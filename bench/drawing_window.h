@@ -4,7 +4,7 @@
 // makes it on first use, never before main.
 #pragma once
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintable.h"

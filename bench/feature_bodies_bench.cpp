@@ -47,7 +47,7 @@
 #include "modeling/acis/acisstitch.h"
 #include "modeling/acis/acissweep.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/primitives.h"

@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/gl_geometry.h"

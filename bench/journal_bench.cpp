@@ -19,7 +19,7 @@
 
 #include "bench/drawing_window.h"
 #include "bench/qt_main.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
 #include "modeling/windows/winclasses.h"

@@ -26,7 +26,7 @@
 #include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_event.h"
 #include "modeling/journal/journal_file.h"
@@ -42,11 +42,12 @@
 #include "platform/win/winconst.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
+#include "modeling/ports/message_port.h"
 
 namespace {
 
 // The playback's completion message is answered without a box.
-class QuietJournalServices : public JournalServices {
+class QuietJournalServices : public JournalServices, public MessagePort {
   public:
     int MessageBox(int, const std::string&, const std::string&) override { return 1; }
 };
@@ -60,6 +61,7 @@ struct World {
         view.SetViewWindow(0, 0, -1000, 64, 48, 1000);
         view_SetCurrent(&view);
         journal_SetServices(&quiet);
+        message_SetPort(&quiet);
         Journal::SetBackend(&journal_File());
         char pattern[] = "/tmp/journal-bench-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
@@ -67,6 +69,7 @@ struct World {
     ~World() {
         Journal::SetBackend(nullptr);
         journal_SetServices(nullptr);
+        message_SetPort(nullptr);
         view_SetCurrent(nullptr);
     }
 

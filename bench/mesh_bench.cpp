@@ -26,10 +26,10 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_doc.h"
 #include "modeling/files/doc_factory.h"

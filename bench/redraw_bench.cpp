@@ -57,12 +57,12 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/facelist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_geometry.h"

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/undo/undolist.h"

@@ -42,9 +42,8 @@
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -54,6 +53,7 @@
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/spline_fit.h"
 #include "modeling/cad_entities/curves/splinefile.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "platform/kernel/geom.h"
 
 namespace {

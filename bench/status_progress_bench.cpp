@@ -25,7 +25,7 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
 #include "modeling/ui/msgbox/progress.h"

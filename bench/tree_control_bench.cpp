@@ -31,7 +31,7 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/kelevent.h"

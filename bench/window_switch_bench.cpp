@@ -18,9 +18,9 @@
 #include <chrono>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_system.h"

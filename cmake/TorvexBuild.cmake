@@ -29,12 +29,16 @@ if(TORVEX_SANITIZE)
   add_link_options(-fsanitize=${TORVEX_SANITIZE})
 endif()
 
+# The layer order of the libraries, checked at the end of configuring.
+include(TorvexLayers)
+
 # torvex_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One library per source folder. Its headers are included as "<folder>/<file>.h"
 # relative to the repository root, so an include names the layer it comes from.
 function(torvex_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  torvex_layers_register(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE torvex_warnings ${ARG_PRIVATE_DEPS})
 endfunction()

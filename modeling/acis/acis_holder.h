@@ -3,4 +3,4 @@
 // keeps a body builds on.
 #pragma once
 
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"

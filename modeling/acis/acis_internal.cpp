@@ -3,7 +3,7 @@
 
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/ids.h"
 
 namespace {

@@ -21,10 +21,6 @@ class AcisServices {
   public:
     virtual ~AcisServices() = default;
 
-    // msgbox_Show: shows the program's message box (kind 3: a plain alert) and
-    // returns the answer. The kernel interface does not call it while the program
-    // runs quietly.
-    virtual int msgbox_Show(int /*kind*/, const std::string& /*text*/, const std::string& /*title*/) { return 0; }
     // Solid_FindFeatureLink with kind 2 (edges): the feature solid in the solid's
     // chain that owns an edge with the id; null when there is none.
     virtual EntData* Solid_FindFeatureLink(EntData* /*solid*/, tvk::Id /*edgeId*/) { return nullptr; }
@@ -48,7 +44,6 @@ class AcisServices {
     // Ent_GetFacetParams: the faceting parameters and the fine flag a solid or surface
     // takes from its display resolution. False, with nothing changed, while the entity
     // classes keep no resolution: the caller's defaults hold.
-    virtual bool Ent_GetFacetParams(EntData* /*entity*/, FacetParams* /*params*/, bool* /*fine*/) { return false; }
     // ASurfClass::SetState: sets a kernel surface's state code, keeping its locked
     // offset; nothing while the surface classes have not registered.
     virtual void ASurf_SetState(EntData* /*surface*/, int16_t /*state*/) {}

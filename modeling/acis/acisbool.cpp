@@ -8,7 +8,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/facet_body.h"
 #include "platform/kernel/heal.h"

@@ -14,9 +14,9 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/geom_fit.h"
 
 namespace {

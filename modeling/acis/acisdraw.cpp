@@ -5,7 +5,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/geom_context.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/mesh.h"

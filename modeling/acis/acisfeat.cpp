@@ -11,7 +11,7 @@
 #include "modeling/acis/acisheal.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acissol.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/sweeps.h"
 #include "platform/kernel/transforms.h"

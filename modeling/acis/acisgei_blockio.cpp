@@ -9,7 +9,7 @@
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/io.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "modeling/acis/acisgeom.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/query.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "modeling/acis/acisgei_sat.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/files/doc_services.h"
 #include "platform/kernel/io.h"
 

@@ -6,7 +6,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/fingerprint.h"
 
 namespace {

@@ -14,9 +14,10 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisops.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/blend.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/geom.h"
@@ -374,7 +375,7 @@ tvk::Outcome GEI_SweepToBody(const Pt3D& start, const Pt3D& direction, const tvk
         path = kBodySweepDefault;
     const Pt3D end = start - direction * path;
     if (!tvk::geom::makeSegment(Pt3D_ToPosition(start), Pt3D_ToPosition(end)).ok()) {
-        acis_Services().msgbox_Show(3, "Can't create wire path!", "Error");
+        message_Port().MessageBox(3, "Can't create wire path!", "Error");
         return tvk::Outcome::failure(tvk::Code::invalidArgument, "sweep to body: no path");
     }
     if (!profile || !target)

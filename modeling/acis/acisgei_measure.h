@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "modeling/acis/acis_holder.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;

@@ -5,8 +5,9 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/ports/message_port.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* t
     if (globals != nullptr)
         globals->KernelUpdateEnabled = 0;
     if (globals == nullptr || globals->Quiet == 0)
-        acis_Services().msgbox_Show(3, message, acis_Text(GEI_TEXT_REPORT_CAPTION, ""));
+        message_Port().MessageBox(3, message, acis_Text(GEI_TEXT_REPORT_CAPTION, ""));
     // Everything goes back to what it was, the kernel-update switch included (a report
     // raised while updates were off must not switch them on).
     if (globals != nullptr)

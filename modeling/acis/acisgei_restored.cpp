@@ -9,11 +9,12 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisgeom.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/face_sheet.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::unique_ptr<EntData> Make(AcisEntityKind kind) {
 }
 
 void ShowNotAnEntity(uint32_t textId, const char* fallback) {
-    acis_Services().msgbox_Show(3, acis_Text(textId, fallback), acis_Text(kTextImportTitle, "Import"));
+    message_Port().MessageBox(3, acis_Text(textId, fallback), acis_Text(kTextImportTitle, "Import"));
 }
 
 }  // namespace
@@ -117,10 +118,11 @@ int16_t GEI_EntitiesFromBody(const tvk::BodyPtr& body) {
         if (group) {
             // The group follows its members in the model.
             result = Append(std::move(group));
-            acis_Services().msgbox_Show(3,
-                                        acis_Text(kTextGroupMade, "The faces of an open body became surfaces, "
-                                                                  "gathered in one group."),
-                                        acis_Text(kTextGroupTitle, "Kernel data"));
+            message_Port().MessageBox(3,
+                                      acis_Text(kTextGroupMade,
+                                                "The faces of an open body became surfaces, "
+                                                "gathered in one group."),
+                                      acis_Text(kTextGroupTitle, "Kernel data"));
         }
         return result;
     }

@@ -4,7 +4,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/nativetag.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/core.h"
 #include "platform/kernel/file_info.h"
 

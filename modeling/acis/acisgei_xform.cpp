@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "modeling/acis/acis_internal.h"
-#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "platform/kernel/affine.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_points.h"
-#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/affine.h"
 #include "platform/kernel/geom.h"
 

@@ -7,7 +7,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/matrix3d.h"
 #include "platform/kernel/body_ids.h"
 

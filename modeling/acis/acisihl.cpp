@@ -10,14 +10,22 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/kernel_view.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_view.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_view.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/math/geom_context.h"
+#include "modeling/ports/solid_port.h"
 #include "platform/kernel/body_attrs.h"
 #include "platform/kernel/hlr.h"
 #include "platform/kernel/mesh.h"
@@ -73,7 +81,7 @@ tvk::FacetParams PictureParams(EntData* entity) {
     if (entity != nullptr && entity->Type() == ENT_SOLID)
         owner = link_Services().Solid_FindFeatureOwner(entity, false, false);
     if (owner != nullptr)
-        acis_Services().Ent_GetFacetParams(owner, &params, &fine);
+        solid_Port().Ent_GetFacetParams(owner, &params, &fine);
     return acis_RefinementParams(params, fine, 1.0);
 }
 
@@ -340,7 +348,7 @@ int16_t GEI_ComputeInteractiveHiddenLine(const KernelView* view, int16_t mode, d
     }
 
     EntServices& services = ent_Services();
-    const Color8 background = services.BackgroundColor();
+    const Color8 background = prefs_Port().GetBackgroundColor();
     const std::unordered_set<tvk::Id> highlighted(State().highlightedSet);
     std::unique_ptr<LineAssembler> lines = output != nullptr ? std::make_unique<LineAssembler>(*output) : nullptr;
     int16_t result = 1;

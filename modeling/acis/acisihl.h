@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class EntData;
 class KernelView;

@@ -17,7 +17,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/mem.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/affine.h"
 
 namespace {

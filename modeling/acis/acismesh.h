@@ -22,7 +22,7 @@
 #include <cstdio>
 
 #include "modeling/acis/acis_holder.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "platform/kernel/mesh.h"
 
 class EntData;

@@ -11,7 +11,7 @@
 #include "modeling/acis/acisheal.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/mem.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/facet_body.h"
 #include "platform/kernel/heal.h"
 

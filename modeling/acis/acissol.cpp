@@ -5,7 +5,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/lasterror.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/sweeps.h"

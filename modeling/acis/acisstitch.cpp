@@ -1,4 +1,5 @@
 // Stitched solids (see acisstitch.h).
+#include "modeling/ports/message_port.h"
 #include "modeling/acis/acisstitch.h"
 
 #include <algorithm>
@@ -13,9 +14,9 @@
 #include "modeling/acis/acismesh.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/body_attrs.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/facet_body.h"
@@ -228,9 +229,8 @@ int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeToler
                 SetState(t, GEI_STITCH_OPEN_SHEET);
             break;
         case GEI_HEAL_CHECK_FAILED:
-            acis_Services().msgbox_Show(3,
-                                        acis_Text(GEI_TEXT_STITCH_CHECK, "The stitched body is not valid."),
-                                        acis_Text(GEI_TEXT_STITCH_CHECK_DETAIL, "Stitch"));
+            message_Port().MessageBox(3, acis_Text(GEI_TEXT_STITCH_CHECK, "The stitched body is not valid."),
+                                      acis_Text(GEI_TEXT_STITCH_CHECK_DETAIL, "Stitch"));
             return 0;
         default:
             if (showGaps && !output.empty())

@@ -12,7 +12,7 @@
 #include "modeling/acis/acisops.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/face_ops.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/sweeps.h"

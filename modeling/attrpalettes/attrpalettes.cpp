@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/popup.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class PopUpClass;
 

@@ -231,6 +231,61 @@ bool ReadCounted(FILE* file, signed char mode, std::string& text) {
     return true;
 }
 
+// ---- Byte runs in the text encoding -------------------------------------------------
+// A run is one line, so a run holding a line break would end early and shift
+// every later field. Such a run (and one holding the escape byte itself) is
+// written as the escape byte, then its bytes with CR, LF and the escape byte
+// each spelt as the escape byte and a letter. Every other run is written as
+// it stands, so files without such names read exactly as before; only a line
+// that starts with the escape byte is decoded.
+
+constexpr char kRunEscape = '\x1B';
+
+bool NeedsEscapes(std::string_view run) {
+    return run.find_first_of(std::string_view("\r\n\x1B", 3)) != std::string_view::npos;
+}
+
+std::string EscapeRun(std::string_view run) {
+    std::string out(1, kRunEscape);
+    out.reserve(run.size() + 8);
+    for (char c : run) {
+        const char letter = c == '\r' ? 'r' : c == '\n' ? 'n' : c == kRunEscape ? 'e' : '\0';
+        if (letter != '\0')
+            out.push_back(kRunEscape);
+        out.push_back(letter != '\0' ? letter : c);
+    }
+    return out;
+}
+
+// Decodes an escaped line in place; false when an escape is broken.
+bool UnescapeRun(std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != kRunEscape) {
+            out.push_back(line[i]);
+            continue;
+        }
+        if (++i == line.size())
+            return false;
+        switch (line[i]) {
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'e':
+                out.push_back(kRunEscape);
+                break;
+            default:
+                return false;
+        }
+    }
+    line.swap(out);
+    return true;
+}
+
 // Writes size bytes over the bytes that start back bytes before the current
 // position, when all of them are still in the stream's write buffer: a block
 // is mostly far smaller than the buffer, and a seek back to its length slot
@@ -635,7 +690,13 @@ void FIO_WriteBytes(FILE* file, signed char mode, const void* data, std::size_t 
         return;
     if (IsText(mode)) {
         const char* text = static_cast<const char*>(data);
-        FIO_TextPut(file, text, strnlen(text, length));
+        const std::string_view run(text, strnlen(text, length));
+        if (NeedsEscapes(run)) {
+            const std::string escaped = EscapeRun(run);
+            FIO_TextPut(file, escaped.data(), escaped.size());
+        } else {
+            FIO_TextPut(file, run.data(), run.size());
+        }
         FIO_TextPut(file, kLineEnd, 2);
     } else if (IsBinary(mode)) {
         FIO_BinWrite(file, data, length);
@@ -654,6 +715,10 @@ long FIO_ReadBytes(FILE* file, signed char mode, void* buffer, std::size_t lengt
     std::string line;
     if (!FIO_TextReadLine(file, line)) {
         FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends where a byte run was expected");
+        return -1;
+    }
+    if (!line.empty() && line.front() == kRunEscape && !UnescapeRun(line)) {
+        FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a byte run holds a broken escape");
         return -1;
     }
     if (line.size() > length) {
@@ -795,8 +860,27 @@ bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head) {
     head->start = std::ftell(file);
     head->level = FIO_GetRecordLevel(file);
     head->length = FIO_ReadBlockLength(file, mode);
-    head->version = FIO_ReadShort(file, mode);
+    head->version = FIO_ReadBlockVersion(file, mode);
     return !FIO_Failed(file);
+}
+
+int16_t FIO_ReadBlockVersion(FILE* file, signed char mode) {
+    if (file && mode == 1 && !FIO_Failed(file) && FIO_GetRecordLevel(file) == 0) {
+        // Kept bytes start with their own version, most significant byte first,
+        // so their first line starts with '0' and has an even count of digits;
+        // a decimal version is never written with a leading zero.
+        const long here = std::ftell(file);
+        std::string line;
+        const bool read = here >= 0 && FIO_TextReadLine(file, line) != 0;
+        if (read && line.size() >= 4 && line.size() % 2 == 0 && line.front() == '0' &&
+            line.find_first_not_of("0123456789ABCDEF") == std::string::npos)
+            return 0;
+        if (here < 0 || std::fseek(file, here, SEEK_SET) != 0) {
+            FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a record's version cannot be read");
+            return 0;
+        }
+    }
+    return FIO_ReadShort(file, mode);
 }
 
 // ---- Other operations -----------------------------------------------------------------

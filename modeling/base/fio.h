@@ -108,7 +108,9 @@ void FIO_ReadString(FILE* file, signed char mode, char* dest, std::size_t size);
 std::string FIO_ReadStdString(FILE* file, signed char mode);
 
 // Byte runs. Text: the bytes up to the first zero byte and a line end; read
-// back as one line. Binary: exactly length bytes. ReadBytes gives the number of
+// back as one line. A run holding CR, LF or the byte 0x1B is written as 0x1B
+// and the run with each of those three spelt 0x1B 'r', 'n' or 'e', so that it
+// stays one line. Binary: exactly length bytes. ReadBytes gives the number of
 // characters or bytes stored, or -1 (null file or buffer, no field encoding,
 // end of file); a short binary read sets the sticky error.
 void FIO_WriteBytes(FILE* file, signed char mode, const void* data, std::size_t length);
@@ -156,6 +158,11 @@ struct FIO_BlockHead {
 // A version the reader does not know is stepped over with
 // FIO_SkipBlockFrom(file, mode, head.start, head.level).
 bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head);
+// The version that opens a record's block, read after its length. In the text
+// encoding a block may hold a record kept as bytes (hexadecimal pairs) by a
+// document that could not read it: that gives 0 with no fault, a version no
+// reader knows, so the record is declined and kept as it was.
+int16_t FIO_ReadBlockVersion(FILE* file, signed char mode);
 
 // ---- Other operations -------------------------------------------------------
 

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "modeling/base/check.h"
+
 class kelList {
   public:
     // A pointer list: grow step 10, first block of 10 slots.
@@ -85,6 +87,11 @@ class kelList {
 // A by-value list of T. The slots are byte-copied and byte-compared, so T must
 // be trivially copyable; Find and Remove compare padding bytes too, so give
 // compared types no padding.
+//
+// Every typed access relies on the slots being sizeof(T) bytes wide. The list
+// could be given other slots through the untyped kelList::Assign; an access
+// then fails its check (logged) and is refused (false, null, an empty range)
+// instead of reading or writing past a slot.
 template <class T>
 class kelValueList : public kelList {
     static_assert(std::is_trivially_copyable_v<T>, "kelList slots are copied byte for byte");
@@ -93,14 +100,22 @@ class kelValueList : public kelList {
   public:
     explicit kelValueList(int32_t growStep = 10) : kelList(static_cast<int32_t>(sizeof(T)), growStep) {}
 
-    bool Add(const T& value, int32_t* index = nullptr) { return kelList::Add(&value, index); }
-    T* GetAt(int32_t i) const { return static_cast<T*>(kelList::GetAt(i)); }
-    bool SetAt(int32_t i, const T& value) { return kelList::SetAt(i, &value); }
-    bool Find(const T& value, int32_t* index = nullptr) const { return kelList::Find(&value, index); }
-    bool Remove(const T& value) { return kelList::Remove(&value); }
+    bool Add(const T& value, int32_t* index = nullptr) { return SlotsFit() && kelList::Add(&value, index); }
+    T* GetAt(int32_t i) const { return SlotsFit() ? static_cast<T*>(kelList::GetAt(i)) : nullptr; }
+    bool SetAt(int32_t i, const T& value) { return SlotsFit() && kelList::SetAt(i, &value); }
+    bool Find(const T& value, int32_t* index = nullptr) const {
+        return SlotsFit() && kelList::Find(&value, index);
+    }
+    bool Remove(const T& value) { return SlotsFit() && kelList::Remove(&value); }
 
-    T* begin() const { return static_cast<T*>(GetData()); }
-    T* end() const { return begin() + GetCount(); }
+    T* begin() const { return SlotsFit() ? static_cast<T*>(GetData()) : nullptr; }
+    T* end() const { return SlotsFit() ? begin() + GetCount() : nullptr; }
+
+  private:
+    bool SlotsFit() const {
+        return TVX_CHECK(mode_ == 0 && elementSize_ == static_cast<int32_t>(sizeof(T)),
+                         "a typed list's slots are not the size of its element type");
+    }
 };
 
 // A pointer list of T*. It never frees what it points to.

@@ -1,9 +1,9 @@
 // The recovery copy of the open document (see crash_report.h).
 #include <unistd.h>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/crash/crash_report.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"

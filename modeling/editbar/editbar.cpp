@@ -14,13 +14,15 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar_controls.h"
 #include "modeling/shell/app_state.h"
@@ -486,20 +488,20 @@ void EditBar::Scroll(bool towardsStart) {
 void EditBar::SetEntity(EntData* entity) {
     entity_ = entity;
     if (entity != nullptr)
-        editbar_Services().Select(entity);
+        selection_Port().Select(entity, true, 125, true);
 }
 
 void EditBar::ReleaseEntity(bool show) {
-    EditBarServices& s = editbar_Services();
+    SelectionPort& s = selection_Port();
     if (show) {
         if (entity_ != nullptr)
-            s.Select(entity_);
+            s.Select(entity_, true, 125, true);
         return;
     }
     if (releaseMode_ != 1)
         return;
-    s.DeselectAll();
-    s.EndSelectionUpdate();
+    s.DeselectAll(false);
+    s.BeginEndUpdate(2);
     entity_ = nullptr;
 }
 

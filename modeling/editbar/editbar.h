@@ -72,9 +72,6 @@ class EditBarServices {
     virtual ~EditBarServices() = default;
     // Selection::Select (entity, 1, 125, 1), Selection::DeselectAll and the end
     // of a selection update (BeginEndUpdate 2, which refreshes the display).
-    virtual void Select(EntData* /*entity*/) {}
-    virtual void DeselectAll() {}
-    virtual void EndSelectionUpdate() {}
     virtual void RefreshEditObject() {}
 };
 EditBarServices& editbar_Services();

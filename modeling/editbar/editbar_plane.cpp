@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"

@@ -6,10 +6,10 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/filedialogs/filedlg_server.h"
 #include "modeling/filedialogs/winfutls.h"
 #include "modeling/windows/winevents.h"

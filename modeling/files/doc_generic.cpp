@@ -1,6 +1,9 @@
 // The generic entity's record: header, length and kept bytes.
 #include "modeling/files/doc_generic.h"
 
+#include <cstdio>
+#include <string>
+
 #include "modeling/base/fio.h"
 #include "modeling/base/fio_text.h"
 #include "modeling/base/msglog.h"
@@ -10,6 +13,38 @@ namespace {
 // Whether needed bytes can still follow the current position in the file
 // (true when the position or size cannot be known: short input is caught by
 // the stream's sticky error). The stream keeps the file's size.
+// The lines FIO_WriteRaw writes in the text encoding: 40 pairs of upper-case
+// hexadecimal digits a line, each line ending in CR LF, the last one shorter
+// (empty after a multiple of 40 bytes); no text at all for no bytes. False for
+// any other text.
+bool DecodeHexLines(const std::vector<unsigned char>& text, std::vector<unsigned char>* out) {
+    auto digit = [](unsigned char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    out->clear();
+    if (text.empty())
+        return true;  // no bytes were kept
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\r')
+            ++end;
+        const std::size_t pairs = (end - at) / 2;
+        if (end + 1 >= text.size() || text[end + 1] != '\n' || (end - at) % 2 != 0 || pairs > 40)
+            return false;
+        for (std::size_t k = 0; k < pairs; ++k) {
+            const int high = digit(text[at + 2 * k]);
+            const int low = digit(text[at + 2 * k + 1]);
+            if (high < 0 || low < 0)
+                return false;
+            out->push_back(static_cast<unsigned char>(high << 4 | low));
+        }
+        at = end + 2;
+        if (pairs < 40)
+            return at == text.size();
+    }
+}
+
 bool FitsInFile(FILE* stream, long long needed) {
     const long pos = std::ftell(stream);
     return pos < 0 || FIO_FitsInFile(stream, pos, needed);
@@ -24,8 +59,54 @@ GenericClass::GenericClass() {
 void GenericClass::SetStandsFor(int32_t type, std::vector<unsigned char> bytes) {
     rememberedType_ = type;
     standsFor_ = type == ENT_GENERIC ? 0 : type;
+    // A record standing for a curve is read by the curve's reader, which
+    // expects the edge-id record in the header.
+    hasEdgeRecord_ = ent_IsCurveType(type);
+    edgeId_ = 0;
     bytes_ = std::move(bytes);
     keepsText_ = false;
+}
+
+int16_t GenericClass::WriteEdgeId(FILE* stream, signed char mode) {
+    return hasEdgeRecord_ ? ent_WriteEdgeIdRecord(stream, mode, edgeId_) : ENT_READ_OK;
+}
+
+int16_t GenericClass::ReadEdgeId(FILE* stream, signed char mode) {
+    edgeId_ = 0;
+    hasEdgeRecord_ = EdgeRecordFollows(stream, mode);
+    if (!hasEdgeRecord_)
+        return ENT_READ_OK;
+    return ent_ReadEdgeIdRecord(stream, mode, &edgeId_);
+}
+
+bool GenericClass::EdgeRecordFollows(FILE* stream, signed char mode) {
+    if (stream == nullptr || (mode != FIO_MODE_TEXT_DOC && mode != FIO_MODE_BINARY_DOC))
+        return false;
+    const long start = std::ftell(stream);
+    if (start < 0)
+        return false;
+    bool follows = false;
+    if (mode == FIO_MODE_BINARY_DOC) {
+        // Length 10 (itself, the version and the id), then version 1.
+        unsigned char head[6];
+        follows = std::fread(head, 1, sizeof head, stream) == sizeof head && head[0] == 0 && head[1] == 0 &&
+                  head[2] == 0 && head[3] == 10 && head[4] == 0 && head[5] == 1;
+    } else {
+        // The length line, the version line, then the record's label "# CURVE".
+        std::string line;
+        for (int i = 0; i < 6 && FIO_TextReadLine(stream, line) != 0; ++i) {
+            const std::size_t first = line.find_first_not_of(' ');
+            if (first != std::string::npos && line[first] == '#') {
+                follows = line.compare(first, 7, "# CURVE") == 0;
+                break;
+            }
+        }
+    }
+    if (FIO_Seek(stream, start) != 0) {
+        FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "a generic record cannot be read again");
+        return false;
+    }
+    return follows;
 }
 
 int GenericClass::WriteData(FILE* stream, signed char mode, int) {
@@ -78,6 +159,12 @@ int GenericClass::ReadTextBlock(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     }
     keepsText_ = true;
+    // Bytes kept from a binary record were written as hexadecimal pairs: they
+    // are bytes again, so the record can go back into either encoding.
+    if (std::vector<unsigned char> raw; DecodeHexLines(bytes_, &raw)) {
+        bytes_ = std::move(raw);
+        keepsText_ = false;
+    }
     return ENT_READ_OK;
 }
 

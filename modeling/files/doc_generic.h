@@ -13,13 +13,14 @@
 // verbatim and writes it back as such. Text kept this way cannot be turned
 // into the binary encoding, so writing it into a binary document fails the
 // save rather than dropping the record; bytes kept from a binary record are
-// written into a text document as a block of hexadecimal pairs.
+// written into a text document as a block of hexadecimal pairs, which read
+// back as the same bytes (and the kind's own reader declines such a block).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 class GenericClass : public EntData {
   public:
@@ -30,6 +31,15 @@ class GenericClass : public EntData {
     // negative, or past the end of the file fails the read; nothing is kept.
     int Read(FILE* stream, signed char mode) override;
     int32_t GenericStandsFor() const override { return standsFor_; }
+    // A record standing for a curve carries the curve's edge-id record in its
+    // header when a curve class wrote it: it is read and written back, so the
+    // record's own fields start where the header ends. One of another version
+    // is stepped over and written back as the current version with edge id 0.
+    // A record without one (written by a class that keeps none) is written
+    // back without one.
+    int16_t WriteEdgeId(FILE* stream, signed char mode) override;
+    int16_t ReadEdgeId(FILE* stream, signed char mode) override;
+    int32_t EdgeId() const { return edgeId_; }
 
     // The type the record carried (18 when it was a generic record itself).
     int32_t RememberedType() const { return rememberedType_; }
@@ -43,9 +53,13 @@ class GenericClass : public EntData {
 
   private:
     int ReadTextBlock(FILE* stream, signed char mode);
+    // Whether an edge-id record starts at the current position (which stays).
+    static bool EdgeRecordFollows(FILE* stream, signed char mode);
 
     int32_t rememberedType_ = ENT_GENERIC;
     int32_t standsFor_ = 0;
     std::vector<unsigned char> bytes_;
     bool keepsText_ = false;
+    int32_t edgeId_ = 0;
+    bool hasEdgeRecord_ = false;
 };

@@ -1,8 +1,8 @@
 // The document record and the binding of the current document.
 #include "modeling/files/doc_model.h"
 
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 
 namespace {
 DocModel* g_current = nullptr;

@@ -1,13 +1,13 @@
 // The open, merge, open-by-path, layouts-folder and close operations.
 #include "modeling/files/doc_open.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"

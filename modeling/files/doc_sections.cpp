@@ -11,12 +11,12 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer_io.h"
-#include "modeling/cad_entities/core/link_io.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer_io.h"
+#include "modeling/cad_entities/links/link_io.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/files/doc_services.h"
 
 namespace {

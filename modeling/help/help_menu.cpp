@@ -11,6 +11,7 @@
 #include "modeling/help/help_about.h"
 #include "modeling/help/support_mail.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/ui/dialog/menu.h"
@@ -61,10 +62,6 @@ std::vector<std::string> TutorialFiles() {
 
 void HelpServices::ShowAbout() {
     help_ShowAboutBox(UserName(), Organisation());
-}
-
-int HelpServices::MessageBox(const std::string& text, const std::string& title, int buttons) {
-    return ::MessageBox(nullptr, text.c_str(), title.c_str(), buttons == 4 ? MB_YESNO : MB_OK);
 }
 
 HelpServices& help_Services() {
@@ -119,8 +116,9 @@ bool help_OpenChm(const std::string& path, bool contents) {
     if (win_ShowHelp(full, contents))
         return true;
     // Compiled help files need a viewer the desktop may not have.
-    help_Services().MessageBox("The help file \"" + full + "\" could not be opened: no program on this computer shows it.",
-                               "Help", 1);
+    message_Port().MessageBox(
+        1, "The help file \"" + full + "\" could not be opened: no program on this computer shows it.",
+        "Help");
     return false;
 }
 
@@ -234,8 +232,8 @@ void help_RunTutorialItem(int16_t menu, int16_t item) {
         if (files.Find(target, found)) {
             help_OpenDocument(found);
         } else {
-            help_Services().MessageBox(app_Text(kTextTutorialMissing) + "\n" + app_Text(kTextItemDisabled), "Error",
-                                       1);
+            message_Port().MessageBox(1, app_Text(kTextTutorialMissing) + "\n" + app_Text(kTextItemDisabled),
+                                      "Error");
             row->Enable(false);
         }
     }

@@ -46,8 +46,6 @@ class HelpServices {
     virtual void ShowAbout();
     virtual std::string UserName() { return std::string(); }
     virtual std::string Organisation() { return std::string(); }
-    // msgbox_Run(text, title, buttons): the answer.
-    virtual int MessageBox(const std::string& text, const std::string& title, int buttons);
 };
 HelpServices& help_Services();
 // The caller keeps ownership; null restores the defaults.

@@ -4,6 +4,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/crash/sysinfo.h"
 #include "modeling/help/help_menu.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/win2d/win2d_system.h"
@@ -127,7 +128,7 @@ int16_t help_RunMail(IniFile& help, const std::string& entry) {
     mail_SetSystemInfo(&mail);
     mail_SetProductInfo(&mail);
     if (mail.userName.empty() || mail.organisation.empty())
-        help_Services().MessageBox(app_Text(kTextNoUser), app_Text(kTextNoUserTitle), 1);
+        message_Port().MessageBox(1, app_Text(kTextNoUser), app_Text(kTextNoUserTitle));
     mail_Send(mail);
     return 1;
 }

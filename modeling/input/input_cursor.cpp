@@ -3,17 +3,19 @@
 
 #include <algorithm>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
 #include "modeling/windows/winevents.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ bool input_UserInterrupt(int16_t mode) {
 
 void input_WaitForClick() {
     const char* prompt = IString_GetString(INPUT_TEXT_IDLE_PROMPT);
-    input_Services().ShowStatus(1, prompt ? prompt : "");
+    status_Port().ui_ShowStatus(1, 0, prompt ? prompt : "");
     IString_ReleaseString(INPUT_TEXT_IDLE_PROMPT);
     while (!gLeaveTool)
         input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
@@ -185,7 +187,7 @@ bool input_TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* 
 
 bool input_EditSelection() {
     InputServices& s = input_Services();
-    if (s.PickCount() <= 0)
+    if (selection_Port().PickCount() <= 0)
         return false;
     bool pictureShown = false;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {

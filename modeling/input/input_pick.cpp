@@ -1,8 +1,8 @@
 // The array point pickers and their one-point read (see input_track.h).
 #include <cstdlib>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"

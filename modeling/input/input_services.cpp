@@ -1,7 +1,7 @@
 // The input layer's services and their defaults (see input_services.h).
 #include "modeling/input/input_services.h"
 
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 
 namespace {

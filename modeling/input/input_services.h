@@ -57,8 +57,6 @@ class InputServices {
     virtual int16_t PickAperture() const { return 5; }
 
     // ---- status line ----
-    // ui_ShowStatus: kind 1 a prompt, 4 a message, 5 with null clears.
-    virtual void ShowStatus(int16_t /*kind*/, const char* /*text*/) {}
     // ui_ShowCursorPosition: form 10 the snapped cursor point, 1 the pointer.
     virtual void ShowCursorPosition(int16_t /*form*/, int16_t /*h*/, int16_t /*v*/) {}
 
@@ -106,12 +104,6 @@ class InputServices {
     virtual bool SketchHandlePress(int16_t /*h*/, int16_t /*v*/, int16_t /*button*/) { return false; }
 
     // ---- selection and picking ----
-    // The number of entities in the pick buffer.
-    virtual int32_t PickCount() { return 0; }
-    virtual EntData* FirstPicked() { return nullptr; }
-    virtual void ClearPickBuffer() {}
-    // Selection::CountSelected(1).
-    virtual bool AnySelected() { return false; }
     // entlist_DeleteSelected.
     virtual void DeleteSelection() {}
     // pick_ContextMenu at the pointer.
@@ -121,11 +113,6 @@ class InputServices {
     // decals in the square of the aperture centred on the pointer (answers the
     // first entity picked), showing an entity as highlighted or back again,
     // selecting the one the button was released on.
-    virtual void DeselectAll() {}
-    virtual void SelectionUpdate(int16_t /*phase*/) {}
-    virtual EntData* DragPickAt(int16_t /*h*/, int16_t /*v*/, int16_t /*aperture*/) { return nullptr; }
-    virtual void ShowPicked(EntData* /*entity*/, bool /*highlighted*/) {}
-    virtual void Select(EntData* /*entity*/) {}
     // GEI_HighlightSubEntity: a face drawn highlighted, or back in its entity's colour.
     virtual void HighlightSubEntity(EntData* /*entity*/, int32_t /*id*/, bool /*highlighted*/) {}
 

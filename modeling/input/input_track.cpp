@@ -2,8 +2,9 @@
 // the hooks tracking installs (see input_event.h and input_track.h).
 #include <cstdlib>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
@@ -317,11 +318,11 @@ void InputEvent::HighlightSnapTarget(const Pt3D&) {
 bool InputEvent::DragPick() {
     InputServices& s = input_Services();
     HiliteEnt = nullptr;
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
     win_ApplyCursor(INPUT_CURSOR_DRAG_PICK);
     if (globals)
         globals->CursorId = INPUT_CURSOR_DRAG_PICK;
-    s.SelectionUpdate(1);
+    selection_Port().BeginEndUpdate(1);
     int16_t lastH = -32768, lastV = -32768;
     while (win_EventState().ButtonState != 0 && !gLeaveTool) {
         int16_t h = 0, v = 0, button = 0, window = -1;
@@ -336,25 +337,25 @@ bool InputEvent::DragPick() {
             feedback = globals->PickFeedback;
             globals->PickFeedback = 0;
         }
-        EntData* picked = s.DragPickAt(h, v, s.PickAperture());
+        EntData* picked = selection_Port().DragPickAt(h, v, s.PickAperture());
         if (globals) {
             globals->PickFeedback = feedback;
             globals->CursorId = INPUT_CURSOR_DRAG_PICK;
         }
         if (picked == nullptr && HiliteEnt != nullptr) {
-            s.ShowPicked(HiliteEnt, false);
+            selection_Port().ShowPicked(HiliteEnt, false);
             HiliteEnt = nullptr;
         } else if (picked != nullptr && picked != HiliteEnt) {
             if (HiliteEnt != nullptr)
-                s.ShowPicked(HiliteEnt, false);
-            s.ShowPicked(picked, true);
+                selection_Port().ShowPicked(HiliteEnt, false);
+            selection_Port().ShowPicked(picked, true);
             HiliteEnt = picked;
         }
-        s.ClearPickBuffer();
+        selection_Port().ClearPickBuffer();
     }
     if (HiliteEnt != nullptr && !gLeaveTool)
-        s.Select(HiliteEnt);
+        selection_Port().Select(HiliteEnt, false, 1, false);
     input_ApplyToolCursor();
-    s.SelectionUpdate(2);
+    selection_Port().BeginEndUpdate(2);
     return true;
 }

@@ -3,9 +3,10 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_services.h"
@@ -275,7 +276,7 @@ void input_HandleKey(uint8_t* key, int16_t) {
 
 void input_DeleteKey() {
     InputServices& s = input_Services();
-    if (s.PickCount() <= 0)
+    if (selection_Port().PickCount() <= 0)
         return;
     s.DeleteSelection();
     gLeaveTool = 1;
@@ -284,8 +285,8 @@ void input_DeleteKey() {
 void input_ArrowKey(uint8_t key) {
     InputServices& s = input_Services();
     // The selection tool nudges the selection itself.
-    if (globals && globals->CurrentTool == 100 && globals->CurrentSubTool == 0 && s.AnySelected() &&
-        s.NudgeDistance() != 0.0)
+    if (globals && globals->CurrentTool == 100 && globals->CurrentSubTool == 0 &&
+        selection_Port().CountSelected(false) > 0 && s.NudgeDistance() != 0.0)
         return;
     if (input_Signal(INPUT_SIGNAL_ROTATE) != 0)
         ArrowRotate(key);
@@ -344,8 +345,11 @@ void input_PlaneKey(uint8_t key) {
 }
 
 bool input_Navigate(uint8_t key, int16_t button, int16_t h, int16_t v, int16_t window) {
+    // A gesture's own event loop reads its events through the getter: there
+    // the nested call starts nothing and leaves the event to the gesture
+    // (dropping it would leave the space-bar pan without its button).
     if (gNavigationBusy)
-        return true;
+        return false;
     gNavigationBusy = 1;
     uint8_t allowed = 1;
     if (globals) {

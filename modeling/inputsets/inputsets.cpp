@@ -4,13 +4,14 @@
 
 
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_services.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/math/num.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/ui/controls/edit.h"
@@ -74,12 +75,12 @@ void kelInputSetBase::ShowPrompt(const char* text) {
     InputServices& services = input_Services();
     if (text == nullptr) {
         labelText_.clear();
-        services.ShowStatus(kMessageSlot, "");
+        status_Port().ui_ShowStatus(kMessageSlot, 0, "");
         return;
     }
     labelText_ = text;
     const std::string line = app_Text(kPickPromptString) + " " + labelText_;
-    services.ShowStatus(kMessageSlot, line.c_str());
+    status_Port().ui_ShowStatus(kMessageSlot, 0, line.c_str());
 }
 
 bool kelInputSetBase::StartPick() {
@@ -89,7 +90,7 @@ bool kelInputSetBase::StartPick() {
     services.SaveSnapState();
     services.SetSnapSelectionFilter(0);
     const bool taken = Pick();
-    services.ShowStatus(kLastSlot, nullptr);
+    status_Port().ui_ShowStatus(kLastSlot, 0, nullptr);
     return taken;
 }
 

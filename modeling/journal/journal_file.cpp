@@ -8,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/log.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/display/view/view_services.h"
@@ -22,6 +22,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/journal/journal_note.h"
 #include "modeling/journal/journal_services.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/winevents.h"
@@ -139,7 +140,7 @@ bool FileJournal::ReadEvent(JournalEvent* event) {
         playing_ = false;
         ++generation_;
         if (outermost && !recording_)
-            journal_Services().MessageBox(1, JOURNAL_COMPLETE_TEXT, JOURNAL_TITLE);
+            message_Port().MessageBox(1, JOURNAL_COMPLETE_TEXT, JOURNAL_TITLE);
         win_Beep();
         return false;
     }
@@ -415,7 +416,7 @@ void FileJournal::CloseCurrent() {
     playing_ = false;
     ++generation_;
     if (!recording_ && wasPlaying)
-        journal_Services().MessageBox(1, JOURNAL_COMPLETE_TEXT, JOURNAL_TITLE);
+        message_Port().MessageBox(1, JOURNAL_COMPLETE_TEXT, JOURNAL_TITLE);
 }
 
 void FileJournal::CloseAll() {
@@ -533,7 +534,7 @@ void FileJournal::Stop() {
     ++generation_;
     EnableCommands(true);
     if (wasPlaying)
-        journal_Services().MessageBox(1, JOURNAL_COMPLETE_TEXT, JOURNAL_TITLE);
+        message_Port().MessageBox(1, JOURNAL_COMPLETE_TEXT, JOURNAL_TITLE);
 }
 
 void FileJournal::PlayCommand() {
@@ -545,7 +546,7 @@ void FileJournal::PlayCommand() {
 
 bool FileJournal::Play(const std::string& name, const std::string& folder) {
     if (!ModelIsEmpty()) {
-        if (!journal_Services().MessageBox(2, JOURNAL_DELETE_QUESTION, JOURNAL_TITLE))
+        if (!message_Port().MessageBox(2, JOURNAL_DELETE_QUESTION, JOURNAL_TITLE))
             return false;
         ClearModel();
     }

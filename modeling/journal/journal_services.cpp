@@ -13,14 +13,6 @@ JournalServices gDefaults;
 JournalServices* gServices = nullptr;
 }  // namespace
 
-int JournalServices::MessageBox(int kind, const std::string& text, const std::string& title) {
-    if (kind == 2)
-        return ::MessageBox(win_FrameWindow(), text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) ==
-               IDYES;
-    ::MessageBox(win_FrameWindow(), text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
-    return 1;
-}
-
 bool JournalServices::ChooseFile(bool toRecord, FileSpec* spec) {
     if (spec == nullptr)
         return false;

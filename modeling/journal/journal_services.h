@@ -17,9 +17,6 @@ inline constexpr short JOURNAL_FILE_TYPE = 55;
 class JournalServices {
   public:
     virtual ~JournalServices() = default;
-    // msgbox_Show: kind 1 a notice (OK), kind 2 a question (yes or no).
-    // Nonzero for OK or yes.
-    virtual int MessageBox(int kind, const std::string& text, const std::string& title);
     // The save request (toRecord) or the open request for a journal; false
     // when the user cancelled. The chosen folder and name go into spec.
     virtual bool ChooseFile(bool toRecord, FileSpec* spec);

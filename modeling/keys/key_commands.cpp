@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/window/page_setup.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/key_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/winevents.h"
@@ -78,14 +79,14 @@ int16_t SinglePage(int16_t item) {
     char text[512];
     std::snprintf(text, sizeof text, "%s = %lf)", label.c_str(), scale);
     InputServices& input = input_Services();
-    input.ShowStatus(kStatusMessage, text);
+    status_Port().ui_ShowStatus(kStatusMessage, 0, text);
     win_Beep();
     const int64_t start = win_GetTicks();
     RedrawCurrentView();
     const int64_t elapsed = win_GetTicks() - start;
     if (elapsed < 60)
         win_Delay(static_cast<int32_t>(60 - elapsed));
-    input.ShowStatus(kStatusClear, nullptr);
+    status_Port().ui_ShowStatus(kStatusClear, 0, nullptr);
     return 1;
 }
 

@@ -1,7 +1,7 @@
 // Shortcut key dispatch (key_dispatch.h).
 #include "modeling/keys/key_dispatch.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/keys/key_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/shell/app_menu.h"

@@ -2,7 +2,7 @@
 // and keeps the line tools' option in the preferences between runs.
 #include "modeling/main/program_lights.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -17,10 +17,6 @@ namespace {
 // lights are placed without material and pipe.
 class ProgramLightToolServices : public LightToolServices {
   public:
-    void MessageBox(int kind, const std::string& text, const std::string& title) override {
-        msgbox_Show(static_cast<int16_t>(kind), text.c_str(), title.c_str());
-    }
-    void Beep() override { win_Beep(0); }
     void RedrawView(int16_t passMode) override {
         if (gWindowView != nullptr)
             view_Host().Redraw(*gWindowView, passMode);

@@ -1,9 +1,13 @@
 // The rows of the menus that have nothing behind them yet (see program_menu_rows.h).
 #include "modeling/main/program_menu_rows.h"
 
+#include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
 
 namespace {
+
+// The Pen menu's Pen Styles sub-menu.
+constexpr int16_t kPenStyleMenu = 187;
 
 // A row of the shell's menus and what it waits for.
 struct PendingRow {
@@ -13,7 +17,7 @@ struct PendingRow {
 };
 
 // Rows of the shell's own menus (File 129, Edit 130, Layout 131, View 132,
-// Window 138, Order 183) whose command reaches a service the program does not
+// Window 138, Order 183) and of the Pen menus whose command reaches a service the program does not
 // provide yet. Take a row out when its subsystem lands.
 constexpr PendingRow kPending[] = {
     {MENU_FILE, 9, "the import and export dialog"},
@@ -71,6 +75,10 @@ constexpr PendingRow kPending[] = {
     {MENU_183, 2, "the draw-order commands"},
     {MENU_183, 3, "the draw-order commands"},
     {MENU_183, 4, "the draw-order commands"},
+    // The Pen menu's dialog rows (Pen > Arrowhead Size..., Pen > Pen Styles >
+    // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
+    {MENUID_PEN, 8, "the arrowhead size dialog"},
+    {kPenStyleMenu, 1, "the pen styles dialog"},
 };
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/crash/crash_report.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/trackball/trackball.h"
@@ -52,13 +52,8 @@ class ProgramPrintServices : public PrintServices {
 
 ProgramPrintServices g_printServices;
 
-// The Help commands show their messages in the program's message box.
-class ProgramHelpServices : public HelpServices {
-  public:
-    int MessageBox(const std::string& text, const std::string& title, int buttons) override {
-        return app_MessageBox(buttons == 4 ? 2 : 1, text, title) ? 1 : 0;
-    }
-};
+// The Help commands' messages are the message port's; the rest keeps its defaults.
+class ProgramHelpServices : public HelpServices {};
 
 ProgramHelpServices g_helpServices;
 

@@ -1,7 +1,7 @@
 // Wires the generator points and the point tools (see program_points.h).
 #include "modeling/main/program_points.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/tools/tool_dispatch.h"

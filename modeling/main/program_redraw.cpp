@@ -1,10 +1,10 @@
 // Wires the redraw pipeline to the subsystems that exist (see program_redraw.h).
 #include "modeling/main/program_redraw.h"
-#include "modeling/main/program_solids.h"
 
 #include "modeling/acis/acisihl.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -12,10 +12,14 @@
 #include "modeling/display/light/light_table.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_services.h"
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/status/status_line.h"
@@ -32,9 +36,8 @@ class ProgramRedrawServices : public RedrawServices {
   public:
     std::string Text(uint32_t id) const override { return app_Text(id); }
     // The prompt the status line remembers, put back after a message.
-    std::string PromptText() const override { return gDataEntryBar != nullptr ? gDataEntryBar->statusText : ""; }
-    void ShowStatus(int kind, const std::string& text) override {
-        ui_ShowStatus(static_cast<int16_t>(kind), 0, text.c_str());
+    std::string PromptText() const override {
+        return gDataEntryBar != nullptr ? gDataEntryBar->statusText : "";
     }
     void ResetCursorState() override { input_Services().ResetTracking(10); }
     // Shaded views without OpenGL, the zebra analysis and output passes are
@@ -42,10 +45,6 @@ class ProgramRedrawServices : public RedrawServices {
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
-    // A solid's painted faces are the solids' to tell.
-    bool FaceColor(const EntData& solid, int32_t faceId, Color8* color) const override {
-        return program_SolidPort().FaceColor(solid, faceId, color);
-    }
 };
 
 ProgramRedrawServices g_redrawServices;
@@ -95,9 +94,30 @@ class ProgramDrawSink : public ModelDrawSink {
 
 ProgramDrawSink g_drawSink;
 
+// A view drawn again is the redraw pipeline's; an erased entity's screen box
+// (the whole window for none) is painted again by the current drawing window.
+class ProgramRefreshPort : public RefreshPort {
+  public:
+    void RedrawCurrentView() override { view_RedrawCurrentView(); }
+    void win_InvalidateRect(const EntRect* rect) override {
+        if (globals == nullptr)
+            return;
+        if (rect == nullptr) {
+            ::win_InvalidateRect(globals->CurDrawWindow, 0, 0, -1, -1);
+            return;
+        }
+        ::win_InvalidateRect(globals->CurDrawWindow, static_cast<int16_t>(rect->left),
+                             static_cast<int16_t>(rect->top), static_cast<int16_t>(rect->right),
+                             static_cast<int16_t>(rect->bottom));
+    }
+};
+
+ProgramRefreshPort g_refreshPort;
+
 }  // namespace
 
 void program_InstallRedraw() {
+    refresh_SetPort(&g_refreshPort);
     redraw_SetServices(&g_redrawServices);
     redraw_SetHiddenLines(&g_hiddenLines);
     gl_SetServices(&g_glServices);
@@ -112,4 +132,5 @@ void program_RemoveRedraw() {
     gl_SetServices(nullptr);
     redraw_SetHiddenLines(nullptr);
     redraw_SetServices(nullptr);
+    refresh_SetPort(nullptr);
 }

@@ -1,8 +1,8 @@
 // The redraw pipeline's part of the program's wiring: the services it asks of
 // the subsystems above it, the OpenGL layer's render options and frame-end
 // activation, the entity model's draw sink (boxes through the primitives),
-// ViewHost's redraw (see program_services.cpp), and the view tools' tool and
-// menu.
+// ViewHost's redraw (see program_shell.cpp), the view refresh port, and the
+// view tools' tool and menu.
 #pragma once
 
 void program_InstallRedraw();

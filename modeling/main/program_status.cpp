@@ -3,22 +3,27 @@
 
 #include <string>
 
-#include "modeling/display/draw/draw_services.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/status/status_line.h"
+#include "modeling/status/status_progress.h"
 
 namespace {
 
-// The drawing primitives' prompts go to the status line.
-class StatusDrawServices : public DrawServices {
+// Every layer's prompts, messages and progress go to the status window.
+class ProgramStatusPort : public StatusPort {
   public:
-    void ShowStatus(int kind, const char* text) override {
-        ui_ShowStatus(static_cast<int16_t>(kind), 0, text);
+    void ui_ShowStatus(int16_t kind, int16_t level, const char* text) override {
+        ::ui_ShowStatus(kind, level, text);
     }
+    void ui_SpinBusy(const std::string& text, int32_t total, int32_t position) override {
+        ::ui_SpinBusy(1, text.c_str(), total, 1, position);
+    }
+    void ui_EndProgress() override { ::ui_EndProgress(1); }
 };
 
-StatusDrawServices g_drawServices;
+ProgramStatusPort g_statusPort;
 
 // A document's reading and saving messages are transient; the empty text that
 // ends them puts the tool's prompt back.
@@ -36,7 +41,7 @@ void program_InstallStatus() {
     // their provider, which answers the construction values until the
     // preferences install theirs.
     snap_CreateState();
-    draw_SetServices(&g_drawServices);
+    status_SetPort(&g_statusPort);
     DocServices doc = DOC_Services();
     doc.status = DocumentStatus;
     DOC_SetServices(doc);
@@ -46,7 +51,7 @@ void program_RemoveStatus() {
     DocServices doc = DOC_Services();
     doc.status = nullptr;
     DOC_SetServices(doc);
-    draw_SetServices(nullptr);
+    status_SetPort(nullptr);
     ui_DestroyDataEntryBar();
     snap_DeleteState();
 }

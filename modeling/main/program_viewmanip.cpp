@@ -1,7 +1,7 @@
 // Wires the view rotation tool to the subsystems that exist (see program_viewmanip.h).
 #include "modeling/main/program_viewmanip.h"
 
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/trackball/trackball.h"
 #include "modeling/display/viewmanip/viewmanip.h"
 #include "modeling/display/viewtools/viewtool_services.h"

@@ -13,13 +13,6 @@ namespace {
 // selection subsystem lands.
 class ProgramShowServices : public ShowServices {
   public:
-    void ShowStatus(int16_t kind, const std::string& text) override {
-        input_Services().ShowStatus(kind, text.c_str());
-    }
-    void MessageBox(int kind, const std::string& text, const std::string& title) override {
-        msgbox_Show(static_cast<int16_t>(kind), text.c_str(), title.c_str());
-    }
-    void RedrawCurrentView() override { view_RedrawCurrentView(); }
     void ResetToSelect() override { tool_ResetToSelect(); }
 };
 

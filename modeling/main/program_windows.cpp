@@ -5,10 +5,10 @@
 #include <string>
 
 #include "modeling/acis/acisid.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/mem.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/trackball/trackball.h"
@@ -32,6 +32,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/printing/dib.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -42,6 +43,7 @@
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
@@ -78,7 +80,6 @@ class ProgramWindowServices : public WindowServices {
   public:
     // Selection updates nest in the pen attributes' counter, whose outermost
     // end refreshes the pen menus and palettes.
-    void SelectionUpdate(int phase) override { penui_Services().SelectionUpdate(phase); }
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
         shell_Services().MenuEnable(menu, item, enabled);
     }
@@ -114,12 +115,6 @@ class ProgramWindowServices : public WindowServices {
     }
     void CheckMenuItem(int16_t menu, int16_t item, bool checked) override {
         shell_Services().MenuCheck(menu, item, checked);
-    }
-    int MessageBox(int kind, const std::string& text, const std::string& title) override {
-        return app_MessageBox(kind, text, title) ? 1 : 0;
-    }
-    void ShowStatus(int kind, const std::string& text) override {
-        ui_ShowStatus(static_cast<int16_t>(kind), 0, text.c_str());
     }
     void LeaveCurrentTool() override { app_LeaveTool(); }
     void SetQuit(bool quit) override { gQuit = quit ? 1 : 0; }
@@ -291,7 +286,20 @@ void RefreshAfterImport() {
 
 }  // namespace
 
+namespace {
+
+// The beep of every layer is the window layer's.
+class ProgramBeepPort : public BeepPort {
+  public:
+    void win_Beep() override { ::win_Beep(0); }
+};
+
+ProgramBeepPort g_beepPort;
+
+}  // namespace
+
 void program_InstallWindows() {
+    beep_SetPort(&g_beepPort);
     win_SetWindowServices(&g_windowServices);
     render_SetServices(&g_renderServices);
     win2d_SetServices(&g_win2dServices);
@@ -312,6 +320,7 @@ void program_InstallWindows() {
 }
 
 void program_RemoveWindows() {
+    beep_SetPort(nullptr);
     for (DocSectionId id :
          {DOC_SECTION_WINDOW_SETTINGS, DOC_SECTION_RENDER_SETTINGS, DOC_SECTION_PDF_OPTIONS})
         DOC_SetSectionHandler(id, DOC_DefaultSectionHandler(id));

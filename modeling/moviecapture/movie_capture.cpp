@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/moviecapture/movie_writer.h"

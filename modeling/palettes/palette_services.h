@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class PaletteServices {
   public:

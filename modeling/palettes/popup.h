@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/display/window/window_services.h"
 
 // Kinds of palette.

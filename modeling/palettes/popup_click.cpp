@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/popup.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 // Bevel styles: 0 plain, 1 with a small right-pointing mark (an item with a
 // flyout), 2 a small down-pointing mark, 3 a left-pointing and 4 a

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_system.h"
@@ -15,6 +15,7 @@
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_tip.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/windows/wintablewin.h"
 
 namespace {
@@ -120,7 +121,7 @@ int16_t PopUpClass::Open(int16_t selection) {
     if (win_FindWindow(id, &record))
         record->handlerValue = id;
     if (popup_Register(this) < 0) {
-        win_WindowServices().MessageBox(1, "Popup Array FULL!", "Internal Error");
+        message_Port().MessageBox(1, "Popup Array FULL!", "Internal Error");
         // The window would stay on the screen with nothing to answer for it.
         Close();
         return 0;

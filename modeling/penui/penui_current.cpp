@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/penui/penui_weights.h"

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/entutils.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
@@ -21,6 +23,7 @@
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/penui/penui_weights.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/ui/dialog/menu.h"
@@ -280,10 +283,9 @@ void penui_SetPatternMenuTexts(int16_t menu, int16_t firstItem) {
 // ---- the dispatcher's entry ----
 
 void penui_MenuCommand(int16_t menu, int16_t item) {
-    PenUiServices& s = penui_Services();
     if (globals != nullptr)
         win_ActivateWindow(globals->CurDrawWindow, 0);
-    s.SelectionUpdate(1);
+    selection_Port().BeginEndUpdate(1);
     switch (menu) {
         case PENUI_MENU_ATTRIBUTES:
             penui_ArrowMenu(item);
@@ -322,7 +324,7 @@ void penui_MenuCommand(int16_t menu, int16_t item) {
     const LineFont* pen = penui_GetCurrentPen(nullptr);
     if (pen != nullptr && CurrentLayerTable != nullptr)
         CurrentLayerTable->SetCurrentPen(*pen);
-    s.SelectionUpdate(2);
+    selection_Port().BeginEndUpdate(2);
 }
 
 void penui_RegisterMenus() {
@@ -508,19 +510,21 @@ bool penui_ApplyPenColor(const Color8& color, uint32_t undoName) {
             return;
         }
         s.SolidSaveForUndo(*e);
-        if (!s.SelectionIsFaceMode()) {
+        if (!selection_Port().PickingFaces()) {
             s.SetEntityColor(*e, color);
-            if (s.SolidHasFaceColors(*e) && msgbox_Run(app_Text(5827).c_str(), app_Text(5782).c_str(), 4) == 1)
-                s.SolidRemoveFaceColors(*e);
+            if (solid_Port().HasFaceColors(*e) &&
+                msgbox_Run(app_Text(5827).c_str(), app_Text(5782).c_str(), 4) == 1)
+                solid_Port().RemoveFaceColors(*e);
             return;
         }
-        const std::vector<int32_t> faces = s.SelectedFaces(*e);
+        std::vector<int32_t> faces;
+        selection_Port().CollectPickedFaces(*e, &faces);
         if (static_cast<int>(faces.size()) == s.SolidFaceCount(*e)) {
             s.SetEntityColor(*e, color);
-            s.SolidRemoveFaceColors(*e);
+            solid_Port().RemoveFaceColors(*e);
         } else {
             for (int32_t face : faces)
-                s.SolidSetFaceColor(*e, face, color);
+                solid_Port().SetFaceColor(*e, face, color);
         }
     });
 }

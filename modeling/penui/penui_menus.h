@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 inline constexpr int16_t PENUI_MENU_ATTRIBUTES = 134;
 inline constexpr int16_t PENUI_MENU_FILL_PATTERN = 147;

@@ -1,7 +1,7 @@
 // The pen attributes' services: the harmless defaults and the installed set.
 #include "modeling/penui/penui_services.h"
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/penui/penui_menus.h"
 
 namespace {
@@ -25,10 +25,14 @@ void PenUiServices::SetEntityColor(EntData& entity, const Color8& color) {
     entity.SetColor(color);
 }
 
-void PenUiServices::SelectionUpdate(int mode) {
+namespace {
+int g_updateDepth = 0;
+}  // namespace
+
+void penui_SelectionUpdate(int mode) {
     if (mode == 1) {
-        ++updateDepth_;
-    } else if (mode == 2 && updateDepth_ > 0 && --updateDepth_ == 0) {
+        ++g_updateDepth;
+    } else if (mode == 2 && g_updateDepth > 0 && --g_updateDepth == 0) {
         penui_Refresh(true);
     }
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class EntData;
 
@@ -71,18 +71,9 @@ class PenUiServices {
     virtual void SetEntityColor(EntData& entity, const Color8& color);
 
     // ---- solids and the selection manager ----
-    virtual bool SelectionIsFaceMode() const { return false; }
-    // The face ids of the solid's selected faces.
-    virtual std::vector<int32_t> SelectedFaces(EntData& /*solid*/) const { return {}; }
     virtual int SolidFaceCount(EntData& /*solid*/) const { return 0; }
-    virtual bool SolidHasFaceColors(EntData& /*solid*/) const { return false; }
-    virtual void SolidRemoveFaceColors(EntData& /*solid*/) {}
-    virtual void SolidSetFaceColor(EntData& /*solid*/, int32_t /*faceId*/, const Color8& /*color*/) {}
     // Records the solid's own data (its per-face colours) for undo.
     virtual void SolidSaveForUndo(EntData& /*solid*/) {}
-    // Selection::BeginEndUpdate: 1 opens an update, 2 closes it. The default
-    // counts the nesting and refreshes the pen menus at the outermost end.
-    virtual void SelectionUpdate(int mode);
 
     // ---- the foreground colour preference ----
     virtual Color8 ForegroundColor() const { return Color8(); }
@@ -97,8 +88,12 @@ class PenUiServices {
 
   private:
     uint8_t defaultFillPattern_ = 0;
-    int updateDepth_ = 0;
 };
+
+// The pen menus and palettes follow a selection update: 1 opens one, 2 closes
+// it, and the outermost close refreshes them (the selection set's update
+// bracket calls it).
+void penui_SelectionUpdate(int mode);
 
 PenUiServices& penui_Services();
 // The caller keeps ownership; null restores the defaults.

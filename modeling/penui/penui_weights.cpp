@@ -7,10 +7,10 @@
 #include <list>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/ui/dialog/menu.h"
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/window/window_table.h"
@@ -156,13 +157,13 @@ void file_PrintToFit(int16_t mode) {
     const bool hasWindow = win_GetCurrentWindow(&record);
     bool whitened = false;
     Color8 background;
-    if (hasWindow && !IsWhite(services.BackgroundColor())) {
+    if (hasWindow && !IsWhite(prefs_Port().GetBackgroundColor())) {
         const Background choice = AskBackground(mode);
         if (choice == Background::Cancel)
             return;
         if (choice == Background::White) {
-            background = services.BackgroundColor();
-            services.SetBackgroundColor(Color8(255, 255, 255));
+            background = prefs_Port().GetBackgroundColor();
+            prefs_Port().SetBackgroundColor(Color8(255, 255, 255));
             win_EraseCurrentWindow();
             whitened = true;
         }
@@ -216,7 +217,7 @@ void file_PrintToFit(int16_t mode) {
     }
 
     if (whitened) {
-        services.SetBackgroundColor(background);
+        prefs_Port().SetBackgroundColor(background);
         win_EraseCurrentWindow();
     }
     win_RedrawAllWindows(1);

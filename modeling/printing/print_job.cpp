@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/printing/dib.h"
 #include "modeling/printing/print_setup.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/page_setup.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class PageSetup;
 class ViewClass;
@@ -56,10 +56,6 @@ class PrintServices {
     // popup_ManageWindows(7) and dlg_ShowAll(show).
     virtual void HidePopups() {}
     virtual void ShowDialogs(bool /*show*/) {}
-    // The preferences' background colour of the drawing windows, and setting
-    // it (the window is filled with it by the caller's redraw).
-    virtual Color8 BackgroundColor() { return Color8(255, 255, 255); }
-    virtual void SetBackgroundColor(const Color8& /*color*/) {}
 };
 
 // The installed services (the defaults when none is installed). The caller

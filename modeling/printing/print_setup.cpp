@@ -6,7 +6,7 @@
 // every drawing window's page layout is recomputed.
 #include "modeling/printing/print_setup.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/page_setup.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/printing/print_system.h"

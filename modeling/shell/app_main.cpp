@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "modeling/acis/acisgei_session.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
@@ -26,7 +27,6 @@
 #include "modeling/base/log.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -41,6 +41,7 @@
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -186,36 +187,36 @@ void VersionAgeNotice() {
 // started again once this one has let go of its lock.
 bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exitCode, bool* restart) {
     ShellServices& s = shell_Services();
-    // 1
+    // Step 1: the drawing windows do only part of their work until start-up is done.
     gWindowsReady = 0;
-    // 2
+    // Step 2: the session log, so every later step can report.
     if (!OpenSessionLog())
         return false;
     Step("Startup", 2, "session log");
     Tick();
-    // 3
+    // Step 3: the program version and the base window system.
     gProgramVersion = APP_PROGRAM_VERSION;
     win_StartBaseSystem();
     Step("Startup", 3, "base system");
-    // 4
+    // Step 4: the string table; without it no message can be shown, so the program stops.
     if (!IString_Init()) {
         app_StartupAlert("Unable to load 'strings' file.", "Installation problem!");
         win_StopBaseSystem();
         return false;
     }
     Step("Startup", 4, "string table");
-    // 5
+    // Step 5: the product and version line in the log.
     char product[128];
     std::snprintf(product, sizeof product, "Product: %s (%s)", APP_PRODUCT_NAME, APP_VERSION_TEXT);
     LOGGER_Info(product, kSource, __LINE__);
-    // 6
+    // Step 6: the window classes of the dialogs.
     win_RegisterDialogClasses();
     Step("Startup", 6, "dialog classes");
     Tick();
-    // 7
+    // Step 7: the parts catalogue, when one answers.
     gCatalogPresent = s.CadisInit(std::string(APP_PRODUCT_NAME) + ".exe") ? 1 : 0;
     Step("Startup", 7, "parts catalogue");
-    // 8
+    // Step 8: the menu bars, the frame window, the image library and an empty drawing table.
     s.MenuBarBuild();
     if (!win_CreateFrame()) {
         app_StartupAlert("The main window could not be made.", "Installation problem!");
@@ -226,22 +227,22 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     s.DrawingTableClear();
     Step("Startup", 8, "menu bars and frame");
     Tick();
-    // 9
+    // Step 9: the render settings.
     s.RenderSettingsCreate();
     Step("Startup", 9, "render settings");
     Tick();
-    // 10
+    // Step 10: the two status bars, the menu bar in the frame and the preference manager.
     s.StatusBarCreateUpper();
     s.StatusBarCreateLower();
     s.MenuBarAttach();
     s.PrefsCreateManager();
     Step("Startup", 10, "status bars and preferences");
     Tick();
-    // 11
+    // Step 11: the frame's title.
     char title[128];
     std::snprintf(title, sizeof title, "%s%s", APP_PRODUCT_NAME, APP_TITLE_SUFFIX);
     SetWindowText(win_FrameWindow(), title);
-    // 12
+    // Step 12: the quit and leave-tool flags cleared and the application state made.
     gQuit = 0;
     gLeaveTool = 0;
     if (!AppSettings::CreateGlobals()) {
@@ -251,7 +252,7 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     }
     Step("Startup", 12, "application state");
     Tick();
-    // 13
+    // Step 13: the first run's language choice, which may ask for a restart.
     switch (app_FirstRunLanguage()) {
         case 2:
             app_MessageBox(1, app_Text(5578), "Error");
@@ -265,48 +266,48 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
             break;
     }
     Step("Startup", 13, "first-run language");
-    // 14
+    // Step 14: the notice that this version is getting old.
     VersionAgeNotice();
-    // 15
+    // Step 15: the splash window, unless the program runs hidden.
     if (!gHidden) {
         s.SplashShow();
         Step("Startup", 15, "splash window");
         Tick();
     }
-    // 16
+    // Step 16: input that arrived during start-up is dropped.
     win_FlushInput();
-    // 17
-    s.SelectionManagerCreate();
+    // Step 17: the selection manager, the colour table and the pen styles.
+    selection_Port().Create();
     Tick();
     s.ColourTableCreate();
     Tick();
     s.PenStylesCreate();
     Tick();
     Step("Startup", 17, "selection, colours and pen styles");
-    // 18
+    // Step 18: the printer metrics and the edit bar.
     s.PrinterMetricsInit();
     s.EditBarCreate();
     Step("Startup", 18, "printer metrics and edit bar");
-    // 19
+    // Step 19: photorendering and the first drawing window.
     s.PhotorenderStart(true);
     s.CreateDrawingWindow(1);
     Step("Startup", 19, "photorendering and first drawing window");
     Tick();
-    // 20
+    // Step 20: the start-up template and the dash patterns.
     app_ImportStartupTemplate();
     s.DashPatternsInit();
     Step("Startup", 20, "start-up template and dash patterns");
     Tick();
-    // 21: the palettes; the kernel starts with them and in any case here.
+    // Step 21: the palettes; the kernel starts with them and in any case here.
     s.PaletteBuild();
     ACIS_ModellerStart();
     Step("Startup", 21, "palettes and modelling kernel");
     Tick();
-    // 22
+    // Step 22: the menus' enabled and checked states.
     app_InitMenuStates();
     Step("Startup", 22, "menu states");
     Tick();
-    // 23
+    // Step 23: the data-entry bar, the movie timer and the keyboard shortcuts.
     s.DataEntryBarCreate();
     Tick();
     Tick();
@@ -315,13 +316,13 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     s.KeyInit();
     Tick();
     Step("Startup", 23, "data-entry bar, movie timer and shortcuts");
-    // 24
+    // Step 24: the drawing layer: the checker texture, the first window active, OpenGL state.
     s.CheckerTextureBuild();
     s.ActivateWindow(globals->CurDrawWindow, 6);
     s.GLInitState();
     Step("Startup", 24, "drawing layer");
     Tick();
-    // 25
+    // Step 25: the windows are ready: menus, key and window hooks, the tree, tooltips, the cursor.
     gWindowsReady = 1;
     s.RefreshModelMenus(0);
     globals->SetControlShiftKeyHook(s.StrokeHook());
@@ -330,14 +331,14 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     win_ToolTip(2, 0, 0, nullptr);
     s.SetCursorMode(2);
     Step("Startup", 25, "windows ready");
-    // 26
+    // Step 26: the splash window closes and the menu bar is drawn.
     s.SplashUpdate();
     win_FlushInput();
     s.SplashClose();
     s.RefreshModelMenus(0);
     s.MenuBarRedraw();
     Step("Startup", 26, "splash closed");
-    // 27
+    // Step 27: the parts-catalogue palette, the saved window layout and the monitor check.
     if (!gHidden) {
         win_FlushInput();
         s.CadisBuildPalette();
@@ -354,7 +355,7 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
             app_MessageBox(1, notice, APP_PRODUCT_NAME);
         }
     }
-    // 28
+    // Step 28: the command line's work: an IGES conversion, or the files it names.
     if (cmdline_HasSaveToIges(commandLine)) {
         app_SetBareMode(true);
         // Nothing may wait for a user who is not there.
@@ -388,12 +389,12 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
         win_SetPortWindow(globals->CurDrawWindow, 2);
         Step("Startup", 28, "command-line files");
     }
-    // 29
+    // Step 29: the font menus, the view tools and the first main-palette tool.
     s.FontMenusRebuild();
     s.ViewToolsPrepare();
     s.MainPaletteSelectFirst();
     Step("Startup", 29, "fonts and palettes");
-    // 30
+    // Step 30: the 3D mouse, when enabled, with its device logged.
     if (s.SpaceMouseEnabled() && s.SpaceMouseStart()) {
         const ShellServices::SpaceMouseInfo info = s.SpaceMouseDevice();
         char line[80];
@@ -406,7 +407,7 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
         std::snprintf(line, sizeof line, "SpaceMouse Can Beep <%d>", info.canBeep);
         LOGGER_Trace("SpaceMouse", line, kSource, -1);
     }
-    // 31
+    // Step 31: start-up done.
     gStartingUp = 0;
     Step("Startup", 31, "start-up done");
     return true;
@@ -437,13 +438,13 @@ void MainLoop() {
 
 void ShutDown() {
     ShellServices& s = shell_Services();
-    // 1
+    // Step 1: the parts catalogue ends, the frame hides and the evaluator lets go.
     s.CadisShutdown();
     win_SetPortWindow(WIN_FRAME_INDEX, 4);
     calc_Evaluate(nullptr, nullptr, nullptr, false);
     Step("Shutdown", 1, "catalogue, frame hidden, evaluator");
     Tick();
-    // 2
+    // Step 2: the modeless windows and the managers behind them close.
     s.SelectionMaskClose();
     Tick();
     s.TextFontClose();
@@ -467,12 +468,12 @@ void ShutDown() {
     s.MovieTimerDelete();
     Tick();
     Step("Shutdown", 2, "modeless windows");
-    // 3
+    // Step 3: the tree and the IGES translator.
     s.TreeDelete();
     s.IgesCloseTranslator();
     Step("Shutdown", 3, "tree and IGES translator");
     Tick();
-    // 4
+    // Step 4: rendering, images, the edit bar, the dialog classes and the string table.
     s.RenderLibraryClose();
     s.PhotorenderStart(false);
     s.ImageLibraryStop();
@@ -483,12 +484,12 @@ void ShutDown() {
     s.RenderSettingsDelete();
     Step("Shutdown", 4, "render, edit bar, dialog classes, string table");
     Tick();
-    // 5
+    // Step 5: the preference manager.
     s.PrefsDeleteManager();
     Step("Shutdown", 5, "preferences");
     Tick();
-    // 6: an early end on old systems does not happen here.
-    // 7
+    // Step 6: an early end on old systems does not happen here.
+    // Step 7: the popups, drawings, status window, shortcuts, managers, kernel and base system.
     s.PopupDeleteAll();
     Tick();
     s.DrawingTableFree();
@@ -499,7 +500,7 @@ void ShutDown() {
     Tick();
     s.DashPatternsFree();
     Tick();
-    s.SelectionManagerDelete();
+    selection_Port().Delete();
     Tick();
     s.SnapStateDelete();
     Tick();
@@ -696,7 +697,7 @@ void app_CheckMemory() {
 
 void app_InitMenuStates() {
     ShellServices& s = shell_Services();
-    s.MenuCheck(130, 11, s.SelectionManagerOption());
+    s.MenuCheck(130, 11, selection_Port().GetVertexMode());
     s.InitPreferenceMenuStates();
     s.MenuEnable(130, 1, true);
     s.MenuEnable(130, 6, true);

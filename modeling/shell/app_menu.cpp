@@ -3,10 +3,10 @@
 
 #include <map>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"
@@ -15,6 +15,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/windows/winevents.h"
 #include "platform/win/winmessages.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -256,8 +257,8 @@ void menu_Edit(int16_t item) {
             s.SelectionCommand(item);
             break;
         case 11:
-            s.ToggleSelectionOption();
-            s.MenuCheck(MENU_EDIT, 11, s.SelectionManagerOption());
+            selection_Port().SetVertexMode(!selection_Port().GetVertexMode());
+            s.MenuCheck(MENU_EDIT, 11, selection_Port().GetVertexMode());
             break;
         case 13:
             s.ModelCommand(900, 0);

@@ -3,10 +3,10 @@
 
 #include <QApplication>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/windows/winclasses.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 
 class FileSpec;
 
@@ -89,9 +89,6 @@ class ShellServices {
     virtual void SplashUpdate() {}
     virtual void SplashClose() {}
     // The global managers.
-    virtual void SelectionManagerCreate() {}
-    virtual void SelectionManagerDelete() {}
-    virtual bool SelectionManagerOption() { return false; }
     virtual void ColourTableCreate() {}
     virtual void ColourTableDelete() {}
     virtual void PenStylesCreate() {}
@@ -249,7 +246,6 @@ class ShellServices {
     virtual void ModelReport() {}                                     // entlist_CmdReport
     virtual void Menu183Command(int16_t /*item*/) {}                  // entlist_Cmd183(item)
     virtual void SelectionCommand(int16_t /*item*/) {}  // the selection manager's items 9 and 10
-    virtual void ToggleSelectionOption() {}
     virtual void ChangeType() {}
     virtual bool RegenerateDirty() { return true; }  // link_RegenerateDirty
     virtual void RefreshSubObjects() {}

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"

@@ -1,9 +1,9 @@
 // The cursor coordinate readout in the edit-bar window (see coord_readout.h).
 #include "modeling/status/coord_readout.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/snap/scdata.h"

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/status/status_line.h"
 #include "modeling/ui/templates/templates.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/entrybar_option.h"
 #include "modeling/palettes/palette_services.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/entrybar_option.h"

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/status/coord_readout.h"
 #include "modeling/status/status_progress.h"

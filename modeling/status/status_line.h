@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/status/entrybar.h"
 
 // The status window's height in pixels.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"

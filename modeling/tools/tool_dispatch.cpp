@@ -5,12 +5,15 @@
 #include <string>
 #include <utility>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 
 namespace {
@@ -91,7 +94,7 @@ void tool_SetViewToolsRefresh(std::function<void()> refresh) {
 
 void tool_IdleTool() {
     const char* text = IString_GetString(TOOL_TEXT_NO_TOOL);
-    input_Services().ShowStatus(1, text != nullptr ? text : "");
+    status_Port().ui_ShowStatus(1, 0, text != nullptr ? text : "");
     IString_ReleaseString(TOOL_TEXT_NO_TOOL);
     input_WaitForClick();
 }
@@ -139,8 +142,7 @@ void app_RunTool(int16_t tool, int16_t subTool) {
     if (globals->ExtentsStale != 0)
         shell_Services().RefreshExtents(true);
     if (globals->EscapePressed() != 0) {
-        InputServices& input = input_Services();
-        if (!input.AnySelected()) {
+        if (selection_Port().CountSelected(false) == 0) {
             // Esc with nothing selected: back to the selection tool.
             PopUpClass* main = nullptr;
             if (popup_FindById(TOOL_MAIN, &main))
@@ -151,7 +153,7 @@ void app_RunTool(int16_t tool, int16_t subTool) {
             return;
         }
         // The first Esc clears the selection; the request stays for the next pass.
-        input.DeselectAll();
+        selection_Port().DeselectAll(false);
     }
     switch (tool) {
         case TOOL_MAIN:

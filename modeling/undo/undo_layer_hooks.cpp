@@ -1,16 +1,13 @@
 // UndoLayerHooks: the layer table's undo records through the current history.
 #include "modeling/undo/undo_layer_hooks.h"
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/undo/hook/undo.h"
 
 LayerServices& UndoLayerHooks::Inner() const {
     return inner_ != nullptr ? *inner_ : fallback_;
 }
 
-void UndoLayerHooks::SysBeep() {
-    Inner().SysBeep();
-}
 bool UndoLayerHooks::AskOkCancel(const std::string& text, const std::string& caption) {
     return Inner().AskOkCancel(text, caption);
 }

@@ -8,14 +8,13 @@
 // UndoLayerHooks(itsOwnServices) and keeps its user interface.
 #pragma once
 
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 
 class UndoLayerHooks : public LayerServices {
   public:
     // inner: the services that answer the user-interface requests; null: the defaults.
     explicit UndoLayerHooks(LayerServices* inner = nullptr) : inner_(inner) {}
 
-    void SysBeep() override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     void auxview_DeactivateAll() override;
     void ShowDefaultPen(const LineFont& pen) override;

@@ -44,22 +44,14 @@ class UndoServices {
     virtual void MarkDocumentChanged() {}
     // Whether the current document has a file (is not untitled).
     virtual bool DocumentHasFile() const { return false; }
-    // The selection-mask window's refresh (SelectMask_Show).
-    virtual void SelectMask_Show(int /*flags*/) {}
     virtual void RefreshExplorer() {}
     virtual void ActivateCurrentWindow() {}
     // Marks the fonts in use and rebuilds the text-font and dimension-font menus.
     virtual void MarkUsedFonts() {}
     // Refreshes the model's cached extents (forced: every shown entity's screen box).
     virtual void RefreshExtents(bool /*forced*/) {}
-    // Redraws the current view completely in the current draw mode.
-    virtual void RedrawCurrentView() {}
     // One command fewer is unsaved (the autosave counter).
     virtual void AutosaveCommandUndone() {}
-
-    // ---- selection ----
-    virtual void SelectionBegin() {}
-    virtual void SelectionEnd() {}
 
     // ---- sketch mode and constraints ----
     // Solves the active sketch again (no undo step of its own); nothing outside sketch mode.
@@ -80,9 +72,6 @@ class UndoServices {
     virtual void ApplyViewKind(int32_t /*kind*/) {}
 
     // ---- solids ----
-    // After a created solid was removed: marks its feature history's root solid
-    // and that solid's dependents for regeneration.
-    virtual void MarkRootSolidForRegen(EntData& /*solid*/) {}
     // A solid's data record object: a copy of one, a copy of the solid's
     // current one, and its destruction. Null when there is no solid module.
     virtual void* CloneSolidRecord(const void* /*record*/) { return nullptr; }

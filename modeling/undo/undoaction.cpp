@@ -14,11 +14,13 @@
 #include <utility>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkedit.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 
@@ -318,7 +320,7 @@ bool UndoAction::UndoRemove() {
         }
     }
     if (target->Type() == ENT_SOLID)
-        s.MarkRootSolidForRegen(*target);
+        solid_Port().MarkRootSolidForRegen(*target);
     return ok;
 }
 
@@ -369,7 +371,7 @@ void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
     if (code == UNDO_FLAG_DESELECT) {
         const int32_t current = f.selected;
         if (e->IsVisible()) {
-            ent_Services().Selection_SetEntitySelected(*e, value != 0);
+            selection_Port().SetEntitySelected(*e, value != 0);
         } else {
             f.SetSelected(static_cast<uint8_t>(value));
         }
@@ -523,7 +525,7 @@ void UndoAction::UndoUngroup() {
     redoHiddenState = f.hiddenState;
     link_Add(member, group, LINK_GROUP, 0, LINK_STATE_NORMAL);
     f.ownerSubType = static_cast<int8_t>(group->IsSubType());
-    ent_Services().Selection_SetEntitySelected(*member, false);
+    selection_Port().SetEntitySelected(*member, false);
     f.hiddenState = 2;
 }
 

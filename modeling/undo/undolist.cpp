@@ -8,10 +8,13 @@
 #include <new>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/undo/undo_services.h"
 
 namespace {
@@ -269,7 +272,7 @@ int16_t UndoList::AbortOpen() {
         return 0;
     UndoCmd* cmd = open_;
     open_ = nullptr;
-    undo_Services().SelectionBegin();
+    selection_Port().BeginEndUpdate(1);
     repaint_ = false;
     running_ = true;
     cmd->UndoAll();
@@ -288,7 +291,7 @@ int16_t UndoList::AbortOpen() {
 
 void UndoList::AfterClose() {
     UndoServices& s = undo_Services();
-    s.SelectMask_Show(7);
+    selection_Port().SelectMask_Show(7);
     s.RefreshExplorer();
     s.ActivateCurrentWindow();
     if (globals != nullptr)
@@ -328,9 +331,9 @@ void UndoList::AfterPass(bool repaint) {
     if (globals != nullptr)
         globals->ModelBoxValid = 0;
     if (repaint)
-        s.RedrawCurrentView();
+        refresh_Port().RedrawCurrentView();
     s.MarkDocumentChanged();
-    s.SelectionEnd();
+    selection_Port().BeginEndUpdate(2);
     CheckTop();
 }
 
@@ -353,7 +356,7 @@ void UndoList::PerformUndo(int flags) {
     }
     UndoServices& s = undo_Services();
     repaint_ = false;
-    s.SelectionBegin();
+    selection_Port().BeginEndUpdate(1);
     UndoCmd* cmd = undo_.back().get();
     running_ = true;
     const bool redoable = cmd->UndoAll();
@@ -387,9 +390,8 @@ void UndoList::PerformRedo() {
         LOGGER_Error("topRedoCmd", __FILE__, __LINE__);
         return;
     }
-    UndoServices& s = undo_Services();
     repaint_ = false;
-    s.SelectionBegin();
+    selection_Port().BeginEndUpdate(1);
     UndoCmd* cmd = redo_.back().get();
     running_ = true;
     cmd->RedoAll();
@@ -536,7 +538,7 @@ void undo_Undo(int discard) {
         list->PerformUndo(discard);
     }
     UndoServices& s = undo_Services();
-    s.SelectMask_Show(7);
+    selection_Port().SelectMask_Show(7);
     s.RefreshExtents(false);
     s.RefreshExplorer();
 }
@@ -547,7 +549,7 @@ void undo_Redo(int) {
         return;
     list->PerformRedo();
     UndoServices& s = undo_Services();
-    s.SelectMask_Show(7);
+    selection_Port().SelectMask_Show(7);
     s.RefreshExtents(false);
     s.RefreshExplorer();
 }

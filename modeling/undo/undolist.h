@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 class EntData;
 class UndoCmd;

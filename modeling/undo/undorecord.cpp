@@ -6,9 +6,10 @@
 #include <string>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 
@@ -31,7 +32,7 @@ bool CarriesPen(const EntData& e) {
 
 void ClearMarksAndDeselect(EntData* e) {
     e->SetPointMarks(0, nullptr, 0);
-    ent_Services().Selection_SetEntitySelected(*e, false);
+    selection_Port().SetEntitySelected(*e, false);
 }
 
 }  // namespace
@@ -242,7 +243,7 @@ int16_t UndoList::SaveFlag(EntData* entity, int32_t code) {
             ClearMarksAndDeselect(entity);
             break;
         case UNDO_FLAG_DESELECT:
-            ent_Services().Selection_SetEntitySelected(*entity, false);
+            selection_Port().SetEntitySelected(*entity, false);
             break;
         case UNDO_FLAG_DEFPTS_ON:
             f.displayOptions |= 0x01;

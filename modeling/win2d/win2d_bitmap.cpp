@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/bmpread.h"
 #include "modeling/base/filemgr.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_raster.h"
 #include "modeling/win2d/win2d_services.h"
@@ -90,7 +90,7 @@ void DrawLoaded(int kind, int left, int top, int right, int bottom, const QImage
         Stretch(*dc, source, at, Drawing::Transparent, key);
         return;
     }
-    if (globals != nullptr && globals->Printing != 0) {
+    if (app_State() != nullptr && app_State()->Printing != 0) {
         win2d_Services().PrintDrawBitmap(*dc, at.dest, source);
         return;
     }

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/appsettings_textfont.h"
+#include "modeling/appstate/appsettings_textfont.h"
 
 // The control id of the field.
 inline constexpr int WIN2D_EDIT_FIELD_ID = 10600;

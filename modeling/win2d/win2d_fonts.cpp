@@ -10,10 +10,10 @@
 #include <cstring>
 #include <map>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 
@@ -335,8 +335,8 @@ void win2d_SetFont(int16_t index, int16_t size, uint8_t style) {
     if (dc == nullptr)
         return;
     int pixels = size;
-    if (globals != nullptr && globals->Printing != 0)
-        pixels = static_cast<int>(static_cast<float>(pixels) * globals->PrintScale);
+    if (app_State() != nullptr && app_State()->Printing != 0)
+        pixels = static_cast<int>(static_cast<float>(pixels) * app_State()->PrintScale);
     dc->font = win2d_MakeFont(index, pixels, style);
     dc->hasFont = true;
 }

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings_textfont.h"
+#include "modeling/appstate/appsettings_textfont.h"
 #include "modeling/math/dpt3d.h"
 
 // One closed contour of a character.

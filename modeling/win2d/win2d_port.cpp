@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_raster.h"
 #include "modeling/win2d/win2d_services.h"
 
@@ -52,7 +52,7 @@ bool GLDraws() {
 }
 
 bool Printing() {
-    return globals != nullptr && globals->Printing != 0;
+    return app_State() != nullptr && app_State()->Printing != 0;
 }
 
 Color8 ColorOfRef(uint32_t ref) {
@@ -314,8 +314,8 @@ void win2d_SetPenStyle(int16_t drawMode, int16_t width, int16_t lineType) {
     s.penWidth = width;
     RecreatePen();
     s.port->rop2 = win2d_MixModeOfDrawMode(drawMode);
-    if (globals != nullptr)
-        globals->PenStyle2D = static_cast<uint8_t>(std::abs(drawMode));
+    if (app_State() != nullptr)
+        app_State()->PenStyle2D = static_cast<uint8_t>(std::abs(drawMode));
 }
 
 int16_t win2d_SetPenWidth(int16_t width) {

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/appstate/pen.h"
 #include "modeling/win2d/win2d_dc.h"
 
 // ---- the port ----

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/windows/winevents.h"
-#include "modeling/win2d/win2d_dib.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/windows/winevents.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
     services.ScreenToWorld(x + w, y + h, &corners[1]);
     services.ScreenToWorld(x, y + h, &corners[2]);
     services.ScreenToWorld(x + w, y, &corners[3]);
-    picture->AssignPts(corners, 4);
+    services.PlacePicture(*picture, corners, 4);
     EntData* placed = picture.get();
     if (add) {
         if (!services.AddToModel(std::move(picture)))

@@ -51,6 +51,9 @@ class PasteServices {
     virtual bool ScreenToWorld(int /*x*/, int /*y*/, Pt3D* /*world*/) { return false; }
     // The client pixel of a world point in the current view; false without a view.
     virtual bool WorldToScreen(const Pt3D& /*world*/, int* /*x*/, int* /*y*/) { return false; }
+    // Gives the picture its corners in world coordinates (the first, the far
+    // one, then the other two); the stand-in leaves it as it was made.
+    virtual void PlacePicture(EntData& /*picture*/, const Pt3D* /*corners*/, int /*count*/) {}
     // Appends the picture to the model list (which takes it) and draws it;
     // false when the list refused it (the picture is then deleted).
     virtual bool AddToModel(std::unique_ptr<EntData> /*picture*/) { return false; }

@@ -18,7 +18,7 @@
 #include <QRect>
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/appstate/pen.h"
 
 class Win2dDC;
 

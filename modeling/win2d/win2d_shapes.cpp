@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_patterns.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_raster.h"
@@ -295,7 +295,7 @@ void win2d_FillTriangle(const Color8& color, int16_t x1, int16_t y1, int16_t x2,
     R::Painter painter(*dc);
     if (!painter.Active())
         return;
-    const bool printing = globals != nullptr && globals->Printing != 0;
+    const bool printing = app_State() != nullptr && app_State()->Printing != 0;
     painter->setPen(printing ? QPen(Qt::NoPen) : QPen(c, 0));
     painter->setBrush(c);
     painter->drawPolygon(points, 3);

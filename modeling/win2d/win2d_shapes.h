@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/appstate/pen.h"
 
 class Win2dDC;
 

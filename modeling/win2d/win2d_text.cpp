@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_codepage.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
@@ -164,16 +164,16 @@ int16_t win2d_TextWidthStyled(TextFontSpec font, const char* text, int16_t* heig
 }
 
 void win2d_UseGlobalFont() {
-    if (globals == nullptr)
+    if (app_State() == nullptr)
         return;
-    const TextFontSpec& font = globals->DefaultTextFont;
+    const TextFontSpec& font = app_State()->DefaultTextFont;
     win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
 }
 
 int16_t win2d_DrawTextBox(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
                           int16_t right, int16_t bottom, const char* text) {
     Win2dServices& services = win2d_Services();
-    if ((globals == nullptr || globals->Printing == 0) && services.IsValidWindow(n)) {
+    if ((app_State() == nullptr || app_State()->Printing == 0) && services.IsValidWindow(n)) {
         if (Win2dDC* window = services.WindowDC(n))
             win2d_SetCurrentDC(window);
     }

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings_textfont.h"
+#include "modeling/appstate/appsettings_textfont.h"
 
 // Draws the text with its baseline at y and its left edge at x.
 void win2d_DrawText(int16_t x, int16_t y, const char* text);

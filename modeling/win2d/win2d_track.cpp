@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_raster.h"
@@ -176,8 +176,8 @@ void win2d_DragOutline(int16_t popupId, int16_t* left, int16_t* top, int16_t wid
     outline.hide();
     if (frame != nullptr)
         ReleaseCapture();
-    if (globals != nullptr)
-        win2d_SetPort(globals->CurDrawWindow);
+    if (app_State() != nullptr)
+        win2d_SetPort(app_State()->CurDrawWindow);
 }
 
 void win2d_DrawSnapMark(int16_t x, int16_t y, bool diamond) {
@@ -200,5 +200,5 @@ void win2d_DrawSnapMark(int16_t x, int16_t y, bool diamond) {
         win2d_DrawLine(x - 3, y + 3, x + 3, y - 3);
     }
     win2d_SetPen(win2d_GetPenStyle(), win2d_GetPenWidth(), win2d_GetColorRef());
-    dc->rop2 = win2d_MixModeOfDrawMode(globals != nullptr ? globals->PenStyle2D : 0);
+    dc->rop2 = win2d_MixModeOfDrawMode(app_State() != nullptr ? app_State()->PenStyle2D : 0);
 }

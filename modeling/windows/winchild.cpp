@@ -2,7 +2,7 @@
 // shared with the palette windows (see winprocs.h).
 #include <cstdlib>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/winprocs_internal.h"
@@ -75,8 +75,8 @@ void Char(WPARAM wParam) {
     WinEventState& st = win_EventState();
     uint8_t c = static_cast<uint8_t>(wParam & 0xFF);
     st.KeyCode = c;
-    if (globals)
-        globals->KeyState(KEY_LAST_CHAR) = static_cast<int8_t>(c);
+    if (app_State())
+        app_State()->KeyState(KEY_LAST_CHAR) = static_cast<int8_t>(c);
     WinEditBar* bar = win_EditBar();
     switch (c) {
         case 9:
@@ -84,14 +84,14 @@ void Char(WPARAM wParam) {
                 bar->NextField();
             break;
         case 13:
-            if (globals)
-                globals->KeyState(KEY_ENTER_PRESSED) = 1;
+            if (app_State())
+                app_State()->KeyState(KEY_ENTER_PRESSED) = 1;
             if (bar)
                 bar->Commit(0);
             break;
         case 27:
-            if (globals)
-                globals->EscapePressed() = 1;
+            if (app_State())
+                app_State()->EscapePressed() = 1;
             break;
         default: break;
     }
@@ -106,7 +106,7 @@ bool OnScreen(HWND hwnd) {
 }
 
 bool IsCurrent(const WindowRecord* r) {
-    return globals && r->index == globals->CurDrawWindow;
+    return app_State() && r->index == app_State()->CurDrawWindow;
 }
 
 }  // namespace
@@ -158,15 +158,15 @@ int16_t win_MapKeyDown(WPARAM vk, LPARAM lParam) {
     }
     if (code != WIN_KEY_NONE) {
         st.KeyCode = code;
-        if (globals)
-            globals->KeyState(KEY_LAST_CHAR) = static_cast<int8_t>(code);
+        if (app_State())
+            app_State()->KeyState(KEY_LAST_CHAR) = static_cast<int8_t>(code);
     }
     return st.KeyCode != WIN_KEY_NONE ? 1 : 0;
 }
 
 void win_MakeCurrentWindow(HWND hwnd) {
     WindowRecord* r = win_GetWindowRecord(hwnd);
-    if (r && globals && r->index != globals->CurDrawWindow)
+    if (r && app_State() && r->index != app_State()->CurDrawWindow)
         r->Activate(1);
 }
 
@@ -208,7 +208,7 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 int mode = s.RenderMode();
                 if (mode != 1 && mode != 12 && r)
                     win_InvalidateRect(r->index, 0, 0, -1, -1);
-                bool rendering = globals && globals->RenderKitBusy;
+                bool rendering = app_State() && app_State()->RenderKitBusy;
                 win_PaintRecord(hwnd, r, !IsIconic(hwnd) && !rendering);
                 s.SetGLWindow(nullptr);
             }
@@ -220,14 +220,14 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 s.SpaceMouseClose();
                 if (!IsCurrent(r))
                     r->Activate(1);
-                if (globals)
-                    globals->WindowRequest = APP_REQUEST_CLOSE_WINDOW;
+                if (app_State())
+                    app_State()->WindowRequest = APP_REQUEST_CLOSE_WINDOW;
                 s.LeaveCurrentTool();
                 r->closing = 1;
             }
             return 0;
         case WM_MDIACTIVATE:
-            if (!globals || globals->WindowRequest != APP_REQUEST_CLOSE_WINDOW) {
+            if (!app_State() || app_State()->WindowRequest != APP_REQUEST_CLOSE_WINDOW) {
                 win_MakeCurrentWindow(reinterpret_cast<HWND>(lParam));
                 s.SetGLWindow(reinterpret_cast<HWND>(lParam));
             }

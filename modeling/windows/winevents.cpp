@@ -7,7 +7,7 @@
 #include <ctime>
 #include <thread>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winmsgrec.h"
 #include "modeling/windows/winservices.h"
@@ -28,8 +28,8 @@ void (*gTimerCallback)() = nullptr;
 uintptr_t gTimerId = 0;
 
 void SetEventTaken() {
-    if (globals)
-        globals->EventReady = 1;
+    if (app_State())
+        app_State()->EventReady = 1;
 }
 
 // A message with its point made relative to its window's client area, as
@@ -57,11 +57,11 @@ void RecordEmpty() {
 // Control was used with a key or a command: the Control hook hears it with
 // argument 1, and its answer decides whether plain Control is reported again.
 void ControlUsed() {
-    if (!globals)
+    if (!app_State())
         return;
-    int32_t& c = globals->KeyState(KEY_CONTROL_STATE);
+    int32_t& c = app_State()->KeyState(KEY_CONTROL_STATE);
     c = -1;
-    gState.ControlTaken = globals->CallControlKeyHook(1);
+    gState.ControlTaken = app_State()->CallControlKeyHook(1);
     c = 0;
 }
 
@@ -193,8 +193,8 @@ void win_ResetEventState() {
 }
 
 void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window, int16_t mode) {
-    if (globals)
-        globals->EventReady = 0;
+    if (app_State())
+        app_State()->EventReady = 0;
     gState.KeyCode = WIN_KEY_NONE;
     gState.TabPending = false;
     if (window)
@@ -279,7 +279,7 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         if (record) {
             if (window)
                 *window = record->index;
-        } else if (globals && (parent = GetParent(msg.hwnd)) != nullptr) {
+        } else if (app_State() && (parent = GetParent(msg.hwnd)) != nullptr) {
             record = win_GetWindowRecord(parent);
         }
         if (!frame || parent != frame)
@@ -289,9 +289,10 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         *buttons = gState.ButtonState;
     if (gState.TabPending) {
         gState.KeyCode = WIN_KEY_TAB;
-        bool toDrawing = win_GetWindowRecord(msg.hwnd) ||
-                         (globals && win_IsValidWindow(globals->CurDrawWindow) && frame && msg.hwnd == frame);
-        if (globals && toDrawing && win_EditBar() && !(GetAsyncKeyState(VK_CONTROL) & 0x8000))
+        bool toDrawing =
+            win_GetWindowRecord(msg.hwnd) ||
+            (app_State() && win_IsValidWindow(app_State()->CurDrawWindow) && frame && msg.hwnd == frame);
+        if (app_State() && toDrawing && win_EditBar() && !(GetAsyncKeyState(VK_CONTROL) & 0x8000))
             win_EditBar()->NextField();
     }
     if (key)
@@ -362,8 +363,8 @@ int16_t win_CheckEscape() {
         return 0;
     if ((msg.wParam & 0xFF) != VK_ESCAPE)
         return 0;
-    if (globals)
-        globals->EscapePressed() = 1;
+    if (app_State())
+        app_State()->EscapePressed() = 1;
     return 1;
 }
 
@@ -424,10 +425,10 @@ int16_t win_RouteEditKey(const MSG* msg) {
     int vk = static_cast<int>(msg->wParam & 0xFF);
     if (vk != VK_TAB && vk != VK_RETURN)
         return 0;
-    if (!globals || !win_IsValidWindow(globals->CurDrawWindow) || !IsWindow(msg->hwnd))
+    if (!app_State() || !win_IsValidWindow(app_State()->CurDrawWindow) || !IsWindow(msg->hwnd))
         return 0;
     if (qwin_ClassName(msg->hwnd) == "Edit") {
-        PostMessage(win_TableWindow(globals->CurDrawWindow), WM_COMMAND,
+        PostMessage(win_TableWindow(app_State()->CurDrawWindow), WM_COMMAND,
                     vk == VK_RETURN ? WIN_CMD_FIELD_ACCEPT : WIN_CMD_FIELD_NEXT, 0);
         return 1;
     }

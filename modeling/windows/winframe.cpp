@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
@@ -165,14 +165,14 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (IsIconic(hwnd))
                 ShowWindow(hwnd, SW_RESTORE);
             s.CloseHelp();
-            if (globals)
-                globals->WindowRequest = APP_REQUEST_QUIT;
+            if (app_State())
+                app_State()->WindowRequest = APP_REQUEST_QUIT;
             s.LeaveCurrentTool();
             return 0;
         case WM_ACTIVATEAPP:
             if (wParam) {
                 if (s.MainMenuBarExists()) {
-                    bool internal = globals && globals->ClipboardList && globals->ClipboardList->Count() > 0;
+                    bool internal = app_State() && app_State()->ClipboardCount() > 0;
                     s.EnableMainMenuItem(130, 7, s.ClipboardHasPicture() || internal);
                 }
                 HWND active = GetActiveWindow();
@@ -203,11 +203,11 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (HWND child = ActiveChild()) {
                 WinEventState& st = win_EventState();
                 uint8_t keptCode = st.KeyCode;
-                int32_t keptLast = globals ? globals->KeyState(KEY_LAST_CHAR) : 0;
+                int32_t keptLast = app_State() ? app_State()->KeyState(KEY_LAST_CHAR) : 0;
                 if (win_MapKeyDown(wParam, lParam)) {
                     st.KeyCode = keptCode;
-                    if (globals)
-                        globals->KeyState(KEY_LAST_CHAR) = keptLast;
+                    if (app_State())
+                        app_State()->KeyState(KEY_LAST_CHAR) = keptLast;
                     win_MakeCurrentWindow(child);
                     PostMessage(child, WM_KEYDOWN, wParam, lParam);
                 }

@@ -12,7 +12,7 @@
 // not as of the input that has merely arrived: a journal advances the key
 // state message by message, and the hooks must hear the same changes in the
 // same order live and in playback.
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
@@ -41,9 +41,9 @@ void Wake() {
 }  // namespace
 
 void win_TrackModifierKeys() {
-    if (!globals || globals->CurDrawWindow == -1)
+    if (!app_State() || app_State()->CurDrawWindow == -1)
         return;
-    AppSettings& g = *globals;
+    AppState& g = *app_State();
     WinEventState& st = win_EventState();
     int32_t& S = g.KeyState(KEY_SHIFT_STATE);
     int32_t& C = g.KeyState(KEY_CONTROL_STATE);

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "modeling/base/check.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
@@ -27,6 +28,16 @@ HWND win_TableWindow(int16_t index) {
 bool win_SetTableWindow(int16_t index, HWND hwnd) {
     if (!InTable(index))
         return false;
+    // A window lives in one entry: the window's record holds that entry's index,
+    // and destroying the window through one entry would leave a second one
+    // pointing at a dead window.
+    if (hwnd != nullptr) {
+        for (int16_t i = 0; i < WIN_TABLE_SIZE; ++i) {
+            if (i != index && Table()[static_cast<size_t>(i)] == hwnd &&
+                !TVX_CHECK(!IsWindow(hwnd), "a window is already in another entry of the window table"))
+                return false;
+        }
+    }
     Table()[static_cast<size_t>(index)] = hwnd;
     return true;
 }

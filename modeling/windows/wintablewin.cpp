@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appstate.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winservices.h"
 #include "platform/win/winconst.h"
@@ -280,7 +280,7 @@ int16_t win_SizeWindow(int16_t index, int16_t width, int16_t height) {
 }
 
 int16_t win_SetPortWindow(int16_t index, int16_t mode) {
-    if (globals && globals->Printing)
+    if (app_State() && app_State()->Printing)
         return 1;
     HWND h = win_TableWindow(index);
     if (!h)
@@ -401,6 +401,6 @@ void win_GetDesktopRect(int16_t* left, int16_t* top, int16_t* right, int16_t* bo
 }
 
 float win_GetScreenDpi() {
-    QWidget* w = globals ? qwin_Widget(win_TableWindow(globals->CurDrawWindow)) : nullptr;
+    QWidget* w = app_State() ? qwin_Widget(win_TableWindow(app_State()->CurDrawWindow)) : nullptr;
     return w ? static_cast<float>(w->logicalDpiX()) : 96.0f;
 }

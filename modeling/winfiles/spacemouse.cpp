@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -300,7 +302,8 @@ bool SpaceMouseManager::RotationCentre(ViewClass& view, Pt3D* centre) {
     if (perspective)
         view.SetPerspective(0);
     Pt3D min, max;
-    entlist_GetModelBox(s.AnySelected() ? MODELBOX_MARKED_VIEW : MODELBOX_IN_WINDOW, centre, &min, &max);
+    entlist_GetModelBox(selection_Port().CountSelected(false) > 0 ? MODELBOX_MARKED_VIEW : MODELBOX_IN_WINDOW,
+                        centre, &min, &max);
     if (perspective)
         view.SetPerspective(1);
     return true;

@@ -53,8 +53,6 @@ class SpaceMouseServices {
     virtual bool PrepareMovingDisplay() { return true; }
     // The trackball panel's model origin (world); false without one.
     virtual bool TrackballOrigin(Pt3D* /*origin*/) { return false; }
-    // Whether any entity is selected.
-    virtual bool AnySelected() { return false; }
     // The render-mode settings' moving and normal modes, and the moving flag.
     virtual int MovingMode();
     virtual int NormalMode();

@@ -73,6 +73,14 @@ OpResult finishPrimitive(const TopoDS_Shape& made, const char* what) {
     return r;
 }
 
+OpResult finishExactPrimitive(const TopoDS_Shape& made, const char* what) {
+    if (made.IsNull())
+        return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
+    OpResult r;
+    r.body = makeBody(made);
+    return r;
+}
+
 OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op) {
     if (!op.IsDone())
         return failedOp(Code::failed, "the kernel could not change the body");

@@ -34,6 +34,11 @@ OpResult failedOp(Code code, std::string message);
 // Checks a new shape (not null, valid, a solid with positive volume when `solid`),
 // reversing a solid that came out inside-out, and wraps it into a body without ids.
 OpResult finishPrimitive(const TopoDS_Shape& shape, const char* what);
+// The same for a box, sphere, circular cylinder or cone, torus or regular prism
+// that BRepPrim made from sizes already checked (positive, finite, on a right-handed frame):
+// such a solid is valid and outward by construction, so the analyzer and the
+// volume's sign, which cost many times the construction, are not run again.
+OpResult finishExactPrimitive(const TopoDS_Shape& shape, const char* what);
 
 // The result of a shape modifier (a transform, a copy, a draft): every input face and
 // edge continues in its image, if it has one in the result.

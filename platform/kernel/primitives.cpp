@@ -143,7 +143,7 @@ OpResult makeSphere(const Point3& centre, double radius) {
     return guardedOp("sphere", [&] {
         if (!finite({centre.x, centre.y, centre.z}) || !positive(radius))
             return failedOp(Code::invalidArgument, "sphere: the radius must be positive");
-        return finishPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
+        return finishExactPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
     });
 }
 
@@ -158,7 +158,7 @@ OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ
         const gp_XYZ corner = ax.Location().XYZ() - ax.XDirection().XYZ() * (dx / 2) -
                               ax.YDirection().XYZ() * (dy / 2) - ax.Direction().XYZ() * (dz / 2);
         gp_Ax2 cornerAx(gp_Pnt(corner), ax.Direction(), ax.XDirection());
-        return finishPrimitive(BRepPrimAPI_MakeBox(cornerAx, dx, dy, dz).Shape(), "block");
+        return finishExactPrimitive(BRepPrimAPI_MakeBox(cornerAx, dx, dy, dz).Shape(), "block");
     });
 }
 
@@ -184,8 +184,10 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
             shape = BRepPrimAPI_MakeCylinder(ax, radiusX, h).Shape();
         else
             shape = BRepPrimAPI_MakeCone(ax, radiusX, topRadius <= tol() ? 0.0 : topRadius, h).Shape();
-        if (std::abs(radiusY - radiusX) > tol())
-            shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, 1.0);
+        if (std::abs(radiusY - radiusX) <= tol())
+            return finishExactPrimitive(shape, "cylinder-cone");
+        // An elliptical section: the scaled shape is checked like any other.
+        shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, 1.0);
         return finishPrimitive(shape, "cylinder-cone");
     });
 }
@@ -199,7 +201,9 @@ OpResult makePrism(const Frame& centre, double height, double radiusX, double ra
         const TopoDS_Wire base = polygon(corners(ax, sides, radiusX, radiusY, -h / 2));
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(base, Standard_True).Face();
         const gp_Vec along = gp_Vec(ax.Direction()) * h;
-        return finishPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "prism");
+        // A convex polygon (its corners on an ellipse, counter-clockwise about the
+        // sweep) swept along its normal: valid and outward by construction.
+        return finishExactPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "prism");
     });
 }
 
@@ -233,7 +237,7 @@ OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) 
         if (minorRadius >= majorRadius - tol())
             return failedOp(Code::invalidArgument,
                             "torus: the tube radius must be smaller than the ring radius");
-        return finishPrimitive(BRepPrimAPI_MakeTorus(ax, majorRadius, minorRadius).Shape(), "torus");
+        return finishExactPrimitive(BRepPrimAPI_MakeTorus(ax, majorRadius, minorRadius).Shape(), "torus");
     });
 }
 
@@ -247,8 +251,9 @@ OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, doub
         // A sphere about the centre, oriented by the frame so that its poles lie on the
         // third axis, then scaled along the frame's axes.
         TopoDS_Shape shape = BRepPrimAPI_MakeSphere(ax, radiusX).Shape();
-        if (std::abs(radiusY - radiusX) > tol() || std::abs(radiusZ - radiusX) > tol())
-            shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, radiusZ / radiusX);
+        if (std::abs(radiusY - radiusX) <= tol() && std::abs(radiusZ - radiusX) <= tol())
+            return finishExactPrimitive(shape, "ellipsoid");
+        shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, radiusZ / radiusX);
         return finishPrimitive(shape, "ellipsoid");
     });
 }

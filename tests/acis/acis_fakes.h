@@ -12,8 +12,9 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acis_services.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/body_ids.h"
 
 namespace torvex::test {
@@ -111,8 +112,13 @@ class FakeMakersScope {
     AcisEntityMaker previous_[3] = {};
 };
 
-class RecordingAcisServices : public AcisServices {
+class RecordingAcisServices : public AcisServices, public MessagePort {
   public:
+    RecordingAcisServices() : previousMessages_(message_PortInstalled() ? &message_Port() : nullptr) {
+        message_SetPort(this);
+    }
+    ~RecordingAcisServices() override { message_SetPort(previousMessages_); }
+    MessagePort* previousMessages_;
     struct Box {
         int kind;
         std::string text, title;
@@ -124,7 +130,7 @@ class RecordingAcisServices : public AcisServices {
     std::map<tvk::Id, EntData*> featureOfEdge;
     std::vector<const tvk::Body*> facetsDeleted;
 
-    int msgbox_Show(int kind, const std::string& text, const std::string& title) override {
+    int MessageBox(int kind, const std::string& text, const std::string& title) override {
         boxes.push_back({kind, text, title});
         if (whileShown)
             whileShown();

@@ -17,10 +17,13 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisid.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -32,13 +35,15 @@ namespace {
 
 // A drawing target whose pens take effect: a layer table and a drawing window exist,
 // and the window highlights by colour.
-class PenView : public RecordingView {
+class PenView : public RecordingView, public PrefsPort {
   public:
+    PenView() { prefs_SetPort(this); }
+    ~PenView() override { prefs_SetPort(nullptr); }
     bool HasLayerTable() const override { return true; }
     bool HasDrawWindow() const override { return true; }
     bool WindowHighlightsByColor() const override { return true; }
     Color8 HighlightColor() const override { return kHighlight; }
-    Color8 BackgroundColor() const override { return kBackground; }
+    Color8 GetBackgroundColor() const override { return kBackground; }
     // Pieces drawn with their owner's pen join the ones drawn without.
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont&) override {
         polylines.emplace_back(points, points + count);

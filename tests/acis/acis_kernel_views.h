@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/kernel_view.h"
+#include "modeling/cad_entities/entity/kernel_view.h"
 
 namespace torvex::test {
 

@@ -25,7 +25,7 @@
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "platform/kernel/affine.h"

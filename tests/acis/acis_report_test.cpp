@@ -10,8 +10,8 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/base/language_file.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/math/geom_context.h"
 
 namespace torvex::test {

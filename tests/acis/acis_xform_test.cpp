@@ -13,7 +13,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"

@@ -13,11 +13,11 @@
 #include <memory>
 #include <numbers>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "platform/kernel/body_occt.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"

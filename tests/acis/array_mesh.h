@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "modeling/acis/acismesh.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace torvex::test {
 

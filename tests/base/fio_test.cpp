@@ -355,6 +355,74 @@ TEST(FioTextRaw, WholeLinesEndWithAnEmptyLine) {
     EXPECT_EQ(text, line + "\r\n" + line + "\r\n\r\n9\r\n");
 }
 
+// A byte run stays one line in the text encoding whatever bytes it holds; runs
+// without line breaks are written as they stand, so older files read as before.
+TEST(FioTextRuns, LineBreaksAndTheEscapeByteSurvive) {
+    struct RunCase {
+        std::string run;
+        std::string written;  // the text line, without its line end
+    };
+    const std::string esc(1, '\x1B');
+    const RunCase cases[] = {
+        {"Brass", "Brass"},
+        {"Red\r\nGlass", esc + "Red" + esc + "r" + esc + "nGlass"},
+        {"a\nb\rc", esc + "a" + esc + "nb" + esc + "rc"},
+        {esc + "start", esc + esc + "estart"},
+        {"\r", esc + esc + "r"},
+    };
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_TEXT, FIO_MODE_BINARY_DOC}) {
+        for (const RunCase& c : cases) {
+            SCOPED_TRACE(c.written + " mode " + std::to_string(mode));
+            TempDir dir;
+            const std::string text = WriteWith(dir, mode, [&](FILE* f) {
+                FIO_WriteBytes(f, mode, c.run.c_str(), c.run.size() + 1);
+                FIO_WriteShort(f, mode, 7);
+            });
+            if (mode != FIO_MODE_BINARY_DOC)
+                EXPECT_EQ(text, c.written + "\r\n7\r\n");
+            FILE* f = OpenBytes(dir, mode, text);
+            std::vector<char> back(c.run.size() + 1, 'x');
+            EXPECT_GE(FIO_ReadBytes(f, mode, back.data(), back.size()), static_cast<long>(c.run.size()));
+            EXPECT_STREQ(back.data(), c.run.c_str());
+            EXPECT_EQ(FIO_ReadShort(f, mode), 7);
+            EXPECT_FALSE(FIO_Failed(f));
+            FIO_Close(f, mode);
+        }
+    }
+    // A broken escape is damage.
+    TempDir dir;
+    FILE* f = OpenBytes(dir, FIO_MODE_TEXT_DOC, esc + "Red" + esc + "x\r\n");
+    char buffer[16];
+    EXPECT_EQ(FIO_ReadBytes(f, FIO_MODE_TEXT_DOC, buffer, sizeof buffer), -1);
+    EXPECT_TRUE(FIO_Failed(f));
+    FIO_Close(f, FIO_MODE_TEXT_DOC);
+}
+
+// A block of kept bytes (hexadecimal pairs) gives version 0 without a fault;
+// a block of text fields gives its version.
+TEST(FioBlocks, KeptBytesGiveNoVersion) {
+    TempDir dir;
+    const signed char mode = FIO_MODE_TEXT_DOC;
+    const std::string text = WriteWith(dir, mode, [&](FILE* f) {
+        const unsigned char kept[] = {0x00, 0x09, 0xAB, 0xCD};
+        long start = FIO_BeginBlock(f, mode);
+        FIO_WriteRaw(f, mode, kept, sizeof kept);
+        FIO_EndBlock(f, mode, start);
+        start = FIO_BeginBlock(f, mode);
+        FIO_WriteShort(f, mode, 10);
+        FIO_EndBlock(f, mode, start);
+    });
+    FILE* f = OpenBytes(dir, mode, text);
+    FIO_BlockHead head;
+    ASSERT_TRUE(FIO_ReadBlockHead(f, mode, &head));
+    EXPECT_EQ(head.version, 0);
+    EXPECT_TRUE(FIO_SkipBlockFrom(f, mode, head.start, head.level));
+    ASSERT_TRUE(FIO_ReadBlockHead(f, mode, &head));
+    EXPECT_EQ(head.version, 10);
+    EXPECT_FALSE(FIO_Failed(f));
+    FIO_Close(f, mode);
+}
+
 struct DamageCase {
     const char* name;
     signed char mode;

@@ -1,5 +1,6 @@
 // kelList: growth steps, slot filling, find and remove semantics, copying
-// (self-assignment included), full-width pointer slots, and the typed front ends.
+// (self-assignment included), full-width pointer slots, and the typed front ends
+// (which refuse slots of another size).
 #include "modeling/base/kellist.h"
 
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "modeling/base/check.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -230,3 +234,49 @@ TEST(KelList, SortValuesAndPointers) {
 }
 
 }  // namespace
+
+namespace typed_slots {
+
+struct Wide {  // 24 bytes, no padding
+    int64_t a, b, c;
+};
+
+// A typed list given slots of another size through the untyped Assign refuses
+// every typed access (logged), and its bytes stay as they were: no read or
+// write runs past a slot.
+TEST(KelList, TypedListWithForeignSlotsRefusesEveryAccess) {
+    struct Case {
+        const char* name;
+        kelList source;
+    };
+    Case cases[] = {{"narrower by-value slots", kelList(4, 10)}, {"a pointer list", kelList()}};
+    for (Case& c : cases) {
+        int32_t filler = 5;
+        ASSERT_TRUE(c.source.Add(&filler)) << c.name;
+        kelValueList<Wide> list;
+        list.Assign(c.source);
+        const std::vector<unsigned char> bytes(
+            static_cast<unsigned char*>(list.GetData()),
+            static_cast<unsigned char*>(list.GetData()) + list.GetElementSize());
+
+        torvex::test::ErrorCapture errors;
+        const int64_t before = tvx::CheckFailureCount();
+        const Wide w{1, 2, 3};
+        EXPECT_FALSE(list.Add(w)) << c.name;
+        EXPECT_FALSE(list.SetAt(0, w)) << c.name;
+        EXPECT_EQ(list.GetAt(0), nullptr) << c.name;
+        EXPECT_FALSE(list.Find(w)) << c.name;
+        EXPECT_FALSE(list.Remove(w)) << c.name;
+        EXPECT_EQ(list.begin(), list.end()) << c.name;
+        EXPECT_GE(tvx::CheckFailureCount() - before, 6) << c.name;
+        ASSERT_FALSE(errors.ErrorLines().empty()) << c.name;
+        EXPECT_NE(errors.ErrorLines()[0].find("slots are not the size of its element type"),
+                  std::string::npos)
+            << errors.ErrorLines()[0];
+
+        EXPECT_EQ(list.GetCount(), 1) << c.name;
+        EXPECT_EQ(std::memcmp(list.GetData(), bytes.data(), bytes.size()), 0) << c.name;
+    }
+}
+
+}  // namespace typed_slots

@@ -12,13 +12,14 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -259,10 +260,15 @@ TEST_F(ACurveTest, HelixSpiralAndSpring) {
 }
 
 TEST_F(ACurveTest, RepeatedFailuresStayFailures) {
-    class Boxes : public AcisServices {
+    class Boxes : public AcisServices, public MessagePort {
       public:
+        Boxes() : previousMessages_(message_PortInstalled() ? &message_Port() : nullptr) {
+            message_SetPort(this);
+        }
+        ~Boxes() override { message_SetPort(previousMessages_); }
+        MessagePort* previousMessages_;
         int shown = 0;
-        int msgbox_Show(int, const std::string&, const std::string&) override { return ++shown; }
+        int MessageBox(int, const std::string&, const std::string&) override { return ++shown; }
     } boxes;
     AcisServicesScope scope(&boxes);
     NurbDataClass broken = Cubic();

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "tests/curves/analytic_kernel.h"
 
 namespace torvex::test {

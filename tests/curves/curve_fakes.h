@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "tests/entities/entity_fakes.h"
 
 namespace torvex::test {
@@ -60,8 +60,8 @@ class CurveRecordingServices : public RecordingServices {
     void ui_DrawGuideLine(const Pt3D&, const Pt3D&, bool extend) override { Record("guide", {extend ? 1 : 0}); }
     void draw_Vector3D(const Pt3D&, const Pt3D&, double) override { calls.push_back("vector"); }
     void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { dashed.emplace_back(a, b); }
-    void Selection_HighlightEntity(EntData& e, int mode) override {
-        RecordingServices::Selection_HighlightEntity(e, mode);
+    void HighlightEntity(EntData& e, int mode) override {
+        RecordingServices::HighlightEntity(e, mode);
         Record("highlight", {mode});
     }
     bool PickWantsCurveHits(const PickRequest*) const override { return true; }

@@ -9,9 +9,11 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "tests/curves/curve_doc_fixture.h"
@@ -128,6 +130,61 @@ TEST_F(CurveDocumentTest, PointsAndLinesReopenIdentical) {
     for (std::size_t at = text.find("Edge Id"); at != std::string::npos; at = text.find("Edge Id", at + 1))
         ++records;
     EXPECT_EQ(records, 3u);
+}
+
+// A circle of a later record version than this reader knows, in the writer's encoding.
+class LaterCircle : public CircleClass {
+  public:
+    LaterCircle() : CircleClass(Pt3D(1, 2, 3), 4.0) {}
+    int WriteData(FILE* f, signed char mode, int) override {
+        const long start = FIO_BeginBlock(f, mode);
+        FIO_WriteShort(f, mode, 9);
+        FIO_WriteRecordStart(f, mode, "Circle");
+        FIO_WriteDouble(f, mode, 2.5);
+        FIO_WriteLong(f, mode, 7);
+        FIO_WriteRecordEnd(f, mode);
+        FIO_EndBlock(f, mode, start);
+        return FIO_Failed(f) ? 0 : ENT_READ_OK;
+    }
+};
+
+// A curve record of an unknown version is stepped over by its length and kept
+// (its edge-id record too); the records after it read, and the kept record is
+// written back so that the document opens again the same.
+TEST_F(CurveDocumentTest, ACurveRecordOfAnUnknownVersionIsKept) {
+    const Pt3D two[2] = {{-1, 0, 0}, {3, 0, 0}};
+    Add(std::make_unique<LineClass>(two, 2))->SetName("before");
+    Add(std::make_unique<LaterCircle>())->SetEdgeId(17);
+    Add(std::make_unique<LineClass>(two, 2))->SetName("after");
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        const std::string first = type == FILETYPE_NATIVE ? "later.tx" : "later.asc";
+        const std::string second = "again-" + first;
+        ASSERT_EQ(DOC_SaveNative(Spec(first), type, DOC_SAVE_AS), 1);
+        std::vector<std::string> model;
+        for (const std::string& name : {first, second}) {
+            document->model->Clear(1);
+            ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
+                << name << ": " << (messages.empty() ? "" : messages[0]);
+            const std::vector<EntData*> read = Entities(document->model.get());
+            ASSERT_EQ(read.size(), 3u);
+            EXPECT_STREQ(read[0]->Name(), "before");
+            EXPECT_STREQ(read[2]->Name(), "after");
+            const auto* kept = dynamic_cast<const GenericClass*>(read[1]);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->RememberedType(), ENT_CIRCLE);
+            EXPECT_EQ(kept->EdgeId(), 17);
+            if (model.empty())
+                model = Model(Describe);
+            EXPECT_EQ(Model(Describe), model);
+            if (name == first)
+                ASSERT_EQ(DOC_SaveNative(Spec(second), type, DOC_SAVE_AS), 1);
+        }
+        document->model->Clear(1);
+        Add(std::make_unique<LineClass>(two, 2))->SetName("before");
+        Add(std::make_unique<LaterCircle>())->SetEdgeId(17);
+        Add(std::make_unique<LineClass>(two, 2))->SetName("after");
+    }
 }
 
 }  // namespace

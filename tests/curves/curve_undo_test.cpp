@@ -3,10 +3,10 @@
 // deleting construction lines is one command.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/curve_fakes.h"
 #include "tests/support/log_capture.h"

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/math/lines.h"
+#include "modeling/ports/solid_port.h"
 #include "tests/curves/curve_fakes.h"
 #include "tests/curves/expect_point.h"
 
@@ -357,7 +358,9 @@ TEST_F(LineTest, AnglesAndLengthsInTheWorkPlane) {
 }
 
 TEST_F(LineTest, TrimArrowsFollowTheirDirection) {
-    struct Arrows : CurveServices {
+    struct Arrows : CurveServices, SolidPort {
+        Arrows() { solid_SetPort(this); }
+        ~Arrows() override { solid_SetPort(nullptr); }
         std::vector<Pt3D> directions;
         void solid_DrawTrimArrows(CurveClass&, const Pt3D& d) override { directions.push_back(d); }
     } arrows;

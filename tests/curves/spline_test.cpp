@@ -6,9 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/freeform_fixture.h"
 

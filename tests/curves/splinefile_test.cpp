@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/splinefile.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/message_port.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/curves/freeform_fixture.h"
 #include "tests/support/comma_locale.h"
@@ -193,10 +194,15 @@ TEST_F(SplineFileTest, LawCurve) {
 }
 
 TEST_F(SplineFileTest, LawRecordsThatCannotBeReadMakeNothing) {
-    class Boxes : public AcisServices {
+    class Boxes : public AcisServices, public MessagePort {
       public:
+        Boxes() : previousMessages_(message_PortInstalled() ? &message_Port() : nullptr) {
+            message_SetPort(this);
+        }
+        ~Boxes() override { message_SetPort(previousMessages_); }
+        MessagePort* previousMessages_;
         std::vector<std::string> shown;
-        int msgbox_Show(int, const std::string& text, const std::string&) override {
+        int MessageBox(int, const std::string& text, const std::string&) override {
             shown.push_back(text);
             return 0;
         }

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "tests/curveutils/curveutils_fixture.h"
 
 namespace torvex::test {

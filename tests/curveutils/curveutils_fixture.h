@@ -11,12 +11,14 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "tests/curves/freeform_fixture.h"
 
 namespace torvex::test {
@@ -50,8 +52,13 @@ class FakeSurface : public EntData, public KernelBodyHolder, public ProfileSurfa
 };
 
 // Fake groups (members listed per group entity) and polygons (points per entity).
-class FakeCurveUtilServices : public CurveUtilServices {
+class FakeCurveUtilServices : public CurveUtilServices, public SelectionPort {
   public:
+    // The selection is this fake's while it lives.
+    FakeCurveUtilServices() { selection_SetPort(this); }
+    ~FakeCurveUtilServices() override { selection_SetPort(nullptr); }
+    FakeCurveUtilServices(const FakeCurveUtilServices&) = delete;
+    FakeCurveUtilServices& operator=(const FakeCurveUtilServices&) = delete;
     std::map<const EntData*, std::vector<EntData*>> groups;
     std::map<const EntData*, std::vector<Pt3D>> polygons;
     std::vector<EntData*> selected;
@@ -73,7 +80,7 @@ class FakeCurveUtilServices : public CurveUtilServices {
         return true;
     }
     void SpinBusy() override { ++spins; }
-    void CollectSelected(kelList* out) override {
+    void CollectSelected(bool, kelList* out) override {
         for (EntData* e : selected)
             out->Add(e);
     }

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/query.h"
 #include "tests/curveutils/curveutils_fixture.h"
 

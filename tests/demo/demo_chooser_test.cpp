@@ -14,10 +14,11 @@
 #include <functional>
 
 #include "modeling/base/filemgr.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/ui/native/nativectl.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
@@ -32,7 +33,7 @@ class CatchUrls : public QObject {
     void open(const QUrl& url) { Call("player " + url.toLocalFile().toStdString()); }
 };
 
-class AnsweredJournal : public JournalServices {
+class AnsweredJournal : public JournalServices, public MessagePort {
   public:
     int MessageBox(int kind, const std::string& text, const std::string&) override {
         Call("box " + std::to_string(kind) + " " + text);
@@ -79,6 +80,7 @@ class DemoChooserTest : public DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         journal_SetServices(&journal_);
+        message_SetPort(&journal_);
         journal_File().Reset();
         savedModel_ = ModelList;
         ModelList = &model_;
@@ -88,6 +90,7 @@ class DemoChooserTest : public DialogTest {
         model_.Clear(1);
         journal_File().Reset();
         journal_SetServices(nullptr);
+        message_SetPort(nullptr);
         DialogTest::TearDown();
     }
 

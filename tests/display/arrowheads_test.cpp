@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/arrowheads.h"
 #include "modeling/display/draw/draw_port.h"
 #include "tests/display/draw_fixture.h"

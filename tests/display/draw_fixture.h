@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_port.h"
 #include "tests/display/fixed_view.h"
 #include "tests/display/recording_port.h"

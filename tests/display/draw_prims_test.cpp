@@ -8,17 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"
+#include "modeling/ports/status_port.h"
 #include "tests/display/draw_fixture.h"
 
 using torvex::test::FixedView;
 
 namespace {
 
-struct FakeServices : DrawServices {
+struct FakeServices : DrawServices, StatusPort {
+    FakeServices() { status_SetPort(this); }
+    ~FakeServices() override { status_SetPort(nullptr); }
     bool depthClip = false;
     int selectSize = 0;
     std::vector<std::string> status;
@@ -29,7 +32,9 @@ struct FakeServices : DrawServices {
 
     bool DepthClip() const override { return depthClip; }
     int SelectSize() const override { return selectSize; }
-    void ShowStatus(int kind, const char* text) override { status.push_back(std::to_string(kind) + text); }
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        status.push_back(std::to_string(kind) + text);
+    }
     bool EPSCapturing() const override { return eps; }
     void eps_PolyLine(int count, const Pt3D* points) override { epsPoints.assign(points, points + count); }
     bool PlotCapturing() const override { return plot; }

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/render_modes/analysis_display.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "tests/display/fio_roundtrip.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_services.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/win2d/win2d_services.h"

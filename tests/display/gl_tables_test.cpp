@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "tests/display/fixed_view.h"
 

@@ -8,7 +8,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/display/material/material.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 

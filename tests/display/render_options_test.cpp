@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "tests/support/folder_roots.h"

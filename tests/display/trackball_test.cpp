@@ -18,6 +18,7 @@
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/math/xform_build.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
@@ -63,7 +64,7 @@ class PortServices : public WinServices {
 
 // Answers the hidden-instance question and the options dialog as told, and
 // logs what the panel asks of the subsystems above it.
-class HiddenServices : public TrackballServices {
+class HiddenServices : public TrackballServices, public SolidPort {
   public:
     bool HiddenInstance() const override { return hidden; }
     bool RotationOptions(TrackballOptions* options) override {
@@ -129,6 +130,7 @@ class TrackballTest : public WindowTableTest {
         }
         view_SetHost(&host_);
         tball_SetServices(&services_);
+        solid_SetPort(&services_);
         win_SetServices(&port_);
         window_ = NewWindow(1);
         ASSERT_NE(gCurView, nullptr);
@@ -139,6 +141,7 @@ class TrackballTest : public WindowTableTest {
         TBALL_Destroy();
         journal_MemoryRecorder().Stop();
         tball_SetServices(nullptr);
+        solid_SetPort(nullptr);
         view_SetHost(nullptr);
         win_SetServices(nullptr);
         WindowTableTest::TearDown();

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view_camera.h"
 #include "modeling/display/view/view_frame.h"
 #include "modeling/display/view/view_list.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "tests/display/fio_roundtrip.h"

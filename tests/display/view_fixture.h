@@ -14,16 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/appsettings_entservices.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/appsettings_entservices.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_saved.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/status_port.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
@@ -32,7 +34,7 @@
 namespace torvex::test {
 
 // Records what the views ask of the user interface and answers from a script.
-class FakeViewHost : public ViewHost {
+class FakeViewHost : public ViewHost, public MessagePort, public StatusPort {
   public:
     struct MenuItem {
         std::string text;
@@ -108,12 +110,12 @@ class FakeViewHost : public ViewHost {
     }
     void CheckMenuItem(int16_t menu, int16_t item, bool checked) override { checks[{menu, item}] = checked; }
     void EnableMenuItem(int16_t menu, int16_t item, bool on) override { enabled[{menu, item}] = on; }
-    int MessageBox(int, const char* text, const char*) override {
+    int MessageBox(int, const std::string& text, const std::string&) override {
         messages.emplace_back(text);
         return 1;
     }
-    void ShowStatus(int kind, const char* text) override {
-        statusTexts.push_back(std::to_string(kind) + ":" + text);
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        statusTexts.push_back(std::to_string(kind) + ":" + (text != nullptr ? text : ""));
     }
     bool PromptValue(const char*, double* value, double, double) override {
         promptStarts.push_back(*value);
@@ -202,6 +204,8 @@ class ViewFixture : public ::testing::Test {
         ModelList = &model_;
         ViewList = &views_;
         view_SetHost(&host_);
+        status_SetPort(&host_);
+        message_SetPort(&host_);
         globals->CurDrawWindow = host_.window;
         view_SetRememberedZoom(2.0);
         view_ClearSavedDrawingView();
@@ -213,6 +217,8 @@ class ViewFixture : public ::testing::Test {
         ModelList = previousModel_;
         ViewList = previousViews_;
         view_SetHost(nullptr);
+        status_SetPort(nullptr);
+        message_SetPort(nullptr);
         CurrentLayerTable = nullptr;
         table_.reset();
         ent_SetServices(previousServices_);

@@ -9,13 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/viewmanip/viewmanip.h"
+#include "modeling/ports/status_port.h"
 #include "tests/input/input_fixture.h"
 
 namespace torvex::test {
@@ -69,7 +70,7 @@ TEST(Trackball, ArcballTurnsAboutThePivot) {
 }
 
 // What the tool asks of the views' host, logged.
-class LoggingHost : public ViewHost {
+class LoggingHost : public ViewHost, public StatusPort {
   public:
     struct Redrawn {
         int mode;
@@ -80,7 +81,7 @@ class LoggingHost : public ViewHost {
         redraws.push_back({mode, view.Data().eye, static_cast<uint8_t>(gRenderOptions != nullptr ? gRenderOptions->dynamicNow : 9)});
     }
     int StaticMode() const override { return 3; }
-    void ShowStatus(int kind, const char* text) override {
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
         status.push_back(std::to_string(kind) + (text ? std::string(" ") + text : ""));
     }
     void RepaintTrackball() override { ++trackballRepaints; }
@@ -153,12 +154,14 @@ class RotateTest : public InputTest {
         previousOptions_ = gRenderOptions;
         gRenderOptions = &options_;
         view_SetHost(&host_);
+        status_SetPort(&host_);
         viewmanip_SetServices(&manip_);
         globals->RepeatWord = 0;
     }
     void TearDown() override {
         viewmanip_SetServices(nullptr);
         view_SetHost(nullptr);
+        status_SetPort(nullptr);
         gRenderOptions = previousOptions_;
         model_.Clear(1);
         ModelList = previousModel_;

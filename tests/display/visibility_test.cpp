@@ -8,12 +8,18 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/visibility/visibility.h"
-#include "modeling/undo/undo.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/curves/curve_fakes.h"
 
@@ -22,7 +28,7 @@ namespace {
 
 // Picks as a user would: a script of entities per pick (empty: nothing
 // picked); a pick that takes the selection takes it when there is one.
-class FakePicks : public ShowServices {
+class FakePicks : public ShowServices, public MessagePort, public RefreshPort {
   public:
     std::vector<std::vector<EntData*>> script;
     size_t next = 0;
@@ -47,7 +53,10 @@ class FakePicks : public ShowServices {
         return !picked->empty();
     }
     bool ShiftHeld() const override { return static_cast<int>(requests.size()) <= shiftPicks; }
-    void MessageBox(int, const std::string&, const std::string&) override { ++messages; }
+    int MessageBox(int, const std::string&, const std::string&) override {
+        ++messages;
+        return 1;
+    }
     void RedrawCurrentView() override { ++redraws; }
 };
 
@@ -60,11 +69,15 @@ class ShowTest : public CurveFixture {
         CurrentLayerTable = table_.get();
         undo_SetCurrent(&history);
         show_SetServices(&picks);
+        refresh_SetPort(&picks);
+        message_SetPort(&picks);
         for (int i = 0; i < 6; ++i)
             e[i] = Add();
     }
     void TearDown() override {
         show_SetServices(nullptr);
+        refresh_SetPort(nullptr);
+        message_SetPort(nullptr);
         undo_SetCurrent(nullptr);
         history.Clear();
         CurrentLayerTable = savedTable_;
@@ -302,7 +315,7 @@ TEST_F(ShowTest, TheDefaultPickListsTheSelectionInListOrder) {
         picked.clear();
         ASSERT_TRUE(defaults.PickEntities(request, &picked));
         EXPECT_EQ(picked, expected);
-        defaults.DeselectAll();
+        SelectionPort().DeselectAll(false);
         picked.clear();
         EXPECT_FALSE(defaults.PickEntities(request, &picked));
     }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "platform/win/winwindow.h"
 #include "tests/display/window_fixture.h"

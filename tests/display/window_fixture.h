@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_document.h"
@@ -24,6 +26,8 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winprocs.h"
@@ -42,7 +46,10 @@ namespace torvex::test {
 
 // Window services that record what the table asked, as readable lines, and
 // answer the popup menus from a script.
-class RecordingWindowServices : public WindowServices {
+class RecordingWindowServices : public WindowServices,
+                                public MessagePort,
+                                public StatusPort,
+                                public SelectionPort {
   public:
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
         enabled_[{menu, item}] = enabled;
@@ -63,11 +70,11 @@ class RecordingWindowServices : public WindowServices {
         calls.push_back("message " + std::to_string(kind) + " " + text + " / " + title);
         return 98;
     }
-    void ShowStatus(int kind, const std::string& text) override {
-        calls.push_back("status " + std::to_string(kind) + " " + text);
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        calls.push_back("status " + std::to_string(kind) + " " + (text != nullptr ? text : ""));
     }
     void LeaveCurrentTool() override { ++leaveTool; }
-    void DeselectAll() override { ++deselect; }
+    void DeselectAll(bool) override { ++deselect; }
     bool EditBarExists() const override { return editBar; }
     int16_t EditBarClick(int16_t, int16_t x, int16_t y) override {
         calls.push_back("edit bar click " + std::to_string(x) + "," + std::to_string(y));
@@ -200,6 +207,9 @@ class WindowTableTest : public ::testing::Test {
         ASSERT_EQ(IString_Init(), 1);
         state_ = std::make_unique<AppSettingsScope>();
         win_SetWindowServices(&services_);
+        selection_SetPort(&services_);
+        status_SetPort(&services_);
+        message_SetPort(&services_);
         if (realFrame_) {
             QtApp();
             qwin_Init();
@@ -235,6 +245,9 @@ class WindowTableTest : public ::testing::Test {
         gStatusWindow = -1;
         win_SetSystem(nullptr);
         win_SetWindowServices(nullptr);
+        selection_SetPort(nullptr);
+        status_SetPort(nullptr);
+        message_SetPort(nullptr);
         state_.reset();
         IString_Term();
         roots_.reset();

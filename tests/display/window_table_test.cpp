@@ -10,8 +10,8 @@
 #include <new>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_status.h"
 #include "modeling/undo/undolist.h"
@@ -38,6 +38,18 @@ void operator delete(void* block) noexcept {
     std::free(block);
 }
 void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+// The nothrow forms go through the same pair, so that objects made with
+// new (std::nothrow) are released by the delete above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
     std::free(block);
 }
 

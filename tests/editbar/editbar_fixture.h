@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "modeling/base/txt_prefs.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/winclasses.h"
@@ -25,11 +26,14 @@ struct Commit {
     int16_t live = -1;
 };
 
-class SelectionSpy : public EditBarServices {
+class SelectionSpy : public EditBarServices, public SelectionPort {
   public:
-    void Select(EntData*) override { calls.push_back("select"); }
-    void DeselectAll() override { calls.push_back("deselect all"); }
-    void EndSelectionUpdate() override { calls.push_back("end update"); }
+    void Select(EntData*, bool, int, bool) override { calls.push_back("select"); }
+    void DeselectAll(bool) override { calls.push_back("deselect all"); }
+    void BeginEndUpdate(int mode) override {
+        if (mode == 2)
+            calls.push_back("end update");
+    }
     void RefreshEditObject() override { calls.push_back("edit object"); }
     std::vector<std::string> calls;
 };
@@ -60,6 +64,7 @@ class EditBarTest : public InputTest {
         strip_ = AddMenuWindow(kStrip, WIN_KIND_EDITBAR, 0, 400, stripWidth_, 42);
         Drain();
         editbar_SetServices(&selection_);
+        selection_SetPort(&selection_);
         app_SetMessageBoxHandler(KeepMessage);
         Messages().clear();
         editbar_Create(kStrip);
@@ -72,6 +77,7 @@ class EditBarTest : public InputTest {
         ActivePlane = nullptr;
         app_SetMessageBoxHandler(nullptr);
         editbar_SetServices(nullptr);
+        selection_SetPort(nullptr);
         TXT_SetDisplayPrefsProvider(nullptr);
         InputTest::TearDown();
     }

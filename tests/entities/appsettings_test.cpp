@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/lasterror.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "tests/entities/entity_fakes.h"
 #include "tests/support/temp_dir.h"
 

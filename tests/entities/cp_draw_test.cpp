@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_draw.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_draw.h"
 #include "tests/entities/cp_fakes.h"
 
 using torvex::test::ExpectPt;

@@ -15,11 +15,15 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace torvex::test {
 
@@ -115,8 +119,28 @@ class FakeRecorder : public UndoRecorder {
     int16_t SaveFlag(EntData* e, int32_t code) override { return Record(UNDO_FLAG, e, code); }
 };
 
-class FakeCPServices : public CPServices {
+class FakeCPServices : public CPServices,
+                       public PrefsPort,
+                       public MessagePort,
+                       public StatusPort,
+                       public RefreshPort {
   public:
+    // The work plane's colours, messages, prompts and redraws go through the
+    // ports, which this fake answers while it lives.
+    FakeCPServices() {
+        prefs_SetPort(this);
+        message_SetPort(this);
+        status_SetPort(this);
+        refresh_SetPort(this);
+    }
+    ~FakeCPServices() override {
+        prefs_SetPort(nullptr);
+        message_SetPort(nullptr);
+        status_SetPort(nullptr);
+        refresh_SetPort(nullptr);
+    }
+    FakeCPServices(const FakeCPServices&) = delete;
+    FakeCPServices& operator=(const FakeCPServices&) = delete;
     struct MenuItem {
         std::string text;
         int32_t commandId = 0;
@@ -164,7 +188,7 @@ class FakeCPServices : public CPServices {
     CPView* WindowView() const override { return window; }
     CPGridPrefs GridPrefs() const override { return grid; }
     Color8 ForegroundColor() const override { return foreground; }
-    Color8 BackgroundColor() const override { return background; }
+    Color8 GetBackgroundColor() const override { return background; }
     bool AerospaceViewDefs() const override { return aerospace; }
 
     void win2d_SetColor(const Color8& color) override { colors.push_back(color); }
@@ -196,7 +220,7 @@ class FakeCPServices : public CPServices {
         enables[{menuId, item}] = enabled;
     }
 
-    int msgbox_Show(int kind, const char* text, const char* title) override {
+    int MessageBox(int kind, const std::string& text, const std::string& title) override {
         messages.push_back(Message{kind, text, title});
         if (msgboxAnswers.empty())
             return 0;
@@ -204,11 +228,11 @@ class FakeCPServices : public CPServices {
         msgboxAnswers.erase(msgboxAnswers.begin());
         return answer;
     }
-    void ui_ShowStatus(int, int, const char* text) override { status.emplace_back(text); }
+    void ui_ShowStatus(int16_t, int16_t, const char* text) override { status.emplace_back(text); }
 
     bool HasEditBar() const override { return editBar; }
     void EditBar_SetPlaneKind(int kind, bool) override { planeKinds.push_back(kind); }
-    void RedrawView() override { ++redraws; }
+    void RedrawCurrentView() override { ++redraws; }
     void win_RefreshStatusAreas() override { ++refreshes; }
     Pt3D CursorPoint() const override { return cursor; }
     int RunWorkPlaneDialog(CPDialogRecord* record) override { return dialog ? dialog(record) : 0; }

@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_geom.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_geom.h"
 #include "tests/entities/cp_fakes.h"
 
 using torvex::test::ExpectPt;

@@ -2,7 +2,7 @@
 // default names, activation, the work-plane menus through a fake menu bar,
 // the list commands (make active, edit with unique names, undoable delete),
 // and the dialog's refusal of axes that span no plane.
-#include "modeling/cad_entities/core/cp_planes.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 
 #include <gtest/gtest.h>
 

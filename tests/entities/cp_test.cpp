@@ -1,7 +1,7 @@
 // The work plane entity: construction, the effective frame, the orientation
 // kinds, the saved block in both encodings (and skipping a block of another
 // version), the active plane's document record, undo and transform.
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/entities/cp_fakes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entcopy.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/links/entcopy.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "tests/entities/link_test_fixture.h"
 
 namespace torvex::test {

@@ -9,11 +9,11 @@
 #include <type_traits>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/enttypes.h"
-#include "modeling/cad_entities/core/entutils.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/enttypes.h"
+#include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/entities/entity_fakes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

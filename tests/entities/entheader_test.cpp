@@ -10,7 +10,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/nativetag.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "tests/entities/entity_fakes.h"
 #include "tests/support/heap_peak.h"
 #include "tests/support/log_capture.h"

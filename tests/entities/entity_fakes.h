@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/ports/refresh_port.h"
 
 namespace torvex::test {
 
@@ -42,8 +44,24 @@ class ShownEntity : public EntData {
 };
 
 // Services with settable answers that record drawing calls.
-class RecordingServices : public EntServices {
+class RecordingServices : public EntServices, public RefreshPort, public SelectionPort {
   public:
+    // Invalidations and selection highlights go through the ports, which the
+    // recorder answers while it lives.
+    RecordingServices()
+        : previousRefresh_(refresh_PortInstalled() ? &refresh_Port() : nullptr),
+          previousSelection_(selection_PortInstalled() ? &selection_Port() : nullptr) {
+        refresh_SetPort(this);
+        selection_SetPort(this);
+    }
+    ~RecordingServices() override {
+        refresh_SetPort(previousRefresh_);
+        selection_SetPort(previousSelection_);
+    }
+    RecordingServices(const RecordingServices&) = delete;
+    RecordingServices& operator=(const RecordingServices&) = delete;
+    RefreshPort* previousRefresh_;
+    SelectionPort* previousSelection_;
     struct Polyline {
         std::vector<Pt3D> points;
     };
@@ -126,7 +144,7 @@ class RecordingServices : public EntServices {
         penWidths.push_back(width);
     }
     void gl_SetLineWidth(int width) override { penWidths.push_back(width); }
-    void Selection_HighlightEntity(EntData&, int) override { ++highlights; }
+    void HighlightEntity(EntData&, int) override { ++highlights; }
 };
 
 }  // namespace torvex::test

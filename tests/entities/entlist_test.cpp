@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entutils.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "tests/entities/entity_fakes.h"
 #include "tests/support/log_capture.h"
 

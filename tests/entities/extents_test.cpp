@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "tests/entities/model_fakes.h"
 
 namespace torvex::test {

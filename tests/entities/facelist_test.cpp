@@ -1,6 +1,6 @@
 // The face list: building by id and by position, lookups that find the first face
 // of an id, out-of-range answers, the deep copy and the merged arrays.
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/facelist.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "tests/entities/entity_fakes.h"
 
 using torvex::test::RecordingServices;

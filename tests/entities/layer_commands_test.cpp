@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
+#include "modeling/ports/beep_port.h"
 #include "tests/entities/entity_fakes.h"
 
 namespace {
@@ -39,10 +40,10 @@ class RecordingCommands : public LayerCommandServices {
     void Reset() { *this = RecordingCommands(); }
 };
 
-class Beeps : public LayerServices {
+class Beeps : public LayerServices, public BeepPort {
   public:
     int beeps = 0;
-    void SysBeep() override { ++beeps; }
+    void win_Beep() override { ++beeps; }
 };
 
 class SymbolEditing : public EntServices {
@@ -57,6 +58,7 @@ class LayerCommandsTest : public ::testing::Test {
         ModelList = &model;
         layer_SetCommandServices(&ui);
         layer_SetServices(&beeps);
+        beep_SetPort(&beeps);
         table = std::make_unique<LayerClass>(1, 0);  // Construction 1, Dimension 2, a layer 3 (current)
         CurrentLayerTable = table.get();
         ui.Reset();
@@ -68,6 +70,7 @@ class LayerCommandsTest : public ::testing::Test {
         table.reset();
         layer_SetCommandServices(nullptr);
         layer_SetServices(nullptr);
+        beep_SetPort(nullptr);
     }
 
     std::vector<int16_t> VisibleItems() const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "modeling/base/istring.h"
+#include "modeling/ports/beep_port.h"
 #include "tests/entities/model_fakes.h"
 
 namespace torvex::test {
@@ -19,7 +20,7 @@ std::string NameBase() {
 
 // Services that answer the question box as told and record the undo hooks,
 // together with the entity's state at the moment each hook ran.
-class ScriptedLayerServices : public LayerServices {
+class ScriptedLayerServices : public LayerServices, public BeepPort {
   public:
     bool answer = true;
     int questions = 0;
@@ -32,7 +33,7 @@ class ScriptedLayerServices : public LayerServices {
     std::vector<int16_t> layerAtRecord;
     std::vector<int16_t> removedItems;
 
-    void SysBeep() override { ++beeps; }
+    void win_Beep() override { ++beeps; }
     bool AskOkCancel(const std::string&, const std::string&) override {
         ++questions;
         return answer;
@@ -65,9 +66,11 @@ class LayerTest : public ModelFixture {
     void SetUp() override {
         ModelFixture::SetUp();
         layer_SetServices(&ls_);
+        beep_SetPort(&ls_);
     }
     void TearDown() override {
         layer_SetServices(nullptr);
+        beep_SetPort(nullptr);
         ModelFixture::TearDown();
     }
     LayerClass& T() { return *table_; }

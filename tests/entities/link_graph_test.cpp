@@ -7,7 +7,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "tests/entities/link_test_fixture.h"
 #include "tests/support/temp_dir.h"
 

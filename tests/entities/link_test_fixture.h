@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -13,13 +14,16 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo_types.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ports/solid_port.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace torvex::test {
 
@@ -84,9 +88,24 @@ class ScriptedEntity : public EntData {
 };
 
 // Link services that record the program-facing calls and answer from fields.
-class RecordingLinkServices : public LinkServices {
+// The link code's prompts, beeps, progress and history holders go through the
+// ports, which these services answer too while they live; a prompt's text is
+// its id, so the ids shown are recorded.
+class RecordingLinkServices : public LinkServices, public StatusPort, public BeepPort, public SolidPort {
   public:
-    explicit RecordingLinkServices(ScriptLog* log) : log_(log) {}
+    explicit RecordingLinkServices(ScriptLog* log) : log_(log) {
+        status_SetPort(this);
+        beep_SetPort(this);
+        solid_SetPort(this);
+    }
+    ~RecordingLinkServices() override {
+        status_SetPort(nullptr);
+        beep_SetPort(nullptr);
+        solid_SetPort(nullptr);
+    }
+    RecordingLinkServices(const RecordingLinkServices&) = delete;
+    RecordingLinkServices& operator=(const RecordingLinkServices&) = delete;
+    std::string GetText(int id) override { return std::to_string(id); }
 
     std::vector<bool> regenerateItem;  // every EnableRegenerate call
     int editBarLayouts = 0;
@@ -108,10 +127,12 @@ class RecordingLinkServices : public LinkServices {
 
     void EnableRegenerate(bool on) override { regenerateItem.push_back(on); }
     void EditBarLayout() override { ++editBarLayouts; }
-    void ShowStatus(int id) override { statusTexts.push_back(id); }
+    void ui_ShowStatus(int16_t, int16_t, const char* text) override {
+        statusTexts.push_back(std::atoi(text));
+    }
     std::vector<std::pair<int, int>> messages;
     void ShowMessage(int text, int title) override { messages.emplace_back(text, title); }
-    void Beep() override { ++beeps; }
+    void win_Beep() override { ++beeps; }
     bool AskYesNo(int, int, int) override {
         ++asked;
         return answerYes;
@@ -124,7 +145,7 @@ class RecordingLinkServices : public LinkServices {
     int sketchQueries = 0;  // one per child that propagation considers
     int progressEnds = 0;
     int explorerRefreshes = 0;
-    void EndProgress() override { ++progressEnds; }
+    void ui_EndProgress() override { ++progressEnds; }
     void RefreshDesignExplorer() override { ++explorerRefreshes; }
     bool SketchIsActive() override {
         ++sketchQueries;

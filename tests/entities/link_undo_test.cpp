@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entcopy.h"
-#include "modeling/cad_entities/core/linkedit.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/links/entcopy.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/undolist.h"
 #include "tests/entities/link_test_fixture.h"
 

@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/appsettings_entservices.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents_view.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/appsettings_entservices.h"
+#include "modeling/cad_entities/model/drawpass.h"
+#include "modeling/cad_entities/model/extents_view.h"
 #include "tests/entities/entity_fakes.h"
 
 namespace torvex::test {

@@ -3,8 +3,8 @@
 // and marks of strict and lenient passes.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkregen.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "tests/entities/link_test_fixture.h"
 
 namespace torvex::test {

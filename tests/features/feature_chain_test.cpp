@@ -10,9 +10,9 @@
 
 #include "modeling/acis/acisid.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/layer.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/features/feature_refs.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "platform/kernel/query.h"
 #include "tests/features/feature_fakes.h"
 

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/features/feature_solid.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/status_port.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/entities/entity_fakes.h"
@@ -64,16 +66,24 @@ inline tvk::BodyPtr Block(const tvk::Point3& low, const tvk::Point3& high) {
     return tvk::makeBlock(centre, high.x - low.x, high.y - low.y, high.z - low.z).body;
 }
 
-class RecordingLinkServices : public LinkServices {
+class RecordingLinkServices : public LinkServices, public StatusPort, public RefreshPort {
   public:
+    RecordingLinkServices() {
+        status_SetPort(this);
+        refresh_SetPort(this);
+    }
+    ~RecordingLinkServices() override {
+        status_SetPort(nullptr);
+        refresh_SetPort(nullptr);
+    }
     std::vector<std::string> progress;
     int progressEnded = 0;
     int redraws = 0;
     std::string GetText(int id) override { return "T" + std::to_string(id); }
-    void SpinBusy(const std::string& text, int32_t total, int32_t position) override {
+    void ui_SpinBusy(const std::string& text, int32_t total, int32_t position) override {
         progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
     }
-    void EndProgress() override { ++progressEnded; }
+    void ui_EndProgress() override { ++progressEnded; }
     void RedrawCurrentView() override { ++redraws; }
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"

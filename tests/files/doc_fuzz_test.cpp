@@ -16,8 +16,8 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"

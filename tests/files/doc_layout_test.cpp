@@ -7,8 +7,8 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/lasterror.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace torvex::test {
 

@@ -33,11 +33,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
@@ -47,10 +47,10 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
-#include "modeling/undo/undolist.h"
-#include "modeling/win2d/win2d_fonts.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"

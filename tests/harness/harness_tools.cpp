@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
@@ -12,11 +12,11 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
-#include "modeling/undo/undo.h"
-#include "modeling/undo/undolist.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/undolist.h"
 
 namespace {
 

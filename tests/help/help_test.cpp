@@ -9,6 +9,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/help/support_mail.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/win2d/win2d_system.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -35,13 +36,13 @@ class SpyLauncher : public ShellLauncher {
     bool answer = true;
 };
 
-class FakeHelpServices : public HelpServices {
+class FakeHelpServices : public HelpServices, public MessagePort {
   public:
     void ShowAbout() override { calls.push_back("about"); }
     std::string UserName() override { return user; }
     std::string Organisation() override { return organisation; }
-    int MessageBox(const std::string& text, const std::string& title, int buttons) override {
-        calls.push_back("message " + title + " " + std::to_string(buttons) + ": " + text);
+    int MessageBox(int kind, const std::string& text, const std::string& title) override {
+        calls.push_back("message " + title + " " + std::to_string(kind == 2 ? 4 : 1) + ": " + text);
         return 1;
     }
     Lines calls;
@@ -60,9 +61,11 @@ class HelpCommandsTest : public MenuTest {
         local_ = std::make_unique<FolderRoots>(std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", share_}});
         win_SetLauncher(&launcher_);
         help_SetServices(&help_);
+        message_SetPort(&help_);
     }
     void TearDown() override {
         help_SetServices(nullptr);
+        message_SetPort(nullptr);
         win_SetLauncher(nullptr);
         local_.reset();
         MenuTest::TearDown();

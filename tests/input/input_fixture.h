@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
@@ -26,7 +28,7 @@
 namespace torvex::test {
 
 // Logs each call as a line; answers from settable fields.
-class FakeInputServices : public InputServices {
+class FakeInputServices : public InputServices, public SelectionPort, public StatusPort {
   public:
     void Log(const std::string& line) { calls.push_back(line); }
     bool Called(const std::string& line) const {
@@ -84,9 +86,9 @@ class FakeInputServices : public InputServices {
         return it == pickAt.end() ? nullptr : it->second;
     }
     void ShowPicked(EntData*, bool on) override { Log(on ? "show picked" : "show unpicked"); }
-    void Select(EntData*) override { Log("select"); }
-    void DeselectAll() override { Log("deselect all"); }
-    void ShowStatus(int16_t kind, const char* text) override {
+    void Select(EntData*, bool, int, bool) override { Log("select"); }
+    void DeselectAll(bool) override { Log("deselect all"); }
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
         Log("status " + std::to_string(kind) + " " + (text ? text : ""));
     }
     bool CustomCursors() const override { return customCursors; }
@@ -118,6 +120,8 @@ class InputTest : public WindowsTest {
         view_->SetViewWindow(0, 0, -1000, 400, 300, 1000);
         view_SetCurrent(view_.get());
         input_SetServices(&services_);
+        status_SetPort(&services_);
+        selection_SetPort(&services_);
         Journal::SetBackend(&script_);
         input_ResetWaitState();
         input_ResetTrackState();
@@ -129,6 +133,8 @@ class InputTest : public WindowsTest {
         script_.Stop();
         Journal::SetBackend(nullptr);
         input_SetServices(nullptr);
+        status_SetPort(nullptr);
+        selection_SetPort(nullptr);
         view_SetCurrent(nullptr);
         view_.reset();
         input_ResetWaitState();

@@ -6,7 +6,7 @@
 // served and restart the tool, and the rubber-band rectangle of a click.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "tests/input/input_fixture.h"
 
 namespace torvex::test {

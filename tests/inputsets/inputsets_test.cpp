@@ -10,7 +10,7 @@
 
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/inputsets/inputsets.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/edit.h"

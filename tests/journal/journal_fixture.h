@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
 #include "modeling/journal/journal_services.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/undo/undolist.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
@@ -22,7 +23,7 @@
 namespace torvex::test {
 
 // Message boxes answered from a field, file dialogs from a path (none: cancelled).
-class ScriptedJournalServices : public JournalServices {
+class ScriptedJournalServices : public JournalServices, public MessagePort {
   public:
     int MessageBox(int kind, const std::string& text, const std::string& title) override {
         boxes.push_back(std::to_string(kind) + " " + text + " / " + title);
@@ -54,6 +55,7 @@ class JournalTest : public WindowsTest {
         ModelList = &model_;
         undo_SetCurrent(&history_);
         journal_SetServices(&journal_);
+        message_SetPort(&journal_);
         journal_File().Reset();
         Journal::SetBackend(&journal_File());
     }
@@ -61,6 +63,7 @@ class JournalTest : public WindowsTest {
         journal_File().Reset();
         Journal::SetBackend(nullptr);
         journal_SetServices(nullptr);
+        message_SetPort(nullptr);
         undo_SetCurrent(nullptr);
         history_.Clear();
         model_.Clear(1);

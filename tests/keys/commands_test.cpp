@@ -6,6 +6,7 @@
 #include "modeling/display/window/page_setup.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/key_commands.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_menu.h"
 #include "tests/keys/keys_fixture.h"
 #include "tests/support/qt_app.h"
@@ -13,9 +14,9 @@
 namespace torvex::test {
 namespace {
 
-class StatusSpy : public InputServices {
+class StatusSpy : public InputServices, public StatusPort {
   public:
-    void ShowStatus(int16_t kind, const char* text) override {
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
         lines.push_back(std::to_string(kind) + " " + (text ? text : "(none)"));
     }
     std::vector<std::string> lines;
@@ -28,12 +29,14 @@ class KeyCommandsTest : public KeysTest {
         KeysTest::SetUp();
         key_RegisterCommands();
         input_SetServices(&status_);
+        status_SetPort(&status_);
         previousOptions_ = gRenderOptions;
         gRenderOptions = &options_;
     }
     void TearDown() override {
         gRenderOptions = previousOptions_;
         input_SetServices(nullptr);
+        status_SetPort(nullptr);
         key_UnregisterCommands();
         KeysTest::TearDown();
     }

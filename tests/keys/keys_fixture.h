@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/keys/key_catalogue.h"
 #include "modeling/keys/key_dispatch.h"
 #include "modeling/keys/key_services.h"

@@ -1,14 +1,15 @@
-// The program's wiring installs the window layer's beep behind the beep
-// stand-ins of the link code, the layer table and the document code, and gives
+// The program's wiring installs the window layer's beep behind the beep port
+// (the link code's and the layer table's beeps) and the document code's, and gives
 // the evaluator the work area's size; removing the services restores the
 // silent stand-ins.
 #include <gtest/gtest.h>
 
 #include "modeling/base/calc.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
+#include "modeling/ports/beep_port.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wingeometry.h"
 #include "tests/support/qt_app.h"
@@ -19,15 +20,15 @@ TEST(ProgramServices, BeepsGoThroughTheWindowLayer) {
     torvex::test::QtApp();
     program_InstallServices();
     unsigned long before = qwin_BeepCount();
-    link_Services().Beep();
-    layer_Services().SysBeep();
+    beep_Port().win_Beep();
+    beep_Port().win_Beep();
     DOC_Services().beep();
     EXPECT_EQ(qwin_BeepCount(), before + 3);
 
     program_RemoveServices();
     before = qwin_BeepCount();
-    link_Services().Beep();
-    layer_Services().SysBeep();
+    beep_Port().win_Beep();
+    beep_Port().win_Beep();
     DOC_Services().beep();
     EXPECT_EQ(qwin_BeepCount(), before);
 }

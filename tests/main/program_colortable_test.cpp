@@ -4,7 +4,7 @@
 // clearing of the run-time colours from it.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/main/program_services.h"

@@ -5,14 +5,17 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/main/program_services.h"
 
 namespace torvex::test {
@@ -63,10 +66,10 @@ TEST(ProgramServices, CurveUtilitiesCollectTheSelectedEntities) {
     model.Append(picked);
     model.Append(other);
     kelList selected;
-    curveutil_Services().CollectSelected(&selected);
+    selection_Port().CollectSelected(true, &selected);
     EXPECT_EQ(selected.GetCount(), 0);
     program_InstallServices();
-    curveutil_Services().CollectSelected(&selected);
+    selection_Port().CollectSelected(true, &selected);
     ASSERT_EQ(selected.GetCount(), 1);
     EXPECT_EQ(selected.GetAt(0), picked);
     program_RemoveServices();

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/main/program_services.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/native/keluserobj.h"

@@ -8,12 +8,12 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/view/view.h"
 #include "modeling/main/program_services.h"
 #include "modeling/math/geom_context.h"

@@ -10,11 +10,16 @@
 #include <QImage>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_services.h"
@@ -23,6 +28,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_selection.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/windows/journal.h"
@@ -129,18 +135,18 @@ TEST_F(ProgramEditBar, TheShellMakesTheBarOnTheStripAndTheLowerLayersReachIt) {
     EXPECT_FALSE(IsWindowVisible(bar_->EditWindow(0)));
 }
 
-// Logs the selection calls that reach the input layer.
-class SelectionLog : public InputServices {
+// Logs the selection calls that reach the selection port.
+class SelectionLog : public SelectionPort {
   public:
-    void Select(EntData*) override { calls.push_back("select"); }
-    void DeselectAll() override { calls.push_back("deselect all"); }
-    void SelectionUpdate(int16_t phase) override { calls.push_back("update " + std::to_string(phase)); }
+    void Select(EntData*, bool, int, bool) override { calls.push_back("select"); }
+    void DeselectAll(bool) override { calls.push_back("deselect all"); }
+    void BeginEndUpdate(int phase) override { calls.push_back("update " + std::to_string(phase)); }
     std::vector<std::string> calls;
 };
 
 TEST_F(ProgramEditBar, TheAttachedEntityIsSelectedAndReleasedThroughTheInputLayer) {
     SelectionLog log;
-    input_SetServices(&log);
+    selection_SetPort(&log);
     const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
     LineClass line(ends, 2);
     bar_->SetEntity(&line);
@@ -148,7 +154,7 @@ TEST_F(ProgramEditBar, TheAttachedEntityIsSelectedAndReleasedThroughTheInputLaye
     bar_->ReleaseEntity(false);
     EXPECT_EQ(bar_->GetEntity(false), nullptr);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"select", "deselect all", "update 2"}));
-    input_SetServices(nullptr);
+    program_InstallSelection();
 }
 
 TEST_F(ProgramEditBar, APressLeftOfTheFieldsOpensTheWorkPlaneMenuThatSavesThePlane) {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "modeling/acis/acismesh.h"
 #include "modeling/acis/acisid.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_services.h"

@@ -8,12 +8,12 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_system.h"
-#include "modeling/input/input_services.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_cursor_files.h"
+#include "modeling/input/input_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"

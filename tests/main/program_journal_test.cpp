@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/shell/app_menu.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/window/page_setup.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"

@@ -4,17 +4,17 @@
 // head light; without OpenGL a shaded view is drawn by the scanline renderer.
 #include <gtest/gtest.h>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/light/light_table.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/files/doc_save.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"

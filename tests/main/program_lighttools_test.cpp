@@ -3,7 +3,7 @@
 // registered, and the View menu's ambient light row reaches the command.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_services.h"

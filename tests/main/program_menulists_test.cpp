@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"

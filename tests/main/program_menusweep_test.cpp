@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"
@@ -37,8 +37,8 @@
 #include "modeling/windows/winclasses.h"
 #include "platform/win/winmessages.h"
 #include "tests/main/program_windows_fixture.h"
-#include "tests/support/program_texts.h"
 #include "tests/main/sweep_watchdog.h"
+#include "tests/support/program_texts.h"
 
 namespace torvex::test {
 namespace {

@@ -9,15 +9,16 @@
 #include <filesystem>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/view/view_host.h"
-#include "modeling/files/doc_services.h"
 #include "modeling/filedialogs/filedlg_services.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/controls/buttons.h"
@@ -66,8 +67,8 @@ TEST_F(ProgramMessageBoxes, EveryMessageBoxIsTheToolkits) {
     BoxAnswerer answer(KEL_ID_OK);
     EXPECT_TRUE(app_MessageBox(1, "Saved.", "Notice"));
     EXPECT_TRUE(DOC_Services().askYesNo("Replace?", "Document"));
-    EXPECT_EQ(acis_Services().msgbox_Show(3, "The body is not valid.", "Kernel"), 1);
-    EXPECT_EQ(cp_Services().msgbox_Show(2, "Align the plane?", "Plane"), 1);
+    EXPECT_EQ(message_Port().MessageBox(3, "The body is not valid.", "Kernel"), 1);
+    EXPECT_EQ(message_Port().MessageBox(2, "Align the plane?", "Plane"), 1);
     EXPECT_EQ(FILEDLG_Services().messageBox(4, "Overwrite?", "The file exists."), IDYES);
     EXPECT_EQ(FILEDLG_Services().messageBox(2, "Convert?", ""), IDOK);
     FILE_GetServices().messageBox("Copy failed", "Error", 1);

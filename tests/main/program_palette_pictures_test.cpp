@@ -12,8 +12,8 @@
 #include <string>
 
 #include "modeling/acis/acisgei_session.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/bmpread.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_main.h"
@@ -23,6 +23,7 @@
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/program_texts.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace torvex::test {
 namespace {
@@ -40,7 +41,7 @@ class ProgramPalettes : public ProgramWindowsFixture {
         ShellServices& s = shell_Services();
         s.StatusBarCreateUpper();
         s.StatusBarCreateLower();
-        s.SelectionManagerCreate();
+        selection_Port().Create();
         s.ColourTableCreate();
         s.PenStylesCreate();
         s.EditBarCreate();

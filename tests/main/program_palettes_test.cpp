@@ -7,7 +7,7 @@
 
 #include <QtTest/QTest>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/input/input_services.h"

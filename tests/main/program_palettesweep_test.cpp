@@ -14,11 +14,11 @@
 #include <string>
 
 #include "modeling/acis/acisgei_session.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/viewtools/viewtools.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_records.h"

@@ -6,12 +6,16 @@
 
 #include <filesystem>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/display/colortable/colortable.h"
 #include "modeling/input/input_services.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/input/input_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_weights.h"
@@ -60,13 +64,13 @@ TEST_F(ProgramPenUi, TheMenusAndTheUnitChangeReachThePenAttributes) {
     // The outermost end of a selection update shows the selection's pen.
     EntListClass model(EntListOwnership::Owning);
     ModelList = &model;
-    input_Services().SelectionUpdate(1);
-    link_Services().SelectionUpdate(1);
+    selection_Port().BeginEndUpdate(1);
+    selection_Port().BeginEndUpdate(1);
     EntData* line = AddTestEntity(&model, ENT_LINE, true);
     line->Pen().SetColor(Color8(0, 255, 0));
-    link_Services().SelectionUpdate(2);
+    selection_Port().BeginEndUpdate(2);
     EXPECT_TRUE(red->IsChecked()) << "not before the outermost end";
-    input_Services().SelectionUpdate(2);
+    selection_Port().BeginEndUpdate(2);
     EXPECT_FALSE(red->IsChecked());
     EXPECT_TRUE(gMainMenuBar->GetMenu()->FindItem(kel_CommandId(PENUI_MENU_COLOR, 5))->IsChecked());
     ModelList = nullptr;

@@ -3,11 +3,11 @@
 // on the line when its count changes, and none is installed after removal.
 #include <gtest/gtest.h>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/main/program_services.h"
 

@@ -13,33 +13,35 @@
 #include <functional>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
-#include "modeling/undo/undolist.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winapp.h"
@@ -350,6 +352,59 @@ TEST_F(ProgramPointTools, TheOptionIsKeptInThePreferences) {
     EXPECT_EQ(palette->GetCommandKey(0), "XYZ");
     EXPECT_EQ(palette->GetCommandKey(3), "HOT Button");
     shell_Services().PopupDeleteAll();
+}
+
+TEST_F(ProgramPointTools, TheSpacePanGestureOfTheInputLayerReachesTheViewTools) {
+    ASSERT_EQ(gCurView, gWindowView);
+    const ViewData before = gCurView->Data();
+    int16_t h = 0, v = 0;
+    gCurView->WorldToScreen(0, 0, 0, &h, &v);
+    // The primary button pressed at the origin is the gesture's first event;
+    // the drag that follows is played through the real getter.
+    JournalBuilder journal(window_);
+    journal.At(1000).Move(h + 10, v, 1).Move(h + 20, v, 1).Move(h + 40, v, 1).Release(h + 40, v);
+    const int16_t window = window_;
+    bool changed = false;
+    Play(journal, [&] { changed = input_Services().DynamicViewChange(10, 1, h, v, window, WIN_KEY_NONE); });
+    EXPECT_TRUE(changed);
+    const ViewData& after = gCurView->Data();
+    const double width = before.viewMax.x - before.viewMin.x;
+    EXPECT_LT(after.viewMin.x, before.viewMin.x - 1e-3) << "the model followed the pointer to the right";
+    EXPECT_NEAR(after.viewMax.x - after.viewMin.x, width, 1e-9) << "a pan keeps the view's size";
+    EXPECT_NEAR(after.viewMin.y, before.viewMin.y, 1e-6);
+}
+
+TEST_F(ProgramPointTools, ASpaceDragInsideTheRunningPointToolPansTheView) {
+    ASSERT_EQ(gCurView, gWindowView);
+    const ViewData before = gCurView->Data();
+    int16_t h = 0, v = 0;
+    gCurView->WorldToScreen(0, 0, 0, &h, &v);
+    // While the Point tool waits for its point: Space held, the primary button
+    // dragged 40 pixels to the right, Space let go, then Escape leaves the tool.
+    JournalEvent space;
+    space.window = window_;
+    space.message = WM_CHAR;
+    space.wParam = ' ';
+    space.lParam = 1;
+    space.key = ' ';
+    space.time = 1001;
+    JournalBuilder journal(window_);
+    journal.At(1000)
+        .KeyDown(VK_SPACE)
+        .Record(space)
+        .At(1002)
+        .Drag(h, v, h + 40, v, 200)
+        .KeyUp(VK_SPACE)
+        .Escape();
+    KEY_Init();
+    Play(journal, [] { point_PointTool(); });
+    KEY_Exit();
+    const ViewData& after = gCurView->Data();
+    const double width = before.viewMax.x - before.viewMin.x;
+    EXPECT_LT(after.viewMin.x, before.viewMin.x - 1e-3) << "the model followed the pointer to the right";
+    EXPECT_NEAR(after.viewMax.x - after.viewMin.x, width, 1e-9) << "a pan keeps the view's size";
+    EXPECT_NEAR(after.viewMin.y, before.viewMin.y, 1e-6);
+    EXPECT_TRUE(Points().empty()) << "the drag placed no point";
 }
 
 }  // namespace

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
@@ -34,7 +35,6 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
-#include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/help/help_about.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/menus/menu_bars.h"
@@ -223,7 +223,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_INFO, 8},      {MENUID_INFO, 16},     {MENUID_INFO, 17},     {MENUID_VIEW, 32},
         {MENUID_VIEW, 17},     {MENUID_VIEW, 13},     {MENUID_VIEW, 34},     {MENUID_VIEW, 60},
         {MENUID_WORKPLANE, 18}, {MENUID_WORKPLANE, 19}, {MENUID_RENDERING, 4}, {MENUID_RENDERING, 22},
-        {MENUID_WINDOW, 16},   {MENUID_WINDOW, 2},
+        {MENUID_WINDOW, 16},   {MENUID_WINDOW, 2},    {MENUID_PEN, 8},       {187, 1},  // Pen Styles...
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},  {MENUID_FILE, 18}, {MENUID_VIEW, 1},   {MENUID_VIEW, 3},   {MENUID_VIEW, 12},

@@ -8,17 +8,18 @@
 
 #include <QImage>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/main/program_services.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
@@ -67,20 +68,20 @@ class ProgramRedraw : public ::testing::Test {
 
 TEST_F(ProgramRedraw, RedrawRequestsReachTheDispatcher) {
     // The stand-ins draw nothing.
-    link_Services().RedrawCurrentView();
-    undo_Services().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     view_Host().Redraw(view, RENDER_WIREFRAME);
     EXPECT_FALSE(LineDrawn());
 
     program_InstallServices();
     options.passMode = RENDER_GOURAUD;
-    link_Services().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     EXPECT_TRUE(LineDrawn());
     // Views redraw with the variant: the wireframe is drawn as mode 16.
     EXPECT_EQ(options.passMode, 16);
 
     image.fill(Qt::white);
-    undo_Services().RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     EXPECT_TRUE(LineDrawn());
 
     // Without OpenGL a shaded request draws the wireframe first.

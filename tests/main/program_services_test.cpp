@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "modeling/acis/acisgei_session.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_main.h"
@@ -31,6 +31,7 @@
 #include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace torvex::test {
 
@@ -84,7 +85,7 @@ class ProgramSessionFixture : public ProgramWindowsFixture {
         s.MenuBarAttach();
         s.StatusBarCreateUpper();
         s.StatusBarCreateLower();
-        s.SelectionManagerCreate();
+        selection_Port().Create();
         s.ColourTableCreate();
         s.PenStylesCreate();
         s.EditBarCreate();

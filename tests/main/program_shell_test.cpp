@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"

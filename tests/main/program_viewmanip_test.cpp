@@ -10,9 +10,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -21,16 +21,16 @@
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_records.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/input/input_wait.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/windows/journal.h"
-#include "platform/win/winpaint.h"
-#include "modeling/input/input_wait.h"
 #include "modeling/windows/winevents.h"
-#include "tests/main/program_windows_fixture.h"
+#include "platform/win/winpaint.h"
 #include "tests/harness/journal_builder.h"
 #include "tests/harness/script_journal.h"
+#include "tests/main/program_windows_fixture.h"
 
 namespace torvex::test {
 namespace {

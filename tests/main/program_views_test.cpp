@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"

@@ -3,9 +3,9 @@
 // selected in it, undoably, then returns to the selection tool.
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/popup.h"

@@ -9,7 +9,7 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_records.h"
 #include "modeling/files/doc_open.h"

@@ -10,19 +10,20 @@
 
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/key_services.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_dc.h"
@@ -73,7 +74,7 @@ TEST_F(ProgramWorkPlane, AnErasedBoxIsPaintedAgainAndTheScrollBarsMoveTheView) {
     RECT pending{};
     ASSERT_FALSE(GetUpdateRect(Window(), &pending, false));
     const EntRect box{10, 20, 30, 40};
-    ent_Services().win_InvalidateRect(&box);
+    refresh_Port().win_InvalidateRect(&box);
     ASSERT_TRUE(GetUpdateRect(Window(), &pending, false));
     EXPECT_LE(pending.left, 10);
     EXPECT_GE(pending.bottom, 41);

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/mesh/mesh_generators.h"
 #include "tests/mesh/mesh_fakes.h"
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/math/lines.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/mesh/mesh_fakes.h"

@@ -12,6 +12,7 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/moviecapture/movie_writer.h"
+#include "modeling/ports/message_port.h"
 #include "platform/win/winpaint.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
@@ -65,7 +66,7 @@ class UrlCatcher : public QObject {
 };
 
 // The journal's end messages are answered at once.
-class QuietJournal : public JournalServices {
+class QuietJournal : public JournalServices, public MessagePort {
   public:
     int MessageBox(int, const std::string&, const std::string&) override { return 1; }
 };
@@ -75,6 +76,7 @@ class MovieCaptureTest : public WindowsTest {
     void SetUp() override {
         WindowsTest::SetUp();
         journal_SetServices(&quiet_);
+        message_SetPort(&quiet_);
         movie_SetServices(&services_);
         movie_SetWriter(&writer_);
         journal_File().Reset();
@@ -90,6 +92,7 @@ class MovieCaptureTest : public WindowsTest {
         movie_SetServices(nullptr);
         journal_File().Reset();
         journal_SetServices(nullptr);
+        message_SetPort(nullptr);
         qwin_ClockLive();
         WindowsTest::TearDown();
     }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
@@ -24,6 +24,7 @@
 #include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_draw.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
@@ -69,7 +70,7 @@ class BevelServices : public Win2dServices {
     }
 };
 
-class PaletteWindowServices : public WindowServices {
+class PaletteWindowServices : public WindowServices, public MessagePort {
   public:
     int MessageBox(int kind, const std::string& text, const std::string& title) override {
         messages.push_back(std::to_string(kind) + " " + text + " / " + title);
@@ -112,6 +113,7 @@ class PaletteTest : public ::testing::Test {
         state_ = std::make_unique<AppSettingsScope>();
         win_SetServices(&port_);
         win_SetWindowServices(&windowServices_);
+        message_SetPort(&windowServices_);
         win2d_SetServices(&bevel_);
         const RECT screen{0, 0, 1280, 1024};
         const RECT work{0, 0, 1280, 1000};
@@ -147,6 +149,7 @@ class PaletteTest : public ::testing::Test {
         win2d_SetServices(nullptr);
         win_SetServices(nullptr);
         win_SetWindowServices(nullptr);
+        message_SetPort(nullptr);
         state_.reset();
         gLeaveTool = 0;
         IString_Term();

@@ -15,19 +15,22 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/penui/penui_weights.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
 #include "tests/base/language_file.h"
@@ -40,7 +43,13 @@
 namespace torvex::test {
 
 // A pen-style list, polygons' fills and solids' face colours over test entities.
-class FakePenUi : public PenUiServices {
+// The selection's update bracket refreshes the pen menus at its outermost end.
+class PenSelection : public SelectionPort {
+  public:
+    void BeginEndUpdate(int mode) override { penui_SelectionUpdate(mode); }
+};
+
+class FakePenUi : public PenUiServices, public SolidPort {
   public:
     struct Style {
         std::string name;
@@ -107,11 +116,14 @@ class FakePenUi : public PenUiServices {
     void SetPolygonFillPattern(EntData& polygon, uint8_t pattern) override { fills[&polygon].pattern = pattern; }
 
     std::map<const EntData*, std::map<int32_t, Color8>> faceColors;
-    bool SolidHasFaceColors(EntData& solid) const override {
+    bool HasFaceColors(EntData& solid) const override {
         auto it = faceColors.find(&solid);
         return it != faceColors.end() && !it->second.empty();
     }
-    void SolidRemoveFaceColors(EntData& solid) override { faceColors.erase(&solid); }
+    void RemoveFaceColors(EntData& solid) override { faceColors.erase(&solid); }
+    void SetFaceColor(EntData& solid, int32_t face, const Color8& color) override {
+        faceColors[&solid][face] = color;
+    }
 
     std::vector<std::pair<std::string, std::string>> patternNames;
     bool PatternName(int p, std::string* name, std::string* preview) const override {
@@ -190,6 +202,8 @@ class PenTest : public MenuTest {
         ModelList = model_.get();
         undo_SetCurrent(&history_);
         penui_SetServices(&fake_);
+        selection_SetPort(&selection_);
+        solid_SetPort(&fake_);
         BoxTexts().clear();
         BoxAnswer() = 1;
         msgbox_SetAnswerHook(ScriptedBox);
@@ -199,6 +213,8 @@ class PenTest : public MenuTest {
         TXT_SetDisplayPrefsProvider(nullptr);
         msgbox_SetAnswerHook(nullptr);
         penui_SetServices(nullptr);
+        selection_SetPort(nullptr);
+        solid_SetPort(nullptr);
         undo_SetCurrent(nullptr);
         ModelList = nullptr;
         model_.reset();
@@ -239,6 +255,7 @@ class PenTest : public MenuTest {
     std::unique_ptr<EntListClass> model_;
     UndoList history_;
     FakePenUi fake_;
+    PenSelection selection_;
 };
 
 }  // namespace torvex::test

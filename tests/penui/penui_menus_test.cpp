@@ -94,12 +94,12 @@ TEST_F(PenMenus, ASolidWithFaceColoursKeepsThemWhenTheUserSaysNo) {
     BoxAnswer() = 0;
     app_DoMenuCommand(PENUI_MENU_COLOR, 7);
     EXPECT_EQ(solid->Pen().GetColor(), Color8(0, 0, 255));
-    EXPECT_TRUE(fake_.SolidHasFaceColors(*solid));
+    EXPECT_TRUE(fake_.HasFaceColors(*solid));
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0], "Remove face colors? / Face Colors");
     BoxAnswer() = 1;
     app_DoMenuCommand(PENUI_MENU_COLOR, 3);
-    EXPECT_FALSE(fake_.SolidHasFaceColors(*solid));
+    EXPECT_FALSE(fake_.HasFaceColors(*solid));
     EXPECT_EQ(globals->DefaultPen.GetColor(), Color8(0, 0, 0));
 }
 

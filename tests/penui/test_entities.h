@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 
 namespace torvex::test {
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/points/point_generators.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/face_ops.h"
 #include "platform/kernel/geom.h"

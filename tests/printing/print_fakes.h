@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/view/view.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/printing/print_setup.h"
@@ -134,7 +135,7 @@ class PdfPrintSystem : public RecordingPrintSystem {
 
 // Print services with a fixed page layout; each redraw records the view's
 // mapping and fills the mapped device rectangle in black.
-class RecordingPrintServices : public PrintServices {
+class RecordingPrintServices : public PrintServices, public PrefsPort {
   public:
     bool PageGrid(int16_t* across, int16_t* down) override {
         *across = layout.columns;
@@ -155,7 +156,7 @@ class RecordingPrintServices : public PrintServices {
     }
     void HidePopups() override { calls.push_back("hide popups"); }
     void ShowDialogs(bool show) override { calls.push_back(show ? "show dialogs" : "hide dialogs"); }
-    Color8 BackgroundColor() override { return background; }
+    Color8 GetBackgroundColor() const override { return background; }
     void SetBackgroundColor(const Color8& color) override {
         background = color;
         calls.push_back("background " + std::to_string(color.red));

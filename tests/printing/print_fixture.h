@@ -50,6 +50,7 @@ class PrintTest : public WindowTableTest {
         win_SetMessageBoxHandler(RecordMessage);
         print_SetSystem(&system_);
         print_SetServices(&services_);
+        prefs_SetPort(&services_);
         print_InitDefaultPrinter(true);
     }
 
@@ -57,6 +58,7 @@ class PrintTest : public WindowTableTest {
         print_InitDefaultPrinter(false);
         gPrinterKnown = false;
         print_SetServices(nullptr);
+        prefs_SetPort(nullptr);
         print_SetSystem(nullptr);
         win_SetMessageBoxHandler(nullptr);
         font_SetFamilySource(nullptr);

@@ -8,8 +8,8 @@
 
 #include <QImage>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/render_modes/render_options.h"

@@ -1,10 +1,13 @@
 // Documents of solids under the program's wiring: every primitive subtype and a
-// plain solid made from a mesh, saved and opened again, come back as solids of
-// the same subtypes, points, sizes, volumes and face and edge ids.
+// plain solid made from a mesh, saved with "CompactFile" on (only the bodies
+// that cannot be rebuilt travel) and off (every body travels) and opened again,
+// come back as solids of the same subtypes, points, sizes, volumes and face and
+// edge ids.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
@@ -16,6 +19,30 @@
 
 namespace torvex::test {
 namespace {
+
+// The program's kernel services with the "CompactFile" preference switched by
+// the test (the preferences are not wired yet).
+class CompactSwitch : public AcisServices {
+  public:
+    explicit CompactSwitch(AcisServices& next) : next_(next) {}
+    bool compact = true;
+    bool CompactFile() override { return compact; }
+    EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {
+        return next_.Solid_FindFeatureLink(solid, edgeId);
+    }
+    void DeleteBodyFacets(const tvk::Body& body) override { next_.DeleteBodyFacets(body); }
+    int CurveDisplaySetting() override { return next_.CurveDisplaySetting(); }
+    bool AcisCheckOnOpen() override { return next_.AcisCheckOnOpen(); }
+    bool SaveWithSATFile() override { return next_.SaveWithSATFile(); }
+    int16_t DocumentUnitCode() override { return next_.DocumentUnitCode(); }
+    void ASurf_SetState(EntData* surface, int16_t state) override { next_.ASurf_SetState(surface, state); }
+    std::vector<EntData*> Solid_AttachedEntities(EntData* solid) override {
+        return next_.Solid_AttachedEntities(solid);
+    }
+
+  private:
+    AcisServices& next_;
+};
 
 using SolidDocuments = ProgramDocFixture;
 
@@ -98,20 +125,34 @@ TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
     }
     const auto before = Look(document->model.get());
     ASSERT_EQ(before.size(), 26u);
-    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
-        const std::string name = type == FILETYPE_NATIVE ? "solids.tx" : "solids.asc";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages.back());
-        const auto after = Look(document->model.get());
-        ASSERT_EQ(after.size(), before.size()) << name;
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
-            EXPECT_EQ(after[i].sub, before[i].sub);
-            EXPECT_EQ(after[i].points, before[i].points);
-            EXPECT_EQ(after[i].d1, before[i].d1);
-            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
-            EXPECT_EQ(after[i].faces, before[i].faces);
-            EXPECT_EQ(after[i].edges, before[i].edges);
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+            filing.compact = compact;
+            const std::string name = std::string(compact ? "compact_" : "full_") +
+                                     (type == FILETYPE_NATIVE ? "solids.tx" : "solids.asc");
+            ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+            ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
+                << (messages.empty() ? "" : messages.back());
+            // What travelled: with "CompactFile" on only the mesh solid's body, off every body.
+            for (EntData* e : Entities(document->model.get())) {
+                const SolidClass* s = solid_Of(e);
+                if (s != nullptr && s->Flags().DeleteState() == 0)
+                    EXPECT_EQ(static_cast<bool>(s->Body()), !compact || s->IsSubType() == solidsub::plain)
+                        << name << " subtype " << int(s->IsSubType());
+            }
+            const auto after = Look(document->model.get());
+            ASSERT_EQ(after.size(), before.size()) << name;
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
+                EXPECT_EQ(after[i].sub, before[i].sub);
+                EXPECT_EQ(after[i].points, before[i].points);
+                EXPECT_EQ(after[i].d1, before[i].d1);
+                EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
+                EXPECT_EQ(after[i].faces, before[i].faces);
+                EXPECT_EQ(after[i].edges, before[i].edges);
+            }
         }
     }
 }

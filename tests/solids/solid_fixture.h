@@ -9,17 +9,23 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
+#include "modeling/ports/message_port.h"
 
 namespace torvex::test {
 
-class SolidAcisServices : public AcisServices {
+class SolidAcisServices : public AcisServices, public MessagePort {
   public:
+    SolidAcisServices() : previousMessages_(message_PortInstalled() ? &message_Port() : nullptr) {
+        message_SetPort(this);
+    }
+    ~SolidAcisServices() override { message_SetPort(previousMessages_); }
+    MessagePort* previousMessages_;
     std::vector<std::string> boxes;
     bool compact = true;
-    int msgbox_Show(int, const std::string& text, const std::string&) override {
+    int MessageBox(int, const std::string& text, const std::string&) override {
         boxes.push_back(text);
         return 1;
     }

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
 #include "tests/solids/solid_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -73,7 +75,7 @@ TEST_F(SolidRecord, CompactFilesKeepOnlyBodiesThatCannotBeRebuilt) {
         int level;
         bool saved;
     } rows[] = {
-        {true, &block, 10, false}, {true, &block, 0, true},  {false, &block, 10, true},
+        {true, &block, 10, false}, {true, &block, 0, true},   {false, &block, 10, true},
         {true, &plain, 10, true},  {false, &plain, 10, true},
     };
     for (const auto& row : rows) {
@@ -85,11 +87,117 @@ TEST_F(SolidRecord, CompactFilesKeepOnlyBodiesThatCannotBeRebuilt) {
     EXPECT_TRUE(Solid_ShouldSaveBody(block, 10));
 }
 
+// What a walk through a written record, field by field as the layout lays them
+// out for the save level, finds.
+struct Walked {
+    int version = -1;
+    int32_t counts[3] = {-1, -1, -1};
+    uint32_t key = 0xFFFFFFFF;
+    int bodyFlag = -1;      // -1: the level writes none
+    bool complete = false;  // the walk ended exactly at the block's end
+};
+
+Walked WalkRecord(const std::string& path, int level) {
+    Walked w;
+    const signed char mode = FIO_MODE_BINARY_DOC;
+    FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
+    if (in == nullptr)
+        return w;
+    SolidClass header;
+    ReadBinaryHeader(in, mode, &header);
+    const long start = std::ftell(in);
+    const int32_t length = FIO_ReadLong(in, mode);
+    w.version = FIO_ReadShort(in, mode);
+    for (int32_t& c : w.counts)
+        c = FIO_ReadLong(in, mode);
+    auto skip = [&](int longs, int shorts, int doubles, int chars) {
+        for (int i = 0; i < longs; ++i)
+            FIO_ReadLong(in, mode);
+        for (int i = 0; i < shorts; ++i)
+            FIO_ReadShort(in, mode);
+        for (int i = 0; i < doubles; ++i)
+            FIO_ReadDouble(in, mode);
+        for (int i = 0; i < chars; ++i)
+            FIO_ReadChar(in, mode);
+    };
+    auto skipList = [&]() {
+        const int32_t n = FIO_ReadLong(in, mode);
+        skip(n, 0, 0, 0);
+    };
+    skip(2, 4, 6, 0);  // RefFace2, RefFace1, S1..S4, XAxis, YAxis
+    if (w.version >= 13) {
+        skip(0, 0, 12, 0);                               // P1..P4
+        skip(2, 2, 0, 0);                                // S5, S6, L1, L2
+        skip(0, 1, 3, 3);                                // the render weights
+        const int32_t colours = FIO_ReadLong(in, mode);  // none in these solids
+        EXPECT_EQ(colours, 0);
+        skip(0, 0, 5, 0);  // D8..D10, I1, I2
+    }
+    skip(0, 0, 7, 3);  // D1..D7, FlipNormals, Silhouette, FacetState
+    if (level >= 3)
+        EXPECT_EQ(FIO_ReadHex(in, mode), 0u);  // no facet list
+    w.key = FIO_ReadHex(in, mode);
+    EXPECT_EQ(FIO_ReadLong(in, mode), 0);  // no edge records
+    skip(0, 2, 0, 0);                      // IsoU, IsoV
+    if (level >= 1) {
+        skipList();  // edge ids
+        skipList();  // face ids
+    }
+    if (level >= 2) {
+        skip(0, 0, 0, 1);                      // SuppressState
+        EXPECT_EQ(FIO_ReadLong(in, mode), 0);  // no feature references
+    }
+    if (level >= 3)
+        skip(2, 0, 0, 0);  // no catalogue strings
+    if (level >= 4)
+        skip(0, 1, 1, 0);  // MaterialIndex, Density
+    if (level >= 6)
+        w.bodyFlag = FIO_ReadShort(in, mode);
+    const long end = std::ftell(in);
+    w.complete = !FIO_Failed(in) && (w.bodyFlag == 1 ? end < start + length : end == start + length);
+    FIO_Close(in, mode);
+    return w;
+}
+
+TEST_F(SolidRecord, TheLayoutFollowsTheLevelAndCompactFile) {
+    const struct {
+        int level;
+        bool compact;
+        bool plain;  // a subtype-16 solid, else a block
+        int version;
+        uint32_t key;
+        int bodyFlag;
+    } rows[] = {
+        {10, true, false, 17, 0, 0},  {10, false, false, 17, 1, 1}, {10, true, true, 17, 1, 1},
+        {10, false, true, 17, 1, 1},  {7, true, false, 11, 0, 0},   {7, false, false, 11, 1, 1},
+        {5, false, false, 10, 1, -1}, {5, true, false, 10, 0, -1},  {2, false, false, 6, 1, -1},
+        {2, true, false, 6, 0, -1},   {2, true, true, 6, 1, -1},    {1, false, false, 4, 1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("level " + std::to_string(row.level) + (row.compact ? " compact" : "") +
+                     (row.plain ? " plain" : " block"));
+        acis_.compact = row.compact;
+        BlockClass block(Pt3D(), 1, 2, 3);
+        SolidClass plain;
+        plain.SetSubType(solidsub::plain);
+        GEI_CopyBodyTo(&block, &plain, false);
+        Write(row.plain ? static_cast<SolidClass&>(plain) : block, row.level);
+        const Walked w = WalkRecord(path_, row.level);
+        EXPECT_EQ(w.version, row.version);
+        for (int32_t c : w.counts)
+            EXPECT_EQ(c, 0);
+        EXPECT_EQ(w.key, row.key);
+        EXPECT_EQ(w.bodyFlag, row.bodyFlag);
+        EXPECT_TRUE(w.complete);
+    }
+}
+
 TEST_F(SolidRecord, RoundTripsAtTheCurrentLevelAndAtLevelTwo) {
     for (bool compact : {false, true}) {
         for (int level : {10, 2}) {
             for (signed char mode : {FIO_MODE_BINARY_DOC, FIO_MODE_TEXT_DOC}) {
-                SCOPED_TRACE(std::to_string(level) + (compact ? " compact" : "") + " mode " + std::to_string(mode));
+                SCOPED_TRACE(std::to_string(level) + (compact ? " compact" : "") + " mode " +
+                             std::to_string(mode));
                 acis_.compact = compact;
                 CylinderClass s(Pt3D(1, 2, 3), 1, 1, 2);
                 s.data.FaceColors[s.FaceIds()[0]] = Color8(10, 20, 30);
@@ -142,12 +250,61 @@ TEST_F(SolidRecord, OldRecordsOfTheDocumentsKernelSectionExpectTheirBody) {
     EXPECT_FALSE(solid_Of(e.get())->Body());
 }
 
+TEST_F(SolidRecord, SweepAndHoleRecordsAreMendedOnReading) {
+    // A sweep's S2 outside 1..3 reads back as 1; anything but 0 is logged.
+    const struct {
+        int16_t stored, read;
+        bool logged;
+    } sweeps[] = {{0, 1, false}, {7, 1, true}, {-1, 1, true}, {2, 2, false}, {3, 3, false}};
+    for (const auto& row : sweeps) {
+        SCOPED_TRACE("S2 " + std::to_string(row.stored));
+        SolidClass s;
+        s.SetSubType(solidsub::sweep);
+        s.data.S2 = row.stored;
+        Write(s, 10);
+        LogCapture log;
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(solid_Of(e.get())->data.S2, row.read);
+        EXPECT_EQ(log.Contains("data.S2 == 0"), row.logged);
+    }
+    // Holes made before creation version 83.19 take option A 2 and the new version.
+    const struct {
+        uint8_t sub;
+        double created;
+        int16_t optionA;
+        double version;
+    } holes[] = {
+        {solidsub::holePlain, 83.1, 2, ENT_FORMAT_VERSION_NEW},
+        {solidsub::holeCone, 80.0, 2, ENT_FORMAT_VERSION_NEW},
+        {solidsub::holeStep, 83.19, 1, double(83.19f)},
+        {solidsub::block, 83.1, 1, double(83.1f)},  // not a hole: left alone
+    };
+    for (const auto& row : holes) {
+        SCOPED_TRACE("subtype " + std::to_string(row.sub) + " created " + std::to_string(row.created));
+        SolidClass s;
+        s.SetSubType(row.sub);
+        s.data.S3 = 1;
+        s.SetFormatVersion(row.created);
+        Write(s, 10);
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(solid_Of(e.get())->data.S3, row.optionA);
+        EXPECT_DOUBLE_EQ(e->FormatVersion(), row.version);
+    }
+}
+
 // The version short follows the block's length slot (long) in the binary form.
 void PatchVersion(const std::string& path, long at, int16_t version) {
     FILE* f = std::fopen(path.c_str(), "r+b");
     ASSERT_NE(f, nullptr);
     std::fseek(f, at, SEEK_SET);
-    const unsigned char bytes[2] = {static_cast<unsigned char>(version >> 8), static_cast<unsigned char>(version)};
+    const unsigned char bytes[2] = {static_cast<unsigned char>(version >> 8),
+                                    static_cast<unsigned char>(version)};
     std::fwrite(bytes, 1, 2, f);
     std::fclose(f);
 }

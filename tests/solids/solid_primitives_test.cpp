@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "platform/kernel/query.h"
@@ -31,47 +32,105 @@ TEST_F(SolidPrimitives, EverySubtypeBuildsItsClosedForm) {
         Pt3D centroid;
     } rows[] = {
         {"sphere", 100, [] { return new SphereClass(Pt3D(1, 2, 3), 2); }, 4.0 / 3 * kPi * 8, 1, {1, 2, 3}},
-        {"sphere axis", 101, [] { return SphereClass::FromOffset(Pt3D(), Pt3D(3, 4, 0)); }, 4.0 / 3 * kPi * 125, 1, {}},
-        {"sphere box", 102, [] { return SphereClass::FromCorners(Pt3D(), Pt3D(4, 2, 0)); }, 4.0 / 3 * kPi, 1,
+        {"sphere axis",
+         101,
+         [] { return SphereClass::FromOffset(Pt3D(), Pt3D(3, 4, 0)); },
+         4.0 / 3 * kPi * 125,
+         1,
+         {}},
+        {"sphere box",
+         102,
+         [] { return SphereClass::FromCorners(Pt3D(), Pt3D(4, 2, 0)); },
+         4.0 / 3 * kPi,
+         1,
          {2, 1, 1}},
-        {"slab", 110,
+        {"slab",
+         110,
          [] {
              return new SlabClass({Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)}, 1, 0);
          },
-         4, 6, {1, 1, -0.5}},
+         4,
+         6,
+         {1, 1, -0.5}},
         {"block", 120, [] { return new BlockClass(Pt3D(), 1, 2, 3); }, 6, 6, {0, 0, 1.5}},
         {"block axis", 121, [] { return new BlockClass(Pt3D(), Pt3D(0, 0, 4), 1, 2); }, 8, 6, {0, 0, 2}},
         {"block box", 122, [] { return new BlockClass(Pt3D(), Pt3D(2, 3, 0), 4, X, Y); }, 24, 6, {1, 1.5, 2}},
         {"pyramid", 130, [] { return new PyramidClass(Pt3D(), 1, 2, 4); }, 4.0 / 3, 5, {0, 0, 0.5}},
-        {"pyramid axis", 131, [] { return new PyramidClass(Pt3D(), Pt3D(0, 0, 3), 1, 4); }, 2, 5, {0, 0, 0.75}},
-        {"pyramid box", 132, [] { return new PyramidClass(Pt3D(), Pt3D(2, 2, 0), 3, X, Y, 4); }, 2, 5,
+        {"pyramid axis",
+         131,
+         [] { return new PyramidClass(Pt3D(), Pt3D(0, 0, 3), 1, 4); },
+         2,
+         5,
+         {0, 0, 0.75}},
+        {"pyramid box",
+         132,
+         [] { return new PyramidClass(Pt3D(), Pt3D(2, 2, 0), 3, X, Y, 4); },
+         2,
+         5,
          {1, 1, 0.75}},
         {"prism", 135, [] { return new PrismClass(Pt3D(), 1, 2, 6); }, hexArea * 2, 8, {0, 0, 1}},
-        {"prism axis", 136, [] { return new PrismClass(Pt3D(), Pt3D(0, 0, 2), 1, 6); }, hexArea * 2, 8, {0, 0, 1}},
-        {"prism box", 137, [] { return new PrismClass(Pt3D(), Pt3D(2, 2, 0), 2, X, Y, 6); }, hexArea * 2, 8,
+        {"prism axis",
+         136,
+         [] { return new PrismClass(Pt3D(), Pt3D(0, 0, 2), 1, 6); },
+         hexArea * 2,
+         8,
+         {0, 0, 1}},
+        {"prism box",
+         137,
+         [] { return new PrismClass(Pt3D(), Pt3D(2, 2, 0), 2, X, Y, 6); },
+         hexArea * 2,
+         8,
          {1, 1, 1}},
         {"cylinder", 140, [] { return new CylinderClass(Pt3D(), 1, 1, 2); }, 2 * kPi, 3, {0, 0, 1}},
-        {"cylinder axis", 141, [] { return new CylinderClass(Pt3D(), Pt3D(0, 0, 3), 1, 1); }, 3 * kPi, 3,
+        {"cylinder axis",
+         141,
+         [] { return new CylinderClass(Pt3D(), Pt3D(0, 0, 3), 1, 1); },
+         3 * kPi,
+         3,
          {0, 0, 1.5}},
-        {"cylinder box", 142, [] { return new CylinderClass(Pt3D(), Pt3D(2, 2, 0), 2, X, Y); }, 2 * kPi, 3,
+        {"cylinder box",
+         142,
+         [] { return new CylinderClass(Pt3D(), Pt3D(2, 2, 0), 2, X, Y); },
+         2 * kPi,
+         3,
          {1, 1, 1}},
         {"torus", 150, [] { return new TorusClass(Pt3D(), 2, 0.5); }, 2 * kPi * kPi * 2 * 0.25, 1, {}},
-        {"torus axis", 151, [] { return new TorusClass(Pt3D(), Pt3D(3, 4, 0)); }, 2 * kPi * kPi * 5 * 1.5625, 1, {}},
-        {"torus box", 152, [] { return new TorusClass(Pt3D(), Pt3D(10, 10, 0), 2, X, Y); },
-         2 * kPi * kPi * 4 * 1, 1, {5, 5, 1}},
+        {"torus axis",
+         151,
+         [] { return new TorusClass(Pt3D(), Pt3D(3, 4, 0)); },
+         2 * kPi * kPi * 5 * 1.5625,
+         1,
+         {}},
+        {"torus box",
+         152,
+         [] { return new TorusClass(Pt3D(), Pt3D(10, 10, 0), 2, X, Y); },
+         2 * kPi * kPi * 4 * 1,
+         1,
+         {5, 5, 1}},
         {"cone", 160, [] { return new ConeClass(Pt3D(), 1, 3); }, kPi, 2, {0, 0, 0.75}},
         {"cone axis", 161, [] { return new ConeClass(Pt3D(), Pt3D(0, 0, 3), 1); }, kPi, 2, {0, 0, 0.75}},
         {"cone box", 162, [] { return new ConeClass(Pt3D(), Pt3D(2, 2, 0), 3, X, Y); }, kPi, 2, {1, 1, 0.75}},
-        {"ellipsoid", 163, [] { return new EllipsoidClass(Pt3D(1, 1, 1), 1, 2, 3); }, 4.0 / 3 * kPi * 6, -1,
+        {"ellipsoid",
+         163,
+         [] { return new EllipsoidClass(Pt3D(1, 1, 1), 1, 2, 3); },
+         4.0 / 3 * kPi * 6,
+         -1,
          {1, 1, 1}},
-        {"ellipsoid axis", 164, [] { return new EllipsoidClass(Pt3D(2, 0, 0), Pt3D(), 1, 1); },
-         4.0 / 3 * kPi * 2, -1, {}},
-        {"ellipsoid box", 165,
+        {"ellipsoid axis",
+         164,
+         [] { return new EllipsoidClass(Pt3D(2, 0, 0), Pt3D(), 1, 1); },
+         4.0 / 3 * kPi * 2,
+         -1,
+         {}},
+        {"ellipsoid box",
+         165,
          [] {
              const Pt3D frame[3] = {X, Y, Pt3D(0, 0, 1)};
              return new EllipsoidClass(Pt3D(), Pt3D(2, 4, 0), Pt3D(2, 4, 6), frame);
          },
-         4.0 / 3 * kPi * 6, -1, {1, 2, 3}},
+         4.0 / 3 * kPi * 6,
+         -1,
+         {1, 2, 3}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -192,12 +251,28 @@ TEST_F(SolidPrimitives, SettersMoveThePointsToMatch) {
 }
 
 TEST_F(SolidPrimitives, TheAxisFormEllipsoidKeepsItsFrameWhateverThePlane) {
-    EllipsoidClass e(Pt3D(0, 0, 2), Pt3D(), 1, 1);
+    EllipsoidClass e(Pt3D(0, 0, 2), Pt3D(), 1, 3);
     const Pt3D x = e.data.XAxis, y = e.data.YAxis;
-    ASSERT_EQ(e.Update(), 1);
+    tvk::MassProperties made;
+    ASSERT_TRUE(tvk::massProperties(*e.Body(), made).ok());
+    // A work plane standing up (normal along -Y) is current at the rebuild.
+    CPClass standing(CP_SUBTYPE_WORLD);
+    standing.SetAxes(Pt3D(1, 0, 0), Pt3D(0, 0, 1), Pt3D(0, -1, 0), Pt3D());
+    standing.UpdateDisplayAxes();
+    CPClass* const current = ActivePlane;
+    ActivePlane = &standing;
+    const int updated = e.Update();
+    ActivePlane = current;
+    ASSERT_EQ(updated, 1);
     EXPECT_EQ(e.data.XAxis, x);
     EXPECT_EQ(e.data.YAxis, y);
     EXPECT_EQ(EllipsoidClass::GetCenter(e), Pt3D());
+    // The body lies as it did: its moments about the world axes are unchanged.
+    tvk::MassProperties rebuilt;
+    ASSERT_TRUE(tvk::massProperties(*e.Body(), rebuilt).ok());
+    EXPECT_NEAR(rebuilt.volume, made.volume, 1e-9 * made.volume);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rebuilt.inertia[i], made.inertia[i], 1e-6 * made.inertia[i]) << i;
 }
 
 }  // namespace

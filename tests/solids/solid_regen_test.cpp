@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "tests/solids/solid_fixture.h"
 
@@ -75,6 +75,25 @@ TEST_F(SolidUpdate, AFirstBuildThatFailsLeavesTheBuildState) {
     EXPECT_EQ(s.Update(), 0);
     EXPECT_EQ(s.data.BuildState, 2);
     EXPECT_EQ(s.SuppressState(), SOLID_FAILED);
+}
+
+TEST_F(SolidUpdate, ParentsThatFailEndTheUpdateAsAFailureThatKeepsTheBody) {
+    BlockClass parent(Pt3D(), 1, 1, 1);
+    BlockClass child(Pt3D(), 2, 2, 2);
+    link_Add(&parent, &child, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    parent.data.D1 = 0;  // the kernel refuses a zero size
+    parent.Flags().SetNeedsRegen(1);
+    child.Flags().SetNeedsRegen(1);
+    const tvk::BodyPtr body = child.Body();
+    EXPECT_EQ(child.Update(), 0);
+    EXPECT_EQ(child.Body(), body);
+    EXPECT_EQ(child.SuppressState(), SOLID_FAILED);
+    EXPECT_EQ(child.data.BuildState, 0);
+    EXPECT_EQ(child.Flags().NeedsRegen(), 0);
+    EXPECT_EQ(child.Flags().hiddenState, 0);
+    EXPECT_FALSE(solid_UpdateRunning());
+    link_RemoveAll(&child, 0, 0);
+    link_RemoveAll(&parent, 0, 0);
 }
 
 TEST_F(SolidUpdate, SubtypesWithoutBuildersAndRegenerationOff) {

@@ -15,13 +15,13 @@
 #include <functional>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/link_io.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/links/link_io.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_services.h"
@@ -30,6 +30,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/key_services.h"
 #include "modeling/palettes/popup_tip.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/scdata.h"
@@ -522,26 +523,26 @@ TEST_F(StatusWindow, TheReadoutBoxesAndWhatTheyShow) {
 // program's wiring.
 TEST_F(StatusWindow, TheLowerLayersStandInsAnswerThroughTheStatusWindowAndTheCursorState) {
     // Prompts and messages.
-    link_Services().ShowStatus(LINK_TEXT_READING);
+    link_ShowStatus(LINK_TEXT_READING);
     EXPECT_EQ(bar_->statusText, IString_Text(LINK_TEXT_READING));
-    cp_Services().ui_ShowStatus(1, 0, "Plane prompt");
+    status_Port().ui_ShowStatus(1, 0, "Plane prompt");
     EXPECT_EQ(bar_->statusText, "Plane prompt");
     const QImage prompt = Image(gStatusWindow);
     DOC_Services().status("Saving document...");
     EXPECT_NE(Image(gStatusWindow), prompt);
     DOC_Services().status("");
     EXPECT_EQ(Image(gStatusWindow), prompt) << "the end of a document message puts the prompt back";
-    win_WindowServices().ShowStatus(1, "Window prompt");
-    view_Host().ShowStatus(1, "View prompt");
+    status_Port().ui_ShowStatus(1, 0, "Window prompt");
+    status_Port().ui_ShowStatus(1, 0, "View prompt");
     EXPECT_EQ(bar_->statusText, "View prompt");
-    input_Services().ShowStatus(1, "Input prompt");
+    status_Port().ui_ShowStatus(1, 0, "Input prompt");
     EXPECT_EQ(bar_->statusText, "Input prompt");
 
     // Progress of the link code.
-    link_Services().SpinBusy("Regenerating", 40, 20);
+    status_Port().ui_SpinBusy("Regenerating", 40, 20);
     ASSERT_NE(ui_ProgressDialog(), nullptr);
     EXPECT_DOUBLE_EQ(ui_ProgressDialog()->GetBar1(), 0.5);
-    link_Services().EndProgress();
+    status_Port().ui_EndProgress();
     EXPECT_FALSE(ui_ProgressDialog()->IsOpen());
 
     // The cursor state behind the work plane, the keys and the input layer.

@@ -1,6 +1,7 @@
 // Counts every allocation of the test program that includes this header, so a
 // test can see the most heap a call held at one moment. It replaces the global
-// operator new and delete: include it in exactly one source file of a program.
+// operator new and delete (their nothrow forms too): include it in exactly one
+// source file of a program.
 #pragma once
 
 #include <malloc.h>
@@ -49,5 +50,18 @@ void operator delete(void* p) noexcept {
 }
 #pragma GCC diagnostic pop
 void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+// The nothrow forms go through the same pair, so that every object the program
+// makes with new (std::nothrow) is released by the delete above, and a sanitizer
+// sees matching allocation and release.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     operator delete(p);
 }

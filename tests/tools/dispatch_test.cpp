@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "tests/harness/script_journal.h"
 #include "tests/palettes/palette_fixture.h"
@@ -16,13 +18,13 @@ namespace torvex::test {
 namespace {
 
 // The selection and the status line as the dispatcher sees them.
-class FakeInput : public InputServices {
+class FakeInput : public InputServices, public StatusPort, public SelectionPort {
   public:
-    void ShowStatus(int16_t kind, const char* text) override {
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
         statuses.push_back(std::to_string(kind) + " " + (text ? text : ""));
     }
-    bool AnySelected() override { return selected; }
-    void DeselectAll() override {
+    int32_t CountSelected(bool) override { return selected ? 1 : 0; }
+    void DeselectAll(bool) override {
         selected = false;
         ++deselects;
     }
@@ -36,6 +38,8 @@ class Dispatcher : public PaletteTest {
     void SetUp() override {
         PaletteTest::SetUp();
         input_SetServices(&input_);
+        selection_SetPort(&input_);
+        status_SetPort(&input_);
         app_ResetState();
         main_ = OpenPalette(TOOL_MAIN, POPUP_VERTICAL, POPUP_PICTURES, 13, 0, 72);
         solids_ = OpenPalette(TOOL_SOLIDS, POPUP_VERTICAL, POPUP_PICTURES, 6, 40, 72);
@@ -45,6 +49,8 @@ class Dispatcher : public PaletteTest {
             tool_SetEntry(tool, subTool, nullptr);
         tool_SetViewToolsRefresh(nullptr);
         input_SetServices(nullptr);
+        selection_SetPort(nullptr);
+        status_SetPort(nullptr);
         app_ResetState();
         PaletteTest::TearDown();
     }

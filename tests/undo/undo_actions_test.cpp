@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/linkedit.h"
+#include "modeling/cad_entities/links/linkedit.h"
 #include "tests/undo/undo_fixture.h"
 
 namespace torvex::test {

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/undo/undo.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 
@@ -58,7 +59,7 @@ class ScriptedEntity : public EntData {
 };
 
 // Services that answer from plain fields and keep what the history set.
-class FakeUndoServices : public UndoServices {
+class FakeUndoServices : public UndoServices, public RefreshPort {
   public:
     std::map<uint32_t, std::string> strings{
         {UNDO_STR_CANT_UNDO, "Can't Undo"},
@@ -129,11 +130,13 @@ class UndoFixture : public ::testing::Test {
         table_ = std::make_unique<LayerClass>(1, 0);
         CurrentLayerTable = table_.get();
         undo_SetServices(&services_);
+        refresh_SetPort(&services_);
         undo_SetCurrent(&history_);
     }
     void TearDown() override {
         undo_SetCurrent(nullptr);
         undo_SetServices(nullptr);
+        refresh_SetPort(nullptr);
         history_.Clear();
         CurrentLayerTable = savedTable_;
         model_.Clear(1);

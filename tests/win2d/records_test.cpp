@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_records.h"
@@ -272,6 +272,9 @@ class FakePaste : public PasteServices {
         *w = bitmap.width();
         *h = bitmap.height();
         return std::make_unique<EntData>();
+    }
+    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
+        picture.AssignPts(corners, count);
     }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         *world = Pt3D(x, -y, 0);

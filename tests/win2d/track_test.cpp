@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_edit.h"
@@ -23,8 +23,8 @@
 #include "modeling/win2d/win2d_system.h"
 #include "modeling/win2d/win2d_track.h"
 #include "tests/support/temp_dir.h"
-#include "tests/windows/windows_fixture.h"
 #include "tests/win2d/win2d_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {
 namespace {
@@ -291,6 +291,9 @@ class PlacingPaste : public PasteServices {
         *w = bitmap.width();
         *h = bitmap.height();
         return std::make_unique<EntData>();
+    }
+    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
+        picture.AssignPts(corners, count);
     }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         *world = Pt3D(x, y, 0);

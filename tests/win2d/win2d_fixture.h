@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/win2d/win2d_dc.h"
 
 namespace torvex::test {

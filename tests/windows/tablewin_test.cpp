@@ -1,12 +1,15 @@
 // The windows of the window table: slots 0..101 and their validity, the
 // window each record kind gets (and the kinds that get none), the record
-// found from the window, slot reuse, and the operations by index.
+// found from the window, slot reuse, one entry per window, and the operations
+// by index.
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QWidget>
 
+#include "modeling/base/check.h"
 #include "modeling/windows/wintablewin.h"
 #include "platform/win/winscroll.h"
+#include "tests/support/log_capture.h"
 #include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {
@@ -103,6 +106,41 @@ TEST_F(TableWindows, AFullTableRefusesTheNextWindow) {
     WindowRecord* extra = Make(4);
     EXPECT_FALSE(win_CreateTableWindow(extra));
     EXPECT_EQ(extra->index, -1);
+}
+
+// A window lives in one entry of the table: storing a live window in a second
+// entry fails a logged check and leaves both entries as they were; once its
+// entry is cleared it may move, and an entry whose window is gone may be reused.
+TEST_F(TableWindows, AWindowSitsInOneEntry) {
+    WindowRecord* palette = Make(4);
+    ASSERT_TRUE(win_CreateTableWindow(palette));
+    const int16_t at = palette->index;
+    HWND hwnd = win_TableWindow(at);
+    ASSERT_TRUE(hwnd);
+    const int16_t other = win_FindFreeIndex();
+    ASSERT_GE(other, 0);
+
+    ErrorCapture errors;
+    const int64_t failures = tvx::CheckFailureCount();
+    for (int16_t into : {other, WIN_FRAME_INDEX}) {
+        HWND before = win_TableWindow(into);
+        EXPECT_FALSE(win_SetTableWindow(into, hwnd)) << into;
+        EXPECT_EQ(win_TableWindow(into), before) << into;
+    }
+    EXPECT_EQ(tvx::CheckFailureCount(), failures + 2);
+    ASSERT_EQ(errors.lines().size(), 2u);
+    EXPECT_NE(errors.lines()[0].find("already in another entry of the window table"), std::string::npos);
+    EXPECT_EQ(win_TableWindow(at), hwnd);
+    EXPECT_EQ(win_TableIndexOf(hwnd), at);
+    EXPECT_TRUE(win_SetTableWindow(at, hwnd)) << "storing it again in its own entry is harmless";
+
+    // Moved the sound way: its old entry cleared first.
+    ASSERT_TRUE(win_SetTableWindow(at, nullptr));
+    EXPECT_TRUE(win_SetTableWindow(other, hwnd));
+    EXPECT_EQ(win_TableIndexOf(hwnd), other);
+    EXPECT_EQ(tvx::CheckFailureCount(), failures + 2);
+    ASSERT_TRUE(win_SetTableWindow(other, nullptr));
+    ASSERT_TRUE(win_SetTableWindow(at, hwnd));
 }
 
 TEST_F(TableWindows, OperationsByIndex) {

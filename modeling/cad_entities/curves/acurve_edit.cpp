@@ -5,13 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkregen.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/math/matrix3d.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "modeling/cad_entities/curves/curve_record.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/files/doc_factory.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

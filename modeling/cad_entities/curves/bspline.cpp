@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/spline_fit.h"
+#include "modeling/cad_entities/links/linkregen.h"
 
 BSplClass::BSplClass() {
     SetType(ENT_BSPL);

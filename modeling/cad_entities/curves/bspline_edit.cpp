@@ -4,12 +4,12 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"

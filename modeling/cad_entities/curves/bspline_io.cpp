@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_record.h"
+#include "modeling/cad_entities/links/linkregen.h"
 
 namespace {
 

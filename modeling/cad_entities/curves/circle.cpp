@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/lines.h"
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <new>
 
-#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/num.h"

@@ -2,11 +2,12 @@
 // and the centre rules of picking.
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void CircleClass::Draw(int mode) {
             if ((Flags().displayOptions & 1) != 0)
                 DrawDefPoints(2, penMode);
             if (!s.WindowHighlightsByColor() && (penMode == 10 || penMode == -10 || Flags().selected != 0))
-                s.Selection_HighlightEntity(*this, penMode);
+                selection_Port().HighlightEntity(*this, penMode);
             if (!PointMarks().empty())
                 DrawPointMarks(this, penMode);
             DrawAids(penMode);

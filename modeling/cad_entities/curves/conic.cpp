@@ -6,9 +6,9 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/num.h"

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkregen.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/ports/solid_port.h"
+#include "modeling/undo/hook/undo.h"
 
 EntData* gBreakFirst = nullptr;
 EntData* gBreakSecond = nullptr;
@@ -168,7 +169,7 @@ void CurveClass::DrawTrimArrows() {
     if (!trimDirection_)
         return;
     const Pt3D direction = *trimDirection_;
-    curve_Services().solid_DrawTrimArrows(*this, direction);
+    solid_Port().solid_DrawTrimArrows(*this, direction);
 }
 
 void CurveClass::RefreshAfterUpdate() {

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 
 class kelList;
 namespace tvk::geom {

@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 

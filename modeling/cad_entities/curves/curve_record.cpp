@@ -22,7 +22,7 @@ int curve_ReadRecordHead(FILE* s, signed char mode, bool (*known)(int16_t), cons
     head->start = std::ftell(s);
     head->level = FIO_GetRecordLevel(s);
     head->length = HasBlocks(mode) ? FIO_ReadBlockLength(s, mode) : 0;
-    head->version = FIO_ReadShort(s, mode);
+    head->version = FIO_ReadBlockVersion(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;
     if (known(head->version))

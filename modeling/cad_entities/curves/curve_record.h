@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/undo/hook/undo.h"
 
 // Reads the length slot and the version at the head of a kind's record block.
 // ENT_READ_OK with *version when `known` accepts it; ENT_READ_DECLINED when the

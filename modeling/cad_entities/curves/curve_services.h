@@ -104,7 +104,6 @@ class CurveServices {
 
     // solid_DrawTrimArrows: ten arrows along the curve square to its tangent
     // and the trim direction.
-    virtual void solid_DrawTrimArrows(CurveClass& /*curve*/, const Pt3D& /*direction*/) {}
     // curve_GetPlane: the plane of a curve (a point of it and its unit normal): 1
     // when the curve defines it, 2 when the active work plane's normal stands in,
     // 0 when there is none.

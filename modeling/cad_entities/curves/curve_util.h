@@ -6,10 +6,10 @@
 #include <new>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/pt3d.h"
 

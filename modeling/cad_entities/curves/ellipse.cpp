@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/lines.h"
 

@@ -1,11 +1,11 @@
 // Drawing and picking lines, and the command that deletes construction lines.
 #include <algorithm>
 
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/undo/undo_types.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/undo/hook/undo_types.h"
 
 void LineClass::Draw(int mode) {
     EntServices& s = ent_Services();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/math/lines.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/curves/curve_record.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace {
 

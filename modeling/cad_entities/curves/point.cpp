@@ -5,10 +5,10 @@
 #include <array>
 #include <new>
 
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/math/bbox.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 int16_t point_DefaultStyle = POINT_STYLE_PLUS;
 

@@ -2,9 +2,11 @@
 // layer, layer buttons, and the selection highlight.
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ void PointClass::Draw(int mode) {
         DrawMarker(s, style, x, y, size);
     }
     if (!s.HighlightSuppressed() && (mode == 10 || mode == -10 || Flags().selected != 0))
-        s.Selection_HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, mode);
 }
 
 void point_DrawLayerButton(int16_t x, int16_t y, uint8_t subType, int16_t mode) {
@@ -91,7 +93,7 @@ void point_DrawLayerButton(int16_t x, int16_t y, uint8_t subType, int16_t mode) 
     const EntRect button{x - 30, y - 10, x + 30, y + 10};
     s.win2d_SetInterfaceFont(10, 0);
     if (mode == 0) {
-        s.win2d_SetColor(s.BackgroundColor());
+        s.win2d_SetColor(prefs_Port().GetBackgroundColor());
         s.win2d_FillRect(button);
         return;
     }

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/workplane/cp.h"
 
 Pt3D spline_Unit(const Pt3D& v, double length) {
     Pt3D out;

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entservices.h"
 
 namespace {
 
@@ -262,7 +264,7 @@ void chain_CollectSelected(kelList* out) {
     if (out == nullptr)
         return;
     kelList selected;
-    curveutil_Services().CollectSelected(&selected);
+    selection_Port().CollectSelected(true, &selected);
     for (EntData* e : curveutil_Entries(&selected))
         if (curveutil_AsCurve(e) != nullptr)
             out->Add(e);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
 
 namespace {
 

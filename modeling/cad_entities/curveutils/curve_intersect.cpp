@@ -8,13 +8,13 @@
 
 #include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgeom_curveops.h"
-#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/lines.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curveutils/curve_contact.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/outline.h"
 
 namespace {

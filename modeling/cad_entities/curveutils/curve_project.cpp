@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entservices.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/spline.h"
@@ -12,6 +11,7 @@
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entservices.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/pt3d.h"
 
 class kelList;

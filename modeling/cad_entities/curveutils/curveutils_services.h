@@ -67,8 +67,6 @@ class CurveUtilServices {
     virtual ProfileSurface* AsProfileSurface(EntData* /*entity*/) { return nullptr; }
     // ui_SpinBusy(3): the busy indicator advanced.
     virtual void SpinBusy() {}
-    // The selected entities of the selection set, in selection order.
-    virtual void CollectSelected(kelList* /*out*/) {}
 };
 
 // The installed interface (a default instance when none is installed). The caller

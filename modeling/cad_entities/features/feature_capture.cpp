@@ -5,10 +5,10 @@
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_internal.h"
 #include "modeling/cad_entities/features/feature_refs.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 
 namespace {
 

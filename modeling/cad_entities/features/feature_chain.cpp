@@ -6,12 +6,14 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/status_port.h"
 
 namespace {
 
@@ -146,13 +148,13 @@ int16_t feat_RegenerateChain(EntData* solid, bool showProgress) {
     auto fail = [&](int textId, EntData* failing) {
         feat_ShowRegenError(feat_ChainFailureText(textId, failing, root, last));
         if (shown)
-            links.EndProgress();
+            status_Port().ui_EndProgress();
         return int16_t{0};
     };
     for (int32_t i = 0; i < count; ++i) {
         EntData* s = At(&chain, i);
         if (showProgress) {
-            links.SpinBusy(Text(FEAT_TEXT_REGENERATING) + NameOf(s), count, i);
+            status_Port().ui_SpinBusy(Text(FEAT_TEXT_REGENERATING) + NameOf(s), count, i);
             shown = true;
         }
         if (!NeedsRegen(s) && (HasBody(s) || s->IsSubType(SOLID_SPLIT) != 0))
@@ -172,7 +174,7 @@ int16_t feat_RegenerateChain(EntData* solid, bool showProgress) {
             s->DrawAs(1);
     }
     if (shown)
-        links.EndProgress();
+        status_Port().ui_EndProgress();
     return 1;
 }
 
@@ -260,7 +262,7 @@ EntData* feat_ShowStep(EntData* solid, bool show) {
     }
     if (FeatureSolidData* data = feat_DataOf(solid))
         data->bodyHeld = 0;
-    links.RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
     if (show) {
         feat_Services().ShowMessage(Text(FEAT_TEXT_REPLAY_STEP) + " " + NameOf(solid), Text(FEAT_TEXT_REPLAY_CAPTION));
         feat_Services().WaitForUserEvent();

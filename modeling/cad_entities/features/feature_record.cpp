@@ -4,7 +4,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_query.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_internal.h"
 #include "modeling/cad_entities/features/feature_refs.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/math/dpt3d.h"
 
 // Writes the arrays; nothing when there is no facet (the owner's counts then say

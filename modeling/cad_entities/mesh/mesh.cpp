@@ -11,15 +11,15 @@
 
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entutils.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/math/bbox.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

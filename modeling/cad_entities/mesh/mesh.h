@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 
 class CurveClass;
 

@@ -6,6 +6,7 @@
 
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void MeshClass::Draw(int mode) {
     if ((Flags().displayOptions & 1) != 0)
         DrawDefPoints(2, mode);
     if (!s.WindowHighlightsByColor() && (mode == 10 || mode == -10 || Flags().selected != 0))
-        s.Selection_HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, mode);
     if (!PointMarks().empty())
         DrawPointMarks(this, mode);
     if ((Flags().displayOptions & MESH_SHOW_NORMALS) != 0)

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/math/num.h"
 

@@ -75,7 +75,7 @@ int MeshClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     };
 
-    const int16_t version = FIO_ReadShort(stream, mode);
+    const int16_t version = FIO_ReadBlockVersion(stream, mode);
     if (FIO_Failed(stream))
         return ENT_READ_FAILED;
     if (version != kMeshRecordVersion)

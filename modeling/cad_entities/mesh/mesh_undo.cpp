@@ -11,7 +11,7 @@
 
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/mesh/mesh.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

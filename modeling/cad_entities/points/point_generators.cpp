@@ -8,12 +8,15 @@
 #include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/input/input_services.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
@@ -77,14 +80,8 @@ double Spread(int i, int count) {
 
 // ---- services ----
 
-void PointGeneratorServices::SelectionUpdate(int16_t phase) {
-    input_Services().SelectionUpdate(phase);
-}
 void PointGeneratorServices::AttachToEditBar(EntData* entity) {
     input_Services().EditBarSetEntity(entity);
-}
-void PointGeneratorServices::Select(EntData* entity) {
-    input_Services().Select(entity);
 }
 
 PointGeneratorServices& pointgen_Services() {
@@ -204,7 +201,7 @@ int16_t point_MakeAlongCurves(kelList* curves, int16_t count, const char* undoNa
         return 0;
     count = std::min<int16_t>(count, POINT_MAX_COUNT);
     PointGeneratorServices& s = pointgen_Services();
-    s.SelectionUpdate(1);
+    selection_Port().BeginEndUpdate(1);
     int16_t result = 1;
     {
         UndoCommandScope command(undoName != nullptr ? undoName : Text(POINT_TEXT_ALONG_CURVES).c_str());
@@ -237,13 +234,13 @@ int16_t point_MakeAlongCurves(kelList* curves, int16_t count, const char* undoNa
                 if (first)
                     s.AttachToEditBar(child);
                 else
-                    s.Select(child);
+                    selection_Port().Select(child, false, 1, false);
                 first = false;
                 child->DrawAs(1);
             }
         }
     }
-    s.SelectionUpdate(2);
+    selection_Port().BeginEndUpdate(2);
     return result;
 }
 

@@ -40,9 +40,7 @@ inline constexpr uint32_t POINT_TEXT_ALONG_CURVES = 336;
 class PointGeneratorServices {
   public:
     virtual ~PointGeneratorServices() = default;
-    virtual void SelectionUpdate(int16_t phase);
     virtual void AttachToEditBar(EntData* entity);
-    virtual void Select(EntData* entity);
 };
 PointGeneratorServices& pointgen_Services();
 // The caller keeps ownership; null restores the defaults.

@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_cnum.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_style.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
@@ -22,8 +25,9 @@
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/winevents.h"
 
@@ -46,7 +50,7 @@ std::string Text(uint32_t id) {
 }
 
 void Status(uint32_t id) {
-    input_Services().ShowStatus(1, Text(id).c_str());
+    status_Port().ui_ShowStatus(1, 0, Text(id).c_str());
 }
 
 // One undo command named by a text for the life of a scope.
@@ -151,10 +155,6 @@ bool PointToolServices::PickEntities(PointPickKind, std::vector<EntData*>*) {
     return false;
 }
 
-void PointToolServices::DeselectAll() {
-    input_Services().DeselectAll();
-}
-
 PointToolServices& pointtool_Services() {
     static PointToolServices defaults;
     return g_services != nullptr ? *g_services : defaults;
@@ -223,10 +223,10 @@ void point_AlongCurveTool() {
         point_AlongCurves().RemoveAll();
         for (EntData* curve : picked)
             point_AlongCurves().Add(curve);
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
         PlaceAlongCurves(nullptr);
     }
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
     point_AlongCurves().RemoveAll();
     g_placementCommand = 0;
     EditBar_Setup(nullptr, true);
@@ -253,7 +253,7 @@ void point_OnSurfaceTool() {
                                         static_cast<int16_t>(point_SurfaceColumns));
             }
         }
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
         ShowSurfaceCounts();
     }
     if (globals != nullptr)

@@ -88,8 +88,6 @@ class PointToolServices {
     // The default picks nothing, but it waits for the user like a pick until
     // the tool is left, so an option that picks never loops without input.
     virtual bool PickEntities(PointPickKind kind, std::vector<EntData*>* picked);
-    // Selection::DeselectAll (default: the input layer's).
-    virtual void DeselectAll();
     // The data-entry bar's three option buttons: shown with the chosen one
     // marked, the option chosen in them, and taken away.
     virtual void ShowOptionButtons(uint8_t chosen) { chosen_ = chosen; }

@@ -8,7 +8,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "platform/kernel/ids.h"
 
 namespace {

@@ -24,8 +24,8 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acissol.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/features/feature_solid.h"
 
 // The per-edge (or per-face) record of blend, chamfer, shell, taper and

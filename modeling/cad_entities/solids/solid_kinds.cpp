@@ -6,8 +6,8 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/num.h"
 
 namespace {

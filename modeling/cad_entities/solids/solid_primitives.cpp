@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "modeling/acis/acisprim.h"
-#include "modeling/cad_entities/core/cp.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/workplane/cp.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <unordered_set>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkregen.h"
-#include "modeling/cad_entities/core/linkservices.h"
-#include "modeling/cad_entities/core/linktypes.h"
 #include "modeling/cad_entities/features/feature_refs.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 

@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 inline constexpr int COLORTABLE_ENTRIES = 512;
 // Entries below this index are the file's region; from it on, run-time additions.

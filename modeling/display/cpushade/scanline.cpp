@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/cpushade/render_shade.h"
 #include "modeling/display/cpushade/vector_output.h"
@@ -17,6 +17,7 @@
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/windows/winevents.h"
@@ -369,13 +370,13 @@ void Render(int16_t mode, bool everyFacet) {
         return;
     RedrawServices& s = redraw_Services();
     const std::string prompt = s.PromptText();
-    s.ShowStatus(1, s.Text(kScanPrompt));
+    status_Port().ui_ShowStatus(1, 0, s.Text(kScanPrompt).c_str());
     if (everyFacet)
         renderer.RunEveryFacet();
     else
         renderer.RunSpanning();
     g_aborted = renderer.Aborted();
-    s.ShowStatus(1, prompt);
+    status_Port().ui_ShowStatus(1, 0, prompt.c_str());
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/cpushade/render_shade.h"
 #include "modeling/display/light/light_table.h"
@@ -17,6 +17,7 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/math/lines.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 
@@ -93,7 +94,7 @@ void Collector::Entity(EntData& entity, const Color8& colour, int16_t mode) {
         for (int32_t i = 0; i < list->GetCount(); ++i) {
             Color8 c = colour;
             if (type == ENT_SOLID)
-                redraw_Services().FaceColor(entity, list->GetFaceId(i), &c);
+                solid_Port().FaceColor(entity, list->GetFaceId(i), &c);
             const FacetRec* facets = list->GetFacetsAt(i);
             for (int32_t k = 0; facets != nullptr && k < list->GetFacetCountAt(i); ++k)
                 facet(list->GetVerticesAt(i), list->GetVertexCountAt(i), list->GetNormalsAt(i),

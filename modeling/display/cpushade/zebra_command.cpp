@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "modeling/acis/acismesh.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/display/cpushade/zebra.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_host.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/drawview.h"

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/math/pt3d.h"
 

@@ -1,13 +1,14 @@
 // The clipper of the 2D path and the plain 2D polyline.
 #include <algorithm>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/drawview.h"
+#include "modeling/ports/status_port.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool draw_ClipSegmentIn(const ClipWindow& w, Pt3D* p, Pt3D* q, bool* changed) {
             return false;
         if (moves == 8) {
             const char* text = IString_GetString(kUnsettledSegmentText);
-            draw_Services().ShowStatus(1, text != nullptr ? text : "");
+            status_Port().ui_ShowStatus(1, 0, text != nullptr ? text : "");
             IString_ReleaseString(kUnsettledSegmentText);
             return false;
         }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/arrowheads.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_clip.h"

@@ -1,6 +1,6 @@
 // The installable port and services of the drawing primitives, with their defaults.
 #include "modeling/display/draw/draw_services.h"
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/draw/draw_port.h"
 
 namespace {

@@ -40,8 +40,6 @@ class DrawServices {
     // points), and its polyline.
     virtual bool PlotCapturing() const;
     virtual void plot_PolyLine(int /*count*/, const Pt3D* /*viewPoints*/) {}
-    // ui_ShowStatus (kind, text).
-    virtual void ShowStatus(int /*kind*/, const char* /*text*/) {}
 };
 
 DrawServices& draw_Services();

@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_text.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/shell/app_state.h"
-#include "modeling/undo/undo.h"
-#include "modeling/undo/undo_types.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_internal.h"
 #include "modeling/display/gl/gl_layer.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 namespace gl_detail {

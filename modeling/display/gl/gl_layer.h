@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 class DrawView;

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/log.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/gl/gl_internal.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_services.h"

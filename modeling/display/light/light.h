@@ -22,9 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/facelist.h"
-#include "modeling/cad_entities/core/linktypes.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/links/linktypes.h"
 
 // Kinds (the entity subtype). Code 3 has no name and is read as Spot.
 inline constexpr uint8_t LIGHT_DISTANT = 0;

@@ -17,6 +17,7 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/math/num.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ void LightClass::Draw(int mode) {
     }
     EntServices& s = ent_Services();
     if (!s.WindowHighlightsByColor() && (mode == 10 || mode == -10))
-        s.Selection_HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, mode);
     if (!PointMarks().empty())
         DrawPointMarks(this, mode);
 }

@@ -8,6 +8,7 @@
 // Counts from the file are believed only when the items they announce fit in
 // what is left of the record's block; the projector image is stored as a bare
 // file name and found again in the photorender texture folder.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,9 @@
 namespace {
 
 constexpr int16_t kFaceListVersion = 1;
+// What the record reader answers for a colour that is not a finite number (-1
+// answers a count that does not fit).
+constexpr int kColourNotFinite = -2;
 // The photorender texture folder.
 constexpr short kTextureFolder = 12;
 
@@ -388,6 +392,8 @@ int LightRecordReader::ReadVersion1() {
     FIO_ReadRecordEnd(s_, mode_);
     if (FIO_Failed(s_))
         return ENT_READ_FAILED;
+    if (!std::isfinite(rgb.x) || !std::isfinite(rgb.y) || !std::isfinite(rgb.z))
+        return kColourNotFinite;
     Color8 color;
     color.FromPt3D(rgb);
     light_.SetColor(color);
@@ -493,7 +499,10 @@ int LightRecordReader::Read(int16_t version) {
         std::vector<Pt3D> wide;
         for (const DPt3D& p : linePoints)
             wide.emplace_back(p.x, p.y, p.z);
-        light_.AssignDPoints(wide.empty() ? nullptr : wide.data(), 1, static_cast<int32_t>(wide.size()));
+        // The display kind stays the one the header gave, so that a light reads
+        // back as it was written, round after round.
+        light_.AssignDPoints(wide.empty() ? nullptr : wide.data(), light_.DisplayKind(),
+                             static_cast<int32_t>(wide.size()));
     }
     if (kind == LIGHT_AREA && version >= 4) {
         light_.mesh_ = std::move(mesh);
@@ -517,17 +526,20 @@ int LightClass::ReadData(FILE* s, signed char mode) {
         if (blockLength == 0 || FIO_Failed(s))
             return ENT_READ_FAILED;
     }
-    const int16_t version = FIO_ReadShort(s, mode);
+    const int16_t version = FIO_ReadBlockVersion(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;
     LightRecordReader reader(*this, s, mode, blockStart, blockLength);
     const int result = reader.Read(version);
-    if (result != -1 && result != ENT_READ_DECLINED)
+    if (result != -1 && result != kColourNotFinite && result != ENT_READ_DECLINED)
         return result;
     // A damaged or unknown record is stepped over by its length, so that the
     // rest of the document still reads.
     if (result == -1)
         LOGGER_Error("Light record: a count does not fit the record; kept as a generic record", __FILE__,
+                     __LINE__);
+    if (result == kColourNotFinite)
+        LOGGER_Error("Light record: its colour is not a finite number; kept as a generic record", __FILE__,
                      __LINE__);
     if (HasBlocks(mode) && FIO_SkipBlockFrom(s, mode, blockStart, level))
         return ENT_READ_DECLINED;

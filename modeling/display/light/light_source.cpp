@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/display/light/light.h"
 
 namespace {

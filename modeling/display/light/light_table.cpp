@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/view/view.h"

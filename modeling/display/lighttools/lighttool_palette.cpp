@@ -1,7 +1,7 @@
 // The "Light:" palette and tool 112 (see lighttools.h).
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/palette_services.h"

@@ -4,13 +4,18 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/window/window_table.h"
@@ -18,6 +23,9 @@
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/math/lines.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/undo/undolist.h"
@@ -41,11 +49,11 @@ constexpr uint32_t kPromptAreaFirst = 5500, kPromptAreaSecond = 5501, kPromptAre
 constexpr uint32_t kHasLight = 5714, kHasLightTitle = 5715;
 
 void Status(uint32_t id) {
-    input_Services().ShowStatus(1, app_Text(id).c_str());
+    status_Port().ui_ShowStatus(1, 0, app_Text(id).c_str());
 }
 
 void Message(uint32_t text, uint32_t title) {
-    lighttool_Services().MessageBox(1, app_Text(text), app_Text(title));
+    message_Port().MessageBox(1, app_Text(text), app_Text(title));
 }
 
 // One undo command around a tool's changes; without a history nothing is recorded.
@@ -78,9 +86,8 @@ void Append(EntData* entity) {
 }
 
 void SelectOnly(EntData* entity) {
-    InputServices& input = input_Services();
-    input.DeselectAll();
-    input.Select(entity);
+    selection_Port().DeselectAll(false);
+    selection_Port().Select(entity, false, 1, false);
 }
 
 // Adds a placed light to the model with the two points and records it.
@@ -111,7 +118,7 @@ void PlaceLights(uint8_t kind, uint32_t prompt, uint32_t undoName) {
         // point, straight below.
         const Pt3D p1 = count == 2 ? record.Pts[1] : p0 + Pt3D(0, 0, -1);
         if (kind == LIGHT_SPOT && Pt3D_Distance(p0, p1) <= 0.0001) {
-            lighttool_Services().Beep();
+            beep_Port().win_Beep();
             Message(kSpotSamePoints, kSpotTitle);
             continue;
         }
@@ -209,7 +216,7 @@ EntData* PickOne(Accept accept) {
         if (button != 1)
             continue;
         InputServices& input = input_Services();
-        EntData* picked = input.DragPickAt(h, v, input.PickAperture());
+        EntData* picked = selection_Port().DragPickAt(h, v, input.PickAperture());
         return picked != nullptr && accept(*picked) ? picked : nullptr;
     }
     return nullptr;
@@ -379,13 +386,13 @@ void lighttool_LineTwoPoints() {
 }
 
 void lighttool_LineAlongCurve() {
-    input_Services().DeselectAll();
+    selection_Port().DeselectAll(false);
     while (gLeaveTool == 0) {
         Status(kPromptCurve);
         EntData* curve = PickOne([](EntData& e) { return e.Category() == 1; });
         if (curve == nullptr)
             continue;
-        input_Services().DeselectAll();
+        selection_Port().DeselectAll(false);
         if (HasLiveLight(*curve, LINK_LIGHT_CURVE)) {
             Message(kHasLight, kHasLightTitle);
             break;

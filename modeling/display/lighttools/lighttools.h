@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
@@ -41,9 +41,6 @@ inline constexpr double LIGHT_TOOL_INTENSITY = 0.75;
 class LightToolServices {
   public:
     virtual ~LightToolServices() = default;
-    // A message box (kind 1: information with OK).
-    virtual void MessageBox(int /*kind*/, const std::string& /*text*/, const std::string& /*title*/) {}
-    virtual void Beep() {}
     // The "Ambient Light Settings" dialog on a colour and an intensity; false
     // when cancelled (the default: there is no dialog).
     virtual bool AmbientDialog(Color8* /*colour*/, double* /*intensity*/) { return false; }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/linkregen.h"
-#include "modeling/undo/undo.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 

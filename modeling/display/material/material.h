@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
 
 // The version of the material record.

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw_services.h"
@@ -178,7 +179,7 @@ void view_DrawCornerTriad(ViewClass* view, int16_t mode, int16_t x, int16_t y) {
     ClipPlanesOff clipOff;
     Pt3D arm[4];
     const double length = view_TriadGeometry(*view, x, y, arm);
-    const Color8 background = s.BackgroundColor();
+    const Color8 background = prefs_Port().GetBackgroundColor();
     if (mode != 1)
         win2d_SetColor(background);
     if (frame) {
@@ -251,7 +252,7 @@ void view_DrawWorldAxes(ViewClass* view, int16_t mode) {
         gRenderOptions->depthBufferedCurves = true;
     }
     gl_EdgeOffset(0, RENDER_GOURAUD);
-    win2d_SetColor(mode == 1 ? s.ForegroundColor() : s.BackgroundColor());
+    win2d_SetColor(mode == 1 ? s.ForegroundColor() : prefs_Port().GetBackgroundColor());
     win2d_SetPenStyle(1, 1, 1);
     SelectLetterFont();
     const double length = view_AxisLength();
@@ -312,7 +313,7 @@ void view_DrawSunIndicator(ViewClass* view, int16_t mode, int16_t x, int16_t y) 
     Pt3D p[10];
     view_CompassGeometry(*view, x, y, sun, p);
     if (mode != 1)
-        win2d_SetColor(s.BackgroundColor());
+        win2d_SetColor(prefs_Port().GetBackgroundColor());
     const bool frame = InFrame();
     if (frame) {
         gl_SetLineWidth(1);

@@ -1,12 +1,12 @@
 // The OpenGL model pass (see model_pass.h).
 #include "modeling/display/redraw/model_pass.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/model/drawpass.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/decorations.h"
 #include "modeling/display/redraw/redraw_services.h"
@@ -14,6 +14,7 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/page_setup.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/win2d/win2d_port.h"
 
 int16_t gTransparentPass = 0;
@@ -256,9 +257,9 @@ void view_CollectOverlayKinds(EntListClass* list, int16_t kind) {
 void view_DrawHiddenLines(int16_t mode) {
     RedrawServices& s = redraw_Services();
     const std::string kept = s.PromptText();
-    s.ShowStatus(4, s.Text(kPromptHiddenLines));
+    status_Port().ui_ShowStatus(4, 0, s.Text(kPromptHiddenLines).c_str());
     win2d_SetPenStyle(1, 1, 1);
     if (HiddenLineSource* source = redraw_HiddenLines(); source != nullptr && gCurView != nullptr)
         source->DrawHiddenLines(*gCurView, mode, 0.1, false);
-    s.ShowStatus(1, kept);
+    status_Port().ui_ShowStatus(1, 0, kept.c_str());
 }

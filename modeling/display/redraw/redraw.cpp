@@ -1,11 +1,11 @@
 // The view redraw dispatcher (see redraw.h).
 #include "modeling/display/redraw/redraw.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/model/drawpass.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/analysis_pass.h"
 #include "modeling/display/redraw/decorations.h"

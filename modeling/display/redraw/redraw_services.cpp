@@ -1,7 +1,7 @@
 // The redraw pipeline's services and the hidden-line source (see redraw_services.h).
 #include "modeling/display/redraw/redraw_services.h"
 
-#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
 
@@ -55,7 +55,6 @@ class RedrawServices {
     virtual bool TriadShown() const { return false; }
     // The colour preferences.
     virtual Color8 ForegroundColor() const { return Color8(0, 0, 0); }
-    virtual Color8 BackgroundColor() const { return Color8(255, 255, 255); }
     // The font-table entry of the status font, in which decorations letter their arms.
     virtual int16_t StatusFontIndex() const { return 0; }
 
@@ -86,7 +85,6 @@ class RedrawServices {
     virtual void ResetCursorState() {}
     // The prompt line: its text, and ui_ShowStatus (kind 4 shows, 1 restores).
     virtual std::string PromptText() const { return std::string(); }
-    virtual void ShowStatus(int /*kind*/, const std::string& /*text*/) {}
     // The text of a string id of the language table (empty when none).
     virtual std::string Text(uint32_t /*id*/) const { return std::string(); }
 
@@ -108,7 +106,6 @@ class RedrawServices {
     virtual void DrawSolidTreeSelected(EntData& solid);
     // The colour a solid's face was painted with (its face-colour table);
     // false for a face without one.
-    virtual bool FaceColor(const EntData& /*solid*/, int32_t /*faceId*/, Color8* /*color*/) const { return false; }
     // A clip-plane surface (type 2, subtype 10) whose clip switch is on: a
     // point of its plane and the plane's direction; false for anything else.
     virtual bool ClipPlaneSurface(const EntData& /*surface*/, Pt3D* /*point*/, Pt3D* /*direction*/) const {

@@ -5,17 +5,19 @@
 #include <memory>
 #include <new>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/facelist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/win2d/win2d_port.h"
 
 namespace {
@@ -192,10 +194,9 @@ void NormalsTowardsViewer(ShadeArrays* a) {
 
 // The colour of one face of a solid; false in mode 9 (left as it is).
 bool FaceColor(int16_t mode, const EntData& solid, int32_t faceId, Color8* out) {
-    RedrawServices& s = redraw_Services();
     Color8 own = solid.Pen().GetColor();
     Color8 painted;
-    if (s.FaceColor(solid, faceId, &painted))
+    if (solid_Port().FaceColor(solid, faceId, &painted))
         own = painted;
     return render_ShadeColor(mode, solid, own, out);
 }
@@ -235,7 +236,7 @@ bool render_ShadeColor(int16_t mode, const EntData& entity, const Color8& own, C
     if (mode == RENDER_ANALYSIS_COLORS)
         return false;
     if (mode == RENDER_HIDDEN) {
-        *out = redraw_Services().BackgroundColor();
+        *out = prefs_Port().GetBackgroundColor();
         return true;
     }
     const EntServices& s = ent_Services();

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
 

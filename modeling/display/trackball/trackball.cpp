@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_camera.h"

@@ -74,8 +74,6 @@ class TrackballServices {
     virtual bool RotationOptions(TrackballOptions* /*options*/) { return false; }
     // render_PrepareFacets: the shown entities on visible layers get their facet meshes.
     virtual void PrepareFacets() {}
-    // The selected solids are told that a dynamic rotation starts or ended.
-    virtual void SolidsRotating(bool /*starting*/) {}
     // The sketch-mode mark of the current drawing window is drawn again.
     virtual void RedrawSketchMark() {}
 };

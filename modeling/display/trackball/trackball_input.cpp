@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/trackball/trackball.h"
@@ -28,6 +28,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/math/xform_build.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
@@ -216,7 +217,7 @@ void FreeDrag(int16_t x, int16_t y) {
     }
     TBALL_Draw(true);
     gl_Frame(4, nullptr, 0);
-    services.SolidsRotating(true);
+    solid_Port().SolidsRotating(true);
     const int16_t panel = gTrackball->window;
     gTrackball->dragDirection = 0;
     int16_t previousX = x, previousY = y;
@@ -250,7 +251,7 @@ void FreeDrag(int16_t x, int16_t y) {
     }
     win_CaptureMouse(panel, false);
     gl_Frame(5, nullptr, 0);
-    services.SolidsRotating(false);
+    solid_Port().SolidsRotating(false);
     win_ActivateWindow(CurrentWindow(), 0);
     services.RedrawSketchMark();
     if (gCurView != nullptr && DynamicMode() != NormalMode())

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_text.h"
 

@@ -40,11 +40,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "modeling/cad_entities/core/cp_services.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents_view.h"
-#include "modeling/cad_entities/core/kernel_view.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_view.h"
+#include "modeling/cad_entities/model/extents_view.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_frame.h"

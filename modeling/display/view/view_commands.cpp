@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/extents_view.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/model/extents_view.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_camera.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_mapping.h"
 #include "modeling/display/view/view_text.h"
+#include "modeling/ports/status_port.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void ZoomView(ViewClass& view, int16_t kind, double factor, bool push) {
     double hy = 0.0;
     switch (kind) {
         case 1: {
-            host.ShowStatus(4, view_Text(VIEW_STR_ZOOM_FACTOR_STATUS).c_str());
+            status_Port().ui_ShowStatus(4, 0, view_Text(VIEW_STR_ZOOM_FACTOR_STATUS).c_str());
             double value = g_rememberedZoom;
             if (!host.PromptValue(view_Text(VIEW_STR_ZOOM_FACTOR_PROMPT).c_str(), &value, 0.0, 1000.0) ||
                 host.LeaveCurrentTool())
@@ -70,7 +71,7 @@ void ZoomView(ViewClass& view, int16_t kind, double factor, bool push) {
             break;
         }
         case 2: {
-            host.ShowStatus(4, view_Text(VIEW_STR_ZOOM_SCALE_STATUS).c_str());
+            status_Port().ui_ShowStatus(4, 0, view_Text(VIEW_STR_ZOOM_SCALE_STATUS).c_str());
             double value = 1.0;
             if (!host.PromptValue(view_Text(VIEW_STR_ZOOM_SCALE_PROMPT).c_str(), &value, 0.0, 1000.0) ||
                 host.LeaveCurrentTool())
@@ -108,7 +109,7 @@ void ZoomView(ViewClass& view, int16_t kind, double factor, bool push) {
         view.DoCommand(VIEW_CMD_REDRAW);
     entlist_SetExtentsStale(1);
     if (changed && (kind == 1 || kind == 2))
-        host.ShowStatus(5, "");
+        status_Port().ui_ShowStatus(5, 0, "");
 }
 
 bool Usable(const Pt3D& min, const Pt3D& max) {
@@ -271,14 +272,14 @@ void ViewClass::ZoomWindow(int16_t kind, int16_t x0, int16_t y0, int16_t x1, int
         case 2: {
             const int16_t drawn = host.SetDrawingViewsDrawn(0);
             const int16_t cursor = host.SetCursorMode(0);
-            host.ShowStatus(4, view_Text(VIEW_STR_ZOOM_RECTANGLE).c_str());
+            status_Port().ui_ShowStatus(4, 0, view_Text(VIEW_STR_ZOOM_RECTANGLE).c_str());
             if (host.TrackRectangle(&x0, &y0, &x1, &y1) && !host.LeaveCurrentTool()) {
                 const Pt3D a = viewPoint(x0, y0);
                 const Pt3D b = viewPoint(x1, y1);
                 SetViewWindow(a.x, a.y, 0.0, b.x, b.y, 0.0);
                 RedrawStatic(*this);
             }
-            host.ShowStatus(5, "");
+            status_Port().ui_ShowStatus(5, 0, "");
             host.SetCursorMode(cursor);
             host.SetDrawingViewsDrawn(drawn);
             break;

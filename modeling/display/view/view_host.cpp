@@ -1,7 +1,7 @@
 // The installable view host and its defaults.
 #include "modeling/display/view/view_host.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 
 namespace {
 

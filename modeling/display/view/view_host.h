@@ -71,10 +71,6 @@ class ViewHost {
     virtual void DoMenuCommand(int16_t /*menu*/, int16_t /*item*/) {}
 
     // ---- messages, prompts and input ----
-    // msgbox_Show; the answer (0 when nothing was shown).
-    virtual int MessageBox(int /*kind*/, const char* /*text*/, const char* /*title*/) { return 0; }
-    // ui_ShowStatus: kind 4 shows text in the prompt line, kind 5 ends it.
-    virtual void ShowStatus(int /*kind*/, const char* /*text*/) {}
     // input_PromptValue: asks for a number starting from *value; false when cancelled.
     virtual bool PromptValue(const char* /*prompt*/, double* /*value*/, double /*low*/, double /*high*/) {
         return false;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_mapping.h"

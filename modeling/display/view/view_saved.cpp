@@ -5,19 +5,20 @@
 #include <cstring>
 #include <new>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_mapping.h"
 #include "modeling/display/view/view_text.h"
+#include "modeling/ports/message_port.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void view_DeleteNamedView(int16_t n) {
         return;
     ViewHost& host = view_Host();
     if (view == gWindowView) {
-        host.MessageBox(1, view_Text(VIEW_STR_SHOWN_VIEW_KEPT).c_str(), view_Text(VIEW_STR_DELETE_VIEW_TITLE).c_str());
+        message_Port().MessageBox(1, view_Text(VIEW_STR_SHOWN_VIEW_KEPT),
+                                  view_Text(VIEW_STR_DELETE_VIEW_TITLE));
         return;
     }
     ViewList->RemoveEntity(view);
@@ -265,6 +267,15 @@ void view_CommitViews(ViewSectionRead& read, int16_t apply) {
         // named view read earlier) is dropped.
         if (ViewList == nullptr || view_NameIsFree(view->GetViewName()) == 0)
             continue;
+        // Every record before the window's is a live named view (the writer
+        // writes no other): state fields out of range are brought back, so the
+        // view is listed, selected and written again like any other, rather
+        // than kept unseen for one save and lost on the next.
+        FlagData& flags = view->Flags();
+        flags.subType = VIEW_SUBTYPE_NAMED;
+        flags.deleteState = ENT_LIVE;
+        if (flags.shown == 0)
+            flags.shown = 1;
         if (gWindowView != nullptr) {
             const ViewData& w = gWindowView->Data();
             view->SetScreenExtents(w.sMinX, w.sMinY, w.sMaxX, w.sMaxY);
@@ -280,6 +291,15 @@ void view_CommitViews(ViewSectionRead& read, int16_t apply) {
             const ViewData& d = record.Data();
             gWindowView->SetViewWindow(d.viewMin.x, d.viewMin.y, d.viewMin.z, d.viewMax.x, d.viewMax.y,
                                        d.viewMax.z);
+            // The record is the window as it was saved: its old-view ring and
+            // requested depth come back as stored (whether or not its window
+            // could be shown), so that a document saved after opening holds
+            // what it was opened with, round after round.
+            ViewData& shown = gWindowView->Data();
+            shown.ring = d.ring;
+            shown.ringIndex = d.ringIndex;
+            shown.requestedDepthLow = d.requestedDepthLow;
+            shown.requestedDepthHigh = d.requestedDepthHigh;
         }
     }
     read.window.reset();

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_saved.h"

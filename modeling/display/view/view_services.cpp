@@ -1,7 +1,7 @@
 // The views' answers to the layers below them (see view_services.h).
 #include "modeling/display/view/view_services.h"
 
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_list.h"

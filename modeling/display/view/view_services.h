@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/entservices.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
 

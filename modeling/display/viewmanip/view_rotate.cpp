@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/extents.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -19,6 +19,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/windows/winevents.h"
@@ -139,7 +140,7 @@ void view_DynamicRotate(int16_t mode) {
     ViewHost& host = view_Host();
     ViewManipServices& services = viewmanip_Services();
     g.SetMenuCommandHook(view_RotateMenuHook);
-    host.ShowStatus(4, view_Text(VIEWMANIP_STR_STATUS).c_str());
+    status_Port().ui_ShowStatus(4, 0, view_Text(VIEWMANIP_STR_STATUS).c_str());
 
     Pt3D pivot;
     ScreenPoint centre;
@@ -217,7 +218,7 @@ void view_DynamicRotate(int16_t mode) {
         RedrawStatic();
     entlist_RefreshExtents(1);
     input_SetCursorMode(INPUT_CURSOR_TOOL_AGAIN, 0, 0);
-    host.ShowStatus(5, nullptr);
+    status_Port().ui_ShowStatus(5, 0, nullptr);
     services.ClearEditBar();
     g.SetMenuCommandHook(nullptr);
 }

@@ -3,8 +3,8 @@
 // rotation step of a drag, and rotation by typed angles.
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt_cnum.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"

@@ -1,14 +1,15 @@
 // Pieces the view tools share (see viewtool_common.h).
 #include "modeling/display/viewtools/viewtool_common.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/windows/winevents.h"
 
@@ -35,7 +36,7 @@ std::string Text(uint32_t id) {
 }
 
 void ShowPrompt(int16_t kind, const std::string& text) {
-    input_Services().ShowStatus(kind, text.c_str());
+    status_Port().ui_ShowStatus(kind, 0, text.c_str());
 }
 
 void SetToolCursor(int16_t id) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/redraw/view_drawview.h"

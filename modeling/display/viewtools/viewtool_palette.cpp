@@ -3,8 +3,8 @@
 // palette's tool and menu with the shell.
 #include <array>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -15,10 +15,10 @@
 #include "modeling/display/viewtools/viewtools.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
+#include "modeling/palettes/palette_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
-#include "modeling/palettes/palette_services.h"
 #include "modeling/tools/tool_dispatch.h"
 
 using namespace viewtool_detail;

@@ -2,7 +2,7 @@
 // view tools' view of it (see viewtools.h and viewtool_services.h).
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/viewtools/viewtool_common.h"
 #include "modeling/display/viewtools/viewtool_services.h"
 #include "modeling/display/viewtools/viewtools.h"

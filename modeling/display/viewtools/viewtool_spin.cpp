@@ -1,6 +1,6 @@
 // The automatic spin after a document opens, and the perspective switch.
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/extents.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"

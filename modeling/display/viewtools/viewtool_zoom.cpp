@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/display/viewtools/viewtool_common.h"

@@ -7,12 +7,17 @@
 #include <functional>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entservices.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkservices.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/undo/undolist.h"
@@ -100,7 +105,7 @@ class Command : public UndoCommandScope {
 
 bool Pick(const ShowPickRequest& request, std::vector<EntData*>* picked) {
     ShowServices& s = show_Services();
-    s.ShowStatus(1, app_Text(request.prompt));
+    status_Port().ui_ShowStatus(1, 0, app_Text(request.prompt).c_str());
     picked->clear();
     return s.PickEntities(request, picked);
 }
@@ -262,15 +267,6 @@ bool ShowServices::PickEntities(const ShowPickRequest& request, std::vector<EntD
     return !picked->empty();
 }
 
-void ShowServices::Deselect(EntData& entity) {
-    ent_Services().Selection_SetEntitySelected(entity, false);
-}
-
-void ShowServices::DeselectAll() {
-    for (EntData* e : ModelEntitiesWhere([](const EntData& e) { return e.Flags().selected != 0; }))
-        Deselect(*e);
-}
-
 bool ShowServices::ShiftHeld() const {
     return globals != nullptr && globals->KeyState(KEY_SHIFT_STATE) > 0;
 }
@@ -323,7 +319,7 @@ int16_t show_RevealHidden(int16_t on) {
         show_ClearMarks();
         g_reveal.entities_.clear();
         g_reveal.order_.clear();
-        g_reveal.background_ = ent_Services().BackgroundColor();
+        g_reveal.background_ = prefs_Port().GetBackgroundColor();
         g_reveal.order_ = ModelEntitiesWhere(Hidden);
         g_reveal.entities_.insert(g_reveal.order_.begin(), g_reveal.order_.end());
         if (g_reveal.order_.empty())
@@ -363,10 +359,10 @@ void show_Hide() {
     do {
         if (Pick(request, &picked)) {
             Command command(SHOW_STR_HIDE_UNDO);
-            ForEachModelEntity([&s](EntData& e) {
+            ForEachModelEntity([](EntData& e) {
                 if (e.IsVisible() && e.Flags().selected != 0) {
                     e.DrawAs(5);
-                    s.Deselect(e);
+                    selection_Port().SetEntitySelected(e, false);
                     SetShown(e, false);
                 }
             });
@@ -375,7 +371,7 @@ void show_Hide() {
         request.count = 0;
         request.oneClick = true;
     } while (s.ShiftHeld() && gLeaveTool == 0);
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
 }
 
 void show_Show() {
@@ -387,9 +383,10 @@ void show_Show() {
     EntData* last = nullptr;
     std::vector<EntData*> picked;
     do {
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
         if (!again && show_RevealHidden(1) == 0) {
-            s.MessageBox(1, app_Text(SHOW_STR_NOTHING_HIDDEN), app_Text(SHOW_STR_NOTHING_HIDDEN_TITLE));
+            message_Port().MessageBox(1, app_Text(SHOW_STR_NOTHING_HIDDEN),
+                                      app_Text(SHOW_STR_NOTHING_HIDDEN_TITLE));
             return;
         }
         again = false;
@@ -417,7 +414,7 @@ void show_Show() {
 }
 
 void show_ShowAll() {
-    show_Services().ShowStatus(1, app_Text(SHOW_STR_ALL_STATUS));
+    status_Port().ui_ShowStatus(1, 0, app_Text(SHOW_STR_ALL_STATUS).c_str());
     const std::vector<EntData*> hidden = ModelEntitiesWhere(Hidden);
     Command command(SHOW_STR_ALL_UNDO);
     ForEachAhead(hidden, ShowEntity);
@@ -425,7 +422,7 @@ void show_ShowAll() {
 
 void show_Invert() {
     ShowServices& s = show_Services();
-    s.ShowStatus(1, app_Text(SHOW_STR_INVERT_STATUS));
+    status_Port().ui_ShowStatus(1, 0, app_Text(SHOW_STR_INVERT_STATUS).c_str());
     const bool viewActive = globals != nullptr && globals->ActiveDrawingView != nullptr;
     const std::vector<EntData*> changed = ModelEntitiesWhere([&s, viewActive](const EntData& e) {
         return Eligible(e) && !(viewActive && (e.Type() == ENT_AUXVIEW || !s.InActiveDrawingView(e)));
@@ -458,7 +455,7 @@ void show_ShowOnly() {
                 SetShown(e, false);
         });
     }
-    s.RedrawCurrentView();
+    refresh_Port().RedrawCurrentView();
 }
 
 void show_HideParentsOf(EntData* entity) {
@@ -470,7 +467,6 @@ void show_ShowParentsOf(EntData* entity) {
 }
 
 void show_HideParents() {
-    ShowServices& s = show_Services();
     ShowPickRequest request;
     request.takeSelection = true;
     request.prompt = SHOW_STR_HIDE_PARENTS_PROMPT;
@@ -489,11 +485,10 @@ void show_HideParents() {
         Command command(SHOW_STR_HIDE_UNDO);
         ForEachAhead(ancestors, HideAncestor);
     }
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
 }
 
 void show_ShowParents() {
-    ShowServices& s = show_Services();
     ShowPickRequest request;
     request.takeSelection = true;
     request.prompt = SHOW_STR_SHOW_PARENTS_PROMPT;
@@ -503,5 +498,5 @@ void show_ShowParents() {
         Command command(SHOW_STR_SHOW_PARENTS_UNDO);
         ForEachAhead(ancestors, ShowEntity);
     }
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
 }

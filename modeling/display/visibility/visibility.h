@@ -25,8 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/model/drawpass.h"
 
 class EntData;
 class PopUpClass;
@@ -89,16 +89,8 @@ class ShowServices {
     // the selected entities of the model list when the request takes the
     // selection, and picks nothing otherwise.
     virtual bool PickEntities(const ShowPickRequest& request, std::vector<EntData*>* picked);
-    // The selection: one entity, and all (defaults: the selected bytes).
-    virtual void Deselect(EntData& entity);
-    virtual void DeselectAll();
     // Whether Shift is held (default: the application state's Shift-press time).
     virtual bool ShiftHeld() const;
-    // The status line (kind 1 a prompt).
-    virtual void ShowStatus(int16_t /*kind*/, const std::string& /*text*/) {}
-    virtual void MessageBox(int /*kind*/, const std::string& /*text*/, const std::string& /*title*/) {}
-    // The current view drawn again as a whole.
-    virtual void RedrawCurrentView() {}
     // Whether an entity belongs to the active drawing view.
     virtual bool InActiveDrawingView(const EntData& entity) const;
     // The end of the tool: the selection tool becomes current.

@@ -1,7 +1,7 @@
 // The "Show:" palette and the tool it drives (see visibility.h).
 #include <string>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_wait.h"

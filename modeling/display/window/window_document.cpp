@@ -6,12 +6,15 @@
 #include <memory>
 #include <new>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/cp_planes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -26,6 +29,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
@@ -113,7 +117,7 @@ int16_t win_CreateDrawingWindow(int16_t atStartUp) {
     if (globals == nullptr)
         return -1;
     if (ModelList != nullptr)
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
     TableWindowRecord* previous = nullptr;
     const bool hadCurrent = globals->CurDrawWindow != -1 && win_GetCurrentWindow(&previous);
     view_DrawingViewContext(VIEW_CONTEXT_DEACTIVATE);
@@ -149,7 +153,7 @@ int16_t win_CreateDrawingWindow(int16_t atStartUp) {
     }
     TableWindowRecord* record = nullptr;
     win_FindWindow(id, &record);
-    win_System().SetBackground(id, s.BackgroundColor());
+    win_System().SetBackground(id, prefs_Port().GetBackgroundColor());
     const int16_t previousId = globals->CurDrawWindow;
     globals->CurDrawWindow = -1;
     if (!win_NewDocument(static_cast<int16_t>(gWindows.count - 1), id)) {
@@ -267,7 +271,7 @@ void win_SelectWindow(TableWindowRecord* record, int16_t full) {
     WindowServices& s = win_WindowServices();
     const bool notCurrent = record->Id() != globals->CurDrawWindow;
     if (notCurrent && full != 0) {
-        s.DeselectAll();
+        selection_Port().DeselectAll(false);
         s.ResetCursorState();
         s.LeaveCurrentTool();
         TableWindowRecord* current = nullptr;
@@ -309,7 +313,7 @@ void win_SelectWindow(TableWindowRecord* record, int16_t full) {
     }
 
     if (notCurrent) {
-        s.SelectionUpdate(1);
+        selection_Port().BeginEndUpdate(1);
         s.ResetCursorState();
         globals->ModelBoxValid = 0;
         s.DataEntryBarDraw();
@@ -323,7 +327,7 @@ void win_SelectWindow(TableWindowRecord* record, int16_t full) {
         cp_UpdateMenu(nullptr);
         win_RebuildDocumentMenus();
         s.EnableMenuItem(WIN_FILE_MENU, WIN_FILE_SAVE, record->changed != 0);
-        s.SelectionUpdate(2);
+        selection_Port().BeginEndUpdate(2);
     }
 }
 
@@ -331,7 +335,7 @@ void win_StoreDocumentState(TableWindowRecord* record) {
     if (record == nullptr)
         return;
     if (globals == nullptr || globals->CurDrawWindow == -1) {
-        win_WindowServices().ShowStatus(1, Text(WIN_STR_NO_WINDOW, "No drawing window is open."));
+        status_Port().ui_ShowStatus(1, 0, Text(WIN_STR_NO_WINDOW, "No drawing window is open.").c_str());
         return;
     }
     if (!record->IsDrawingWindow())
@@ -398,7 +402,7 @@ void win_FocusDrawingWindow(TableWindowRecord* record) {
     s.RefreshCoordinates();
     win_RefreshExplorerTree();
     if (record->IsDrawingWindow())
-        s.SelectMaskShow(15);
+        selection_Port().SelectMask_Show(15);
 }
 
 void win_UnfocusDrawingWindow(TableWindowRecord* record) {
@@ -414,9 +418,9 @@ void win_CloseWindow(TableWindowRecord* record) {
     WindowServices& s = win_WindowServices();
     record->closing = 1;
     if (record->IsDrawingWindow()) {
-        s.SelectionUpdate(1);
+        selection_Port().BeginEndUpdate(1);
         s.LeaveSketchMode();
-        s.ResetPickResult();
+        selection_Port().ResetPickResult();
         const int16_t id = record->Id();
         win_RemoveWindow(id);
         win_AfterDrawingWindowClosed(id);
@@ -431,7 +435,7 @@ void win_CloseWindow(TableWindowRecord* record) {
         if (record->document && record->document->spec.openedReadOnly == 0 &&
             record->document->spec.untitled == 0)
             FileSpec_SetReadOnly(record->document->spec, false);
-        s.SelectionUpdate(2);
+        selection_Port().BeginEndUpdate(2);
         return;
     }
     if (record->kind == WIN_KIND_FLYOUT || record->kind == WIN_KIND_PALETTE ||
@@ -464,7 +468,7 @@ bool win_CloseDrawingWindow(int16_t id) {
         record->closing = 0;
         return false;
     }
-    s.SelectMaskShow(15);
+    selection_Port().SelectMask_Show(15);
     win_CloseWindow(record);
     delete record;
     return true;
@@ -501,7 +505,7 @@ bool win_AfterDrawingWindowClosed(int16_t closedId) {
         win_RefreshExplorerTree();
         return true;
     }
-    s.DeselectAll();
+    selection_Port().DeselectAll(false);
     s.RefreshEditObject();
     s.ManagePopups(7);
     s.ShowDocumentDialogs(false);

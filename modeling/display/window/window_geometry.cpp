@@ -1,7 +1,7 @@
 // Window geometry, palette roll-up and the window options menu (see window_geometry.h).
 #include "modeling/display/window/window_geometry.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_mapping.h"
 #include "modeling/display/window/window_document.h"

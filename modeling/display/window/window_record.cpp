@@ -2,11 +2,11 @@
 // window's document, and the window events the window procedures hand it.
 #include "modeling/display/window/window_record.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/cp.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_document.h"

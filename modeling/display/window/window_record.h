@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/display/render_modes/analysis_display.h"
 #include "modeling/display/window/page_setup.h"
 #include "modeling/windows/wintable.h"

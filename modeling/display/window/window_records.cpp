@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/display/render_modes/analysis_display.h"
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_table.h"

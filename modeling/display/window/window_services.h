@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 class TableWindowRecord;
 
@@ -84,12 +84,6 @@ class WindowServices {
                               int16_t /*x*/, int16_t /*y*/) {
         return 0;
     }
-    // msgbox_Show: the answer.
-    virtual int MessageBox(int /*kind*/, const std::string& /*text*/, const std::string& /*title*/) {
-        return 0;
-    }
-    // ui_ShowStatus (kind 1 keeps the text as the prompt).
-    virtual void ShowStatus(int /*kind*/, const std::string& /*text*/) {}
 
     // ---- the shell's flags ----
     virtual void LeaveCurrentTool() {}
@@ -97,12 +91,6 @@ class WindowServices {
     virtual bool Quit() const { return quit_; }
 
     // ---- selection and cursor state ----
-    virtual void DeselectAll() {}
-    // Selection::BeginEndUpdate: 1 opens an update, 2 closes it.
-    virtual void SelectionUpdate(int /*phase*/) {}
-    // Clears the selection's pick result.
-    virtual void ResetPickResult() {}
-    virtual void SelectMaskShow(int /*flags*/) {}
     // SCData::Reset (1) and SCData::ClearTracking.
     virtual void ResetCursorState() {}
     virtual void ClearTracking() {}
@@ -166,8 +154,6 @@ class WindowServices {
     virtual void ResetKernelIds() {}
 
     // ---- preferences ----
-    // The background colour of the colour preferences.
-    virtual Color8 BackgroundColor() const { return Color8(255, 255, 255); }
     // Places the first drawing window at its saved position; false when none is saved.
     virtual bool PlaceAtSavedPosition(TableWindowRecord& /*record*/) { return false; }
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/mem.h"
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/layer_commands.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"

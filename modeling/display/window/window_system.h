@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/windows/wintablewin.h"
 
 class TableWindowRecord;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -13,6 +13,7 @@
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_status.h"
 #include "modeling/display/window/window_system.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 
@@ -93,7 +94,7 @@ int16_t win_CreateWindow(int16_t left, int16_t top, int16_t right, int16_t botto
                          PaletteOwner* owner, int16_t* outId) {
     int16_t answer = 0;
     if (gWindows.count >= WIN_MAX_WINDOWS) {
-        win_WindowServices().MessageBox(1, "gWindows[] Array FULL!", "Internal Error");
+        message_Port().MessageBox(1, "gWindows[] Array FULL!", "Internal Error");
     } else if (auto* record = new (std::nothrow) TableWindowRecord()) {
         const auto slot = static_cast<std::size_t>(gWindows.count);
         gWindows.records[slot] = record;

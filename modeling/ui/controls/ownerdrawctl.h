@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/slider.h"
 #include "modeling/ui/dialog/control.h"

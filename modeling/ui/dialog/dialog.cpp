@@ -2,7 +2,7 @@
 // the modal loops (see dialog.h).
 #include "modeling/ui/dialog/dialog.h"
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/dlgproc.h"

@@ -1,6 +1,6 @@
 // The base dialog handler and the sizing of sizable dialogs (see dialog.h).
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialog/placement.h"

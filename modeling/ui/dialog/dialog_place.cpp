@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialog/menu.h"

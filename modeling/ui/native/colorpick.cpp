@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/appsettings.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/winclasses.h"

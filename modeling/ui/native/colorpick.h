@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 
 inline constexpr uint32_t WIN2D_CUSTOM_WHITE = 0x02FFFFFFu;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "modeling/base/check.h"
 #include "modeling/base/txt.h"
 
 namespace {
@@ -86,6 +87,18 @@ int32_t kelTree::PositionOf(const kelTreeItem* item) const {
 kelTreeItem* kelTree::AddItem(kelTreeItem* item, bool deleteOnFailure) {
     if (item == nullptr)
         return nullptr;
+    // An item sits in one list and never below itself: the selection counts, the
+    // row index and every walk of the tree rely on it, and an item listed twice
+    // would be left dangling in one list when the other deletes it. Refused items
+    // are not deleted, since they belong to the tree they already sit in.
+    if (!TVX_CHECK(!item->listed_ || item->parentTree_ == nullptr, "a tree item is already in a list"))
+        return nullptr;
+    for (const kelTree* tree = this; tree != nullptr;) {
+        const kelTreeItem* owner = tree->parentItem_;
+        if (!TVX_CHECK(owner != item, "a tree item would be added below itself"))
+            return nullptr;
+        tree = owner != nullptr ? owner->parentTree_ : nullptr;
+    }
     try {
         items_.push_back(item);
     } catch (const std::bad_alloc&) {

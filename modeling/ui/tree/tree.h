@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/flagdata.h"
+#include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/ui/dialog/inputset.h"
 #include "modeling/ui/rect/kelrect.h"
 
@@ -105,7 +105,9 @@ class kelTree {
     virtual void OnChanged() {}
 
     // Appends the item and makes this list its tree; the item, or null (the
-    // item deleted when asked) when the list cannot grow.
+    // item deleted when asked) when the list cannot grow. An item already in a
+    // list, or one this list sits below, fails a check: null, nothing changed
+    // and nothing deleted.
     kelTreeItem* AddItem(kelTreeItem* item, bool deleteOnFailure);
     // Takes the item out of the list without deleting or detaching it; true
     // when it was there.

@@ -10,7 +10,7 @@
 #include <QImage>
 
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/ui/tree/tree.h"
 #include "modeling/ui/tree/tree_draw.h"
 #include "modeling/win2d/win2d_bitmap.h"

@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/cpushade/scanline.h"
+#include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/light/light.h"
@@ -17,7 +18,6 @@
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/display/redraw/view_drawview.h"
-#include "modeling/display/gl/drawview.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"

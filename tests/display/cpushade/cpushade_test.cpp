@@ -7,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/cpushade/render_shade.h"
 #include "modeling/display/cpushade/scanline.h"

@@ -6,22 +6,23 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkregen.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/light/light_glyph.h"
 #include "modeling/display/light/light_table.h"
 #include "modeling/display/view/view.h"
-#include "modeling/undo/undo.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/display/fio_roundtrip.h"
 #include "tests/support/log_capture.h"
@@ -156,13 +157,14 @@ TEST_F(LightFixture, CodesOutsideTheirTablesReadAsOne) {
 // A light whose record is the old version 1.
 class OldLight : public LightClass {
   public:
-    OldLight() : LightClass(LIGHT_DISTANT, Pt3D(), Pt3D(0, 0, -1), 1) {}
+    explicit OldLight(Pt3D rgb = Pt3D(1.0, 0.5, 0.0))
+        : LightClass(LIGHT_DISTANT, Pt3D(), Pt3D(0, 0, -1), 1), rgb_(rgb) {}
     int WriteData(FILE* s, signed char mode, int) override {
         const long start = FIO_BeginBlock(s, mode);
         FIO_WriteShort(s, mode, 1);
         FIO_WriteRecordStart(s, mode, "Light");
         FIO_WriteRecordStart(s, mode, "Color");
-        for (double v : {1.0, 0.5, 0.0})
+        for (double v : {rgb_.x, rgb_.y, rgb_.z})
             FIO_WriteDouble(s, mode, v);
         FIO_WriteRecordEnd(s, mode);
         FIO_WriteChar(s, mode, 1);
@@ -186,6 +188,9 @@ class OldLight : public LightClass {
         FIO_EndBlock(s, mode, start);
         return ENT_READ_OK;
     }
+
+  private:
+    Pt3D rgb_;
 };
 
 TEST_F(LightFixture, VersionOneRecordMapsKindAndColour) {
@@ -201,6 +206,35 @@ TEST_F(LightFixture, VersionOneRecordMapsKindAndColour) {
         EXPECT_TRUE(Near(copy->RefPts(0), Pt3D(5, 6, 7)));
         EXPECT_TRUE(Near(copy->GetDirection(), Pt3D(1, 0, 0)));
     }
+}
+
+// A colour that is not a finite number is refused: the record is stepped over
+// (kept by the document as a generic record) and the next record reads.
+TEST_F(LightFixture, AVersionOneColourThatIsNotANumberIsRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Pt3D& rgb : {Pt3D(nan, 0.5, 0), Pt3D(1, -nan, 0), Pt3D(0, 0, inf)}) {
+        for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+            OldLight damaged(rgb);
+            LightClass next(LIGHT_POINT, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.3);
+            FioRoundTrip(
+                mode,
+                [&](FILE* out) {
+                    damaged.Write(out, mode, 10);
+                    next.Write(out, mode, 10);
+                },
+                [&](FILE* in) {
+                    LightClass first, second;
+                    EXPECT_EQ(first.Read(in, mode), ENT_READ_DECLINED);
+                    EXPECT_EQ(second.Read(in, mode), ENT_READ_OK);
+                    EXPECT_EQ(second.Kind(), LIGHT_POINT);
+                });
+        }
+    }
+    // Converting such a colour gives defined bytes.
+    Color8 color;
+    color.FromDoubles(nan, 2.0, -1.0);
+    EXPECT_EQ(color, Color8(0, 255, 0));
 }
 
 TEST_F(LightFixture, AreaRecordHoldsOneMeshAndItsOutlines) {
@@ -381,6 +415,23 @@ TEST_F(LightFixture, AreaLightFromAMeshHasOneMergedFaceAndNormalTips) {
     EXPECT_EQ(light->Data().areaNormal, Pt3D(0, 0, -1));
     EXPECT_EQ(light->Mesh()->GetNormalsAt(0)[0].z, -1.0f);
     EXPECT_TRUE(Near(light->RefPts(vertices), light->RefPts(0) - Pt3D(0, 0, 1), 1e-5));
+}
+
+// A line light reads back with the display kind its header gave, with or
+// without line points, so it stays the same round after round.
+TEST_F(LightFixture, LineLightKeepsItsDisplayKind) {
+    for (const int16_t kind : {int16_t{0}, int16_t{1}}) {
+        for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " mode " << int(mode));
+            LightClass source(LIGHT_LINE, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5);
+            source.SetDisplayKind(kind);
+            auto once = RoundTrip(source, mode, 10);
+            EXPECT_EQ(once->DisplayKind(), kind);
+            auto twice = RoundTrip(*once, mode, 10);
+            EXPECT_EQ(twice->DisplayKind(), kind);
+            EXPECT_EQ(twice->NumDPoints(), source.NumDPoints());
+        }
+    }
 }
 
 TEST_F(LightFixture, LineLightFollowsItsLine) {

@@ -7,13 +7,15 @@
 
 #include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layer.h"
-#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/lighttools/lighttools.h"
-#include "modeling/undo/undo.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/input/input_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -35,10 +37,13 @@ class FakePipe : public EntData {
     bool builds_;
 };
 
-class RecordingLightServices : public LightToolServices {
+class RecordingLightServices : public LightToolServices, public MessagePort, public BeepPort {
   public:
-    void MessageBox(int, const std::string& text, const std::string&) override { messages.push_back(text); }
-    void Beep() override { ++beeps; }
+    int MessageBox(int, const std::string& text, const std::string&) override {
+        messages.push_back(text);
+        return 1;
+    }
+    void win_Beep() override { ++beeps; }
     bool AmbientDialog(Color8* colour, double* intensity) override {
         if (!accept)
             return false;
@@ -69,10 +74,14 @@ class LightTools : public InputTest {
         ModelList = &model_;
         undo_SetCurrent(&history_);
         lighttool_SetServices(&services);
+        beep_SetPort(&services);
+        message_SetPort(&services);
         lighttool_SetCreateSolid(false);
     }
     void TearDown() override {
         lighttool_SetServices(nullptr);
+        beep_SetPort(nullptr);
+        message_SetPort(nullptr);
         lighttool_SetCreateSolid(false);
         undo_SetCurrent(nullptr);
         history_.Clear();

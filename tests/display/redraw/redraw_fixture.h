@@ -13,16 +13,19 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/drawpass.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/facelist.h"
-#include "modeling/cad_entities/core/kernel_holder.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_system.h"
+#include "modeling/ports/solid_port.h"
+#include "modeling/ports/status_port.h"
 
 namespace torvex::test {
 
@@ -70,7 +73,7 @@ class TestEntity : public EntData, public KernelBodyHolder {
 };
 
 // Logs the calls that matter to the routing; answers from its fields.
-class FakeRedrawServices : public RedrawServices {
+class FakeRedrawServices : public RedrawServices, public PrefsPort, public StatusPort, public SolidPort {
   public:
     std::vector<std::string> calls;
     bool axes = false, triad = false;
@@ -83,7 +86,7 @@ class FakeRedrawServices : public RedrawServices {
 
     bool AxesShown() const override { return axes; }
     bool TriadShown() const override { return triad; }
-    Color8 BackgroundColor() const override { return background; }
+    Color8 GetBackgroundColor() const override { return background; }
     Color8 ForegroundColor() const override { return foreground; }
     bool ModelSun(RedrawSun* out) const override {
         if (hasSun)
@@ -93,8 +96,8 @@ class FakeRedrawServices : public RedrawServices {
     void SoftwarePass(int16_t mode) override { calls.push_back("software " + std::to_string(mode)); }
     void DrawDrawingViews(int16_t kind) override { calls.push_back("drawing views " + std::to_string(kind)); }
     void DrawWindowCornerMarkers() override { calls.push_back("corner markers"); }
-    void ShowStatus(int kind, const std::string& text) override {
-        calls.push_back("status " + std::to_string(kind) + " " + text);
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        calls.push_back("status " + std::to_string(kind) + " " + (text != nullptr ? text : ""));
     }
     std::string Text(uint32_t id) const override { return "text" + std::to_string(id); }
     int16_t TextFontId(const EntData& e) const override { return static_cast<const TestEntity&>(e).fontId; }
@@ -174,6 +177,9 @@ class RedrawModel {
         ModelList = &model;
         gRenderOptions = &options;
         redraw_SetServices(&services);
+        solid_SetPort(&services);
+        status_SetPort(&services);
+        prefs_SetPort(&services);
         entlist_SetDrawSink(&sink);
         windows.log = &services.calls;
         win_SetSystem(&windows);
@@ -188,6 +194,9 @@ class RedrawModel {
         win_SetSystem(nullptr);
         entlist_SetDrawSink(nullptr);
         redraw_SetServices(nullptr);
+        solid_SetPort(nullptr);
+        status_SetPort(nullptr);
+        prefs_SetPort(nullptr);
         gRenderOptions = nullptr;
         model.Clear(1);
         ModelList = previousModel_;

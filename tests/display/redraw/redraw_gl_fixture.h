@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/redraw/redraw.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/appsettings.h"
-#include "modeling/cad_entities/core/facelist.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/analysis_overlay.h"
 #include "modeling/display/redraw/model_pass.h"

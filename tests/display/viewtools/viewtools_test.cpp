@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_host.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/core/appsettings.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/ui/dialog/timer.h"
 #include "modeling/windows/winevents.h"
 #include "platform/win/winapp.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "modeling/base/filemgr.h"
-#include "modeling/cad_entities/core/layer.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/ui/tree/tree.h"
 #include "modeling/ui/tree/tree_draw.h"
 #include "modeling/win2d/win2d_fonts.h"

@@ -1,13 +1,16 @@
 // The tree model: visible-row counts, inheritance of icons and flags, adding
-// children (and refusing them), expansion, selection clearing with its order
-// and its bookkeeping, check propagation, renaming, moving and ownership.
+// children (and refusing them, or an item listed twice or below itself),
+// expansion, selection clearing with its order and its bookkeeping, check
+// propagation, renaming, moving and ownership.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "modeling/base/check.h"
 #include "modeling/ui/tree/tree.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -362,6 +365,58 @@ TEST_F(TreeModelTest, ListsOwnTheirItemsAndSubtrees) {
         Add(tree, "c");
     }
     EXPECT_EQ(g_destroyed, 5) << "the list's destruction deletes what is left";
+}
+
+// An item sits in one list and never below itself. Adding it a second time, or
+// below itself, fails a logged check and changes nothing: the lists keep their
+// items and selection counts, nothing is deleted, and every item is freed once.
+TEST_F(TreeModelTest, AnItemIsListedOnceAndNeverBelowItself) {
+    struct Case {
+        const char* name;
+        kelTree* into;
+        kelTreeItem* item;
+    };
+    auto refuseAll = [](const std::vector<Case>& cases) {
+        ErrorCapture errors;
+        for (const Case& c : cases) {
+            const int64_t failures = tvx::CheckFailureCount();
+            EXPECT_EQ(c.into->AddItem(c.item, true), nullptr) << c.name;
+            EXPECT_EQ(tvx::CheckFailureCount(), failures + 1) << c.name;
+        }
+        EXPECT_EQ(errors.lines().size(), cases.size());
+    };
+    kelTree second(0, 0);
+    Add(second, "s");
+    CountedItem* a = nullptr;
+    CountedItem* a1 = nullptr;
+    {
+        kelTree first(0, 0);
+        a = Add(first, "a");
+        a1 = Child(a, "a1");
+        Child(a1, "a11")->SetSelected(1);
+        ASSERT_EQ(first.SelectedBelow(), 1);
+
+        refuseAll({{"an item of another list", &second, a},
+                   {"an item already in this list", &first, a},
+                   {"a child into its own list again", a->GetChildTree(), a1}});
+        EXPECT_EQ(first.GetCount(), 1);
+        EXPECT_EQ(second.GetCount(), 1);
+        EXPECT_EQ(a->CountChildren(), 1);
+        EXPECT_EQ(a->GetParentTree(), &first);
+        EXPECT_EQ(first.SelectedBelow(), 1);
+        EXPECT_EQ(second.SelectedBelow(), 0);
+
+        // Taken out of its list, the item may go elsewhere, but never below itself.
+        ASSERT_TRUE(first.RemoveItem(a));
+    }
+    refuseAll({{"an item into its own children", a->GetChildTree(), a},
+               {"an item into its grandchildren", a1->GetChildTree(), a},
+               {"a child into its own children", a1->GetChildTree(), a1}});
+    EXPECT_EQ(a->CountChildren(), 1);
+    EXPECT_EQ(a1->CountChildren(), 1);
+    EXPECT_EQ(g_destroyed, 0) << "a refused item is never deleted";
+    delete a;
+    EXPECT_EQ(g_destroyed, 3) << "the item and its subtree, once each";
 }
 
 }  // namespace

@@ -1,0 +1,277 @@
+// The entity lists: elements, owning and borrowing lists, the document's list
+// pointers, and the model-list tidying after reads.
+#include "modeling/cad_entities/entity/entlist.h"
+
+#include <new>
+
+#include "modeling/appstate/appstate.h"
+#include "modeling/base/mem.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlinks_port.h"
+#include "modeling/cad_entities/links/linktypes.h"
+
+namespace {
+// The source name under which the lists report.
+constexpr const char* kSource = "modeling/cad_entities/entity/entlist";
+
+// The application state holds the clipboard's list, an owning entity list,
+// through this port. It is installed while this file is linked in, which it
+// is wherever an entity can reach the clipboard.
+EntListClass* MakeClipboardList() {
+    return new EntListClass(EntListOwnership::Owning);
+}
+void DestroyClipboardList(EntListClass* list) {
+    delete list;
+}
+int32_t CountClipboardList(const EntListClass* list) {
+    return list->Count();
+}
+[[maybe_unused]] const bool g_clipboardPortInstalled = [] {
+    app_SetClipboardListPort({&MakeClipboardList, &DestroyClipboardList, &CountClipboardList});
+    return true;
+}();
+}  // namespace
+
+EntListClass* ModelList = nullptr;
+EntListClass* ViewList = nullptr;
+
+// ---- elements -------------------------------------------------------------------
+
+EntListElement::EntListElement() {
+    LOGGER_Error("EntListElement::EntListElement -- never use the default constructor", kSource, __LINE__);
+}
+
+void EntListElement::SetEntity(EntData* entity, bool deleteIt) {
+    EntListClass* list = owner_;
+    if (entity != nullptr) {
+        if (entity == entity_)
+            return;
+        if (list != nullptr && list->IsOwning()) {
+            if (!list->Adopt(entity))
+                return;  // owned elsewhere: refused
+            if (entity_ != nullptr)
+                list->Release(entity_);
+        }
+        entity_ = entity;
+        return;
+    }
+    EntData* old = entity_;
+    entity_ = nullptr;
+    if (old == nullptr)
+        return;
+    if (list != nullptr && list->IsOwning()) {
+        list->Release(old);
+        if (deleteIt)
+            delete old;
+    } else if (deleteIt) {
+        LOGGER_Error("EntListElement::SetEntity -- a borrowing list does not delete its entities", kSource,
+                     __LINE__);
+    }
+}
+
+// ---- lists ------------------------------------------------------------------------
+
+EntListClass::~EntListClass() {
+    Clear(IsOwning() ? 1 : 0);
+}
+
+EntData* EntListClass::HeadEntity() const {
+    return head_ ? head_->entity_ : nullptr;
+}
+EntData* EntListClass::TailEntity() const {
+    return tail_ ? tail_->entity_ : nullptr;
+}
+
+bool EntListClass::Adopt(EntData* entity) {
+    if (!IsOwning())
+        return true;
+    if (entity->owningList_ != nullptr) {
+        LOGGER_Error(entity->owningList_ == this ? "EntListClass::Append -- entity already in this list"
+                                                 : "EntListClass::Append -- entity owned by another list",
+                     kSource, __LINE__);
+        return false;
+    }
+    entity->owningList_ = this;
+    return true;
+}
+
+void EntListClass::Release(EntData* entity) {
+    if (IsOwning() && entity != nullptr && entity->owningList_ == this)
+        entity->owningList_ = nullptr;
+}
+
+bool EntListClass::NewElement(EntData* entity, EntListElement** out) {
+    *out = nullptr;
+    if (entity == nullptr || entity->Type() == ENT_TYPE_NONE)
+        return false;
+    EntListElement* element = new (std::nothrow) EntListElement(this);
+    if (!MEM_CheckAlloc(element, "EntListElement"))
+        return false;
+    if (!Adopt(entity)) {
+        delete element;
+        return false;
+    }
+    element->entity_ = entity;
+    *out = element;
+    return true;
+}
+
+bool EntListClass::Append(EntData* entity) {
+    EntListElement* element = nullptr;
+    if (!NewElement(entity, &element))
+        return false;
+    element->prev_ = tail_;
+    if (tail_ != nullptr)
+        tail_->next_ = element;
+    tail_ = element;
+    if (head_ == nullptr)
+        head_ = element;
+    return true;
+}
+
+bool EntListClass::InsertBefore(EntData* existing, EntData* entity) {
+    EntListElement* found = head_;
+    while (found != nullptr && found->Holds(existing) == nullptr)
+        found = found->next_;
+    if (found == nullptr)
+        return Append(entity);
+    EntListElement* element = nullptr;
+    if (!NewElement(entity, &element))
+        return false;
+    element->next_ = found;
+    element->prev_ = found->prev_;
+    if (found->prev_ != nullptr) {
+        found->prev_->next_ = element;
+    } else {
+        head_ = element;
+    }
+    found->prev_ = element;
+    return true;
+}
+
+EntListElement* EntListClass::Remove(EntListElement* element) {
+    if (element == nullptr || element->IsOwner(this) == nullptr) {
+        LOGGER_Error("EntListClass::Remove -- not (cur && cur->IsOwner(this))", kSource, __LINE__);
+        return element;
+    }
+    EntListElement* prev = element->prev_;
+    if (prev != nullptr)
+        prev->next_ = element->next_;
+    if (element->next_ != nullptr)
+        element->next_->prev_ = prev;
+    if (head_ == element)
+        head_ = element->next_;
+    if (tail_ == element)
+        tail_ = prev;
+    Release(element->entity_);
+    delete element;
+    return prev;
+}
+
+EntListElement* EntListClass::RemoveEntity(EntData* entity) {
+    for (EntListElement* e = head_; e != nullptr; e = e->next_) {
+        if (e->Holds(entity) != nullptr)
+            return Remove(e);
+    }
+    return nullptr;
+}
+
+EntListElement* EntListClass::NextAfter(const EntData* entity) const {
+    if (entity == nullptr)
+        return head_;
+    for (EntListElement* e = head_; e != nullptr; e = e->next_) {
+        if (e->Holds(entity) != nullptr)
+            return e->next_;
+    }
+    return nullptr;
+}
+
+void EntListClass::Clear(int16_t deleteThem) {
+    if (deleteThem != 0 && !IsOwning() && head_ != nullptr) {
+        LOGGER_Error("EntListClass::Clear -- a borrowing list does not delete its entities", kSource,
+                     __LINE__);
+    }
+    // The chain is unhooked first and walked through clearing_, so that an
+    // entity whose destructor deletes another entity of this list finds that
+    // entity's pending element (ForgetDeleted) instead of leaving it to be
+    // deleted a second time.
+    clearing_ = head_;
+    head_ = tail_ = nullptr;
+    while (clearing_ != nullptr) {
+        EntListElement* e = clearing_;
+        clearing_ = e->next_;
+        e->next_ = e->prev_ = nullptr;
+        e->SetEntity(nullptr, deleteThem != 0 && IsOwning());
+        delete e;
+    }
+}
+
+void EntListClass::DeleteAll(EntListClass* list) {
+    if (list != nullptr)
+        list->Clear(1);
+}
+
+void EntListClass::Reset() {
+    Clear(0);
+}
+
+int32_t EntListClass::Count() const {
+    int32_t n = 0;
+    for (EntListElement* e = head_; e != nullptr; e = e->next_)
+        ++n;
+    return n;
+}
+
+void EntListClass::ForgetDeleted(EntData* entity) {
+    for (EntListElement* e = head_; e != nullptr;) {
+        EntListElement* next = e->next_;
+        if (e->entity_ == entity)
+            Remove(e);
+        e = next;
+    }
+    for (EntListElement* e = clearing_; e != nullptr; e = e->next_) {
+        if (e->entity_ == entity)
+            e->entity_ = nullptr;
+    }
+    entity->owningList_ = nullptr;
+}
+
+// ---- model-list tidying -------------------------------------------------------
+
+int32_t entlist_PurgeTemporary() {
+    if (ModelList == nullptr)
+        return 0;
+    int32_t count = 0;
+    EntListElement* e = ModelList->GetHead();
+    while (e != nullptr) {
+        EntData* ent = e->GetEntity();
+        if (ent == nullptr || ent->Flags().DeleteState() != ENT_TEMPORARY) {
+            e = e->Next();
+            continue;
+        }
+        EntListElement* before = ModelList->Remove(e);
+        // Only the owning model list deletes; a temporary list swapped in only drops the entity.
+        if (ModelList->IsOwning())
+            delete ent;
+        ++count;
+        e = before != nullptr ? before->Next() : ModelList->GetHead();
+    }
+    return count;
+}
+
+void entlist_MarkAfterRead(int mode, EntData* lastBefore) {
+    if (ModelList == nullptr || mode != 1)
+        return;
+    for (EntListElement* e = ModelList->NextAfter(lastBefore); e != nullptr; e = e->Next()) {
+        EntData* ent = e->GetEntity();
+        if (ent == nullptr)
+            continue;
+        FlagData& f = ent->Flags();
+        if (f.deleteState != ENT_LIVE)
+            f.SetDeleteState(ENT_TEMPORARY);
+        if (ent->Type() == ENT_SOLID && f.subType == 53 && ent_LinkPort().Count(ent) == 0)
+            f.SetDeleteState(ENT_TEMPORARY);
+    }
+    entlist_PurgeTemporary();
+}

@@ -1,0 +1,276 @@
+// Wires the kernel interface, curves and meshes (see program_kernel.h).
+#include "modeling/main/program_kernel.h"
+
+#include <QGuiApplication>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_docdata.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_sat.h"
+#include "modeling/acis/acismesh.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/base/kellist.h"
+#include "modeling/base/mem.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/curves/splinefile.h"
+#include "modeling/cad_entities/curveutils/curve_fit.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
+#include "modeling/cad_entities/curveutils/curve_planes.h"
+#include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/features/feature_chain.h"
+#include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/mesh/mesh_doc.h"
+#include "modeling/cad_entities/mesh/mesh_services.h"
+#include "platform/win/wininput.h"
+#include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gesture/gesture.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/lighttools/lighttools.h"
+#include "modeling/display/material/material.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/redraw/shaded.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/trackball/trackball.h"
+#include "modeling/display/view/view_commands.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/view/view_saved.h"
+#include "modeling/display/view/view_services.h"
+#include "modeling/display/viewtools/viewtools.h"
+#include "modeling/editbar/editbar.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/doc_sections.h"
+#include "modeling/input/input_services.h"
+#include "modeling/keys/keyset.h"
+#include "modeling/main/program_mainbar.h"
+#include "modeling/palettes/palette_services.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/penui/penui_current.h"
+#include "modeling/penui/penui_services.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/iges_mode.h"
+#include "modeling/shell/shell_prompts.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/snap/scdata.h"
+#include "modeling/status/status_progress.h"
+#include "modeling/tools/tools_palette.h"
+#include "modeling/undo/undo_services.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_records.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/winfiles/spacemouse.h"
+
+namespace {
+
+using namespace program_wiring;
+
+// The link code's services: each method a built subsystem answers forwards to it;
+// the others keep the interface's defaults until their subsystem lands.
+class ProgramLinkServices : public LinkServices {
+  public:
+    // The entity-body link knows which entities keep a kernel object.
+    bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
+    void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
+    // The Edit menu's Regenerate item.
+    void EnableRegenerate(bool on) override { shell_Services().MenuEnable(130, 21, on); }
+    // The tool edit bar lays its row out again after a regeneration.
+    void EditBarLayout() override { EditBar_Layout(); }
+    // Feature chains rebuild in order through their references; a solid without
+    // a body borrows one from its chain.
+    bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
+    void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
+    // Messages and questions are the shell's, which are the program's message box.
+    void ShowMessage(int textId, int titleId) override {
+        app_MessageBox(1, GetText(textId), GetText(titleId));
+    }
+    bool AskYesNo(int textId1, int textId2, int titleId) override {
+        return app_MessageBox(2, GetText(textId1) + "\n" + GetText(textId2), GetText(titleId));
+    }
+};
+
+ProgramLinkServices g_linkServices;
+
+// The feature chains' message box is the shell's.
+class ProgramFeatureServices : public FeatureServices {
+  public:
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        app_MessageBox(1, text, caption);
+    }
+};
+
+ProgramFeatureServices g_featureServices;
+
+// The meshes' drawing: the shaded facets and the edge offset through the
+// redraw pipeline, the wire box and the transparency through the drawing
+// layer; the render settings' transparency switch. The display preferences
+// and the selection's hit tests keep their defaults until their subsystems land.
+class ProgramMeshServices : public MeshServices {
+  public:
+    void draw_ShadedFacets(MeshClass& mesh, int renderMode) override {
+        render_DrawShadedEntity(&mesh, static_cast<int16_t>(renderMode));
+    }
+    void gl_EdgeOffset(int phase, int renderMode) override {
+        ::gl_EdgeOffset(static_cast<int16_t>(phase), static_cast<int16_t>(renderMode));
+    }
+    void draw_Box3D(const Pt3D& a, const Pt3D& b) override { ::draw_Box3D(a, b); }
+    void gl_SetTransparency(bool on) override { ::gl_SetTransparency(on ? 0 : 1); }
+    bool TransparencyOn() const override {
+        return gRenderOptions != nullptr && gRenderOptions->useTransparency;
+    }
+};
+
+ProgramMeshServices g_meshServices;
+
+// A mesh's facets are its own arrays.
+bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
+    const auto* mesh = dynamic_cast<const MeshClass*>(entity);
+    if (mesh == nullptr || mesh->FacetCount() == 0)
+        return false;
+    out->pointCount = mesh->VertexCount();
+    out->normalCount = mesh->NormalCount();
+    out->facetCount = mesh->FacetCount();
+    out->points = mesh->Vertices().data();
+    out->normals = mesh->Normals().data();
+    out->facets = mesh->Facets().data();
+    return true;
+}
+
+// The kernel interface's services: a deleted body's facets leave the mesh
+// manager's cache, and its alerts are the program's message box. The feature
+// lookup and the Filing preferences keep their defaults until the solids and
+// the preferences land.
+class ProgramAcisServices : public AcisServices {
+  public:
+    void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+};
+
+ProgramAcisServices g_acisServices;
+
+// The raw-triangle export: the kernel bodies of the visible entities of the
+// model (the selected ones only, when asked) through the kernel's facet writer.
+bool WriteRawTriangles(FILE* file, bool selectedOnly, long* bodies, long* triangles) {
+    kelList entities;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || !entity->IsVisible() || (selectedOnly && entity->Flags().IsSelected() == 0))
+            continue;
+        if (!entities.Add(entity))
+            return false;
+    }
+    int32_t bodyCount = 0;
+    *triangles = GEI_WriteRawFacets(&entities, file, &bodyCount);
+    *bodies = bodyCount;
+    return true;
+}
+
+// The curve entities' services: their undo bracket is the current document's
+// history; the plane of a curve, where two curves meet and a curve's projection
+// onto a plane are the curve utilities' answers; the other answers keep their
+// defaults until their subsystems land.
+class ProgramCurveServices : public CurveServices {
+  public:
+    int16_t curve_GetPlane(CurveClass& curve, Pt3D* point, Pt3D* normal) override {
+        return ::curve_GetPlane(&curve, normal, point);
+    }
+    CurveClass* curve_ProjectToPlane(CurveClass& curve, const Pt3D& point, const Pt3D& normal) override {
+        CurveClass* made = nullptr;
+        return ::curve_ProjectToPlane(&curve, point, normal, &made) ? made : nullptr;
+    }
+    int curve_Intersect(CurveClass& a, CurveClass& b, Pt3D* out, int capacity) override {
+        int count = 0;
+        ::curve_Intersect(&a, &b, 0, out, &count, capacity);
+        return count;
+    }
+    int16_t undo_InitList(const char* name) override { return HistoryInitList(name); }
+    int16_t undo_CloseList() override { return HistoryCloseList(); }
+};
+
+ProgramCurveServices g_curveServices;
+
+// The curve utilities' services: the busy indicator is the shell's, the selected
+// entities those of the model list; groups, polygons and surfaces keep the
+// defaults until their entity classes land.
+class ProgramCurveUtilServices : public CurveUtilServices {
+  public:
+    void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
+};
+
+ProgramCurveUtilServices g_curveUtilServices;
+
+}  // namespace
+
+void program_InstallKernel() {
+    link_SetServices(&g_linkServices);
+    // Long kernel operations stop when the user holds Escape: read from the input
+    // layer's key state as input arrived, never through the event getter.
+    GEI_InstallInterrupt([] { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; });
+    // Curves reach the kernel through the kernel interface's curve calls (with the
+    // exact edges of circles, conics and ellipses), and documents bring curves back
+    // as the curve classes.
+    curve_SetKernel(&acis_CurveKernel());
+    curve_SetServices(&g_curveServices);
+    curveutil_SetServices(&g_curveUtilServices);
+    curve_RegisterDocumentKinds();
+    acis_RegisterAnalyticCurves();
+    // Splines, B-splines and kernel-backed curves build their edges, and B-spline
+    // edges come back as program curves, through the kernel interface; spline
+    // point files are imported as file type 15.
+    acis_RegisterFreeformCurves();
+    splinefile_Register();
+    // Meshes: their document kind, drawing and facets; feature chains' messages.
+    mesh_RegisterDocumentKind();
+    mesh_SetServices(&g_meshServices);
+    Ent_SetFacetMeshSource(ENT_MESH, MeshFacetMesh);
+    feat_SetServices(&g_featureServices);
+    // The kernel interface: the mesh manager's facets and the raw-triangle writer.
+    acis_SetServices(&g_acisServices);
+    DOC_SetTriangleWriter(WriteRawTriangles);
+    // Documents keep kernel data through the kernel interface: the kernel
+    // section of older generations, and the SAT preamble when it is asked for.
+    DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, acis_KernelSectionHandler());
+    DOC_SetTagPreamble(GEI_WriteSatPreamble);
+}
+
+void program_RemoveKernel() {
+    DOC_SetTagPreamble(nullptr);
+    DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, DOC_DefaultSectionHandler(DOC_SECTION_KERNEL_TRAILER));
+    DOC_SetTriangleWriter(nullptr);
+    acis_SetServices(nullptr);
+    splinefile_Unregister();
+    acis_UnregisterFreeformCurves();
+    feat_SetServices(nullptr);
+    Ent_SetFacetMeshSource(ENT_MESH, nullptr);
+    mesh_SetServices(nullptr);
+    mesh_UnregisterDocumentKind();
+    acis_UnregisterAnalyticCurves();
+    curve_UnregisterDocumentKinds();
+    curveutil_SetServices(nullptr);
+    curve_SetServices(nullptr);
+    curve_SetKernel(nullptr);
+    GEI_InstallInterrupt(nullptr);
+    link_SetServices(nullptr);
+}

@@ -1,0 +1,376 @@
+// The desktop of a test's own: Xvfb, openbox, window and pixel reading over
+// xcb, and XTest input through xdotool.
+#include "tests/desktop/desktop.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace torvex::desktop {
+
+Rect Rect::Intersected(const Rect& o) const {
+    const int left = std::max(x, o.x), top = std::max(y, o.y);
+    const int right = std::min(x + w, o.x + o.w), bottom = std::min(y + h, o.y + o.h);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string dir = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> BaseEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            entry.rfind("XDG_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("TORVEX_", 0) != 0 &&
+            entry.rfind("XAUTHORITY=", 0) != 0)
+            env.push_back(entry);
+    }
+    return env;
+}
+
+namespace {
+
+pid_t SpawnWith(const std::vector<std::string>& argv, std::vector<std::string> env, bool ownGroup,
+                posix_spawn_file_actions_t* actions) {
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0].c_str(), actions, &attr, args.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    return failed ? -1 : pid;
+}
+
+}  // namespace
+
+pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env, bool ownGroup,
+            const std::string& outputFile) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    const pid_t pid = SpawnWith(argv, std::move(env), ownGroup, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t& pid, bool group) {
+    if (pid <= 0)
+        return;
+    if (group)
+        kill(-pid, SIGKILL);
+    else
+        kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+Desktop::Desktop(int width, int height) : width_(width), height_(height) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    // Xvfb picks a free display number itself and writes it to fd 3.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    xvfb_ = SpawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+                       "+extension", "GLX"},
+                      BaseEnvironment(), false, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (xvfb_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        return;
+    display_ = ":" + number;
+    connection_ = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection_))
+        return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    char pattern[] = "/tmp/torvex-desktop-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return;
+    home_ = pattern;
+    std::vector<std::string> env = BaseEnvironment();
+    env.push_back("HOME=" + home_);
+    env.push_back("XDG_CONFIG_HOME=" + home_ + "/config");
+    env.push_back("XDG_CACHE_HOME=" + home_ + "/cache");
+    env.push_back("DISPLAY=" + display_);
+    openbox_ = Spawn({"openbox", "--sm-disable"}, env, false, home_ + "/openbox.out");
+    // openbox names itself on the root window once it manages the screen.
+    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+    managed_ = openbox_ > 0 && WaitUntil([&] { return !Property(root_, check).empty(); }, 10000);
+}
+
+Desktop::~Desktop() {
+    if (connection_)
+        xcb_disconnect(connection_);
+    Stop(openbox_);
+    Stop(xvfb_);
+    if (!home_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+}
+
+xcb_atom_t Desktop::Atom(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(r);
+    return atom;
+}
+
+std::string Desktop::Property(xcb_window_t w, xcb_atom_t atom) {
+    std::string out;
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    if (p && p->type != XCB_ATOM_NONE)
+        out.assign(static_cast<const char*>(xcb_get_property_value(p)),
+                   static_cast<size_t>(xcb_get_property_value_length(p)));
+    free(p);
+    return out;
+}
+
+std::string Desktop::WindowType(xcb_window_t w) {
+    const std::string value = Property(w, Atom("_NET_WM_WINDOW_TYPE"));
+    if (value.size() < 4)
+        return "";
+    uint32_t atom = 0;
+    std::memcpy(&atom, value.data(), 4);
+    xcb_get_atom_name_reply_t* r =
+        xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
+    std::string name;
+    if (r)
+        name.assign(xcb_get_atom_name_name(r), static_cast<size_t>(xcb_get_atom_name_name_length(r)));
+    free(r);
+    return name;
+}
+
+std::vector<xcb_window_t> Desktop::Children(xcb_window_t w) {
+    std::vector<xcb_window_t> out;
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr);
+    if (t) {
+        const xcb_window_t* c = xcb_query_tree_children(t);
+        out.assign(c, c + xcb_query_tree_children_length(t));
+    }
+    free(t);
+    return out;
+}
+
+Rect Desktop::ScreenRect(xcb_window_t w) {
+    xcb_get_geometry_reply_t* g =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, w), nullptr);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, w, root_, 0, 0), nullptr);
+    Rect r;
+    if (g && t)
+        r = {t->dst_x, t->dst_y, g->width, g->height};
+    free(g);
+    free(t);
+    return r;
+}
+
+std::vector<WindowInfo> Desktop::Windows() {
+    std::vector<WindowInfo> out;
+    if (!connection_)
+        return out;
+    const xcb_atom_t wmState = Atom("WM_STATE");
+    // Looks for the client windows inside one of the root's children: the
+    // window manager's frame holds them one or two levels down.
+    std::function<void(xcb_window_t, int)> visit = [&](xcb_window_t w, int depth) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, w), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        const bool bypass = a && a->override_redirect;
+        free(a);
+        if (!viewable)
+            return;
+        const bool client = !Property(w, wmState).empty();
+        if (client || (depth == 0 && bypass)) {
+            WindowInfo info;
+            info.id = w;
+            info.name = Property(w, XCB_ATOM_WM_NAME);
+            info.type = WindowType(w);
+            info.rect = ScreenRect(w);
+            info.overrideRedirect = !client;
+            if (!info.rect.Intersected({0, 0, width_, height_}).Empty() && info.rect.w > 4 && info.rect.h > 4)
+                out.push_back(info);
+            return;
+        }
+        if (depth < 3)
+            for (xcb_window_t c : Children(w))
+                visit(c, depth + 1);
+    };
+    for (xcb_window_t top : Children(root_))
+        visit(top, 0);
+    return out;
+}
+
+bool Desktop::FindWindow(const std::string& name, bool prefix, WindowInfo* out) {
+    for (const WindowInfo& w : Windows())
+        if (prefix ? w.name.rfind(name, 0) == 0 : w.name == name) {
+            if (out)
+                *out = w;
+            return true;
+        }
+    return false;
+}
+
+QImage Desktop::Capture() {
+    return Capture({0, 0, width_, height_});
+}
+
+QImage Desktop::Capture(const Rect& wanted) {
+    const Rect r = wanted.Intersected({0, 0, width_, height_});
+    if (r.Empty() || !connection_)
+        return {};
+    QImage image(r.w, r.h, QImage::Format_RGB32);
+    xcb_get_image_reply_t* img = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(r.x),
+                      static_cast<int16_t>(r.y), static_cast<uint16_t>(r.w), static_cast<uint16_t>(r.h), ~0u),
+        nullptr);
+    if (!img || xcb_get_image_data_length(img) < r.w * r.h * 4) {
+        free(img);
+        return {};
+    }
+    const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(img));
+    for (int y = 0; y < r.h; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < r.w; ++x)
+            line[x] = 0xFF000000u | (data[y * r.w + x] & 0xFFFFFFu);
+    }
+    free(img);
+    return image;
+}
+
+QImage Desktop::Settle(int ms) {
+    // A program answers an expose or a click a moment later: the screen
+    // counts as still once it has not changed for 400 ms.
+    constexpr int kStillCaptures = 4;
+    QImage last = Capture();
+    int still = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QImage next = Capture();
+        still = next == last ? still + 1 : 0;
+        last = std::move(next);
+        if (still >= kStillCaptures)
+            break;
+    }
+    return last;
+}
+
+void Desktop::Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = BaseEnvironment();
+    env.push_back("DISPLAY=" + display_);
+    pid_t pid = Spawn(argv, env);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+}
+
+// xdotool's --sync waits for the pointer to move, so a move to where it
+// already is would wait for nothing: such a move is left out.
+std::vector<std::string> Desktop::MoveArgs(int x, int y) {
+    if (x == pointerX_ && y == pointerY_)
+        return {};
+    pointerX_ = x;
+    pointerY_ = y;
+    return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
+}
+
+void Desktop::Move(int x, int y) {
+    const std::vector<std::string> args = MoveArgs(x, y);
+    if (!args.empty())
+        Xdotool(args);
+}
+
+void Desktop::Click(int x, int y, int button) {
+    std::vector<std::string> args = MoveArgs(x, y);
+    args.insert(args.end(), {"click", std::to_string(button)});
+    Xdotool(args);
+}
+
+void Desktop::Drag(int x0, int y0, int x1, int y1, int button) {
+    std::vector<std::string> args = MoveArgs(x0, y0);
+    args.insert(args.end(), {"mousedown", std::to_string(button)});
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        const std::vector<std::string> step =
+            MoveArgs(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
+        args.insert(args.end(), {"sleep", "0.03"});
+        args.insert(args.end(), step.begin(), step.end());
+    }
+    args.insert(args.end(), {"sleep", "0.05", "mouseup", std::to_string(button)});
+    Xdotool(args);
+}
+
+void Desktop::Key(const std::string& keys) {
+    Xdotool({"key", "--delay", "30", keys});
+}
+
+void Desktop::Type(const std::string& text) {
+    Xdotool({"type", "--delay", "8", text});
+}
+
+void Desktop::Raise(xcb_window_t w) {
+    Xdotool({"windowraise", std::to_string(w)});
+}
+
+}  // namespace torvex::desktop

@@ -1,0 +1,102 @@
+// A desktop of a test's own: an Xvfb server on a free display number with
+// openbox managing it, a connection that reads its windows and pixels as any
+// X client can, and input sent as a user sends it (XTest, through xdotool).
+// Everything the desktop starts ends with it.
+#pragma once
+
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <QImage>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace torvex::desktop {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    int CentreX() const { return x + w / 2; }
+    int CentreY() const { return y + h / 2; }
+    Rect Intersected(const Rect& o) const;
+    bool operator==(const Rect&) const = default;
+};
+
+// One window of a program as the X server knows it.
+struct WindowInfo {
+    xcb_window_t id = XCB_WINDOW_NONE;
+    std::string name;               // WM_NAME
+    std::string type;               // the first _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG"
+    Rect rect;                      // on the screen
+    bool overrideRedirect = false;  // menus and tooltips
+};
+
+// Whether a program is on the PATH.
+bool OnPath(const std::string& program);
+// This process's environment without the variables a run sets itself.
+std::vector<std::string> BaseEnvironment();
+// Starts a program; with ownGroup it leads a process group of its own. -1 on failure.
+pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env, bool ownGroup = false,
+            const std::string& outputFile = "");
+// Ends a started program (its whole group with group) and waits for it.
+void Stop(pid_t& pid, bool group = false);
+// Polls done every 50 ms until it holds or ms pass.
+bool WaitUntil(const std::function<bool()>& done, int ms);
+
+class Desktop {
+  public:
+    Desktop(int width, int height);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Whether the server runs and openbox manages it.
+    bool Managed() const { return managed_; }
+    const std::string& Display() const { return display_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The viewable windows that carry a name or bypass the window manager,
+    // bottom of the stack first (the window manager's own frames left out).
+    std::vector<WindowInfo> Windows();
+    // The first viewable named window whose name is, or starts with, the text.
+    bool FindWindow(const std::string& name, bool prefix, WindowInfo* out);
+    // The root's pixels, whole or in a rectangle clipped to the screen.
+    QImage Capture();
+    QImage Capture(const Rect& r);
+    // Waits until the screen has not changed for 400 ms (or ms pass) and
+    // returns the last capture.
+    QImage Settle(int ms = 3000);
+
+    // Input through XTest, as a user gives it.
+    void Move(int x, int y);
+    void Click(int x, int y, int button = 1);
+    void Drag(int x0, int y0, int x1, int y1, int button = 1);
+    void Key(const std::string& keys);  // xdotool key names: "Escape", "ctrl+o"
+    void Type(const std::string& text);
+    // Raises a client window through the window manager (arranging the desktop, not input).
+    void Raise(xcb_window_t w);
+
+  private:
+    void Xdotool(const std::vector<std::string>& args);
+    std::vector<std::string> MoveArgs(int x, int y);
+    xcb_atom_t Atom(const char* name);
+    std::string Property(xcb_window_t w, xcb_atom_t atom);
+    std::string WindowType(xcb_window_t w);
+    std::vector<xcb_window_t> Children(xcb_window_t w);
+    Rect ScreenRect(xcb_window_t w);
+
+    int width_, height_;
+    std::string display_;
+    std::string home_;
+    pid_t xvfb_ = -1, openbox_ = -1;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    bool managed_ = false;
+    int pointerX_ = -1, pointerY_ = -1;
+};
+
+}  // namespace torvex::desktop

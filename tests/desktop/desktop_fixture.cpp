@@ -1,0 +1,289 @@
+// The desktop suite's fixture: the program on a desktop of the test's own,
+// and what a user does and sees there.
+#include "tests/desktop/desktop_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace torvex::desktop {
+namespace {
+
+int Lum(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10;
+}
+
+// The buttons in the bottom strip of a dialog's picture: outlined boxes
+// 40 to 240 pixels wide and 18 to 36 high, found by their top and bottom
+// edges (long runs of the outline's grey, one above the other).
+std::vector<Rect> BottomButtons(const QImage& dialog) {
+    struct Run {
+        int x0, x1, y;
+    };
+    std::vector<Run> runs;
+    const int w = dialog.width(), h = dialog.height();
+    for (int y = std::max(0, h - 90); y < h - 2; ++y) {
+        int start = -1;
+        for (int x = 0; x <= w; ++x) {
+            const bool edge = x < w && Lum(dialog.pixel(x, y)) >= 0x50 && Lum(dialog.pixel(x, y)) <= 0xC8;
+            if (edge && start < 0)
+                start = x;
+            if (!edge && start >= 0) {
+                if (x - start >= 40 && x - start <= 240)
+                    runs.push_back({start, x - 1, y});
+                start = -1;
+            }
+        }
+    }
+    std::vector<Rect> buttons;
+    for (const Run& top : runs)
+        for (const Run& bottom : runs)
+            if (bottom.y - top.y >= 18 && bottom.y - top.y <= 36 && std::abs(bottom.x0 - top.x0) <= 3 &&
+                std::abs(bottom.x1 - top.x1) <= 3) {
+                const Rect r{top.x0, top.y, top.x1 - top.x0 + 1, bottom.y - top.y + 1};
+                const bool known = std::any_of(buttons.begin(), buttons.end(), [&](const Rect& b) {
+                    return std::abs(b.x - r.x) <= 4 && std::abs(b.y - r.y) <= 8;
+                });
+                if (!known)
+                    buttons.push_back(r);
+            }
+    return buttons;
+}
+
+}  // namespace
+
+void DesktopTest::SetUp() {
+    for (const char* program : {"Xvfb", "openbox", "xdotool"})
+        if (!OnPath(program))
+            GTEST_SKIP() << program << " is not installed (scripts/install-deps installs it)";
+    desktop_ = std::make_unique<Desktop>(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(desktop_->Managed()) << "no Xvfb server with openbox managing it could be started";
+    program_ = std::make_unique<ProgramRun>(*desktop_, home_.path().string());
+}
+
+void DesktopTest::TearDown() {
+    if (program_ && HasFailure())
+        std::cerr << "The program's logs:\n"
+                  << program_->Logs() << "\nIts output:\n"
+                  << program_->Output() << "\n";
+    program_.reset();
+    desktop_.reset();
+}
+
+void DesktopTest::StartProgram(const std::vector<std::string>& args) {
+    ASSERT_TRUE(program_->Start(args)) << "the program's frame did not appear; its output:\n"
+                                       << program_->Output();
+    Park();
+}
+
+WindowInfo DesktopTest::Frame() {
+    for (const WindowInfo& w : desktop_->Windows())
+        if (w.name.rfind("Torvex", 0) == 0 && w.type == "_NET_WM_WINDOW_TYPE_NORMAL" && w.rect.w > 400 &&
+            w.rect.h > 300)
+            return w;
+    return {};
+}
+
+std::vector<Rect> DesktopTest::Titles() {
+    const WindowInfo frame = Frame();
+    if (frame.id == XCB_WINDOW_NONE)
+        return {};
+    // The menu bar is the frame's top strip, 18 pixels high.
+    const Rect band{frame.rect.x, frame.rect.y + 1, frame.rect.w, 17};
+    return MenuBarTitles(desktop_->Capture(), band);
+}
+
+void DesktopTest::Park() {
+    const WindowInfo frame = Frame();
+    if (frame.id != XCB_WINDOW_NONE)
+        desktop_->Move(frame.rect.x + frame.rect.w - 30, frame.rect.y + 9);
+}
+
+WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) {
+    const std::vector<Rect> titles = Titles();
+    if (title >= titles.size())
+        return {};
+    // A menu keeps its window when it opens again: none may be open before.
+    CloseMenus();
+    std::set<xcb_window_t> seen;
+    // The next menu that opens: a window that bypasses the window manager
+    // and was not there before.
+    auto next = [&](WindowInfo* menu, int ms) {
+        return WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (IsMenu(w) && !seen.count(w.id)) {
+                        *menu = w;
+                        return true;
+                    }
+                return false;
+            },
+            ms);
+    };
+    // A click while the program is still busy may be taken before the bar
+    // answers: the title is clicked again, as a user would.
+    WindowInfo menu;
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        if (attempt > 0) {
+            CloseMenus();
+            desktop_->Settle(1000);
+        }
+        desktop_->Click(titles[title].CentreX(), titles[title].CentreY());
+        opened = next(&menu, 1500);
+    }
+    if (!opened)
+        return {};
+    for (size_t row : rows) {
+        desktop_->Settle(1000);
+        const std::vector<MenuRow> found = RowsOf(menu);
+        if (row >= found.size())
+            return {};
+        seen.insert(menu.id);
+        desktop_->Click(found[row].rect.x + 40, found[row].rect.CentreY());
+        if (!next(&menu, 3000))
+            return {};
+    }
+    desktop_->Settle(1000);
+    return menu;
+}
+
+std::vector<MenuRow> DesktopTest::RowsOf(const WindowInfo& menu) {
+    std::vector<MenuRow> rows = MenuRows(desktop_->Capture(menu.rect));
+    for (MenuRow& r : rows) {
+        r.rect.x += menu.rect.x;
+        r.rect.y += menu.rect.y;
+    }
+    return rows;
+}
+
+void DesktopTest::CloseMenus() {
+    auto none = [&] {
+        const std::vector<WindowInfo> windows = desktop_->Windows();
+        return std::none_of(windows.begin(), windows.end(), IsMenu);
+    };
+    for (int i = 0; i < 4 && !none(); ++i) {
+        desktop_->Key("Escape");
+        WaitUntil(none, 1000);
+    }
+}
+
+bool DesktopTest::IsMenu(const WindowInfo& w) {
+    // Qt names a menu's type when it first shows, not always again later:
+    // any window that bypasses the window manager and is no tooltip.
+    return w.overrideRedirect && w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 40 &&
+           w.rect.h >= 16;
+}
+
+bool DesktopTest::IsDialog(const WindowInfo& w) {
+    if (w.overrideRedirect)
+        return false;
+    if (w.type == "_NET_WM_WINDOW_TYPE_UTILITY" || w.type == "_NET_WM_WINDOW_TYPE_TOOLBAR")
+        return false;
+    // The frame is the program's big normal window; a box may carry the
+    // program's name as its title too.
+    const bool frame = w.name.rfind("Torvex", 0) == 0 && w.type == "_NET_WM_WINDOW_TYPE_NORMAL" &&
+                       w.rect.w > 400 && w.rect.h > 300;
+    return !frame;
+}
+
+std::set<xcb_window_t> DesktopTest::WindowIds() {
+    std::set<xcb_window_t> ids;
+    for (const WindowInfo& w : desktop_->Windows())
+        ids.insert(w.id);
+    return ids;
+}
+
+std::vector<std::string> DesktopTest::WindowFaults() {
+    std::vector<std::string> faults;
+    const std::vector<WindowInfo> windows = desktop_->Windows();
+    const QImage screen = desktop_->Capture();
+    // Which window shows at each pixel: the top of the stack wins.
+    const int w = screen.width(), h = screen.height();
+    std::vector<int> owner(static_cast<size_t>(w * h), -1);
+    for (int i = static_cast<int>(windows.size()) - 1; i >= 0; --i) {
+        const Rect r = windows[static_cast<size_t>(i)].rect.Intersected({0, 0, w, h});
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (owner[static_cast<size_t>(y * w + x)] < 0)
+                    owner[static_cast<size_t>(y * w + x)] = i;
+    }
+    std::vector<int> shown(windows.size(), 0), black(windows.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = owner[static_cast<size_t>(y * w + x)];
+            if (i < 0)
+                continue;
+            ++shown[static_cast<size_t>(i)];
+            if (Lum(screen.pixel(x, y)) < 8)
+                ++black[static_cast<size_t>(i)];
+        }
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const WindowInfo& win = windows[i];
+        if (HasBareStringId(win.name))
+            faults.push_back("a window is titled \"" + win.name + "\"");
+        if (shown[i] >= 400 && black[i] * 100 >= shown[i] * 97)
+            faults.push_back("the window \"" + win.name + "\" shows a uniform black area (" +
+                             std::to_string(black[i]) + " of " + std::to_string(shown[i]) + " pixels)");
+    }
+    return faults;
+}
+
+std::vector<std::string> DesktopTest::AnswerNewWindows(const std::set<xcb_window_t>& before) {
+    auto pending = [&] {
+        std::vector<WindowInfo> out;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (!before.count(w.id) && IsDialog(w))
+                out.push_back(w);
+        return out;
+    };
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::vector<WindowInfo> open = pending();
+        if (open.empty())
+            return {};
+        // The window on top is answered first.
+        const WindowInfo& top = open.back();
+        const xcb_window_t id = top.id;
+        auto gone = [&] {
+            return WaitUntil(
+                [&] {
+                    for (const WindowInfo& w : desktop_->Windows())
+                        if (w.id == id)
+                            return false;
+                    return true;
+                },
+                2500);
+        };
+        // Its last button in the bottom row: Cancel, or the only OK.
+        const std::vector<Rect> buttons = BottomButtons(desktop_->Capture(top.rect));
+        if (!buttons.empty()) {
+            const Rect last =
+                *std::max_element(buttons.begin(), buttons.end(), [](const Rect& a, const Rect& b) {
+                    return a.y + a.h / 2 < b.y - 4 || (std::abs(a.y - b.y) <= 4 && a.x < b.x);
+                });
+            desktop_->Click(top.rect.x + last.CentreX(), top.rect.y + last.CentreY());
+            if (gone())
+                continue;
+        }
+        desktop_->Key("Escape");
+        if (gone())
+            continue;
+        desktop_->Key("Return");
+        if (gone())
+            continue;
+    }
+    std::vector<std::string> stuck;
+    for (const WindowInfo& w : pending())
+        stuck.push_back("the window \"" + w.name + "\" could not be answered by its buttons or keys");
+    return stuck;
+}
+
+void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
+    const std::string folder = std::string(TORVEX_DESKTOP_ARTEFACTS);
+    std::filesystem::create_directories(folder);
+    picture.save(QString::fromStdString(folder + "/" + name), "PNG");
+}
+
+}  // namespace torvex::desktop

@@ -1,0 +1,72 @@
+// The fixture of the desktop suite: a desktop of the test's own with the
+// program started in a fresh account, and what a user does and sees there:
+// the menu bar's titles, opening a menu and its sub-menus, the program's
+// windows checked for a painted face and a real title, new windows answered
+// by their keys and buttons, and pictures kept as artefacts in the build tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop.h"
+#include "tests/desktop/program_run.h"
+#include "tests/desktop/screen_reading.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::desktop {
+
+inline constexpr int kScreenWidth = 1600;
+inline constexpr int kScreenHeight = 1000;
+
+class DesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program (again); fails the test when its frame does not come.
+    void StartProgram(const std::vector<std::string>& args = {});
+
+    // The program's frame window.
+    WindowInfo Frame();
+    // The titles of the frame's menu bar, on the screen.
+    std::vector<Rect> Titles();
+    // Where the pointer rests between actions: the empty end of the menu bar.
+    void Park();
+    // Opens the menu under a title and follows rows into sub-menus; the
+    // last open menu, or an empty window when a step opened nothing.
+    WindowInfo OpenMenu(size_t title, const std::vector<size_t>& rows = {});
+    // The rows of an open menu, on the screen.
+    std::vector<MenuRow> RowsOf(const WindowInfo& menu);
+    // Closes every open menu.
+    void CloseMenus();
+
+    // A menu open on the screen (the window manager does not frame it).
+    static bool IsMenu(const WindowInfo& w);
+    // The program's windows that a user deals with (dialogs, boxes, other
+    // programs' windows it started), not palettes or menus.
+    static bool IsDialog(const WindowInfo& w);
+    // Checks every window on the screen: no bare string id in its title and
+    // no uniform black area where it shows. Returns the faults found.
+    std::vector<std::string> WindowFaults();
+    // Answers the windows that are not in the set of ids: Escape, then
+    // Return, then a click on the last button of its bottom row. Returns
+    // the windows that would not go.
+    std::vector<std::string> AnswerNewWindows(const std::set<xcb_window_t>& before);
+    std::set<xcb_window_t> WindowIds();
+
+    // Keeps a picture in the build tree's artefacts folder.
+    static void KeepPicture(const QImage& picture, const std::string& name);
+    // The folder of the test's own for files it makes.
+    std::string Scratch() const { return scratch_.path().string(); }
+
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<ProgramRun> program_;
+    test::TempDir home_;
+    test::TempDir scratch_;
+};
+
+}  // namespace torvex::desktop

@@ -1,0 +1,248 @@
+// Every palette the Window menu shows, opened by its row: each has a real
+// title, a painted face and a picture on every button; and every button of
+// the picture palettes pressed as a user presses it, its tool tried once in
+// the drawing and ended with Escape, the program still there and every
+// window it opens painted and answered.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// The Window menu's place in the bar.
+constexpr size_t kWindowMenu = 9;
+
+class Palettes : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+
+    // Clicks each enabled row of the Window menu in turn and collects the
+    // palettes that appear, each looked at by seen as it appears (seen
+    // answers whether to stop); a row that hides a palette is clicked again.
+    std::vector<std::string> ShowEveryPalette(const std::function<bool(const std::string&)>& seen) {
+        std::vector<std::string> names;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w)) {
+                names.push_back(w.name);
+                if (seen(w.name))
+                    return names;
+            }
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        EXPECT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        CloseMenus();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (!rows[row].enabled)
+                continue;
+            auto shown = [&] {
+                std::vector<std::string> out;
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (IsPalette(w))
+                        out.push_back(w.name);
+                return out;
+            };
+            const std::vector<std::string> before = shown();
+            const std::set<xcb_window_t> ids = WindowIds();
+            const WindowInfo again = OpenMenu(kWindowMenu);
+            if (again.id == XCB_WINDOW_NONE)
+                continue;
+            const std::vector<MenuRow> now = RowsOf(again);
+            if (row >= now.size())
+                break;
+            desktop_->Click(now[row].rect.x + 40, now[row].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            for (const std::string& stuck : AnswerNewWindows(ids))
+                ADD_FAILURE() << stuck;
+            const std::vector<std::string> after = shown();
+            for (const std::string& name : after)
+                if (std::find(before.begin(), before.end(), name) == before.end() &&
+                    std::find(names.begin(), names.end(), name) == names.end()) {
+                    names.push_back(name);
+                    if (seen(name))
+                        return names;
+                }
+            if (after.size() < before.size()) {
+                // The row hid a palette: show it again.
+                const WindowInfo third = OpenMenu(kWindowMenu);
+                if (third.id != XCB_WINDOW_NONE) {
+                    const std::vector<MenuRow> last = RowsOf(third);
+                    if (row < last.size())
+                        desktop_->Click(last[row].rect.x + 40, last[row].rect.CentreY());
+                }
+                Park();
+                desktop_->Settle(2000);
+            }
+            if (!program_->Running() || Titles().empty())
+                break;
+        }
+        return names;
+    }
+
+    // Shows a palette by the Window menu's rows if it is not on the screen.
+    bool ShowPalette(const std::string& name, WindowInfo* palette) {
+        if (desktop_->FindWindow(name, false, palette))
+            return true;
+        ShowEveryPalette([&](const std::string& shown) { return shown == name; });
+        return desktop_->FindWindow(name, false, palette);
+    }
+
+    // The palette raised above the others, and its buttons on the screen.
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, QImage* picture = nullptr) {
+        if (!desktop_->FindWindow(name, false, palette))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        // A raised palette paints its face again when the program next runs its loop.
+        QImage image;
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                image = desktop_->Capture(palette->rect);
+                cells = PaletteCells(image);
+                return cells.size() >= 2;
+            },
+            4000);
+        if (picture)
+            *picture = image;
+        return cells;
+    }
+};
+
+TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::vector<std::string> names = ShowEveryPalette([&](const std::string& name) {
+        SCOPED_TRACE("palette \"" + name + "\"");
+        EXPECT_FALSE(HasBareStringId(name)) << "a palette is titled by a bare string id";
+        WindowInfo palette;
+        QImage picture;
+        const std::vector<Rect> cells = ButtonsOf(name, &palette, &picture);
+        EXPECT_FALSE(picture.isNull()) << "the palette is not on the screen";
+        EXPECT_EQ(UnpaintedWhy(picture), "");
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(picture, cells[i])) << "button " << i << " shows no picture";
+        if (name == "View Tools") {
+            EXPECT_GE(cells.size(), 8u) << "the view tools palette shows too few buttons";
+            const Rect around{palette.rect.x - 60, palette.rect.y - 40, palette.rect.w + 120,
+                              palette.rect.h + 80};
+            KeepPicture(desktop_->Capture(around), "view-tools-palette.png");
+        }
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        return false;
+    });
+    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
+            << "the Window menu does not reach the palette \"" << expected << "\"";
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// Buttons whose press and first click show nothing on the start-up
+// drawing, by palette and place, with what a user meets there.
+struct QuietButton {
+    const char* palette;
+    size_t button;
+    const char* why;
+};
+constexpr QuietButton kQuietButtons[] = {
+    {"Lights", 1,
+     "the light kinds: the press shows no prompt and moves no mark; the click places no visible light"},
+    {"Lights", 2, "as button 1"},
+    {"Lights", 3, "as button 1"},
+    {"Lights", 4, "as button 1"},
+    {"Lights", 6, "as button 1"},
+    // The drag tools wait for a drag: a click moves nothing. The start-up
+    // drawing test drags with each of them.
+    {"View Tools", 1, "Pan: a click without a drag"},
+    {"View Tools", 2, "Dyn Zoom: a click without a drag"},
+    {"View Tools", 3, "Dyn Rotate: a click without a drag"},
+};
+
+bool QuietButtonOf(const std::string& palette, size_t button) {
+    return std::any_of(std::begin(kQuietButtons), std::end(kQuietButtons),
+                       [&](const QuietButton& q) { return palette == q.palette && button == q.button; });
+}
+
+class PaletteButtons : public Palettes, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string name = GetParam();
+    WindowInfo palette;
+    ASSERT_TRUE(ShowPalette(name, &palette)) << "the palette \"" << name << "\" cannot be shown";
+    QImage first;
+    const std::vector<Rect> atStart = ButtonsOf(name, &palette, &first);
+    const size_t count = atStart.size();
+    ASSERT_GE(count, 2u) << "the palette shows no buttons";
+    // The button of the running tool shows pressed (a face unlike the
+    // others'): pressing it again changes nothing.
+    auto faceOf = [&](const Rect& cell) { return first.pixel(cell.x + 4, cell.y + 4); };
+    std::map<QRgb, int> faces;
+    for (const Rect& cell : atStart)
+        ++faces[faceOf(cell)];
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE("button " + std::to_string(i) + " of \"" + name + "\"");
+        const std::vector<Rect> cells = ButtonsOf(name, &palette);
+        ASSERT_EQ(cells.size(), count) << "the palette changed its buttons";
+        const WindowInfo frame = Frame();
+        const Rect compared{frame.rect.x, frame.rect.y, frame.rect.w, frame.rect.h - 40};
+        Park();
+        const QImage before = desktop_->Settle(1500);
+        const std::set<xcb_window_t> ids = WindowIds();
+        desktop_->Click(palette.rect.x + cells[i].CentreX(), palette.rect.y + cells[i].CentreY());
+        Park();
+        const QImage pressed = desktop_->Settle(2000);
+        const bool opened = WindowIds() != ids;
+        const bool running = faces[faceOf(atStart[i])] == 1 && faces.size() > 1;
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        // The tool's first click in the drawing, then Escape ends it. The
+        // press or the click shows something: a prompt, a pressed button,
+        // a mark in the drawing, a window.
+        desktop_->Click(frame.rect.CentreX() + 200, frame.rect.CentreY());
+        Park();
+        const QImage clicked = desktop_->Settle(1500);
+        EXPECT_TRUE(opened || running || QuietButtonOf(name, i) || WindowIds() != ids ||
+                    DifferingPixels(before, pressed, compared) > 0 ||
+                    DifferingPixels(pressed, clicked, compared) > 0)
+            << "the button and a click in the drawing changed nothing on the screen";
+        if (HasFailure())
+            KeepPicture(clicked, "button-" + std::to_string(i) + "-of-" + name + ".png");
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1500);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        if (!desktop_->FindWindow(name, false, &palette)) {
+            ASSERT_TRUE(ShowPalette(name, &palette)) << "the palette went and cannot be shown again";
+        }
+    }
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace torvex::desktop

@@ -1,0 +1,54 @@
+// The real torvex program on a test's desktop, started as a user starts it
+// in a fresh account: HOME and every XDG folder inside a folder of the
+// run's own, which outlives a start so that the next start finds what the
+// last one left (a saved file, a crash note). The program's logs are every
+// "*.log" file it writes there.
+//
+// The program is the one this build made; TORVEX_DESKTOP_PROGRAM and
+// TORVEX_DESKTOP_DATA name another binary and its data folder, so that the
+// suite can be run against any build of the program.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop.h"
+
+namespace torvex::desktop {
+
+class ProgramRun {
+  public:
+    ProgramRun(Desktop& desktop, std::string folder);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Starts the program with the arguments and waits until its frame is on
+    // the screen and the screen is still; false when it is not within 30 s.
+    bool Start(const std::vector<std::string>& args = {});
+    // Whether the program still runs.
+    bool Running();
+    // Waits up to ms for the program to end; its wait status, or -1.
+    int WaitExit(int ms);
+    // Sends a signal to the program itself.
+    void Signal(int signal);
+    // Ends the program and everything it started.
+    void Kill();
+    pid_t Pid() const { return pid_; }
+
+    // The run's folder (its HOME).
+    const std::string& Folder() const { return folder_; }
+    // Every log the program wrote in the run's folders, each headed by its name.
+    std::string Logs() const;
+    // What the program wrote to its standard output and error.
+    std::string Output() const;
+
+  private:
+    Desktop& desktop_;
+    std::string folder_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace torvex::desktop

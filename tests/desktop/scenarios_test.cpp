@@ -1,0 +1,245 @@
+// What a user does first, on the desktop: looks at the start-up window,
+// zooms, turns and pans its drawing; saves, closes and opens the file again
+// with no drawing open; names a damaged, empty or missing file on the
+// command line; and starts the program again after it crashed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// The menu bar with a drawing open, and with none.
+constexpr size_t kTitlesWithDrawing = 13;
+constexpr size_t kTitlesWithoutDrawing = 2;
+constexpr size_t kWindowMenu = 9;
+
+class Scenarios : public DesktopTest {
+  protected:
+    // The middle of the drawing, away from the palettes on its left.
+    Rect Drawing() {
+        const WindowInfo frame = Frame();
+        return {frame.rect.x + 400, frame.rect.y + 200, frame.rect.w - 600, frame.rect.h - 400};
+    }
+
+    // How much of the drawing changed from a picture of the screen.
+    int DrawingChange(const QImage& before) {
+        Park();
+        return DifferingPixels(before, desktop_->Settle(3000), Drawing());
+    }
+
+    // A dialog or box that is not in the set, once it shows.
+    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000) {
+        return WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && IsDialog(w)) {
+                        *box = w;
+                        return true;
+                    }
+                return false;
+            },
+            ms);
+    }
+
+    // Clicks the enabled row of the Window menu that shows the palette.
+    bool ShowPalette(const std::string& name, WindowInfo* palette) {
+        for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (row >= rows.size()) {
+                CloseMenus();
+                return false;
+            }
+            if (!rows[row].enabled) {
+                CloseMenus();
+                continue;
+            }
+            desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+        }
+        if (!desktop_->FindWindow(name, false, palette))
+            return false;
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        return desktop_->FindWindow(name, false, palette);
+    }
+};
+
+TEST_F(Scenarios, TheStartupWindowFitsTheScreenAndIsPainted) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    ASSERT_NE(frame.id, XCB_WINDOW_NONE);
+    EXPECT_GE(frame.rect.y, 10) << "the frame's title bar lies above the screen";
+    EXPECT_GE(frame.rect.x, 0);
+    EXPECT_LE(frame.rect.x + frame.rect.w, kScreenWidth);
+    EXPECT_LE(frame.rect.y + frame.rect.h, kScreenHeight);
+    EXPECT_EQ(Titles().size(), kTitlesWithDrawing);
+    const QImage screen = desktop_->Settle();
+    KeepPicture(screen, "startup-window.png");
+    EXPECT_EQ(UnpaintedWhy(desktop_->Capture(Drawing())), "");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(Scenarios, TheStartupDrawingZoomsTurnsAndPans) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Rect drawing = Drawing();
+    // The wheel zooms about the pointer.
+    QImage before = desktop_->Settle();
+    for (int i = 0; i < 3; ++i)
+        desktop_->Click(drawing.CentreX(), drawing.CentreY(), 4);
+    EXPECT_GT(DrawingChange(before), 1000) << "the wheel did not zoom the start-up drawing";
+
+    WindowInfo palette;
+    ASSERT_TRUE(ShowPalette("View Tools", &palette)) << "the view tools palette cannot be shown";
+    const std::vector<Rect> cells = PaletteCells(desktop_->Capture(palette.rect));
+    ASSERT_GE(cells.size(), 4u) << "the view tools palette shows too few buttons";
+    // Its buttons: zoom, pan, dynamic zoom, dynamic rotation, then the display modes.
+    struct Case {
+        const char* what;
+        size_t button;
+        int dx, dy;
+    };
+    for (const Case& c : {Case{"turn", 3, 160, 90}, Case{"pan", 1, 180, 120},
+                          Case{"zoom by a drag to the left", 2, -200, 0}}) {
+        SCOPED_TRACE(c.what);
+        before = desktop_->Settle();
+        desktop_->Click(palette.rect.x + cells[c.button].CentreX(),
+                        palette.rect.y + cells[c.button].CentreY());
+        desktop_->Settle(1000);
+        desktop_->Drag(drawing.CentreX(), drawing.CentreY(), drawing.CentreX() + c.dx,
+                       drawing.CentreY() + c.dy);
+        EXPECT_GT(DrawingChange(before), 1000) << "the start-up drawing did not " << c.what;
+        desktop_->Key("Escape");
+    }
+    ASSERT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    EXPECT_EQ(program_->Logs().find("Not implemented"), std::string::npos) << program_->Logs();
+}
+
+TEST_F(Scenarios, SavedClosedAndOpenedAgainWithNoDrawingOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string path = Scratch() + "/first.tx";
+    // File > Save As..., the fifth row of the File menu: its box comes.
+    const std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo menu = OpenMenu(0);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GE(rows.size(), 5u);
+    desktop_->Click(rows[4].rect.x + 40, rows[4].rect.CentreY());
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "File > Save As showed no box";
+    EXPECT_EQ(box.name, "Save As");
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(path); }, 10000)) << "nothing was saved";
+    desktop_->Settle(2000);
+
+    // Ctrl+F4 closes the drawing: the bar keeps File and Help.
+    desktop_->Key("ctrl+F4");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(WaitUntil([&] { return Titles().size() == kTitlesWithoutDrawing; }, 10000))
+        << "the drawing did not close";
+    KeepPicture(desktop_->Settle(), "no-drawing.png");
+
+    // Ctrl+O with nothing open shows the picker, and the file opens in a window of its own.
+    desktop_->Key("ctrl+o");
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "Ctrl+O with no drawing open showed no box";
+    EXPECT_EQ(box.name, "Open");
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return Titles().size() == kTitlesWithDrawing; }, 15000))
+        << "the saved file did not open";
+    EXPECT_EQ(UnpaintedWhy(desktop_->Capture(Drawing())), "");
+    EXPECT_TRUE(desktop_->FindWindow("Tools", false, nullptr)) << "the Tools palette did not come back";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+
+    // Ctrl+N and Ctrl+Q with no drawing open.
+    desktop_->Key("ctrl+F4");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(WaitUntil([&] { return Titles().size() == kTitlesWithoutDrawing; }, 10000));
+    desktop_->Key("ctrl+n");
+    EXPECT_TRUE(WaitUntil([&] { return Titles().size() == kTitlesWithDrawing; }, 10000))
+        << "Ctrl+N with no drawing open made no drawing";
+    desktop_->Key("ctrl+F4");
+    AnswerNewWindows(ids);
+    WaitUntil([&] { return Titles().size() == kTitlesWithoutDrawing; }, 10000);
+    desktop_->Key("ctrl+q");
+    EXPECT_NE(program_->WaitExit(10000), -1) << "Ctrl+Q with no drawing open did not end the program";
+}
+
+TEST_F(Scenarios, AFileThatCannotBeReadOnTheCommandLineIsReported) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // nullptr: no such file
+    };
+    bool kept = false;
+    for (const Case& c :
+         {Case{"damaged.tx", "this is not a drawing\n"}, Case{"empty.tx", ""}, Case{"missing.tx", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Scratch() + "/" + c.name;
+        if (c.bytes)
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        const std::set<xcb_window_t> ids = WindowIds();
+        // Each case in an account of its own, so no box of an earlier start comes between.
+        program_ = std::make_unique<ProgramRun>(*desktop_, Scratch() + "/home-" + c.name);
+        ASSERT_TRUE(program_->Start({path})) << program_->Output();
+        WindowInfo box;
+        ASSERT_TRUE(WaitForDialog(ids, &box)) << "no message about the file";
+        const QImage screen = desktop_->Settle();
+        EXPECT_FALSE(HasBareStringId(box.name)) << box.name;
+        EXPECT_EQ(UnpaintedWhy(desktop_->Capture(box.rect)), "");
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        if (!kept) {
+            const Rect around{box.rect.x - 120, box.rect.y - 80, box.rect.w + 240, box.rect.h + 160};
+            KeepPicture(screen.copy(around.x, around.y, around.w, around.h), "message-box.png");
+            kept = true;
+        }
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        EXPECT_TRUE(program_->Running()) << "the program ended after the message";
+        program_->Kill();
+    }
+    EXPECT_EQ(program_->Logs().find("no text for string id"), std::string::npos) << program_->Logs();
+}
+
+TEST_F(Scenarios, TheStartAfterACrashTellsTheUser) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    program_->Signal(SIGSEGV);
+    int status = program_->WaitExit(20000);
+    if (status == -1) {
+        // A box the crash showed is answered as a user answers it.
+        AnswerNewWindows({});
+        status = program_->WaitExit(10000);
+    }
+    ASSERT_NE(status, -1) << "the program did not end after the fault";
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the crash ended like a normal quit";
+
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "the start after the crash said nothing";
+    EXPECT_EQ(UnpaintedWhy(desktop_->Capture(box.rect)), "");
+    EXPECT_NE(program_->Logs().find("ended abnormally"), std::string::npos) << program_->Logs();
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running());
+}
+
+}  // namespace
+}  // namespace torvex::desktop

@@ -1,0 +1,210 @@
+// Screen pictures read as a user reads them: titles, rows, buttons and faces.
+#include "tests/desktop/screen_reading.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <regex>
+
+namespace torvex::desktop {
+namespace {
+
+int Lum(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10;
+}
+
+// Text drawn in black (anti-aliased); greyed text stays lighter than this.
+constexpr int kDarkText = 0x60;
+
+bool Dark(QRgb p) {
+    return Lum(p) < kDarkText;
+}
+
+// A light, nearly neutral colour: the face of a button.
+bool Face(QRgb p) {
+    const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+    const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+    return lo >= 0xA8 && hi - lo <= 0x28;
+}
+
+}  // namespace
+
+std::vector<Rect> MenuBarTitles(const QImage& picture, const Rect& band) {
+    const Rect r = band.Intersected({0, 0, picture.width(), picture.height()});
+    std::vector<Rect> titles;
+    // Words of one title lie a space apart; titles lie their padding apart.
+    constexpr int kTitleGap = 10;
+    int start = -1, last = -1;
+    for (int x = r.x; x < r.x + r.w; ++x) {
+        bool ink = false;
+        for (int y = r.y; y < r.y + r.h && !ink; ++y)
+            ink = Dark(picture.pixel(x, y));
+        if (!ink)
+            continue;
+        if (start >= 0 && x - last > kTitleGap) {
+            titles.push_back({start, r.y, last - start + 1, r.h});
+            start = -1;
+        }
+        if (start < 0)
+            start = x;
+        last = x;
+    }
+    if (start >= 0)
+        titles.push_back({start, r.y, last - start + 1, r.h});
+    return titles;
+}
+
+std::vector<MenuRow> MenuRows(const QImage& menu) {
+    std::vector<MenuRow> rows;
+    const int w = menu.width(), h = menu.height();
+    if (w < 10 || h < 10)
+        return rows;
+    // The check-mark column lies left of the text: ink there says nothing
+    // about the row being enabled.
+    const int textLeft = std::min(22, w / 4);
+    const int inner = w - 6;
+    int start = -1, last = -1;
+    bool enabled = false;
+    auto close = [&] {
+        if (start >= 0 && last - start >= 4)
+            rows.push_back({{0, start, w, last - start + 1}, enabled});
+        start = -1;
+        enabled = false;
+    };
+    for (int y = 3; y < h - 3; ++y) {
+        const QRgb background = menu.pixel(3, y);
+        int ink = 0;
+        bool dark = false;
+        for (int x = 3; x < w - 3; ++x) {
+            const QRgb p = menu.pixel(x, y);
+            if (p == background)
+                continue;
+            ++ink;
+            if (x >= textLeft && Dark(p))
+                dark = true;
+        }
+        // A separator is one line across the menu, not text.
+        const bool separator = ink * 10 > inner * 6;
+        if (ink == 0 || separator) {
+            // Letters such as "i" leave a gap of a row or two inside a line.
+            if (start >= 0 && (separator || y - last > 3))
+                close();
+            continue;
+        }
+        if (start < 0)
+            start = y;
+        last = y;
+        enabled = enabled || dark;
+    }
+    close();
+    // Pad each text band to the row around it.
+    for (MenuRow& row : rows) {
+        row.rect.y -= 3;
+        row.rect.h += 6;
+    }
+    return rows;
+}
+
+std::vector<Rect> PaletteCells(const QImage& palette) {
+    const int w = palette.width(), h = palette.height();
+    std::vector<int> label(static_cast<size_t>(w * h), 0);
+    std::vector<Rect> boxes;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (label[static_cast<size_t>(start)] || !Face(palette.pixel(start % w, start / w)))
+            continue;
+        int minX = w, minY = h, maxX = -1, maxY = -1;
+        const int id = static_cast<int>(boxes.size()) + 1;
+        stack.assign(1, start);
+        label[static_cast<size_t>(start)] = id;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % w, y = at / w;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+            maxY = std::max(maxY, y);
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
+                    continue;
+                const int k = n[1] * w + n[0];
+                if (!label[static_cast<size_t>(k)] && Face(palette.pixel(n[0], n[1]))) {
+                    label[static_cast<size_t>(k)] = id;
+                    stack.push_back(k);
+                }
+            }
+        }
+        boxes.push_back({minX, minY, maxX - minX + 1, maxY - minY + 1});
+    }
+    std::vector<Rect> cells;
+    for (const Rect& b : boxes) {
+        if (b.w < 12 || b.h < 12 || b.w > 64 || b.h > 64)
+            continue;
+        // Faces inside a picture (a cube's side) lie inside their button.
+        const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const Rect& o) {
+            return !(o == b) && o.w >= 12 && o.h >= 12 && o.w <= 64 && o.h <= 64 && o.Contains(b.x, b.y) &&
+                   o.Contains(b.x + b.w - 1, b.y + b.h - 1);
+        });
+        if (!inside)
+            cells.push_back(b);
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](const Rect& a, const Rect& b) { return a.y / 8 != b.y / 8 ? a.y < b.y : a.x < b.x; });
+    return cells;
+}
+
+bool CellHasPicture(const QImage& palette, const Rect& cell) {
+    // The face is the commonest colour inside the bevel.
+    const Rect inner = Rect{cell.x + 3, cell.y + 3, cell.w - 6, cell.h - 6}.Intersected(
+        {0, 0, palette.width(), palette.height()});
+    if (inner.Empty())
+        return false;
+    std::map<QRgb, int> counts;
+    for (int y = inner.y; y < inner.y + inner.h; ++y)
+        for (int x = inner.x; x < inner.x + inner.w; ++x)
+            ++counts[palette.pixel(x, y)];
+    const QRgb face = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    int marked = 0;
+    for (int y = inner.y; y < inner.y + inner.h; ++y)
+        for (int x = inner.x; x < inner.x + inner.w; ++x)
+            if (std::abs(Lum(palette.pixel(x, y)) - Lum(face)) > 40)
+                ++marked;
+    return marked >= 8;
+}
+
+std::string UnpaintedWhy(const QImage& picture) {
+    const int total = picture.width() * picture.height();
+    if (total == 0)
+        return "no pixels";
+    int black = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (Lum(picture.pixel(x, y)) < 8)
+                ++black;
+    if (black * 100 >= total * 97)
+        return "a uniform black area (" + std::to_string(black) + " of " + std::to_string(total) +
+               " pixels black)";
+    return "";
+}
+
+int DifferingPixels(const QImage& a, const QImage& b, const Rect& within) {
+    if (a.size() != b.size())
+        return a.width() * a.height() + b.width() * b.height();
+    const Rect all{0, 0, a.width(), a.height()};
+    const Rect r = within.Empty() ? all : within.Intersected(all);
+    int differ = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++differ;
+    return differ;
+}
+
+bool HasBareStringId(const std::string& text) {
+    static const std::regex kId("\\[[0-9]+\\]");
+    return std::regex_search(text, kId);
+}
+
+}  // namespace torvex::desktop

@@ -1,0 +1,50 @@
+// Reading a screen picture as a user reads it, without knowing the program's
+// insides: where the menu bar's titles and a menu's rows are and whether a row
+// is greyed, where a palette's buttons are and whether each shows a picture,
+// whether a window shows a painted face or a uniform black area, and whether
+// a title is a bare string id ("[4463]").
+#pragma once
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop.h"
+
+namespace torvex::desktop {
+
+// A menu row: its band inside the menu picture, and whether its text is black
+// (enabled) rather than grey (greyed).
+struct MenuRow {
+    Rect rect;
+    bool enabled = false;
+};
+
+// The titles of a menu bar drawn in the band (picture coordinates): runs of
+// columns with dark text, words closer than a title's padding joined.
+std::vector<Rect> MenuBarTitles(const QImage& picture, const Rect& band);
+
+// The rows of an open menu, top to bottom; separators are not rows.
+std::vector<MenuRow> MenuRows(const QImage& menu);
+
+// The buttons of a picture palette: light-faced cells between 12 and 64
+// pixels on a side that lie inside no other cell.
+std::vector<Rect> PaletteCells(const QImage& palette);
+
+// Whether a cell shows a picture: enough pixels inside its bevel that differ
+// clearly from its face.
+bool CellHasPicture(const QImage& palette, const Rect& cell);
+
+// Empty when the picture shows a painted window; otherwise why not (almost
+// every pixel black).
+std::string UnpaintedWhy(const QImage& picture);
+
+// How many pixels differ between two pictures of the same size inside the
+// rectangle (all of them when it is empty).
+int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
+
+// Whether a text holds a bare string id in brackets, as "[4463]".
+bool HasBareStringId(const std::string& text);
+
+}  // namespace torvex::desktop

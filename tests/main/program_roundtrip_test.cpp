@@ -1,0 +1,207 @@
+// Whatever the program opens, it saves, and what it saves opens to the same
+// model, with every kind the program reads: documents built here (names
+// holding line breaks, a named view whose record is out of range, records kept
+// as generic records, a solid whose kernel data is lost) and deterministic
+// mutations of their saves are opened; what opens is saved in each encoding
+// and opened and saved twice more (tests/files/doc_roundtrip.h).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "modeling/acis/acismesh_body.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/material/material.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/display/view/view_saved.h"
+#include "modeling/files/doc_generic.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "tests/files/doc_roundtrip.h"
+#include "tests/main/program_doc_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+// A named view whose record carries state fields out of their range.
+class OddView : public ViewClass {
+  public:
+    int Write(FILE* s, signed char mode, int generation) override {
+        const uint8_t deleteState = Flags().deleteState;
+        const uint8_t shown = Flags().shown;
+        Flags().deleteState = 7;
+        Flags().shown = 0;
+        const int result = ViewClass::Write(s, mode, generation);
+        Flags().deleteState = deleteState;
+        Flags().shown = shown;
+        return result;
+    }
+};
+
+class DocumentRoundTrip : public ProgramDocFixture {
+  protected:
+    // Opens path into a fresh document and a fresh view list, as a new window would.
+    bool Open(const std::string& path, short type) {
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        view_SetCurrent(AddView(3, "Top"));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        messages.clear();
+        return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
+    }
+
+    short Save(const std::string& path, short type) {
+        messages.clear();
+        return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
+
+    // What the model read holds: the entities, lights, materials, the named
+    // views, the window's view and the layer table.
+    std::string Model() const {
+        std::ostringstream out;
+        out.precision(17);
+        out << DescribeEntities(document->model.get());
+        for (EntData* e : Entities(document->model.get())) {
+            if (const auto* light = dynamic_cast<const LightClass*>(e))
+                out << "light " << int(light->Kind()) << " intensity " << light->Data().intensity << '\n';
+            if (const auto* material = dynamic_cast<const MaterialClass*>(e))
+                out << "material '" << material->Data().name.data() << "'\n";
+        }
+        for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
+            if (const auto* v = dynamic_cast<const ViewClass*>(e->GetEntity()))
+                out << "view " << int(v->Flags().subType) << " '" << v->GetViewName() << "' delete "
+                    << int(v->Flags().deleteState) << " shown " << int(v->Flags().shown) << '\n';
+        out << "window '" << (gWindowView != nullptr ? gWindowView->GetViewName() : "") << "'\n";
+        const LayerClass& layers = *document->layers;
+        for (int16_t id = 0; id < layers.SlotCount(); ++id)
+            out << "layer " << id << " '" << layers.GetName(id) << "'\n";
+        return out.str();
+    }
+
+    RoundTripHooks Hooks() {
+        RoundTripHooks h;
+        h.open = [this](const std::string& path, short type) { return Open(path, type); };
+        h.save = [this](const std::string& path, short type) { return Save(path, type); };
+        h.model = [this] { return Model(); };
+        h.keepsTextRecords = [this] { return KeepsTextRecords(document->model.get()); };
+        h.lastMessage = [this] { return messages.empty() ? std::string() : messages.back(); };
+        h.file = [this](const std::string& name) { return dir.file(name); };
+        return h;
+    }
+
+    template <typename T>
+    T* Add(T* entity) {
+        entity->Flags().layer = document->layers->GetCurrentIndex();
+        EXPECT_TRUE(document->model->Append(entity));
+        return entity;
+    }
+
+    // A record its reader declines (version 0 is no version; 9 a later one
+    // than the reader knows), kept as generic bytes.
+    GenericClass* AddDeclinedRecord(int32_t type, unsigned char version) {
+        auto* generic = new GenericClass();
+        generic->SetStandsFor(type, {0x00, version, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
+        return Add(generic);
+    }
+
+    // Adds a view to the view list, which owns it: a plain view, or `v`.
+    ViewClass* AddView(uint8_t subType, const char* name) { return AddView(subType, name, new ViewClass()); }
+    ViewClass* AddView(uint8_t subType, const char* name, ViewClass* v) {
+        v->SetSubType(subType);
+        v->SetViewName(name);
+        v->SetScreenExtents(0, 0, 400, 400);
+        v->SetViewWindow(0, 0, 0, 100, 100, 0);
+        EXPECT_TRUE(views_.Append(v));
+        return v;
+    }
+
+    // A document with something of every kind the wiring reads, names holding
+    // line breaks and records kept as generic records.
+    void BuildEverything() {
+        const Pt3D ends[2] = {{0, 0, 0}, {10, 5, 0}};
+        Add(new LineClass(&ends[0], &ends[1]))->SetName("Red\r\nGlass");
+        Add(new CircleClass(Pt3D(1, 2, 3), 4.0));
+        const Pt3D nodes[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        Add(new MeshClass(nodes, 3));
+        Add(new LightClass(LIGHT_SPOT, Pt3D(1, 2, 3), Pt3D(0, 1, 0), 0.4));
+        Add(new LightClass(LIGHT_LINE, Pt3D(4, 5, 6), Pt3D(0, 0, -1), 0.7));
+        auto* material = Add(new MaterialClass());
+        material->SetMaterialName("Red\r\nGlass");
+        Add(new BlockClass(Pt3D(), 1, 2, 3));
+        // A plain solid sewn from a mesh, and one whose kernel data is lost.
+        auto* plain = new SolidClass();
+        plain->SetSubType(solidsub::plain);
+        const DPt3D vertices[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        const DPt3D normals[1] = {{0, 0, 1}};
+        const int32_t corners[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+        MeshFacet facets[4];
+        for (int i = 0; i < 4; ++i) {
+            facets[i].point0 = corners[i][0], facets[i].point1 = corners[i][1],
+            facets[i].point2 = corners[i][2];
+            facets[i].normal0 = facets[i].normal1 = facets[i].normal2 = 0;
+        }
+        MeshClass source(facets, 4, vertices, 4, normals, 1);
+        ASSERT_EQ(GEI_MeshToBody(&source, plain), GEI_MESH_SOLID);
+        ASSERT_EQ(plain->Update(), 1);
+        Add(plain);
+        auto* bodiless = new SolidClass();
+        bodiless->SetSubType(solidsub::plain);
+        Add(bodiless);
+        AddDeclinedRecord(ENT_CIRCLE, 9);
+        AddDeclinedRecord(ENT_MESH, 9);
+        AddDeclinedRecord(ENT_LIGHT, 0);
+        AddView(VIEW_SUBTYPE_NAMED, "Red\r\nGlass");
+        AddView(VIEW_SUBTYPE_NAMED, "North");
+        // The window shows a named view whose record is out of range.
+        view_SetCurrent(AddView(VIEW_SUBTYPE_NAMED, "Odd", new OddView()));
+    }
+};
+
+// The documents built here, saved in each encoding, are inputs of their own.
+TEST_F(DocumentRoundTrip, BuiltDocumentsOpenSaveAndOpenToTheSameModel) {
+    BuildEverything();
+    for (short encoding : kDocEncodings) {
+        const std::string path = dir.file(std::string("everything.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path)) << (messages.empty() ? "" : messages[0]);
+    }
+}
+
+// Deterministic damage to the program's own saves: each result opens and
+// round-trips, or is refused.
+TEST_F(DocumentRoundTrip, MutatedSavesOpenOrAreRefusedAndRoundTrip) {
+    BuildEverything();
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    int inputs = 0;
+    int read = 0;
+    for (short encoding : kDocEncodings) {
+        const std::string seed = dir.file(std::string("seed.") + EncodingName(encoding));
+        ASSERT_EQ(Save(seed, encoding), 1);
+        const std::string original = SlurpFile(seed);
+        for (int i = 0; i < 120; ++i) {
+            const std::string path = dir.file("mutated");
+            SpillFile(path, MutatedDocument(original, encoding == FILETYPE_NATIVE_TEXT, i, state));
+            if (RoundTrips(Hooks(), path, encoding,
+                           std::string(EncodingName(encoding)) + " mutation " + std::to_string(i)))
+                ++read;
+            ++inputs;
+        }
+    }
+    EXPECT_GT(read, 0);
+    RecordProperty("inputs", inputs);
+    RecordProperty("read", read);
+}
+
+}  // namespace
+}  // namespace torvex::test

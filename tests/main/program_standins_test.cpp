@@ -1,0 +1,205 @@
+// The program's wiring against its stand-in table: after program_InstallServices
+// every port and service interface is either replaced by its provider, or is
+// named in the table of stand-ins (a whole seam, or some of its calls), or
+// answers with its own defaults by design; a table row names a seam that
+// exists and is not installed, and its subsystem has not landed yet (its
+// folder does not exist), so that a default never outlives its provider.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "modeling/acis/acis_services.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/layers/layer_commands.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/cad_entities/mesh/mesh_services.h"
+#include "modeling/cad_entities/points/point_generators.h"
+#include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/display/draw/draw_services.h"
+#include "modeling/display/gesture/gesture.h"
+#include "modeling/display/gl/gl_services.h"
+#include "modeling/display/lighttools/lighttools.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/trackball/trackball.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/viewmanip/viewmanip.h"
+#include "modeling/display/viewtools/viewtool_services.h"
+#include "modeling/display/visibility/visibility.h"
+#include "modeling/display/window/window_services.h"
+#include "modeling/editbar/editbar.h"
+#include "modeling/help/help_menu.h"
+#include "modeling/input/input_services.h"
+#include "modeling/journal/journal_services.h"
+#include "modeling/keys/key_services.h"
+#include "modeling/main/program_services.h"
+#include "modeling/main/program_standins.h"
+#include "modeling/menus/menu_services.h"
+#include "modeling/moviecapture/movie_capture.h"
+#include "modeling/palettes/palette_services.h"
+#include "modeling/penui/penui_services.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/refresh_port.h"
+#include "modeling/ports/solid_port.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/printing/print_services.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/ui/controls/control_services.h"
+#include "modeling/ui/dialog/dialog_services.h"
+#include "modeling/undo/undo_services.h"
+#include "modeling/win2d/win2d_records.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_skin_services.h"
+#include "modeling/windows/winservices.h"
+#include "modeling/winfiles/spacemouse.h"
+#include "tests/support/qt_app.h"
+
+namespace torvex::test {
+namespace {
+
+struct Seam {
+    std::string name;
+    std::function<bool()> installed;  // a provider replaces the interface's own default
+};
+
+// Every port and service interface a lower layer asks through.
+std::vector<Seam> Seams() {
+    return {
+        {"AcisServices", [] { return typeid(acis_Services()) != typeid(AcisServices); }},
+        {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
+        {"BeepPort", [] { return beep_PortInstalled(); }},
+        {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
+        {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},
+        {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
+        {"CurveUtilServices", [] { return typeid(curveutil_Services()) != typeid(CurveUtilServices); }},
+        {"DialogServices", [] { return typeid(dlg_Services()) != typeid(DialogServices); }},
+        {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
+        {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
+        {"EntServices", [] { return typeid(ent_Services()) != typeid(EntServices); }},
+        {"ExtentsServices", [] { return typeid(extents_Services()) != typeid(ExtentsServices); }},
+        {"FeatureServices", [] { return typeid(feat_Services()) != typeid(FeatureServices); }},
+        {"GLServices", [] { return typeid(gl_Services()) != typeid(GLServices); }},
+        {"GestureServices", [] { return typeid(gesture_Services()) != typeid(GestureServices); }},
+        {"HelpServices", [] { return typeid(help_Services()) != typeid(HelpServices); }},
+        {"InputServices", [] { return typeid(input_Services()) != typeid(InputServices); }},
+        {"JournalServices", [] { return typeid(journal_Services()) != typeid(JournalServices); }},
+        {"KeyServices", [] { return typeid(key_Services()) != typeid(KeyServices); }},
+        {"LayerCommandServices",
+         [] { return typeid(layer_CommandServices()) != typeid(LayerCommandServices); }},
+        {"LayerServices", [] { return typeid(layer_Services()) != typeid(LayerServices); }},
+        {"LightToolServices", [] { return typeid(lighttool_Services()) != typeid(LightToolServices); }},
+        {"LinkServices", [] { return typeid(link_Services()) != typeid(LinkServices); }},
+        {"MenuServices", [] { return typeid(menu_Services()) != typeid(MenuServices); }},
+        {"MeshServices", [] { return typeid(mesh_Services()) != typeid(MeshServices); }},
+        {"MessagePort", [] { return message_PortInstalled(); }},
+        {"MovieCaptureServices", [] { return typeid(movie_Services()) != typeid(MovieCaptureServices); }},
+        {"PaletteServices", [] { return typeid(palette_Services()) != typeid(PaletteServices); }},
+        {"PasteServices", [] { return typeid(win_PasteServices()) != typeid(PasteServices); }},
+        {"PenUiServices", [] { return typeid(penui_Services()) != typeid(PenUiServices); }},
+        {"PointGeneratorServices",
+         [] { return typeid(pointgen_Services()) != typeid(PointGeneratorServices); }},
+        {"PointToolServices", [] { return typeid(pointtool_Services()) != typeid(PointToolServices); }},
+        {"PrefsPort", [] { return prefs_PortInstalled(); }},
+        {"PrintServices", [] { return typeid(print_Services()) != typeid(PrintServices); }},
+        {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
+        {"RefreshPort", [] { return refresh_PortInstalled(); }},
+        {"RenderServices", [] { return typeid(render_Services()) != typeid(RenderServices); }},
+        {"SelectionPort", [] { return selection_PortInstalled(); }},
+        {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
+        {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
+        {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
+        {"SolidPort", [] { return solid_PortInstalled(); }},
+        {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
+        {"StatusPort", [] { return status_PortInstalled(); }},
+        {"TrackballServices", [] { return typeid(tball_Services()) != typeid(TrackballServices); }},
+        {"UndoServices", [] { return typeid(undo_Services()) != typeid(UndoServices); }},
+        {"ViewHost", [] { return typeid(view_Host()) != typeid(ViewHost); }},
+        {"ViewManipServices", [] { return typeid(viewmanip_Services()) != typeid(ViewManipServices); }},
+        {"ViewToolServices", [] { return typeid(viewtool_Services()) != typeid(ViewToolServices); }},
+        {"Win2dGLServices", [] { return typeid(win2d_GLServices()) != typeid(Win2dGLServices); }},
+        {"Win2dServices", [] { return typeid(win2d_Services()) != typeid(Win2dServices); }},
+        {"WinServices", [] { return typeid(win_Services()) != typeid(WinServices); }},
+        {"WindowServices", [] { return typeid(win_WindowServices()) != typeid(WindowServices); }},
+    };
+}
+
+// The interface named by a seam ("Port" or "Port::Call").
+std::string SeamInterface(const std::string& seam) {
+    return seam.substr(0, seam.find("::"));
+}
+
+class ProgramStandIns : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QtApp();
+        program_InstallServices();
+    }
+    void TearDown() override { program_RemoveServices(); }
+};
+
+TEST_F(ProgramStandIns, EverySeamLeftAtItsDefaultIsAStandInOrAnsweredByItsOwnDefaults) {
+    std::set<std::string> named(program_OwnDefaults().begin(), program_OwnDefaults().end());
+    for (const ProgramStandIn& row : program_StandIns())
+        for (const std::string& seam : row.seams)
+            named.insert(SeamInterface(seam));
+    for (const Seam& seam : Seams()) {
+        if (!seam.installed())
+            EXPECT_TRUE(named.count(seam.name) != 0)
+                << seam.name << " is left at its default but no stand-in row or own-defaults entry names it";
+    }
+}
+
+TEST_F(ProgramStandIns, EveryRowNamesKnownSeamsOfASubsystemThatHasNotLanded) {
+    std::set<std::string> known;
+    std::set<std::string> installedWhole;
+    for (const Seam& seam : Seams()) {
+        known.insert(seam.name);
+        if (seam.installed())
+            installedWhole.insert(seam.name);
+    }
+    const std::filesystem::path root(TORVEX_SOURCE_ROOT);
+    ASSERT_TRUE(std::filesystem::exists(root / "modeling" / "main"));
+    for (const ProgramStandIn& row : program_StandIns()) {
+        EXPECT_FALSE(row.subsystem.empty());
+        EXPECT_FALSE(row.seams.empty()) << row.subsystem;
+        for (const std::string& folder : row.folders)
+            EXPECT_FALSE(std::filesystem::exists(root / folder))
+                << row.subsystem << " has landed in " << folder << ": install its provider and drop the row";
+        for (const std::string& seam : row.seams) {
+            EXPECT_TRUE(known.count(SeamInterface(seam)) != 0) << seam << " is no port or service interface";
+            if (seam.find("::") == std::string::npos)
+                EXPECT_TRUE(installedWhole.count(seam) == 0)
+                    << seam << " is installed by the program but still listed as a stand-in of "
+                    << row.subsystem;
+        }
+    }
+    for (const std::string& name : program_OwnDefaults()) {
+        EXPECT_TRUE(known.count(name) != 0) << name;
+        EXPECT_TRUE(installedWhole.count(name) == 0) << name << " is installed by the program";
+    }
+}
+
+TEST_F(ProgramStandIns, RemovingTheServicesRestoresEveryDefault) {
+    program_RemoveServices();
+    for (const Seam& seam : Seams())
+        EXPECT_FALSE(seam.installed()) << seam.name << " stays installed after program_RemoveServices";
+    program_InstallServices();
+}
+
+}  // namespace
+}  // namespace torvex::test
