@@ -84,7 +84,8 @@ tvk::BodyPtr DrilledPlate() {
         for (int i = 0; i < 10; ++i) {
             for (int j = 0; j < 10 && holes.size() < 94; ++j) {
                 const double x = 10.0 * (i + 0.5), y = 10.0 * (j + 0.5);
-                holes.push_back(tvk::makeCylinderCone({x, y, -1.0}, {x, y, 11.0}, 2.5, 2.5, 2.5, {1, 0, 0}).body);
+                holes.push_back(
+                    tvk::makeCylinderCone({x, y, -1.0}, {x, y, 11.0}, 2.5, 2.5, 2.5, {1, 0, 0}).body);
                 tools.push_back(holes.back().get());
             }
         }
@@ -211,7 +212,8 @@ std::vector<int> FacesOfBlocks(const std::vector<std::vector<uint8_t>>& blocks) 
 }
 
 // Checks, before timing, that both sides hold every plate whole.
-bool BothHoldThePlates(benchmark::State& state, const std::vector<int>& ours, const std::vector<int>& reference) {
+bool BothHoldThePlates(benchmark::State& state, const std::vector<int>& ours,
+                       const std::vector<int>& reference) {
     const std::vector<int> plates(kSolids, DrilledPlate()->faceCount());
     return bench::Agree(state, ours == plates && reference == plates,
                         "read back, ours gives " + std::to_string(ours.size()) + " bodies, the reference " +
@@ -226,7 +228,8 @@ void SaveVsRaw(benchmark::State& state) {
     SaveRaw(raw);
     if (!BothHoldThePlates(state, FacesOurs(ours), FacesRaw(raw)))
         return;
-    const bench::Totals t = bench::Interleaved(state, [&] { return SaveOurs(ours); }, [&] { return SaveRaw(raw); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return SaveOurs(ours); }, [&] { return SaveRaw(raw); });
     const double oursTotal = t.ours, rawTotal = t.reference;
     state.counters["ours_ms"] = 1000 * oursTotal / static_cast<double>(state.iterations());
     state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
@@ -242,7 +245,8 @@ void OpenVsRaw(benchmark::State& state) {
     SaveRaw(raw);
     if (!BothHoldThePlates(state, FacesOurs(ours), FacesRaw(raw)))
         return;
-    const bench::Totals t = bench::Interleaved(state, [&] { return OpenOurs(ours); }, [&] { return OpenRaw(raw); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return OpenOurs(ours); }, [&] { return OpenRaw(raw); });
     const double oursTotal = t.ours, rawTotal = t.reference;
     state.counters["ours_ms"] = 1000 * oursTotal / static_cast<double>(state.iterations());
     state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
@@ -298,7 +302,8 @@ void SaveOverBlockWriter(benchmark::State& state) {
     SaveOurs(ours);
     if (!BothHoldThePlates(state, FacesOurs(ours), FacesOfBlocks(Blocks())))
         return;
-    const bench::Totals t = bench::Interleaved(state, [&] { return SaveOurs(ours); }, [&] { return WriteBlocks(); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return SaveOurs(ours); }, [&] { return WriteBlocks(); });
     const double oursTotal = t.ours, blockTotal = t.reference;
     state.counters["ratio"] = oursTotal / blockTotal;
     std::remove(ours.c_str());
@@ -310,7 +315,8 @@ void OpenOverBlockReader(benchmark::State& state) {
     SaveOurs(ours);
     if (!BothHoldThePlates(state, FacesOurs(ours), FacesOfBlocks(Blocks())))
         return;
-    const bench::Totals t = bench::Interleaved(state, [&] { return OpenOurs(ours); }, [&] { return ReadBlocks(); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return OpenOurs(ours); }, [&] { return ReadBlocks(); });
     const double oursTotal = t.ours, blockTotal = t.reference;
     state.counters["ratio"] = oursTotal / blockTotal;
     std::remove(ours.c_str());

@@ -242,8 +242,8 @@ size_t facetRaw(const TopoDS_Shape& shape, Coverage* covered = nullptr) {
 // their ratio.
 template <typename Ours, typename Raw>
 void interleaved(benchmark::State& state, Ours ours, Raw raw) {
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return bench::TimeOf(ours); }, [&] { return bench::TimeOf(raw); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf(ours); }, [&] { return bench::TimeOf(raw); });
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = 1000.0 * t.ours / n;
     state.counters["raw_ms"] = 1000.0 * t.reference / n;

@@ -137,7 +137,8 @@ tvk::BodyPtr boxField() {
     builder.MakeCompound(compound);
     for (int i = 0; i < 1667; ++i) {
         const double x = 2.0 * (i % 41), y = 2.0 * (i / 41);
-        const tvk::BodyPtr box = tvk::makeBlock(tvk::Frame{{x, y, 0.5 * (i % 3)}}, 1, 1, 1 + 0.2 * (i % 5)).body;
+        const tvk::BodyPtr box =
+            tvk::makeBlock(tvk::Frame{{x, y, 0.5 * (i % 3)}}, 1, 1, 1 + 0.2 * (i % 5)).body;
         builder.Add(compound, tvk::shapeOf(*box));
     }
     return tvk::makeBody(compound);
@@ -295,7 +296,8 @@ void HiddenLineVsRaw(benchmark::State& state) {
         return;
     }
     if (tvk::hlrCacheEntries() != static_cast<int>(bodies.size())) {
-        state.SkipWithError("the program's call and the kernel layer's meshed the bodies with different parameters");
+        state.SkipWithError(
+            "the program's call and the kernel layer's meshed the bodies with different parameters");
         return;
     }
     rawHiddenLines(raw, toEye, reference);
@@ -310,7 +312,10 @@ void HiddenLineVsRaw(benchmark::State& state) {
     // The three in turn, the order rotating from one iteration to the next.
     double seconds[3] = {0, 0, 0};
     const std::function<double()> sides[3] = {
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(tvk::computeHiddenLines(hlrBodies, camera, ours)); }); },
+        [&] {
+            return bench::TimeOf(
+                [&] { benchmark::DoNotOptimize(tvk::computeHiddenLines(hlrBodies, camera, ours)); });
+        },
         [&] { return bench::TimeOf([&] { rawHiddenLines(raw, toEye, reference); }); },
         [&] {
             const double t = bench::TimeOf([&] {
@@ -337,7 +342,13 @@ void HiddenLineVsRaw(benchmark::State& state) {
     state.counters["visible_pieces"] = static_cast<double>(visible);
     state.counters["lines"] = lines;
 }
-BENCHMARK(HiddenLineVsRaw)->Arg(10)->Arg(100)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HiddenLineVsRaw)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A closed sphere mesh of about `triangles` triangles, its radius jittered so that no
 // two triangles lie in one plane, as a scanned mesh's do not.
@@ -346,7 +357,9 @@ class SphereMesh : public torvex::test::ArrayMesh {
     explicit SphereMesh(int triangles) {
         const int around = static_cast<int>(std::sqrt(triangles));
         const int rings = std::max(3, triangles / (2 * around) + 1);
-        auto radius = [](int k) { return 10.0 * (1.0 + 0.01 * std::sin(12.9898 * k) * std::cos(78.233 * k)); };
+        auto radius = [](int k) {
+            return 10.0 * (1.0 + 0.01 * std::sin(12.9898 * k) * std::cos(78.233 * k));
+        };
         points.emplace_back(0.0f, 0.0f, static_cast<float>(radius(0)));
         for (int r = 1; r < rings; ++r) {
             const double phi = std::numbers::pi * r / rings;
@@ -384,7 +397,8 @@ TopoDS_Shape rawSewing(const SphereMesh& mesh) {
     };
     for (const FacetRec& f : mesh.facets) {
         const TopoDS_Wire wire =
-            BRepBuilderAPI_MakePolygon(point(f.point0), point(f.point1), point(f.point2), Standard_True).Wire();
+            BRepBuilderAPI_MakePolygon(point(f.point0), point(f.point1), point(f.point2), Standard_True)
+                .Wire();
         sewing.Add(BRepBuilderAPI_MakeFace(wire, Standard_True).Face());
     }
     sewing.Perform();
@@ -412,7 +426,8 @@ void MeshToBodyVsSewing(benchmark::State& state) {
     for (auto _ : state) {
         auto runOurs = [&] {
             BenchSolid made;
-            oursTotal += bench::TimeOf([&] { result = GEI_MeshToBody(const_cast<SphereMesh*>(&mesh), &made); });
+            oursTotal +=
+                bench::TimeOf([&] { result = GEI_MeshToBody(const_cast<SphereMesh*>(&mesh), &made); });
             target.object = made.object;
         };
         auto runReference = [&] { rawTotal += bench::TimeOf([&] { reference = rawSewing(mesh); }); };

@@ -68,9 +68,9 @@ const PlateCase& Plate(int n) {
     const double pitch = 100.0 / n;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            holes.push_back(
-                tvk::makeBlock(tvk::Frame{{pitch * (i + 0.5), pitch * (j + 0.5), 5.0}}, pitch / 2, pitch / 2, 12.0)
-                    .body);
+            holes.push_back(tvk::makeBlock(tvk::Frame{{pitch * (i + 0.5), pitch * (j + 0.5), 5.0}}, pitch / 2,
+                                           pitch / 2, 12.0)
+                                .body);
             tools.push_back(holes.back().get());
         }
     }

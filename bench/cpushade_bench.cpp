@@ -76,10 +76,12 @@ struct Scene {
                 const double x = -20.0 + (kWidth + 40.0) * i / nx;
                 const double y = -20.0 + (kHeight + 40.0) * j / ny;
                 const double z = 30 * std::sin(x / 60) * std::cos(y / 45);
-                const Pt3D n(-0.5 * std::cos(x / 60) * std::cos(y / 45), 0.66 * std::sin(x / 60) * std::sin(y / 45), 1);
+                const Pt3D n(-0.5 * std::cos(x / 60) * std::cos(y / 45),
+                             0.66 * std::sin(x / 60) * std::sin(y / 45), 1);
                 const double l = n.Length();
                 vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-                normals.emplace_back(static_cast<float>(n.x / l), static_cast<float>(n.y / l), static_cast<float>(n.z / l));
+                normals.emplace_back(static_cast<float>(n.x / l), static_cast<float>(n.y / l),
+                                     static_cast<float>(n.z / l));
             }
         std::vector<MeshFacet> cells;
         for (int j = 0; j < ny; ++j)
@@ -89,8 +91,9 @@ struct Scene {
                 cells.push_back(MeshFacet{a, c, d, -1, a, c, d, -1, 0});
             }
         facets = static_cast<int>(cells.size());
-        auto* mesh = new MeshClass(cells.data(), facets, vertices.data(), static_cast<int32_t>(vertices.size()),
-                                   normals.data(), static_cast<int32_t>(normals.size()));
+        auto* mesh =
+            new MeshClass(cells.data(), facets, vertices.data(), static_cast<int32_t>(vertices.size()),
+                          normals.data(), static_cast<int32_t>(normals.size()));
         mesh->SetColor(Color8(200, 160, 90));
         model.Append(mesh);
     }

@@ -106,8 +106,8 @@ Arcs& arcs() {
 }
 
 using bench::Clock;
-using bench::Seconds;
 using bench::ReportRatio;
+using bench::Seconds;
 
 // What both sides produce: 100 display points along each arc at equal steps
 // of arc length, stored (ours in the arc, as floats; the reference in a vector
@@ -138,7 +138,8 @@ void TessellateVsOcct(benchmark::State& state) {
         for (int32_t k = 0; same && k < arc.NumDPoints(); ++k) {
             const DPt3D& a = arc.DPoints()[k];
             const DPt3D& b = reference[i][static_cast<std::size_t>(k)];
-            same = std::abs(a.x - b.x) <= 1e-4f && std::abs(a.y - b.y) <= 1e-4f && std::abs(a.z - b.z) <= 1e-4f;
+            same =
+                std::abs(a.x - b.x) <= 1e-4f && std::abs(a.y - b.y) <= 1e-4f && std::abs(a.z - b.z) <= 1e-4f;
         }
         if (!bench::Agree(state, same, "the display points of arc " + std::to_string(i)))
             return;
@@ -167,10 +168,12 @@ BENCHMARK(TessellateVsOcct)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The reference's nearest point of an arc: the nearest of the perpendicular
 // feet within the arc and its two ends.
-double referenceDistance(GeomAPI_ProjectPointOnCurve& projector, const Arcs& s, std::size_t arc, const Pt3D& q) {
+double referenceDistance(GeomAPI_ProjectPointOnCurve& projector, const Arcs& s, std::size_t arc,
+                         const Pt3D& q) {
     const gp_Pnt p = Pnt(q);
     projector.Perform(p);
-    double best = std::min(p.Distance(s.circles[arc]->Value(s.first[arc])), p.Distance(s.circles[arc]->Value(s.last[arc])));
+    double best = std::min(p.Distance(s.circles[arc]->Value(s.first[arc])),
+                           p.Distance(s.circles[arc]->Value(s.last[arc])));
     if (projector.NbPoints() > 0)
         best = std::min(best, projector.LowerDistance());
     return best;
@@ -216,8 +219,9 @@ void ClosestVsOcct(benchmark::State& state) {
             return bench::TimeOf([&] {
                 for (std::size_t i = 0; i < s.arcs.size(); ++i)
                     for (int k = 0; k < kQueriesPerArc; ++k)
-                        sums[1] += referenceDistance(*projectors[i], s, i,
-                                                     s.queries[i * kQueriesPerArc + static_cast<std::size_t>(k)]);
+                        sums[1] +=
+                            referenceDistance(*projectors[i], s, i,
+                                              s.queries[i * kQueriesPerArc + static_cast<std::size_t>(k)]);
             });
         });
     benchmark::DoNotOptimize(sums);
@@ -299,10 +303,11 @@ bool SameEdges(benchmark::State& state, Ellipses& s) {
             const Handle(Geom_Ellipse) reference =
                 made.IsDone() ? Handle(Geom_Ellipse)::DownCast(BRep_Tool::Curve(made.Edge(), first, last))
                               : Handle(Geom_Ellipse)();
-            const bool same = curve && curve->ellipseData(ours) && !reference.IsNull() &&
-                              std::abs(ours.major - reference->MajorRadius()) <= 1e-9 &&
-                              std::abs(ours.minor - reference->MinorRadius()) <= 1e-9 &&
-                              gp_Pnt(ours.center.x, ours.center.y, ours.center.z).Distance(reference->Location()) <= 1e-9;
+            const bool same =
+                curve && curve->ellipseData(ours) && !reference.IsNull() &&
+                std::abs(ours.major - reference->MajorRadius()) <= 1e-9 &&
+                std::abs(ours.minor - reference->MinorRadius()) <= 1e-9 &&
+                gp_Pnt(ours.center.x, ours.center.y, ours.center.z).Distance(reference->Location()) <= 1e-9;
             if (!bench::Agree(state, same, "the edge of ellipse " + std::to_string(i)))
                 return false;
         }

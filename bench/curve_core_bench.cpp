@@ -114,7 +114,8 @@ struct Setup {
             for (int k = 0; k < kPointsPerCurve; ++k) {
                 Pt3D on;
                 GEI_EvalCurveAt(&curve, (k + 0.5) / kPointsPerCurve, &on, nullptr);
-                queries.push_back(on + Pt3D(0.3 * spread(random), 0.3 * spread(random), 0.3 * spread(random)));
+                queries.push_back(on +
+                                  Pt3D(0.3 * spread(random), 0.3 * spread(random), 0.3 * spread(random)));
             }
             // The prepared edge of each curve is built before anything is timed.
             double length = 0;
@@ -174,7 +175,8 @@ void FacetVsOcct(benchmark::State& state) {
             same = a.x == b.x && a.y == b.y && a.z == b.z;
         }
         if (!same) {
-            state.SkipWithError(("curve " + std::to_string(c) + ": ours and the reference's points differ").c_str());
+            state.SkipWithError(
+                ("curve " + std::to_string(c) + ": ours and the reference's points differ").c_str());
             return;
         }
     }
@@ -240,17 +242,18 @@ void ClosestVsOcct(benchmark::State& state) {
             const double ours = Pt3D_Distance(q, foot), reference = referenceDistance(s, c, q);
             const bool extended = t < 0.0 || t > 1.0;
             if (ours > reference + 1e-9 || (ours < reference - 1e-9 && !extended)) {
-                state.SkipWithError(("curve " + std::to_string(c) + ": ours and the reference's nearest points differ")
-                                        .c_str());
+                state.SkipWithError(
+                    ("curve " + std::to_string(c) + ": ours and the reference's nearest points differ")
+                        .c_str());
                 return;
             }
             nearer += ours < reference - 1e-9 ? 1 : 0;
         }
     }
     double sums[2] = {0, 0};
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return bench::TimeOf([&] { sums[0] = closestOurs(s); }); },
-                           [&] { return bench::TimeOf([&] { sums[1] = closestReference(s); }); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { sums[0] = closestOurs(s); }); },
+        [&] { return bench::TimeOf([&] { sums[1] = closestReference(s); }); });
     benchmark::DoNotOptimize(sums);
     state.counters["queries"] = kCurves * kPointsPerCurve;
     state.counters["extended"] = static_cast<double>(nearer);
@@ -297,7 +300,8 @@ void LengthVsOcct(benchmark::State& state) {
     runReference();
     for (std::size_t c = 0; c < ours.size(); ++c)
         if (!(std::abs(ours[c] - reference[c]) <= 1e-9 * reference[c])) {
-            state.SkipWithError(("curve " + std::to_string(c) + ": ours and the reference's lengths differ").c_str());
+            state.SkipWithError(
+                ("curve " + std::to_string(c) + ": ours and the reference's lengths differ").c_str());
             return;
         }
     const bench::Totals t = bench::Interleaved(state, runOurs, runReference);
@@ -356,7 +360,8 @@ void LineClosestPoint(benchmark::State& state) {
         double t = 0.0;
         p.line->ClosestPoint(0, p.near[i], &foot, &tangent, &t);
         if (!(std::abs(Pt3D_Distance(p.near[i], foot) - scanDistance(p, p.near[i])) <= 1e-9)) {
-            state.SkipWithError(("query " + std::to_string(i) + ": the indexed search and the scan disagree").c_str());
+            state.SkipWithError(
+                ("query " + std::to_string(i) + ": the indexed search and the scan disagree").c_str());
             return;
         }
     }

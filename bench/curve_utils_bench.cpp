@@ -61,8 +61,8 @@ constexpr int kPairs = 10000;
 constexpr double kDeg = std::numbers::pi / 180.0;
 
 using bench::Clock;
-using bench::Seconds;
 using bench::ReportRatio;
+using bench::Seconds;
 
 // The kernel side installed for the whole program run.
 struct Kernel {
@@ -119,8 +119,10 @@ struct Pairs {
             const double t1 = angle(random), t2 = t1 + 0.5 + angle(random) * 0.5;
             a.push_back(MakeCurve(i % 3, at, t1, random));
             b.push_back(MakeCurve((i / 3) % 3, at, t2, random));
-            const Pt3D p0 = at - Pt3D(std::cos(t1), std::sin(t1), 0) * 2.0, p1 = at + Pt3D(std::cos(t1), std::sin(t1), 0) * 2.0;
-            const Pt3D q0 = at - Pt3D(std::cos(t2), std::sin(t2), 0) * 2.0, q1 = at + Pt3D(std::cos(t2), std::sin(t2), 0) * 2.0;
+            const Pt3D p0 = at - Pt3D(std::cos(t1), std::sin(t1), 0) * 2.0,
+                       p1 = at + Pt3D(std::cos(t1), std::sin(t1), 0) * 2.0;
+            const Pt3D q0 = at - Pt3D(std::cos(t2), std::sin(t2), 0) * 2.0,
+                       q1 = at + Pt3D(std::cos(t2), std::sin(t2), 0) * 2.0;
             lines.push_back(std::make_unique<LineClass>(&p0, &p1));
             lineOthers.push_back(std::make_unique<LineClass>(&q0, &q1));
             arcs.push_back(MakeCurve(1, at, t2, random));

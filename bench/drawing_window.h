@@ -24,8 +24,8 @@ struct DrawingWindow {
         mc.szTitle = "drawing";
         mc.cx = width;
         mc.cy = height;
-        drawing =
-            reinterpret_cast<HWND>(SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+        drawing = reinterpret_cast<HWND>(
+            SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
         record.index = 0;
         record.kind = WIN_KIND_DRAWING;
         win_SetWindowRecord(drawing, &record);

@@ -169,8 +169,8 @@ void PolyLinesNaive(benchmark::State& state) {
 // Both sides in turn (which goes first alternates); "ratio" = reference time / ours.
 template <typename Ours, typename Reference>
 void Compare(benchmark::State& state, Ours ours, Reference reference) {
-    const bench::Totals t = bench::Interleaved(state, [&] { return bench::TimeOf(ours); },
-                                               [&] { return bench::TimeOf(reference); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf(ours); }, [&] { return bench::TimeOf(reference); });
     state.counters["ours_ms"] = 1000 * t.ours / static_cast<double>(state.iterations());
     state.counters["ref_ms"] = 1000 * t.reference / static_cast<double>(state.iterations());
     state.counters["ratio"] = t.ours > 0 ? t.reference / t.ours : 0.0;
@@ -228,8 +228,10 @@ void PolyLinesVsNaive(benchmark::State& state) {
         state.SkipWithError("no OpenGL context: run under xvfb-run");
         return;
     }
-    const long unmatched = Unmatched(Picture(1, [&] { DrawLayer(points); }), Picture(1, [&] { DrawNaive(points); }), 1);
-    if (!bench::Agree(state, unmatched == 0, std::to_string(unmatched) + " lit pixels have no lit neighbour on the other side"))
+    const long unmatched =
+        Unmatched(Picture(1, [&] { DrawLayer(points); }), Picture(1, [&] { DrawNaive(points); }), 1);
+    if (!bench::Agree(state, unmatched == 0,
+                      std::to_string(unmatched) + " lit pixels have no lit neighbour on the other side"))
         return;
     if (!BeginFrame(state, 1))
         return;
@@ -298,7 +300,8 @@ void TrianglesVsNaive(benchmark::State& state) {
         state.SkipWithError("no OpenGL context: run under xvfb-run");
         return;
     }
-    const long differing = Unmatched(Picture(3, [&] { DrawArrays(s); }), Picture(3, [&] { DrawFacetsNaive(s); }), 0);
+    const long differing =
+        Unmatched(Picture(3, [&] { DrawArrays(s); }), Picture(3, [&] { DrawFacetsNaive(s); }), 0);
     if (!bench::Agree(state, differing == 0, std::to_string(differing) + " pixels differ"))
         return;
     if (!BeginFrame(state, 3))

@@ -15,13 +15,13 @@
 //                             playback is checked first to hand out every record
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
@@ -32,6 +32,7 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
 #include "modeling/journal/journal_services.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
@@ -42,7 +43,6 @@
 #include "platform/win/winconst.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
-#include "modeling/ports/message_port.h"
 
 namespace {
 

@@ -57,7 +57,8 @@ const Input& input(int n) {
         for (int j = 0; j < n; ++j) {
             const double x = pitch * (i + 0.5), y = pitch * (j + 0.5);
             holes.push_back(
-                makeCylinderCone({x, y, -1.0}, {x, y, 11.0}, pitch / 4, pitch / 4, pitch / 4, {1, 0, 0}).body);
+                makeCylinderCone({x, y, -1.0}, {x, y, 11.0}, pitch / 4, pitch / 4, pitch / 4, {1, 0, 0})
+                    .body);
             tools.push_back(holes.back().get());
         }
     }

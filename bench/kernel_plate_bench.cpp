@@ -221,7 +221,8 @@ void subtractVsOcct(benchmark::State& state, Drill drill) {
             return;
         }
         const double ours = volumeOf(shapeOf(*r.body)), reference = volumeOf(occt);
-        if (faceCountOf(shapeOf(*r.body)) != faceCountOf(occt) || !(std::abs(ours - reference) <= 1e-9 * reference)) {
+        if (faceCountOf(shapeOf(*r.body)) != faceCountOf(occt) ||
+            !(std::abs(ours - reference) <= 1e-9 * reference)) {
             state.SkipWithError("ours and the reference disagree: the drilled plates differ");
             return;
         }
@@ -345,7 +346,12 @@ BENCHMARK(PlateSubtractMerging)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractNoMerge)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractOcct)->Apply(plateBoolean);
 BENCHMARK(PlateSubtractVsOcct)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(PlateSubtractMergingVsOcct)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(PlateSubtractMergingVsOcct)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK(PlateFacet)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlateFacetOcctMesh)
     ->Arg(10)

@@ -41,8 +41,8 @@
 namespace {
 
 using bench::Clock;
-using bench::Seconds;
 using bench::ReportRatio;
+using bench::Seconds;
 
 // The corners of a wavy sheet of n x n quadrilaterals, row by row.
 Pt3D SheetPoint(int i, int j) {
@@ -52,7 +52,8 @@ Pt3D SheetPoint(int i, int j) {
 void BuildSheet(MeshClass& mesh, int n) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            mesh.AddTriOrQuad(SheetPoint(i, j), SheetPoint(i + 1, j), SheetPoint(i + 1, j + 1), SheetPoint(i, j + 1));
+            mesh.AddTriOrQuad(SheetPoint(i, j), SheetPoint(i + 1, j), SheetPoint(i + 1, j + 1),
+                              SheetPoint(i, j + 1));
 }
 
 // The same floats the mesh stores, pushed into plain vectors.
@@ -64,8 +65,8 @@ struct PlainMesh {
         Pt3D n = (b - a) ^ (c - a);
         n.Normalize();
         for (const Pt3D* p : {&a, &b, &c}) {
-            vertices.insert(vertices.end(), {static_cast<float>(p->x), static_cast<float>(p->y),
-                                             static_cast<float>(p->z)});
+            vertices.insert(vertices.end(),
+                            {static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z)});
             normals.insert(normals.end(),
                            {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
         }
@@ -100,7 +101,8 @@ bool SameTriangles(benchmark::State& state) {
     for (std::size_t i = 0; same && i < v.size(); ++i)
         same = v[i].x == plain.vertices[i * 3] && v[i].y == plain.vertices[i * 3 + 1] &&
                v[i].z == plain.vertices[i * 3 + 2] && std::abs(n[i].x - plain.normals[i * 3]) <= 1e-6f &&
-               std::abs(n[i].y - plain.normals[i * 3 + 1]) <= 1e-6f && std::abs(n[i].z - plain.normals[i * 3 + 2]) <= 1e-6f;
+               std::abs(n[i].y - plain.normals[i * 3 + 1]) <= 1e-6f &&
+               std::abs(n[i].z - plain.normals[i * 3 + 2]) <= 1e-6f;
     return bench::Agree(state, same, "the triangles' floats differ");
 }
 
@@ -147,7 +149,11 @@ void SmoothNormals(benchmark::State& state) {
     state.counters["facets"] = sheet.FacetCount();
     state.SetComplexityN(sheet.FacetCount());
 }
-BENCHMARK(SmoothNormals)->RangeMultiplier(2)->Range(12500, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothNormals)
+    ->RangeMultiplier(2)
+    ->Range(12500, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void SaveOpen(benchmark::State& state, bool mesh) {
     AppSettingsScope app;

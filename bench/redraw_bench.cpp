@@ -168,7 +168,9 @@ class WindowImage : public GLPresenter {
 // The views' host redraws through the dispatcher, as the program's does.
 class RedrawingHost : public ViewHost {
   public:
-    void Redraw(ViewClass& view, int mode) override { view_Redraw(&view, static_cast<int16_t>(mode), 0, 1, nullptr); }
+    void Redraw(ViewClass& view, int mode) override {
+        view_Redraw(&view, static_cast<int16_t>(mode), 0, 1, nullptr);
+    }
 };
 
 // Flat arrays of triangles, face by face: 9 floats a triangle.
@@ -279,8 +281,10 @@ Scene& TheScene() {
                     list->AddFacet(id, a, b, c, -1, a, b, c, -1);
                     list->AddFacet(id, a, c, d, -1, a, c, d, -1);
                     for (int k : {a, b, c, a, c, d}) {
-                        tv.insert(tv.end(), {float(g.points[k].x), float(g.points[k].y), float(g.points[k].z)});
-                        tn.insert(tn.end(), {float(g.normals[k].x), float(g.normals[k].y), float(g.normals[k].z)});
+                        tv.insert(tv.end(),
+                                  {float(g.points[k].x), float(g.points[k].y), float(g.points[k].z)});
+                        tn.insert(tn.end(),
+                                  {float(g.normals[k].x), float(g.normals[k].y), float(g.normals[k].z)});
                     }
                 }
             scene.all.vertices.push_back(std::move(tv));
@@ -508,8 +512,9 @@ FrameDifference Compare(const QImage& a, const QImage& b) {
             if ((pa[x] & 0xffffff) == (pb[x] & 0xffffff))
                 continue;
             ++d.pixels;
-            d.largest = std::max({d.largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
-                                  std::abs(qGreen(pa[x]) - qGreen(pb[x])), std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            d.largest =
+                std::max({d.largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
+                          std::abs(qGreen(pa[x]) - qGreen(pb[x])), std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
         }
     }
     return d;
@@ -551,8 +556,9 @@ bool FramesAgree(benchmark::State& state, Scene& scene) {
         worst.pixels = std::max(worst.pixels, d.pixels);
         worst.largest = std::max(worst.largest, d.largest);
         if (d.pixels > kMaxDifferingPixels || d.largest > kMaxChannelDifference)
-            message += std::string(message.empty() ? "" : "; ") + "the " + side.name + "'s frame differs from the redraw's in " +
-                       std::to_string(d.pixels) + " pixels, by up to " + std::to_string(d.largest);
+            message += std::string(message.empty() ? "" : "; ") + "the " + side.name +
+                       "'s frame differs from the redraw's in " + std::to_string(d.pixels) +
+                       " pixels, by up to " + std::to_string(d.largest);
     }
     state.counters["differing_pixels"] = static_cast<double>(worst.pixels);
     state.counters["largest_difference"] = worst.largest;
@@ -635,8 +641,7 @@ void BM_RedrawVsFloor(benchmark::State& state) {
 
     // The four in turn, the order rotating from one iteration to the next.
     double times[4] = {0, 0, 0, 0};
-    const std::function<void()> sides[4] = {[&] { Redraw(scene, RENDER_GOURAUD); },
-                                            [&] { DrawNaive(scene); },
+    const std::function<void()> sides[4] = {[&] { Redraw(scene, RENDER_GOURAUD); }, [&] { DrawNaive(scene); },
                                             [&] { DrawBareArrays(scene, scene.all); },
                                             [&] { DrawBareArrays(scene, scene.culled); }};
     int first = 0;
@@ -681,7 +686,8 @@ void BM_DynamicTurn(benchmark::State& state) {
         view_RotateStep(scene.view, pivot, from, ScreenPoint{h, centre.v}, centre, radius);
     }
     scene.view.SetEyeAndTarget(kept.eye, kept.reference, kept.up);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DynamicTurn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

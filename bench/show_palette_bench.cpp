@@ -95,7 +95,8 @@ BENCHMARK(ColorFind)->Arg(0)->Arg(1)->Arg(2)->ArgName("miss0_last1_mixed2");
 int WalkFind(const std::vector<Color8>& colors, const Query& q) {
     for (int i = 0; i < COLORTABLE_ENTRIES; ++i) {
         const Color8& e = colors[static_cast<std::size_t>(i)];
-        if (std::abs(e.red - q.color.red) <= q.tolerance && std::abs(e.green - q.color.green) <= q.tolerance &&
+        if (std::abs(e.red - q.color.red) <= q.tolerance &&
+            std::abs(e.green - q.color.green) <= q.tolerance &&
             std::abs(e.blue - q.color.blue) <= q.tolerance)
             return i;
     }

@@ -59,8 +59,8 @@
 namespace {
 
 using bench::Clock;
-using bench::Seconds;
 using bench::ReportRatio;
+using bench::Seconds;
 
 // The program's kernel services, as the program installs them.
 struct Setting {
@@ -128,7 +128,8 @@ void ThroughUpdate(benchmark::State& state) {
         for (int k = 0; k <= 100; ++k) {
             tvk::Point3 p;
             curve->evaluate(k / 100.0, &p, nullptr);
-            const gp_Pnt q = c->Value(c->FirstParameter() + k / 100.0 * (c->LastParameter() - c->FirstParameter()));
+            const gp_Pnt q =
+                c->Value(c->FirstParameter() + k / 100.0 * (c->LastParameter() - c->FirstParameter()));
             apart = std::max(apart, q.Distance(gp_Pnt(p.x, p.y, p.z)));
         }
         state.counters["curves_apart"] = apart;
@@ -165,8 +166,8 @@ std::unique_ptr<CurveClass> FitSource(int kind) {
         case 0:
             return std::make_unique<CircleClass>(Pt3D(1, 2, 0), 5.0, Pt3D(0, 0, 1));
         case 1: {
-            auto ellipse = std::make_unique<EllipseClass>(Pt3D(0, 0, 0), Pt3D(6, 0, 0), Pt3D(0, 0, 1), 0, 360,
-                                                          0.4, 2);
+            auto ellipse =
+                std::make_unique<EllipseClass>(Pt3D(0, 0, 0), Pt3D(6, 0, 0), Pt3D(0, 0, 1), 0, 360, 0.4, 2);
             return ellipse;
         }
         case 2: {
@@ -217,7 +218,8 @@ bool FitsAgree(benchmark::State& state, CurveClass& source) {
         source.ClosestPoint(0, p, &foot, &tangent, &t);
         fromSource = std::max(fromSource, Pt3D_Distance(p, foot));
         GeomAPI_ProjectPointOnCurve projection(points(i + 1), approximation.Curve());
-        fromReference = std::max(fromReference, projection.NbPoints() > 0 ? projection.LowerDistance() : 1e300);
+        fromReference =
+            std::max(fromReference, projection.NbPoints() > 0 ? projection.LowerDistance() : 1e300);
     }
     state.counters["from_source"] = fromSource;
     state.counters["from_reference"] = fromReference;
@@ -264,7 +266,8 @@ void BuildQuintic(benchmark::State& state) {
     const int n = 10000;
     std::vector<Pt3D> all = Wave(n);
     for (int i = 0; i < n; ++i)
-        all.push_back(all[static_cast<std::size_t>(i)] + Pt3D(0.5, 1.5 * std::cos(0.3 * i), -0.08 * std::sin(0.17 * i)));
+        all.push_back(all[static_cast<std::size_t>(i)] +
+                      Pt3D(0.5, 1.5 * std::cos(0.3 * i), -0.08 * std::sin(0.17 * i)));
     BSplClass spline;
     spline.SetSubType(BSPL_HANDLES);
     spline.SetPtsArray(std::move(all));
@@ -296,8 +299,8 @@ void ReadSplineFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::remove(path.c_str());
-    state.counters["points_per_s"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["points_per_s"] = benchmark::Counter(
+        static_cast<double>(n) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ReadSplineFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 

@@ -158,8 +158,9 @@ class XServer {
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         // -noreset: without it the server resets whenever its last client leaves,
         // and a connection made meanwhile fails.
-        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                      BaseEnvironment(), &actions);
+        xvfb_ =
+            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                  BaseEnvironment(), &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         std::string number;

@@ -183,7 +183,8 @@ class WalkingTreeControl : public kelTreeControl {
 
 class QuietDialog : public kelDialog {
   public:
-    QuietDialog() : kelDialog(100, "Tree", kelRect(40, 40, 440, 700), DLG_NO_OWNER | DLG_VISIBLE, 0, nullptr) {}
+    QuietDialog()
+        : kelDialog(100, "Tree", kelRect(40, 40, 440, 700), DLG_NO_OWNER | DLG_VISIBLE, 0, nullptr) {}
     void HandleEvent(int32_t, kelEvent* e) override { events += e->code == KEL_TREE_SELCHANGE ? 1 : 0; }
     int64_t events = 0;
 };
@@ -205,11 +206,12 @@ struct World {
         walked = new WalkingTreeControl(dialog.get(), 2, 0u, kelRect(200, 0, 379, kViewHeight - 1), 0u, 0u);
         dialog->AddControl(indexed);
         dialog->AddControl(walked);
-        for (kelTreeControl* tree : {static_cast<kelTreeControl*>(indexed), static_cast<kelTreeControl*>(walked)}) {
+        for (kelTreeControl* tree :
+             {static_cast<kelTreeControl*>(indexed), static_cast<kelTreeControl*>(walked)}) {
             for (int b = 0; b < kBranches; ++b) {
-                kelTreeItem* branch = tree->AddItem(new kelTreeItem(("Branch " + std::to_string(b)).c_str(),
-                                                                    static_cast<uintptr_t>(b), 0, 0),
-                                                    true);
+                kelTreeItem* branch = tree->AddItem(
+                    new kelTreeItem(("Branch " + std::to_string(b)).c_str(), static_cast<uintptr_t>(b), 0, 0),
+                    true);
                 for (int l = 0; l < kLeaves; ++l)
                     branch->AddChild(new kelTreeItem(("Leaf " + std::to_string(l)).c_str(), 0, 0, 0), true);
                 branch->SetExpanded(b % 10 == 0 ? 1 : 0, false, nullptr);

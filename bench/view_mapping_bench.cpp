@@ -65,7 +65,7 @@ ViewClass& Camera(bool perspective) {
 
 // The floor: p x M with the divide by w, in place.
 void Floor(std::vector<Pt3D>& points, const Matrix3D& matrix) {
-    const double (&m)[4][4] = matrix.m;
+    const double(&m)[4][4] = matrix.m;
     for (Pt3D& p : points) {
         const double x = p.x, y = p.y, z = p.z;
         const double w = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
@@ -167,7 +167,7 @@ void BM_PointToScreen(benchmark::State& state) {
 template <bool Affine>
 void FloorPass(std::vector<Pt3D>& points, const ViewClass& view) {
     const ViewData& v = view.Data();
-    const double (&m)[4][4] = v.matrix.m;
+    const double(&m)[4][4] = v.matrix.m;
     const bool perspective = view.IsPerspective();
     const double d = v.perspectiveDistance;
     const double cx = (v.viewMax.x + v.viewMin.x) / 2.0, cy = (v.viewMax.y + v.viewMin.y) / 2.0;
@@ -194,7 +194,7 @@ void FloorPass(std::vector<Pt3D>& points, const ViewClass& view) {
 }
 
 void FloorConvert(std::vector<Pt3D>& points, const ViewClass& view) {
-    const double (&m)[4][4] = view.Data().matrix.m;
+    const double(&m)[4][4] = view.Data().matrix.m;
     if (m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0)
         FloorPass<true>(points, view);
     else
@@ -258,8 +258,10 @@ void BM_VsFloor(benchmark::State& state) {
         if (screen) {
             differing += xs[i] != floorXs[i] || ys[i] != floorYs[i] ? 1 : 0;
         } else {
-            const double size = std::max({1.0, std::abs(floor[i].x), std::abs(floor[i].y), std::abs(floor[i].z)});
-            differing += std::abs(ours[i].x - floor[i].x) > 1e-9 * size || std::abs(ours[i].y - floor[i].y) > 1e-9 * size ||
+            const double size =
+                std::max({1.0, std::abs(floor[i].x), std::abs(floor[i].y), std::abs(floor[i].z)});
+            differing += std::abs(ours[i].x - floor[i].x) > 1e-9 * size ||
+                                 std::abs(ours[i].y - floor[i].y) > 1e-9 * size ||
                                  std::abs(ours[i].z - floor[i].z) > 1e-9 * size
                              ? 1
                              : 0;
@@ -275,7 +277,10 @@ BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EigenBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldToView)->ArgName("perspective")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointToScreen)->ArgName("perspective")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VsFloor)->ArgNames({"perspective", "screen"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VsFloor)
+    ->ArgNames({"perspective", "screen"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

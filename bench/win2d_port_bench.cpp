@@ -137,7 +137,8 @@ void FillPolygonsQPainter(QImage& image) {
     std::vector<QPoint> points(50);
     for (const Polygon& poly : Polygons()) {
         for (int k = 0; k < 50; ++k)
-            points[static_cast<std::size_t>(k)] = QPoint(poly.xs[static_cast<std::size_t>(k)], poly.ys[static_cast<std::size_t>(k)]);
+            points[static_cast<std::size_t>(k)] =
+                QPoint(poly.xs[static_cast<std::size_t>(k)], poly.ys[static_cast<std::size_t>(k)]);
         p.drawPolygon(points.data(), 50, Qt::OddEvenFill);
     }
 }
@@ -163,7 +164,8 @@ void DrawTextQPainter(QImage& image, const std::vector<std::string>& texts, cons
 // within one pixel.
 long Differing(const QImage& a, const QImage& b, int reach) {
     auto drawn = [](const QImage& image, int x, int y) {
-        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && image.pixel(x, y) != 0xFFFFFFFFu;
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+               image.pixel(x, y) != 0xFFFFFFFFu;
     };
     long n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -209,7 +211,8 @@ void Compare(benchmark::State& state, Ours ours, Reference reference, Prepare pr
     const long allowed = static_cast<long>(tolerance.share * kW * kH);
     if (bench::Agree(state, differing <= allowed,
                      std::to_string(differing) +
-                         (tolerance.reach == 0 ? " pixels differ" : " pixels drawn have no neighbour drawn on the other side") +
+                         (tolerance.reach == 0 ? " pixels differ"
+                                               : " pixels drawn have no neighbour drawn on the other side") +
                          " (" + std::to_string(allowed) + " allowed)")) {
         const bench::Totals t = bench::Interleaved(
             state,
@@ -234,14 +237,16 @@ void Compare(benchmark::State& state, Ours ours, Reference reference, Prepare pr
 // own steps): every pixel either side draws must have one drawn by the other
 // within a pixel.
 void Lines(benchmark::State& state) {
-    Compare(state, DrawLinesPort, DrawLinesQPainter, [] {}, Tolerance{1, 0.0});
+    Compare(
+        state, DrawLinesPort, DrawLinesQPainter, [] {}, Tolerance{1, 0.0});
 }
 BENCHMARK(Lines)->Unit(benchmark::kMillisecond);
 
 void Polygons(benchmark::State& state) {
     // The port fills by its own edge rule: pattern pixels along the edges and at
     // the tips of thin spikes may differ, at most one in 2,000 of the picture.
-    Compare(state, FillPolygonsPort, FillPolygonsQPainter, [] {}, Tolerance{0, 1.0 / 2000});
+    Compare(
+        state, FillPolygonsPort, FillPolygonsQPainter, [] {}, Tolerance{0, 1.0 / 2000});
 }
 BENCHMARK(Polygons)->Unit(benchmark::kMillisecond);
 
@@ -270,10 +275,12 @@ void Labels(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < 1000; ++i)
-            win2d_DrawLabel(static_cast<int16_t>(10 + i % 1800), static_cast<int16_t>(20 + i % 1000), names[i % 6], 0);
+            win2d_DrawLabel(static_cast<int16_t>(10 + i % 1800), static_cast<int16_t>(20 + i % 1000),
+                            names[i % 6], 0);
         const auto t1 = Clock::now();
         for (int i = 0; i < 1000; ++i)
-            win2d_DrawText(static_cast<int16_t>(10 + i % 1800), static_cast<int16_t>(20 + i % 1000), names[i % 6]);
+            win2d_DrawText(static_cast<int16_t>(10 + i % 1800), static_cast<int16_t>(20 + i % 1000),
+                           names[i % 6]);
         const auto t2 = Clock::now();
         labelTime += Seconds(t0, t1);
         textTime += Seconds(t1, t2);
@@ -296,7 +303,8 @@ const QImage& Picture() {
         std::mt19937 rng(3);
         std::uniform_int_distribution<int> pos(0, 4000), size(10, 400), colour(0, 0xFFFFFF);
         for (int i = 0; i < 3000; ++i)
-            p.fillRect(pos(rng), pos(rng), size(rng), size(rng), QColor::fromRgb(static_cast<QRgb>(colour(rng))));
+            p.fillRect(pos(rng), pos(rng), size(rng), size(rng),
+                       QColor::fromRgb(static_cast<QRgb>(colour(rng))));
         return image;
     }();
     return picture;
@@ -323,7 +331,8 @@ void Planes(benchmark::State& state) {
             state.SkipWithError("a plane did not expand");
         compressTime += Seconds(t0, t1);
         expandTime += Seconds(t1, t2);
-        state.counters["compressed_ratio"] = static_cast<double>(planes.r.bytes.size()) / static_cast<double>(n);
+        state.counters["compressed_ratio"] =
+            static_cast<double>(planes.r.bytes.size()) / static_cast<double>(n);
     }
     const double bytes = 3.0 * static_cast<double>(n) * static_cast<double>(state.iterations());
     state.counters["compress_MBps"] = bytes / compressTime / 1e6;

@@ -132,7 +132,8 @@ void SwitchLargeVsEmpty(benchmark::State& state) {
     Switch(d.large);
     const bool large = SwitchedTo(d.large[1], true);
     Switch(d.empty);
-    if (!bench::Agree(state, large && SwitchedTo(d.empty[1], false), "a switch left another window or model current"))
+    if (!bench::Agree(state, large && SwitchedTo(d.empty[1], false),
+                      "a switch left another window or model current"))
         return;
     Clock::duration largeTime{}, emptyTime{};
     bool largeFirst = true;

@@ -188,9 +188,9 @@ bool EveryEventArrives(benchmark::State& state) {
     w.plainChild->removeEventFilter(&child);
     state.counters["records"] = static_cast<double>(records);
     return bench::Agree(state, records >= kEvents && top.events == kEvents && child.events == kEvents,
-                        "of " + std::to_string(kEvents) + " events the getter handed out " + std::to_string(records) +
-                            " records, the widgets received " + std::to_string(top.events) + " and " +
-                            std::to_string(child.events));
+                        "of " + std::to_string(kEvents) + " events the getter handed out " +
+                            std::to_string(records) + " records, the widgets received " +
+                            std::to_string(top.events) + " and " + std::to_string(child.events));
 }
 
 void EventsGetterVsQt(benchmark::State& state) {

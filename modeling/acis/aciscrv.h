@@ -38,7 +38,8 @@ class kelList;
 // ---- the kernel edge of a curve ---------------------------------------------------
 
 // The builder contract above.
-using CurveEdgeBuilder = int16_t (*)(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
+using CurveEdgeBuilder = int16_t (*)(EntData* entity, int16_t makeWire, KernelObject* edge,
+                                     tvk::BodyPtr* body);
 // Registers (or, with null, removes) the builder of a curve type code; answers the
 // previous one. Lines (type 9) have GEI_MakeLineEdge from the start.
 CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder);
@@ -97,7 +98,8 @@ int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvat
 // The points where lines through `from` in the plane with `normal` touch the curve:
 // at most 10 into out (which has room for them); *count is the number. 0 and count 0
 // without an edge.
-int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out, int16_t* count);
+int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
+                               int16_t* count);
 // Refills the curve's display points from its edge within the chord tolerance, at
 // most its display segment count (capped by the point buffer) of them; with the
 // curve's facet option at equal arc lengths. Without an edge nothing changes (0).
@@ -112,7 +114,8 @@ int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);
 void GEI_SplitCurve(EntData* curve, const Pt3D& at, kelList* out);
 // A new curve offset by a distance in the plane square to the normal; the
 // tolerance is the kernel's own. 1 with *out set, 0 and null otherwise.
-int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double tolerance, CurveClass** out);
+int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double tolerance,
+                        CurveClass** out);
 // A new curve of the curve projected onto the plane; null when it fails, reported
 // when `report` is set.
 CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report);

@@ -218,8 +218,8 @@ CurveClass* GEI_MakeSpaceCurve(EntData* first, EntData* second, const Pt3D& firs
     tvk::BodyPtr a, b;
     if (GEI_MakeCurveWire(first, &a) == 0 || GEI_MakeCurveWire(second, &b) == 0)
         return nullptr;
-    const tvk::OpResult met = tvk::geom::spaceCurve(*a, Pt3D_ToPosition(firstDirection), *b,
-                                                    Pt3D_ToPosition(secondDirection));
+    const tvk::OpResult met =
+        tvk::geom::spaceCurve(*a, Pt3D_ToPosition(firstDirection), *b, Pt3D_ToPosition(secondDirection));
     if (!met.ok() || met.body->edgeCount() == 0)
         return nullptr;
     EntData* made = nullptr;

@@ -124,7 +124,8 @@ int16_t GEI_MakeParallelogramEllipse(EntData* entity, int16_t makeWire, KernelOb
     double a = 0.0, b = 0.0;
     if (!ellipse_AxesFromConjugates(p, q, &x, &y, &a, &b))
         return 0;
-    return acis_HandBuilt(tvk::geom::makeEllipseEdge(Record(center, x, y, a, b, true, 0, 360)), makeWire, edge, body);
+    return acis_HandBuilt(tvk::geom::makeEllipseEdge(Record(center, x, y, a, b, true, 0, 360)), makeWire,
+                          edge, body);
 }
 
 int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
@@ -143,8 +144,9 @@ int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edg
     Pt3D x = ellipse->GetXAxis(), y = ellipse->GetYAxis();
     x.Normalize();
     y.Normalize();
-    return acis_HandBuilt(tvk::geom::makeEllipseEdge(Record(ellipse->GetCenter(), x, y, a, b, full, start, end)),
-                makeWire, edge, body);
+    return acis_HandBuilt(
+        tvk::geom::makeEllipseEdge(Record(ellipse->GetCenter(), x, y, a, b, full, start, end)), makeWire,
+        edge, body);
 }
 
 // ---- curves from edges ---------------------------------------------------------------

@@ -42,7 +42,8 @@ CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt
     const auto edge = acis_PreparedEdge(curve);
     if (!edge)
         return nullptr;
-    const tvk::OpResult projected = tvk::geom::projectCurveToPlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
+    const tvk::OpResult projected =
+        tvk::geom::projectCurveToPlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
     if (!projected.ok()) {
         if (report != 0)
             GEI_ReportError(projected.outcome, nullptr, nullptr);

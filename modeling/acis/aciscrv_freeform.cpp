@@ -8,11 +8,11 @@
 #include <cmath>
 #include <new>
 
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -144,8 +144,9 @@ int16_t GEI_MakeSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edge
     std::vector<Pt3D> poles;
     if (spline == nullptr || !spline->BezierChain(&poles))
         return 0;
-    return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(poles.data(), static_cast<int32_t>(poles.size())))),
-                makeWire, edge, body);
+    return acis_HandBuilt(
+        tvk::geom::makeBSplineEdge(BezierChain(Positions(poles.data(), static_cast<int32_t>(poles.size())))),
+        makeWire, edge, body);
 }
 
 int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
@@ -165,16 +166,16 @@ int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edg
             const bool hasStart = SlopeDirection(*spline, 0, 0, &start);
             const bool hasEnd = SlopeDirection(*spline, 1, n - 1, &end);
             const std::vector<tvk::Point3> points = Positions(pts, n);
-            return acis_HandBuilt(tvk::geom::interpolateCubic(points, hasStart ? &start : nullptr, hasEnd ? &end : nullptr,
-                                                    record.r[6]),
-                        makeWire, edge, body);
+            return acis_HandBuilt(tvk::geom::interpolateCubic(points, hasStart ? &start : nullptr,
+                                                              hasEnd ? &end : nullptr, record.r[6]),
+                                  makeWire, edge, body);
         }
         case BSPL_BEZIER: {
             const int32_t segments = (count - 1) / 3;
             if (segments < 1)
                 return 0;
-            return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(pts, 3 * segments + 1))), makeWire, edge,
-                        body);
+            return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(pts, 3 * segments + 1))),
+                                  makeWire, edge, body);
         }
         case BSPL_CONTROL_POINTS: {
             tvk::geom::BSplineRecord r;
@@ -209,8 +210,9 @@ int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edg
 
 // ---- control data -------------------------------------------------------------------------------
 
-int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles, const std::vector<double>* weights,
-                                  const std::vector<double>& knots, EntData* entity) {
+int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles,
+                                  const std::vector<double>* weights, const std::vector<double>& knots,
+                                  EntData* entity) {
     tvk::geom::BSplineRecord r;
     if (entity == nullptr || !MakeRecord(degree, poles, weights, knots, &r))
         return 0;

@@ -31,8 +31,9 @@ int16_t GEI_MakeBSplineEdge(EntData* bspline, int16_t makeWire, KernelObject* ed
 // A B-spline edge from control data (weights null or empty: not rational), made
 // into a wire and given to the entity (GEI_ReplaceBody); 1 on success, else 0
 // with the kernel's reason reported.
-int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles, const std::vector<double>* weights,
-                                  const std::vector<double>& knots, EntData* entity);
+int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles,
+                                  const std::vector<double>* weights, const std::vector<double>& knots,
+                                  EntData* entity);
 // GEI_FacetCurve for the free-form kinds: the same budget and facet option, the
 // B-spline edge faceted by flattening its Bezier pieces. 0 without an edge.
 int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance);

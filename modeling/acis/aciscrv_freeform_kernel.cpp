@@ -5,11 +5,11 @@
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_law.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_recorddata.h"
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acisid.h"
-#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/acisid.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 
@@ -25,7 +25,8 @@ bool IsNonUniformScale(const Matrix3D& m) {
 class AcisFreeformKernel : public FreeformKernel {
   public:
     int16_t WireFromControlPoints(CurveClass& curve, int degree, const std::vector<Pt3D>& poles,
-                                  const std::vector<double>& weights, const std::vector<double>& knots) override {
+                                  const std::vector<double>& weights,
+                                  const std::vector<double>& knots) override {
         return GEI_WireFromControlPoints(degree, poles, &weights, knots, &curve);
     }
     int16_t FacetCurve(CurveClass& curve, double tolerance) override {

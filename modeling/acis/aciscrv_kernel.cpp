@@ -39,8 +39,12 @@ class AcisCurveKernel : public CurveKernel {
                                int16_t* count) override {
         return GEI_CurveTangentPoints(&curve, from, normal, out, count);
     }
-    int16_t FacetCurve(CurveClass& curve, double tolerance) override { return GEI_FacetCurve(&curve, tolerance); }
-    void SplitCurve(CurveClass& curve, const Pt3D& at, kelList* out) override { GEI_SplitCurve(&curve, at, out); }
+    int16_t FacetCurve(CurveClass& curve, double tolerance) override {
+        return GEI_FacetCurve(&curve, tolerance);
+    }
+    void SplitCurve(CurveClass& curve, const Pt3D& at, kelList* out) override {
+        GEI_SplitCurve(&curve, at, out);
+    }
     int16_t OffsetCurve(CurveClass& curve, const Pt3D& normal, double distance, double tolerance,
                         CurveClass** out) override {
         return GEI_OffsetCurve(&curve, normal, distance, tolerance, out);

@@ -144,7 +144,8 @@ void ReportUnreadable(const char* what, const std::string& formula) {
 
 }  // namespace
 
-bool acis_ParseLaw(const std::string& formula, const std::vector<std::vector<std::string>>& names, LawFormula* out) {
+bool acis_ParseLaw(const std::string& formula, const std::vector<std::vector<std::string>>& names,
+                   LawFormula* out) {
     if (out == nullptr)
         return false;
     std::string_view text = Trim(formula);
@@ -220,7 +221,8 @@ int16_t GEI_LawCurve(const char* formula, double start, double end, EntData** ou
     return GEI_EdgeToCurve(KernelObject::OfEdge(fitted.body, 0), nullptr, 6, 2, out);
 }
 
-int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double vStart, double vEnd, EntData** out) {
+int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double vStart, double vEnd,
+                       EntData** out) {
     if (out != nullptr)
         *out = nullptr;
     if (formula == nullptr || out == nullptr)

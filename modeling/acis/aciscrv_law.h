@@ -23,7 +23,8 @@ struct LawFormula {
 // Parses vec(fx, fy, fz) with `names` as the parameter names of each parameter
 // (names[0] for the first, names[1] for the second); false for text that is not
 // three components of a vec.
-bool acis_ParseLaw(const std::string& formula, const std::vector<std::vector<std::string>>& names, LawFormula* out);
+bool acis_ParseLaw(const std::string& formula, const std::vector<std::vector<std::string>>& names,
+                   LawFormula* out);
 // The law's point at the parameters; false where the evaluator cannot read or
 // evaluate a component.
 bool acis_EvaluateLaw(const LawFormula& law, const double* parameters, int count, double out[3]);
@@ -34,4 +35,5 @@ bool acis_EvaluateLaw(const LawFormula& law, const double* parameters, int count
 int16_t GEI_LawCurve(const char* formula, double start, double end, EntData** out);
 // A new surface entity (subtype 225) holding a sheet of the law over the box;
 // 1 with *out set, else 0 (reported).
-int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double vStart, double vEnd, EntData** out);
+int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double vStart, double vEnd,
+                       EntData** out);

@@ -40,7 +40,7 @@ int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3
         if (*t == CURVE_UNCLAMPED) {
             *t = found.parameter;
         } else {
-            *t = found.parameter == edge->first() ? 0.0
+            *t = found.parameter == edge->first()  ? 0.0
                  : found.parameter == edge->last() ? 1.0
                                                    : edge->toNormalised(found.parameter);
         }
@@ -59,7 +59,8 @@ int16_t GEI_CurveLength(EntData* curve, double, double* length, double t0, doubl
     return 1;
 }
 
-int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t, Pt3D* point, Pt3D* derivative) {
+int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t, Pt3D* point,
+                               Pt3D* derivative) {
     const auto edge = acis_PreparedEdge(curve);
     double at = 0.0;
     if (!edge || !edge->parameterAtLength(length, &at))
@@ -83,7 +84,8 @@ int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvat
     return 1;
 }
 
-int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out, int16_t* count) {
+int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
+                               int16_t* count) {
     if (count != nullptr)
         *count = 0;
     const auto edge = acis_PreparedEdge(curve);

@@ -91,7 +91,8 @@ void acis_AdoptReadBody(EntData* entity, tvk::BodyPtr body) {
         return;
     if (entity->Category() == 1) {
         const bool oneEdge = body->edgeCount() == 1 && body->faceCount() == 0;
-        GEI_SetBody(entity, oneEdge ? KernelObject::OfEdge(std::move(body), 0) : KernelObject::OfBody(std::move(body)));
+        GEI_SetBody(entity, oneEdge ? KernelObject::OfEdge(std::move(body), 0)
+                                    : KernelObject::OfBody(std::move(body)));
         // No new id may ever equal one of the curve's.
         GEI_SyncIdCounter(entity);
         return;

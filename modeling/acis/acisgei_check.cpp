@@ -177,13 +177,15 @@ int16_t Problem(const tvk::Body& body, bool face, int index, std::string* messag
     if (message != nullptr)
         message->clear();
     std::vector<CheckStatus> statuses;
-    const tvk::Outcome o = face ? tvk::checkFace(body, index, statuses) : tvk::checkEdge(body, index, statuses);
+    const tvk::Outcome o =
+        face ? tvk::checkFace(body, index, statuses) : tvk::checkEdge(body, index, statuses);
     if (!o.ok())
         statuses.push_back(CheckStatus::checkFail);
     uint32_t messageId = 0;
     const int16_t code = GEI_ProblemCode(statuses, &messageId);
     if (message != nullptr && messageId != 0)
-        *message = acis_Text(kTextProblem, "Kernel data") + ": " + acis_Text(messageId, FallbackMessage(code)) + "\n";
+        *message = acis_Text(kTextProblem, "Kernel data") + ": " +
+                   acis_Text(messageId, FallbackMessage(code)) + "\n";
     return code;
 }
 
@@ -214,7 +216,8 @@ int16_t GEI_ScanCheckLog(int16_t* warnings, const char* path) {
         return 0;
     std::string line;
     while (std::getline(in, line)) {
-        const bool warning = line.find("Warning") != std::string::npos || line.find("warning") != std::string::npos;
+        const bool warning =
+            line.find("Warning") != std::string::npos || line.find("warning") != std::string::npos;
         if (warning && warnings != nullptr)
             *warnings = 1;
         if (line.find("Error") != std::string::npos || line.find("error") != std::string::npos)

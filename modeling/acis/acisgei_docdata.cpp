@@ -108,8 +108,8 @@ bool ReadSection(FILE* stream, signed char mode, EntData* startEntity, long end,
     if (read == SectionRead::foreign) {
         if (report != nullptr)
             report->kernelDataSkipped = true;
-        LOGGER_Warning("Kernel section: kernel data in a form this program does not read was stepped over", __FILE__,
-                       __LINE__);
+        LOGGER_Warning("Kernel section: kernel data in a form this program does not read was stepped over",
+                       __FILE__, __LINE__);
     }
     if (GEI_CountBodyCarriers(startEntity) == 0)
         return true;
@@ -227,8 +227,8 @@ int32_t GEI_CountBodyCarriers(EntData* startEntity) {
     return count;
 }
 
-bool GEI_ReadSat(const char* path, FILE* stream, signed char mode, bool text, EntData* startEntity, long sectionEnd,
-                 DocReadReport* report) {
+bool GEI_ReadSat(const char* path, FILE* stream, signed char mode, bool text, EntData* startEntity,
+                 long sectionEnd, DocReadReport* report) {
     if (stream == nullptr)
         return GEI_ImportSatFile(path, text);
     return ReadSection(stream, mode, startEntity, sectionEnd, report);

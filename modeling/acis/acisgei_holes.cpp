@@ -108,8 +108,8 @@ void Restore(EntData* feature, const KernelObject& lastGood) {
 
 tvk::BodyPtr Cylinder(const Pt3D& near, const Pt3D& far, double radius, double farRadius, tvk::Outcome* why) {
     const Pt3D along = far - near;
-    const tvk::OpResult made = tvk::makeCylinderCone(Pt3D_ToPosition(near), Pt3D_ToPosition(far), radius, radius,
-                                                     farRadius, Pt3D_ToPosition(along));
+    const tvk::OpResult made = tvk::makeCylinderCone(Pt3D_ToPosition(near), Pt3D_ToPosition(far), radius,
+                                                     radius, farRadius, Pt3D_ToPosition(along));
     if (why != nullptr)
         *why = made.outcome;
     return made.ok() ? made.body : nullptr;
@@ -180,7 +180,8 @@ std::optional<HoleEnd> MakeHoleEnd(EntData* parent, EntData* feature, const Pt3D
                 // Nothing behind the start: up to the parent's own body, as far as the
                 // hole's parent reaches.
                 EntData* holeParent = nullptr;
-                if (!link_FindParent(feature->LinkHead(), LINK_SOLID_HOLE, 1, &holeParent) || holeParent == nullptr)
+                if (!link_FindParent(feature->LinkHead(), LINK_SOLID_HOLE, 1, &holeParent) ||
+                    holeParent == nullptr)
                     return std::nullopt;
                 Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
                 GEI_GetBodyExtents(holeParent, 0, &lo, &hi);
@@ -248,7 +249,8 @@ tvk::BodyPtr MakeCounterPart(EntData* feature, const HoleEnd& mainEnd) {
     tvk::Outcome why;
     tvk::BodyPtr part;
     if (feature->IsSubType() == GEI_HOLE_COUNTERBORE) {
-        part = Cylinder(mainEnd.start, mainEnd.start + dir * r.counterValue, r.secondRadius, r.secondRadius, &why);
+        part = Cylinder(mainEnd.start, mainEnd.start + dir * r.counterValue, r.secondRadius, r.secondRadius,
+                        &why);
     } else {
         if (r.counterValue > kCountersinkRefusedLow && r.counterValue < kCountersinkRefusedHigh)
             return nullptr;

@@ -55,7 +55,7 @@ struct HoleBossRecord {
     double u = 0.0;
     double v = 0.0;
     int32_t upToFaceIds[2] = {-1, -1};  // depth type 3: the main end's and the back end's faces
-    int16_t directionMode = 0;           // not 0: the axis follows the stored direction
+    int16_t directionMode = 0;          // not 0: the axis follows the stored direction
     Pt3D direction;
     int16_t locationMode = 0;  // 1: the hole starts at the location entity's own point
 };

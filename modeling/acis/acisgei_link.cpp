@@ -176,7 +176,8 @@ int16_t GEI_EntityFromBody(const KernelObject& object, EntData** solid, EntData*
     return 1;
 }
 
-int16_t GEI_EntityFromSatFile(const char* path, EntData** /*solid*/, EntData** /*surface*/, EntData** /*curve*/) {
+int16_t GEI_EntityFromSatFile(const char* path, EntData** /*solid*/, EntData** /*surface*/,
+                              EntData** /*curve*/) {
     std::string text = acis_Text(kTextSatNotRead, "Kernel data in SAT form is not read:");
     text += " ";
     text += path != nullptr ? path : "";

@@ -181,7 +181,8 @@ int16_t GEI_SurfaceFromFace(const KernelObject& face, EntData* group) {
 
 int16_t GEI_CurveFromEdge(const KernelObject& edge) {
     EntData* curve = nullptr;
-    if (GEI_EdgeToCurve(edge, nullptr, 3, acis_Services().CurveDisplaySetting(), &curve) != 1 || curve == nullptr)
+    if (GEI_EdgeToCurve(edge, nullptr, 3, acis_Services().CurveDisplaySetting(), &curve) != 1 ||
+        curve == nullptr)
         return 0;
     std::unique_ptr<EntData> made(curve);
     GEI_PullColor(edge, made.get());

@@ -37,8 +37,8 @@ void ReportNoTranslator(uint32_t textId, const char* fallback, const char* path)
 }
 
 void ReportNotWritten(const char* path) {
-    ReportNoTranslator(kTextSatNotWritten, "SAT files cannot be written: this program keeps kernel data in its own form.",
-                       path);
+    ReportNoTranslator(kTextSatNotWritten,
+                       "SAT files cannot be written: this program keeps kernel data in its own form.", path);
 }
 
 // A copy of the body scaled about the origin, with the body's ids and attributes.
@@ -237,7 +237,8 @@ bool GEI_ScaleForUnit(KernelWriteList* list, int16_t unitCode, double* headerUni
     return all;
 }
 
-tvk::Outcome GEI_WriteScaledBlock(const KernelWriteList& list, int16_t unitCode, std::vector<uint8_t>* block) {
+tvk::Outcome GEI_WriteScaledBlock(const KernelWriteList& list, int16_t unitCode,
+                                  std::vector<uint8_t>* block) {
     KernelWriteList scaled = list;
     double units = kInchUnits;
     GEI_ScaleForUnit(&scaled, unitCode, &units);

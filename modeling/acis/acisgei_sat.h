@@ -30,7 +30,8 @@ class SatTranslator {
     // Reads the next block of kernel objects from the file's position: false
     // (nothing read) at the end of the file. *units receives the block's units,
     // -1 when it records none.
-    virtual bool Read(FILE* file, std::vector<tvk::BodyPtr>* bodies, double* units, tvk::Outcome* outcome) = 0;
+    virtual bool Read(FILE* file, std::vector<tvk::BodyPtr>* bodies, double* units,
+                      tvk::Outcome* outcome) = 0;
 };
 // Installs the translator (null: none); the caller keeps it.
 void GEI_SetSatTranslator(SatTranslator* translator);

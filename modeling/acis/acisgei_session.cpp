@@ -71,8 +71,8 @@ const std::string& GEI_GetProductName() {
 }
 
 std::string GEI_ProductIdText() {
-    return ProductName() + " v" + std::to_string(GEI_VERSION_MAJOR) + "." + std::to_string(GEI_VERSION_MINOR) +
-           "." + std::to_string(GEI_VersionBuild());
+    return ProductName() + " v" + std::to_string(GEI_VERSION_MAJOR) + "." +
+           std::to_string(GEI_VERSION_MINOR) + "." + std::to_string(GEI_VersionBuild());
 }
 
 double GEI_GetKernelSaveVersion(int32_t* major, int32_t* minor) {

@@ -47,12 +47,15 @@ int16_t GEI_TranslateBody(EntData* entity, const Pt3D& vector) {
 }
 
 int16_t GEI_TranslateKernelEntity(KernelObject* object, double x, double y, double z) {
-    return Apply(object, [&](const tvk::Body& body) { return tvk::transformRigid(body, tvk::translation({x, y, z})); });
+    return Apply(object, [&](const tvk::Body& body) {
+        return tvk::transformRigid(body, tvk::translation({x, y, z}));
+    });
 }
 
 int16_t GEI_RotateBody(EntData* entity, const Pt3D& point, const Pt3D& axis, double degrees) {
     return ApplyToEntity(entity, [&](const tvk::Body& body) {
-        return tvk::transformRigid(body, tvk::rotation(Pt3D_ToPosition(point), Pt3D_ToPosition(axis), degrees));
+        return tvk::transformRigid(body,
+                                   tvk::rotation(Pt3D_ToPosition(point), Pt3D_ToPosition(axis), degrees));
     });
 }
 
@@ -80,8 +83,11 @@ int16_t GEI_ScaleBody(EntData* entity, const Matrix3D& matrix) {
     const double x = matrix.GetScalar();
     const double y = matrix.m[1][1];
     const double z = matrix.m[2][2];
-    if (std::abs(x - y) < kUniformFactors && std::abs(y - z) < kUniformFactors && std::abs(z - x) < kUniformFactors) {
-        return Apply(field, [&](const tvk::Body& body) { return tvk::scaleBody(body, Pt3D_ToPosition(origin), x, x, x); });
+    if (std::abs(x - y) < kUniformFactors && std::abs(y - z) < kUniformFactors &&
+        std::abs(z - x) < kUniformFactors) {
+        return Apply(field, [&](const tvk::Body& body) {
+            return tvk::scaleBody(body, Pt3D_ToPosition(origin), x, x, x);
+        });
     }
     tvk::BodyPtr warped;
     if (!GEI_WarpScaleBody(field->body, &warped, origin, x, y, z))
@@ -96,10 +102,12 @@ int16_t GEI_ScaleBody(EntData* entity, const Matrix3D& matrix) {
 int16_t GEI_TransformBody(KernelObject* object, const Matrix3D& matrix) {
     if (matrix.GetType() == MATRIX3D_TRANSLATION) {
         return Apply(object, [&](const tvk::Body& body) {
-            return tvk::transformRigid(body, tvk::translation({matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]}));
+            return tvk::transformRigid(body,
+                                       tvk::translation({matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]}));
         });
     }
-    return Apply(object, [&](const tvk::Body& body) { return tvk::transformAffine(body, Matrix3D_ToKernel(matrix)); });
+    return Apply(
+        object, [&](const tvk::Body& body) { return tvk::transformAffine(body, Matrix3D_ToKernel(matrix)); });
 }
 
 int16_t GEI_TransformEntityBody(EntData* entity, const Matrix3D& matrix) {
@@ -141,8 +149,8 @@ void GEI_GetOwnerInverseTransform(const KernelObject& object, Matrix3D* out) {
         *out = inverse;
 }
 
-int16_t GEI_WarpScaleBody(const tvk::BodyPtr& body, tvk::BodyPtr* out, const Pt3D& origin, double fx, double fy,
-                          double fz) {
+int16_t GEI_WarpScaleBody(const tvk::BodyPtr& body, tvk::BodyPtr* out, const Pt3D& origin, double fx,
+                          double fy, double fz) {
     if (!body)
         return 0;
     const tvk::OpResult r = tvk::scaleBody(*body, Pt3D_ToPosition(origin), fx, fy, fz);

@@ -51,5 +51,5 @@ void GEI_GetOwnerInverseTransform(const KernelObject& object, Matrix3D* out);
 // A new body: the body scaled by the three factors about the origin, its surfaces
 // turned into splines where the factors differ; ids kept. A kernel failure is
 // reported and answers 0 (*out untouched).
-int16_t GEI_WarpScaleBody(const tvk::BodyPtr& body, tvk::BodyPtr* out, const Pt3D& origin, double fx, double fy,
-                          double fz);
+int16_t GEI_WarpScaleBody(const tvk::BodyPtr& body, tvk::BodyPtr* out, const Pt3D& origin, double fx,
+                          double fy, double fz);

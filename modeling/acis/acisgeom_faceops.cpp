@@ -159,7 +159,8 @@ int16_t acis_PointBodyRelation(const EntData* entity, const Pt3D& point) {
     const tvk::BodyPtr body = BodyOf(entity);
     if (!body)
         return -1;
-    return static_cast<int16_t>(tvk::pointFaceRelation(*body, {point.x, point.y, point.z}, GEI_FACE_TOLERANCE));
+    return static_cast<int16_t>(
+        tvk::pointFaceRelation(*body, {point.x, point.y, point.z}, GEI_FACE_TOLERANCE));
 }
 
 int16_t GEI_CoverCurves(kelList* chain, EntData* surface) {

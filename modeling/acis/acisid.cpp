@@ -34,7 +34,9 @@ const std::vector<tvk::Id>* IdsOfKind(const tvk::Body& body, int kind) {
 }
 
 tvk::TopoKind TopoKindOf(int kind) {
-    return kind == GEI_FACES ? tvk::TopoKind::face : kind == GEI_EDGES ? tvk::TopoKind::edge : tvk::TopoKind::none;
+    return kind == GEI_FACES   ? tvk::TopoKind::face
+           : kind == GEI_EDGES ? tvk::TopoKind::edge
+                               : tvk::TopoKind::none;
 }
 
 }  // namespace
@@ -119,8 +121,8 @@ void GEI_UniquifyIds(tvk::BodyPtr* body) {
     const int lost = CountWithout(after->faceIds()) - CountWithout(before.faceIds()) +
                      CountWithout(after->edgeIds()) - CountWithout(before.edgeIds());
     if (lost > 0) {
-        const std::string text = std::to_string(lost) +
-                                 " repeated face or edge ids had no derived id that fits and were removed";
+        const std::string text =
+            std::to_string(lost) + " repeated face or edge ids had no derived id that fits and were removed";
         LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
     }
     *body = std::move(after);
@@ -174,8 +176,10 @@ int16_t GEI_HasSubEntityId(tvk::Id id, const EntData* entity, int kind, bool loo
     const KernelObject object = GEI_GetBody(entity);
     if (!object)
         return 0;
-    const bool faces = (kind == GEI_FACES || kind == GEI_FACES_AND_EDGES) && object.body->findFace(id, loose) >= 0;
-    const bool edges = (kind == GEI_EDGES || kind == GEI_FACES_AND_EDGES) && object.body->findEdge(id, loose) >= 0;
+    const bool faces =
+        (kind == GEI_FACES || kind == GEI_FACES_AND_EDGES) && object.body->findFace(id, loose) >= 0;
+    const bool edges =
+        (kind == GEI_EDGES || kind == GEI_FACES_AND_EDGES) && object.body->findEdge(id, loose) >= 0;
     return faces || edges ? 1 : 0;
 }
 

@@ -10,17 +10,11 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/entity/kernel_view.h"
-#include "modeling/cad_entities/entity/prefs_port.h"
-#include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/cad_entities/links/linkservices.h"
-#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/kernel_view.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -247,7 +241,8 @@ void GEI_ClearHighlightedEdges() {
 
 Color8 GEI_DimmedColor(const Color8& color, const Color8& background) {
     auto dim = [](uint8_t c, uint8_t b) {
-        return static_cast<uint8_t>(static_cast<double>(b) + GEI_IHL_DIM_FACTOR * (static_cast<double>(c) - b));
+        return static_cast<uint8_t>(static_cast<double>(b) +
+                                    GEI_IHL_DIM_FACTOR * (static_cast<double>(c) - b));
     };
     return Color8(dim(color.red, background.red), dim(color.green, background.green),
                   dim(color.blue, background.blue));
@@ -350,7 +345,8 @@ int16_t GEI_ComputeInteractiveHiddenLine(const KernelView* view, int16_t mode, d
     EntServices& services = ent_Services();
     const Color8 background = prefs_Port().GetBackgroundColor();
     const std::unordered_set<tvk::Id> highlighted(State().highlightedSet);
-    std::unique_ptr<LineAssembler> lines = output != nullptr ? std::make_unique<LineAssembler>(*output) : nullptr;
+    std::unique_ptr<LineAssembler> lines =
+        output != nullptr ? std::make_unique<LineAssembler>(*output) : nullptr;
     int16_t result = 1;
     for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
         const tvk::HlrSegment& s = *it;

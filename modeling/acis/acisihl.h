@@ -44,8 +44,9 @@ int16_t GEI_InitInteractiveHiddenLine();
 // was nothing to show, the kernel failed (reported) or a line could not be made (the
 // lines made so far stay in the output list). The highlighted-edge list is empty after
 // every call.
-int16_t GEI_ComputeInteractiveHiddenLine(const KernelView* view, int16_t mode, double unused, int16_t perspective,
-                                         kelList* entities, kelList* output, int32_t unused2);
+int16_t GEI_ComputeInteractiveHiddenLine(const KernelView* view, int16_t mode, double unused,
+                                         int16_t perspective, kelList* entities, kelList* output,
+                                         int32_t unused2);
 
 // Colours a copy of the entity's body for a picture and puts the ids of its highlighted
 // edges on the highlighted-edge list: the entity's pen colour on the body and every edge,

@@ -16,7 +16,7 @@
 class EntData;
 
 // Results of GEI_MeshToBody.
-inline constexpr int16_t GEI_MESH_SOLID = 2;     // a closed body with a positive volume
+inline constexpr int16_t GEI_MESH_SOLID = 2;      // a closed body with a positive volume
 inline constexpr int16_t GEI_MESH_NO_VOLUME = 1;  // a closed body whose volume is not positive
 
 // A new sheet body of the triangle (quadrilateral); null when the kernel refused it

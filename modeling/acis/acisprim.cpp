@@ -33,28 +33,30 @@ int16_t ACIS_MakeSphere(EntData* entity, const Pt3D& centre, double radius) {
     return Give(entity, tvk::makeSphere(P(centre), radius));
 }
 
-int16_t ACIS_MakeBlock(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis, double sizeX,
-                       double sizeY, double sizeZ) {
+int16_t ACIS_MakeBlock(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis,
+                       double sizeX, double sizeY, double sizeZ) {
     return Give(entity, tvk::makeBlock(FrameOf(centre, xAxis, yAxis), sizeX, sizeY, sizeZ));
 }
 
-int16_t ACIS_MakeCylinderCone(EntData* entity, const Pt3D& base, const Pt3D& top, double radiusX, double radiusY,
-                              double topRadius, const Pt3D& majorPoint) {
-    return Give(entity, tvk::makeCylinderCone(P(base), P(top), radiusX, radiusY, topRadius, P(majorPoint - base)));
+int16_t ACIS_MakeCylinderCone(EntData* entity, const Pt3D& base, const Pt3D& top, double radiusX,
+                              double radiusY, double topRadius, const Pt3D& majorPoint) {
+    return Give(entity,
+                tvk::makeCylinderCone(P(base), P(top), radiusX, radiusY, topRadius, P(majorPoint - base)));
 }
 
-int16_t ACIS_MakePrism(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis, double height,
-                       double radiusX, double radiusY, int sides) {
+int16_t ACIS_MakePrism(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis,
+                       double height, double radiusX, double radiusY, int sides) {
     return Give(entity, tvk::makePrism(FrameOf(centre, xAxis, yAxis), height, radiusX, radiusY, sides));
 }
 
-int16_t ACIS_MakePyramid(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis, double height,
-                         double radiusX, double radiusY, double topRadius, int sides) {
-    return Give(entity, tvk::makePyramid(FrameOf(centre, xAxis, yAxis), height, radiusX, radiusY, topRadius, sides));
+int16_t ACIS_MakePyramid(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis,
+                         double height, double radiusX, double radiusY, double topRadius, int sides) {
+    return Give(entity,
+                tvk::makePyramid(FrameOf(centre, xAxis, yAxis), height, radiusX, radiusY, topRadius, sides));
 }
 
-int16_t ACIS_MakeTorus(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis, double major,
-                       double minor) {
+int16_t ACIS_MakeTorus(EntData* entity, const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis,
+                       double major, double minor) {
     return Give(entity, tvk::makeTorus(FrameOf(centre, xAxis, yAxis), major, minor));
 }
 
@@ -63,7 +65,8 @@ int16_t ACIS_MakeEllipsoid(EntData* entity, const Pt3D& centre, const Pt3D& xAxi
     return Give(entity, tvk::makeEllipsoid(FrameOf(centre, xAxis, yAxis), radiusX, radiusY, radiusZ));
 }
 
-int16_t ACIS_MakeSlab(EntData* entity, const std::vector<Pt3D>& outline, const Pt3D& sweep, double draftDegrees) {
+int16_t ACIS_MakeSlab(EntData* entity, const std::vector<Pt3D>& outline, const Pt3D& sweep,
+                      double draftDegrees) {
     std::vector<tvk::Point3> points;
     points.reserve(outline.size());
     for (const Pt3D& p : outline)

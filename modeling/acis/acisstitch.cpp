@@ -1,6 +1,6 @@
 // Stitched solids (see acisstitch.h).
-#include "modeling/ports/message_port.h"
 #include "modeling/acis/acisstitch.h"
+#include "modeling/ports/message_port.h"
 
 #include <algorithm>
 #include <array>

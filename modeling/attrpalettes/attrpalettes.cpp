@@ -100,8 +100,8 @@ std::string Duplicate(uint32_t textId, int entry) {
                   gColorTable != nullptr ? gColorTable->EntryName(entry) : "");
     const Color8 c = Named(entry);
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "%hd,%hd,%hd)", static_cast<short>(c.red), static_cast<short>(c.green),
-                  static_cast<short>(c.blue));
+    std::snprintf(numbers, sizeof numbers, "%hd,%hd,%hd)", static_cast<short>(c.red),
+                  static_cast<short>(c.green), static_cast<short>(c.blue));
     return std::string(text) + numbers;
 }
 
@@ -195,8 +195,8 @@ void penui_DrawColorPalette(PopUpClass* palette) {
         int16_t y = 0;
         palette->GetItemPos(i, &x, &y);
         SetColor(Named(CellColorIndex(palette, i)));
-        win2d_FillRect(2, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), static_cast<int16_t>(x + w),
-                       static_cast<int16_t>(y + h), 0);
+        win2d_FillRect(2, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1),
+                       static_cast<int16_t>(x + w), static_cast<int16_t>(y + h), 0);
     }
     int16_t isDefault = 1;
     Color8 shown;
@@ -229,11 +229,14 @@ void penui_DrawColorInfo(PopUpClass* palette, const Color8& color) {
     win2d_FillRect(2, 2, static_cast<int16_t>(h - 22), 20, static_cast<int16_t>(h - 2), 0);
     SetColor(Named(0));
     win2d_FrameRect(2, static_cast<int16_t>(h - 22), 20, static_cast<int16_t>(h - 2));
-    win2d_DrawLine(0, static_cast<int16_t>(h - 24), static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 24));
+    win2d_DrawLine(0, static_cast<int16_t>(h - 24), static_cast<int16_t>(w - 1),
+                   static_cast<int16_t>(h - 24));
     SetColor(palette->background);
-    win2d_FillRect(2, 22, static_cast<int16_t>(h - 22), static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2), 0);
+    win2d_FillRect(2, 22, static_cast<int16_t>(h - 22), static_cast<int16_t>(w - 2),
+                   static_cast<int16_t>(h - 2), 0);
     SetColor(Named(0));
-    win2d_FrameRect(22, static_cast<int16_t>(h - 22), static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2));
+    win2d_FrameRect(22, static_cast<int16_t>(h - 22), static_cast<int16_t>(w - 2),
+                    static_cast<int16_t>(h - 2));
     win2d_SetFont(font_DefaultIndex(), 9, 0);
     win2d_DrawText(24, static_cast<int16_t>(h - 6), text.c_str());
     win2d_SetFont(font_DefaultIndex(), 10, 0);
@@ -419,8 +422,8 @@ void penui_DrawFillPatternPalette(PopUpClass* palette) {
         int16_t x = 0;
         int16_t y = 0;
         palette->GetItemPos(i, &x, &y);
-        win2d_FillRect(4, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), static_cast<int16_t>(x + w - 1),
-                       static_cast<int16_t>(y + h - 1), i);
+        win2d_FillRect(4, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1),
+                       static_cast<int16_t>(x + w - 1), static_cast<int16_t>(y + h - 1), i);
     }
     uint8_t code = 0;
     int16_t isDefault = 1;

@@ -171,7 +171,8 @@ void DecodePlainIndices(Source& in, const Header& h, std::size_t rowBytes, const
         const std::size_t first = static_cast<std::size_t>(h.height - 1 - fileRow) * w;
         const std::size_t avail = in.Read(row.data(), rowBytes);
         for (std::size_t x = 0; x < w && x / perByte < avail; ++x) {
-            out.Put(first + x, IndexInByte(row[x / perByte], static_cast<unsigned>(x % perByte), h.bitsPerPixel));
+            out.Put(first + x,
+                    IndexInByte(row[x / perByte], static_cast<unsigned>(x % perByte), h.bitsPerPixel));
         }
     }
 }

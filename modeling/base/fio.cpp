@@ -296,8 +296,8 @@ bool PatchPending(FILE* file, long back, const char* data, std::size_t size) {
     if (__fwriting(file) == 0 || back < static_cast<long>(size))
         return false;
     const std::size_t pending = __fpending(file);
-    if (static_cast<unsigned long>(back) > pending || file->_IO_write_ptr - file->_IO_write_base !=
-                                                          static_cast<std::ptrdiff_t>(pending))
+    if (static_cast<unsigned long>(back) > pending ||
+        file->_IO_write_ptr - file->_IO_write_base != static_cast<std::ptrdiff_t>(pending))
         return false;
     std::memcpy(file->_IO_write_ptr - back, data, size);
     return true;

@@ -306,7 +306,8 @@ float IniFile::GetFloat(const char* pSection, const char* pEntry, float def, boo
 }
 
 bool IniFile::GetNumbers(const Log::Source& source, const char* pSection, const char* pEntry,
-                         std::size_t count, EmptyParts emptyParts, std::string* parts, double* numbers) const {
+                         std::size_t count, EmptyParts emptyParts, std::string* parts,
+                         double* numbers) const {
     std::string value;
     if (!FindEntry(pSection, pEntry, value) || value.empty()) {
         return false;

@@ -239,7 +239,8 @@ bool IStringTable::ReadFile(const std::string& path) {
     std::string texts;
     // Every byte that is not a record header is text; each text gets a zero byte.
     const uint64_t textBytes = size - 8 - 8 * static_cast<uint64_t>(count);
-    texts.reserve(static_cast<size_t>(textBytes + std::min<uint64_t>(static_cast<uint64_t>(count), textBytes)));
+    texts.reserve(
+        static_cast<size_t>(textBytes + std::min<uint64_t>(static_cast<uint64_t>(count), textBytes)));
     uint64_t pos = 8;
     for (StringEntry& e : entries) {
         unsigned char record[8];

@@ -37,8 +37,8 @@ void ListFolder(const std::string& folder, std::vector<std::string>* names) {
 // the strings folder, in search order.
 std::vector<std::string> PlatformFolders() {
     std::vector<std::string> folders{istr_BuiltStringsFolder() + kIstrPlatformFolder + "/"};
-    for (std::string& folder : FILE_GetFolderListDirectories(FOLDERID_STRINGS, std::string(kIstrPlatformFolder) + "/",
-                                                             FOLDER_SOURCE_ALL))
+    for (std::string& folder : FILE_GetFolderListDirectories(
+             FOLDERID_STRINGS, std::string(kIstrPlatformFolder) + "/", FOLDER_SOURCE_ALL))
         folders.push_back(std::move(folder));
     return folders;
 }

@@ -169,8 +169,8 @@ class LanguageFileWriter {
     void Flush() {
         size_t done = 0;
         while (m_ok && done < m_buffer.size()) {
-            const ssize_t n = m_temp.IsOpen() ? ::write(m_temp.Fd(), m_buffer.data() + done, m_buffer.size() - done)
-                                              : -1;
+            const ssize_t n =
+                m_temp.IsOpen() ? ::write(m_temp.Fd(), m_buffer.data() + done, m_buffer.size() - done) : -1;
             if (n < 0 && errno == EINTR)
                 continue;
             m_ok = n > 0;

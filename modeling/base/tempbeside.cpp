@@ -78,7 +78,8 @@ void TempBeside::RemoveStale(const std::string& target) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             continue;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         // Nobody holds it: its writer is gone. Removed only while it is still the
         // file under that name, so a new writer's temporary is never touched.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
@@ -103,7 +104,8 @@ TempBeside::TempBeside(std::string target) : target_(std::move(target)) {
         if (fd < 0)
             return;
         const int lockFd = ::open(pattern.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         const bool locked = lockFd >= 0 && ::flock(lockFd, LOCK_EX) == 0 && ::fstat(lockFd, &held) == 0 &&
                             ::lstat(pattern.c_str(), &named) == 0 && SameFile(held, named);
         if (!locked) {

@@ -2,8 +2,8 @@
 #include "modeling/base/txt_cnum.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace txt {

@@ -55,7 +55,7 @@ bool crash_SaveRecovery(const std::string& documentsFolder, std::string* path) {
     if (folder.empty())
         return false;
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&now, &local) == nullptr)
         return false;
     const char* extension = FILETYPE_ExtById(FILETYPE_NATIVE);

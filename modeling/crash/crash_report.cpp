@@ -192,13 +192,19 @@ void WriteSystemBlock(CrashWriter& out) {
         .Text(gState.user.empty() ? "Unknown" : gState.user.c_str())
         .Char('.')
         .Line();
-    out.Text("Operating system:  ").Text(gState.osName.c_str()).Text(" (").Text(gState.osVersion.c_str()).Text(").");
+    out.Text("Operating system:  ")
+        .Text(gState.osName.c_str())
+        .Text(" (")
+        .Text(gState.osVersion.c_str())
+        .Text(").");
     out.Line();
     out.Dec(gState.processors).Text(" processor(s), type ").Dec(gState.processorType).Char('.').Line();
     SysMemory memory;
     sys_ReadMemory(&memory);
     const uint64_t used = memory.total > memory.available ? memory.total - memory.available : 0;
-    out.Dec(memory.total > 0 ? static_cast<int64_t>(used * 100 / memory.total) : 0).Text("% memory in use.").Line();
+    out.Dec(memory.total > 0 ? static_cast<int64_t>(used * 100 / memory.total) : 0)
+        .Text("% memory in use.")
+        .Line();
     // x86-64 processes address 2^47 bytes.
     const uint64_t space = uint64_t{1} << 47;
     const std::pair<const char*, uint64_t> lines[] = {
@@ -305,7 +311,10 @@ void WriteModules(CrashWriter& out) {
         if (path[0] == '\0')
             return;
         char magic[4];
-        if (!crash_ReadMemory(base, magic, 4) || std::memcmp(magic, "\x7f" "ELF", 4) != 0)
+        if (!crash_ReadMemory(base, magic, 4) || std::memcmp(magic,
+                                                             "\x7f"
+                                                             "ELF",
+                                                             4) != 0)
             return;
         struct stat st {};
         const bool known = ::stat(path, &st) == 0;
@@ -315,7 +324,11 @@ void WriteModules(CrashWriter& out) {
         out.Text("Module ").Dec(++number).Line();
         out.Text(path).Line();
         out.Text("Image Base: 0x").Hex(base, 16).Text("  Image Size: 0x").Hex(end - base, 8).Line();
-        out.Text("File Size:  ").Dec(known ? st.st_size : 0, 10, true).Text("  File Time:  ").Text(when).Line();
+        out.Text("File Size:  ")
+            .Dec(known ? st.st_size : 0, 10, true)
+            .Text("  File Time:  ")
+            .Text(when)
+            .Line();
         out.Line();
     };
     ForEachMapping([&](const Mapping& m) {
@@ -405,7 +418,8 @@ int SaveInChild(bool save) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     std::size_t length = 0;
-    for (ssize_t got = 1; got > 0 && length < sizeof gRecoveryPath - 1; length += static_cast<std::size_t>(got)) {
+    for (ssize_t got = 1; got > 0 && length < sizeof gRecoveryPath - 1;
+         length += static_cast<std::size_t>(got)) {
         got = ::read(fds[0], gRecoveryPath + length, sizeof gRecoveryPath - 1 - length);
         if (got <= 0)
             break;
@@ -484,8 +498,8 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
     if (gState.reportFd < 0)
         return false;
     const bool debugger = sys_DebuggerAttached();
-    const uint32_t code = signal != 0 ? crash_SignalCode(signal, info != nullptr ? info->si_code : 0)
-                                      : CRASH_CPP_EXCEPTION;
+    const uint32_t code =
+        signal != 0 ? crash_SignalCode(signal, info != nullptr ? info->si_code : 0) : CRASH_CPP_EXCEPTION;
     const FaultRegisters f = RegistersOf(uc);
     // A sent signal's si_addr shares its place with the sender's process id:
     // it is no address.
@@ -507,7 +521,10 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
                 o.Text("the program itself");
             else
                 o.Text("process ").Dec(info->si_pid);
-            o.Text(" (user ").Dec(static_cast<int64_t>(info->si_uid)).Text("); it is no fault at an address.").Line();
+            o.Text(" (user ")
+                .Dec(static_cast<int64_t>(info->si_uid))
+                .Text("); it is no fault at an address.")
+                .Line();
         }
         o.Text("Exception handler called in ").Text(guard).Char('.').Line();
         if (what != nullptr && what[0] != '\0')
@@ -541,13 +558,17 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
         int saved = 0;
         if (debugger) {
             SaveInChild(false);
-            o.Text("A debugger is attached: no recovery copy is saved and no report program is started.").Line();
+            o.Text("A debugger is attached: no recovery copy is saved and no report program is started.")
+                .Line();
         } else {
             saved = SaveInChild(true);
             if (saved == 1)
                 o.Text("Recovery copy saved as ").Text(gRecoveryPath).Char('.').Line();
             else if (saved < 0)
-                o.Text("The recovery copy was not saved within ").Dec(gState.settings.saveTimeLimit).Text(" seconds.").Line();
+                o.Text("The recovery copy was not saved within ")
+                    .Dec(gState.settings.saveTimeLimit)
+                    .Text(" seconds.")
+                    .Line();
             else
                 o.Text("No recovery copy could be saved.").Line();
             bool started = false;
@@ -555,9 +576,15 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
                 o.Text("No problem-report program is configured.").Line();
             } else if (StartProblemReport(saved == 1)) {
                 started = true;
-                o.Text("Problem report started: ").Text(gState.settings.problemReport[0].c_str()).Char('.').Line();
+                o.Text("Problem report started: ")
+                    .Text(gState.settings.problemReport[0].c_str())
+                    .Char('.')
+                    .Line();
             } else {
-                o.Text("The problem-report program ").Text(gState.settings.problemReport[0].c_str()).Text(" could not be started.").Line();
+                o.Text("The problem-report program ")
+                    .Text(gState.settings.problemReport[0].c_str())
+                    .Text(" could not be started.")
+                    .Line();
             }
             // Nobody took the report over: the next start tells the user.
             if (!started) {
@@ -601,7 +628,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
             if (name.compare(0, prefix.size(), prefix) != 0)
                 continue;
             const std::string digits = name.substr(prefix.size());
-            if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            if (digits.empty() || digits.size() > 9 ||
+                digits.find_first_not_of("0123456789") != std::string::npos)
                 continue;
             const pid_t pid = static_cast<pid_t>(std::stol(digits));
             if (::kill(pid, 0) != 0 && errno == ESRCH)
@@ -620,31 +648,56 @@ int OpenTemporary(const std::string& path) {
 
 const char* crash_ExceptionName(uint32_t code) {
     switch (code) {
-        case 0x40010005: return "a Control-C";
-        case 0x40010008: return "a Control-Break";
-        case 0x80000002: return "a Datatype Misalignment";
-        case 0x80000003: return "a Breakpoint";
-        case 0xC0000005: return "an Access Violation";
-        case 0xC0000006: return "an In Page Error";
-        case 0xC0000017: return "a No Memory";
-        case 0xC000001D: return "an Illegal Instruction";
-        case 0xC0000025: return "a Noncontinuable Exception";
-        case 0xC0000026: return "an Invalid Disposition";
-        case 0xC000008C: return "a Array Bounds Exceeded";
-        case 0xC000008D: return "a Float Denormal Operand";
-        case 0xC000008E: return "a Float Divide by Zero";
-        case 0xC000008F: return "a Float Inexact Result";
-        case 0xC0000090: return "a Float Invalid Operation";
-        case 0xC0000091: return "a Float Overflow";
-        case 0xC0000092: return "a Float Stack Check";
-        case 0xC0000093: return "a Float Underflow";
-        case 0xC0000094: return "an Integer Divide by Zero";
-        case 0xC0000095: return "an Integer Overflow";
-        case 0xC0000096: return "a Privileged Instruction";
-        case 0xC00000FD: return "a Stack Overflow";
-        case 0xC0000142: return "a DLL Initialization Failed";
-        case 0xE06D7363: return "a Microsoft C++ Exception";
-        default: return "an Unknown exception type";
+        case 0x40010005:
+            return "a Control-C";
+        case 0x40010008:
+            return "a Control-Break";
+        case 0x80000002:
+            return "a Datatype Misalignment";
+        case 0x80000003:
+            return "a Breakpoint";
+        case 0xC0000005:
+            return "an Access Violation";
+        case 0xC0000006:
+            return "an In Page Error";
+        case 0xC0000017:
+            return "a No Memory";
+        case 0xC000001D:
+            return "an Illegal Instruction";
+        case 0xC0000025:
+            return "a Noncontinuable Exception";
+        case 0xC0000026:
+            return "an Invalid Disposition";
+        case 0xC000008C:
+            return "a Array Bounds Exceeded";
+        case 0xC000008D:
+            return "a Float Denormal Operand";
+        case 0xC000008E:
+            return "a Float Divide by Zero";
+        case 0xC000008F:
+            return "a Float Inexact Result";
+        case 0xC0000090:
+            return "a Float Invalid Operation";
+        case 0xC0000091:
+            return "a Float Overflow";
+        case 0xC0000092:
+            return "a Float Stack Check";
+        case 0xC0000093:
+            return "a Float Underflow";
+        case 0xC0000094:
+            return "an Integer Divide by Zero";
+        case 0xC0000095:
+            return "an Integer Overflow";
+        case 0xC0000096:
+            return "a Privileged Instruction";
+        case 0xC00000FD:
+            return "a Stack Overflow";
+        case 0xC0000142:
+            return "a DLL Initialization Failed";
+        case 0xE06D7363:
+            return "a Microsoft C++ Exception";
+        default:
+            return "an Unknown exception type";
     }
 }
 
@@ -654,12 +707,18 @@ bool crash_SignalWasSent(int code) {
 
 const char* crash_SignalName(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGILL: return "SIGILL";
-        case SIGABRT: return "SIGABRT";
-        default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "signal";
     }
 }
 
@@ -668,22 +727,35 @@ uint32_t crash_SignalCode(int signal, int code) {
     if (crash_SignalWasSent(code))
         return 0xE0000000u + static_cast<uint32_t>(signal);
     switch (signal) {
-        case SIGSEGV: return 0xC0000005;
-        case SIGBUS: return code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
-        case SIGILL: return code == ILL_PRVOPC || code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
+        case SIGSEGV:
+            return 0xC0000005;
+        case SIGBUS:
+            return code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
+        case SIGILL:
+            return code == ILL_PRVOPC || code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
         case SIGFPE:
             switch (code) {
-                case FPE_INTDIV: return 0xC0000094;
-                case FPE_INTOVF: return 0xC0000095;
-                case FPE_FLTDIV: return 0xC000008E;
-                case FPE_FLTOVF: return 0xC0000091;
-                case FPE_FLTUND: return 0xC0000093;
-                case FPE_FLTRES: return 0xC000008F;
-                case FPE_FLTINV: return 0xC0000090;
-                case FPE_FLTSUB: return 0xC000008C;
-                default: return 0xC0000090;
+                case FPE_INTDIV:
+                    return 0xC0000094;
+                case FPE_INTOVF:
+                    return 0xC0000095;
+                case FPE_FLTDIV:
+                    return 0xC000008E;
+                case FPE_FLTOVF:
+                    return 0xC0000091;
+                case FPE_FLTUND:
+                    return 0xC0000093;
+                case FPE_FLTRES:
+                    return 0xC000008F;
+                case FPE_FLTINV:
+                    return 0xC0000090;
+                case FPE_FLTSUB:
+                    return 0xC000008C;
+                default:
+                    return 0xC0000090;
             }
-        default: return 0xE0000000u + static_cast<uint32_t>(signal);
+        default:
+            return 0xE0000000u + static_cast<uint32_t>(signal);
     }
 }
 
@@ -796,7 +868,7 @@ bool crash_Install(const CrashSettings& settings) {
     s.processors = ::sysconf(_SC_NPROCESSORS_ONLN);
     s.processorType = sys_ProcessorType();
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&now, &local) != nullptr)
         s.utcOffset = local.tm_gmtoff;
     ForEachMapping([&](const Mapping& m) {
@@ -810,7 +882,7 @@ bool crash_Install(const CrashSettings& settings) {
     if (s.altStack == nullptr)
         s.altStack = ::operator new(kAltStackSize, std::nothrow);
     if (s.altStack != nullptr) {
-        stack_t stack {};
+        stack_t stack{};
         stack.ss_sp = s.altStack;
         stack.ss_size = kAltStackSize;
         ::sigaltstack(&stack, nullptr);
@@ -868,7 +940,8 @@ bool crash_TakeNote(const std::string& folder, CrashNote* note) {
     read.report = text.substr(0, first);
     if (first != std::string::npos) {
         const std::size_t second = text.find('\n', first + 1);
-        read.recovery = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        read.recovery =
+            text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     }
     if (read.report.empty())
         return false;
@@ -878,8 +951,8 @@ bool crash_TakeNote(const std::string& folder, CrashNote* note) {
 }
 
 std::string crash_NoteText(const CrashNote& note, const std::string& programName) {
-    std::string text = "The last session of " + programName + " ended abnormally.\n\nA report of what happened is in\n" +
-                       note.report + "\n\n";
+    std::string text = "The last session of " + programName +
+                       " ended abnormally.\n\nA report of what happened is in\n" + note.report + "\n\n";
     if (note.recovery.empty())
         text += "No recovery copy of the open document could be saved.";
     else

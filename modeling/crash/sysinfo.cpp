@@ -83,8 +83,8 @@ bool sys_MemoryFigures(uint64_t* total, uint64_t* available) {
 bool sys_DebuggerAttached() {
     char status[4096];
     uint64_t tracer = 0;
-    return ReadProcFile("/proc/self/status", status, sizeof status) && sys_ProcNumber(status, "TracerPid", &tracer) &&
-           tracer != 0;
+    return ReadProcFile("/proc/self/status", status, sizeof status) &&
+           sys_ProcNumber(status, "TracerPid", &tracer) && tracer != 0;
 }
 
 int sys_ProcessorTypeOf(const char* machine) {

@@ -116,7 +116,8 @@ kelDemoDlgC::kelDemoDlgC() : kelDialog(kDialogId, "Demo", kelRect(300, 131, 600,
     LoadPosition(0);
     HWND window = GetHwnd();
     AddControl(new DemoGroupControl(
-        this, kFilesGroupId, win_CreateGroupBox(window, kFilesGroupId, kelRect(4, 1, 142, 186), "Demo Files", 0)));
+        this, kFilesGroupId,
+        win_CreateGroupBox(window, kFilesGroupId, kelRect(4, 1, 142, 186), "Demo Files", 0)));
     list_ = new kelListControl(this, kListId, kTabStop, kelRect(8, 17, 138, 172), 0);
     AddControl(list_);
     AddControl(new DemoGroupControl(
@@ -127,7 +128,8 @@ kelDemoDlgC::kelDemoDlgC() : kelDialog(kDialogId, "Demo", kelRect(300, 131, 600,
     AddControl(firstProduct_);
     AddControl(new kelRadioBtnControl(this, kFirstProductId + 1, 0, "Ostrel", kelRect(168, 45, 260, 61)));
     AddControl(new kelRadioBtnControl(this, kFirstProductId + 2, 0, "Torvex", kelRect(168, 68, 260, 84)));
-    fastCheck_ = new kelCheckBtnControl(this, kFastReplayId, kTabStop, "Fast Replay", kelRect(168, 91, 260, 108));
+    fastCheck_ =
+        new kelCheckBtnControl(this, kFastReplayId, kTabStop, "Fast Replay", kelRect(168, 91, 260, 108));
     AddControl(fastCheck_);
     AddControl(new kelPushBtnControl(this, kRunId, 1, "Run", kelRect(185, 116, 240, 139)));
     const char* cancel = IString_GetString(kCancelText);

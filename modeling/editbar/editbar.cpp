@@ -19,7 +19,6 @@
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -109,13 +108,14 @@ EditBar::EditBar(int16_t hostWindow) : hostWindow_(hostWindow) {
     width_ = static_cast<int16_t>(client.right - client.left - 22);
     for (int i = 0; i < EDITBAR_FIELDS; ++i) {
         const int16_t x = FieldX(i, 0);
-        labelWindow_[i] = win_AddStaticLabel(hostWindow, EDITBAR_LABEL_ID + i, x - labelWidth_[i] - 1, top_ + 7,
-                                             labelWidth_[i], 15);
+        labelWindow_[i] = win_AddStaticLabel(hostWindow, EDITBAR_LABEL_ID + i, x - labelWidth_[i] - 1,
+                                             top_ + 7, labelWidth_[i], 15);
         editWindow_[i] = win_AddEditBox(hostWindow, EDITBAR_EDIT_ID + i, x, top_ + 2, editWidth_[i], 20);
     }
-    leftButton_ = win_AddPushButton(hostWindow, EDITBAR_LEFT_ID, left_, top_ + 2, height_ / 2, height_ - 1, "<");
-    rightButton_ = win_AddPushButton(hostWindow, EDITBAR_RIGHT_ID, width_ - height_ + 4, top_ + 2, height_ / 2,
-                                     height_ - 1, ">");
+    leftButton_ =
+        win_AddPushButton(hostWindow, EDITBAR_LEFT_ID, left_, top_ + 2, height_ / 2, height_ - 1, "<");
+    rightButton_ = win_AddPushButton(hostWindow, EDITBAR_RIGHT_ID, width_ - height_ + 4, top_ + 2,
+                                     height_ / 2, height_ - 1, ">");
     // A bar without fields shows nothing.
     HideAll();
     if (globals != nullptr)
@@ -136,7 +136,8 @@ EditBar::~EditBar() {
 // ---- kinds and fields ----
 
 bool EditBar::ValidField(int index) const {
-    return index >= 0 && index < count_ && kinds_[index] >= EDITBAR_NUMBER && kinds_[index] <= EDITBAR_LAST_KIND;
+    return index >= 0 && index < count_ && kinds_[index] >= EDITBAR_NUMBER &&
+           kinds_[index] <= EDITBAR_LAST_KIND;
 }
 
 bool EditBar::RealKind(uint8_t kind) const {
@@ -185,7 +186,8 @@ std::string EditBar::FieldText(int16_t index) const {
 std::string EditBar::Format(double value, uint8_t kind, bool fullPrecision, bool decimalPoint) const {
     char buffer[kTextMax + 1] = {};
     if (RealKind(kind)) {
-        TXT_FormatNumber(value, buffer, sizeof buffer, true, fullPrecision ? kFullDecimals : kDocumentDecimals);
+        TXT_FormatNumber(value, buffer, sizeof buffer, true,
+                         fullPrecision ? kFullDecimals : kDocumentDecimals);
     } else if (kind == EDITBAR_WHOLE) {
         std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
     } else if (kind == EDITBAR_ANGLE) {
@@ -204,16 +206,17 @@ double EditBar::KeepStoredValue(int index, double typed) const {
     const uint8_t kind = kinds_[index];
     const std::string shown = Format(values_[index], kind, false, true);
     double readBack = 0.0;
-    const bool read = kind == EDITBAR_ANGLE ? TXT_ParseDMS(shown.c_str(), &readBack, nullptr, nullptr, nullptr)
-                                            : ParsePlain(shown, &readBack);
+    const bool read = kind == EDITBAR_ANGLE
+                          ? TXT_ParseDMS(shown.c_str(), &readBack, nullptr, nullptr, nullptr)
+                          : ParsePlain(shown, &readBack);
     // An untouched field keeps the full precision of the value it was given.
     return read && std::fabs(typed - readBack) <= 1e-8 ? values_[index] : typed;
 }
 
 void EditBar::ShowReadError(const std::string& typed, const std::string& rest) {
     char text[3 * kTextMax + 64];
-    std::snprintf(text, sizeof text, "%s%c%s%cat%c%s", app_Text(kTextUnreadable).c_str(), '\n', typed.c_str(), '\n',
-                  '\n', rest.c_str());
+    std::snprintf(text, sizeof text, "%s%c%s%cat%c%s", app_Text(kTextUnreadable).c_str(), '\n', typed.c_str(),
+                  '\n', '\n', rest.c_str());
     app_MessageBox(1, text, app_Text(kTextCaption));
 }
 
@@ -313,7 +316,8 @@ bool EditBar::GetFieldKind(int16_t index, uint8_t* kind) const {
 void EditBar::SetLabelText(int index, const std::string& text) {
     int16_t width = kMinLabelWidth;
     if (QWidget* label = qwin_Widget(labelWindow_[index])) {
-        const auto measured = static_cast<int16_t>(label->fontMetrics().horizontalAdvance(qwin_FromCp1252(text)) + 2);
+        const auto measured =
+            static_cast<int16_t>(label->fontMetrics().horizontalAdvance(qwin_FromCp1252(text)) + 2);
         width = std::max(kMinLabelWidth, measured);
     }
     labelWidth_[index] = width;
@@ -344,7 +348,8 @@ void EditBar::SetValues(int count, const std::vector<std::string>& labels, const
         kinds_[i] = kinds != nullptr ? kinds[i] : EDITBAR_NUMBER;
         if ((old == EDITBAR_TEXT) != (kinds_[i] == EDITBAR_TEXT))
             ResizeForKind(i);
-        SetLabelText(i, static_cast<std::size_t>(i) < labels.size() ? labels[static_cast<std::size_t>(i)] : "");
+        SetLabelText(i,
+                     static_cast<std::size_t>(i) < labels.size() ? labels[static_cast<std::size_t>(i)] : "");
     }
     for (int i = 0; i < count;) {
         const uint8_t kind = kinds_[i];
@@ -554,8 +559,8 @@ void EditBar::NextField() {
 }
 
 bool EditBar::TakeChar(uint8_t character) {
-    const bool taken = character == '+' || character == '-' || character == '.' ||
-                       (character >= '0' && character <= '9');
+    const bool taken =
+        character == '+' || character == '-' || character == '.' || (character >= '0' && character <= '9');
     if (!taken)
         return false;
     if (active_ == 0 || count_ == 0)
@@ -632,7 +637,8 @@ void EditBar::Commit(int16_t live) {
             const double x = GetFieldValue(static_cast<int16_t>(i));
             Pt3D p(x, y, z);
             if (coordMode_ == EDITBAR_PLANE && ActivePlane != nullptr)
-                p = kind == EDITBAR_VECTOR_X ? ActivePlane->LocalVectorToWorld(p) : ActivePlane->LocalToWorld(p);
+                p = kind == EDITBAR_VECTOR_X ? ActivePlane->LocalVectorToWorld(p)
+                                             : ActivePlane->LocalToWorld(p);
             texts[static_cast<std::size_t>(i)] = Format(p.x, kind, true, true);
             texts[static_cast<std::size_t>(i + 1)] = Format(p.y, kind, true, true);
             texts[static_cast<std::size_t>(i + 2)] = Format(p.z, kind, true, true);
@@ -673,7 +679,8 @@ EditBar* editbar_Get() {
     return gBar.get();
 }
 
-void EditBar_SetValues(int count, const std::vector<std::string>& labels, const double* values, const uint8_t* kinds) {
+void EditBar_SetValues(int count, const std::vector<std::string>& labels, const double* values,
+                       const uint8_t* kinds) {
     if (gBar)
         gBar->SetValues(count, labels, values, kinds);
 }

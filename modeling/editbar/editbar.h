@@ -62,8 +62,8 @@ inline constexpr uint8_t EDITBAR_PLANE = 2;
 using EditBarTexts = std::array<std::string, EDITBAR_FIELDS>;
 // The tool's callback: the texts, the bar's kinds, the field the user edited
 // last, and 0 for Enter or 1 for an automatic apply. Its answer is ignored.
-using EditBarCallback =
-    std::function<int16_t(const EditBarTexts& texts, const uint8_t* kinds, int16_t changedField, int16_t live)>;
+using EditBarCallback = std::function<int16_t(const EditBarTexts& texts, const uint8_t* kinds,
+                                              int16_t changedField, int16_t live)>;
 
 // What the bar needs of subsystems above it: the selection of the attached
 // entity and the Edit Object dialog's refresh. The defaults do nothing.
@@ -90,7 +90,8 @@ class EditBar : public WinEditBar {
     // starts with labels[count + i]), values (null: 0; lengths in inches) and
     // kinds (null: 1). Lengths are shown in the document's unit, a point or
     // direction run in the active plane while the coordinate mode is the plane's.
-    void SetValues(int count, const std::vector<std::string>& labels, const double* values, const uint8_t* kinds);
+    void SetValues(int count, const std::vector<std::string>& labels, const double* values,
+                   const uint8_t* kinds);
     // With a callback: the bar becomes active with it and is laid out from its
     // first field. With none: the bar is cleared and every control hidden; the
     // attached entity is let go without deselecting it.
@@ -241,7 +242,8 @@ void editbar_Delete();
 EditBar* editbar_Get();
 
 // ---- wrappers: each does nothing (answers 0, false or null) without the bar ----
-void EditBar_SetValues(int count, const std::vector<std::string>& labels, const double* values, const uint8_t* kinds);
+void EditBar_SetValues(int count, const std::vector<std::string>& labels, const double* values,
+                       const uint8_t* kinds);
 void EditBar_Setup(EditBarCallback callback, bool autoApply);
 void EditBar_SetupLocked(EditBarCallback callback, const std::vector<int>& lockedFields, bool autoApply);
 void EditBar_Layout();

@@ -25,7 +25,8 @@ HWND AddChild(int16_t window, const char* className, uint32_t style, int id, int
     HWND parent = win_TableWindow(window);
     if (parent == nullptr)
         return nullptr;
-    HWND child = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, id, nullptr);
+    HWND child =
+        CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, id, nullptr);
     win_SetSmallFont(child);
     return child;
 }

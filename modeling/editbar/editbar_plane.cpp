@@ -166,8 +166,8 @@ void EditBar::Draw(bool full) {
         }
     }
     win2d_DrawBitmap(16, 22, static_cast<int16_t>(top_ + 1), static_cast<int16_t>(left_ - 1),
-                     static_cast<int16_t>(top_ + height_ - 1), coordMode_ == EDITBAR_WORLD ? kWorldPicture : kPlanePicture,
-                     0);
+                     static_cast<int16_t>(top_ + height_ - 1),
+                     coordMode_ == EDITBAR_WORLD ? kWorldPicture : kPlanePicture, 0);
     const auto right = static_cast<int16_t>(left_ + width_);
     win2d_SetColor(win2d_GetSystemColor(kButtonShadow, nullptr));
     win2d_DrawLine(300, bottom, right, bottom);

@@ -144,7 +144,8 @@ bool DOC_BackUpOldFile(const FileSpec& spec, std::string* backup) {
     return TakeBackupName(
         path,
         [&path](const std::string& name) {
-            return link(path.c_str(), name.c_str()) == 0 || (errno != EEXIST && FILE_CopyFile(path, name, false));
+            return link(path.c_str(), name.c_str()) == 0 ||
+                   (errno != EEXIST && FILE_CopyFile(path, name, false));
         },
         backup);
 }

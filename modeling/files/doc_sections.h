@@ -58,7 +58,7 @@ struct DocReadReport {
     int32_t unresolvedLinks = 0;    // link records whose target was not in the file
     int32_t solidsWithoutBody = 0;  // plain solids kept without a kernel body
     std::vector<int32_t> solidIdsWithoutBody;
-    bool kernelDataSkipped = false;  // an old kernel trailer was stepped over
+    bool kernelDataSkipped = false;     // an old kernel trailer was stepped over
     int32_t kernelBodiesUnmatched = 0;  // bodies of the kernel trailer whose entity is not in the file
     int32_t kernelBodiesMissing = 0;    // entities whose body the kernel trailer lacked
 };

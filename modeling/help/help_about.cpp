@@ -37,7 +37,8 @@ int16_t TextBottom(std::size_t lines) {
 }
 
 kelRect BoxRect(std::size_t lines) {
-    return kelRect(0, 0, kBoxWidth, static_cast<int16_t>(TextBottom(lines) + kMargin + kButtonHeight + kMargin));
+    return kelRect(0, 0, kBoxWidth,
+                   static_cast<int16_t>(TextBottom(lines) + kMargin + kButtonHeight + kMargin));
 }
 
 std::string TitleText() {
@@ -85,22 +86,24 @@ kelAboutDlgC::kelAboutDlgC(const std::vector<std::string>& lines)
     : kelDialog(nullptr, 100, TitleText().c_str(), BoxRect(lines.size()),
                 DLG_MODAL | (win_FrameWindow() ? 0u : DLG_NO_OWNER), 0, "About"),
       lines_(lines) {
-    AddControl(new kelAboutIconControl(this, HELP_ABOUT_ID_ICON,
-                                       kelRect(kMargin, kMargin, kMargin + kIconSize - 1, kMargin + kIconSize - 1)));
+    AddControl(
+        new kelAboutIconControl(this, HELP_ABOUT_ID_ICON,
+                                kelRect(kMargin, kMargin, kMargin + kIconSize - 1, kMargin + kIconSize - 1)));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto top = static_cast<int16_t>(kMargin + i * kLineHeight);
-        AddControl(new kelTextControl(this, HELP_ABOUT_ID_FIRST_LINE + static_cast<int32_t>(i), 0,
-                                      lines_[i].c_str(),
-                                      kelRect(kTextLeft, top, kTextLeft + kTextWidth, top + kLineHeight - 2)));
+        AddControl(
+            new kelTextControl(this, HELP_ABOUT_ID_FIRST_LINE + static_cast<int32_t>(i), 0, lines_[i].c_str(),
+                               kelRect(kTextLeft, top, kTextLeft + kTextWidth, top + kLineHeight - 2)));
     }
     const int16_t buttonTop = static_cast<int16_t>(TextBottom(lines_.size()) + kMargin);
     const int16_t buttonLeft = static_cast<int16_t>((kBoxWidth - kButtonWidth) / 2);
     std::string ok = ctl_Text(kTextOk);
     if (ok.empty())
         ok = "OK";
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, ok.c_str(),
-                                     kelRect(buttonLeft, buttonTop, static_cast<int16_t>(buttonLeft + kButtonWidth),
-                                             static_cast<int16_t>(buttonTop + kButtonHeight))));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_OK, 1, ok.c_str(),
+                              kelRect(buttonLeft, buttonTop, static_cast<int16_t>(buttonLeft + kButtonWidth),
+                                      static_cast<int16_t>(buttonTop + kButtonHeight))));
 }
 
 void kelAboutDlgC::HandleEvent(int32_t controlId, kelEvent* event) {

@@ -79,7 +79,8 @@ std::string help_IniPath() {
 
 // ---- texts -------------------------------------------------------------------------
 
-std::string STR_ReplaceAll(const std::string& text, const std::string& pattern, const std::string& replacement) {
+std::string STR_ReplaceAll(const std::string& text, const std::string& pattern,
+                           const std::string& replacement) {
     if (pattern.empty())
         return text;
     std::string result = text;

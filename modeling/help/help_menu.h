@@ -74,7 +74,8 @@ bool help_StartProgram(const std::string& path, const std::string& parameters);
 
 // Every occurrence of pattern replaced, the search going on behind each
 // replacement (a replacement holding the pattern is not replaced again).
-std::string STR_ReplaceAll(const std::string& text, const std::string& pattern, const std::string& replacement);
+std::string STR_ReplaceAll(const std::string& text, const std::string& pattern,
+                           const std::string& replacement);
 // "txv" and the program version with "_" for "." (txv8_2_841).
 std::string help_VersionToken();
 // The path a "file" entry's value opens, help.ini being at helpPath.

@@ -51,12 +51,18 @@ std::string mail_Encode(const std::string& text) {
 
 std::string mail_ProcessorName(int type) {
     switch (type) {
-        case 386: return "Intel 386";
-        case 486: return "Intel 486";
-        case 586: return "Intel Pentium";
-        case 2200: return "Intel IA64";
-        case 8664: return "AMD   x8664";
-        default: return std::string();
+        case 386:
+            return "Intel 386";
+        case 486:
+            return "Intel 486";
+        case 586:
+            return "Intel Pentium";
+        case 2200:
+            return "Intel IA64";
+        case 8664:
+            return "AMD   x8664";
+        default:
+            return std::string();
     }
 }
 

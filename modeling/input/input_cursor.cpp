@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/ports/status_port.h"
@@ -15,7 +16,6 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
 #include "modeling/windows/winevents.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -192,7 +192,8 @@ bool input_EditSelection() {
     bool pictureShown = false;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->Flags().IsSelected() == 0)
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
+            entity->Flags().IsSelected() == 0)
             continue;
         if (entity->Type() == ENT_SOUND) {
             s.PlaySound(entity);

@@ -106,8 +106,8 @@ void ReadTable() {
                 ok = false;
         }
         if (!ok) {
-            LOGGER_Error(("Cursor table line " + std::to_string(lineNumber) + " not understood").c_str(), kSource,
-                         __LINE__);
+            LOGGER_Error(("Cursor table line " + std::to_string(lineNumber) + " not understood").c_str(),
+                         kSource, __LINE__);
             continue;
         }
         for (int id = first; id <= last; ++id)
@@ -126,9 +126,11 @@ QPoint HotSpot(const std::string& path, const QPixmap& picture) {
         if (open == std::string::npos)
             continue;
         const auto close = line.find('"', open + 1);
-        std::istringstream values(line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+        std::istringstream values(
+            line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
         int w = 0, h = 0, colours = 0, chars = 0, x = 0, y = 0;
-        if ((values >> w >> h >> colours >> chars) && (values >> x >> y) && x >= 0 && y >= 0 && x < w && y < h)
+        if ((values >> w >> h >> colours >> chars) && (values >> x >> y) && x >= 0 && y >= 0 && x < w &&
+            y < h)
             hot = QPoint(x, y);
         break;
     }

@@ -27,12 +27,12 @@ class InputEvent;
 using InputFeedbackProc = int16_t (*)(InputEvent* record, Pt3D point, int16_t phase);
 
 // Phase codes of the feedback callback.
-inline constexpr int16_t INPUT_PHASE_HOVER = 0;     // the pointer reached another pixel, no button down
-inline constexpr int16_t INPUT_PHASE_PRESS = 1;     // a press at the point, and again once it was accepted
-inline constexpr int16_t INPUT_PHASE_DRAG = 2;      // the pointer moved during a drag
-inline constexpr int16_t INPUT_PHASE_CLICK = 3;     // a click accepted the point (or a served pick ended)
-inline constexpr int16_t INPUT_PHASE_DROP = 4;      // a drag accepted the point
-inline constexpr int16_t INPUT_PHASE_REDRAW = 20;   // the views were redrawn: draw the feedback again
+inline constexpr int16_t INPUT_PHASE_HOVER = 0;    // the pointer reached another pixel, no button down
+inline constexpr int16_t INPUT_PHASE_PRESS = 1;    // a press at the point, and again once it was accepted
+inline constexpr int16_t INPUT_PHASE_DRAG = 2;     // the pointer moved during a drag
+inline constexpr int16_t INPUT_PHASE_CLICK = 3;    // a click accepted the point (or a served pick ended)
+inline constexpr int16_t INPUT_PHASE_DROP = 4;     // a drag accepted the point
+inline constexpr int16_t INPUT_PHASE_REDRAW = 20;  // the views were redrawn: draw the feedback again
 
 // Modes of input_TrackPoints.
 inline constexpr int16_t INPUT_TRACK_MIN = 1;   // ends once MinPts points were accepted
@@ -41,11 +41,11 @@ inline constexpr int16_t INPUT_TRACK_STEP = 3;  // one click or one drag
 
 // The last accepted press.
 struct InputHit {
-    Pt3D Pt;                 // the accepted point in model coordinates
-    int16_t ScreenH = -1;    // its pixel in the current drawing window
+    Pt3D Pt;               // the accepted point in model coordinates
+    int16_t ScreenH = -1;  // its pixel in the current drawing window
     int16_t ScreenV = -1;
-    int16_t SnapKind = -1;   // the cursor state's snap kind at the press
-    int32_t SnapValue = 0;   // the cursor state's snap value at the press
+    int16_t SnapKind = -1;  // the cursor state's snap kind at the press
+    int32_t SnapValue = 0;  // the cursor state's snap value at the press
 };
 
 class InputEvent {
@@ -92,22 +92,22 @@ class InputEvent {
     bool DragPick();
 
     // ---- fields, in record order ----
-    int16_t PlaneMode = 0;           // 0 none, -1 from the first click, 1 set
+    int16_t PlaneMode = 0;  // 0 none, -1 from the first click, 1 set
     Pt3D PlaneNormal{0.0, 0.0, 1.0};
     int32_t NumPts = 0;
     int16_t MinPts;
     int16_t MaxPts;
     int16_t AllocPts = 0;
-    Pt3D* Pts = nullptr;              // AllocPts + 3 points; null when allocation failed
+    Pt3D* Pts = nullptr;  // AllocPts + 3 points; null when allocation failed
     InputHit LastHit;
-    EntData* FeedbackEnt = nullptr;   // the tool's, not owned
+    EntData* FeedbackEnt = nullptr;  // the tool's, not owned
     int16_t ReplaceLast = 0;
     uint8_t ShowMarkers = 1;
     uint8_t SecondaryEnds = 0;
     InputFeedbackProc Feedback = nullptr;
     int32_t ClientData = 0;
     int32_t HiliteId = -1;
-    EntData* HiliteEnt = nullptr;     // not owned
+    EntData* HiliteEnt = nullptr;  // not owned
     uint8_t SnapAll = 1;
 
   private:

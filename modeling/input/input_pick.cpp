@@ -71,8 +71,8 @@ void input_GetOnePoint(int16_t mode, int16_t* button, uint8_t* key, Pt3D* point)
     *point = p;
 }
 
-void input_PickPoints(int32_t* count, std::vector<Pt3D>& points, int16_t markMode, int16_t* button, int16_t start,
-                      InputPointCountProc onPoint) {
+void input_PickPoints(int32_t* count, std::vector<Pt3D>& points, int16_t markMode, int16_t* button,
+                      int16_t start, InputPointCountProc onPoint) {
     InputServices& s = input_Services();
     const int32_t wanted = count ? *count : 0;
     if (markMode == 1)

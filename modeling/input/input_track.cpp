@@ -235,7 +235,8 @@ int16_t InputEvent::NextEvent(Pt3D* live) {
             PlaneNormal = ActivePlane->GetNormal();
         if (gCurView != nullptr && Pts != nullptr) {
             Pt3D onPlane;
-            if (GEOM_LinePlaneIntersect(&onPlane, s.CursorPoint(), gCurView->ViewDirection(), PlaneNormal, Pts[0]))
+            if (GEOM_LinePlaneIntersect(&onPlane, s.CursorPoint(), gCurView->ViewDirection(), PlaneNormal,
+                                        Pts[0]))
                 s.SetCursorPoint(onPlane);
         }
     }

@@ -18,8 +18,8 @@ using InputPointCountProc = void (*)(int16_t count);
 // (Enter, a finish signal, the tool left); any other markMode takes one event
 // pass. *count becomes the index after the last point taken; *button the
 // button of the last event.
-void input_PickPoints(int32_t* count, std::vector<Pt3D>& points, int16_t markMode, int16_t* button, int16_t start,
-                      InputPointCountProc onPoint);
+void input_PickPoints(int32_t* count, std::vector<Pt3D>& points, int16_t markMode, int16_t* button,
+                      int16_t start, InputPointCountProc onPoint);
 // input_PickPoints, then (unless the tool was left) every point from the
 // second up to |count| + start brought into the plane through the first
 // point normal to the work plane: along the view direction without a snap,

@@ -117,10 +117,18 @@ void ArrowRotate(uint8_t key) {
     Pt3D centre, min, max;
     entlist_GetModelBox(MODELBOX_WORLD, &centre, &min, &max);
     switch (key) {
-        case INPUT_KEY_LEFT: view->RotateAboutViewAxis(2, centre, 5.0); break;
-        case INPUT_KEY_RIGHT: view->RotateAboutViewAxis(2, centre, -5.0); break;
-        case INPUT_KEY_UP: view->RotateAboutViewAxis(1, centre, 5.0); break;
-        default: view->RotateAboutViewAxis(1, centre, -5.0); break;
+        case INPUT_KEY_LEFT:
+            view->RotateAboutViewAxis(2, centre, 5.0);
+            break;
+        case INPUT_KEY_RIGHT:
+            view->RotateAboutViewAxis(2, centre, -5.0);
+            break;
+        case INPUT_KEY_UP:
+            view->RotateAboutViewAxis(1, centre, 5.0);
+            break;
+        default:
+            view->RotateAboutViewAxis(1, centre, -5.0);
+            break;
     }
     if (view != gWindowView)
         view_SetCurrent(view);
@@ -132,10 +140,18 @@ void ArrowScroll(uint8_t key) {
     if (gCurView == nullptr)
         return;
     switch (key) {
-        case INPUT_KEY_LEFT: gCurView->Scroll(0, 202.0); break;
-        case INPUT_KEY_RIGHT: gCurView->Scroll(0, -202.0); break;
-        case INPUT_KEY_UP: gCurView->Scroll(1, 202.0); break;
-        default: gCurView->Scroll(1, -202.0); break;
+        case INPUT_KEY_LEFT:
+            gCurView->Scroll(0, 202.0);
+            break;
+        case INPUT_KEY_RIGHT:
+            gCurView->Scroll(0, -202.0);
+            break;
+        case INPUT_KEY_UP:
+            gCurView->Scroll(1, 202.0);
+            break;
+        default:
+            gCurView->Scroll(1, -202.0);
+            break;
     }
 }
 
@@ -255,13 +271,20 @@ void input_HandleKey(uint8_t* key, int16_t) {
             *key = INPUT_KEY_NONE;
         switch (*key) {
             case INPUT_KEY_ESC:
-            case INPUT_KEY_CTRL_E: gLeaveTool = 1; break;
-            case INPUT_KEY_DELETE: input_DeleteKey(); break;
+            case INPUT_KEY_CTRL_E:
+                gLeaveTool = 1;
+                break;
+            case INPUT_KEY_DELETE:
+                input_DeleteKey();
+                break;
             case INPUT_KEY_LEFT:
             case INPUT_KEY_RIGHT:
             case INPUT_KEY_UP:
-            case INPUT_KEY_DOWN: input_ArrowKey(*key); break;
-            default: break;
+            case INPUT_KEY_DOWN:
+                input_ArrowKey(*key);
+                break;
+            default:
+                break;
         }
     }
     const int32_t pending = input_Signal(INPUT_SIGNAL_KEY);
@@ -299,7 +322,8 @@ bool input_SnapAtPlaneOrigin() {
         return true;
     const Pt3D p = input_Services().CursorPoint();
     const Pt3D o = ActivePlane->GetOrigin();
-    const double d = std::sqrt((p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y) + (p.z - o.z) * (p.z - o.z));
+    const double d =
+        std::sqrt((p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y) + (p.z - o.z) * (p.z - o.z));
     return d <= 0.01 * view_CurrentWidth();
 }
 

@@ -21,9 +21,9 @@
 #include "modeling/input/input_event.h"
 
 // Modes of input_GetEvent.
-inline constexpr int16_t INPUT_WAIT_PASS = 0;     // one pass through the getter
-inline constexpr int16_t INPUT_WAIT_BUTTON = 1;   // until a button event, Enter or the tool is left
-inline constexpr int16_t INPUT_WAIT_IDLE = 2;     // one pass that does not wait
+inline constexpr int16_t INPUT_WAIT_PASS = 0;    // one pass through the getter
+inline constexpr int16_t INPUT_WAIT_BUTTON = 1;  // until a button event, Enter or the tool is left
+inline constexpr int16_t INPUT_WAIT_IDLE = 2;    // one pass that does not wait
 
 // Key codes the wait acts on.
 inline constexpr uint8_t INPUT_KEY_NONE = 126;

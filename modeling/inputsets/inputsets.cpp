@@ -2,7 +2,6 @@
 // kind's reading of its picked points.
 #include "modeling/inputsets/inputsets.h"
 
-
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_cursor.h"
@@ -40,14 +39,16 @@ constexpr int16_t kLastSlot = 5;
 constexpr uint8_t kKeepFormat = 255;
 
 // Distances below this count as a coincidence.
-bool Coincide(const Pt3D& a, const Pt3D& b) { return !NUM_Differ8(Pt3D_Distance(a, b), 0.0); }
+bool Coincide(const Pt3D& a, const Pt3D& b) {
+    return !NUM_Differ8(Pt3D_Distance(a, b), 0.0);
+}
 
 }  // namespace
 
 // ---- the base ----
 
-kelInputSetBase::kelInputSetBase(kelDialog* dialog, int16_t tag, int16_t setKind, int pairCount, int32_t labelId,
-                                 uint32_t labelStringId, const char* labelText)
+kelInputSetBase::kelInputSetBase(kelDialog* dialog, int16_t tag, int16_t setKind, int pairCount,
+                                 int32_t labelId, uint32_t labelStringId, const char* labelText)
     : setKind_(setKind), pairs_(static_cast<std::size_t>(pairCount)), tag_(tag), dialog_(dialog) {
     advanceWhenDone = 1;
     labelText_ = labelText != nullptr ? std::string(labelText) : app_Text(labelStringId);
@@ -140,7 +141,8 @@ void kelInputSetBase::SetFieldControl(int index, kelControl* control) {
     if (control == nullptr)
         return;
     auto* field = dynamic_cast<kelFloatControl*>(control);
-    if (control->GetKind() != KEL_KIND_EDIT || control->TestFlags(kNumericFieldFlag) == 0 || field == nullptr) {
+    if (control->GetKind() != KEL_KIND_EDIT || control->TestFlags(kNumericFieldFlag) == 0 ||
+        field == nullptr) {
         win_Beep();
         win_Beep();
         return;
@@ -172,9 +174,13 @@ int kelInputSetBase::PairOfId(int32_t id) const {
     return -1;
 }
 
-bool kelInputSetBase::OwnsControl(const void* control) const { return PairOf(control) >= 0; }
+bool kelInputSetBase::OwnsControl(const void* control) const {
+    return PairOf(control) >= 0;
+}
 
-bool kelInputSetBase::OwnsControlId(int32_t id) const { return PairOfId(id) >= 0; }
+bool kelInputSetBase::OwnsControlId(int32_t id) const {
+    return PairOfId(id) >= 0;
+}
 
 bool kelInputSetBase::FocusField(int index) {
     kelFloatControl* field = Pair(index).field;
@@ -267,9 +273,13 @@ bool kelInputSetXYZ::Pick() {
     return true;
 }
 
-void kelInputSetXYZ::SetXYZ(const Pt3D& point, bool asValue) { PutTriple(point, asValue); }
+void kelInputSetXYZ::SetXYZ(const Pt3D& point, bool asValue) {
+    PutTriple(point, asValue);
+}
 
-bool kelInputSetXYZ::GetXYZ(double* x, double* y, double* z) const { return ReadTriple(x, y, z); }
+bool kelInputSetXYZ::GetXYZ(double* x, double* y, double* z) const {
+    return ReadTriple(x, y, z);
+}
 
 // ---- a length ----
 
@@ -333,9 +343,13 @@ bool kelInputSetVector::Pick() {
     return true;
 }
 
-void kelInputSetVector::SetVector(const Pt3D& vector, bool asValue) { PutTriple(vector, asValue); }
+void kelInputSetVector::SetVector(const Pt3D& vector, bool asValue) {
+    PutTriple(vector, asValue);
+}
 
-bool kelInputSetVector::GetVector(double* x, double* y, double* z) const { return ReadTriple(x, y, z); }
+bool kelInputSetVector::GetVector(double* x, double* y, double* z) const {
+    return ReadTriple(x, y, z);
+}
 
 // ---- angles ----
 
@@ -380,8 +394,8 @@ bool kelInputSetAngle::FocusControlId(int32_t id) {
     return kelInputSetBase::FocusControlId(id);
 }
 
-kelInputSetAngle3Pt::kelInputSetAngle3Pt(kelDialog* dialog, int16_t tag, int32_t labelId, kelInputPairIds angle,
-                                         kelInputPairIds complement)
+kelInputSetAngle3Pt::kelInputSetAngle3Pt(kelDialog* dialog, int16_t tag, int32_t labelId,
+                                         kelInputPairIds angle, kelInputPairIds complement)
     : kelInputSetAngle(dialog, tag, labelId, angle, complement, kAngle3PtString) {}
 
 bool kelInputSetAngle3Pt::Pick() {

@@ -160,8 +160,8 @@ class kelInputSetXYZ : public kelInputSetBase {
 // A distance and its components: length, dx, dy, dz.
 class kelInputSetLength : public kelInputSetBase {
   public:
-    kelInputSetLength(kelDialog* dialog, int16_t tag, int32_t labelId, kelInputPairIds length, kelInputPairIds dx,
-                      kelInputPairIds dy, kelInputPairIds dz);
+    kelInputSetLength(kelDialog* dialog, int16_t tag, int32_t labelId, kelInputPairIds length,
+                      kelInputPairIds dx, kelInputPairIds dy, kelInputPairIds dz);
     bool Pick() override;
     void Activate(bool active) override;
     // Focusing the length pair makes the set a total, a component pair makes

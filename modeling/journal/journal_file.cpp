@@ -357,14 +357,16 @@ void FileJournal::LoadJourn(const std::vector<std::string>& fields) {
         return;
     const std::string name = Trimmed(fields[1]);
     if (level_ + 1 >= JOURNAL_MAX_LEVELS) {
-        RefuseJournal(&depthRefusalLogged_, "Journal: LOADJOURN " + name + " refused: journals nest at most " +
+        RefuseJournal(&depthRefusalLogged_, "Journal: LOADJOURN " + name +
+                                                " refused: journals nest at most " +
                                                 std::to_string(JOURNAL_MAX_LEVELS) + " levels deep");
         return;
     }
     // Journals that load each other would otherwise open a number of journals
     // that grows with the power of the depth.
     if (opened_ >= JOURNAL_MAX_OPENED) {
-        RefuseJournal(&countRefusalLogged_, "Journal: LOADJOURN " + name + " refused: one playback opens at most " +
+        RefuseJournal(&countRefusalLogged_, "Journal: LOADJOURN " + name +
+                                                " refused: one playback opens at most " +
                                                 std::to_string(JOURNAL_MAX_OPENED) + " nested journals");
         return;
     }

@@ -96,35 +96,66 @@ int16_t app_DoKeyCommand(int16_t item) {
     KeyServices& s = key_Services();
     switch (item) {
         case 2:
-        case 3: return s.AxisLineTool(item);
-        case 4: s.ToggleSnapFilter(20); return item;
-        case 5: s.ToggleSnapFilter(5); return item;
-        case 6: s.ToggleSnapFilter(18); return item;
-        case 7: s.ToggleSnapFilter(8); return item;
-        case 8: s.ToggleSnapFilter(4); return item;
-        case 9: s.ToggleCursorOption(1); return item;
-        case 10: return ShowPage(item);
-        case 12: return SinglePage(item);
-        case 13: return ToggleShading(RENDER_GOURAUD_EDGES);
-        case 14: return ToggleShading(RENDER_PHONG_EDGES);
-        case 15: s.ToggleSnapFilter(2); return item;
-        case 16: s.ToggleSnapFilter(1); return item;
-        case 17: s.ToggleSnapFilter(3); return item;
+        case 3:
+            return s.AxisLineTool(item);
+        case 4:
+            s.ToggleSnapFilter(20);
+            return item;
+        case 5:
+            s.ToggleSnapFilter(5);
+            return item;
+        case 6:
+            s.ToggleSnapFilter(18);
+            return item;
+        case 7:
+            s.ToggleSnapFilter(8);
+            return item;
+        case 8:
+            s.ToggleSnapFilter(4);
+            return item;
+        case 9:
+            s.ToggleCursorOption(1);
+            return item;
+        case 10:
+            return ShowPage(item);
+        case 12:
+            return SinglePage(item);
+        case 13:
+            return ToggleShading(RENDER_GOURAUD_EDGES);
+        case 14:
+            return ToggleShading(RENDER_PHONG_EDGES);
+        case 15:
+            s.ToggleSnapFilter(2);
+            return item;
+        case 16:
+            s.ToggleSnapFilter(1);
+            return item;
+        case 17:
+            s.ToggleSnapFilter(3);
+            return item;
         case 18:
             s.ToggleSnapFilter(11);
             s.ToggleSnapFilter(12);
             return item;
-        case 19: s.SetWorkPlaneSnap(s.WorkPlaneSnap() == 0 ? 1 : 0); return item;
-        case 24: s.ToggleSnapFilter(9); return item;
-        case 25: return ToggleShading(RENDER_GOURAUD);
-        case 26: return ToggleShading(RENDER_PHONG);
+        case 19:
+            s.SetWorkPlaneSnap(s.WorkPlaneSnap() == 0 ? 1 : 0);
+            return item;
+        case 24:
+            s.ToggleSnapFilter(9);
+            return item;
+        case 25:
+            return ToggleShading(RENDER_GOURAUD);
+        case 26:
+            return ToggleShading(RENDER_PHONG);
         case 27:
         case 28:
         case 29:
         case 30:
         case 31:
-        case 32: return s.SetAreaShadows(static_cast<int16_t>(item - 26), 1);
-        default: return item;
+        case 32:
+            return s.SetAreaShadows(static_cast<int16_t>(item - 26), 1);
+        default:
+            return item;
     }
 }
 

@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 #include "modeling/acis/acis_services.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/attrpalettes/attrpalettes.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/mem.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/curves/splinefile.h"
 #include "modeling/cad_entities/features/feature_chain.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/lighttools/lighttools.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/lighttools/lighttools.h"

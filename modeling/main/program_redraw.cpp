@@ -15,8 +15,6 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/viewtools/viewtools.h"
-#include "modeling/display/view/view.h"
-#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/ports/refresh_port.h"

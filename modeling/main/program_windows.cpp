@@ -95,7 +95,8 @@ class ProgramWindowServices : public WindowServices {
     }
     // The toolkit's popup menu: rows of id 0 are separators; the chosen row's id,
     // 0 when the menu was closed or the window is gone.
-    int16_t TrackMenu(const std::vector<WindowMenuItem>& items, int16_t windowId, int16_t x, int16_t y) override {
+    int16_t TrackMenu(const std::vector<WindowMenuItem>& items, int16_t windowId, int16_t x,
+                      int16_t y) override {
         PopupMenu menu(kWindowPopupBase);
         for (const WindowMenuItem& row : items) {
             if (row.id == 0) {
@@ -225,8 +226,9 @@ class ProgramWin2dServices : public Win2dServices {
     }
     // The palettes' bevelled button and the snapping of a dragged outline.
     void DrawBevelButton(int left, int top, int right, int bottom, int style) override {
-        win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                              static_cast<int16_t>(bottom), static_cast<int16_t>(style));
+        win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                              static_cast<int16_t>(right), static_cast<int16_t>(bottom),
+                              static_cast<int16_t>(style));
     }
     void SnapOutline(int16_t popupId, int32_t* left, int32_t* top, int32_t width, int32_t height) override {
         if (left == nullptr || top == nullptr)

@@ -103,8 +103,9 @@ void entrybar_OptionMenu(int16_t list, int16_t x, int16_t y, int32_t* choice, ch
         return;
     if (show) {
         int32_t menuNumber = 0;
-        int32_t chosen = win_IsValidWindow(gStatusWindow) ? menu.TrackInWindow(gStatusWindow, x, y, 1, &menuNumber)
-                                                          : menu.Track(nullptr, x, y, 1, &menuNumber);
+        int32_t chosen = win_IsValidWindow(gStatusWindow)
+                             ? menu.TrackInWindow(gStatusWindow, x, y, 1, &menuNumber)
+                             : menu.Track(nullptr, x, y, 1, &menuNumber);
         *choice = chosen < 0 ? 0 : chosen;
     }
     if (text == nullptr || size == 0)

@@ -36,8 +36,8 @@ class PaletteServices {
     virtual bool SkinPaletteColor(Color8* /*color*/) { return false; }
     virtual bool SkinPictureReady(int /*picture*/, int /*element*/) { return false; }
     // state 1 normal, 2 pressed, 3 list; the size class of the palette.
-    virtual bool SkinPreparePicture(int /*picture*/, int /*element*/, int /*state*/, int /*width*/, int /*height*/,
-                                    int /*sizeClass*/) {
+    virtual bool SkinPreparePicture(int /*picture*/, int /*element*/, int /*state*/, int /*width*/,
+                                    int /*height*/, int /*sizeClass*/) {
         return false;
     }
     // False when nothing was drawn.
@@ -73,13 +73,13 @@ enum PaletteBuildStep : int {
     PALETTE_STEP_ASSEMBLY,       // palette 201
     PALETTE_STEP_TRIM_FLYOUT,
     PALETTE_STEP_XFORM_FLYOUT,
-    PALETTE_STEP_TEXT_FLYOUT,    // released at shut-down (its table of entries)
-    PALETTE_STEP_DIMEN_FLYOUT,   // released at shut-down (its dimension standards)
+    PALETTE_STEP_TEXT_FLYOUT,   // released at shut-down (its table of entries)
+    PALETTE_STEP_DIMEN_FLYOUT,  // released at shut-down (its dimension standards)
     PALETTE_STEP_POLYGON_FLYOUT,
-    PALETTE_STEP_SYMBOLS,        // palette 140
-    PALETTE_STEP_SHOW,           // palette 114
-    PALETTE_STEP_LIGHT,          // palette 112, released at shut-down
-    PALETTE_STEP_CONSTRAINTS,    // palette 206
+    PALETTE_STEP_SYMBOLS,      // palette 140
+    PALETTE_STEP_SHOW,         // palette 114
+    PALETTE_STEP_LIGHT,        // palette 112, released at shut-down
+    PALETTE_STEP_CONSTRAINTS,  // palette 206
     // After the kernel start: the view-tools palette 3 pixels below the Tools bar.
     PALETTE_STEP_VIEW_TOOLS,
     PALETTE_STEP_COUNT

@@ -26,8 +26,14 @@ void popup_Report(const char* condition, int line) {
     LOGGER_Error(condition, POPUP_LOG_UNIT, line);
 }
 
-PopUpClass::PopUpClass(int16_t orientation, int kind, int skinSizeClass, uint8_t toolPalette, int16_t x, int16_t y)
-    : skinSizeClass_(skinSizeClass), kind_(kind), orientation_(orientation), toolPalette_(toolPalette), x_(x), y_(y) {}
+PopUpClass::PopUpClass(int16_t orientation, int kind, int skinSizeClass, uint8_t toolPalette, int16_t x,
+                       int16_t y)
+    : skinSizeClass_(skinSizeClass),
+      kind_(kind),
+      orientation_(orientation),
+      toolPalette_(toolPalette),
+      x_(x),
+      y_(y) {}
 
 PopUpClass::~PopUpClass() {
     popup_Unregister(this);

@@ -77,10 +77,10 @@ struct PopupStringItem {
 
 // One item of a palette.
 struct PopupItem {
-    std::string label;        // the text of a POPUP_STRS line
-    std::string tooltip;      // the pointer tooltip
-    std::string displayName;  // the name in the shortcut catalogue
-    std::string commandKey;   // the key in the shortcut catalogue
+    std::string label;                   // the text of a POPUP_STRS line
+    std::string tooltip;                 // the pointer tooltip
+    std::string displayName;             // the name in the shortcut catalogue
+    std::string commandKey;              // the key in the shortcut catalogue
     int16_t picture = POPUP_NO_PICTURE;  // picture id; the line type of a text line
     double value = 0.0;                  // toggles 0/1, numbers, on/off of kinds 6 and 7
     int16_t flyoutId = -1;               // the palette it opens; below -2 at once, else after a hold

@@ -123,7 +123,8 @@ int16_t PopUpClass::HandleClick(int16_t* selection, int16_t x, int16_t y) {
                 const int16_t flyoutId = items_[static_cast<std::size_t>(item)].flyoutId;
                 const bool open =
                     flyoutId < -2 ||
-                    (flyoutId != -1 && popup_WaitForFlyout(windowId_, static_cast<int16_t>(x0 + buttonWidth_)) != 0);
+                    (flyoutId != -1 &&
+                     popup_WaitForFlyout(windowId_, static_cast<int16_t>(x0 + buttonWidth_)) != 0);
                 if (open) {
                     win_ActivateWindow(windowId_, 0);
                     popup_OpenFlyout(orientation_, windowId_, flyoutId, x0, y0);
@@ -463,7 +464,8 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
             win_GetScreenRect(shared, &rect);
             int16_t left = sx;
             int16_t top = sy;
-            win2d_DragOutline(shared, &left, &top, static_cast<int16_t>(rect.right - rect.left + kTearOffSlack),
+            win2d_DragOutline(shared, &left, &top,
+                              static_cast<int16_t>(rect.right - rect.left + kTearOffSlack),
                               static_cast<int16_t>(rect.bottom - rect.top));
             NextEvent(WIN_IDLE);
             selection_ = keptSelection;

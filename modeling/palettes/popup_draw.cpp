@@ -356,7 +356,8 @@ void PopUpClass::DrawItem(int16_t highlight, int16_t item) {
             const int16_t listPicture = items_.front().flyoutId;
             if (skin.SkinHasElement(kSkinList)) {
                 if (!skin.SkinPictureReady(listPicture, kSkinList))
-                    skin.SkinPreparePicture(listPicture, kSkinList, 3, GetWidth(), GetHeight(), skinSizeClass_);
+                    skin.SkinPreparePicture(listPicture, kSkinList, 3, GetWidth(), GetHeight(),
+                                            skinSizeClass_);
                 if (!skin.SkinDrawPicture(0, 0, GetWidth(), GetHeight(), listPicture, kSkinList))
                     Fill(kListColour, 0, 0, GetWidth(), GetHeight());
                 Pen(kBlack);
@@ -406,19 +407,20 @@ void PopUpClass::DrawItem(int16_t highlight, int16_t item) {
                 drawn = skin.SkinDrawPicture(cx, cy, cx + bw, cy + bh, shown, element);
             }
             if (!drawn)
-                DrawPicture(normal ? shown : static_cast<int16_t>(shown + POPUP_PRESSED_PICTURE), cx, cy, cx + bw,
-                            cy + bh);
+                DrawPicture(normal ? shown : static_cast<int16_t>(shown + POPUP_PRESSED_PICTURE), cx, cy,
+                            cx + bw, cy + bh);
             if (it.flyoutId >= 0)
                 popup_DrawFlyoutMark(static_cast<int16_t>(cx - 1), static_cast<int16_t>(cx + bw - 1),
                                      static_cast<int16_t>(cy + bh - 1), kMarkGrey);
             break;
         }
         case POPUP_SWITCHES: {
-            const int16_t shown = it.value != 0.0 ? static_cast<int16_t>(it.picture + POPUP_PRESSED_PICTURE)
-                                                  : it.picture;
+            const int16_t shown =
+                it.value != 0.0 ? static_cast<int16_t>(it.picture + POPUP_PRESSED_PICTURE) : it.picture;
             DrawPicture(shown, x, y, x + bw, y + bh);
             if (it.flyoutId >= 0)
-                popup_DrawFlyoutMark(x, static_cast<int16_t>(x + bw), static_cast<int16_t>(y + bh), kMarkGrey);
+                popup_DrawFlyoutMark(x, static_cast<int16_t>(x + bw), static_cast<int16_t>(y + bh),
+                                     kMarkGrey);
             break;
         }
         default:

@@ -110,8 +110,8 @@ int16_t PopUpClass::Open(int16_t selection) {
     const int16_t width = GetWidth();
     const int16_t height = GetHeight();
     int16_t id = 0;
-    if (win_CreateWindow(x_, y_, static_cast<int16_t>(x_ + width), static_cast<int16_t>(y_ + height), orientation_,
-                         this, &id) == 0)
+    if (win_CreateWindow(x_, y_, static_cast<int16_t>(x_ + width), static_cast<int16_t>(y_ + height),
+                         orientation_, this, &id) == 0)
         return 0;
     windowId_ = id;
     selection_ = selection;
@@ -293,7 +293,8 @@ void popup_SnapWindow(int16_t window, int16_t* x, int16_t* y, int16_t width, int
         }
     };
     for (PopUpClass* p : gTable) {
-        if (p == nullptr || !p->IsShown() || p->GetWindowId() == window || !win_WindowExists(p->GetWindowId()))
+        if (p == nullptr || !p->IsShown() || p->GetWindowId() == window ||
+            !win_WindowExists(p->GetWindowId()))
             continue;
         WinScreenRect rect;
         win_GetScreenRect(p->GetWindowId(), &rect);

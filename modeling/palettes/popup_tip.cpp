@@ -194,7 +194,8 @@ void PopUpClass::ShowItemTip(int16_t screenX, int16_t screenY) {
             const int16_t chosen = flyout->GetSelection();
             if (chosen >= 0 && chosen < flyout->GetNumItems() && !flyout->GetTooltip(chosen).empty()) {
                 const int8_t flyoutKey = services.ShortcutKey(menuId_, chosen, item);
-                text = flyoutKey != 0 ? tip_AppendShortcut(it.tooltip, flyoutKey) : flyout->GetTooltip(chosen);
+                text =
+                    flyoutKey != 0 ? tip_AppendShortcut(it.tooltip, flyoutKey) : flyout->GetTooltip(chosen);
             }
         }
     }

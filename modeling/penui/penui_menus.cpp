@@ -9,7 +9,6 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/entutils.h"
@@ -33,8 +32,8 @@
 
 namespace {
 
-constexpr uint8_t kMenuColors[8][3] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {255, 255, 0},
-                                       {0, 255, 0},   {0, 255, 255},   {0, 0, 255},   {255, 0, 255}};
+constexpr uint8_t kMenuColors[8][3] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0}, {255, 255, 0},
+                                       {0, 255, 0}, {0, 255, 255},   {0, 0, 255}, {255, 0, 255}};
 constexpr int kFillPatternCodes[9] = {0, 1, 4, 8, 27, 28, 26, 11, 14};
 // The named-colour entry that each colour item shows (items 1-8).
 constexpr int kColorItemEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
@@ -121,7 +120,8 @@ int16_t WeightItem(float weight) {
 
 void RebuildStyleMenu(const LineFont& pen, bool mixed) {
     PenUiServices& s = penui_Services();
-    kelMenu* menu = gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindSubMenu(PENUI_MENU_STYLE) : nullptr;
+    kelMenu* menu =
+        gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindSubMenu(PENUI_MENU_STYLE) : nullptr;
     const int builtIn = s.PenStyleCount();
     const int all = s.PenStyleCountAll();
     if (menu != nullptr) {
@@ -130,8 +130,8 @@ void RebuildStyleMenu(const LineFont& pen, bool mixed) {
             if (!s.PenStyleIsUser(k))
                 continue;
             const int16_t item = static_cast<int16_t>(14 + k);
-            menu->AppendItem(new kelMenuItem(s.PenStyleName(k).c_str(), kel_CommandId(PENUI_MENU_STYLE, item), 0, 0,
-                                             penui_StyleItemHandler, PENUI_MENU_STYLE, item));
+            menu->AppendItem(new kelMenuItem(s.PenStyleName(k).c_str(), kel_CommandId(PENUI_MENU_STYLE, item),
+                                             0, 0, penui_StyleItemHandler, PENUI_MENU_STYLE, item));
         }
     }
     for (int k = 1; k <= all; ++k) {
@@ -175,8 +175,8 @@ int penui_FillPatternOfItem(int16_t item) {
 
 // ---- check marks ----
 
-void penui_UpdateMenus(const LineFont* pen, const Color8* fillColor, const uint8_t* fillPattern, uint32_t groups,
-                       uint32_t mixed) {
+void penui_UpdateMenus(const LineFont* pen, const Color8* fillColor, const uint8_t* fillPattern,
+                       uint32_t groups, uint32_t mixed) {
     PenUiServices& s = penui_Services();
     if (!s.HasPenStyles() || globals == nullptr)
         return;
@@ -199,7 +199,8 @@ void penui_UpdateMenus(const LineFont* pen, const Color8* fillColor, const uint8
     }
     if (table && (groups & PEN_ATTR_ARROW_STYLE) != 0) {
         for (int16_t item = 1; item <= 11; ++item)
-            Check(PENUI_MENU_ARROWHEAD, item, (mixed & PEN_ATTR_ARROW_STYLE) == 0 && p.GetArrowStartStyle() == item);
+            Check(PENUI_MENU_ARROWHEAD, item,
+                  (mixed & PEN_ATTR_ARROW_STYLE) == 0 && p.GetArrowStartStyle() == item);
     }
     if (table && (groups & PEN_ATTR_PATTERN) != 0) {
         const bool m = (mixed & PEN_ATTR_PATTERN) != 0;
@@ -353,7 +354,9 @@ void penui_ArrowMenu(int16_t item) {
     if (item != 6 && item != 7)
         return;
     const bool start = item == 6;
-    auto shown = [start](const LineFont& pen) { return start ? pen.GetArrowStartShow() : pen.GetArrowEndShow(); };
+    auto shown = [start](const LineFont& pen) {
+        return start ? pen.GetArrowStartShow() : pen.GetArrowEndShow();
+    };
     EntData* first = penui_FirstSelected(true);
     if (first == nullptr) {
         if (globals == nullptr)
@@ -529,7 +532,6 @@ bool penui_ApplyPenColor(const Color8& color, uint32_t undoName) {
     });
 }
 
-
 void penui_PenColorMenu(int16_t item) {
     if (item == 10) {
         popup_ManageWindows(PENUI_PALETTE_PEN_COLOR, -1, -1, POPUP_OP_SHOW);
@@ -644,7 +646,8 @@ bool penui_ApplyFillColor(const Color8& color, uint32_t undoName) {
 
 bool penui_ApplyFillPattern(uint8_t code, uint32_t undoName) {
     PenUiServices& s = penui_Services();
-    return ApplyToSelection(undoName, penui_IsPolygon, [&](EntData* e) { s.SetPolygonFillPattern(*e, code); });
+    return ApplyToSelection(undoName, penui_IsPolygon,
+                            [&](EntData* e) { s.SetPolygonFillPattern(*e, code); });
 }
 
 void penui_FillColorMenu(int16_t item) {

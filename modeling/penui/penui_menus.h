@@ -63,8 +63,8 @@ bool penui_ApplyFillPattern(uint8_t code, uint32_t undoName);
 // Sets the check marks of the groups (PenAttrGroup bits); a null pen, fill
 // colour or pattern means the default. A group whose bit is in `mixed`
 // checks none of its items. The pen-style menu is rebuilt on every call.
-void penui_UpdateMenus(const LineFont* pen, const Color8* fillColor, const uint8_t* fillPattern, uint32_t groups,
-                       uint32_t mixed);
+void penui_UpdateMenus(const LineFont* pen, const Color8* fillColor, const uint8_t* fillPattern,
+                       uint32_t groups, uint32_t mixed);
 void penui_ShowPenInMenus(LineFont pen);
 // All marks for the current attributes, then the shown colour and pattern
 // palettes: re-selected (when asked) and redrawn.

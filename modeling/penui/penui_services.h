@@ -45,7 +45,9 @@ class PenUiServices {
 
     // ---- line patterns ----
     // The name and preview text of line pattern p; false when there is none.
-    virtual bool PatternName(int /*p*/, std::string* /*name*/, std::string* /*preview*/) const { return false; }
+    virtual bool PatternName(int /*p*/, std::string* /*name*/, std::string* /*preview*/) const {
+        return false;
+    }
     // The line-pattern dialog for the pen: 0 cancelled, 1 applied to the
     // selection, 2 applied to the default pen.
     virtual int ChoosePatternForPen() { return 0; }
@@ -80,7 +82,8 @@ class PenUiServices {
 
     // ---- value dialogs (false: cancelled) ----
     // The size dialog editing a weight in place.
-    virtual bool AskWeight(const std::string& /*prompt*/, const std::string& /*unitLabel*/, double* /*value*/) {
+    virtual bool AskWeight(const std::string& /*prompt*/, const std::string& /*unitLabel*/,
+                           double* /*value*/) {
         return false;
     }
     // The arrow size dialog on a working pen.

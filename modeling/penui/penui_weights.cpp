@@ -24,10 +24,11 @@ struct BuiltInPen {
 };
 // Imperial widths in inches; metric widths in millimetres.
 constexpr BuiltInPen kImperial[PEN_MAX_WTS] = {{"0.002\"", 0.002}, {"0.005", 0.005}, {"0.010", 0.010},
-                                               {"0.016", 0.016},    {"0.020", 0.020}, {"0.032", 0.032},
-                                               {"0.040", 0.040},    {"0.050", 0.050}};
-constexpr BuiltInPen kMetric[PEN_MAX_WTS] = {{"0.18mm", 0.18}, {"0.25", 0.25}, {"0.35", 0.35}, {"0.50", 0.50},
-                                             {"0.70", 0.70},   {"1.00", 1.00}, {"1.40", 1.40}, {"2.00", 2.00}};
+                                               {"0.016", 0.016},   {"0.020", 0.020}, {"0.032", 0.032},
+                                               {"0.040", 0.040},   {"0.050", 0.050}};
+constexpr BuiltInPen kMetric[PEN_MAX_WTS] = {{"0.18mm", 0.18}, {"0.25", 0.25}, {"0.35", 0.35},
+                                             {"0.50", 0.50},   {"0.70", 0.70}, {"1.00", 1.00},
+                                             {"1.40", 1.40},   {"2.00", 2.00}};
 constexpr double kMillimetresPerInch = 25.4;
 
 void StoreEntry(int index, const char* label, double inches) {

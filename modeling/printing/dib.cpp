@@ -63,10 +63,14 @@ uint32_t dib_NumColors(const uint8_t* block, std::size_t size) {
             return used;
     }
     switch (BitsPerPixel(block, header)) {
-        case 1: return 2;
-        case 4: return 16;
-        case 8: return 256;
-        default: return 0;
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
     }
 }
 
@@ -129,9 +133,12 @@ QImage dib_FromBitmap(const QImage& bitmap, const std::vector<uint32_t>* palette
         case 8:
             return table.isEmpty() ? bitmap.convertToFormat(QImage::Format_Indexed8)
                                    : bitmap.convertToFormat(QImage::Format_Indexed8, table.mid(0, 256));
-        case 16: return bitmap.convertToFormat(QImage::Format_RGB555);
-        case 24: return bitmap.convertToFormat(QImage::Format_RGB888);
-        default: return bitmap.convertToFormat(QImage::Format_RGB32);
+        case 16:
+            return bitmap.convertToFormat(QImage::Format_RGB555);
+        case 24:
+            return bitmap.convertToFormat(QImage::Format_RGB888);
+        default:
+            return bitmap.convertToFormat(QImage::Format_RGB32);
     }
 }
 

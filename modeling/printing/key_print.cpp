@@ -82,8 +82,8 @@ void KEY_EraseBehindText(int16_t x, int16_t y, int16_t fontSize, const char* tex
                    static_cast<int16_t>(x + width + 1), static_cast<int16_t>(y - 1), 0);
 }
 
-KeyPrintLayout KEY_LayoutList(int32_t count, int32_t width, int32_t height, int32_t lineHeight, int32_t keyWidth,
-                              int32_t nameWidth, float printScale) {
+KeyPrintLayout KEY_LayoutList(int32_t count, int32_t width, int32_t height, int32_t lineHeight,
+                              int32_t keyWidth, int32_t nameWidth, float printScale) {
     KeyPrintLayout l;
     l.lineHeight = std::max(1, static_cast<int32_t>(static_cast<float>(lineHeight) * printScale));
     l.columnWidth = std::max(1, static_cast<int32_t>(static_cast<float>(nameWidth + keyWidth) * printScale));
@@ -112,8 +112,8 @@ bool KEY_PrintList(bool allRows) {
         return false;
     }
     if (view != nullptr)
-        view->SetScreenExtents(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                               static_cast<int16_t>(bottom));
+        view->SetScreenExtents(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                               static_cast<int16_t>(right), static_cast<int16_t>(bottom));
 
     int16_t count = 0, longestIndex = -1, longestLength = -1;
     KEY_CountPrintRows(allRows, &count, &longestIndex, &longestLength);
@@ -132,7 +132,8 @@ bool KEY_PrintList(bool allRows) {
         nameWidth = win2d_TextWidth(longest.c_str(), &lineHeight);
     }
     const float scale = PrintScale();
-    const KeyPrintLayout l = KEY_LayoutList(count, right - left, bottom - top, lineHeight, keyWidth, nameWidth, scale);
+    const KeyPrintLayout l =
+        KEY_LayoutList(count, right - left, bottom - top, lineHeight, keyWidth, nameWidth, scale);
     const std::string leader(static_cast<std::size_t>(longestLength) + 6, '.');
     if (globals != nullptr)
         globals->Printing = 1;

@@ -49,5 +49,5 @@ struct KeyPrintLayout {
 };
 // From the rows printed and the measures at screen resolution: a list
 // without rows still has one page.
-KeyPrintLayout KEY_LayoutList(int32_t count, int32_t width, int32_t height, int32_t lineHeight, int32_t keyWidth,
-                              int32_t nameWidth, float printScale);
+KeyPrintLayout KEY_LayoutList(int32_t count, int32_t width, int32_t height, int32_t lineHeight,
+                              int32_t keyWidth, int32_t nameWidth, float printScale);

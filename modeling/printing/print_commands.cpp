@@ -46,9 +46,12 @@ Background AskBackground(int16_t mode) {
         return Background::Keep;
     switch (MessageBox(nullptr, app_Text(kTextKeepBackground).c_str(), app_Text(kTextPrintCaption).c_str(),
                        MB_YESNOCANCEL | MB_TOPMOST | MB_TASKMODAL)) {
-        case IDYES: return Background::Keep;
-        case IDNO: return Background::White;
-        default: return Background::Cancel;
+        case IDYES:
+            return Background::Keep;
+        case IDNO:
+            return Background::White;
+        default:
+            return Background::Cancel;
     }
 }
 
@@ -182,7 +185,8 @@ void file_PrintToFit(int16_t mode) {
         int16_t x = 0, y = 0, width = 0, height = 0;
         view_GetWindowSize(window, &x, &y, &width, &height);
         bool started = false;
-        if (hasWindow && width > 0 && height > 0 && print_GetPrintableRect(job, &top, &bottom, &left, &right)) {
+        if (hasWindow && width > 0 && height > 0 &&
+            print_GetPrintableRect(job, &top, &bottom, &left, &right)) {
             const int32_t pageWidth = right;
             const int32_t pageHeight = bottom;
             // A window larger than the page is printed at its own size and clipped.
@@ -205,8 +209,8 @@ void file_PrintToFit(int16_t mode) {
                     const int32_t pageEnd = printedHeight * (i + 1) / bands;
                     if (rowEnd <= rowTop || pageEnd <= pageTop)
                         continue;
-                    if (!print_WindowBand(job, x0, y0 + pageTop, printedWidth, pageEnd - pageTop, window, 0, rowTop,
-                                          width, rowEnd - rowTop))
+                    if (!print_WindowBand(job, x0, y0 + pageTop, printedWidth, pageEnd - pageTop, window, 0,
+                                          rowTop, width, rowEnd - rowTop))
                         break;
                 }
             }

@@ -28,7 +28,8 @@ bool HasDevice(const PrintJob* job) {
 HWND WindowOf(int16_t index) {
     if (HWND window = index >= 0 ? win_TableWindow(index) : nullptr)
         return window;
-    return globals != nullptr && globals->CurDrawWindow >= 0 ? win_TableWindow(globals->CurDrawWindow) : nullptr;
+    return globals != nullptr && globals->CurDrawWindow >= 0 ? win_TableWindow(globals->CurDrawWindow)
+                                                             : nullptr;
 }
 
 void PrintWindowMessage(const char* text) {
@@ -114,7 +115,8 @@ bool print_GetPaperRect(const PrintJob* job, int32_t* top, int32_t* bottom, int3
     return true;
 }
 
-bool print_GetPrintableRect(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left, int32_t* right) {
+bool print_GetPrintableRect(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left,
+                            int32_t* right) {
     if (!HasDevice(job))
         return false;
     const QSize size = job->device->PrintableSize();
@@ -217,7 +219,8 @@ bool print_WindowBand(PrintJob* const& job, int32_t px, int32_t py, int32_t pw, 
         MessageBox(win_FrameWindow(), "The window's picture cannot be read.", "Print Window", MB_OK);
         return false;
     }
-    const QImage band = image->copy(wx, wy, ww, wh).scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage band =
+        image->copy(wx, wy, ww, wh).scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (band.isNull() || job->pageDC == nullptr || job->pageOpen == 0 || !job->pageDC->CanDraw()) {
         MessageBox(win_FrameWindow(), "The page cannot take the window's picture.", "PrintWindow:", MB_OK);
         return false;

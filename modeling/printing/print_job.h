@@ -67,7 +67,8 @@ bool print_GetResolution(const PrintJob* job, int16_t* x, int16_t* y);
 // The whole sheet and the printable area, in the printable area's pixels
 // (outputs in the order top, bottom, left, right).
 bool print_GetPaperRect(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left, int32_t* right);
-bool print_GetPrintableRect(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left, int32_t* right);
+bool print_GetPrintableRect(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left,
+                            int32_t* right);
 // The job has a device and first page <= page <= last page.
 bool print_IsPageInRange(const PrintJob* job, int16_t page);
 bool print_StartPage(PrintJob* job);

@@ -23,7 +23,8 @@ inline constexpr uint32_t PD_RETURNDEFAULT = 0x400;
 inline constexpr uint32_t PD_USEDEVMODECOPIESANDCOLLATE = 0x40000;
 inline constexpr uint32_t PD_NONETWORKBUTTON = 0x200000;
 // The options after the default printer was read: 0x240004.
-inline constexpr uint32_t PRINT_DEFAULT_FLAGS = PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_NONETWORKBUTTON;
+inline constexpr uint32_t PRINT_DEFAULT_FLAGS =
+    PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_NONETWORKBUTTON;
 // The size field of the dialog block.
 inline constexpr uint32_t PRINT_SETUP_SIZE = 66;
 // Paper orientations of the device mode.

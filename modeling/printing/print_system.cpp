@@ -18,7 +18,8 @@ namespace {
 PrintSystem* gSystem = nullptr;
 
 bool EndsWithPdf(const std::string& name) {
-    return name.size() >= 4 && QString::fromLocal8Bit(name.c_str()).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return name.size() >= 4 &&
+           QString::fromLocal8Bit(name.c_str()).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
 // The file a record prints into: its output name, or a device named like a PDF file.

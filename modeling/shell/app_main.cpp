@@ -27,6 +27,7 @@
 #include "modeling/base/log.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -41,7 +42,6 @@
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"
@@ -15,7 +16,6 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/windows/winevents.h"
 #include "platform/win/winmessages.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 

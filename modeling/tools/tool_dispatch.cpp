@@ -7,7 +7,6 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"

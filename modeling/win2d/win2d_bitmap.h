@@ -13,10 +13,10 @@
 //   2     handle                  as kind 1                                   copied
 //   3     resource (-id: c set)   centred at natural size when c and it fits  copied
 //   4     resource                natural size, bottom-left corner at (l, t)  inverted (twice removes it)
-//   16    resource                as kind 1                                   transparent, key = top-left pixel
-//   18    resource                as kind 1, 2-pixel border cut off           transparent, key RGB(217, 217, 243)
-//   19    handle                  centred at natural size, border cut off     transparent, key RGB(217, 217, 243)
-//   216   handle                  as kind 1                                   as kind 16
+//   16    resource                as kind 1                                   transparent, key = top-left
+//   pixel 18    resource                as kind 1, 2-pixel border cut off           transparent, key RGB(217,
+//   217, 243) 19    handle                  centred at natural size, border cut off     transparent, key
+//   RGB(217, 217, 243) 216   handle                  as kind 1                                   as kind 16
 //
 // Transparent kinds leave the destination where the bitmap has the key colour
 // and leave the layer's current colour black. While printing, copied kinds go

@@ -12,7 +12,8 @@
 inline QString win2d_FromWindows1252(const char* text, int length = -1) {
     if (text == nullptr)
         return QString();
-    return length < 0 ? qwin_FromCp1252(text) : qwin_FromCp1252(std::string(text, static_cast<std::size_t>(length)));
+    return length < 0 ? qwin_FromCp1252(text)
+                      : qwin_FromCp1252(std::string(text, static_cast<std::size_t>(length)));
 }
 // A QString as Windows-1252; characters the code page lacks become '?'.
 inline std::string win2d_ToWindows1252(const QString& text) {

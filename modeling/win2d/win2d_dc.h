@@ -81,8 +81,8 @@ constexpr uint32_t win2d_FromPixel(uint32_t pixel) {
 // The pen selected into a context.
 struct Win2dPen {
     int style = PS_SOLID;
-    int width = 0;           // 0 and 1 are the one-pixel pen
-    uint32_t color = 0;      // colour reference
+    int width = 0;       // 0 and 1 are the one-pixel pen
+    uint32_t color = 0;  // colour reference
 };
 
 class Win2dDC {
@@ -128,9 +128,9 @@ class Win2dDC {
     uint32_t textColor = 0;          // black
     uint32_t bkColor = 0x00FFFFFFu;  // white
     int bkMode = BK_OPAQUE;
-    QFont font;                      // the selected font
-    bool hasFont = false;            // false: the context's default font
-    QPoint penPosition;              // MoveToEx position
+    QFont font;            // the selected font
+    bool hasFont = false;  // false: the context's default font
+    QPoint penPosition;    // MoveToEx position
 
   private:
     QImage* image_ = nullptr;

@@ -82,10 +82,11 @@ bool win2d_EncodeDib(const QImage& bitmap, PackedDib* out) {
     }
 
     // Monochrome images are taken most significant bit first.
-    const QImage image = depth == 1 ? bitmap.convertToFormat(QImage::Format_Mono)
-                         : depth == 32 && bitmap.format() != QImage::Format_ARGB32 && bitmap.format() != QImage::Format_RGB32
-                             ? bitmap.convertToFormat(QImage::Format_ARGB32)
-                             : bitmap;
+    const QImage image =
+        depth == 1 ? bitmap.convertToFormat(QImage::Format_Mono)
+        : depth == 32 && bitmap.format() != QImage::Format_ARGB32 && bitmap.format() != QImage::Format_RGB32
+            ? bitmap.convertToFormat(QImage::Format_ARGB32)
+            : bitmap;
     dib.rows.assign(rowBytes * static_cast<std::size_t>(h), 0);
     for (int y = 0; y < h; ++y) {
         const uchar* src = image.constScanLine(h - 1 - y);
@@ -225,10 +226,12 @@ bool win2d_DecodeDib(const uint8_t* info, std::size_t infoSize, const uint8_t* p
                     break;
                 }
                 case 24:
-                    p = 0xFF000000u | uint32_t{src[3 * x + 2]} << 16 | uint32_t{src[3 * x + 1]} << 8 | src[3 * x];
+                    p = 0xFF000000u | uint32_t{src[3 * x + 2]} << 16 | uint32_t{src[3 * x + 1]} << 8 |
+                        src[3 * x];
                     break;
                 default:
-                    p = 0xFF000000u | uint32_t{src[4 * x + 2]} << 16 | uint32_t{src[4 * x + 1]} << 8 | src[4 * x];
+                    p = 0xFF000000u | uint32_t{src[4 * x + 2]} << 16 | uint32_t{src[4 * x + 1]} << 8 |
+                        src[4 * x];
                     break;
             }
             dst[x] = p;

@@ -29,7 +29,7 @@ inline constexpr std::size_t DIB_CORE_HEADER_SIZE = 12;
 struct PackedDib {
     std::vector<uint8_t> info;  // header and colour table
     std::vector<uint8_t> rows;
-    uint32_t colors = 0;        // entries of the table
+    uint32_t colors = 0;  // entries of the table
     std::size_t Size() const { return info.size() + rows.size(); }
 };
 

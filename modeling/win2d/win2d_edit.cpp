@@ -41,7 +41,8 @@ void LimitText(QPlainTextEdit* edit, int limit) {
 }  // namespace
 
 int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
-                              int16_t right, int16_t bottom, char* buffer, int16_t size, int16_t stopOnReturn) {
+                              int16_t right, int16_t bottom, char* buffer, int16_t size,
+                              int16_t stopOnReturn) {
     if (buffer == nullptr || size <= 1 || !win2d_Services().IsValidWindow(n))
         return 0;
     const HWND parent = win_TableWindow(n);
@@ -50,11 +51,12 @@ int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, i
 
     const uint32_t align = alignment == 1 ? 1u : alignment == 2 ? 2u : 0u;  // ES_CENTER, ES_RIGHT
     qwin_RegisterStandardControls();
-    const HWND field = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | kWantReturn | align,
-                                      left - 4, top - 6, right - left + 8, bottom - top + 12, parent,
-                                      WIN2D_EDIT_FIELD_ID, nullptr);
+    const HWND field = CreateWindowEx(
+        0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | kWantReturn | align, left - 4,
+        top - 6, right - left + 8, bottom - top + 12, parent, WIN2D_EDIT_FIELD_ID, nullptr);
     // Guarded: the field goes with its window should that close while the loop runs.
-    QPointer<QPlainTextEdit> edit = field != nullptr ? qobject_cast<QPlainTextEdit*>(qwin_Widget(field)) : nullptr;
+    QPointer<QPlainTextEdit> edit =
+        field != nullptr ? qobject_cast<QPlainTextEdit*>(qwin_Widget(field)) : nullptr;
     if (edit.isNull()) {
         if (field != nullptr)
             DestroyWindow(field);

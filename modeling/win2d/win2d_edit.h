@@ -25,4 +25,5 @@ inline constexpr int WIN2D_EDIT_FIELD_ID = 10600;
 // unchanged when buffer is null, size is 1 or less, n is not a valid window or
 // no field could be made.
 int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
-                              int16_t right, int16_t bottom, char* buffer, int16_t size, int16_t stopOnReturn);
+                              int16_t right, int16_t bottom, char* buffer, int16_t size,
+                              int16_t stopOnReturn);

@@ -345,8 +345,8 @@ void win2d_GetFontMetrics(int16_t* ascent, int16_t* descent) {
     Win2dDC* dc = win2d_GetCurrentDC();
     if (dc == nullptr)
         return;
-    const QFontMetrics metrics = dc->CanDraw() ? QFontMetrics(win2d_FontOf(*dc), dc->Image())
-                                               : QFontMetrics(win2d_FontOf(*dc));
+    const QFontMetrics metrics =
+        dc->CanDraw() ? QFontMetrics(win2d_FontOf(*dc), dc->Image()) : QFontMetrics(win2d_FontOf(*dc));
     if (ascent != nullptr)
         *ascent = static_cast<int16_t>(metrics.ascent());
     if (descent != nullptr)

@@ -184,7 +184,8 @@ bool text_GetOutlines(const char* text, TextFontSpec font, GlyphSlot* slotTable,
     float xOffset = 0.0f;
     for (int i = 0; i < unicode.size(); ++i) {
         const FT_UInt glyph = FT_Get_Char_Index(face, unicode[i].unicode());
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0 ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             return false;
         GlyphOutline outline;
         Decode(face->glyph->outline, &outline);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 
-
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
@@ -60,7 +59,8 @@ int32_t win_CompressPlane(std::vector<uint8_t>& plane) {
     return static_cast<int32_t>(bytes);
 }
 
-bool win_ExpandPlane(int channel, uint8_t* out, std::size_t pixelCount, const uint8_t* plane, int32_t length) {
+bool win_ExpandPlane(int channel, uint8_t* out, std::size_t pixelCount, const uint8_t* plane,
+                     int32_t length) {
     if (out == nullptr || channel < 0 || channel > 2 || (plane == nullptr && length != 0))
         return false;
     uint8_t* dst = out + channel;
@@ -92,9 +92,10 @@ bool win_BitmapToPlanes(const QImage* bitmap, ColorPlanes* out, const PicturePix
     if (out == nullptr)
         return false;
     if (bitmap != nullptr && !bitmap->isNull()) {
-        const QImage image = bitmap->format() == QImage::Format_ARGB32 || bitmap->format() == QImage::Format_RGB32
-                                 ? *bitmap
-                                 : bitmap->convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            bitmap->format() == QImage::Format_ARGB32 || bitmap->format() == QImage::Format_RGB32
+                ? *bitmap
+                : bitmap->convertToFormat(QImage::Format_ARGB32);
         const std::size_t w = static_cast<std::size_t>(image.width());
         const std::size_t n = w * static_cast<std::size_t>(image.height());
         ColorPlanes planes;
@@ -117,7 +118,8 @@ bool win_BitmapToPlanes(const QImage* bitmap, ColorPlanes* out, const PicturePix
         return true;
     }
     if (picture != nullptr && picture->rgb != nullptr && SizeIsSane(picture->width, picture->height)) {
-        const std::size_t n = static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height);
+        const std::size_t n =
+            static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height);
         ColorPlanes planes;
         planes.r.bytes.resize(n);
         planes.g.bytes.resize(n);
@@ -146,8 +148,8 @@ bool win_PlanesToBitmap(const ColorPlanes& planes, int width, int height, QImage
         const ColorPlane* channels[3] = {&planes.r, &planes.g, &planes.b};
         for (int c = 0; c < 3; ++c) {
             const ColorPlane& plane = *channels[c];
-            const std::size_t stored = static_cast<std::size_t>(plane.length < 0 ? -int64_t{plane.length}
-                                                                                  : plane.length);
+            const std::size_t stored =
+                static_cast<std::size_t>(plane.length < 0 ? -int64_t{plane.length} : plane.length);
             if (stored > plane.bytes.size() ||
                 !win_ExpandPlane(c, rgb.data(), n, plane.bytes.data(), plane.length))
                 return false;

@@ -271,7 +271,8 @@ void win2d_SetWindowBackColor(int16_t n, const Color8& color) {
     if (dc == nullptr)
         return;
     dc->bkMode = BK_TRANSPARENT;
-    s.windowBackColor = bar ? win2d_SysColorRef(COLOR_MENU) : win2d_PaletteRGB(color.red, color.green, color.blue);
+    s.windowBackColor =
+        bar ? win2d_SysColorRef(COLOR_MENU) : win2d_PaletteRGB(color.red, color.green, color.blue);
     dc->bkColor = s.windowBackColor;
 }
 

@@ -193,7 +193,8 @@ void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32
     // The mix modes of plain drawing and of feedback get a loop of their own.
     switch (rop) {
         case R2_COPYPEN:
-            LinePixels(dc, x0, y0, x1, y1, pattern, pen, bk, bkOpaque, [](uint32_t p, uint32_t) { return p; });
+            LinePixels(dc, x0, y0, x1, y1, pattern, pen, bk, bkOpaque,
+                       [](uint32_t p, uint32_t) { return p; });
             break;
         case R2_NOTXORPEN:
             LinePixels(dc, x0, y0, x1, y1, pattern, pen, bk, bkOpaque,
@@ -255,8 +256,8 @@ Painter::Painter(Win2dDC& dc, int rop) {
     dc.Row(0);  // converts the image to 32 bits before the painter opens it
     if (!painter_.begin(dc.Image()))
         return;
-    painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
-                            false);
+    painter_.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
     painter_.setCompositionMode(CompositionFor(rop != 0 ? rop : dc.rop2));
     if (dc.bkMode == BK_OPAQUE) {
         painter_.setBackgroundMode(Qt::OpaqueMode);

@@ -52,7 +52,8 @@ bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, QImage* out) {
     if (FIO_ReadRaw(stream, mode, info.data(), info.size()) != static_cast<long>(info.size()))
         return false;
     std::vector<uint8_t> pixels(header.size - header.offset);
-    if (!pixels.empty() && FIO_ReadRaw(stream, mode, pixels.data(), pixels.size()) != static_cast<long>(pixels.size()))
+    if (!pixels.empty() &&
+        FIO_ReadRaw(stream, mode, pixels.data(), pixels.size()) != static_cast<long>(pixels.size()))
         return false;
     return win2d_DecodeDib(info.data(), info.size(), pixels.data(), pixels.size(), out);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kSource = "ui\\skin";
-constexpr int kGreyLow = 30;    // exclusive limits of the grey band
+constexpr int kGreyLow = 30;  // exclusive limits of the grey band
 constexpr int kGreyHigh = 250;
 
 using Key = std::pair<int32_t, int32_t>;
@@ -29,7 +29,8 @@ struct Rgb {
 };
 
 Rgb RgbOf(uint32_t word) {
-    return {static_cast<int>(word & 0xFF), static_cast<int>(word >> 8 & 0xFF), static_cast<int>(word >> 16 & 0xFF)};
+    return {static_cast<int>(word & 0xFF), static_cast<int>(word >> 8 & 0xFF),
+            static_cast<int>(word >> 16 & 0xFF)};
 }
 
 uint32_t WordOf(const Rgb& c) {
@@ -62,8 +63,10 @@ QImage BitmapOfWords(const std::vector<uint32_t>& words, int w, int h) {
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const Rgb c = RgbOf(words[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]);
-            row[x] = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
+            const Rgb c = RgbOf(words[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x)]);
+            row[x] = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 |
+                     static_cast<uint32_t>(c.b);
         }
     }
     return image;
@@ -161,7 +164,8 @@ bool CreateSkinPict(const SkinPictDesc& d, const QImage* textureBitmap, const Sk
     const bool separatorsOff = d.vertSeparate == 0 || d.horzSeparate == 0;
     std::vector<uint32_t> result(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
     auto put = [&](int x, int y, const Rgb& p) {
-        result[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)] = WordOf(p);
+        result[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)] =
+            WordOf(p);
     };
     for (int x = 0; x < W; ++x) {
         for (int y = H - 1; y >= 0; --y) {
@@ -171,12 +175,13 @@ bool CreateSkinPict(const SkinPictDesc& d, const QImage* textureBitmap, const Sk
             if (d.skinType == 1)
                 c = RgbOf(d.sourceColor);
             else if (d.skinType == 2 || d.skinType == 3)
-                c = RgbOf(texture.pixels[static_cast<std::size_t>(std::min(y, texture.height - 1) * texture.width +
-                                                                   std::min(x, texture.width - 1))]);
+                c = RgbOf(texture.pixels[static_cast<std::size_t>(
+                    std::min(y, texture.height - 1) * texture.width + std::min(x, texture.width - 1))]);
 
             if (Near(p, key.r, key.g, key.b, 6)) {
                 p = Scale(c, d.bgCoefficient);
-            } else if ((std::abs(p.r - p.g) < 3 && std::abs(p.g - p.b) < 3 && p.g > kGreyLow && p.g < kGreyHigh) ||
+            } else if ((std::abs(p.r - p.g) < 3 && std::abs(p.g - p.b) < 3 && p.g > kGreyLow &&
+                        p.g < kGreyHigh) ||
                        (p.r > 150 && p.r < 230 && p.g > 170 && p.g < 230 && p.b > 251 && p.b < 256)) {
                 p = Scale(p, d.fgCoefficient);
             }
@@ -259,8 +264,8 @@ bool HasSkinPict(int32_t pictureId, int32_t variant) {
     return FindSkinPict(pictureId, variant) != nullptr;
 }
 
-bool DrawSkinPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t pictureId, int32_t variant,
-                  uint8_t centre) {
+bool DrawSkinPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t pictureId,
+                  int32_t variant, uint8_t centre) {
     const QImage* bitmap = FindSkinPict(std::abs(pictureId), variant);
     if (bitmap == nullptr) {
         Report("hBmpSkinPict", __LINE__);

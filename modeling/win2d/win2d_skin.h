@@ -72,8 +72,8 @@ bool CreateSkinPict(const SkinPictDesc& desc, const QImage* textureBitmap, const
 bool StoreSkinPict(int32_t pictureId, int32_t variant, int32_t iconKind);
 // Draws the cached picture of (|id|, variant) into the rectangle, centred at
 // natural size when centre is set, else stretched; false (reported) when none is cached.
-bool DrawSkinPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t pictureId, int32_t variant,
-                  uint8_t centre);
+bool DrawSkinPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t pictureId,
+                  int32_t variant, uint8_t centre);
 bool HasSkinPict(int32_t pictureId, int32_t variant);
 // The cached bitmap, or null.
 const QImage* FindSkinPict(int32_t pictureId, int32_t variant);

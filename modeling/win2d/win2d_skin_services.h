@@ -24,7 +24,9 @@ class SkinServices {
     // popup_BuildSkinPicture: builds the skinned version of a bitmap for the
     // element into the skin picture cache under (bitmap id, variant); false
     // when nothing was built.
-    virtual bool BuildSkinPicture(int32_t /*bitmapId*/, int32_t /*variant*/, int /*element*/) { return false; }
+    virtual bool BuildSkinPicture(int32_t /*bitmapId*/, int32_t /*variant*/, int /*element*/) {
+        return false;
+    }
 };
 
 // The installed services (defaults when none is installed). The caller keeps

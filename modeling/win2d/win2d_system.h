@@ -30,10 +30,10 @@ void win_SetLauncher(ShellLauncher* launcher);
 
 // The system description record.
 struct SystemDescription {
-    std::string os;            // name, a blank and the version
-    std::string processor;     // "AMD   x8664", "Intel 386", ...; unchanged when unknown
-    std::string totalMemory;   // physical memory in MB, decimal
-    std::string availMemory;   // available physical memory in MB, decimal
+    std::string os;           // name, a blank and the version
+    std::string processor;    // "AMD   x8664", "Intel 386", ...; unchanged when unknown
+    std::string totalMemory;  // physical memory in MB, decimal
+    std::string availMemory;  // available physical memory in MB, decimal
 };
 
 // Sets the frame window's title when both exist.

@@ -130,7 +130,8 @@ std::string win2d_FormatReal(double value, int width, int precision) {
     char buffer[kNumberLimit + 1];
     auto result = std::to_chars(buffer, buffer + kNumberLimit, value, std::chars_format::fixed, precision);
     if (result.ec != std::errc())
-        result = std::to_chars(buffer, buffer + kNumberLimit, value, std::chars_format::scientific, precision);
+        result =
+            std::to_chars(buffer, buffer + kNumberLimit, value, std::chars_format::scientific, precision);
     if (result.ec != std::errc())
         return std::string();
     return PadLeft(std::string(buffer, result.ptr), width);

@@ -59,14 +59,15 @@ class OutlineWindow : public QWidget {
   public:
     OutlineWindow()
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint) {
+                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                               Qt::BypassWindowManagerHint) {
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
     void Place(int x, int y, int w, int h) {
         setGeometry(x, y, std::max(w, 1), std::max(h, 1));
         const QRect outer(0, 0, std::max(w, 1), std::max(h, 1));
-        setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(kOutlineWidth, kOutlineWidth, -kOutlineWidth,
-                                                                 -kOutlineWidth))));
+        setMask(QRegion(outer).subtracted(
+            QRegion(outer.adjusted(kOutlineWidth, kOutlineWidth, -kOutlineWidth, -kOutlineWidth))));
     }
 
   protected:

@@ -54,8 +54,11 @@ void win_DropFiles(HDROP drop, int16_t mode) {
                 }
                 s.OpenNamedFile(folder, name, 1);
                 break;
-            case 3: s.OpenNamedFile(folder, name, 1); break;
-            default: break;
+            case 3:
+                s.OpenNamedFile(folder, name, 1);
+                break;
+            default:
+                break;
         }
     }
     if (mode == 1 && kept >= 0)

@@ -19,10 +19,14 @@ namespace {
 
 int16_t ButtonOf(UINT message) {
     switch (message) {
-        case WM_LBUTTONDOWN: return 1;
-        case WM_RBUTTONDOWN: return 3;
-        case WM_MBUTTONDOWN: return 2;
-        default: return 0;
+        case WM_LBUTTONDOWN:
+            return 1;
+        case WM_RBUTTONDOWN:
+            return 3;
+        case WM_MBUTTONDOWN:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -56,15 +60,32 @@ void Scroll(UINT message, WPARAM wParam) {
     int code = LOWORD(wParam);
     double value = 0.0;
     switch (code) {
-        case SB_LINEUP: value = 202.0; break;
-        case SB_LINEDOWN: value = -202.0; break;
-        case SB_PAGEUP: value = 200.0; break;
-        case SB_PAGEDOWN: value = -200.0; break;
-        case SB_THUMBPOSITION: value = HIWORD(wParam) / 100.0; break;
-        case SB_THUMBTRACK: value = HIWORD(wParam) + 1000.0; break;
-        case SB_TOP: value = 0.0; break;
-        case SB_BOTTOM: value = 1.0; break;
-        default: return;  // SB_ENDSCROLL and unknown codes
+        case SB_LINEUP:
+            value = 202.0;
+            break;
+        case SB_LINEDOWN:
+            value = -202.0;
+            break;
+        case SB_PAGEUP:
+            value = 200.0;
+            break;
+        case SB_PAGEDOWN:
+            value = -200.0;
+            break;
+        case SB_THUMBPOSITION:
+            value = HIWORD(wParam) / 100.0;
+            break;
+        case SB_THUMBTRACK:
+            value = HIWORD(wParam) + 1000.0;
+            break;
+        case SB_TOP:
+            value = 0.0;
+            break;
+        case SB_BOTTOM:
+            value = 1.0;
+            break;
+        default:
+            return;  // SB_ENDSCROLL and unknown codes
     }
     st.ScrollBusy = true;
     win_Services().ScrollCurrentView(message != WM_HSCROLL, value);
@@ -93,7 +114,8 @@ void Char(WPARAM wParam) {
             if (app_State())
                 app_State()->EscapePressed() = 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -146,11 +168,21 @@ int16_t win_MapKeyDown(WPARAM vk, LPARAM lParam) {
     int key = static_cast<int>(vk & 0xFF);
     uint8_t code = WIN_KEY_NONE;
     switch (key) {
-        case VK_LEFT: code = WIN_KEY_LEFT; break;
-        case VK_UP: code = WIN_KEY_UP; break;
-        case VK_RIGHT: code = WIN_KEY_RIGHT; break;
-        case VK_DOWN: code = WIN_KEY_DOWN; break;
-        case VK_DELETE: code = WIN_KEY_DELETE; break;
+        case VK_LEFT:
+            code = WIN_KEY_LEFT;
+            break;
+        case VK_UP:
+            code = WIN_KEY_UP;
+            break;
+        case VK_RIGHT:
+            code = WIN_KEY_RIGHT;
+            break;
+        case VK_DOWN:
+            code = WIN_KEY_DOWN;
+            break;
+        case VK_DELETE:
+            code = WIN_KEY_DELETE;
+            break;
         default:
             if (key >= VK_F1 && key <= VK_F15 && !(lParam & KF_REPEAT_BIT))
                 code = static_cast<uint8_t>(WIN_KEY_F1 + (key - VK_F1));
@@ -180,8 +212,12 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WinEventState& st = win_EventState();
     WindowRecord* r = win_GetWindowRecord(hwnd);
     switch (message) {
-        case WM_CREATE: s.Init3D(hwnd); return 0;
-        case WM_DESTROY: s.Release3D(hwnd); return 0;
+        case WM_CREATE:
+            s.Init3D(hwnd);
+            return 0;
+        case WM_DESTROY:
+            s.Release3D(hwnd);
+            return 0;
         case WM_MOVE:
             if (!IsIconic(hwnd) && r && !r->closing) {
                 if (!IsCurrent(r))
@@ -242,8 +278,12 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             win_SetCursorTracking(false);
             return DefMDIChildProc(hwnd, message, wParam, lParam);
-        case WM_KEYDOWN: win_MapKeyDown(wParam, lParam); return 0;
-        case WM_CHAR: Char(wParam); return 0;
+        case WM_KEYDOWN:
+            win_MapKeyDown(wParam, lParam);
+            return 0;
+        case WM_CHAR:
+            Char(wParam);
+            return 0;
         case WM_COMMAND:
             if (WinEditBar* bar = win_EditBar()) {
                 if ((wParam & 0xFFFF) == WIN_CMD_FIELD_NEXT) {
@@ -256,7 +296,9 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_HSCROLL:
         case WM_VSCROLL:
-        case WM_USER + 75: Scroll(message, wParam); return 0;
+        case WM_USER + 75:
+            Scroll(message, wParam);
+            return 0;
         case WM_MOUSEMOVE:
             st.ButtonState = win_MoveButtons(wParam);
             if (st.ButtonState == 0 && r)
@@ -264,18 +306,23 @@ LRESULT win_ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: ButtonPress(hwnd, r, message); return 0;
+        case WM_MBUTTONDOWN:
+            ButtonPress(hwnd, r, message);
+            return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
             ReleaseCapture();
             st.ButtonState = 0;
             return 0;
-        case WM_MOUSEWHEEL: s.DoMenuCommand(132, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 65 : 66); return 0;
+        case WM_MOUSEWHEEL:
+            s.DoMenuCommand(132, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 65 : 66);
+            return 0;
         case WM_DROPFILES:
             win_MakeCurrentWindow(hwnd);
             win_DropFiles(reinterpret_cast<HDROP>(wParam), 3);
             return 0;
-        default: return DefMDIChildProc(hwnd, message, wParam, lParam);
+        default:
+            return DefMDIChildProc(hwnd, message, wParam, lParam);
     }
 }

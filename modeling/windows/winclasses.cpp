@@ -119,12 +119,14 @@ bool HasClass(HWND hwnd, const char* name) {
 }  // namespace
 
 bool win_RegisterWindowClasses() {
-    bool ok = Register(WIN_CLASS_FRAME, 0, win_FrameProc, 0, Qt::ArrowCursor, true, RGB(128, 128, 128), MakeFrame);
+    bool ok =
+        Register(WIN_CLASS_FRAME, 0, win_FrameProc, 0, Qt::ArrowCursor, true, RGB(128, 128, 128), MakeFrame);
     ok = Register(WIN_CLASS_CHILD, CS_OWNDC, win_ChildProc, WIN_CHILD_EXTRA, -1, false, 0, nullptr) && ok;
     ok = Register(WIN_CLASS_MENU, CS_OWNDC, win_MenuProc, WIN_MENU_EXTRA, Qt::ArrowCursor, true,
                   RGB(192, 192, 192), MakeMenuWindow) &&
          ok;
-    ok = Register(WIN_CLASS_TOOLTIP, CS_SAVEBITS, win_ToolTipProc, 4, -1, true, RGB(255, 255, 225), MakeToolTip) &&
+    ok = Register(WIN_CLASS_TOOLTIP, CS_SAVEBITS, win_ToolTipProc, 4, -1, true, RGB(255, 255, 225),
+                  MakeToolTip) &&
          ok;
     return ok;
 }
@@ -298,21 +300,34 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
         return gMessageBoxHandler(owner, text, caption, type);
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (type & 0xF) {
-        case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
-        case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        default: break;
+        case MB_OKCANCEL:
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case MB_YESNO:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            break;
+        case MB_YESNOCANCEL:
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            break;
+        default:
+            break;
     }
     QMessageBox::Icon icon = QMessageBox::Warning;
     switch (type & 0xF0) {
-        case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-        case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-        case MB_ICONHAND: icon = QMessageBox::Critical; break;
-        default: break;
+        case MB_ICONINFORMATION:
+            icon = QMessageBox::Information;
+            break;
+        case MB_ICONQUESTION:
+            icon = QMessageBox::Question;
+            break;
+        case MB_ICONHAND:
+            icon = QMessageBox::Critical;
+            break;
+        default:
+            break;
     }
-    QPointer<QMessageBox> box =
-        new QMessageBox(icon, qwin_FromCp1252(caption), qwin_FromCp1252(text),
-                        buttons, qwin_OuterWidget(owner));
+    QPointer<QMessageBox> box = new QMessageBox(icon, qwin_FromCp1252(caption), qwin_FromCp1252(text),
+                                                buttons, qwin_OuterWidget(owner));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     // A box without an owner widget belongs to the dialog on top of the modal
     // stack, else to the frame: the window manager keeps it above that window.
@@ -336,10 +351,18 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     int answer = IDOK;
     if (box) {
         switch (box->standardButton(box->clickedButton())) {
-            case QMessageBox::Cancel: answer = IDCANCEL; break;
-            case QMessageBox::Yes: answer = IDYES; break;
-            case QMessageBox::No: answer = IDNO; break;
-            default: answer = (buttons & QMessageBox::Cancel) && !box->clickedButton() ? IDCANCEL : IDOK; break;
+            case QMessageBox::Cancel:
+                answer = IDCANCEL;
+                break;
+            case QMessageBox::Yes:
+                answer = IDYES;
+                break;
+            case QMessageBox::No:
+                answer = IDNO;
+                break;
+            default:
+                answer = (buttons & QMessageBox::Cancel) && !box->clickedButton() ? IDCANCEL : IDOK;
+                break;
         }
         box->deleteLater();
     }
@@ -351,9 +374,14 @@ int16_t win_DialogMessageBox(HWND dialog, int16_t kind, const char* text, const 
     if (!win_IsDialogWindow(dialog) || !text)
         return 0;
     switch (kind) {
-        case 1: MessageBox(dialog, text, caption, MB_ICONINFORMATION); return 98;
-        case 2: return MessageBox(dialog, text, caption, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK ? 98 : 99;
-        case 4: return MessageBox(dialog, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES ? 93 : 92;
-        default: return static_cast<int16_t>(MessageBox(dialog, text, caption, MB_ICONEXCLAMATION));
+        case 1:
+            MessageBox(dialog, text, caption, MB_ICONINFORMATION);
+            return 98;
+        case 2:
+            return MessageBox(dialog, text, caption, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK ? 98 : 99;
+        case 4:
+            return MessageBox(dialog, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES ? 93 : 92;
+        default:
+            return static_cast<int16_t>(MessageBox(dialog, text, caption, MB_ICONEXCLAMATION));
     }
 }

@@ -97,7 +97,9 @@ int16_t win_ApplyCursor(int16_t id) {
         return 1;
     }
     switch (id) {
-        case -1: LoadTable(); return 1;
+        case -1:
+            LoadTable();
+            return 1;
         case -2:
             t.cursors[19].reset();
             for (auto& s : t.cursors)
@@ -109,7 +111,8 @@ int16_t win_ApplyCursor(int16_t id) {
             else
                 qwin_SetCursor(Arrow());
             return 1;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

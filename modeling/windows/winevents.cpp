@@ -88,7 +88,8 @@ void SendPlayed(const MSG& msg) {
     UINT m = msg.message;
     if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN ||
         m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK) {
-        SendMessage(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(HTCLIENT, static_cast<int>(m)));
+        SendMessage(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd),
+                    MAKELPARAM(HTCLIENT, static_cast<int>(m)));
         if (!IsWindow(msg.hwnd))
             return;
     }
@@ -326,7 +327,8 @@ int16_t win_PollMouseButton() {
     }
     HWND frame = win_FrameWindow();
     HWND client = win_MdiClient();
-    if (!((client && TranslateMDISysAccel(client, &msg)) || (frame && win_Services().TranslateAccelerator(frame, &msg)))) {
+    if (!((client && TranslateMDISysAccel(client, &msg)) ||
+          (frame && win_Services().TranslateAccelerator(frame, &msg)))) {
         TranslateMessage(&msg);
         gState.LastMessage = msg;
         DispatchMessage(&msg);
@@ -451,10 +453,17 @@ int16_t win_BuiltInShortcut(HWND, const MSG* msg) {
         return 0;
     int command = 0;
     switch (vk) {
-        case VK_F4: command = 33028; break;
-        case VK_OEM_4: command = 33815; break;
-        case VK_OEM_6: command = 33814; break;
-        default: return 0;
+        case VK_F4:
+            command = 33028;
+            break;
+        case VK_OEM_4:
+            command = 33815;
+            break;
+        case VK_OEM_6:
+            command = 33814;
+            break;
+        default:
+            return 0;
     }
     PostMessage(win_FrameWindow(), WM_COMMAND, WIN_SHORTCUT_BASE + static_cast<WPARAM>(command), 0);
     return 1;

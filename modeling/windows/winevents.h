@@ -37,10 +37,10 @@ inline constexpr int16_t WIN_WAIT = 0;
 inline constexpr int16_t WIN_IDLE = 2;
 
 // Private messages.
-inline constexpr UINT WIN_MSG_HANDOFF = 11023;          // a file hand-off or converter report to the frame
-inline constexpr WPARAM WIN_CMD_FIELD_NEXT = 10998;     // Tab in a data-entry field
-inline constexpr WPARAM WIN_CMD_FIELD_ACCEPT = 10999;   // Return in a data-entry field
-inline constexpr WPARAM WIN_SHORTCUT_BASE = 0x10000;    // wParam of a built-in Control shortcut
+inline constexpr UINT WIN_MSG_HANDOFF = 11023;         // a file hand-off or converter report to the frame
+inline constexpr WPARAM WIN_CMD_FIELD_NEXT = 10998;    // Tab in a data-entry field
+inline constexpr WPARAM WIN_CMD_FIELD_ACCEPT = 10999;  // Return in a data-entry field
+inline constexpr WPARAM WIN_SHORTCUT_BASE = 0x10000;   // wParam of a built-in Control shortcut
 
 // The event state the getter and the window procedures share (main thread only).
 struct WinEventState {

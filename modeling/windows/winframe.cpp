@@ -127,11 +127,11 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             CLIENTCREATESTRUCT ccs;
             ccs.idFirstChild = kFirstChildId;
             constexpr int kDefault = static_cast<int>(0x80000000u);
-            HWND c = CreateWindowEx(0, "mdiclient", nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 1, 1,
-                                    kDefault, kDefault, hwnd, 0, &ccs);
+            HWND c = CreateWindowEx(0, "mdiclient", nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 1,
+                                    1, kDefault, kDefault, hwnd, 0, &ccs);
             if (c) {
-                gMdiClientKept =
-                    reinterpret_cast<WNDPROC>(SetWindowLongPtr(c, GWLP_WNDPROC, reinterpret_cast<intptr_t>(win_MDIClientProc)));
+                gMdiClientKept = reinterpret_cast<WNDPROC>(
+                    SetWindowLongPtr(c, GWLP_WNDPROC, reinterpret_cast<intptr_t>(win_MDIClientProc)));
                 ShowWindow(c, SW_SHOW);
                 DragAcceptFiles(c, true);
             }
@@ -139,7 +139,9 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             win_SetTableWindow(WIN_MDICLIENT_INDEX, c);
             return 0;
         }
-        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
         case WM_SIZE:
             if (!IsIconic(hwnd)) {
                 int width = LOWORD(static_cast<uintptr_t>(lParam));
@@ -160,7 +162,9 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return r;
         }
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: HideToolTip(); return 0;
+        case WM_KILLFOCUS:
+            HideToolTip();
+            return 0;
         case WM_CLOSE:
             if (IsIconic(hwnd))
                 ShowWindow(hwnd, SW_RESTORE);
@@ -222,9 +226,14 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             win_DropFiles(reinterpret_cast<HDROP>(wParam), (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 2);
             return 0;
-        case WM_COMMAND: FrameCommand(hwnd, wParam, lParam); return 0;
-        case WIN_MSG_HANDOFF: HandOff(wParam, lParam); return 0;
-        default: return DefFrameProc(hwnd, client, message, wParam, lParam);
+        case WM_COMMAND:
+            FrameCommand(hwnd, wParam, lParam);
+            return 0;
+        case WIN_MSG_HANDOFF:
+            HandOff(wParam, lParam);
+            return 0;
+        default:
+            return DefFrameProc(hwnd, client, message, wParam, lParam);
     }
 }
 
@@ -249,16 +258,18 @@ LRESULT win_MDIClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             s.HoverWindow(0);
             s.CollapseAllDialogs();
             break;
-        default: break;
+        default:
+            break;
     }
-    return CallWindowProc(gMdiClientKept ? gMdiClientKept : qwin_MdiClientProc, hwnd, message, wParam, lParam);
+    return CallWindowProc(gMdiClientKept ? gMdiClientKept : qwin_MdiClientProc, hwnd, message, wParam,
+                          lParam);
 }
 
 HWND win_CreateFrame() {
     win_RegisterWindowClasses();
     RECT wa = qwin_WorkArea();
-    HWND frame = CreateWindowEx(0, WIN_CLASS_FRAME, "Torvex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, wa.left, wa.top,
-                                wa.right - wa.left, wa.bottom - wa.top, nullptr, 0, nullptr);
+    HWND frame = CreateWindowEx(0, WIN_CLASS_FRAME, "Torvex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, wa.left,
+                                wa.top, wa.right - wa.left, wa.bottom - wa.top, nullptr, 0, nullptr);
     if (!frame)
         return nullptr;
     DragAcceptFiles(frame, true);

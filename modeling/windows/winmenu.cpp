@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "modeling/windows/winevents.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/winprocs_internal.h"
 #include "modeling/windows/winservices.h"
@@ -62,7 +62,8 @@ LRESULT LabelColours(HWND label) {
     WinEditBar* bar = win_EditBar();
     bool highlighted = bar && bar->IsLabelHighlighted(label);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, w->palette().color(highlighted ? QPalette::HighlightedText : QPalette::ButtonText));
+    pal.setColor(QPalette::WindowText,
+                 w->palette().color(highlighted ? QPalette::HighlightedText : QPalette::ButtonText));
     pal.setColor(QPalette::Window, w->palette().color(highlighted ? QPalette::Highlight : QPalette::Button));
     w->setPalette(pal);
     w->setAutoFillBackground(highlighted);
@@ -100,7 +101,8 @@ LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* r = win_GetWindowRecord(hwnd);
     switch (message) {
         case WM_CREATE:
-        case WM_DESTROY: return 0;
+        case WM_DESTROY:
+            return 0;
         case WM_MOVE:
             if (r)
                 r->Moved();
@@ -113,7 +115,8 @@ LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             return s.PaletteWndProc(hwnd, message, wParam, lParam);
-        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
         case WM_PAINT:
             if (hwnd == st.SkipPaintWindow) {
                 win_PaintRecord(hwnd, nullptr, false);
@@ -161,17 +164,22 @@ LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (r) {
                 s.HoverWindow(r->index);
                 RECT c;
-                if (r->kind == WIN_KIND_PALETTE_BAR && GetClientRect(hwnd, &c) && GET_X_LPARAM(lParam) >= c.right)
+                if (r->kind == WIN_KIND_PALETTE_BAR && GetClientRect(hwnd, &c) &&
+                    GET_X_LPARAM(lParam) >= c.right)
                     ReleaseCapture();
             }
             st.ButtonState = win_MoveButtons(wParam);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: MenuPress(hwnd, r, message); return 0;
+        case WM_MBUTTONDOWN:
+            MenuPress(hwnd, r, message);
+            return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: st.ButtonState = 0; return 0;
+        case WM_MBUTTONUP:
+            st.ButtonState = 0;
+            return 0;
         case WM_CHAR:
             if (r && (r->kind == WIN_KIND_STATUS || r->kind == WIN_KIND_EDITBAR)) {
                 if (HWND child = ActiveChild()) {
@@ -180,9 +188,13 @@ LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             return 0;
-        case WM_CTLCOLORSTATIC: return r ? LabelColours(reinterpret_cast<HWND>(lParam)) : 0;
-        case WM_COMMAND: MenuCommand(r, wParam, lParam); return 0;
-        default: return s.PaletteWndProc(hwnd, message, wParam, lParam);
+        case WM_CTLCOLORSTATIC:
+            return r ? LabelColours(reinterpret_cast<HWND>(lParam)) : 0;
+        case WM_COMMAND:
+            MenuCommand(r, wParam, lParam);
+            return 0;
+        default:
+            return s.PaletteWndProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -190,7 +202,9 @@ LRESULT win_ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KILLFOCUS:
         case WM_DISPLAYCHANGE:
-        case WM_MOUSEMOVE: win_ToolTip(0, 0, 0, nullptr); return 0;
+        case WM_MOUSEMOVE:
+            win_ToolTip(0, 0, 0, nullptr);
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
@@ -211,7 +225,8 @@ LRESULT win_ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(hwnd, &ps);
             return 0;
         }
-        default: return DefWindowProc(hwnd, message, wParam, lParam);
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -244,8 +259,8 @@ int16_t win_ToolTip(int16_t operation, int32_t x, int32_t y, const char* text) {
             if (t.window)
                 return 1;
             win_RegisterWindowClasses();
-            t.window = CreateWindowEx(WS_EX_TOPMOST, WIN_CLASS_TOOLTIP, "", WS_POPUP | WS_BORDER, 0, 0, 100, 20,
-                                      win_FrameWindow(), 0, nullptr);
+            t.window = CreateWindowEx(WS_EX_TOPMOST, WIN_CLASS_TOOLTIP, "", WS_POPUP | WS_BORDER, 0, 0, 100,
+                                      20, win_FrameWindow(), 0, nullptr);
             if (!t.window)
                 return 0;
             LOGFONT lf;
@@ -266,7 +281,8 @@ int16_t win_ToolTip(int16_t operation, int32_t x, int32_t y, const char* text) {
             DeleteFont(t.font);
             t = ToolTip();
             return 1;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

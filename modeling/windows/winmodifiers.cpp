@@ -53,7 +53,8 @@ void win_TrackModifierKeys() {
     bool shiftDown = GetKeyState(VK_SHIFT) & 0x8000;
     bool altDown = GetKeyState(VK_MENU) & 0x8000;
     // Nothing held and nothing pending: every branch below would leave it so.
-    if (!controlDown && !shiftDown && !altDown && S == 0 && C == 0 && CS == 0 && A == 0 && st.ControlTaken == 0)
+    if (!controlDown && !shiftDown && !altDown && S == 0 && C == 0 && CS == 0 && A == 0 &&
+        st.ControlTaken == 0)
         return;
 
     if (controlDown) {

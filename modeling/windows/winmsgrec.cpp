@@ -228,7 +228,8 @@ int16_t win_LastMessageWasPress() {
 }
 
 void win_FlushInput() {
-    const UINT kinds = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
+    const UINT kinds =
+        QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
     while (GetQueueStatus(kinds) != 0)
         win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
 }

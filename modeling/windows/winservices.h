@@ -38,7 +38,9 @@ class WinServices {
     // Raises the leave-current-tool flag.
     virtual void LeaveCurrentTool() {}
     // The active bar (gMainMenuBar, else gEmptyMenuBar) invokes the command (kelMenuBar::Invoke).
-    virtual MenuInvokeResult InvokeMenuCommand(uint16_t /*commandId*/) { return MenuInvokeResult::NoActiveBar; }
+    virtual MenuInvokeResult InvokeMenuCommand(uint16_t /*commandId*/) {
+        return MenuInvokeResult::NoActiveBar;
+    }
     // Whether the active bar has an item with the command id (a journal
     // records only commands that the bar runs).
     virtual bool HasMenuCommand(uint16_t /*commandId*/) { return false; }
@@ -122,11 +124,11 @@ class WinServices {
     virtual void SetCurrentPort(HDC /*dc*/) {}
 
     // ---- base system parts, started and stopped with the window layer ----
-    virtual void LoadPatterns() {}         // win2d_LoadPatterns
-    virtual void FreePatterns() {}         // win2d_FreePatterns
-    virtual void LoadFonts() {}            // font_LoadFonts
-    virtual void DefaultPrinter(bool) {}   // win_DefaultPrinter(on/off)
-    virtual void FreeLabels() {}           // win2d_FreeLabels
+    virtual void LoadPatterns() {}        // win2d_LoadPatterns
+    virtual void FreePatterns() {}        // win2d_FreePatterns
+    virtual void LoadFonts() {}           // font_LoadFonts
+    virtual void DefaultPrinter(bool) {}  // win_DefaultPrinter(on/off)
+    virtual void FreeLabels() {}          // win2d_FreeLabels
     // The cursor of a program cursor resource; false when there is none (the arrow is used).
     virtual bool CursorResource(int /*resourceId*/, QCursor* /*out*/) { return false; }
 };

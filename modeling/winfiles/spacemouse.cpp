@@ -10,7 +10,6 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -261,8 +260,8 @@ bool SpaceMouseManager::HandleMessage(const MSG& msg) {
 void SpaceMouseManager::HandleEvent(const Mouse3DEvent& event) {
     if (event.kind == Mouse3DEvent::Button) {
         char line[64];
-        std::snprintf(line, sizeof line, event.pressed ? "SpaceMouse button pressed <%x>"
-                                                       : "SpaceMouse button released <%x>",
+        std::snprintf(line, sizeof line,
+                      event.pressed ? "SpaceMouse button pressed <%x>" : "SpaceMouse button released <%x>",
                       static_cast<unsigned>(event.button));
         Trace(line);
         return;
@@ -313,9 +312,15 @@ void SpaceMouseManager::RotateByAxisKey(ViewClass& view, int axis) {
     Pt3D direction(axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0);
     double degrees = 0.0;
     switch (axis) {
-        case 0: degrees = lastMotion_[3] >= 0.0 ? kAxisStep : -kAxisStep; break;
-        case 1: degrees = lastMotion_[5] >= 0.0 ? kAxisStep : -kAxisStep; break;
-        default: degrees = lastMotion_[4] >= 0.0 ? -kAxisStep : kAxisStep; break;
+        case 0:
+            degrees = lastMotion_[3] >= 0.0 ? kAxisStep : -kAxisStep;
+            break;
+        case 1:
+            degrees = lastMotion_[5] >= 0.0 ? kAxisStep : -kAxisStep;
+            break;
+        default:
+            degrees = lastMotion_[4] >= 0.0 ? -kAxisStep : kAxisStep;
+            break;
     }
     Matrix3D turn;
     Matrix3D::AxisRotation(&turn, modelOrigin_, direction, degrees);

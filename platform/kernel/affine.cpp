@@ -3,9 +3,9 @@
 
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <TopLoc_Location.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
-#include <TopLoc_Location.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
@@ -99,8 +99,8 @@ OpResult transformAffine(const Body& body, const Matrix34& m) {
             // gp_Trsf keeps a similarity as a scale factor (negative for a reflection)
             // times a rotation, so the surfaces keep their kind.
             gp_Trsf t;
-            t.SetValues(m.m[0][0], m.m[0][1], m.m[0][2], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][2], m.m[1][3],
-                        m.m[2][0], m.m[2][1], m.m[2][2], m.m[2][3]);
+            t.SetValues(m.m[0][0], m.m[0][1], m.m[0][2], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][2],
+                        m.m[1][3], m.m[2][0], m.m[2][1], m.m[2][2], m.m[2][3]);
             BRepBuilderAPI_Transform op(shapeOf(body), t, Standard_True);
             return modifierResult(body, op);
         }

@@ -25,7 +25,9 @@ OpResult filletEdges(const Body& body, std::span<const int> edges, double radius
         if (!fillet.IsDone())
             return failedOp(Code::failed, "fillet: the edges cannot be rounded with that radius");
         auto topology = makeTopology(fillet.Shape());
-        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return fillet.Modified(s); };
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            return fillet.Modified(s);
+        };
         auto deleted = [&](const TopoDS_Shape& s) { return fillet.IsDeleted(s) == Standard_True; };
         std::vector<const Body*> inputs{&body};
         OpResult r;

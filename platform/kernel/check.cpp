@@ -21,7 +21,8 @@ void append(const BRepCheck_ListOfStatus& list, std::vector<CheckStatus>& out) {
 }
 
 // The statuses of one shape's result: its own, then those within each context.
-void appendResult(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& shape, std::vector<CheckStatus>& out) {
+void appendResult(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& shape,
+                  std::vector<CheckStatus>& out) {
     const Handle(BRepCheck_Result) result = analyzer.Result(shape);
     if (result.IsNull())
         return;

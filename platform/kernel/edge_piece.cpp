@@ -28,7 +28,7 @@ Handle(Geom_Curve) worldCurve(const Body& body, int edge) {
 }
 
 // The parameter of the curve's point nearest p.
-bool nearestParameter(const Handle(Geom_Curve)& curve, const gp_Pnt& p, double& out) {
+bool nearestParameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double& out) {
     GeomAPI_ProjectPointOnCurve projection(p, curve);
     if (projection.NbPoints() == 0)
         return false;
@@ -38,7 +38,7 @@ bool nearestParameter(const Handle(Geom_Curve)& curve, const gp_Pnt& p, double& 
 
 // One edge on the curve from u0 to u1 (u0 < u1) with the given vertices, as a wire body;
 // `reversed` makes it run from u1 to u0.
-OpResult pieceBody(const Handle(Geom_Curve)& curve, double u0, double u1, bool reversed) {
+OpResult pieceBody(const Handle(Geom_Curve) & curve, double u0, double u1, bool reversed) {
     BRepBuilderAPI_MakeEdge make(curve, u0, u1);
     if (!make.IsDone())
         return failedOp(Code::failed, "edge piece: the kernel could not make the edge");
@@ -56,7 +56,7 @@ OpResult pieceBody(const Handle(Geom_Curve)& curve, double u0, double u1, bool r
 
 // A piece from u0 to u1 in that direction: forwards round a periodic curve, else the
 // span between them run the other way when u1 comes first.
-OpResult directedPiece(const Handle(Geom_Curve)& curve, double u0, double u1) {
+OpResult directedPiece(const Handle(Geom_Curve) & curve, double u0, double u1) {
     if (curve->IsPeriodic()) {
         const double period = curve->Period();
         while (u1 <= u0)

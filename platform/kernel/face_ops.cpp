@@ -86,7 +86,7 @@ bool insideFace(const TopoDS_Face& face, const gp_Pnt& p, double tolerance) {
 
 // The wire turned, when needed, so that it bounds a hole of a face on `plane`: a hole
 // wire leaves the region at infinity inside.
-TopoDS_Wire asHoleWire(const TopoDS_Wire& wire, const Handle(Geom_Plane)& plane) {
+TopoDS_Wire asHoleWire(const TopoDS_Wire& wire, const Handle(Geom_Plane) & plane) {
     BRepBuilderAPI_MakeFace trial(plane, wire, /*Inside=*/Standard_True);
     if (!trial.IsDone())
         return wire;
@@ -105,7 +105,8 @@ double faceArea(const TopoDS_Face& face) {
 
 }  // namespace
 
-Outcome faceDerivatives(const Body& body, int face, double u, double v, Point3& point, Point3& du, Point3& dv) {
+Outcome faceDerivatives(const Body& body, int face, double u, double v, Point3& point, Point3& du,
+                        Point3& dv) {
     if (!validFaceIndex(body, face))
         return Outcome::failure(Code::invalidArgument, "surface derivatives: no such face");
     if (!std::isfinite(u) || !std::isfinite(v))
@@ -290,7 +291,8 @@ OpResult coverPlanarEdges(std::span<const BodyPtr> edges, const Point3& normal, 
         }
         std::vector<int> order(loops.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return loops[x].area > loops[y].area; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int x, int y) { return loops[x].area > loops[y].area; });
         // Each loop's parent: the smallest larger loop whose face holds a point of it.
         for (size_t k = 0; k < order.size(); ++k) {
             Loop& loop = loops[order[k]];

@@ -17,7 +17,8 @@
 namespace tvk {
 
 // The point of the face's surface at (u, v) and its first derivatives along u and v.
-Outcome faceDerivatives(const Body& body, int face, double u, double v, Point3& point, Point3& du, Point3& dv);
+Outcome faceDerivatives(const Body& body, int face, double u, double v, Point3& point, Point3& du,
+                        Point3& dv);
 
 // The curve of constant u (constantU) or constant v on the face, at the fraction of the
 // face's parameter range, cut to the pieces lying on the face: a body of their edges.

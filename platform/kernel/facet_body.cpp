@@ -67,8 +67,8 @@ TopoDS_Edge straightEdge(BRep_Builder& builder, const TopoDS_Vertex& a, const To
 
 // The edge's line in the plane's parameters, with the same parameter as in space (a
 // plane's parameters measure length).
-void addPlaneCurve(BRep_Builder& builder, const TopoDS_Edge& edge, const TopoDS_Face& face, const gp_Pln& plane,
-                   const gp_Pnt& pa, const gp_Pnt& pb) {
+void addPlaneCurve(BRep_Builder& builder, const TopoDS_Edge& edge, const TopoDS_Face& face,
+                   const gp_Pln& plane, const gp_Pnt& pa, const gp_Pnt& pb) {
     double ua = 0, va = 0, ub = 0, vb = 0;
     ElSLib::Parameters(plane, pa, ua, va);
     ElSLib::Parameters(plane, pb, ub, vb);
@@ -157,7 +157,8 @@ OpResult makeQuadSheet(const Point3& p0, const Point3& p1, const Point3& p2, con
             return failedOp(Code::invalidArgument, "quadrilateral sheet: a corner triangle is degenerate");
         const gp_Pln plane = facetPlane(a, b, c)->Pln();
         if (plane.Distance(d) > sessionTolerances().linear)
-            return failedOp(Code::invalidArgument, "quadrilateral sheet: the corners do not lie in one plane");
+            return failedOp(Code::invalidArgument,
+                            "quadrilateral sheet: the corners do not lie in one plane");
         return polygonSheet({a, b, c, d}, "quadrilateral sheet");
     });
 }
@@ -176,7 +177,8 @@ OpResult combineBodies(const Body& first, const Body& second) {
         std::vector<const Body*> inputs{&first, &second};
         OpResult r;
         r.history = buildHistory(
-            inputs, *topology, [](const TopoDS_Shape&) -> const TopTools_ListOfShape& { return none; }, nullptr);
+            inputs, *topology, [](const TopoDS_Shape&) -> const TopTools_ListOfShape& { return none; },
+            nullptr);
         r.body = carryOver(inputs, topology, r.history);
         return r;
     });

@@ -36,12 +36,12 @@ OpResult combineBodies(const Body& first, const Body& second);
 
 // What a sewing pass found.
 struct SewStats {
-    int triangles = 0;     // triangles made into faces
-    int degenerate = 0;    // triangles skipped: corners that coincide or lie on a line
-    int vertices = 0;      // distinct corners
-    int edges = 0;         // distinct sides
-    int freeEdges = 0;     // sides of one triangle only
-    int misusedEdges = 0;  // sides of more than two triangles, or of two running the same way
+    int triangles = 0;      // triangles made into faces
+    int degenerate = 0;     // triangles skipped: corners that coincide or lie on a line
+    int vertices = 0;       // distinct corners
+    int edges = 0;          // distinct sides
+    int freeEdges = 0;      // sides of one triangle only
+    int misusedEdges = 0;   // sides of more than two triangles, or of two running the same way
     int coplanarSides = 0;  // sides between two triangles on one plane
     // The signed volume the triangles enclose (positive when they face outwards); exact for a
     // closed mesh, whose faces are these triangles.

@@ -25,7 +25,8 @@ const FileInfo& fileInfo() {
 
 Outcome setFileInfo(const FileInfo& info, unsigned mask) {
     if ((mask & kFileInfoUnits) && !(std::isfinite(info.units) && info.units > 0.0))
-        return Outcome::failure(Code::invalidArgument, "file information: the units must be a positive number");
+        return Outcome::failure(Code::invalidArgument,
+                                "file information: the units must be a positive number");
     if (mask & kFileInfoProduct)
         current().productId = info.productId;
     if (mask & kFileInfoUnits)

@@ -90,8 +90,8 @@ bool faceFrame(const Body& body, int face, FaceFrame& out) {
             case GeomAbs_Cone: {
                 const gp_Cone c = surface.Cone();
                 out.kind = geom::SurfaceKind::cone;
-                out.point =
-                    toPoint3(c.Location().XYZ() + c.Axis().Direction().XYZ() * (vmin * std::cos(c.SemiAngle())));
+                out.point = toPoint3(c.Location().XYZ() +
+                                     c.Axis().Direction().XYZ() * (vmin * std::cos(c.SemiAngle())));
                 out.direction = toPoint3(c.Axis().Direction());
                 ok = true;
                 break;

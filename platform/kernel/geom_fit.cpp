@@ -204,8 +204,8 @@ Handle(Geom_Curve) curveOf(const Body& body, int edge, double* a, double* b) {
 
 }  // namespace
 
-OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDirection, const Point3* endDirection,
-                          double tolerance) {
+OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDirection,
+                          const Point3* endDirection, double tolerance) {
     BSplineRecord record;
     std::string why;
     if (!interpolateRecord(points, nullptr, startDirection, endDirection, tolerance, record, &why))
@@ -227,7 +227,8 @@ OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double t
                 params[static_cast<std::size_t>(i)] = t0 + (t1 - t0) * i / (n - 1);
                 if (!f(params[static_cast<std::size_t>(i)], &points[static_cast<std::size_t>(i)]) ||
                     !finite(points[static_cast<std::size_t>(i)]))
-                    return failedOp(Code::invalidArgument, "fitted curve: the function has no value at a sample");
+                    return failedOp(Code::invalidArgument,
+                                    "fitted curve: the function has no value at a sample");
             }
             std::string why;
             BSplineRecord record;
@@ -238,10 +239,12 @@ OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double t
                 return failedOp(Code::failed, "fitted curve: " + why);
             bool within = true;
             for (int i = 0; i + 1 < n && within; ++i) {
-                const double t = 0.5 * (params[static_cast<std::size_t>(i)] + params[static_cast<std::size_t>(i + 1)]);
+                const double t =
+                    0.5 * (params[static_cast<std::size_t>(i)] + params[static_cast<std::size_t>(i + 1)]);
                 Point3 expected;
                 if (!f(t, &expected) || !finite(expected))
-                    return failedOp(Code::invalidArgument, "fitted curve: the function has no value at a sample");
+                    return failedOp(Code::invalidArgument,
+                                    "fitted curve: the function has no value at a sample");
                 within = curve->Value(t).Distance(pnt(expected)) <= tolerance;
             }
             if (within)
@@ -252,7 +255,8 @@ OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double t
     });
 }
 
-OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1, double tolerance) {
+OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1,
+                            double tolerance) {
     return guardedOp("fitted surface", [&]() -> OpResult {
         if (!(u1 > u0) || !(v1 > v0) || !std::isfinite(u0 + u1 + v0 + v1))
             return failedOp(Code::invalidArgument, "fitted surface: the parameter box is empty");
@@ -265,7 +269,8 @@ OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, doub
                 for (int j = 0; j < n; ++j) {
                     Point3 p;
                     if (!f(u(i), v(j), &p) || !finite(p))
-                        return failedOp(Code::invalidArgument, "fitted surface: the function has no value at a sample");
+                        return failedOp(Code::invalidArgument,
+                                        "fitted surface: the function has no value at a sample");
                     grid.SetValue(i + 1, j + 1, pnt(p));
                 }
             }
@@ -279,7 +284,8 @@ OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, doub
                 for (int j = 0; j + 1 < n && within; ++j) {
                     Point3 p;
                     if (!f(u(i + 0.5), v(j + 0.5), &p) || !finite(p))
-                        return failedOp(Code::invalidArgument, "fitted surface: the function has no value at a sample");
+                        return failedOp(Code::invalidArgument,
+                                        "fitted surface: the function has no value at a sample");
                     GeomAPI_ProjectPointOnSurf project(pnt(p), surface);
                     within = project.NbPoints() > 0 && project.LowerDistance() <= tolerance;
                 }
@@ -303,7 +309,8 @@ OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, doub
 }
 
 OpResult makeHelix(const HelixRecord& h) {
-    if (!(h.pitch > 0.0) || !(h.diameter > 0.0) || !std::isfinite(h.pitch + h.diameter + h.height + h.taperDegrees))
+    if (!(h.pitch > 0.0) || !(h.diameter > 0.0) ||
+        !std::isfinite(h.pitch + h.diameter + h.height + h.taperDegrees))
         return failedOp(Code::invalidArgument, "helix: the pitch and the diameter must be above 0");
     const Point3 axis = sub(h.axisEnd, h.axisStart);
     if (norm(axis) < 1e-9)

@@ -39,7 +39,8 @@ using SurfaceFunction = std::function<bool(double u, double v, Point3* point)>;
 // [u0, u1] x [v0, v1] within the tolerance (a grid of samples refined until the
 // points halfway between them lie within the tolerance of the surface). Fails as
 // fitCurveFunction does, or after a grid of 257 x 257.
-OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1, double tolerance);
+OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1,
+                            double tolerance);
 
 // A helix, a flat spiral or a tapered spring about the axis from axisStart to
 // axisEnd, starting at startPoint (on the start circle of the given diameter):

@@ -133,7 +133,7 @@ Point3 pointOf(const H* q, int p, double t) {
 }
 
 // Knot insertion to full multiplicity, after Piegl and Tiller's DecomposeCurve.
-void bezierPieces(const Handle(Geom_BSplineCurve)& curve, Pieces* out) {
+void bezierPieces(const Handle(Geom_BSplineCurve) & curve, Pieces* out) {
     const int p = curve->Degree();
     const int n = curve->NbPoles() - 1;
     TColStd_Array1OfReal flat(1, curve->NbPoles() + p + 1);
@@ -162,7 +162,8 @@ void bezierPieces(const Handle(Geom_BSplineCurve)& curve, Pieces* out) {
         if (mult < p) {
             const double numer = u[static_cast<std::size_t>(b)] - u[static_cast<std::size_t>(a)];
             for (int j = p; j > mult; --j)
-                alphas[j - mult - 1] = numer / (u[static_cast<std::size_t>(a + j)] - u[static_cast<std::size_t>(a)]);
+                alphas[j - mult - 1] =
+                    numer / (u[static_cast<std::size_t>(a + j)] - u[static_cast<std::size_t>(a)]);
             const int r = p - mult;
             for (int j = 1; j <= r; ++j) {
                 const int save = r - j;
@@ -192,7 +193,8 @@ bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::
     const Handle(Geom_BSplineCurve) curve = Handle(Geom_BSplineCurve)::DownCast(m.curve);
     // Only whole, non-periodic B-splines are cut into pieces here.
     if (request.byLength || curve.IsNull() || curve->IsPeriodic() || curve->Degree() > kMaxDegree ||
-        std::abs(m.first - curve->FirstParameter()) > 1e-12 || std::abs(m.last - curve->LastParameter()) > 1e-12)
+        std::abs(m.first - curve->FirstParameter()) > 1e-12 ||
+        std::abs(m.last - curve->LastParameter()) > 1e-12)
         return edge.facet(request, out);
     const std::size_t budget = static_cast<std::size_t>(std::max(2, request.budget));
     Pieces pieces;
@@ -226,7 +228,8 @@ bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::
     out.reserve(budget);
     std::size_t at = 0;
     for (std::size_t i = 0; i < budget; ++i) {
-        const double t = m.first + (m.last - m.first) * static_cast<double>(i) / static_cast<double>(budget - 1);
+        const double t =
+            m.first + (m.last - m.first) * static_cast<double>(i) / static_cast<double>(budget - 1);
         while (at + 1 < count && t >= pieces.breaks[at + 1])
             ++at;
         const double width = pieces.breaks[at + 1] - pieces.breaks[at];

@@ -30,7 +30,8 @@ bool finitePoint(const Point3& p) {
 }
 
 bool coincide(const Point3& a, const Point3& b, double tolerance) {
-    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance && std::abs(a.z - b.z) < tolerance;
+    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance &&
+           std::abs(a.z - b.z) < tolerance;
 }
 
 double distance(const Point3& a, const Point3& b) {
@@ -56,14 +57,14 @@ OpResult wireBody(const TopoDS_Edge& edge, const char* what) {
 
 }  // namespace
 
-OpResult edgeBody(const Handle(Geom_Curve)& curve, double a, double b, const char* what) {
+OpResult edgeBody(const Handle(Geom_Curve) & curve, double a, double b, const char* what) {
     BRepBuilderAPI_MakeEdge edge(curve, a, b);
     if (!edge.IsDone())
         return failedOp(Code::failed, std::string(what) + ": the kernel could not make the edge");
     return wireBody(edge.Edge(), what);
 }
 
-Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve)& curve, double a, double b) {
+Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve) & curve, double a, double b) {
     Handle(Geom_Curve) trimmed = new Geom_TrimmedCurve(curve, a, b);
     try {
         Handle(Geom_Curve) exact = GeomConvert::CurveToBSplineCurve(trimmed);
@@ -190,10 +191,11 @@ Handle(Geom_BSplineCurve) toGeomBSpline(const BSplineRecord& record, std::string
         knots.SetValue(static_cast<int>(i) + 1, distinct[i]);
         m.SetValue(static_cast<int>(i) + 1, mults[i]);
     }
-    return record.rational ? new Geom_BSplineCurve(p, w, knots, m, degree) : new Geom_BSplineCurve(p, knots, m, degree);
+    return record.rational ? new Geom_BSplineCurve(p, w, knots, m, degree)
+                           : new Geom_BSplineCurve(p, knots, m, degree);
 }
 
-void toRecord(const Handle(Geom_BSplineCurve)& curve, BSplineRecord& out) {
+void toRecord(const Handle(Geom_BSplineCurve) & curve, BSplineRecord& out) {
     Handle(Geom_BSplineCurve) b = curve;
     if (b->IsPeriodic()) {
         b = Handle(Geom_BSplineCurve)::DownCast(b->Copy());

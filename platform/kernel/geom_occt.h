@@ -7,8 +7,8 @@
 #pragma once
 
 #include <Extrema_ExtPC.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Pnt.hxx>
@@ -39,17 +39,17 @@ struct CurveEdge::Impl {
 };
 
 // A wire body of one edge on `curve` between the parameters a and b.
-OpResult edgeBody(const Handle(Geom_Curve)& curve, double a, double b, const char* what);
+OpResult edgeBody(const Handle(Geom_Curve) & curve, double a, double b, const char* what);
 
 // The curve restricted to [a, b] as a B-spline in model space (exact when the kernel can
 // convert it, approximated within 1e-6 otherwise); null when neither works.
-Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve)& curve, double a, double b);
+Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve) & curve, double a, double b);
 
 // The record as a kernel B-spline; null (with the reason in *why) for a record that is
 // not a valid B-spline.
 Handle(Geom_BSplineCurve) toGeomBSpline(const BSplineRecord& record, std::string* why);
 // The kernel B-spline as a record (a periodic one opened at its first knot).
-void toRecord(const Handle(Geom_BSplineCurve)& curve, BSplineRecord& out);
+void toRecord(const Handle(Geom_BSplineCurve) & curve, BSplineRecord& out);
 
 inline Point3 toPoint3(const gp_Pnt& p) {
     return {p.X(), p.Y(), p.Z()};

@@ -110,7 +110,8 @@ OpResult projectCurveToPlane(const CurveEdge& curve, const Point3& point, const 
 OpResult transformCurve(const CurveEdge& curve, const Matrix34& map) {
     const CurveEdge::Impl& m = curve.impl();
     return guardedOp("transform", [&] {
-        Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(toBSpline(m.curve, m.first, m.last));
+        Handle(Geom_BSplineCurve) b =
+            Handle(Geom_BSplineCurve)::DownCast(toBSpline(m.curve, m.first, m.last));
         if (b.IsNull())
             return failedOp(Code::failed, "transform: the curve has no B-spline form");
         // An affine map of a B-spline (rational or not) is the B-spline of its mapped poles.

@@ -42,7 +42,8 @@ bool intoRange(const CurveEdge::Impl& m, double w, double* out) {
 
 }  // namespace
 
-Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& normal, std::vector<Point3>& out) {
+Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& normal,
+                   std::vector<Point3>& out) {
     out.clear();
     const gp_Vec n = toVec(normal);
     if (n.Magnitude() < 1e-14)
@@ -86,9 +87,9 @@ Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& no
         }
         std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [u, p] : met) {
-            if (!out.empty() && std::abs(out.back().x - p.x) + std::abs(out.back().y - p.y) +
-                                        std::abs(out.back().z - p.z) <
-                                    1e-9)
+            if (!out.empty() &&
+                std::abs(out.back().x - p.x) + std::abs(out.back().y - p.y) + std::abs(out.back().z - p.z) <
+                    1e-9)
                 continue;  // the seam of a closed curve, or a segment end met twice
             out.push_back(p);
         }
@@ -114,7 +115,8 @@ OpResult joinCurves(const CurveEdge& a, const CurveEdge& b, double tolerance, bo
     return guardedOp("join", [&]() -> OpResult {
         const CurveEdge::Impl& ma = a.impl();
         const CurveEdge::Impl& mb = b.impl();
-        Handle(Geom_BSplineCurve) first = Handle(Geom_BSplineCurve)::DownCast(toBSpline(ma.curve, ma.first, ma.last));
+        Handle(Geom_BSplineCurve) first =
+            Handle(Geom_BSplineCurve)::DownCast(toBSpline(ma.curve, ma.first, ma.last));
         Handle(Geom_BSplineCurve) second =
             Handle(Geom_BSplineCurve)::DownCast(toBSpline(mb.curve, mb.first, mb.last));
         if (first.IsNull() || second.IsNull())

@@ -15,7 +15,8 @@ namespace tvk::geom {
 // The points where the curve (within its range) crosses or touches the plane through
 // `point` with `normal`, in curve order; a stretch lying in the plane gives its two
 // ends. Fails for a zero normal.
-Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& normal, std::vector<Point3>& out);
+Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& normal,
+                   std::vector<Point3>& out);
 
 // Whether the curve comes within `tolerance` of the body (any of its faces, edges or
 // vertices): `touches` is set when the nearest distance is at most the tolerance.

@@ -32,7 +32,8 @@ constexpr size_t kDefaultCacheBudget = 64u << 20;
 
 bool sameParams(const FacetParams& a, const FacetParams& b) {
     return a.surfaceTolerance == b.surfaceTolerance && a.normalTolerance == b.normalTolerance &&
-           a.maxEdgeLength == b.maxEdgeLength && a.fine == b.fine && a.splineMaxEdgeLength == b.splineMaxEdgeLength;
+           a.maxEdgeLength == b.maxEdgeLength && a.fine == b.fine &&
+           a.splineMaxEdgeLength == b.splineMaxEdgeLength;
 }
 
 // A meshed private copy of one body's shape, with the way back from the copy's edges and
@@ -114,7 +115,8 @@ class HlrCache {
         made->edges.resize(static_cast<size_t>(allEdges.Extent()));
         for (int i = 1; i <= allEdges.Extent(); ++i) {
             const TopoDS_Shape& copy = copier.ModifiedShape(allEdges(i));
-            made->edges[static_cast<size_t>(i - 1)] = {copy.TShape().get(), topo.edgePosition()[static_cast<size_t>(i - 1)]};
+            made->edges[static_cast<size_t>(i - 1)] = {copy.TShape().get(),
+                                                       topo.edgePosition()[static_cast<size_t>(i - 1)]};
         }
         made->faces.resize(static_cast<size_t>(allFaces.Extent()));
         size_t bytes = sizeof(MeshedCopy) + 48 * (made->edges.size() + made->faces.size());
@@ -124,7 +126,8 @@ class HlrCache {
             TopLoc_Location loc;
             const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(copy), loc);
             if (!tri.IsNull())
-                bytes += 40 * static_cast<size_t>(tri->NbNodes()) + 12 * static_cast<size_t>(tri->NbTriangles());
+                bytes +=
+                    40 * static_cast<size_t>(tri->NbNodes()) + 12 * static_cast<size_t>(tri->NbTriangles());
         }
         made->bytes = bytes;
         return made;

@@ -91,13 +91,14 @@ class IdTable {
   private:
     Entry* denseSlot(Id key) {
         const int64_t at = static_cast<int64_t>(key) - base_;
-        return at >= 0 && at < static_cast<int64_t>(dense_.size()) ? &dense_[static_cast<size_t>(at)] : nullptr;
+        return at >= 0 && at < static_cast<int64_t>(dense_.size()) ? &dense_[static_cast<size_t>(at)]
+                                                                   : nullptr;
     }
     size_t mask() const { return slots_.size() - 1; }
     size_t home(Id key) const {
         // Fibonacci hashing spreads the runs of ids a step of 100000 apart.
-        return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >>
-                                   shift_);
+        return static_cast<size_t>(
+            (static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void resize(size_t capacity) {
         slots_.assign(capacity, Entry{});

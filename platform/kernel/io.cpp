@@ -13,8 +13,8 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfShape.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <bit>
 #include <cmath>
@@ -370,8 +370,10 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
     Outcome o = guarded("kernel block write", [&] {
         Writer w(payload);
         const FileInfo& info = fileInfo();
-        if (info.productId.size() > UINT32_MAX || info.version.major > UINT16_MAX || info.version.minor > UINT16_MAX)
-            return Outcome::failure(Code::invalidArgument, "kernel block write: the file information does not fit");
+        if (info.productId.size() > UINT32_MAX || info.version.major > UINT16_MAX ||
+            info.version.minor > UINT16_MAX)
+            return Outcome::failure(Code::invalidArgument,
+                                    "kernel block write: the file information does not fit");
         writeFileInfo(w, info);
         w.u32(static_cast<uint32_t>(bodies.size()));
         for (const Body* body : bodies) {

@@ -105,7 +105,8 @@ class Walk {
     Outcome run() {
         if (!header() || !locations() || !curves(2) || !curves(3) || !polygons3d() ||
             !polygonsOnTriangulations() || !surfaces() || !triangulations() || !shapes() || !root())
-            return Outcome::failure(Code::badData, "kernel block: the shape data is damaged (" + error_ + ")");
+            return Outcome::failure(Code::badData,
+                                    "kernel block: the shape data is damaged (" + error_ + ")");
         return Outcome::success();
     }
 
@@ -225,7 +226,8 @@ class Walk {
 
     // "name n\n": the section's name and its record count, written plainly.
     bool section(std::string_view name, int32_t& n, size_t minBytes) {
-        if (left() < name.size() + 1 || std::memcmp(p_, name.data(), name.size()) != 0 || p_[name.size()] != ' ')
+        if (left() < name.size() + 1 || std::memcmp(p_, name.data(), name.size()) != 0 ||
+            p_[name.size()] != ' ')
             return fail("the section " + std::string(name) + " is missing");
         p_ += name.size() + 1;
         int64_t value = 0;
@@ -235,7 +237,8 @@ class Walk {
             ++p_;
             ++digits;
         }
-        const bool plain = digits > 0 && digits <= 10 && (digits == 1 || p_[-static_cast<ptrdiff_t>(digits)] != '0');
+        const bool plain =
+            digits > 0 && digits <= 10 && (digits == 1 || p_[-static_cast<ptrdiff_t>(digits)] != '0');
         if (!plain || value > INT32_MAX || left() < 1 || *p_ != '\n')
             return fail("the count of " + std::string(name) + " is malformed");
         ++p_;
@@ -353,7 +356,8 @@ class Walk {
             sum += mult;
         }
         high = previous;
-        const bool fits = periodic ? firstMult == mult && sum - mult == nPoles : sum == int64_t{nPoles} + deg + 1;
+        const bool fits =
+            periodic ? firstMult == mult && sum - mult == nPoles : sum == int64_t{nPoles} + deg + 1;
         return fits || fail("knot multiplicities do not match the poles");
     }
 
@@ -377,7 +381,8 @@ class Walk {
             case 6: {  // Bezier: rational flag, degree, poles
                 uint8_t rational = 0;
                 int deg = 0;
-                return flag(rational) && degree(deg) && weightedPoles(static_cast<uint64_t>(deg) + 1, dim, rational);
+                return flag(rational) && degree(deg) &&
+                       weightedPoles(static_cast<uint64_t>(deg) + 1, dim, rational);
             }
             case 7: {  // B-spline: rational and periodic flags, degree, counts, poles, knots
                 uint8_t rational = 0, periodic = 0;
@@ -461,14 +466,15 @@ class Walk {
                 uint8_t ur = 0, vr = 0;
                 int ud = 0, vd = 0;
                 return flag(ur) && flag(vr) && degree(ud) && degree(vd) &&
-                       weightedPoles(static_cast<uint64_t>(ud + 1) * static_cast<uint64_t>(vd + 1), 3, ur || vr);
+                       weightedPoles(static_cast<uint64_t>(ud + 1) * static_cast<uint64_t>(vd + 1), 3,
+                                     ur || vr);
             }
             case 9: {  // B-spline: flags, degrees, counts, poles, u and v knots
                 uint8_t ur = 0, vr = 0, up = 0, vp = 0;
                 int ud = 0, vd = 0;
                 int32_t nu = 0, nv = 0, nuk = 0, nvk = 0;
-                if (!flag(ur) || !flag(vr) || !flag(up) || !flag(vp) || !degree(ud) || !degree(vd) || !int32(nu) ||
-                    !int32(nv) || !int32(nuk) || !int32(nvk))
+                if (!flag(ur) || !flag(vr) || !flag(up) || !flag(vp) || !degree(ud) || !degree(vd) ||
+                    !int32(nu) || !int32(nv) || !int32(nuk) || !int32(nvk))
                     return false;
                 if (nu < 2 || nv < 2 || nuk < 2 || nvk < 2)
                     return fail("a B-spline surface has too few poles or knots");
@@ -509,7 +515,8 @@ class Walk {
                 return false;
             if (nodes < 2)
                 return fail("a polygon has fewer than two nodes");
-            if (!reals(3 * static_cast<size_t>(nodes)) || (hasParameters && !reals(static_cast<size_t>(nodes))))
+            if (!reals(3 * static_cast<size_t>(nodes)) ||
+                (hasParameters && !reals(static_cast<size_t>(nodes))))
                 return false;
         }
         return true;
@@ -536,7 +543,8 @@ class Walk {
             }
             largestNode_[static_cast<size_t>(i)] = largest;
             uint8_t hasParameters = 0;
-            if (!nonNegative() || !flag(hasParameters) || (hasParameters && !reals(static_cast<size_t>(nodes))))
+            if (!nonNegative() || !flag(hasParameters) ||
+                (hasParameters && !reals(static_cast<size_t>(nodes))))
                 return false;
         }
         return true;
@@ -568,7 +576,8 @@ class Walk {
 
     // A polygon on a triangulation names only nodes the triangulation has.
     bool polygonOnTriangulation(int32_t polygon, int32_t triangulation) {
-        return largestNode_[static_cast<size_t>(polygon)] <= triangulationNodes_[static_cast<size_t>(triangulation)] ||
+        return largestNode_[static_cast<size_t>(polygon)] <=
+                   triangulationNodes_[static_cast<size_t>(triangulation)] ||
                fail("a polygon names a node its triangulation does not have");
     }
 
@@ -632,11 +641,13 @@ class Walk {
                         !location() || !rangeOn(spans2d_[static_cast<size_t>(c)]) || !reals(4))
                         return false;
                     break;
-                case 3: {  // on a closed surface: two 2D curves, continuity, surface, location, range, end points
+                case 3: {  // on a closed surface: two 2D curves, continuity, surface, location, range, end
+                           // points
                     double first = 0, last = 0;
-                    if (!index(c, nCurves2d_, false, "2D curve") || !index(c2, nCurves2d_, false, "2D curve") ||
-                        !continuity() || !index(nSurfaces_, false, "surface") || !location() ||
-                        !range(first, last) || !reals(4))
+                    if (!index(c, nCurves2d_, false, "2D curve") ||
+                        !index(c2, nCurves2d_, false, "2D curve") || !continuity() ||
+                        !index(nSurfaces_, false, "surface") || !location() || !range(first, last) ||
+                        !reals(4))
                         return false;
                     for (const int32_t k : {c, c2}) {
                         if (!reaches(spans2d_[static_cast<size_t>(k)], first) ||

@@ -41,9 +41,9 @@ struct FacetParams {
 // The values a run really uses, after defaults and limits: a negative edge length is no limit, and a
 // positive one below 0.01 is raised to 0.01 (finer steps flood the mesh without showing anything).
 struct EffectiveFacetParams {
-    double chord = 0.0;          // model units, > 0
-    double angleRadians = 0.0;   // > 0
-    double maxEdgeLength = 0.0;  // 0 = no limit
+    double chord = 0.0;                // model units, > 0
+    double angleRadians = 0.0;         // > 0
+    double maxEdgeLength = 0.0;        // 0 = no limit
     double splineMaxEdgeLength = 0.0;  // 0 = no limit
 };
 // `boxDiagonal` is the length of the body's box diagonal (for the size-derived chord height).

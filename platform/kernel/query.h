@@ -50,7 +50,7 @@ struct PlanarProperties {
 Outcome volume(const Body& body, double& out);  // out: -1.0 on failure
 // The volume to a relative accuracy of about 1e-12 (slower): for checks against closed forms.
 Outcome preciseVolume(const Body& body, double& out);
-Outcome area(const Body& body, double& out);    // total area of all faces; out: 0.0 on failure
+Outcome area(const Body& body, double& out);  // total area of all faces; out: 0.0 on failure
 Outcome faceArea(const Body& body, int face, double& out);
 Outcome massProperties(const Body& body, MassProperties& out);
 Outcome planarProperties(const Body& body, int face, PlanarProperties& out);
@@ -101,7 +101,8 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, Clo
 // The same over the faces at the given positions (empty: every face), with the same
 // tie rule: the first in list order of equally near faces wins. Faces whose box lies
 // farther than the best answer so far are passed over.
-Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces, ClosestPoint& out);
+Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces,
+                            ClosestPoint& out);
 
 // Minimum distance between two bodies, with the nearest points on each.
 struct DistanceResult {

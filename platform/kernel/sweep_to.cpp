@@ -132,7 +132,8 @@ OpResult sweepCircleToFace(const Body& profile, const Point3& sweep, double draf
         if (!piece)
             return failedOp(Code::failed, "sweep to face: no piece holds the start");
         double whole = 0, kept = 0;
-        if (!volume(*swept.solid.body, whole).ok() || !volume(*piece, kept).ok() || kept >= whole * (1.0 - 1e-9))
+        if (!volume(*swept.solid.body, whole).ok() || !volume(*piece, kept).ok() ||
+            kept >= whole * (1.0 - 1e-9))
             return failedOp(Code::failed, "sweep to face: the sweep does not reach the face");
         OpResult r;
         r.body = piece;

@@ -59,7 +59,8 @@ class SpnavClient final : public Mouse3DClient {
             if (type == SPNAV_EVENT_MOTION) {
                 *event = Mouse3DEvent();
                 event->kind = Mouse3DEvent::Motion;
-                const int axes[6] = {e.motion.x, e.motion.y, e.motion.z, e.motion.rx, e.motion.ry, e.motion.rz};
+                const int axes[6] = {e.motion.x,  e.motion.y,  e.motion.z,
+                                     e.motion.rx, e.motion.ry, e.motion.rz};
                 std::memcpy(event->axis, axes, sizeof axes);
                 event->period = e.motion.period;
                 return true;

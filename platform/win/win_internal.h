@@ -57,7 +57,7 @@ struct Entry {
     bool acceptFiles = false;
     HFONT font = nullptr;
     int cursorShape = -1;  // the shape qwin_SetCursor set last (-1 none or a bitmap)
-    std::string text;  // the title of a window whose widget keeps no text
+    std::string text;      // the title of a window whose widget keeps no text
     // Painting: the backing image, its context, the update region.
     HDC__ dc;
     QImage image;

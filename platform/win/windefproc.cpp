@@ -109,16 +109,44 @@ void DeliverMouse(Entry& e, UINT m, WPARAM w, LPARAM l) {
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
     switch (m) {
-        case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
-        case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
-        case WM_MBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
-        case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
-        case WM_RBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::RightButton; break;
-        case WM_MBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::MiddleButton; break;
-        case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
-        case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
-        case WM_MBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::MiddleButton; break;
-        default: break;
+        case WM_LBUTTONDOWN:
+            type = QEvent::MouseButtonPress;
+            button = Qt::LeftButton;
+            break;
+        case WM_RBUTTONDOWN:
+            type = QEvent::MouseButtonPress;
+            button = Qt::RightButton;
+            break;
+        case WM_MBUTTONDOWN:
+            type = QEvent::MouseButtonPress;
+            button = Qt::MiddleButton;
+            break;
+        case WM_LBUTTONDBLCLK:
+            type = QEvent::MouseButtonDblClick;
+            button = Qt::LeftButton;
+            break;
+        case WM_RBUTTONDBLCLK:
+            type = QEvent::MouseButtonDblClick;
+            button = Qt::RightButton;
+            break;
+        case WM_MBUTTONDBLCLK:
+            type = QEvent::MouseButtonDblClick;
+            button = Qt::MiddleButton;
+            break;
+        case WM_LBUTTONUP:
+            type = QEvent::MouseButtonRelease;
+            button = Qt::LeftButton;
+            break;
+        case WM_RBUTTONUP:
+            type = QEvent::MouseButtonRelease;
+            button = Qt::RightButton;
+            break;
+        case WM_MBUTTONUP:
+            type = QEvent::MouseButtonRelease;
+            button = Qt::MiddleButton;
+            break;
+        default:
+            break;
     }
     // A control takes the focus on its own press, when the program handles it.
     if (type == QEvent::MouseButtonPress && (e.nativeFocus & Qt::ClickFocus) && c->isEnabled())
@@ -173,7 +201,8 @@ void DeliverKey(Entry& e, UINT m, WPARAM w, LPARAM l) {
         if (vk == VK_TAB && (mods & Qt::ShiftModifier))
             key = Qt::Key_Backtab;
     }
-    QKeyEvent ev(release ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text, (l & KF_REPEAT_BIT) && !release);
+    QKeyEvent ev(release ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text,
+                 (l & KF_REPEAT_BIT) && !release);
     Deliver(target, &ev);
 }
 
@@ -187,7 +216,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!e)
         return 0;
     switch (message) {
-        case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
         case WM_ERASEBKGND:
             if (e->cls && e->cls->wc.hasBackground) {
                 FillBackground(*e, e->update.isEmpty() ? QRegion(e->image.rect()) : e->update);
@@ -203,7 +234,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 e->client->repaint();
             return 0;
         }
-        case WM_SETTEXT: SetTextOf(*e, reinterpret_cast<const char*>(lParam)); return 1;
+        case WM_SETTEXT:
+            SetTextOf(*e, reinterpret_cast<const char*>(lParam));
+            return 1;
         case WM_GETTEXT: {
             auto* buffer = reinterpret_cast<char*>(lParam);
             int size = static_cast<int>(wParam);
@@ -215,8 +248,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             buffer[n] = 0;
             return n;
         }
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(qwin_ToCp1252(TextOf(*e)).size());
-        case WM_SETREDRAW: e->redraw = wParam != 0; return 0;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(qwin_ToCp1252(TextOf(*e)).size());
+        case WM_SETREDRAW:
+            e->redraw = wParam != 0;
+            return 0;
         case WM_SETCURSOR:
             // A child asks its parent first: the parent's answer decides the cursor.
             if ((e->style & WS_CHILD) && e->parent && SendMessage(e->parent, WM_SETCURSOR, wParam, lParam))
@@ -227,7 +263,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 1;
             }
             return 0;
-        case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+        case WM_MOUSEACTIVATE:
+            return MA_ACTIVATE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE)
                 SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -237,7 +274,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (e->native && e->font)
                 e->client->setFont(qwin_FontOf(e->font));
             return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(e->font);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(e->font);
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
@@ -263,6 +301,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (e->native)
                 DeliverKey(*e, message, wParam, lParam);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }

@@ -17,8 +17,8 @@ HFONT CreateFontIndirect(const LOGFONT* request) {
     if (!request)
         return nullptr;
     auto* f = new HFONT__;
-    QString face = QString::fromLatin1(request->lfFaceName,
-                                       static_cast<int>(strnlen(request->lfFaceName, sizeof(request->lfFaceName))));
+    QString face = QString::fromLatin1(
+        request->lfFaceName, static_cast<int>(strnlen(request->lfFaceName, sizeof(request->lfFaceName))));
     if (!face.isEmpty())
         f->font.setFamily(face);
     else if ((request->lfPitchAndFamily & 0xF0) == 0x30)

@@ -87,13 +87,14 @@ void ReportGeometry(HWND hwnd) {
         if (all) {
             InvalidateRect(hwnd, nullptr, true);
         } else {
-            QRegion fresh = QRegion(QRect(QPoint(0, 0), size)).subtracted(QRegion(QRect(QPoint(0, 0), before)));
+            QRegion fresh =
+                QRegion(QRect(QPoint(0, 0), size)).subtracted(QRegion(QRect(QPoint(0, 0), before)));
             for (const QRect& q : fresh) {
                 RECT r{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
                 InvalidateRect(hwnd, &r, true);
             }
         }
-        WPARAM kind = e->outer->isMinimized() ? SIZE_MINIMIZED
+        WPARAM kind = e->outer->isMinimized()   ? SIZE_MINIMIZED
                       : e->outer->isMaximized() ? SIZE_MAXIMIZED
                                                 : SIZE_RESTORED;
         QSize reported = kind == SIZE_MINIMIZED ? QSize(0, 0) : size;
@@ -308,19 +309,30 @@ int GetSystemMetrics(int index) {
     RECT s = ScreenRect();
     RECT w = qwin_WorkArea();
     switch (index) {
-        case SM_CXSCREEN: return s.right - s.left;
-        case SM_CYSCREEN: return s.bottom - s.top;
-        case SM_CXFULLSCREEN: return w.right - w.left;
-        case SM_CYFULLSCREEN: return w.bottom - w.top - 19;
-        case SM_CYCAPTION: return 19;
-        case SM_CYSMCAPTION: return 15;
+        case SM_CXSCREEN:
+            return s.right - s.left;
+        case SM_CYSCREEN:
+            return s.bottom - s.top;
+        case SM_CXFULLSCREEN:
+            return w.right - w.left;
+        case SM_CYFULLSCREEN:
+            return w.bottom - w.top - 19;
+        case SM_CYCAPTION:
+            return 19;
+        case SM_CYSMCAPTION:
+            return 15;
         case SM_CXBORDER:
-        case SM_CYBORDER: return 1;
+        case SM_CYBORDER:
+            return 1;
         case SM_CXDLGFRAME:
-        case SM_CYDLGFRAME: return 3;
+        case SM_CYDLGFRAME:
+            return 3;
         case SM_CXDOUBLECLK:
-        case SM_CYDOUBLECLK: return 4;
-        case SM_SWAPBUTTON: return qwin_ButtonsSwapped() ? 1 : 0;
-        default: return 0;
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_SWAPBUTTON:
+            return qwin_ButtonsSwapped() ? 1 : 0;
+        default:
+            return 0;
     }
 }

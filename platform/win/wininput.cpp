@@ -59,14 +59,18 @@ int ButtonVkOf(UINT message) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK: return VK_LBUTTON;
+        case WM_LBUTTONDBLCLK:
+            return VK_LBUTTON;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-        case WM_RBUTTONDBLCLK: return VK_RBUTTON;
+        case WM_RBUTTONDBLCLK:
+            return VK_RBUTTON;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
-        case WM_MBUTTONDBLCLK: return VK_MBUTTON;
-        default: return 0;
+        case WM_MBUTTONDBLCLK:
+            return VK_MBUTTON;
+        default:
+            return 0;
     }
 }
 
@@ -78,9 +82,13 @@ bool IsButtonDown(UINT m) {
 void ApplyMessage(std::array<uint8_t, 256>& state, const MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: SetKey(state, static_cast<int>(msg.wParam), true, true); break;
+        case WM_SYSKEYDOWN:
+            SetKey(state, static_cast<int>(msg.wParam), true, true);
+            break;
         case WM_KEYUP:
-        case WM_SYSKEYUP: SetKey(state, static_cast<int>(msg.wParam), false, false); break;
+        case WM_SYSKEYUP:
+            SetKey(state, static_cast<int>(msg.wParam), false, false);
+            break;
         default:
             if (int vk = ButtonVkOf(msg.message))
                 SetKey(state, vk, IsButtonDown(msg.message), false);
@@ -89,8 +97,8 @@ void ApplyMessage(std::array<uint8_t, 256>& state, const MSG& msg) {
 }
 
 bool IsModifierKey(int qtKey) {
-    return qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt || qtKey == Qt::Key_AltGr ||
-           qtKey == Qt::Key_Meta;
+    return qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt ||
+           qtKey == Qt::Key_AltGr || qtKey == Qt::Key_Meta;
 }
 
 WPARAM MouseKeyFlags() {
@@ -132,7 +140,8 @@ void SyncModifiers(HWND h, Qt::KeyboardModifiers mods, const QPoint& global) {
     const struct {
         Qt::KeyboardModifier mod;
         int vk;
-    } table[] = {{Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}, {Qt::AltModifier, VK_MENU}};
+    } table[] = {
+        {Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}, {Qt::AltModifier, VK_MENU}};
     for (const auto& t : table) {
         bool want = mods.testFlag(t.mod);
         bool have = K().async[static_cast<size_t>(t.vk)] & 0x80;
@@ -140,7 +149,8 @@ void SyncModifiers(HWND h, Qt::KeyboardModifiers mods, const QPoint& global) {
             continue;
         SetKey(K().async, t.vk, want, want);
         LPARAM l = 1 | (want ? 0 : (KF_UP_BIT | KF_REPEAT_BIT));
-        UINT m = want ? (t.vk == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN) : (t.vk == VK_MENU ? WM_SYSKEYUP : WM_KEYUP);
+        UINT m = want ? (t.vk == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN)
+                      : (t.vk == VK_MENU ? WM_SYSKEYUP : WM_KEYUP);
         QueueInput(MakeMessage(h, m, static_cast<WPARAM>(t.vk), l, global), {});
     }
 }
@@ -189,7 +199,9 @@ bool HandleFrameMouse(HWND h, QMouseEvent* me) {
     const UINT dbls[3] = {WM_NCLBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, WM_NCMBUTTONDBLCLK};
     UINT message = 0;
     switch (me->type()) {
-        case QEvent::MouseMove: message = WM_NCMOUSEMOVE; break;
+        case QEvent::MouseMove:
+            message = WM_NCMOUSEMOVE;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (logical < 0)
@@ -203,7 +215,8 @@ bool HandleFrameMouse(HWND h, QMouseEvent* me) {
             SetKey(K().async, physVk, false, false);
             message = ups[logical];
             break;
-        default: return false;
+        default:
+            return false;
     }
     const LPARAM point = MAKELPARAM(global.x(), global.y());
     const auto hit = static_cast<WPARAM>(SendMessage(h, WM_NCHITTEST, 0, point));
@@ -235,7 +248,9 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
     const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     const UINT dbls[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
     switch (me->type()) {
-        case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
+        case QEvent::MouseMove:
+            message = WM_MOUSEMOVE;
+            break;
         case QEvent::MouseButtonPress:
             if (logical < 0)
                 return true;
@@ -260,11 +275,13 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
             SetKey(K().async, physVk, false, false);
             message = ups[logical];
             break;
-        default: return false;
+        default:
+            return false;
     }
     if (message == WM_MOUSEMOVE || IsButtonDown(message)) {
         K().cursorWindow = h;
-        SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, static_cast<int>(message)));
+        SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h),
+                    MAKELPARAM(HTCLIENT, static_cast<int>(message)));
         if (!IsWindow(h))
             return true;
     }
@@ -447,7 +464,8 @@ class InputFilter : public QObject {
                     if (HWND h = ClientWindowOf(static_cast<QWidget*>(obj)))
                         NoteQtFocus(h);
                 return false;
-            default: return false;
+            default:
+                return false;
         }
     }
 };
@@ -482,28 +500,50 @@ char16_t VkToChar(int vk, bool shift, bool ctrl, bool caps) {
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         return static_cast<char16_t>('0' + vk - VK_NUMPAD0);
     switch (vk) {
-        case VK_SPACE: return u' ';
-        case VK_RETURN: return 13;
-        case VK_TAB: return 9;
-        case VK_BACK: return 8;
-        case VK_ESCAPE: return 27;
-        case VK_MULTIPLY: return u'*';
-        case VK_ADD: return u'+';
-        case VK_SUBTRACT: return u'-';
-        case VK_DECIMAL: return u'.';
-        case VK_DIVIDE: return u'/';
-        case VK_OEM_1: return shift ? u':' : u';';
-        case VK_OEM_PLUS: return shift ? u'+' : u'=';
-        case VK_OEM_COMMA: return shift ? u'<' : u',';
-        case VK_OEM_MINUS: return shift ? u'_' : u'-';
-        case VK_OEM_PERIOD: return shift ? u'>' : u'.';
-        case VK_OEM_2: return shift ? u'?' : u'/';
-        case VK_OEM_3: return shift ? u'~' : u'`';
-        case VK_OEM_4: return shift ? u'{' : u'[';
-        case VK_OEM_5: return shift ? u'|' : u'\\';
-        case VK_OEM_6: return shift ? u'}' : u']';
-        case VK_OEM_7: return shift ? u'"' : u'\'';
-        default: return 0;
+        case VK_SPACE:
+            return u' ';
+        case VK_RETURN:
+            return 13;
+        case VK_TAB:
+            return 9;
+        case VK_BACK:
+            return 8;
+        case VK_ESCAPE:
+            return 27;
+        case VK_MULTIPLY:
+            return u'*';
+        case VK_ADD:
+            return u'+';
+        case VK_SUBTRACT:
+            return u'-';
+        case VK_DECIMAL:
+            return u'.';
+        case VK_DIVIDE:
+            return u'/';
+        case VK_OEM_1:
+            return shift ? u':' : u';';
+        case VK_OEM_PLUS:
+            return shift ? u'+' : u'=';
+        case VK_OEM_COMMA:
+            return shift ? u'<' : u',';
+        case VK_OEM_MINUS:
+            return shift ? u'_' : u'-';
+        case VK_OEM_PERIOD:
+            return shift ? u'>' : u'.';
+        case VK_OEM_2:
+            return shift ? u'?' : u'/';
+        case VK_OEM_3:
+            return shift ? u'~' : u'`';
+        case VK_OEM_4:
+            return shift ? u'{' : u'[';
+        case VK_OEM_5:
+            return shift ? u'|' : u'\\';
+        case VK_OEM_6:
+            return shift ? u'}' : u']';
+        case VK_OEM_7:
+            return shift ? u'"' : u'\'';
+        default:
+            return 0;
     }
 }
 
@@ -612,66 +652,112 @@ int qwin_VirtualKeyOf(int k) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return VK_F1 + (k - Qt::Key_F1);
     switch (k) {
-        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
-        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Backtab:
+            return VK_TAB;
+        case Qt::Key_Backspace:
+            return VK_BACK;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        case Qt::Key_Pause: return VK_PAUSE;
-        case Qt::Key_Print: return 0x2C;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Pause:
+            return VK_PAUSE;
+        case Qt::Key_Print:
+            return 0x2C;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
         case Qt::Key_Alt:
-        case Qt::Key_AltGr: return VK_MENU;
-        case Qt::Key_CapsLock: return VK_CAPITAL;
-        case Qt::Key_NumLock: return 0x90;
-        case Qt::Key_ScrollLock: return 0x91;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_Menu: return 0x5D;
+        case Qt::Key_AltGr:
+            return VK_MENU;
+        case Qt::Key_CapsLock:
+            return VK_CAPITAL;
+        case Qt::Key_NumLock:
+            return 0x90;
+        case Qt::Key_ScrollLock:
+            return 0x91;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_Menu:
+            return 0x5D;
         case Qt::Key_Semicolon:
-        case Qt::Key_Colon: return VK_OEM_1;
+        case Qt::Key_Colon:
+            return VK_OEM_1;
         case Qt::Key_Equal:
-        case Qt::Key_Plus: return VK_OEM_PLUS;
+        case Qt::Key_Plus:
+            return VK_OEM_PLUS;
         case Qt::Key_Comma:
-        case Qt::Key_Less: return VK_OEM_COMMA;
+        case Qt::Key_Less:
+            return VK_OEM_COMMA;
         case Qt::Key_Minus:
-        case Qt::Key_Underscore: return VK_OEM_MINUS;
+        case Qt::Key_Underscore:
+            return VK_OEM_MINUS;
         case Qt::Key_Period:
-        case Qt::Key_Greater: return VK_OEM_PERIOD;
+        case Qt::Key_Greater:
+            return VK_OEM_PERIOD;
         case Qt::Key_Slash:
-        case Qt::Key_Question: return VK_OEM_2;
+        case Qt::Key_Question:
+            return VK_OEM_2;
         case Qt::Key_QuoteLeft:
-        case Qt::Key_AsciiTilde: return VK_OEM_3;
+        case Qt::Key_AsciiTilde:
+            return VK_OEM_3;
         case Qt::Key_BracketLeft:
-        case Qt::Key_BraceLeft: return VK_OEM_4;
+        case Qt::Key_BraceLeft:
+            return VK_OEM_4;
         case Qt::Key_Backslash:
-        case Qt::Key_Bar: return VK_OEM_5;
+        case Qt::Key_Bar:
+            return VK_OEM_5;
         case Qt::Key_BracketRight:
-        case Qt::Key_BraceRight: return VK_OEM_6;
+        case Qt::Key_BraceRight:
+            return VK_OEM_6;
         case Qt::Key_Apostrophe:
-        case Qt::Key_QuoteDbl: return VK_OEM_7;
-        case Qt::Key_Exclam: return '1';
-        case Qt::Key_At: return '2';
-        case Qt::Key_NumberSign: return '3';
-        case Qt::Key_Dollar: return '4';
-        case Qt::Key_Percent: return '5';
-        case Qt::Key_AsciiCircum: return '6';
-        case Qt::Key_Ampersand: return '7';
-        case Qt::Key_Asterisk: return '8';
-        case Qt::Key_ParenLeft: return '9';
-        case Qt::Key_ParenRight: return '0';
-        default: return 0;
+        case Qt::Key_QuoteDbl:
+            return VK_OEM_7;
+        case Qt::Key_Exclam:
+            return '1';
+        case Qt::Key_At:
+            return '2';
+        case Qt::Key_NumberSign:
+            return '3';
+        case Qt::Key_Dollar:
+            return '4';
+        case Qt::Key_Percent:
+            return '5';
+        case Qt::Key_AsciiCircum:
+            return '6';
+        case Qt::Key_Ampersand:
+            return '7';
+        case Qt::Key_Asterisk:
+            return '8';
+        case Qt::Key_ParenLeft:
+            return '9';
+        case Qt::Key_ParenRight:
+            return '0';
+        default:
+            return 0;
     }
 }
 
@@ -685,43 +771,80 @@ int qwin_QtKeyOf(int vk) {
     if (vk >= VK_F1 && vk <= VK_F24)
         return Qt::Key_F1 + (vk - VK_F1);
     switch (vk) {
-        case VK_ESCAPE: return Qt::Key_Escape;
-        case VK_TAB: return Qt::Key_Tab;
-        case VK_BACK: return Qt::Key_Backspace;
-        case VK_RETURN: return Qt::Key_Return;
-        case VK_INSERT: return Qt::Key_Insert;
-        case VK_DELETE: return Qt::Key_Delete;
-        case VK_PAUSE: return Qt::Key_Pause;
-        case VK_HOME: return Qt::Key_Home;
-        case VK_END: return Qt::Key_End;
-        case VK_LEFT: return Qt::Key_Left;
-        case VK_UP: return Qt::Key_Up;
-        case VK_RIGHT: return Qt::Key_Right;
-        case VK_DOWN: return Qt::Key_Down;
-        case VK_PRIOR: return Qt::Key_PageUp;
-        case VK_NEXT: return Qt::Key_PageDown;
-        case VK_SHIFT: return Qt::Key_Shift;
-        case VK_CONTROL: return Qt::Key_Control;
-        case VK_MENU: return Qt::Key_Alt;
-        case VK_CAPITAL: return Qt::Key_CapsLock;
-        case VK_SPACE: return Qt::Key_Space;
-        case VK_MULTIPLY: return Qt::Key_Asterisk;
-        case VK_ADD: return Qt::Key_Plus;
-        case VK_SUBTRACT: return Qt::Key_Minus;
-        case VK_DECIMAL: return Qt::Key_Period;
-        case VK_DIVIDE: return Qt::Key_Slash;
-        case VK_OEM_1: return Qt::Key_Semicolon;
-        case VK_OEM_PLUS: return Qt::Key_Equal;
-        case VK_OEM_COMMA: return Qt::Key_Comma;
-        case VK_OEM_MINUS: return Qt::Key_Minus;
-        case VK_OEM_PERIOD: return Qt::Key_Period;
-        case VK_OEM_2: return Qt::Key_Slash;
-        case VK_OEM_3: return Qt::Key_QuoteLeft;
-        case VK_OEM_4: return Qt::Key_BracketLeft;
-        case VK_OEM_5: return Qt::Key_Backslash;
-        case VK_OEM_6: return Qt::Key_BracketRight;
-        case VK_OEM_7: return Qt::Key_Apostrophe;
-        default: return 0;
+        case VK_ESCAPE:
+            return Qt::Key_Escape;
+        case VK_TAB:
+            return Qt::Key_Tab;
+        case VK_BACK:
+            return Qt::Key_Backspace;
+        case VK_RETURN:
+            return Qt::Key_Return;
+        case VK_INSERT:
+            return Qt::Key_Insert;
+        case VK_DELETE:
+            return Qt::Key_Delete;
+        case VK_PAUSE:
+            return Qt::Key_Pause;
+        case VK_HOME:
+            return Qt::Key_Home;
+        case VK_END:
+            return Qt::Key_End;
+        case VK_LEFT:
+            return Qt::Key_Left;
+        case VK_UP:
+            return Qt::Key_Up;
+        case VK_RIGHT:
+            return Qt::Key_Right;
+        case VK_DOWN:
+            return Qt::Key_Down;
+        case VK_PRIOR:
+            return Qt::Key_PageUp;
+        case VK_NEXT:
+            return Qt::Key_PageDown;
+        case VK_SHIFT:
+            return Qt::Key_Shift;
+        case VK_CONTROL:
+            return Qt::Key_Control;
+        case VK_MENU:
+            return Qt::Key_Alt;
+        case VK_CAPITAL:
+            return Qt::Key_CapsLock;
+        case VK_SPACE:
+            return Qt::Key_Space;
+        case VK_MULTIPLY:
+            return Qt::Key_Asterisk;
+        case VK_ADD:
+            return Qt::Key_Plus;
+        case VK_SUBTRACT:
+            return Qt::Key_Minus;
+        case VK_DECIMAL:
+            return Qt::Key_Period;
+        case VK_DIVIDE:
+            return Qt::Key_Slash;
+        case VK_OEM_1:
+            return Qt::Key_Semicolon;
+        case VK_OEM_PLUS:
+            return Qt::Key_Equal;
+        case VK_OEM_COMMA:
+            return Qt::Key_Comma;
+        case VK_OEM_MINUS:
+            return Qt::Key_Minus;
+        case VK_OEM_PERIOD:
+            return Qt::Key_Period;
+        case VK_OEM_2:
+            return Qt::Key_Slash;
+        case VK_OEM_3:
+            return Qt::Key_QuoteLeft;
+        case VK_OEM_4:
+            return Qt::Key_BracketLeft;
+        case VK_OEM_5:
+            return Qt::Key_Backslash;
+        case VK_OEM_6:
+            return Qt::Key_BracketRight;
+        case VK_OEM_7:
+            return Qt::Key_Apostrophe;
+        default:
+            return 0;
     }
 }
 

@@ -10,9 +10,8 @@
 // Qt draws around a window (an MDI child's title bar, the frame's menu bar)
 // and on unregistered top-level windows pass untouched.
 //
-// Some messages reach the procedure at once rather than through the queue: size, move, activation, focus, close (the Qt close is
-// refused; the procedure decides) and, before each mouse move is queued,
-// WM_SETCURSOR.
+// Some messages reach the procedure at once rather than through the queue: size, move, activation, focus,
+// close (the Qt close is refused; the procedure decides) and, before each mouse move is queued, WM_SETCURSOR.
 //
 // Two key states are kept: the state as of the message last retrieved (or
 // played back), GetKeyState, and the state as input arrived, GetAsyncKeyState.

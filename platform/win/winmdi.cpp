@@ -77,8 +77,8 @@ QRect DefaultChildRect(QMdiArea* area, const MDICREATESTRUCT& mc) {
     if (mc.cx != kUseDefault && mc.cx > 0 && mc.cy > 0)
         size = QSize(mc.cx, mc.cy);
     size = size.expandedTo(QSize(160, 120));
-    const int steps = std::max(1, std::min(client.width() - size.width(), client.height() - size.height()) /
-                                      kCascadeStep + 1);
+    const int steps = std::max(
+        1, std::min(client.width() - size.width(), client.height() - size.height()) / kCascadeStep + 1);
     const int n = static_cast<int>(Arranged(area).size());
     const int offset = (n % steps) * kCascadeStep;
     return QRect(QPoint(offset, offset), size);
@@ -142,8 +142,8 @@ LRESULT qwin_MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                 cx = r.width();
                 cy = r.height();
             }
-            HWND child = CreateWindowEx(0, mc->szClass, mc->szTitle, WS_CHILD | (mc->style & ~WS_POPUP), x, y, cx,
-                                        cy, hwnd, 0, const_cast<MDICREATESTRUCT*>(mc));
+            HWND child = CreateWindowEx(0, mc->szClass, mc->szTitle, WS_CHILD | (mc->style & ~WS_POPUP), x, y,
+                                        cx, cy, hwnd, 0, const_cast<MDICREATESTRUCT*>(mc));
             if (!child)
                 return 0;
             ShowWindow(child, SW_SHOW);
@@ -151,7 +151,9 @@ LRESULT qwin_MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                 area->setActiveSubWindow(sub);
             return reinterpret_cast<LRESULT>(child);
         }
-        case WM_MDIDESTROY: DestroyWindow(reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_MDIDESTROY:
+            DestroyWindow(reinterpret_cast<HWND>(wParam));
+            return 0;
         case WM_MDIACTIVATE:
             if (QMdiSubWindow* sub = SubOf(reinterpret_cast<HWND>(wParam)))
                 area->setActiveSubWindow(sub);
@@ -168,9 +170,15 @@ LRESULT qwin_MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             else
                 area->activateNextSubWindow();
             return 0;
-        case WM_MDITILE: Tile(area, (wParam & MDITILE_HORIZONTAL) == 0); return 0;
-        case WM_MDIICONARRANGE: area->tileSubWindows(); return 0;
-        case WM_MDICASCADE: area->cascadeSubWindows(); return 0;
+        case WM_MDITILE:
+            Tile(area, (wParam & MDITILE_HORIZONTAL) == 0);
+            return 0;
+        case WM_MDIICONARRANGE:
+            area->tileSubWindows();
+            return 0;
+        case WM_MDICASCADE:
+            area->cascadeSubWindows();
+            return 0;
         case WM_MDIMAXIMIZE:
             if (QMdiSubWindow* sub = SubOf(reinterpret_cast<HWND>(wParam)))
                 sub->showMaximized();
@@ -179,14 +187,15 @@ LRESULT qwin_MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             if (QMdiSubWindow* sub = SubOf(reinterpret_cast<HWND>(wParam)))
                 sub->showNormal();
             return 0;
-        default: return DefWindowProc(hwnd, message, wParam, lParam);
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
 LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE && IsWindow(mdiClient)) {
-        MoveWindow(mdiClient, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)),
-                   true);
+        MoveWindow(mdiClient, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)),
+                   HIWORD(static_cast<uintptr_t>(lParam)), true);
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

@@ -17,8 +17,8 @@
 #include "platform/win/win_internal.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
-#include "platform/win/winscroll.h"
 #include "platform/win/winpaint.h"
+#include "platform/win/winscroll.h"
 #include "platform/win/winsurface.h"
 #include "platform/win/wintext.h"
 
@@ -177,7 +177,8 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs, HWND hwnd) {
         }
         return ww;
     }
-    ww.outer = ww.client = MakeSurface(nullptr, TopLevelFlags(cs.style, cs.dwExStyle, qwin_OuterWidget(cs.hwndParent) != nullptr));
+    ww.outer = ww.client = MakeSurface(
+        nullptr, TopLevelFlags(cs.style, cs.dwExStyle, qwin_OuterWidget(cs.hwndParent) != nullptr));
     if (cs.hwndParent)
         qwin_SetOwner(ww.outer, cs.hwndParent);
     return ww;
@@ -492,13 +493,19 @@ intptr_t GetWindowLongPtr(HWND hwnd, int index) {
     if (!e)
         return 0;
     switch (index) {
-        case GWLP_WNDPROC: return reinterpret_cast<intptr_t>(e->proc);
-        case GWLP_ID: return e->id;
-        case GWL_STYLE: return static_cast<intptr_t>(e->style | (IsWindowVisible(hwnd) ? WS_VISIBLE : 0) |
-                                                     (e->outer->isEnabled() ? 0 : WS_DISABLED));
-        case GWL_EXSTYLE: return static_cast<intptr_t>(e->exStyle);
-        case GWLP_USERDATA: return e->userData;
-        default: break;
+        case GWLP_WNDPROC:
+            return reinterpret_cast<intptr_t>(e->proc);
+        case GWLP_ID:
+            return e->id;
+        case GWL_STYLE:
+            return static_cast<intptr_t>(e->style | (IsWindowVisible(hwnd) ? WS_VISIBLE : 0) |
+                                         (e->outer->isEnabled() ? 0 : WS_DISABLED));
+        case GWL_EXSTYLE:
+            return static_cast<intptr_t>(e->exStyle);
+        case GWLP_USERDATA:
+            return e->userData;
+        default:
+            break;
     }
     if (index < 0 || index / 4 >= static_cast<int>(e->extra.size()))
         return 0;
@@ -515,11 +522,20 @@ intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value) {
             if (value)
                 e->proc = reinterpret_cast<WNDPROC>(value);
             return old;
-        case GWLP_ID: e->id = value; return old;
-        case GWL_STYLE: e->style = static_cast<uint32_t>(value) & ~(WS_VISIBLE | WS_DISABLED); return old;
-        case GWL_EXSTYLE: e->exStyle = static_cast<uint32_t>(value); return old;
-        case GWLP_USERDATA: e->userData = value; return old;
-        default: break;
+        case GWLP_ID:
+            e->id = value;
+            return old;
+        case GWL_STYLE:
+            e->style = static_cast<uint32_t>(value) & ~(WS_VISIBLE | WS_DISABLED);
+            return old;
+        case GWL_EXSTYLE:
+            e->exStyle = static_cast<uint32_t>(value);
+            return old;
+        case GWLP_USERDATA:
+            e->userData = value;
+            return old;
+        default:
+            break;
     }
     if (index < 0 || index / 4 >= static_cast<int>(e->extra.size()))
         return 0;
@@ -574,7 +590,9 @@ bool ShowWindow(HWND hwnd, int command) {
         return wasVisible;
     GeometryChanged();
     switch (command) {
-        case SW_HIDE: w->hide(); break;
+        case SW_HIDE:
+            w->hide();
+            break;
         case SW_SHOWNA:
         case SW_SHOWNOACTIVATE:
         case SW_SHOWMINNOACTIVE:
@@ -585,8 +603,12 @@ bool ShowWindow(HWND hwnd, int command) {
                 w->show();
             break;
         case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE: w->showMinimized(); break;
-        case SW_MAXIMIZE: w->showMaximized(); break;
+        case SW_MINIMIZE:
+            w->showMinimized();
+            break;
+        case SW_MAXIMIZE:
+            w->showMaximized();
+            break;
         case SW_RESTORE:
             // A minimised window comes back as it was before, maximised
             // included; otherwise it leaves the maximised state.

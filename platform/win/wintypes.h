@@ -118,8 +118,12 @@ struct CLIENTCREATESTRUCT {
     UINT idFirstChild = 0;
 };
 
-inline constexpr uint16_t LOWORD(uintptr_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-inline constexpr uint16_t HIWORD(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
+inline constexpr uint16_t LOWORD(uintptr_t v) {
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+inline constexpr uint16_t HIWORD(uintptr_t v) {
+    return static_cast<uint16_t>((v >> 16) & 0xFFFF);
+}
 inline constexpr LPARAM MAKELPARAM(int32_t lo, int32_t hi) {
     return static_cast<LPARAM>(static_cast<uint32_t>((static_cast<uint32_t>(lo) & 0xFFFF) |
                                                      ((static_cast<uint32_t>(hi) & 0xFFFF) << 16)));
@@ -128,12 +132,24 @@ inline constexpr WPARAM MAKEWPARAM(int32_t lo, int32_t hi) {
     return static_cast<WPARAM>(static_cast<uint32_t>(MAKELPARAM(lo, hi)));
 }
 // Signed 16-bit coordinates packed into an lParam.
-inline constexpr int32_t GET_X_LPARAM(LPARAM l) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(l))); }
-inline constexpr int32_t GET_Y_LPARAM(LPARAM l) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(l))); }
-inline constexpr int32_t GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<int16_t>(HIWORD(w)); }
+inline constexpr int32_t GET_X_LPARAM(LPARAM l) {
+    return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(l)));
+}
+inline constexpr int32_t GET_Y_LPARAM(LPARAM l) {
+    return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(l)));
+}
+inline constexpr int32_t GET_WHEEL_DELTA_WPARAM(WPARAM w) {
+    return static_cast<int16_t>(HIWORD(w));
+}
 inline constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-inline constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline constexpr int GetRValue(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+inline constexpr int GetGValue(COLORREF c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline constexpr int GetBValue(COLORREF c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}

@@ -99,10 +99,14 @@ class FakeCarrierKinds {
         for (int type : {ENT_SOLID, ENT_ASURF, ENT_ACURVE})
             DOC_RegisterEntityKind(type, {[type](int) { return std::make_unique<FakeCarrier>(type); }, {}});
         DOC_RegisterEntityKind(ENT_GROUP, {[](int) { return std::make_unique<FakeGroup>(); }, {}});
-        previous_[0] = acis_SetEntityMaker(AcisEntityKind::solid, [] { return static_cast<EntData*>(new FakeCarrier(ENT_SOLID)); });
-        previous_[1] = acis_SetEntityMaker(AcisEntityKind::surface, [] { return static_cast<EntData*>(new FakeCarrier(ENT_ASURF)); });
-        previous_[2] = acis_SetEntityMaker(AcisEntityKind::kernelCurve, [] { return static_cast<EntData*>(new FakeCarrier(ENT_ACURVE)); });
-        previous_[3] = acis_SetEntityMaker(AcisEntityKind::group, [] { return static_cast<EntData*>(new FakeGroup()); });
+        previous_[0] = acis_SetEntityMaker(AcisEntityKind::solid,
+                                           [] { return static_cast<EntData*>(new FakeCarrier(ENT_SOLID)); });
+        previous_[1] = acis_SetEntityMaker(AcisEntityKind::surface,
+                                           [] { return static_cast<EntData*>(new FakeCarrier(ENT_ASURF)); });
+        previous_[2] = acis_SetEntityMaker(AcisEntityKind::kernelCurve,
+                                           [] { return static_cast<EntData*>(new FakeCarrier(ENT_ACURVE)); });
+        previous_[3] =
+            acis_SetEntityMaker(AcisEntityKind::group, [] { return static_cast<EntData*>(new FakeGroup()); });
     }
     ~FakeCarrierKinds() {
         for (int type : {ENT_SOLID, ENT_ASURF, ENT_ACURVE, ENT_GROUP})

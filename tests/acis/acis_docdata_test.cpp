@@ -139,7 +139,7 @@ TEST_F(KernelSectionTest, TheRelinkMatchesByTagFirst) {
     struct Case {
         const char* name;
         std::vector<tvk::BodyPtr> bodies;
-        std::vector<int> tagOf;  // index of the entity the tag names; -1 untagged, 9 nobody
+        std::vector<int> tagOf;       // index of the entity the tag names; -1 untagged, 9 nobody
         std::vector<double> volumes;  // per entity; -1 for none
         int unmatched, missing;
     } cases[] = {
@@ -170,8 +170,9 @@ TEST_F(KernelSectionTest, TheRelinkMatchesByTagFirst) {
         EXPECT_EQ(report.kernelBodiesUnmatched, c.unmatched);
         EXPECT_EQ(report.kernelBodiesMissing, c.missing);
         EXPECT_EQ(beeps > 0, c.unmatched + c.missing > 0);
-        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "A body of the document's kernel data is missing."),
-                  c.missing);
+        EXPECT_EQ(
+            std::count(statuses.begin(), statuses.end(), "A body of the document's kernel data is missing."),
+            c.missing);
     }
 }
 
@@ -286,8 +287,8 @@ TEST_F(KernelSectionTest, TheUnitTableScalesOurBlocks) {
     const struct {
         int16_t code;
         double scale, units;
-    } rows[] = {{1, 1, 25.4},       {2, 1.0 / 12, 304.8}, {3, 1.0 / 12, 304.8}, {4, 25.4, 1.0},
-                {5, 2.54, 10.0},    {6, 0.0254, 1000.0},  {9, 1, 25.4},        {10, 1, 25.4}};
+    } rows[] = {{1, 1, 25.4},    {2, 1.0 / 12, 304.8}, {3, 1.0 / 12, 304.8}, {4, 25.4, 1.0},
+                {5, 2.54, 10.0}, {6, 0.0254, 1000.0},  {9, 1, 25.4},         {10, 1, 25.4}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
         std::vector<uint8_t> block;

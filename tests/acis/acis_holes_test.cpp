@@ -52,7 +52,8 @@ class HoleBuilders : public ::testing::Test {
     void SetUp() override {
         GEI_ResetIdCounter();
         // A block 4 x 4 x 2: its top at z = 1.
-        ASSERT_EQ(GEI_ReplaceBody(&parent_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 4, 4, 2).body), false),
+        ASSERT_EQ(GEI_ReplaceBody(&parent_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 4, 4, 2).body),
+                                  false),
                   1);
     }
     void TearDown() override { tvk::setInterruptHook(nullptr); }
@@ -108,7 +109,9 @@ TEST_F(HoleBuilders, ThroughHoleRemovesItsCylinder) {
 
 TEST_F(HoleBuilders, TaperedEndReachesItsTip) {
     // Radius 1, depth 5, taper 30 degrees: the cone closes at 1 / tan 30 = 1.732.
-    ASSERT_EQ(GEI_ReplaceBody(&parent_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 10, 10, 10).body), false), 1);
+    ASSERT_EQ(
+        GEI_ReplaceBody(&parent_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 10, 10, 10).body), false),
+        1);
     FakeFeature hole(GEI_HOLE_PLAIN);
     Hole(hole, 1.0, GEI_DEPTH_BLIND, 5.0);
     hole.record.angle = 30;
@@ -246,7 +249,8 @@ TEST_F(HoleBuilders, BossesWithAndWithoutFillet) {
     int topCircles = 0;
     for (int e = 0; e < body.edgeCount(); ++e) {
         tvk::geom::ArcData arc;
-        if (tvk::geom::arcData(body, e, arc) && std::abs(arc.centre.z - 2) < 1e-9 && std::abs(arc.radius - R) < 1e-9)
+        if (tvk::geom::arcData(body, e, arc) && std::abs(arc.centre.z - 2) < 1e-9 &&
+            std::abs(arc.radius - R) < 1e-9)
             ++topCircles;
     }
     EXPECT_EQ(topCircles, 1);

@@ -46,7 +46,6 @@ TEST(IdLog, RepairThatCannotFitAndTheCounterAt100000) {
         EXPECT_NE(at, std::string::npos);
         EXPECT_EQ(text.find("has handed out 100000", at + 1), std::string::npos);
     }
-
 }
 
 }  // namespace

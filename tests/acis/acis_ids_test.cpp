@@ -118,7 +118,8 @@ TEST_F(IdsThroughReplace, EveryOperation) {
              unchanged(after, {{{2, 1, 0}, bottom_}, {{0, 1, 1}, left_}, {{4, 1, 1}, right_}});
              splitInTwo(after, {0.75, 1, 2}, {3.25, 1, 2}, top_);
          }},
-        {"split at x = 2", [&](const tvk::Body& b) { return tvk::booleanOp(tvk::BooleanKind::split, b, {cutter.get()}); },
+        {"split at x = 2",
+         [&](const tvk::Body& b) { return tvk::booleanOp(tvk::BooleanKind::split, b, {cutter.get()}); },
          [&](const tvk::Body& after) {
              unchanged(after, {{{0, 1, 1}, left_}, {{4, 1, 1}, right_}});
              splitInTwo(after, {1, 1, 2}, {3, 1, 2}, top_);
@@ -129,13 +130,29 @@ TEST_F(IdsThroughReplace, EveryOperation) {
          [&](const tvk::Body& after) {
              ASSERT_EQ(after.faceCount(), 6);
              // The merged top and bottom keep the blank's (the survivor's) ids.
-             unchanged(after, {{{3, 1, 2}, top_}, {{3, 1, 0}, bottom_}, {{0, 1, 1}, left_}, {{6, 1, 1}, nextEnd}});
+             unchanged(after,
+                       {{{3, 1, 2}, top_}, {{3, 1, 0}, bottom_}, {{0, 1, 1}, left_}, {{6, 1, 1}, nextEnd}});
          }},
-        {"rigid move", [](const tvk::Body& b) { return tvk::transformRigid(b, tvk::rotation({0, 0, 0}, {0, 0, 1}, 30)); },
+        {"rigid move",
+         [](const tvk::Body& b) {
+             return tvk::transformRigid(b, tvk::rotation({0, 0, 0}, {0, 0, 1}, 30));
+         },
          allKept},
-        {"mirror", [](const tvk::Body& b) { return tvk::mirrorBody(b, {0, 0, 0}, {1, 1, 0}); }, allKept},
-        {"uniform scale", [](const tvk::Body& b) { return tvk::scaleBody(b, {1, 1, 1}, 3, 3, 3); }, allKept},
-        {"non-uniform scale", [](const tvk::Body& b) { return tvk::scaleBody(b, {1, 1, 1}, 1, 2, 3); }, allKept},
+        {"mirror",
+         [](const tvk::Body& b) {
+             return tvk::mirrorBody(b, {0, 0, 0}, {1, 1, 0});
+         },
+         allKept},
+        {"uniform scale",
+         [](const tvk::Body& b) {
+             return tvk::scaleBody(b, {1, 1, 1}, 3, 3, 3);
+         },
+         allKept},
+        {"non-uniform scale",
+         [](const tvk::Body& b) {
+             return tvk::scaleBody(b, {1, 1, 1}, 1, 2, 3);
+         },
+         allKept},
         {"copy", [](const tvk::Body& b) { return tvk::copyBody(b); }, allKept},
         {"spline conversion", [](const tvk::Body& b) { return tvk::convertToSplines(b); }, allKept},
         {"sheet from the top face",
@@ -168,7 +185,8 @@ TEST_F(IdsThroughReplace, EveryOperation) {
 TEST(IdRules, IntegerCases) {
     struct Base {
         Id id, base;
-    } bases[] = {{7, 7}, {99999, 99999}, {100000, -1}, {100007, 7}, {9999999, 99999}, {10000000, -1}, {-1, -1}};
+    } bases[] = {{7, 7},           {99999, 99999}, {100000, -1}, {100007, 7},
+                 {9999999, 99999}, {10000000, -1}, {-1, -1}};
     for (const Base& b : bases)
         EXPECT_EQ(GEI_BaseId(b.id), b.base) << b.id;
 
@@ -176,8 +194,8 @@ TEST(IdRules, IntegerCases) {
         Id a, b;
         bool loose, match;
     } matches[] = {
-        {7, 7, false, true},          {7, 100007, false, false},   {100007, 7, true, true},
-        {100007, 200007, true, true}, {12, 100012, true, true},    {12, 13, true, false},
+        {7, 7, false, true},          {7, 100007, false, false},     {100007, 7, true, true},
+        {100007, 200007, true, true}, {12, 100012, true, true},      {12, 13, true, false},
         {12, 100013, true, false},    {200000, 300000, true, false}, {-1, 100000, true, false},
     };
     for (const Match& m : matches)
@@ -277,7 +295,8 @@ TEST(IdRules, EntityCalls) {
     EXPECT_EQ(GEI_StoreEdgeRecordIds(&solid), 1);
     const tvk::Body& now = *solid.object.body;
     const std::vector<int> around = now.edgeFaces(4);
-    EXPECT_EQ(solid.edgeRecords[4], (tvk::EdgeRecordIds{now.edgeId(4), now.faceId(around[0]), now.faceId(around[1])}));
+    EXPECT_EQ(solid.edgeRecords[4],
+              (tvk::EdgeRecordIds{now.edgeId(4), now.faceId(around[0]), now.faceId(around[1])}));
 
     GEI_ClearIds(&solid.object.body);
     GEI_GetSubEntityIds(&solid, GEI_FACES, &faces);

@@ -19,11 +19,9 @@
 #include "modeling/acis/acisid.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -307,7 +305,8 @@ TEST_F(HiddenLinePicture, DrilledBlockMatchesReference) {
                 delete static_cast<EntData*>(output_.GetAt(i));
             output_.RemoveAll();
             ASSERT_EQ(GEI_ComputeInteractiveHiddenLine(&views[v], mode, 0, v, &one, &output_, 0), 1);
-            actual += "# view " + std::to_string(v) + " mode " + std::to_string(mode) + "\n" + Describe(Lines());
+            actual +=
+                "# view " + std::to_string(v) + " mode " + std::to_string(mode) + "\n" + Describe(Lines());
         }
     }
     const std::string path = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/hidden_line/drilled_block.txt";

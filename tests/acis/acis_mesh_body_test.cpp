@@ -78,9 +78,12 @@ TEST_F(FacetBodies, MeshToBodyClosesOutwardMeshesOnly) {
         double volume;  // of the target's new body
     };
     const Case cases[] = {
-        {"outward", &outward, GEI_MESH_SOLID, 1.0},  {"inward", &inward, GEI_MESH_NO_VOLUME, -1.0},
-        {"open", &open, 0, 0.0},                     {"all degenerate", &degenerate, 0, 0.0},
-        {"no facets", &bare, 0, 0.0},                {"no normals", &noNormals, 0, 0.0},
+        {"outward", &outward, GEI_MESH_SOLID, 1.0},
+        {"inward", &inward, GEI_MESH_NO_VOLUME, -1.0},
+        {"open", &open, 0, 0.0},
+        {"all degenerate", &degenerate, 0, 0.0},
+        {"no facets", &bare, 0, 0.0},
+        {"no normals", &noNormals, 0, 0.0},
     };
     for (const Case& c : cases) {
         FakeBodyEntity target(ENT_SOLID);

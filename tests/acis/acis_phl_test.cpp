@@ -71,7 +71,9 @@ class PreciseHiddenLine : public ::testing::Test {
         e.Flags().redrawMark = 1;
         return e;
     }
-    static std::optional<tvk::Color> ColourOf(const tvk::BodyPtr& body) { return body->attributes().body.color; }
+    static std::optional<tvk::Color> ColourOf(const tvk::BodyPtr& body) {
+        return body->attributes().body.color;
+    }
 
     AppSettingsScope app_;
     CurveKindsScope kinds_;

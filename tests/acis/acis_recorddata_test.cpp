@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "modeling/acis/acis_services.h"
@@ -77,8 +77,8 @@ void PutFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // The offsets at which `needle` starts in the bytes.
 std::vector<size_t> Find(const std::vector<uint8_t>& bytes, const std::string& needle) {
     std::vector<size_t> at;
-    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), needle.begin(), needle.end())) != bytes.end();
-         ++it)
+    for (auto it = bytes.begin();
+         (it = std::search(it, bytes.end(), needle.begin(), needle.end())) != bytes.end(); ++it)
         at.push_back(static_cast<size_t>(it - bytes.begin()));
     return at;
 }
@@ -105,10 +105,10 @@ struct Seen {
 
 void PrintTo(const Seen& s, std::ostream* os) {
     *os << "type " << s.type << " id " << s.id << " sub " << int(s.subType) << " hidden " << int(s.hidden)
-        << " deleted " << int(s.deleteState) << " colour " << int(s.colour.red) << "," << int(s.colour.green) << ","
-        << int(s.colour.blue) << " body " << s.hasBody << " kind " << int(s.kind) << " faces " << s.faces
-        << " edges " << s.edges << " vertices " << s.vertices << " body id " << s.bodyId << " volume " << s.volume
-        << " face ids";
+        << " deleted " << int(s.deleteState) << " colour " << int(s.colour.red) << "," << int(s.colour.green)
+        << "," << int(s.colour.blue) << " body " << s.hasBody << " kind " << int(s.kind) << " faces "
+        << s.faces << " edges " << s.edges << " vertices " << s.vertices << " body id " << s.bodyId
+        << " volume " << s.volume << " face ids";
     for (Id id : s.faceIds)
         *os << " " << id;
     *os << " edge ids";
@@ -205,7 +205,8 @@ class KernelDocTest : public DocFixture {
         FakeCarrier* a = Add(ENT_SOLID, KernelObject::OfBody(Box(10)));
         FakeCarrier* b = Add(ENT_SOLID, KernelObject::OfBody(Box(12, 0.5)));
         AddGroup({a, b});
-        Add(ENT_ACURVE, KernelObject::OfBody(tvk::geom::makePointBody({1, 2, 3}).body->withIds({}, {}, 777)), false);
+        Add(ENT_ACURVE, KernelObject::OfBody(tvk::geom::makePointBody({1, 2, 3}).body->withIds({}, {}, 777)),
+            false);
     }
 
     std::unique_ptr<FakeCarrierKinds> kinds_;
@@ -253,7 +254,8 @@ TEST_F(KernelDocTest, EveryBodyIdAndColourComesBackInBothEncodings) {
 TEST_F(KernelDocTest, IdsSurviveEveryOperationFamily) {
     const tvk::BodyPtr blank = Box(0, 2);
     const tvk::BodyPtr boss = tvk::makeBlock(tvk::Frame{{0.5, 0, 1.2}}, 0.5, 0.5, 1).body;
-    const tvk::BodyPtr cutter = tvk::sheetFromFace(*tvk::makeBlock(tvk::Frame{{0.8, 0, 0}}, 1, 4, 4).body, 0).body;
+    const tvk::BodyPtr cutter =
+        tvk::sheetFromFace(*tvk::makeBlock(tvk::Frame{{0.8, 0, 0}}, 1, 4, 4).body, 0).body;
     struct Case {
         const char* name;
         std::function<tvk::OpResult(const tvk::Body&)> op;
@@ -261,13 +263,29 @@ TEST_F(KernelDocTest, IdsSurviveEveryOperationFamily) {
     } cases[] = {
         {"unite", [&](const tvk::Body& b) { return tvk::unite(b, *boss); }, ENT_SOLID},
         {"subtract", [&](const tvk::Body& b) { return tvk::subtract(b, *boss); }, ENT_SOLID},
-        {"split", [&](const tvk::Body& b) { return tvk::booleanOp(tvk::BooleanKind::split, b, {cutter.get()}); },
+        {"split",
+         [&](const tvk::Body& b) { return tvk::booleanOp(tvk::BooleanKind::split, b, {cutter.get()}); },
          ENT_SOLID},
-        {"rigid move", [](const tvk::Body& b) { return tvk::transformRigid(b, tvk::rotation({0, 0, 0}, {0, 0, 1}, 30)); },
+        {"rigid move",
+         [](const tvk::Body& b) {
+             return tvk::transformRigid(b, tvk::rotation({0, 0, 0}, {0, 0, 1}, 30));
+         },
          ENT_SOLID},
-        {"mirror", [](const tvk::Body& b) { return tvk::mirrorBody(b, {0, 0, 0}, {1, 1, 0}); }, ENT_SOLID},
-        {"uniform scale", [](const tvk::Body& b) { return tvk::scaleBody(b, {1, 1, 1}, 3, 3, 3); }, ENT_SOLID},
-        {"non-uniform scale", [](const tvk::Body& b) { return tvk::scaleBody(b, {1, 1, 1}, 1, 2, 3); }, ENT_SOLID},
+        {"mirror",
+         [](const tvk::Body& b) {
+             return tvk::mirrorBody(b, {0, 0, 0}, {1, 1, 0});
+         },
+         ENT_SOLID},
+        {"uniform scale",
+         [](const tvk::Body& b) {
+             return tvk::scaleBody(b, {1, 1, 1}, 3, 3, 3);
+         },
+         ENT_SOLID},
+        {"non-uniform scale",
+         [](const tvk::Body& b) {
+             return tvk::scaleBody(b, {1, 1, 1}, 1, 2, 3);
+         },
+         ENT_SOLID},
         {"copy", [](const tvk::Body& b) { return tvk::copyBody(b); }, ENT_SOLID},
         {"spline conversion", [](const tvk::Body& b) { return tvk::convertToSplines(b); }, ENT_SOLID},
         {"sheet from a face", [](const tvk::Body& b) { return tvk::sheetFromFace(b, 1); }, ENT_ASURF},
@@ -310,7 +328,8 @@ TEST_F(KernelDocTest, ABodyIsWrittenWhenALiveShownEntityCanSeeIt) {
     FakeCarrier* far = Add(ENT_SOLID, KernelObject::OfBody(Box(12)));
     FakeCarrier* middle = Add(ENT_SOLID, KernelObject::OfBody(Box(14)));
     far->Flags().hiddenState = middle->Flags().hiddenState = 1;
-    FakeCarrier* curve = Add(ENT_ACURVE, KernelObject::OfBody(tvk::geom::makeSegment({0, 0, 0}, {1, 0, 0}).body));
+    FakeCarrier* curve =
+        Add(ENT_ACURVE, KernelObject::OfBody(tvk::geom::makeSegment({0, 0, 0}, {1, 0, 0}).body));
     AddLink(far, middle, 1, 0, LINK_STATE_NORMAL);
     AddLink(middle, curve, 1, 0, LINK_STATE_NORMAL);
 
@@ -321,7 +340,8 @@ TEST_F(KernelDocTest, ABodyIsWrittenWhenALiveShownEntityCanSeeIt) {
         if (wholeSave)
             GEI_BeginBodySave(document->model.get());
         for (const auto& [entity, writes] : expected)
-            EXPECT_EQ(GEI_NeedsBodySave(entity), writes) << entity->GetId() << (wholeSave ? " whole save" : "");
+            EXPECT_EQ(GEI_NeedsBodySave(entity), writes)
+                << entity->GetId() << (wholeSave ? " whole save" : "");
         GEI_EndBodySave();
     }
 }

@@ -81,9 +81,10 @@ TEST_F(KernelReport, MessageNamesTheEntityAndTheFailingFeature) {
          "The edge cannot be blended:Housing: Failed in feature Boss"},
         {"the caller's text", EdgeFailure(edgeId_), &solid_, "No room",
          "No room:Housing: Failed in feature Boss"},
-        {"no feature owns the edge", EdgeFailure(9999), &solid_, nullptr, "The edge cannot be blended:Housing"},
-        {"the culprit is not an entity of the solid", tvk::Outcome::failure(tvk::Code::failed, "Bad"), &solid_,
-         nullptr, "Bad:Housing"},
+        {"no feature owns the edge", EdgeFailure(9999), &solid_, nullptr,
+         "The edge cannot be blended:Housing"},
+        {"the culprit is not an entity of the solid", tvk::Outcome::failure(tvk::Code::failed, "Bad"),
+         &solid_, nullptr, "Bad:Housing"},
         {"no entity", EdgeFailure(edgeId_), nullptr, nullptr, "The edge cannot be blended"},
     };
     for (const Case& c : cases) {

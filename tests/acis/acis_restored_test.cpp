@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -98,24 +98,47 @@ TEST_F(RestoredTest, EachKindOfObjectBecomesItsEntities) {
         std::vector<std::string> boxes;
     } cases[] = {
         {"closed body", KernelObject::OfBody(tagged), KernelObjectKind::body, {ENT_SOLID}, 1, {}},
-        {"open body of one face", KernelObject::OfBody(OpenBox(1)), KernelObjectKind::body, {ENT_ASURF}, 1, {}},
-        {"open body of three faces", KernelObject::OfBody(OpenBox(3)), KernelObjectKind::body,
-         {ENT_ASURF, ENT_ASURF, ENT_ASURF, ENT_GROUP}, 1,
+        {"open body of one face",
+         KernelObject::OfBody(OpenBox(1)),
+         KernelObjectKind::body,
+         {ENT_ASURF},
+         1,
+         {}},
+        {"open body of three faces",
+         KernelObject::OfBody(OpenBox(3)),
+         KernelObjectKind::body,
+         {ENT_ASURF, ENT_ASURF, ENT_ASURF, ENT_GROUP},
+         1,
          {"The faces of an open body became surfaces, gathered in one group."}},
         {"a face", KernelObject::OfFace(closed, 2), KernelObjectKind::face, {ENT_ASURF}, 1, {}},
         {"a wire body of two edges",
-         KernelObject::OfBody(tvk::geom::makePolylineWire(std::vector<tvk::Point3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
-                                                          false)
-                                  .body),
-         KernelObjectKind::body, {ENT_LINE, ENT_LINE}, 1, {}},
+         KernelObject::OfBody(
+             tvk::geom::makePolylineWire(std::vector<tvk::Point3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false)
+                 .body),
+         KernelObjectKind::body,
+         {ENT_LINE, ENT_LINE},
+         1,
+         {}},
         {"an edge", KernelObject::OfEdge(closed, 0), KernelObjectKind::edge, {ENT_LINE}, 1, {}},
-        {"a body of two vertices", KernelObject::OfBody(Vertices({{1, 2, 3}, {4, 5, 6}})), KernelObjectKind::body,
-         {ENT_POINT, ENT_POINT}, 1, {}},
+        {"a body of two vertices",
+         KernelObject::OfBody(Vertices({{1, 2, 3}, {4, 5, 6}})),
+         KernelObjectKind::body,
+         {ENT_POINT, ENT_POINT},
+         1,
+         {}},
         {"a point at 1e9", KernelObject::OfBody(Vertices({{1e9, 0, 0}})), KernelObjectKind::point, {}, 0, {}},
         {"a vertex", KernelObject::OfVertex(closed, 3), KernelObjectKind::vertex, {ENT_POINT}, 1, {}},
-        {"a shell on its own", KernelObject::OfBody(OpenBox(2)), KernelObjectKind::shell, {}, 0,
+        {"a shell on its own",
+         KernelObject::OfBody(OpenBox(2)),
+         KernelObjectKind::shell,
+         {},
+         0,
          {"A shell on its own makes no entity; it was left out."}},
-        {"a wire on its own", KernelObject::OfBody(OpenBox(2)), KernelObjectKind::wire, {}, 0,
+        {"a wire on its own",
+         KernelObject::OfBody(OpenBox(2)),
+         KernelObjectKind::wire,
+         {},
+         0,
          {"A wire on its own makes no entity; it was left out."}},
     };
     for (const Case& c : cases) {

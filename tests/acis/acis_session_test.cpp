@@ -43,10 +43,15 @@ TEST(KernelSession, SaveVersionOfEveryGeneration) {
     const tvk::SaveVersion running = tvk::currentFormatVersion();
     const double runningVersion = running.major + running.minor * 0.1;
     const Case cases[] = {
-        {0, 4.0, 4, 0},  {1, 5.0, 5, 0},  {2, 5.0, 5, 0},
+        {0, 4.0, 4, 0},
+        {1, 5.0, 5, 0},
+        {2, 5.0, 5, 0},
         {3, runningVersion, running.major, running.minor},
         {4, runningVersion, running.major, running.minor},
-        {5, 6.0, 6, 0},  {6, 7.0, 7, 0},  {7, 8.0, 8, 0},  {8, 12.0, 12, 0},
+        {5, 6.0, 6, 0},
+        {6, 7.0, 7, 0},
+        {7, 8.0, 8, 0},
+        {8, 12.0, 12, 0},
         {9, runningVersion, running.major, running.minor},
         {10, runningVersion, running.major, running.minor},
     };

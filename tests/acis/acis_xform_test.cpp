@@ -24,7 +24,8 @@ namespace {
 
 // A block from (1, 0, 1) to (3, 1, 2), numbered.
 void GiveBlock(FakeBodyEntity* entity) {
-    GEI_ReplaceBody(entity, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{{2, 0.5, 1.5}}, 2, 1, 1).body), false);
+    GEI_ReplaceBody(entity, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{{2, 0.5, 1.5}}, 2, 1, 1).body),
+                    false);
 }
 
 bool HasVertexAt(const tvk::Body& body, const tvk::Point3& p) {
@@ -73,29 +74,83 @@ TEST(BodyTransforms, BodiesLandWhereTheTransformSays) {
         double zMin, zMax;     // the body's height after the transform
         int planes;            // planar faces left
     } cases[] = {
-        {"translate", [](FakeBodyEntity* e) { return GEI_TranslateBody(e, Pt3D(1, 2, 3)); }, {1, 0, 1}, {2, 2, 4}, 4, 5, 6},
+        {"translate",
+         [](FakeBodyEntity* e) { return GEI_TranslateBody(e, Pt3D(1, 2, 3)); },
+         {1, 0, 1},
+         {2, 2, 4},
+         4,
+         5,
+         6},
         {"rotate 90 about z through (1, 0, 0)",
-         [](FakeBodyEntity* e) { return GEI_RotateBody(e, Pt3D(1, 0, 0), Pt3D(0, 0, 1), 90); }, {3, 0, 1}, {1, 2, 1}, 1, 2, 6},
-        {"mirror in z = 0", [](FakeBodyEntity* e) { return GEI_MirrorBody(e, Pt3D(), Pt3D(0, 0, 1), nullptr); },
-         {1, 0, 1}, {1, 0, -1}, -2, -1, 6},
+         [](FakeBodyEntity* e) { return GEI_RotateBody(e, Pt3D(1, 0, 0), Pt3D(0, 0, 1), 90); },
+         {3, 0, 1},
+         {1, 2, 1},
+         1,
+         2,
+         6},
+        {"mirror in z = 0",
+         [](FakeBodyEntity* e) { return GEI_MirrorBody(e, Pt3D(), Pt3D(0, 0, 1), nullptr); },
+         {1, 0, 1},
+         {1, 0, -1},
+         -2,
+         -1,
+         6},
         {"zero normal takes the kind-8 matrix",
-         [&](FakeBodyEntity* e) { return GEI_MirrorBody(e, Pt3D(), Pt3D(0, 0, 1e-5), &mirrorKind); }, {1, 0, 1},
-         {1, 0, -1}, -2, -1, 6},
-        {"matrix rotation", [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, rotationAboutZ); }, {3, 0, 1},
-         {1, 2, 1}, 1, 2, 6},
+         [&](FakeBodyEntity* e) { return GEI_MirrorBody(e, Pt3D(), Pt3D(0, 0, 1e-5), &mirrorKind); },
+         {1, 0, 1},
+         {1, 0, -1},
+         -2,
+         -1,
+         6},
+        {"matrix rotation",
+         [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, rotationAboutZ); },
+         {3, 0, 1},
+         {1, 2, 1},
+         1,
+         2,
+         6},
         {"kind 1 moves by the translation row alone",
-         [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, moveOnly); }, {1, 0, 1}, {2, 0, 1}, 1, 2, 6},
-        {"a general matrix scales by 2", [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, generalScale); },
-         {1, 0, 1}, {2, 0, 3}, 3, 5, 6},
-        {"a general stretch", [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, stretch); }, {1, 0, 1},
-         {1, 0, 3}, 3, 6, 0},
+         [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, moveOnly); },
+         {1, 0, 1},
+         {2, 0, 1},
+         1,
+         2,
+         6},
+        {"a general matrix scales by 2",
+         [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, generalScale); },
+         {1, 0, 1},
+         {2, 0, 3},
+         3,
+         5,
+         6},
+        {"a general stretch",
+         [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, stretch); },
+         {1, 0, 1},
+         {1, 0, 3},
+         3,
+         6,
+         0},
         {"diagonal (1, -1, 1) is a reflection",
          [&](FakeBodyEntity* e) { return GEI_TransformEntityBody(e, Diagonal(1, -1, 1, MATRIX3D_GENERAL)); },
-         {3, 1, 2}, {3, -1, 2}, 1, 2, 6},
-        {"scale (2, 2, 2.0000005) is uniform", [&](FakeBodyEntity* e) { return GEI_ScaleBody(e, scaleAboutOrigin); },
-         {3, 1, 2}, {5, 2, 3}, 1, 3, 6},
-        {"scale (2, 2, 2.00001) warps", [&](FakeBodyEntity* e) { return GEI_ScaleBody(e, warp); }, {1, 0, 1},
-         {2, 0, 2.00001}, 2.00001, 4.00002, 0},
+         {3, 1, 2},
+         {3, -1, 2},
+         1,
+         2,
+         6},
+        {"scale (2, 2, 2.0000005) is uniform",
+         [&](FakeBodyEntity* e) { return GEI_ScaleBody(e, scaleAboutOrigin); },
+         {3, 1, 2},
+         {5, 2, 3},
+         1,
+         3,
+         6},
+        {"scale (2, 2, 2.00001) warps",
+         [&](FakeBodyEntity* e) { return GEI_ScaleBody(e, warp); },
+         {1, 0, 1},
+         {2, 0, 2.00001},
+         2.00001,
+         4.00002,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +237,8 @@ TEST(BodyTransforms, AxisReflections) {
     struct Case {
         double x, y, z;
         int16_t reflection;
-    } cases[] = {{-1, 1, 1, 1}, {1, -1, 1, 1}, {1, 1, -1, 1}, {-1, -1, 1, 0}, {1, 1, 1, 0}, {-1, 1, 1.0000001, 0}};
+    } cases[] = {{-1, 1, 1, 1},  {1, -1, 1, 1}, {1, 1, -1, 1},
+                 {-1, -1, 1, 0}, {1, 1, 1, 0},  {-1, 1, 1.0000001, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GEI_IsAxisReflection(Diagonal(c.x, c.y, c.z, MATRIX3D_GENERAL)), c.reflection);
 }

@@ -86,7 +86,7 @@ inline tvk::geom::BSplineRecord CircleRecord(double r) {
     tvk::geom::BSplineRecord c;
     c.degree = 2;
     c.rational = true;
-    c.poles = {{r, 0, 0}, {r, r, 0}, {0, r, 0}, {-r, r, 0}, {-r, 0, 0},
+    c.poles = {{r, 0, 0},   {r, r, 0},  {0, r, 0},  {-r, r, 0}, {-r, 0, 0},
                {-r, -r, 0}, {0, -r, 0}, {r, -r, 0}, {r, 0, 0}};
     c.weights = {1, w, 1, w, 1, w, 1, w, 1};
     c.knots = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};

@@ -75,7 +75,6 @@ void WhenDialogOpen(int32_t id, std::function<void(kelDialog*)> act) {
     poll->start(2);
 }
 
-
 class AttrPalettes : public PaletteTest {
   protected:
     void SetUp() override {
@@ -85,16 +84,35 @@ class AttrPalettes : public PaletteTest {
         win_InstallDialogProcedures();
         IString_Term();
         std::vector<std::string> texts(6000);
-        for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
-                 {546, "Black"}, {547, "White"}, {548, "Red"}, {549, "Green"}, {550, "Blue"}, {551, "Cyan"},
-                 {552, "Gray"}, {553, "Magenta"}, {554, "Yellow"}, {893, "Pen Color"}, {894, "Fill Pattern"},
-                 {896, "Fill Color"}, {943, "Protected color"}, {944, "Edit Color"}, {945, "Cannot rename"},
-                 {946, "Rename Color"}, {947, "Color name:"}, {3539, "Pen Color (default)"},
-                 {3540, "Pen Color (selection)"}, {3541, "Fill Color (default)"}, {3981, "Patterns (default)"},
-                 {3982, "Patterns (selection)"}, {4997, "Name used"}, {4998, "Color defined"},
-                 {5341, "Choose a cell"}})
+        for (const auto& [id, text] :
+             std::vector<std::pair<int, const char*>>{{546, "Black"},
+                                                      {547, "White"},
+                                                      {548, "Red"},
+                                                      {549, "Green"},
+                                                      {550, "Blue"},
+                                                      {551, "Cyan"},
+                                                      {552, "Gray"},
+                                                      {553, "Magenta"},
+                                                      {554, "Yellow"},
+                                                      {893, "Pen Color"},
+                                                      {894, "Fill Pattern"},
+                                                      {896, "Fill Color"},
+                                                      {943, "Protected color"},
+                                                      {944, "Edit Color"},
+                                                      {945, "Cannot rename"},
+                                                      {946, "Rename Color"},
+                                                      {947, "Color name:"},
+                                                      {3539, "Pen Color (default)"},
+                                                      {3540, "Pen Color (selection)"},
+                                                      {3541, "Fill Color (default)"},
+                                                      {3981, "Patterns (default)"},
+                                                      {3982, "Patterns (selection)"},
+                                                      {4997, "Name used"},
+                                                      {4998, "Color defined"},
+                                                      {5341, "Choose a cell"}})
             texts[static_cast<std::size_t>(id - 1)] = text;
-        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng", NumberedLanguageFile(texts));
+        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng",
+                       NumberedLanguageFile(texts));
         ASSERT_EQ(IString_Init(), 1);
         std::filesystem::create_directories(dir_.file("config") + "/torvex");
         // The user's named colours from entry 9 on: "Shade 9" .. "Shade 99".
@@ -102,7 +120,8 @@ class AttrPalettes : public PaletteTest {
         std::filesystem::create_directories(std::filesystem::path(rgb).parent_path());
         std::string lines = "! named colours\n";
         for (int i = 9; i < 100; ++i)
-            lines += std::to_string(100 + i) + " 050 " + std::to_string(100 + i) + " Shade " + std::to_string(i) + "\n";
+            lines += std::to_string(100 + i) + " 050 " + std::to_string(100 + i) + " Shade " +
+                     std::to_string(i) + "\n";
         WriteFileBytes(rgb, lines);
         colortable_Create();
         model_ = std::make_unique<EntListClass>(EntListOwnership::Owning);
@@ -363,7 +382,8 @@ TEST_F(AttrPalettes, TheOptionCommandCyclesTheGrid) {
         Color8 c;
         int16_t valid = 0;
         gColorTable->GetRGB(&c, last, &valid);
-        EXPECT_EQ(CellPixel(pen_, static_cast<int16_t>(last), 3, 3), QColor(c.red, c.green, c.blue)) << s.cells;
+        EXPECT_EQ(CellPixel(pen_, static_cast<int16_t>(last), 3, 3), QColor(c.red, c.green, c.blue))
+            << s.cells;
     }
 }
 

@@ -461,8 +461,8 @@ TEST(FioDamagedInput, ReportedThroughStickyError) {
         // A page record of another version has no length to step over it by:
         // the list stops with the pages before it, never reading on out of step.
         {"binary page record of another version", B,
-         std::string("\x00\x00\x00\x02\x00\x01", 6) + std::string(8 * 6, '\0') + "TF" +
-             std::string(4, '\0') + std::string("\x00\x02", 2) + std::string(64, '\x01'),
+         std::string("\x00\x00\x00\x02\x00\x01", 6) + std::string(8 * 6, '\0') + "TF" + std::string(4, '\0') +
+             std::string("\x00\x02", 2) + std::string(64, '\x01'),
          [](FILE* f) {
              std::vector<PdfPageSetup> pages;
              FIO_ReadPdfPages(f, FIO_MODE_BINARY, pages);

@@ -26,9 +26,9 @@ namespace {
 
 TEST(CrashNames, ExceptionNamesAndTheCodesOfSignals) {
     const std::pair<uint32_t, const char*> names[] = {
-        {0xC0000005, "an Access Violation"},        {0xC0000094, "an Integer Divide by Zero"},
-        {0xE06D7363, "a Microsoft C++ Exception"},  {0x80000002, "a Datatype Misalignment"},
-        {0xC000008C, "a Array Bounds Exceeded"},    {0x12345678, "an Unknown exception type"},
+        {0xC0000005, "an Access Violation"},       {0xC0000094, "an Integer Divide by Zero"},
+        {0xE06D7363, "a Microsoft C++ Exception"}, {0x80000002, "a Datatype Misalignment"},
+        {0xC000008C, "a Array Bounds Exceeded"},   {0x12345678, "an Unknown exception type"},
     };
     for (const auto& [code, name] : names)
         EXPECT_STREQ(crash_ExceptionName(code), name) << std::hex << code;
@@ -37,11 +37,18 @@ TEST(CrashNames, ExceptionNamesAndTheCodesOfSignals) {
         uint32_t expected;
     };
     const Case signals[] = {
-        {SIGSEGV, SEGV_MAPERR, 0xC0000005}, {SIGFPE, FPE_INTDIV, 0xC0000094}, {SIGFPE, FPE_FLTDIV, 0xC000008E},
-        {SIGILL, ILL_ILLOPC, 0xC000001D},   {SIGILL, ILL_PRVOPC, 0xC0000096}, {SIGBUS, BUS_ADRALN, 0x80000002},
-        {SIGBUS, BUS_ADRERR, 0xC0000006},   {SIGABRT, 0, 0xE0000006},
+        {SIGSEGV, SEGV_MAPERR, 0xC0000005},
+        {SIGFPE, FPE_INTDIV, 0xC0000094},
+        {SIGFPE, FPE_FLTDIV, 0xC000008E},
+        {SIGILL, ILL_ILLOPC, 0xC000001D},
+        {SIGILL, ILL_PRVOPC, 0xC0000096},
+        {SIGBUS, BUS_ADRALN, 0x80000002},
+        {SIGBUS, BUS_ADRERR, 0xC0000006},
+        {SIGABRT, 0, 0xE0000006},
         // Sent signals are no faults, whatever their number.
-        {SIGSEGV, SI_USER, 0xE000000B},     {SIGSEGV, SI_QUEUE, 0xE000000B}, {SIGFPE, SI_TKILL, 0xE0000008},
+        {SIGSEGV, SI_USER, 0xE000000B},
+        {SIGSEGV, SI_QUEUE, 0xE000000B},
+        {SIGFPE, SI_TKILL, 0xE0000008},
     };
     for (const Case& c : signals)
         EXPECT_EQ(crash_SignalCode(c.signal, c.code), c.expected) << c.signal << " " << c.code;
@@ -84,7 +91,8 @@ TEST(CrashNames, RecoveryNamesAndTakenNames) {
     const std::string second = crash_FreePath(dir.path().string() + "/", december);
     EXPECT_EQ(second, dir.file("Bracket_CrashRecovery_111000106_2.tx"));
     WriteFileBytes(second, "kept too");
-    EXPECT_EQ(crash_FreePath(dir.path().string(), december), dir.file("Bracket_CrashRecovery_111000106_3.tx"));
+    EXPECT_EQ(crash_FreePath(dir.path().string(), december),
+              dir.file("Bracket_CrashRecovery_111000106_3.tx"));
     EXPECT_EQ(ReadFileBytes(first), "kept");
 }
 
@@ -116,7 +124,15 @@ TEST(CrashWriterTest, NumbersAndTimes) {
     {
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
         CrashWriter out(fd);
-        out.Dec(-42).Char('|').Dec(7, 4).Char('|').Dec(12, 5, true).Char('|').Hex(0xBEEF, 8).Char('|').Hex(0, 2);
+        out.Dec(-42)
+            .Char('|')
+            .Dec(7, 4)
+            .Char('|')
+            .Dec(12, 5, true)
+            .Char('|')
+            .Hex(0xBEEF, 8)
+            .Char('|')
+            .Hex(0, 2);
         out.Flush();
         ::close(fd);
     }
@@ -180,7 +196,8 @@ TEST_F(CrashInstalled, StackLinesArePaddedAndAnUnreadableWordEndsTheDump) {
     const uintptr_t last = reinterpret_cast<uintptr_t>(pages) + static_cast<uintptr_t>(page) - 8;
     const std::string cut = Stack(last, last + 64);
     EXPECT_NE(cut.find("Exception encountered during stack dump.\r\n"), std::string::npos) << cut;
-    EXPECT_NE(cut.find("00000000 00000000 " + std::string(18, ' ') + "........\r\n"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("00000000 00000000 " + std::string(18, ' ') + "........\r\n"), std::string::npos)
+        << cut;
     ::munmap(pages, static_cast<std::size_t>(2 * page));
 }
 
@@ -242,7 +259,8 @@ TEST_F(CrashChild, FaultWritesTheReportTheDumpAndARecoveryCopyThatOpens) {
     EXPECT_NE(report.find(", run by "), std::string::npos);
     EXPECT_NE(report.find("Operating system:  "), std::string::npos);
     EXPECT_NE(report.find("MBytes physical memory.\r\n"), std::string::npos);
-    EXPECT_NE(report.find("Write to location 0000000000000000 caused an access violation.\r\n"), std::string::npos);
+    EXPECT_NE(report.find("Write to location 0000000000000000 caused an access violation.\r\n"),
+              std::string::npos);
     EXPECT_NE(report.find("\r\nContext:\r\nRDI:    0x"), std::string::npos);
     EXPECT_NE(report.find("RIP:    0x"), std::string::npos);
     EXPECT_NE(report.find("\r\nBytes at CS:RIP:\r\n"), std::string::npos);
@@ -311,14 +329,16 @@ TEST_F(CrashChild, ProblemReportGetsTheProgramAndTheRecoveryPath) {
     const std::string prefix = "torvex|" + settings.documentsFolder + "/CrashRecovery_";
     EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(Report().find("Problem report started: /bin/sh.\r\n"), std::string::npos) << Report();
-    EXPECT_FALSE(crash_TakeNote(dir.path().string(), nullptr)) << "the problem-report program took the report";
+    EXPECT_FALSE(crash_TakeNote(dir.path().string(), nullptr))
+        << "the problem-report program took the report";
 
     settings.problemReport = {dir.file("no-such-reporter")};
     InChild([&] {
         crash_Install(settings);
         Fault();
     });
-    EXPECT_NE(Report().find("The problem-report program " + dir.file("no-such-reporter") + " could not be started."),
+    EXPECT_NE(Report().find("The problem-report program " + dir.file("no-such-reporter") +
+                            " could not be started."),
               std::string::npos)
         << Report();
     EXPECT_TRUE(crash_TakeNote(dir.path().string(), nullptr)) << "a program that did not start took nothing";
@@ -354,7 +374,8 @@ TEST_F(CrashChild, ASignalSentByAnotherProcessNamesItsSender) {
     const std::string report = Report();
     EXPECT_EQ(report.rfind("torvex caused an Unknown exception type (0xe000000b) \r\n", 0), 0u) << report;
     const std::string sender = "Signal SIGSEGV (11) was sent by process " + std::to_string(::getpid()) +
-                               " (user " + std::to_string(::getuid()) + "); it is no fault at an address.\r\n";
+                               " (user " + std::to_string(::getuid()) +
+                               "); it is no fault at an address.\r\n";
     EXPECT_NE(report.find(sender), std::string::npos) << report;
     EXPECT_EQ(report.find("caused an access violation"), std::string::npos) << report;
     const std::string dump = ReadFileBytes(dir.file(CRASH_DUMP_NAME));
@@ -379,7 +400,8 @@ TEST_F(CrashChild, GuardReportRunsOnceAndAnAbortHasTheUnknownTypeName) {
     EXPECT_FALSE(std::filesystem::exists(dir.file(CRASH_REPORT_NAME)));
     const std::string first = ReadFileBytes(dir.file("first.txt"));
     EXPECT_EQ(first.rfind("torvex caused a Microsoft C++ Exception (0xe06d7363) \r\n", 0), 0u) << first;
-    EXPECT_NE(first.find("Exception handler called in ExceptionAttacher - AfxWinMain.\r\n"), std::string::npos);
+    EXPECT_NE(first.find("Exception handler called in ExceptionAttacher - AfxWinMain.\r\n"),
+              std::string::npos);
     EXPECT_NE(first.find("Exception: vector::at out of range\r\n"), std::string::npos);
 
     const int aborted = InChild([&] {

@@ -49,7 +49,8 @@ class ACurveTest : public FreeformFixture {
     }
     // Writes the record for a generation and reads it into `into` (whose def
     // points stand for the header's).
-    void Reread(ACurveClass& written, int generation, ACurveClass& into, signed char mode = FIO_MODE_BINARY_DOC) {
+    void Reread(ACurveClass& written, int generation, ACurveClass& into,
+                signed char mode = FIO_MODE_BINARY_DOC) {
         into.SetSubType(written.Flags().subType);
         if (written.AllocatedPts() > 0)
             into.AssignPts(written.AccessPts(ENT_PTS_START), written.AllocatedPts());
@@ -319,7 +320,9 @@ TEST_F(ACurveTest, DisplaySegmentsAndNames) {
 
     class Texts : public CurveServices {
       public:
-        std::string GetText(int id) override { return id == 3637 ? "Helix" : id == 3609 ? "Curve kind" : "Curve"; }
+        std::string GetText(int id) override {
+            return id == 3637 ? "Helix" : id == 3609 ? "Curve kind" : "Curve";
+        }
     } texts;
     CurveServicesScope scope(&texts);
     curve.SetSubType(ACURVE_HELIX);
@@ -419,7 +422,7 @@ TEST_F(ACurveTest, ExtractedEdgeCurveIsReplacedWhenItsParentChanges) {
     ASSERT_TRUE(link_FindChild(driver->LinkHead(), LINK_EDGE_SURF, 1, &child));
     ASSERT_NE(child, made);
     ExpectNearPt(child->RefPts(0), start + Pt3D(0, 0, 3), 1e-9);
-    EXPECT_TRUE(child->Pen() == made->Pen());  // the attributes go with it
+    EXPECT_TRUE(child->Pen() == made->Pen());                        // the attributes go with it
     EXPECT_EQ(curve_ExtractEdge(driver, nullptr, edgeId), nullptr);  // only solids and surfaces
 }
 

@@ -53,7 +53,8 @@ TEST_F(BSplineTest, ExplicitKnotsAndWeightsWhenS4Is10) {
     // A quarter circle as a rational quadratic: knots in either convention.
     const std::vector<Pt3D> poles = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const std::vector<double> weights = {1, std::sqrt(0.5), 1};
-    for (const std::vector<double>& knots : {std::vector<double>{0, 0, 1, 1}, std::vector<double>{0, 0, 0, 1, 1, 1}}) {
+    for (const std::vector<double>& knots :
+         {std::vector<double>{0, 0, 1, 1}, std::vector<double>{0, 0, 0, 1, 1, 1}}) {
         BSplClass arc(2, poles, &weights, knots);
         EXPECT_EQ(arc.Record().s4, BSPL_EXPLICIT_KNOTS);
         ASSERT_EQ(arc.Update(), 1);
@@ -115,9 +116,9 @@ TEST_F(BSplineTest, DisplaySegmentTable) {
         int32_t points;
         int segments;
     };
-    const Case cases[] = {{1, 50, 25},    {1, 150, 150},  {2, 50, 50},    {2, 150, 750},  {3, 150, 1500},
-                          {4, 20, 2000}, {4, 50, 3998}, {5, 150, 3000}, {5, 250, 3998}, {0, 150, 10},
-                          {4, 400, 3998}};
+    const Case cases[] = {{1, 50, 25},    {1, 150, 150}, {2, 50, 50},   {2, 150, 750},
+                          {3, 150, 1500}, {4, 20, 2000}, {4, 50, 3998}, {5, 150, 3000},
+                          {5, 250, 3998}, {0, 150, 10},  {4, 400, 3998}};
     for (const Case& c : cases)
         EXPECT_EQ(bspl_DisplaySegments(c.mode, c.points), c.segments) << c.mode << " " << c.points;
 }
@@ -265,16 +266,18 @@ TEST_F(BSplineTest, OlderRecordsAreBroughtUpToDate) {
         FIO_EndBlock(f, mode, start);
     };
     BSplClass v2;
-    RoundTrip(FIO_MODE_BINARY_DOC, [&](FILE* f) { writeOld(f, 2, 2); },
-              [&](FILE* f) { EXPECT_EQ(v2.ReadData(f, FIO_MODE_BINARY_DOC), ENT_READ_OK); });
+    RoundTrip(
+        FIO_MODE_BINARY_DOC, [&](FILE* f) { writeOld(f, 2, 2); },
+        [&](FILE* f) { EXPECT_EQ(v2.ReadData(f, FIO_MODE_BINARY_DOC), ENT_READ_OK); });
     EXPECT_EQ(v2.Record().r[6], BSPL_OLD_FIT_TOLERANCE);
     EXPECT_EQ(v2.Record().r[0], 9.0);
 
     const std::vector<Pt3D> points = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
     BSplClass v1;
     v1.AssignPts(points.data(), 6);  // the header's 2n def points for three points
-    RoundTrip(FIO_MODE_BINARY_DOC, [&](FILE* f) { writeOld(f, 1, 3); },
-              [&](FILE* f) { EXPECT_EQ(v1.ReadData(f, FIO_MODE_BINARY_DOC), ENT_READ_OK); });
+    RoundTrip(
+        FIO_MODE_BINARY_DOC, [&](FILE* f) { writeOld(f, 1, 3); },
+        [&](FILE* f) { EXPECT_EQ(v1.ReadData(f, FIO_MODE_BINARY_DOC), ENT_READ_OK); });
     ASSERT_EQ(v1.AllocatedPts(), 5);
     EXPECT_EQ(v1.SlopeStatus(0), 0);
     EXPECT_EQ(v1.SlopeStatus(1), 0);
@@ -284,8 +287,9 @@ TEST_F(BSplineTest, OlderRecordsAreBroughtUpToDate) {
 
     // A version this reader does not know is stepped over by its length.
     BSplClass v9;
-    RoundTrip(FIO_MODE_BINARY_DOC, [&](FILE* f) { writeOld(f, 9, 0); },
-              [&](FILE* f) { EXPECT_EQ(v9.ReadData(f, FIO_MODE_BINARY_DOC), ENT_READ_DECLINED); });
+    RoundTrip(
+        FIO_MODE_BINARY_DOC, [&](FILE* f) { writeOld(f, 9, 0); },
+        [&](FILE* f) { EXPECT_EQ(v9.ReadData(f, FIO_MODE_BINARY_DOC), ENT_READ_DECLINED); });
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ class CurveRecordingServices : public RecordingServices {
     void win2d_SetOverlay(bool on) override { Record("overlay", {on ? 1 : 0}); }
     void gl_PointMarker(int style, const Pt3D&) override { Record("marker", {style}); }
     void gl_LineStipple(bool on) override { Record("stipple", {on ? 1 : 0}); }
-    void ui_DrawGuideLine(const Pt3D&, const Pt3D&, bool extend) override { Record("guide", {extend ? 1 : 0}); }
+    void ui_DrawGuideLine(const Pt3D&, const Pt3D&, bool extend) override {
+        Record("guide", {extend ? 1 : 0});
+    }
     void draw_Vector3D(const Pt3D&, const Pt3D&, double) override { calls.push_back("vector"); }
     void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { dashed.emplace_back(a, b); }
     void HighlightEntity(EntData& e, int mode) override {

@@ -32,7 +32,8 @@ class FreeformFixture : public AnalyticKernelFixture {
 
     // Writes with `write` and a sentinel, reads back with `read`; the sentinel
     // must follow what `read` consumed.
-    void RoundTrip(signed char mode, const std::function<void(FILE*)>& write, const std::function<void(FILE*)>& read) {
+    void RoundTrip(signed char mode, const std::function<void(FILE*)>& write,
+                   const std::function<void(FILE*)>& read) {
         const std::string path = dir_.file("record.bin");
         FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
         ASSERT_NE(out, nullptr);

@@ -127,12 +127,12 @@ TEST_F(LineTest, ClosestPointClampsAndTheMinusTenEntry) {
     };
     const Case cases[] = {
         {0, 0.0, {1, 3, 0}, {1, 0, 0}, 0.25, true},
-        {0, 0.0, {6, 1, 0}, {4, 0, 0}, 1.0, false},    // clamped onto the end
-        {0, 0.0, {-2, 1, 0}, {0, 0, 0}, 0.0, false},   // clamped onto the start
-        {1, 0.0, {6, 1, 0}, {6, 0, 0}, 1.5, false},    // on the extension
-        {1, 0.0, {-2, 1, 0}, {-2, 0, 0}, -0.5, false}, // before the start: off the curve too
+        {0, 0.0, {6, 1, 0}, {4, 0, 0}, 1.0, false},     // clamped onto the end
+        {0, 0.0, {-2, 1, 0}, {0, 0, 0}, 0.0, false},    // clamped onto the start
+        {1, 0.0, {6, 1, 0}, {6, 0, 0}, 1.5, false},     // on the extension
+        {1, 0.0, {-2, 1, 0}, {-2, 0, 0}, -0.5, false},  // before the start: off the curve too
         {0, CURVE_UNCLAMPED, {6, 1, 0}, {6, 0, 0}, 1.5, false},
-        {0, 0.7, {6, 1, 0}, {4, 0, 0}, 1.0, false},    // any other entry value is 0
+        {0, 0.7, {6, 1, 0}, {4, 0, 0}, 1.0, false},  // any other entry value is 0
     };
     for (const Case& c : cases) {
         Pt3D foot, tangent;
@@ -269,13 +269,10 @@ TEST_F(LineTest, OffsetModes) {
         double y;
     };
     const Case cases[] = {
-        {1, 99, {1, 2, 0}, 2},    // distance and side from the side point
-        {1, 99, {1, -3, 0}, -3},
-        {3, 1.5, {1, -3, 0}, -1.5},  // side from the point, distance kept
-        {3, 1.5, {1, 3, 0}, 1.5},
-        {0, 1.5, {1, -3, 0}, 1.5},   // other modes: as given (N x T side)
-        {0, -1.5, {1, 3, 0}, -1.5},
-        {1, 5, {2, 0, 0}, 0},        // side point on the curve: distance 0
+        {1, 99, {1, 2, 0}, 2},                                   // distance and side from the side point
+        {1, 99, {1, -3, 0}, -3},    {3, 1.5, {1, -3, 0}, -1.5},  // side from the point, distance kept
+        {3, 1.5, {1, 3, 0}, 1.5},   {0, 1.5, {1, -3, 0}, 1.5},   // other modes: as given (N x T side)
+        {0, -1.5, {1, 3, 0}, -1.5}, {1, 5, {2, 0, 0}, 0},        // side point on the curve: distance 0
     };
     for (const Case& c : cases) {
         std::unique_ptr<CurveClass> off(line->Offset(c.mode, c.distance, &up, &c.side));

@@ -58,7 +58,8 @@ TEST_F(SplineFitTest, QuinticOfThreePointsBendsEvenlyThroughTheMiddle) {
 }
 
 TEST_F(SplineFitTest, HandleSplineReproducesAUniformBSpline) {
-    const std::vector<Pt3D> poles = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}, {6, 1, 0}, {7, 3, 2}, {9, 0, 0}};
+    const std::vector<Pt3D> poles = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0},
+                                     {6, 1, 0}, {7, 3, 2}, {9, 0, 0}};
     BSplClass source(poles.data(), 7, BSPL_CONTROL_POINTS);
     ASSERT_EQ(source.Update(), 1);
     std::vector<Pt3D> points, half;

@@ -34,14 +34,16 @@ TEST_F(SplineTest, KernelEdgeFollowsTheBezierFormula) {
         const double u = t * 4 - s;
         const Pt3D b0 = spline->RefPts(s), b1 = spline->GetHandle(s);
         const Pt3D b3 = spline->RefPts(s + 1);
-        const Pt3D b2 = spline_IncomingHandle(b3, spline->GetHandle(s + 1), spline->Slopes()[s + 1].magnitude);
+        const Pt3D b2 =
+            spline_IncomingHandle(b3, spline->GetHandle(s + 1), spline->Slopes()[s + 1].magnitude);
         const Pt3D expected = b0 * std::pow(1 - u, 3) + b1 * (3 * u * (1 - u) * (1 - u)) +
                               b2 * (3 * u * u * (1 - u)) + b3 * (u * u * u);
         Pt3D p, d;
         ASSERT_EQ(spline->Evaluate(2, t, &p, &d), 1);
         ExpectNearPt(p, expected, 1e-9);
-        const Pt3D derivative = ((b1 - b0) * ((1 - u) * (1 - u)) + (b2 - b1) * (2 * u * (1 - u)) + (b3 - b2) * (u * u)) *
-                                3.0;  // the edge runs over the knots 0 .. 4: by the local parameter
+        const Pt3D derivative =
+            ((b1 - b0) * ((1 - u) * (1 - u)) + (b2 - b1) * (2 * u * (1 - u)) + (b3 - b2) * (u * u)) *
+            3.0;  // the edge runs over the knots 0 .. 4: by the local parameter
         ExpectNearPt(d, derivative, 1e-7);
     }
 }
@@ -82,7 +84,8 @@ TEST_F(SplineTest, ParamToSegment) {
         int16_t segment;
         double u;
     };
-    const Case cases[] = {{0.00005, 0, 0.0}, {0.5, 2, 0.0}, {0.9995, 3, 1.0}, {0.3, 1, 0.2}, {0.2495, 0, 0.998}};
+    const Case cases[] = {
+        {0.00005, 0, 0.0}, {0.5, 2, 0.0}, {0.9995, 3, 1.0}, {0.3, 1, 0.2}, {0.2495, 0, 0.998}};
     for (const Case& c : cases) {
         double u = -1;
         int16_t s = -1;

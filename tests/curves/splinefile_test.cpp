@@ -94,11 +94,11 @@ TEST_F(SplineFileTest, Grammar) {
     struct Case {
         const char* text;
         std::vector<std::pair<int32_t, int>> made;  // type and def-point count, in order
-        bool nothingLeft;                             // text 358: the last group had no curve
+        bool nothingLeft;                           // text 358: the last group had no curve
     };
     const Case cases[] = {
         {"NEWSPLINE\n1 1 1\n", {}, true},
-        {"x\n1 1\n2 2\n", {{ENT_BSPL, 4}}, false},  // a one-character line is skipped
+        {"x\n1 1\n2 2\n", {{ENT_BSPL, 4}}, false},              // a one-character line is skipped
         {"1 1\n2 2\n1.5\n5 5\n6 6\n", {{ENT_BSPL, 4}}, false},  // one number ends the reading
         {"0 0\n1 1\nNEWSPLINE\n2 2\n3 3\n4 4\n", {{ENT_BSPL, 4}, {ENT_BSPL, 5}}, false},
         {"VECTORSPLINE\n0 0\n1 1\n2 0\n3 1\n", {{ENT_BSPL, 4}}, false},
@@ -123,7 +123,8 @@ TEST_F(SplineFileTest, Grammar) {
 }
 
 TEST_F(SplineFileTest, ThroughTolerance) {
-    ASSERT_EQ(Read("THROUGHTOLERANCE\n0.001\n0 0\n1 1\n2 0\nNEWSPLINE\nTHROUGHTOLERANCE\n0.02\n0 0\n3 3\n"), 1);
+    ASSERT_EQ(Read("THROUGHTOLERANCE\n0.001\n0 0\n1 1\n2 0\nNEWSPLINE\nTHROUGHTOLERANCE\n0.02\n0 0\n3 3\n"),
+              1);
     const auto model = Model();
     ASSERT_EQ(model.size(), 2u);
     EXPECT_EQ(static_cast<BSplClass*>(model[0])->Record().r[6], BSPL_FIT_TOLERANCE);
@@ -131,9 +132,10 @@ TEST_F(SplineFileTest, ThroughTolerance) {
 }
 
 TEST_F(SplineFileTest, EveryUnitScalesToInches) {
-    const std::pair<int16_t, double> units[] = {{UNIT_INCH, 1},          {UNIT_FOOT, 12},       {UNIT_FEET_INCH, 12},
-                                                {UNIT_MM, 1 / 25.4},     {UNIT_CM, 1 / 2.54},   {UNIT_M, 1 / 0.0254},
-                                                {UNIT_YARD, 36},         {UNIT_DM, 1 / 0.254},  {UNIT_POINT, 1 / 72.0}};
+    const std::pair<int16_t, double> units[] = {
+        {UNIT_INCH, 1},      {UNIT_FOOT, 12},      {UNIT_FEET_INCH, 12},
+        {UNIT_MM, 1 / 25.4}, {UNIT_CM, 1 / 2.54},  {UNIT_M, 1 / 0.0254},
+        {UNIT_YARD, 36},     {UNIT_DM, 1 / 0.254}, {UNIT_POINT, 1 / 72.0}};
     for (const auto& [code, scale] : units) {
         SCOPED_TRACE(code);
         TXT_SetDisplayPrefsProvider([code = code] {
@@ -174,8 +176,9 @@ TEST_F(SplineFileTest, CommaDecimalLocaleReadsTheSame) {
 }
 
 TEST_F(SplineFileTest, LawCurve) {
-    ASSERT_EQ(Read("POLYLINE\n0 0\n1 1\nLAWSPLINE\n0\n6.283185307179586\nvec(2cos(t), 2sin(t), t/10)\n5 5\n6 6\n"),
-              1);
+    ASSERT_EQ(
+        Read("POLYLINE\n0 0\n1 1\nLAWSPLINE\n0\n6.283185307179586\nvec(2cos(t), 2sin(t), t/10)\n5 5\n6 6\n"),
+        1);
     const auto model = Model();
     ASSERT_EQ(model.size(), 3u);  // the polyline, the law curve, and a polyline again
     EXPECT_EQ(model[0]->Type(), ENT_LINE);
@@ -220,7 +223,7 @@ TEST_F(SplineFileTest, LawRecordsThatCannotBeReadMakeNothing) {
 TEST_F(SplineFileTest, LawSurfaceGoesToTheSurfaceMaker) {
     static int made = 0;
     made = 0;
-    const AcisEntityMaker previous = acis_SetEntityMaker(AcisEntityKind::surface, [] () -> EntData* {
+    const AcisEntityMaker previous = acis_SetEntityMaker(AcisEntityKind::surface, []() -> EntData* {
         ++made;
         return new FakeBodyEntity(ENT_ASURF);
     });

@@ -42,7 +42,8 @@ TEST_F(ConvertTest, ProjectListKeepsBSplineKinds) {
             EXPECT_NEAR((At(out, i)->RefPts(k) - Pt3D(0, 0, -1)) * n, 0.0, 1e-9);
     }
     // A refit of def points as a kind.
-    BSplClass* refit = Keep(curve_RefitAsBSpline(Line({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), BSPL_THROUGH_POINTS));
+    BSplClass* refit =
+        Keep(curve_RefitAsBSpline(Line({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), BSPL_THROUGH_POINTS));
     ASSERT_NE(refit, nullptr);
     EXPECT_EQ(refit->PointCount(), 3);
 }
@@ -106,7 +107,8 @@ TEST_F(ConvertTest, JoinTangentChainsHandsBackTheSurvivors) {
 }
 
 TEST_F(ConvertTest, FairingMovesBoundedAndKeepsTheEnds) {
-    const Pt3D poles[7] = {{0, 0, 0}, {1, 0.1, 0}, {2, -0.3, 0}, {3, 0.8, 0}, {4, -0.6, 0}, {5, 0.2, 0}, {6, 0, 0}};
+    const Pt3D poles[7] = {{0, 0, 0},    {1, 0.1, 0}, {2, -0.3, 0}, {3, 0.8, 0},
+                           {4, -0.6, 0}, {5, 0.2, 0}, {6, 0, 0}};
     struct Case {
         double maxMove;
     };

@@ -11,14 +11,13 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/entity/kernel_holder.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "tests/curves/freeform_fixture.h"
 
 namespace torvex::test {
@@ -118,7 +117,8 @@ class CurveUtilFixture : public FreeformFixture {
     BSplClass* Spline(std::initializer_list<Pt3D> points) {
         std::vector<Pt3D> p(points);
         BSplClass* spline = nullptr;
-        EXPECT_EQ(BSplClass::FromPoints(p.data(), static_cast<int32_t>(p.size()), BSPL_THROUGH_POINTS, &spline), 1);
+        EXPECT_EQ(
+            BSplClass::FromPoints(p.data(), static_cast<int32_t>(p.size()), BSPL_THROUGH_POINTS, &spline), 1);
         owned_.emplace_back(spline);
         return spline;
     }

@@ -125,7 +125,8 @@ TEST_F(FitTest, JoinCurves) {
     // Every point of the joined curve lies on one of the two arcs.
     for (int i = 0; i <= 100; ++i) {
         const Pt3D p = PointOf(*joined, i / 100.0);
-        const double off = std::min(std::abs(Pt3D_Distance(p, Pt3D(0, 0, 0)) - 1), std::abs(Pt3D_Distance(p, Pt3D(0, 2, 0)) - 1));
+        const double off = std::min(std::abs(Pt3D_Distance(p, Pt3D(0, 0, 0)) - 1),
+                                    std::abs(Pt3D_Distance(p, Pt3D(0, 2, 0)) - 1));
         EXPECT_LT(off, 1e-9) << i;
     }
     // Ends 0.0005 apart: the kernel refuses; the fit runs along a, then along b backwards.
@@ -196,9 +197,11 @@ TEST_F(FitTest, EndSamplesRetryInwards) {
     ASSERT_TRUE(curve_FitByFunction(data, map, &made));
     Keep(made);
     ExpectNearPt(PointOf(*made, 0), Pt3D(0.0002, 0.0002 * 0.0002, 0), 1e-12);
-    EXPECT_LE(MaxDeviation([](double t) { return Pt3D(std::max(t, 0.0002), std::max(t, 0.0002) * std::max(t, 0.0002), 0); },
-                           *made),
-              0.001 * 1.01);
+    EXPECT_LE(
+        MaxDeviation(
+            [](double t) { return Pt3D(std::max(t, 0.0002), std::max(t, 0.0002) * std::max(t, 0.0002), 0); },
+            *made),
+        0.001 * 1.01);
     // A map that never answers makes nothing.
     auto never = [](double, FitUserData&, Pt3D*, Pt3D*) { return false; };
     EXPECT_FALSE(curve_FitByFunction(data, never, &made));

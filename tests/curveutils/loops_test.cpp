@@ -20,8 +20,8 @@ class LoopsTest : public CurveUtilFixture {
   protected:
     // The four sides of the axis square from lo to hi, counterclockwise.
     std::vector<LineClass*> Square(double lo, double hi) {
-        return {Line({{lo, lo, 0}, {hi, lo, 0}}), Line({{hi, lo, 0}, {hi, hi, 0}}), Line({{hi, hi, 0}, {lo, hi, 0}}),
-                Line({{lo, hi, 0}, {lo, lo, 0}})};
+        return {Line({{lo, lo, 0}, {hi, lo, 0}}), Line({{hi, lo, 0}, {hi, hi, 0}}),
+                Line({{hi, hi, 0}, {lo, hi, 0}}), Line({{lo, hi, 0}, {lo, lo, 0}})};
     }
     static double AreaOf(EntData& surface) {
         const KernelObject body = GEI_GetBody(&surface);

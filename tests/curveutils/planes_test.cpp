@@ -92,7 +92,8 @@ TEST_F(PlanesTest, Coplanarity) {
 }
 
 TEST_F(PlanesTest, ListInOnePlane) {
-    kelList flat = ListOf({Line({{0, 0, 0}, {1, 0, 0}}), Arc({3, 0, 0}, 1, 0, 180), Line({{0, 5, 0}, {2, 7, 0}})});
+    kelList flat =
+        ListOf({Line({{0, 0, 0}, {1, 0, 0}}), Arc({3, 0, 0}, 1, 0, 180), Line({{0, 5, 0}, {2, 7, 0}})});
     EXPECT_EQ(curve_ListIsPlanar(&flat, 0), 1);
     LineClass* above = Line({{0, 0, 1}, {1, 0, 1}});
     flat.Add(above);

@@ -75,19 +75,19 @@ TEST_F(ColorTableTest, WithoutFileHoldsBuiltInsOverTheGreyRamp) {
 
 TEST_F(ColorTableTest, FileLinesFollowTheReadingRules) {
     WriteRgb(
-        "000 000 000 Black\r\n"        // that colour with that name: nothing added
-        "200 000 000 Red\r\n"          // the name taken by another colour
-        "255 000 000 3D Red\n"         // a name starting with digits keeps them
-        "! a comment 1 2 3\n"          // comments
-        "010 020 030 has ! inside\n"   // "!" anywhere
-        "255 000\n"                    // fewer than three values
+        "000 000 000 Black\r\n"       // that colour with that name: nothing added
+        "200 000 000 Red\r\n"         // the name taken by another colour
+        "255 000 000 3D Red\n"        // a name starting with digits keeps them
+        "! a comment 1 2 3\n"         // comments
+        "010 020 030 has ! inside\n"  // "!" anywhere
+        "255 000\n"                   // fewer than three values
         "\n"
-        "300 -5 128 Hot\n"             // levels outside 0..255: refused
-        "1x 2 3 Junk\n"                // a level that is not a number: refused
+        "300 -5 128 Hot\n"  // levels outside 0..255: refused
+        "1x 2 3 Junk\n"     // a level that is not a number: refused
         "001 002 003 Dup\n"
-        "004 005 006 dup\n"            // a duplicate name, case ignored
+        "004 005 006 dup\n"  // a duplicate name, case ignored
         "  7   8   9   Spaced  name  \n"
-        "011 012 013\n");              // no name: the colour text
+        "011 012 013\n");  // no name: the colour text
     ColorTable t;
     EXPECT_EQ(t.FirstFileIndex(), 9);
     struct Expect {
@@ -96,7 +96,7 @@ TEST_F(ColorTableTest, FileLinesFollowTheReadingRules) {
         const char* name;
     };
     const Expect cases[] = {
-        {9, {200, 0, 0}, "Red (200,0,0)"}, {10, {255, 0, 0}, "3D Red"},        {11, {1, 2, 3}, "Dup"},
+        {9, {200, 0, 0}, "Red (200,0,0)"}, {10, {255, 0, 0}, "3D Red"},     {11, {1, 2, 3}, "Dup"},
         {12, {4, 5, 6}, "dup (4,5,6)"},    {13, {7, 8, 9}, "Spaced  name"}, {14, {11, 12, 13}, "11,12,13"},
     };
     for (const Expect& e : cases) {
@@ -111,7 +111,8 @@ TEST_F(ColorTableTest, FileLinesFollowTheReadingRules) {
 TEST_F(ColorTableTest, LinesBeyondEntry255AreIgnored) {
     std::string text;
     for (int k = 0; k < 300; ++k)
-        text += std::to_string(k % 256) + " " + std::to_string(k / 256) + " 7 Colour" + std::to_string(k) + "\n";
+        text +=
+            std::to_string(k % 256) + " " + std::to_string(k / 256) + " 7 Colour" + std::to_string(k) + "\n";
     WriteRgb(text);
     ColorTable t;
     EXPECT_EQ(Name(t, 9), "Colour0");
@@ -204,11 +205,12 @@ TEST_F(ColorTableTest, SearchAgreesWithAPlainWalk) {
 TEST_F(ColorTableTest, WrittenFileReadsBackIdentical) {
     WriteRgb("255 128 000 Orange\n200 000 000 Red\n128 128 128 Mid grey\n");
     ColorTable first;
-    first.SetEntry(12, 1, 2, 3, "Twelve");  // a colour renamed after the file's
+    first.SetEntry(12, 1, 2, 3, "Twelve");     // a colour renamed after the file's
     first.Find(7, 7, 250, COLORTABLE_ADD, 0);  // run-time colours are never written
     ASSERT_EQ(first.WriteFile(), 1);
     const std::string bytes = ReadFileBytes(RgbPath());
-    EXPECT_EQ(bytes.rfind("255 128 000 Orange\n200 000 000 Red (200,0,0)\n128 128 128 Mid grey\n001 002 003 Twelve\n013 013 013 13,13,13\n",
+    EXPECT_EQ(bytes.rfind("255 128 000 Orange\n200 000 000 Red (200,0,0)\n128 128 128 Mid grey\n001 002 003 "
+                          "Twelve\n013 013 013 13,13,13\n",
                           0),
               0u);
     EXPECT_EQ(bytes.find("7,7,250"), std::string::npos);

@@ -58,7 +58,8 @@ class LogGestureServices : public GestureServices {
   public:
     void AxisLine(int16_t axis, kelPoint first, kelPoint last) override {
         calls.push_back("axis " + std::to_string(axis) + " " + std::to_string(first.x) + "," +
-                        std::to_string(first.y) + " " + std::to_string(last.x) + "," + std::to_string(last.y));
+                        std::to_string(first.y) + " " + std::to_string(last.x) + "," +
+                        std::to_string(last.y));
     }
     bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override { return owner == solid && edgeId == 77; }
     void FitDrawingView(EntData* view, double factor) override {
@@ -175,8 +176,8 @@ TEST_F(GestureTest, StrokesDrawnInTheWindowRunTheirActions) {
     const ViewWindow zoomed = gCurView->CurrentWindow();
     EXPECT_LT(zoomed.max.x - zoomed.min.x, before.max.x - before.min.x);
     Stroke(Line(40, 200, 140, 100, 25));
-    EXPECT_NEAR(gCurView->CurrentWindow().max.x - gCurView->CurrentWindow().min.x, before.max.x - before.min.x,
-                1e-9);
+    EXPECT_NEAR(gCurView->CurrentWindow().max.x - gCurView->CurrentWindow().min.x,
+                before.max.x - before.min.x, 1e-9);
     // Back and forth matches nothing.
     gestures_.calls.clear();
     const ViewWindow now = gCurView->CurrentWindow();

@@ -68,14 +68,17 @@ class HiddenServices : public TrackballServices, public SolidPort {
   public:
     bool HiddenInstance() const override { return hidden; }
     bool RotationOptions(TrackballOptions* options) override {
-        log.push_back("options " + std::to_string(options->frame) + " " + std::to_string(options->centreMode) + " " +
+        log.push_back("options " + std::to_string(options->frame) + " " +
+                      std::to_string(options->centreMode) + " " +
                       std::to_string(static_cast<int>(options->angle)) + " " + std::to_string(options->face));
         if (answer)
             *options = chosen;
         return answer;
     }
     void PrepareFacets() override { log.push_back("facets"); }
-    void SolidsRotating(bool starting) override { log.push_back(starting ? "rotation starts" : "rotation ends"); }
+    void SolidsRotating(bool starting) override {
+        log.push_back(starting ? "rotation starts" : "rotation ends");
+    }
     void RedrawSketchMark() override { log.push_back("sketch mark"); }
     bool hidden = false;
     bool answer = false;
@@ -110,12 +113,23 @@ class TrackballTest : public WindowTableTest {
         WindowTableTest::SetUp();
         IString_Term();
         std::vector<std::string> texts(6000);
-        for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
-                 {563, "View"}, {565, "Top"}, {566, "Front"}, {567, "Isometric"}, {568, "Trimetric"},
-                 {586, "User View"}, {605, "Untitled"}, {607, "Trackball"}, {2113, "Save Current View"},
-                 {2139, "Bottom"}, {4012, "Left"}, {4013, "Right"}, {4014, "Back"}, {5312, "Rotate View..."}})
+        for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{{563, "View"},
+                                                                               {565, "Top"},
+                                                                               {566, "Front"},
+                                                                               {567, "Isometric"},
+                                                                               {568, "Trimetric"},
+                                                                               {586, "User View"},
+                                                                               {605, "Untitled"},
+                                                                               {607, "Trackball"},
+                                                                               {2113, "Save Current View"},
+                                                                               {2139, "Bottom"},
+                                                                               {4012, "Left"},
+                                                                               {4013, "Right"},
+                                                                               {4014, "Back"},
+                                                                               {5312, "Rotate View..."}})
             texts[static_cast<std::size_t>(id - 1)] = text;
-        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng", NumberedLanguageFile(texts));
+        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng",
+                       NumberedLanguageFile(texts));
         ASSERT_EQ(IString_Init(), 1);
         const std::string folder = FILE_GetProgramDataFolder() + "Bitmaps/";
         FILE_CreateFolder(folder);
@@ -168,8 +182,10 @@ class TrackballTest : public WindowTableTest {
         }
     }
     void WritePrefs(const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(app_Services().PreferencesPath()).parent_path());
-        WriteFileBytes(app_Services().PreferencesPath(), "[View Rotation Options]\nTBRotationAngle=" + text + "\n");
+        std::filesystem::create_directories(
+            std::filesystem::path(app_Services().PreferencesPath()).parent_path());
+        WriteFileBytes(app_Services().PreferencesPath(),
+                       "[View Rotation Options]\nTBRotationAngle=" + text + "\n");
     }
 
     CountingHost host_;
@@ -324,9 +340,9 @@ TEST_F(TrackballTest, EachArrowTurnsOneStep) {
         QPoint at;
         int16_t axis;
         double angle;
-    } cases[] = {{1, QPoint(50, 15), 1, 5.0},  {2, QPoint(80, 22), 5, -5.0}, {3, QPoint(85, 52), 2, -5.0},
-                 {4, QPoint(80, 82), 4, 5.0},  {5, QPoint(50, 90), 1, -5.0}, {6, QPoint(20, 82), 5, -5.0},
-                 {7, QPoint(15, 52), 2, 5.0},  {8, QPoint(20, 22), 4, 5.0}};
+    } cases[] = {{1, QPoint(50, 15), 1, 5.0}, {2, QPoint(80, 22), 5, -5.0}, {3, QPoint(85, 52), 2, -5.0},
+                 {4, QPoint(80, 82), 4, 5.0}, {5, QPoint(50, 90), 1, -5.0}, {6, QPoint(20, 82), 5, -5.0},
+                 {7, QPoint(15, 52), 2, 5.0}, {8, QPoint(20, 22), 4, 5.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("zone " + std::to_string(c.zone));
         ASSERT_EQ(TBALL_PadZone(static_cast<int16_t>(c.at.x()), static_cast<int16_t>(c.at.y())), c.zone);
@@ -337,7 +353,8 @@ TEST_F(TrackballTest, EachArrowTurnsOneStep) {
         Matrix3D turn;
         Matrix3D_RotationAboutAxis(viewCentre, direction, c.angle, &turn);
         Pt3D eye;
-        Matrix3D_TransformPoint(&eye, before.eye, Matrix3D_Multiply(Matrix3D_Multiply(before.matrix, turn), before.inverse));
+        Matrix3D_TransformPoint(&eye, before.eye,
+                                Matrix3D_Multiply(Matrix3D_Multiply(before.matrix, turn), before.inverse));
         QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, c.at);
         Drain();
         QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, c.at);
@@ -387,7 +404,9 @@ TEST_F(TrackballTest, AnArrowSpinsTheViewUntilTheNextPress) {
     gRenderOptions->dynamicMode = 5;
     host_.atMode = 5;
     host_.atCount = 3;
-    host_.atRedraw = [drawing] { QTest::mouseClick(drawing, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20)); };
+    host_.atRedraw = [drawing] {
+        QTest::mouseClick(drawing, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    };
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
     Drain();
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
@@ -403,7 +422,8 @@ TEST_F(TrackballTest, AnArrowSpinsTheViewUntilTheNextPress) {
     Matrix3D_TransformPoint(&viewCentre, Pt3D(0, 0, 0), before.matrix);
     Matrix3D turn;
     Matrix3D_RotationAboutAxis(viewCentre, Pt3D(1, 0, 0), 15.0, &turn);
-    Matrix3D_TransformPoint(&eye, before.eye, Matrix3D_Multiply(Matrix3D_Multiply(before.matrix, turn), before.inverse));
+    Matrix3D_TransformPoint(&eye, before.eye,
+                            Matrix3D_Multiply(Matrix3D_Multiply(before.matrix, turn), before.inverse));
     EXPECT_TRUE(Near(gCurView->Data().eye, eye)) << "three steps about the screen's X axis";
 
     // The centre button switches spinning off and ends the running tool.
@@ -464,7 +484,8 @@ TEST_F(TrackballTest, TheTripodFollowsTheViewAndTheStripNamesIt) {
         Pt3D_TransformDirections(3, axes, gCurView->Data().matrix);
         std::vector<QPoint> out;
         for (const Pt3D& a : axes)  // three quarters along each axis
-            out.emplace_back(static_cast<int>(std::lround(50 + 30 * a.x)), static_cast<int>(std::lround(52 - 31.5 * a.y)));
+            out.emplace_back(static_cast<int>(std::lround(50 + 30 * a.x)),
+                             static_cast<int>(std::lround(52 - 31.5 * a.y)));
         return out;
     };
     TBALL_Draw(false);

@@ -116,11 +116,11 @@ TEST(ViewMapping, PerspectiveDivideAndItsInverse) {
     struct Case {
         double z, dx;  // the point's offset from the centre, after the divide
     } cases[] = {
-        {0, 10},     // the view plane does not move
-        {50, 20},    // nearer the eye: grows
-        {-100, 5},   // farther: shrinks towards the centre
-        {100, 10},   // level with the eye: undivided
-        {150, 10},   // behind the eye: undivided
+        {0, 10},    // the view plane does not move
+        {50, 20},   // nearer the eye: grows
+        {-100, 5},  // farther: shrinks towards the centre
+        {100, 10},  // level with the eye: undivided
+        {150, 10},  // behind the eye: undivided
     };
     // A square window, and a wide one whose centre has x and y apart, so that
     // each coordinate must be divided towards its own centre.

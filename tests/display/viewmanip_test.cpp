@@ -45,8 +45,12 @@ TEST(Trackball, SpherePointsOfPixels) {
     const ScreenPoint c{400, 300};
     const double half = std::sqrt(0.75);
     const Case cases[] = {
-        {{400, 200}, {0, 1, 0}},     {{400, 300}, {0, 0, 1}},          {{600, 300}, {1, 0, 0}},
-        {{400, 400}, {0, -1, 0}},    {{350, 300}, {-0.5, 0, half}},    {{400, 250}, {0, 0.5, half}},
+        {{400, 200}, {0, 1, 0}},
+        {{400, 300}, {0, 0, 1}},
+        {{600, 300}, {1, 0, 0}},
+        {{400, 400}, {0, -1, 0}},
+        {{350, 300}, {-0.5, 0, half}},
+        {{400, 250}, {0, 0.5, half}},
         {{500, 200}, {std::sqrt(0.5), std::sqrt(0.5), 0}},
     };
     for (const Case& k : cases)
@@ -78,7 +82,8 @@ class LoggingHost : public ViewHost, public StatusPort {
         uint8_t dynamicNow;
     };
     void Redraw(ViewClass& view, int mode) override {
-        redraws.push_back({mode, view.Data().eye, static_cast<uint8_t>(gRenderOptions != nullptr ? gRenderOptions->dynamicNow : 9)});
+        redraws.push_back({mode, view.Data().eye,
+                           static_cast<uint8_t>(gRenderOptions != nullptr ? gRenderOptions->dynamicNow : 9)});
     }
     int StaticMode() const override { return 3; }
     void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
@@ -197,7 +202,7 @@ TEST_F(RotateTest, SetupTakesThePivotFromTheModelOrTheTrackball) {
     ExpectNear(pivot, Pt3D(200, 150, 0));
     EXPECT_EQ(centre.h, 200);
     EXPECT_EQ(centre.v, 149);
-    EXPECT_EQ(radius, 180);  // 0.45 of the 400 units on 399 pixels, each end rounded
+    EXPECT_EQ(radius, 180);         // 0.45 of the 400 units on 399 pixels, each end rounded
     EXPECT_EQ(manip_.prepares, 0);  // wireframe needs no facets
 
     manip_.hasOrigin = true;
@@ -258,8 +263,8 @@ TEST_F(RotateTest, MovesOfTwoPixelsAcrossAreJitter) {
         bool turns;
     };
     AddBox(Pt3D(150, 100, -10), Pt3D(250, 200, 10));
-    const Case cases[] = {{201, 150, false}, {202, 150, false}, {203, 150, true}, {200, 151, true},
-                          {198, 150, false}, {197, 150, true}};
+    const Case cases[] = {{201, 150, false}, {202, 150, false}, {203, 150, true},
+                          {200, 151, true},  {198, 150, false}, {197, 150, true}};
     for (const Case& c : cases) {
         host_.redraws.clear();
         view_->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
@@ -275,9 +280,13 @@ TEST_F(RotateTest, EqualModesNeedNoStaticRedrawAndTheRepeatWordAsksForMore) {
     globals->RepeatWord = 1;
     // Two drags; the script running out then ends the tool.
     Play(JournalBuilder()
-             .Press(100, 100).Move(120, 100, 1).Release(120, 100)
+             .Press(100, 100)
+             .Move(120, 100, 1)
+             .Release(120, 100)
              .Wait(1000)
-             .Press(200, 200).Move(200, 230, 1).Release(200, 230));
+             .Press(200, 200)
+             .Move(200, 230, 1)
+             .Release(200, 230));
     view_DynamicRotate(2);
     EXPECT_EQ(host_.Dynamic(), 2);
     EXPECT_EQ(host_.Static(), 0);
@@ -298,7 +307,8 @@ TEST_F(RotateTest, ViewDependentDataOfSolidsAndSurfacesGoesStale) {
     auto* solid = new StaleCounter(ENT_SOLID);
     auto* surface = new StaleCounter(ENT_ASURF);
     auto* curve = new StaleCounter(ENT_ACURVE);
-    for (EntData* e : {static_cast<EntData*>(solid), static_cast<EntData*>(surface), static_cast<EntData*>(curve)})
+    for (EntData* e :
+         {static_cast<EntData*>(solid), static_cast<EntData*>(surface), static_cast<EntData*>(curve)})
         ASSERT_TRUE(model_.Append(e));
     Play(JournalBuilder().Press(100, 100).Release(100, 100).Empty());
     view_DynamicRotate(2);

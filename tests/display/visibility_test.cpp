@@ -8,11 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/cad_entities/layers/layer.h"
-#include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/model/drawpass.h"

@@ -15,7 +15,6 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/render_modes/render_options.h"

@@ -384,7 +384,8 @@ TEST_F(StatusArea, LayoutMemoryFiguresAndClickRouting) {
         {198ull << 30, 1024ull << 30, 3, "198G 1024G"},
     };
     for (const Fit& f : fits)
-        EXPECT_EQ(win_MemoryStatusText(f.physical, f.all, [&f](const std::string& t) { return t.size() <= f.room; }),
+        EXPECT_EQ(win_MemoryStatusText(f.physical, f.all,
+                                       [&f](const std::string& t) { return t.size() <= f.room; }),
                   f.text);
 
     win_ShowMemoryStatus();

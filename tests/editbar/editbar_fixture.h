@@ -84,7 +84,8 @@ class EditBarTest : public InputTest {
 
     // A callback that keeps every commit.
     EditBarCallback Keep() {
-        return [this](const EditBarTexts& texts, const uint8_t* kinds, int16_t changed, int16_t live) -> int16_t {
+        return [this](const EditBarTexts& texts, const uint8_t* kinds, int16_t changed,
+                      int16_t live) -> int16_t {
             Commit c;
             c.texts = texts;
             c.kinds.assign(kinds, kinds + EDITBAR_FIELDS);
@@ -95,7 +96,8 @@ class EditBarTest : public InputTest {
         };
     }
     // Fields of the kinds with the values, labels "F0", "F1", ..., set up with the keeping callback.
-    void Fields(const std::vector<uint8_t>& kinds, const std::vector<double>& values, bool autoApply = false) {
+    void Fields(const std::vector<uint8_t>& kinds, const std::vector<double>& values,
+                bool autoApply = false) {
         std::vector<std::string> labels;
         for (std::size_t i = 0; i < kinds.size(); ++i)
             labels.push_back(std::string(1, 'F') + std::to_string(i));

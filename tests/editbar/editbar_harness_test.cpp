@@ -27,7 +27,8 @@ TEST(EditBarHarness, ATrackingToolTakesTypedCoordinatesByCharactersAndEnter) {
     // "x" is no value: the third Enter commits the same point again.
     ASSERT_EQ(s.lines.size(), 3u) << r.Describe();
     EXPECT_EQ(s.lines[0], (std::vector<double>{0, 0, 0, 5, 3, 1}));
-    EXPECT_EQ(s.lines[1], (std::vector<double>{0, 0, 0, 2, 3, 1})) << "the next character starts at the active field";
+    EXPECT_EQ(s.lines[1], (std::vector<double>{0, 0, 0, 2, 3, 1}))
+        << "the next character starts at the active field";
     EXPECT_EQ(s.lines[2], s.lines[1]);
     EXPECT_EQ(s.undo.size(), 3u);
 }

@@ -210,11 +210,14 @@ TEST_F(EditBarTest, AnOverflowingRowScrollsOneFieldPerButtonPress) {
     GetWindowRect(bar_->EditWindow(1), &r);
     RECT strip;
     GetWindowRect(strip_, &strip);
-    EXPECT_EQ(r.left - strip.left, bar_->Left() + 12 + 2 * 0 + [&] {
-        RECT label;
-        GetWindowRect(bar_->LabelWindow(1), &label);
-        return static_cast<int>(label.right - label.left) + 1;
-    }()) << "the first field shown sits after the margin of the buttons";
+    EXPECT_EQ(
+        r.left - strip.left, bar_->Left() + 12 + 2 * 0 +
+                                 [&] {
+                                     RECT label;
+                                     GetWindowRect(bar_->LabelWindow(1), &label);
+                                     return static_cast<int>(label.right - label.left) + 1;
+                                 }())
+        << "the first field shown sits after the margin of the buttons";
     while (IsWindowEnabled(right)) {
         SendMessage(right, BM_CLICK, 0, 0);
         Drain();
@@ -314,7 +317,8 @@ TEST_F(EditBarTest, ANullCallbackHidesEverythingAndLetsTheEntityGoWithoutDeselec
     EXPECT_EQ(bar_->GetEntity(false), &line) << "an automatic apply keeps it";
     bar_->Commit(0);
     EXPECT_EQ(bar_->GetEntity(false), nullptr);
-    EXPECT_EQ(selection_.calls, (std::vector<std::string>{"edit object", "deselect all", "end update", "edit object"}));
+    EXPECT_EQ(selection_.calls,
+              (std::vector<std::string>{"edit object", "deselect all", "end update", "edit object"}));
 }
 
 TEST_F(EditBarTest, WithoutTheBarTheWrappersDoNothing) {

@@ -660,18 +660,19 @@ TEST_P(DocumentLinksTest, OpenWithoutLinksRepairsWhatLostItsLinks) {
         document->model->Append(e);
         return e;
     };
-    add(ENT_GROUP, 0);                                          // 1: an empty group
-    add(ENT_LINE, 0)->Flags().hiddenState = 2;                  // 2: hidden by a group it lost
-    add(ENT_LINE, 0)->Flags().ownerViewId = 77;                 // 3: a view member without its view
-    add(ENT_SOLID, SOLID_INSTANCE)->Flags().SetNeedsRegen(1);   // 4: a solid without its parents
-    add(ENT_SOLID, SOLID_PLAIN);                                // 5: a plain solid: kept
+    add(ENT_GROUP, 0);                                              // 1: an empty group
+    add(ENT_LINE, 0)->Flags().hiddenState = 2;                      // 2: hidden by a group it lost
+    add(ENT_LINE, 0)->Flags().ownerViewId = 77;                     // 3: a view member without its view
+    add(ENT_SOLID, SOLID_INSTANCE)->Flags().SetNeedsRegen(1);       // 4: a solid without its parents
+    add(ENT_SOLID, SOLID_PLAIN);                                    // 5: a plain solid: kept
     add(ENT_ASURF, ASURF_SKETCH_REGION)->Flags().SetNeedsRegen(1);  // 6: a surface without its parents
-    add(ENT_RENDER_PROPS, 0)->Flags().SetNeedsRegen(1);         // 7: render properties
-    add(ENT_LINE, 0);                                           // 8: a plain line: kept
+    add(ENT_RENDER_PROPS, 0)->Flags().SetNeedsRegen(1);             // 7: render properties
+    add(ENT_LINE, 0);                                               // 8: a plain line: kept
     const std::string path = dir.file(type == FILETYPE_NATIVE_TEXT ? "unlinked.asc" : "unlinked.tx");
     ASSERT_EQ(DOC_SaveNative(SpecOf(path), type, DOC_SAVE), 1);
 
-    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
     const auto read = torvex::test::Entities(ModelList);
     ASSERT_EQ(read.size(), 8u);
     // The reader marks every solid without a kernel body for rebuilding after the
@@ -681,8 +682,9 @@ TEST_P(DocumentLinksTest, OpenWithoutLinksRepairsWhatLostItsLinks) {
         uint8_t subType;
         uint8_t needsRegen;
     } expected[] = {
-        {ENT_TEMPORARY, 0, 0}, {ENT_TEMPORARY, 0, 0}, {ENT_TEMPORARY, 0, 0}, {ENT_LIVE, SOLID_PLAIN, 1},
-        {ENT_LIVE, SOLID_PLAIN, 1}, {ENT_LIVE, ASURF_PLAIN, 0}, {ENT_LIVE, 0, 0}, {ENT_LIVE, 0, 0},
+        {ENT_TEMPORARY, 0, 0},      {ENT_TEMPORARY, 0, 0},      {ENT_TEMPORARY, 0, 0},
+        {ENT_LIVE, SOLID_PLAIN, 1}, {ENT_LIVE, SOLID_PLAIN, 1}, {ENT_LIVE, ASURF_PLAIN, 0},
+        {ENT_LIVE, 0, 0},           {ENT_LIVE, 0, 0},
     };
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i]->Flags().DeleteState(), expected[i].deleteState) << i + 1;

@@ -78,7 +78,8 @@ TEST_F(FeatureChains, RebuildInOrderFromTheFirstSolid) {
     S(1).Flags().SetNeedsRegen(0);  // clean and with a body: passed over
     EXPECT_EQ(feat_RegenerateChain(&S(2), true), 1);
     EXPECT_EQ(updated, (std::vector<EntData*>{&S(0), &S(2)}));
-    EXPECT_EQ(links.progress, (std::vector<std::string>{"T931solid0 0/3", "T931solid1 1/3", "T931solid2 2/3"}));
+    EXPECT_EQ(links.progress,
+              (std::vector<std::string>{"T931solid0 0/3", "T931solid1 1/3", "T931solid2 2/3"}));
     EXPECT_EQ(links.progressEnded, 1);
     EXPECT_TRUE(features.boxes.empty());
     // A solid without references has them captured when the chain is collected.
@@ -108,7 +109,8 @@ TEST_F(FeatureChains, FailuresAreToldWithTheLastSolidsLayer) {
     const Case cases[] = {
         {"update", true, 0, "T5177:solid1 ( Layer=Parts)", FEAT_STATE_FAILED},
         {"references", false, 0, "T5175:solid1 ( Layer=Parts)", FEAT_STATE_ACTIVE},
-        {"unnamed layer of the last solid", true, 1, "T5177:solid1 ( Layer=" + std::string(FEAT_UNNAMED_LAYER) + ")", FEAT_STATE_FAILED},
+        {"unnamed layer of the last solid", true, 1,
+         "T5177:solid1 ( Layer=" + std::string(FEAT_UNNAMED_LAYER) + ")", FEAT_STATE_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

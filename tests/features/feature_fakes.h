@@ -24,7 +24,9 @@ namespace torvex::test {
 
 class FakeFeatureSolid : public FakeBodyEntity, public FeatureSolid {
   public:
-    explicit FakeFeatureSolid(uint8_t subType = SOLID_PLAIN) : FakeBodyEntity(ENT_SOLID) { SetSubType(subType); }
+    explicit FakeFeatureSolid(uint8_t subType = SOLID_PLAIN) : FakeBodyEntity(ENT_SOLID) {
+        SetSubType(subType);
+    }
 
     FeatureSolidData& FeatureData() override { return data; }
     bool HasMixedFaceValues() const override { return mixed; }

@@ -23,9 +23,7 @@ class RebuiltParents : public ::testing::Test {
         GEI_ResetIdCounter();
         Rebuild(Block({-1, -1, -1}, {1, 1, 1}));
     }
-    void TearDown() override {
-        link_RemoveAll(&parent, 0, 0);
-    }
+    void TearDown() override { link_RemoveAll(&parent, 0, 0); }
     // A new body for the parent with ids of its own, and its face list.
     void Rebuild(const tvk::BodyPtr& body) {
         GiveBody(&parent, body);
@@ -94,8 +92,9 @@ class HolePlacement : public RebuiltParents {
         RebuiltParents::SetUp();
         hole.data.faceId = FaceFacing(1, Pt3D(0, 0, 1));
         ASSERT_NE(hole.data.faceId, 0);
-        ASSERT_EQ(GEI_FaceParamsAtPoint(&parent, hole.data.faceId, Pt3D(0.3, 0.2, 1), &hole.data.u, &hole.data.v),
-                  1);
+        ASSERT_EQ(
+            GEI_FaceParamsAtPoint(&parent, hole.data.faceId, Pt3D(0.3, 0.2, 1), &hole.data.u, &hole.data.v),
+            1);
         link_Add(&parent, &hole, LINK_SOLID_HOLE, 0, LINK_STATE_NORMAL);
         ASSERT_EQ(feat_CaptureRefs(&hole), 1);
         ASSERT_EQ(hole.data.refs->size(), 1u);
@@ -131,7 +130,9 @@ TEST_F(HolePlacement, AFaceTurnedByAMillionthIsRefused) {
         SCOPED_TRACE(c.sine);
         hole.data = before;
         const double degrees = std::asin(c.sine) * 180 / std::numbers::pi;
-        Rebuild(tvk::transformRigid(*Block({-1, -1, -1}, {1, 1, 1}), tvk::rotation({0, 0, 0}, {1, 0, 0}, degrees)).body);
+        Rebuild(
+            tvk::transformRigid(*Block({-1, -1, -1}, {1, 1, 1}), tvk::rotation({0, 0, 0}, {1, 0, 0}, degrees))
+                .body);
         EXPECT_EQ(feat_ResolveRefs(&hole), c.resolved);
         if (c.resolved == 0) {
             EXPECT_EQ(hole.data.faceId, before.faceId);

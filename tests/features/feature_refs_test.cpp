@@ -80,11 +80,13 @@ TEST_F(RefListFile, RecordsAndCountsFromTheFile) {
     };
     const Case cases[] = {
         // A record of version 0 is nothing but its version, and still counts.
-        {"version 0", [&](FILE* out) {
+        {"version 0",
+         [&](FILE* out) {
              FIO_WriteLong(out, mode, 2);
              FIO_WriteShort(out, mode, 0);
              SampleRecord(3).Write(out, mode, 1);
-         }, 1, 2, true},
+         },
+         1, 2, true},
         {"count 0", [&](FILE* out) { FIO_WriteLong(out, mode, 0); }, 1, -1, true},
         {"negative count", [&](FILE* out) { FIO_WriteLong(out, mode, -5); }, 1, -1, true},
         {"count above a million", [&](FILE* out) { FIO_WriteLong(out, mode, 1000001); }, 0, -1, false},
@@ -140,7 +142,8 @@ class FeatureKinds : public ::testing::Test {
     std::vector<int32_t> edges, faces;
 };
 
-std::vector<FeatureElement> Elements(const std::vector<int32_t>& primary, const std::vector<int32_t>& alternate = {}) {
+std::vector<FeatureElement> Elements(const std::vector<int32_t>& primary,
+                                     const std::vector<int32_t>& alternate = {}) {
     std::vector<FeatureElement> out;
     for (std::size_t i = 0; i < primary.size(); ++i) {
         FeatureElement e;
@@ -165,56 +168,165 @@ TEST_F(FeatureKinds, CaptureAndResolveByKind) {
     };
     const int32_t top = faces[1], other = faces[4];
     const Case cases[] = {
-        {"fillet: an edge record per element", 175, LINK_SOLID_FILLET, LINK_STATE_NORMAL,
-         [&](FeatureSolidData& d) { d.elements = Elements({edges[0], edges[5]}); }, 1, {edges[0], edges[5]}, false, 1},
+        {"fillet: an edge record per element",
+         175,
+         LINK_SOLID_FILLET,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) {
+             d.elements = Elements({edges[0], edges[5]});
+         },
+         1,
+         {edges[0], edges[5]},
+         false,
+         1},
         // An element whose edge is gone has no record; the lists no longer pair up.
-        {"fillet with a lost edge", 222, LINK_SOLID_FILLET, LINK_STATE_NORMAL,
-         [&](FeatureSolidData& d) { d.elements = Elements({edges[2], 99999}); }, 1, {edges[2]}, false, 0},
-        {"two-sided edges of the alternate kind", 236, LINK_SOLID_FILLET, LINK_STATE_NORMAL,
+        {"fillet with a lost edge",
+         222,
+         LINK_SOLID_FILLET,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) {
+             d.elements = Elements({edges[2], 99999});
+         },
+         1,
+         {edges[2]},
+         false,
+         0},
+        {"two-sided edges of the alternate kind",
+         236,
+         LINK_SOLID_FILLET,
+         LINK_STATE_NORMAL,
          [&](FeatureSolidData& d) {
              d.kind = FEAT_KIND_ALTERNATE;
              d.elements = Elements({edges[0], edges[1]}, {edges[7], edges[8]});
          },
-         1, {edges[7], edges[8]}, false, 1},
-        {"two-sided edges of another kind", 236, LINK_SOLID_FILLET, LINK_STATE_NORMAL,
-         [&](FeatureSolidData& d) { d.elements = Elements({edges[0]}); }, 1, {}, true, 1},
-        {"two-sided edges without their parent", 236, 0, 0,
+         1,
+         {edges[7], edges[8]},
+         false,
+         1},
+        {"two-sided edges of another kind",
+         236,
+         LINK_SOLID_FILLET,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) { d.elements = Elements({edges[0]}); },
+         1,
+         {},
+         true,
+         1},
+        {"two-sided edges without their parent",
+         236,
+         0,
+         0,
          [&](FeatureSolidData& d) {
              d.kind = FEAT_KIND_ALTERNATE;
              d.elements = Elements({edges[0]}, {edges[1]});
          },
-         0, {}, true, 1},
-        {"hole: its placement face", 212, LINK_SOLID_HOLE, LINK_STATE_NORMAL,
+         0,
+         {},
+         true,
+         1},
+        {"hole: its placement face",
+         212,
+         LINK_SOLID_HOLE,
+         LINK_STATE_NORMAL,
          [&](FeatureSolidData& d) {
              d.faceId = top;
              d.u = 0.25;
              d.v = -0.5;
          },
-         1, {top}, false, 1},
-        {"hole on a face that is gone", 213, LINK_SOLID_HOLE, LINK_STATE_NORMAL,
-         [&](FeatureSolidData& d) { d.faceId = 99999; }, 1, {}, true, 0},
-        {"boss", 215, LINK_SOLID_BOSS, LINK_STATE_NORMAL, [&](FeatureSolidData& d) { d.faceId = other; }, 1,
-         {other}, false, 1},
-        {"sketch feature without its sketch", 237, 0, 0, [&](FeatureSolidData& d) { d.faceId = top; }, 1, {}, true,
+         1,
+         {top},
+         false,
          1},
-        {"shell: a face record per element", 230, LINK_SOLID_SHELL, LINK_STATE_NORMAL,
-         [&](FeatureSolidData& d) { d.elements = Elements({faces[0], faces[2]}); }, 1, {faces[0], faces[2]}, false,
+        {"hole on a face that is gone",
+         213,
+         LINK_SOLID_HOLE,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) { d.faceId = 99999; },
+         1,
+         {},
+         true,
+         0},
+        {"boss",
+         215,
+         LINK_SOLID_BOSS,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) { d.faceId = other; },
+         1,
+         {other},
+         false,
          1},
-        {"element faces on the history parent", 231, LINK_SOLID_FILLET, LINK_STATE_HISTORY,
-         [&](FeatureSolidData& d) { d.elements = Elements({faces[3], faces[5], faces[1]}); }, 1,
-         {faces[3], faces[5], faces[1]}, false, 1},
-        {"element faces stop at the first failure", 233, LINK_SOLID_FILLET, LINK_STATE_HISTORY,
-         [&](FeatureSolidData& d) { d.elements = Elements({faces[3], 99999, faces[1]}); }, 1, {faces[3]}, false, 1},
-        {"a face id", 221, LINK_SOLID_FILLET, LINK_STATE_HISTORY, [&](FeatureSolidData& d) { d.faceId = top; }, 1,
-         {top}, false, 1},
-        {"a replaced face and its second face", 225, LINK_SOLID_FILLET, LINK_STATE_HISTORY,
+        {"sketch feature without its sketch",
+         237,
+         0,
+         0,
+         [&](FeatureSolidData& d) { d.faceId = top; },
+         1,
+         {},
+         true,
+         1},
+        {"shell: a face record per element",
+         230,
+         LINK_SOLID_SHELL,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) {
+             d.elements = Elements({faces[0], faces[2]});
+         },
+         1,
+         {faces[0], faces[2]},
+         false,
+         1},
+        {"element faces on the history parent",
+         231,
+         LINK_SOLID_FILLET,
+         LINK_STATE_HISTORY,
+         [&](FeatureSolidData& d) {
+             d.elements = Elements({faces[3], faces[5], faces[1]});
+         },
+         1,
+         {faces[3], faces[5], faces[1]},
+         false,
+         1},
+        {"element faces stop at the first failure",
+         233,
+         LINK_SOLID_FILLET,
+         LINK_STATE_HISTORY,
+         [&](FeatureSolidData& d) {
+             d.elements = Elements({faces[3], 99999, faces[1]});
+         },
+         1,
+         {faces[3]},
+         false,
+         1},
+        {"a face id",
+         221,
+         LINK_SOLID_FILLET,
+         LINK_STATE_HISTORY,
+         [&](FeatureSolidData& d) { d.faceId = top; },
+         1,
+         {top},
+         false,
+         1},
+        {"a replaced face and its second face",
+         225,
+         LINK_SOLID_FILLET,
+         LINK_STATE_HISTORY,
          [&](FeatureSolidData& d) {
              d.faceId = top;
              d.secondFaceId = other;
          },
-         1, {top, other}, false, 1},
-        {"a kind without references", 200, LINK_SOLID_FILLET, LINK_STATE_NORMAL,
-         [&](FeatureSolidData& d) { d.elements = Elements({edges[0]}); }, 1, {}, true, 1},
+         1,
+         {top, other},
+         false,
+         1},
+        {"a kind without references",
+         200,
+         LINK_SOLID_FILLET,
+         LINK_STATE_NORMAL,
+         [&](FeatureSolidData& d) { d.elements = Elements({edges[0]}); },
+         1,
+         {},
+         true,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 //     No; if a modal loop is running then, the run fails;
 //   - a watchdog fails a run that outlives its time limit and names the last
 //     journal line (or input step) it reached.
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -30,7 +31,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -145,7 +145,8 @@ std::string JournalLine(const std::string& path, int n) {
 
 std::string WhereTheRunIs() {
     if (!gConfig.play.empty())
-        return gEvents == 0 ? std::string("before the first journal record") : JournalLine(gConfig.play, gEvents);
+        return gEvents == 0 ? std::string("before the first journal record")
+                            : JournalLine(gConfig.play, gEvents);
     return "input step " + std::to_string(gInputStep.load()) + ", " + std::to_string(gEvents.load()) +
            " records written";
 }
@@ -160,7 +161,8 @@ void Watchdog() {
     std::unique_lock<std::mutex> lock(gWatchMutex);
     if (gWatchWake.wait_for(lock, std::chrono::milliseconds(gConfig.limitMs), [] { return gWatchDone; }))
         return;
-    Report(HARNESS_REPORT_FAIL, "timeout after " + std::to_string(gConfig.limitMs) + " ms at " + WhereTheRunIs());
+    Report(HARNESS_REPORT_FAIL,
+           "timeout after " + std::to_string(gConfig.limitMs) + " ms at " + WhereTheRunIs());
     std::_Exit(HARNESS_EXIT_TIMEOUT);
 }
 
@@ -170,9 +172,12 @@ int AnswerMessageBox(HWND, const char* text, const char* caption, UINT type) {
     Report(HARNESS_REPORT_MESSAGE, std::string(caption ? caption : "") + " | " + (text ? text : ""));
     switch (type & 0xF) {
         case MB_YESNO:
-        case MB_YESNOCANCEL: return IDNO;
-        case MB_OKCANCEL: return IDCANCEL;
-        default: return IDOK;
+        case MB_YESNOCANCEL:
+            return IDNO;
+        case MB_OKCANCEL:
+            return IDCANCEL;
+        default:
+            return IDOK;
     }
 }
 
@@ -258,7 +263,9 @@ class Injector {
                 lines_.push_back(line);
         return true;
     }
-    void Start() { QTimer::singleShot(0, [this] { Next(); }); }
+    void Start() {
+        QTimer::singleShot(0, [this] { Next(); });
+    }
 
   private:
     static QWidget* DrawingWidget() {
@@ -384,9 +391,9 @@ class HarnessJournal : public JournalBackend {
             Report(HARNESS_REPORT_STARTED);
             AddHarnessMenu();
             if (globals->CurDrawWindow != HARNESS_DRAWING_WINDOW)
-                Report(HARNESS_REPORT_FAIL, "the drawing window is " + std::to_string(globals->CurDrawWindow) +
-                                                ", the harness's journals name " +
-                                                std::to_string(HARNESS_DRAWING_WINDOW));
+                Report(HARNESS_REPORT_FAIL,
+                       "the drawing window is " + std::to_string(globals->CurDrawWindow) +
+                           ", the harness's journals name " + std::to_string(HARNESS_DRAWING_WINDOW));
             if (gStatusWindow != HARNESS_STATUS_WINDOW)
                 Report(HARNESS_REPORT_FAIL, "the status window is " + std::to_string(gStatusWindow) +
                                                 ", the harness's journals name " +
@@ -443,7 +450,6 @@ class HarnessJournal : public JournalBackend {
         }
         QuitProgram();
     }
-
 
     bool begun_ = false;
     bool journalStarted_ = false;

@@ -25,15 +25,15 @@ inline constexpr const char* HARNESS_ENV_LIMIT = "TORVEX_HARNESS_LIMIT_MS";
 inline constexpr const char* HARNESS_ENV_START_TOOL = "TORVEX_HARNESS_START_TOOL";
 
 // ---- report lines: a keyword, a blank, the rest ----
-inline constexpr const char* HARNESS_REPORT_STARTED = "started";      // the end of start-up was reached
-inline constexpr const char* HARNESS_REPORT_MESSAGE = "message";      // a message box: caption | text
-inline constexpr const char* HARNESS_REPORT_UNDO = "undo";            // an undo command's name, oldest first
-inline constexpr const char* HARNESS_REPORT_LINE = "line";            // a line of the model: x y z of each point
-inline constexpr const char* HARNESS_REPORT_SAVE = "save";            // the save dialog answered this path
-inline constexpr const char* HARNESS_REPORT_END = "end-of-journal";   // the journal ended; the program quits
-inline constexpr const char* HARNESS_REPORT_FAIL = "fail";            // the run failed: why
-inline constexpr const char* HARNESS_REPORT_EVENTS = "events";        // journal records read or written
-inline constexpr const char* HARNESS_REPORT_EXIT = "exit";            // the program's exit code
+inline constexpr const char* HARNESS_REPORT_STARTED = "started";  // the end of start-up was reached
+inline constexpr const char* HARNESS_REPORT_MESSAGE = "message";  // a message box: caption | text
+inline constexpr const char* HARNESS_REPORT_UNDO = "undo";        // an undo command's name, oldest first
+inline constexpr const char* HARNESS_REPORT_LINE = "line";        // a line of the model: x y z of each point
+inline constexpr const char* HARNESS_REPORT_SAVE = "save";        // the save dialog answered this path
+inline constexpr const char* HARNESS_REPORT_END = "end-of-journal";  // the journal ended; the program quits
+inline constexpr const char* HARNESS_REPORT_FAIL = "fail";           // the run failed: why
+inline constexpr const char* HARNESS_REPORT_EVENTS = "events";       // journal records read or written
+inline constexpr const char* HARNESS_REPORT_EXIT = "exit";           // the program's exit code
 
 // The window-table index of the drawing window the program opens at
 // start-up: the window that journals of the harness name.

@@ -18,12 +18,12 @@
 namespace torvex::test {
 
 struct HarnessRun {
-    std::string play;                  // a journal to play
-    std::string record;                // or a journal to record into ...
-    std::string input;                 // ... while this input script is injected
-    std::string saveName = "saved.tx"; // the file of the documents folder the save dialog answers
-    int startTool = 0;                 // a tool made current at the end of start-up
-    int limitMs = 20000;               // the watchdog's limit
+    std::string play;                   // a journal to play
+    std::string record;                 // or a journal to record into ...
+    std::string input;                  // ... while this input script is injected
+    std::string saveName = "saved.tx";  // the file of the documents folder the save dialog answers
+    int startTool = 0;                  // a tool made current at the end of start-up
+    int limitMs = 20000;                // the watchdog's limit
 };
 
 // The model as the run reported it at one moment (a save, the end of the journal).

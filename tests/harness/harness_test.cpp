@@ -94,7 +94,8 @@ TEST_F(Harness, EscLeavesTheToolAndItsPointAndTheToolStartsAgain) {
     ASSERT_EQ(esc.Last().lines.size(), 1u);
     EXPECT_EQ(esc.Last().lines, plain.Last().lines);
 
-    const HarnessResult left = Play("left.jrn", Journal().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
+    const HarnessResult left =
+        Play("left.jrn", Journal().Click(60, 60).Escape().Click(200, 150).Click(250, 180));
     ASSERT_TRUE(left.Ok()) << left.Describe();
     EXPECT_TRUE(left.Last().lines.empty()) << "after Esc the clicks go to the selection tool";
 }
@@ -120,7 +121,8 @@ TEST_F(Harness, TheWatchdogFailsALongRunAndNamesTheLineItReached) {
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.exitCode, 90) << r.Describe();
     ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_NE(r.failures[0].find("timeout after 2500 ms at journal line "), std::string::npos) << r.failures[0];
+    EXPECT_NE(r.failures[0].find("timeout after 2500 ms at journal line "), std::string::npos)
+        << r.failures[0];
 }
 
 // The creation time of the native document's header: the 32-byte slot just
@@ -163,7 +165,9 @@ TEST_F(Harness, ASessionRecordedFromRealInputReplaysInAFreshProcessToTheSameDocu
         std::ofstream script(input);
         script << "wait 300\n"
                   // The menu command that selects the test tool.
-                  "menu " << HARNESS_MENU << " " << HARNESS_MENU_TWO_POINTS << "\nwait 100\n"
+                  "menu "
+               << HARNESS_MENU << " " << HARNESS_MENU_TWO_POINTS
+               << "\nwait 100\n"
                   // Two clicks: a line.
                   "click 100 100\nwait 60\nclick 300 200\nwait 60\n"
                   // A press held over 15 ticks and moved 7 pixels: a drag, a second line.
@@ -216,9 +220,9 @@ TEST_F(Harness, ASessionRecordedFromRealInputReplaysInAFreshProcessToTheSameDocu
     a.replace(slot, kTimeWidth, kTimeWidth, ' ');
     b.replace(slot, kTimeWidth, kTimeWidth, ' ');
     const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_TRUE(differ.first == a.end()) << "the documents differ at byte " << (differ.first - a.begin()) << ": "
-                                         << a.substr(differ.first - a.begin(), 24) << " | "
-                                         << b.substr(differ.first - a.begin(), 24);
+    EXPECT_TRUE(differ.first == a.end())
+        << "the documents differ at byte " << (differ.first - a.begin()) << ": "
+        << a.substr(differ.first - a.begin(), 24) << " | " << b.substr(differ.first - a.begin(), 24);
 }
 
 }  // namespace

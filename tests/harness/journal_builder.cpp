@@ -32,13 +32,20 @@ int VirtualKeyOf(char c) {
     if (std::isalnum(u))
         return std::toupper(u);
     switch (c) {
-        case ' ': return VK_SPACE;
-        case '\r': return VK_RETURN;
-        case 27: return VK_ESCAPE;
-        case '.': return VK_OEM_PERIOD;
-        case '-': return VK_OEM_MINUS;
-        case '+': return VK_OEM_PLUS;
-        default: return u;
+        case ' ':
+            return VK_SPACE;
+        case '\r':
+            return VK_RETURN;
+        case 27:
+            return VK_ESCAPE;
+        case '.':
+            return VK_OEM_PERIOD;
+        case '-':
+            return VK_OEM_MINUS;
+        case '+':
+            return VK_OEM_PLUS;
+        default:
+            return u;
     }
 }
 
@@ -108,8 +115,8 @@ JournalBuilder& JournalBuilder::Click(int32_t x, int32_t y, int button) {
     return Release(x, y, button);
 }
 
-JournalBuilder& JournalBuilder::Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t heldMs, int steps,
-                                     int button) {
+JournalBuilder& JournalBuilder::Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t heldMs,
+                                     int steps, int button) {
     if (steps < 1)
         steps = 1;
     Move(x0, y0);

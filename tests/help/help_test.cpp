@@ -58,7 +58,8 @@ class HelpCommandsTest : public MenuTest {
         share_ = dir_.path().string() + "/in.stall/share";
         std::filesystem::create_directories(share_ + "/Help");
         std::filesystem::create_directories(share_ + "/Tutorials");
-        local_ = std::make_unique<FolderRoots>(std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", share_}});
+        local_ =
+            std::make_unique<FolderRoots>(std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", share_}});
         win_SetLauncher(&launcher_);
         help_SetServices(&help_);
         message_SetPort(&help_);
@@ -102,16 +103,19 @@ TEST_F(HelpCommandsTest, EachKindOfEntryOpensWhatItNames) {
     };
     const Case cases[] = {
         {"row 1 is A: winType wins over Type", [] { help_RunMenuItem(1); }, {"open https://example.org/a"}},
-        {"row 2 is B: an empty winType falls back to Type", [] { help_RunMenuItem(2); },
+        {"row 2 is B: an empty winType falls back to Type",
+         [] { help_RunMenuItem(2); },
          {"open https://example.org/b"}},
-        {"row 3: a lowercase separator is an entry; both placeholders replaced", [] { help_RunMenuItem(3); },
+        {"row 3: a lowercase separator is an entry; both placeholders replaced",
+         [] { help_RunMenuItem(3); },
          {"open https://example.org/txv8_2_841/x?v=txv8_2_841"}},
         {"no placeholder: unchanged", [] { help_RunEntry("Plain"); }, {"open https://example.org/plain"}},
         {"relative to help.ini", [] { help_RunEntry("Up"); }, {"open " + help + "../Docs/manual.pdf"}},
         {"a whole path", [] { help_RunEntry("Drive"); }, {"open C:/Docs/manual.pdf"}},
         {"three characters stay", [] { help_RunEntry("Short"); }, {"open a.b"}},
         {"compiled help at its search page", [] { help_RunEntry("Guide"); }, {"open " + help + "guide.chm"}},
-        {"a program with its parameters", [] { help_RunEntry("Tool"); },
+        {"a program with its parameters",
+         [] { help_RunEntry("Tool"); },
          {"start " + help + "tools/check.sh [-v] [two words]"}},
         {"an unknown kind does nothing", [] { help_RunEntry("Odd"); }, {}},
         {"a kind without its value does nothing", [] { help_RunEntry("NoValue"); }, {}},
@@ -148,8 +152,10 @@ TEST_F(HelpCommandsTest, WithoutHelpIniOnlyTheAboutRowActs) {
 TEST_F(HelpCommandsTest, TutorialRowsOpenTheirFilesByTitle) {
     Write("Help/help.ini", "[MenuText]\nTutorials=\n");
     // a.ini and b.ini share a title; c.ini has none (its title is "c").
-    Write("Tutorials/a.ini", "[Settings]\ntitle=Gears\n[Step-by-step]\nfile=gears.pdf\n[Video]\ntype=url\nurl=x\n");
-    Write("Tutorials/b.ini", "[Settings]\ntitle=Gears\n[Step-by-step]\ntype=file\nfile=GEARS2\n[Video]\ntype=url\n");
+    Write("Tutorials/a.ini",
+          "[Settings]\ntitle=Gears\n[Step-by-step]\nfile=gears.pdf\n[Video]\ntype=url\nurl=x\n");
+    Write("Tutorials/b.ini",
+          "[Settings]\ntitle=Gears\n[Step-by-step]\ntype=file\nfile=GEARS2\n[Video]\ntype=url\n");
     Write("Tutorials/c.ini", "[Model]\nfile=model.tx\n[Video]\nfile=gone.avi\n");
     Write("Tutorials/gears.pdf", "");
     Write("Tutorials/gears2.pdf", "");
@@ -163,8 +169,10 @@ TEST_F(HelpCommandsTest, TutorialRowsOpenTheirFilesByTitle) {
         Lines opened;
     };
     const Case cases[] = {
-        {"both files titled Gears, in name order", 210, 0, {"open " + tutorials + "gears.pdf",
-                                                           "open " + tutorials + "gears2.pdf"}},
+        {"both files titled Gears, in name order",
+         210,
+         0,
+         {"open " + tutorials + "gears.pdf", "open " + tutorials + "gears2.pdf"}},
         {"a url row does nothing", 210, 1, {}},
         {"matched by its base name", 212, 2, {"open " + tutorials + "model.tx"}},
         {"a row number outside 0..2", 212, 3, {}},
@@ -208,7 +216,8 @@ SupportMail Record() {
 TEST(SupportMailTest, LinkIsByteExactWithEncodedTexts) {
     const std::string sep = "-------------------------------------------%0A";
     const std::string expected =
-        "mailto:support%40example.com?subject=Crash%20%26%20burn%3F%20%231%20%3D%20bad&body=It%20stopped.%0AAgain%0A" +
+        "mailto:support%40example.com?subject=Crash%20%26%20burn%3F%20%231%20%3D%20bad&body=It%20stopped.%"
+        "0AAgain%0A" +
         sep + "User Information%0AName: Ada%20Lovelace%0ACompany: Engines%20%26%20Co%0A" + sep +
         "Product Information%0AProduct: Torvex%0AVersion: 8.2.841%0A" + sep +
         "System Information%0APlatform: Debian%206.1.0%0ACPU: AMD%20%20%20x8664%0ATotal Memory: 3584 MB%0A"
@@ -245,7 +254,8 @@ TEST_F(HelpCommandsTest, MailEntryReadsItsLinesAndAsksForAMissingName) {
 
     help_RunMenuItem(1);
     ASSERT_EQ(launcher_.calls.size(), 1u);
-    EXPECT_EQ(launcher_.calls[0].rfind("open mailto:help%40example.com?subject=Ticket&body=First%0A---", 0), 0u)
+    EXPECT_EQ(launcher_.calls[0].rfind("open mailto:help%40example.com?subject=Ticket&body=First%0A---", 0),
+              0u)
         << launcher_.calls[0];
     EXPECT_TRUE(help_.calls.empty());
 

@@ -17,7 +17,7 @@ TEST_F(CursorTest, ToolCursorIdsAreTwentyAndTwentyTwoToOneTwentyNine) {
         int16_t id;
         bool accepted;
         int16_t shown;
-    } cases[] = {{20, true, 20}, {21, false, 38}, {22, true, 22}, {87, true, 87},
+    } cases[] = {{20, true, 20},   {21, false, 38},  {22, true, 22},  {87, true, 87},
                  {129, true, 129}, {130, false, 38}, {19, false, 38}, {-1, false, 38}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

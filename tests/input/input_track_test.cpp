@@ -185,8 +185,11 @@ TEST_F(TrackTest, ARedrawBeforeTheFirstPointAsksForTheFeedbackAtTheOrigin) {
 
 TEST_F(TrackTest, TrackPointsCountBringsPointsFromTheFourthOnIntoThePlaneOfTheFirstThree) {
     // The cursor state gives points off the drawing plane, one per pixel column.
-    const std::map<int16_t, Pt3D> points = {{10, Pt3D(0, 0, 0)}, {20, Pt3D(1, 0, 0)}, {30, Pt3D(0, 1, 0)},
-                                            {40, Pt3D(2, 3, 4)}, {50, Pt3D(-1, 5, -2)}};
+    const std::map<int16_t, Pt3D> points = {{10, Pt3D(0, 0, 0)},
+                                            {20, Pt3D(1, 0, 0)},
+                                            {30, Pt3D(0, 1, 0)},
+                                            {40, Pt3D(2, 3, 4)},
+                                            {50, Pt3D(-1, 5, -2)}};
     services_.trackHook = [&](int16_t h, int16_t, int16_t) {
         if (auto it = points.find(h); it != points.end())
             services_.SetCursorPoint(it->second);

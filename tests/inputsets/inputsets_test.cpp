@@ -78,7 +78,8 @@ class InputSetTest : public InputTest {
             const int16_t top = static_cast<int16_t>(30 + 30 * i);
             dialog_->AddControl(
                 new kelPushBtnControl(dialog_.get(), kPartner + i, 0, "P", kelRect(5, top, 40, top + 22)));
-            auto* field = new kelFloatControl(dialog_.get(), kField + i, 0, 0.0, kelRect(50, top, 200, top + 22));
+            auto* field =
+                new kelFloatControl(dialog_.get(), kField + i, 0, 0.0, kelRect(50, top, 200, top + 22));
             field->SetFormat(4, 16);
             dialog_->AddControl(field);
         }
@@ -128,7 +129,8 @@ TEST_F(InputSetTest, APickedLengthShowsItsTotalAndComponentsThenTheDialogMovesOn
     kelDialog& d = MakeDialog(7);
     auto* length = new kelInputSetLength(&d, 7, kLabel, Ids(0), Ids(1), Ids(2), Ids(3));
     auto* point = new kelInputSetXYZ(&d, 8, 0, Ids(4), Ids(5), Ids(6));
-    std::unique_ptr<kelInputSet> own[] = {std::unique_ptr<kelInputSet>(length), std::unique_ptr<kelInputSet>(point)};
+    std::unique_ptr<kelInputSet> own[] = {std::unique_ptr<kelInputSet>(length),
+                                          std::unique_ptr<kelInputSet>(point)};
     d.AddInputSet(length, true);
     d.AddInputSet(point, false);
     EXPECT_EQ(length->Tag(), 7);
@@ -137,7 +139,8 @@ TEST_F(InputSetTest, APickedLengthShowsItsTotalAndComponentsThenTheDialogMovesOn
     services_.calls.clear();
     RunOn({Pt3D(0, 0, 0), Pt3D(3, 4, 0), Pt3D(7, 8, 0)});
     EXPECT_DOUBLE_EQ(length->Length(), 5.0);
-    EXPECT_EQ((std::vector<double>{Shown(0), Shown(1), Shown(2), Shown(3)}), (std::vector<double>{5, 3, 4, 0}));
+    EXPECT_EQ((std::vector<double>{Shown(0), Shown(1), Shown(2), Shown(3)}),
+              (std::vector<double>{5, 3, 4, 0}));
     EXPECT_EQ(Field(0)->GetGivenValue(), 0.0) << "a pick only shows the values";
     EXPECT_EQ((std::vector<double>{Shown(4), Shown(5), Shown(6)}), (std::vector<double>{7, 8, 0}))
         << "after the length the point set was active";

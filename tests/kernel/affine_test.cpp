@@ -86,7 +86,8 @@ TEST(TransformAffine, BodiesFollowEveryInvertibleMap) {
         {"stretched and mirrored", linear(2, 0, 0, 0, -1, 0, 0, 0, 1), 2, {2, 0, 0}, false},
     };
     IdCounter counter;
-    const BodyPtr cylinder = test::numbered(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}), counter);
+    const BodyPtr cylinder =
+        test::numbered(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}), counter);
     ASSERT_TRUE(cylinder);
     ASSERT_TRUE(hasVertexNear(*cylinder, {1, 0, 0}));
     const double volume = test::volumeOf(*cylinder);

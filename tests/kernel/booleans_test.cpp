@@ -297,24 +297,54 @@ TEST(BooleanMerge, SkippedOnlyWhenNothingCouldMerge) {
         bool merges;    // whether the unification changes the result
     };
     const Case cases[] = {
-        {"through holes", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 1}); },
+        {"through holes", BooleanKind::subtract,
+         [] {
+             return box({0, 0, 0}, {10, 10, 1});
+         },
          [] { return holeGrid(4, 2.5, 0.4); }, false, false},
-        {"blind holes from both sides", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 4}); },
+        {"blind holes from both sides", BooleanKind::subtract,
+         [] {
+             return box({0, 0, 0}, {10, 10, 4});
+         },
          [] {
              return std::vector<BodyPtr>{zCylinder(3, 3, 2, 5, 1), zCylinder(7, 7, -1, 1, 1)};
          },
          false, false},
-        {"slot", BooleanKind::subtract, [] { return box({0, 0, 0}, {4, 2, 2}); },
-         [] { return std::vector<BodyPtr>{box({1.5, -1, 1}, {2.5, 3, 3})}; }, false, false},
-        {"boss on a plate", BooleanKind::unite, [] { return box({0, 0, 0}, {10, 10, 1}); },
+        {"slot", BooleanKind::subtract,
+         [] {
+             return box({0, 0, 0}, {4, 2, 2});
+         },
+         [] {
+             return std::vector<BodyPtr>{box({1.5, -1, 1}, {2.5, 3, 3})};
+         },
+         false, false},
+        {"boss on a plate", BooleanKind::unite,
+         [] {
+             return box({0, 0, 0}, {10, 10, 1});
+         },
          [] { return std::vector<BodyPtr>{zCylinder(5, 5, 0.5, 3, 1)}; }, false, false},
-        {"side by side", BooleanKind::unite, [] { return box({0, 0, 0}, {2, 2, 2}); },
-         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 2})}; }, true, true},
-        {"step, flush on three sides", BooleanKind::unite, [] { return box({0, 0, 0}, {2, 2, 2}); },
-         [] { return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 1})}; }, true, true},
+        {"side by side", BooleanKind::unite,
+         [] {
+             return box({0, 0, 0}, {2, 2, 2});
+         },
+         [] {
+             return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 2})};
+         },
+         true, true},
+        {"step, flush on three sides", BooleanKind::unite,
+         [] {
+             return box({0, 0, 0}, {2, 2, 2});
+         },
+         [] {
+             return std::vector<BodyPtr>{box({2, 0, 0}, {4, 2, 1})};
+         },
+         true, true},
         {"coaxial cylinders", BooleanKind::unite, [] { return zCylinder(0, 0, 0, 2, 1); },
          [] { return std::vector<BodyPtr>{zCylinder(0, 0, 1, 3, 1)}; }, true, true},
-        {"tangent holes", BooleanKind::subtract, [] { return box({0, 0, 0}, {10, 10, 1}); },
+        {"tangent holes", BooleanKind::subtract,
+         [] {
+             return box({0, 0, 0}, {10, 10, 1});
+         },
          [] {
              return std::vector<BodyPtr>{zCylinder(4, 5, -1, 2, 1), zCylinder(6, 5, -1, 2, 1)};
          },

@@ -22,7 +22,8 @@ TEST(SheetFromFace, OneFaceWithItsIds) {
     IdCounter counter;
     // A cylinder of radius 1 and height 2: its curved face has two circular edges (the
     // seam is hidden); its planar ends have one each.
-    const BodyPtr cylinder = test::numbered(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}), counter);
+    const BodyPtr cylinder =
+        test::numbered(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}), counter);
     ASSERT_TRUE(cylinder);
     for (int face = 0; face < cylinder->faceCount(); ++face) {
         SCOPED_TRACE(face);
@@ -59,7 +60,8 @@ TEST(SheetFromFace, PositionOutOfRangeIsRefused) {
 
 TEST(SplineConversion, EverySurfaceAndCurveBecomesNurbsWithItsId) {
     IdCounter counter;
-    const BodyPtr cylinder = test::numbered(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}), counter);
+    const BodyPtr cylinder =
+        test::numbered(makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}), counter);
     ASSERT_TRUE(cylinder);
     const OpResult r = convertToSplines(*cylinder);
     ASSERT_TRUE(r.ok()) << r.outcome.message;

@@ -64,7 +64,7 @@ TEST(FacetSheets, FaceFollowsTheRightHandRule) {
 TEST(FacetSheets, Refusals) {
     EXPECT_FALSE(makeTriangleSheet({0, 0, 0}, {0, 0, 0}, {1, 0, 0}).ok());
     EXPECT_FALSE(makeTriangleSheet({0, 0, 0}, {1, 1, 1}, {2, 2, 2}).ok());
-    EXPECT_FALSE(makeQuadSheet({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}).ok());  // 2-3-0 on a line
+    EXPECT_FALSE(makeQuadSheet({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}).ok());    // 2-3-0 on a line
     EXPECT_FALSE(makeQuadSheet({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.5}).ok());  // not planar
 }
 

@@ -30,7 +30,7 @@ BSplineRecord circleRecord(double r) {
     BSplineRecord c;
     c.degree = 2;
     c.rational = true;
-    c.poles = {{r, 0, 0}, {r, r, 0}, {0, r, 0}, {-r, r, 0}, {-r, 0, 0},
+    c.poles = {{r, 0, 0},   {r, r, 0},  {0, r, 0},  {-r, r, 0}, {-r, 0, 0},
                {-r, -r, 0}, {0, -r, 0}, {r, -r, 0}, {r, 0, 0}};
     c.weights = {1, w, 1, w, 1, w, 1, w, 1};
     c.knots = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
@@ -65,7 +65,7 @@ TEST(GeomMake, SegmentsPolylinesAndPoints) {
         {{{0, 0, 0}, {0.000001, 0, 0}, {0, 0.000002, 0}}, false, BodyKind::point, 0},  // all merged
         {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false, BodyKind::wire, 2},
         {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.000001, 0, 0}}, true, BodyKind::wire, 3},  // A B C A'
-        {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false, BodyKind::wire, 2},          // repeat dropped
+        {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false, BodyKind::wire, 2},        // repeat dropped
     };
     for (const Case& c : cases) {
         const OpResult r = makePolylineWire(c.points, c.closed);
@@ -99,8 +99,14 @@ TEST(GeomMake, BSplineRecordsAreChecked) {
         {"knot count", [](BSplineRecord& r) { r.knots.pop_back(); }},
         {"knots out of order", [](BSplineRecord& r) { r.knots[4] = -1; }},
         {"no span", [](BSplineRecord& r) { r.knots.assign(8, 0.0); }},
-        {"zero weight", [](BSplineRecord& r) { r.rational = true, r.weights = {1, 0, 1, 1}; }},
-        {"weight count", [](BSplineRecord& r) { r.rational = true, r.weights = {1, 1}; }},
+        {"zero weight",
+         [](BSplineRecord& r) {
+             r.rational = true, r.weights = {1, 0, 1, 1};
+         }},
+        {"weight count",
+         [](BSplineRecord& r) {
+             r.rational = true, r.weights = {1, 1};
+         }},
         {"not a number", [](BSplineRecord& r) { r.poles[1].x = std::nan(""); }},
     };
     for (const Case& c : cases) {
@@ -128,8 +134,7 @@ TEST(GeomQuery, BSplineAgreesWithTheKernel) {
     const double whole = GCPnts_AbscissaPoint::Length(direct, 1e-10);
     EXPECT_NEAR(edge->totalLength(), whole, 1e-9);
     EXPECT_NEAR(edge->length(0.0, 1.0), whole, 1e-9);
-    EXPECT_NEAR(edge->length(0.2, 0.7),
-                GCPnts_AbscissaPoint::Length(direct, 0.2, 0.7, 1e-10), 1e-9);
+    EXPECT_NEAR(edge->length(0.2, 0.7), GCPnts_AbscissaPoint::Length(direct, 0.2, 0.7, 1e-10), 1e-9);
     double t = -1;
     ASSERT_TRUE(edge->parameterAtLength(whole / 3, &t));
     EXPECT_NEAR(edge->length(0.0, t), whole / 3, 1e-8);
@@ -165,7 +170,8 @@ TEST(GeomQuery, CircleCurvatureTangentsAndFacets) {
         int budget;
         int most;
     };
-    for (const Case& c : {Case{0.05, 400, 400}, Case{0.001, 400, 400}, Case{0.001, 12, 12}, Case{0.0, 300, 300}}) {
+    for (const Case& c :
+         {Case{0.05, 400, 400}, Case{0.001, 400, 400}, Case{0.001, 12, 12}, Case{0.0, 300, 300}}) {
         std::vector<Point3> points;
         ASSERT_TRUE(circle->facet({c.chord, c.budget, false}, points));
         EXPECT_LE(static_cast<int>(points.size()), c.most);
@@ -198,10 +204,8 @@ TEST(GeomQuery, ClosestPointsInsideAtTheEndsAndOnTheExtension) {
         bool extension;
     };
     const Case cases[] = {
-        {line.get(), {1, 3, 0}, 0.25, false},
-        {line.get(), {6, 1, 0}, 1.5, true},
-        {line.get(), {-2, 1, 0}, -0.5, true},
-        {line.get(), {4, 5, 0}, 1.0, false},
+        {line.get(), {1, 3, 0}, 0.25, false},     {line.get(), {6, 1, 0}, 1.5, true},
+        {line.get(), {-2, 1, 0}, -0.5, true},     {line.get(), {4, 5, 0}, 1.0, false},
         {cubic.get(), {3.5, 0.01, 0}, -1, true},   // beyond the end: on the cubic's extension
         {cubic.get(), {-0.5, -0.3, 0}, -1, true},  // before the start
     };
@@ -357,9 +361,9 @@ TEST(GeomAnalytic, CircleAndEllipseEdgesAreExactAndChecked) {
     flat.minor = 1e-7;
     backwards.last = -1;
     const Refused refused[] = {
-        {"no normal", makeCircleEdge(noNormal)},     {"tiny", makeCircleEdge(tiny)},
+        {"no normal", makeCircleEdge(noNormal)},          {"tiny", makeCircleEdge(tiny)},
         {"axis along the normal", makeCircleEdge(along)}, {"no sweep", makeCircleEdge(empty)},
-        {"minor above major", makeEllipseEdge(swapped)},   {"flat", makeEllipseEdge(flat)},
+        {"minor above major", makeEllipseEdge(swapped)},  {"flat", makeEllipseEdge(flat)},
         {"no range", makeEllipseEdge(backwards)},
     };
     for (const Refused& r : refused) {

@@ -79,8 +79,7 @@ TEST(HiddenLines, PartlyCoveredEdgeSplitsIntoPieces) {
 }
 
 TEST(HiddenLines, OutlinesHaveNoEdgeAndSeamsNoSegment) {
-    const BodyPtr cylinder =
-        test::withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1, 1, 1, {1, 0, 0}));
+    const BodyPtr cylinder = test::withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1, 1, 1, {1, 0, 0}));
     const HlrCamera side{{30, 1, 1.5}, {0, 0, 1.5}};
     const HlrBody bodies[] = {{cylinder, {}}};
     std::vector<HlrSegment> segments;

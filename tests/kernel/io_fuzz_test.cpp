@@ -22,8 +22,8 @@
 #ifndef TORVEX_FUZZ
 #include <gtest/gtest.h>
 
-#include "platform/kernel/primitives.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/primitives.h"
 #endif
 
 namespace {
@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 // reader), which must be refused before any query could hang on them, with a
 // message, the document's next block still readable.
 TEST(KernelBlockCorpus, EveryInputIsReadOrRefusedSafely) {
-    const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/kernel_fuzz";
+    const std::filesystem::path corpus =
+        std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/kernel_fuzz";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     const tvk::OpResult sphere = tvk::makeSphere({1, 2, 3}, 2);
     ASSERT_TRUE(sphere.ok());

@@ -151,7 +151,7 @@ TEST(ShapeForm, EveryGeometryKindPasses) {
         new Geom_TrimmedCurve(circle, 0, 1),
         new Geom_TrimmedCurve(new Geom_OffsetCurve(circle, 0.5, gp_Dir(0, 0, 1)), 0, 1),
     };
-    for (const Handle(Geom_Curve)& curve : curves)
+    for (const Handle(Geom_Curve) & curve : curves)
         bb.Add(c, BRepBuilderAPI_MakeEdge(curve).Edge());
 
     TColgp_Array2OfPnt net(1, 3, 1, 2);
@@ -175,7 +175,7 @@ TEST(ShapeForm, EveryGeometryKindPasses) {
         new Geom_RectangularTrimmedSurface(new Geom_OffsetSurface(new Geom_SphericalSurface(ax, 2), 0.5), 0.0,
                                            1.0, 0.0, 1.0),
     };
-    for (const Handle(Geom_Surface)& surface : surfaces)
+    for (const Handle(Geom_Surface) & surface : surfaces)
         bb.Add(c, BRepBuilderAPI_MakeFace(surface, 1e-6).Face());
 
     // Revolved and extruded surfaces, cones and tori, under locations.
@@ -185,7 +185,9 @@ TEST(ShapeForm, EveryGeometryKindPasses) {
     turn.SetRotation(gp_Ax1(gp_Pnt(), gp_Dir(0, 0, 1)), 0.3);
     move.SetTranslation(gp_Vec(1, 2, 3));
     const TopLoc_Location l1(turn), l2(move);
-    bb.Add(c, BRepPrimAPI_MakeRevol(profile, gp_Ax1(gp_Pnt(), gp_Dir(0, 0, 1)), 1.0).Shape().Moved(l1 * l2 * l1));
+    bb.Add(
+        c,
+        BRepPrimAPI_MakeRevol(profile, gp_Ax1(gp_Pnt(), gp_Dir(0, 0, 1)), 1.0).Shape().Moved(l1 * l2 * l1));
     bb.Add(c, BRepPrimAPI_MakePrism(profile, gp_Vec(0, 0, 4)).Shape().Moved(l1.Inverted()));
     bb.Add(c, BRepPrimAPI_MakeTorus(3, 1).Shape());
     bb.Add(c, BRepPrimAPI_MakeCone(2, 1, 3).Shape());
@@ -211,7 +213,7 @@ TEST(ShapeForm, EveryGeometryKindPasses) {
         new Geom2d_TrimmedCurve(new Geom2d_Circle(ax2d, 1), 0, 1),
         new Geom2d_OffsetCurve(new Geom2d_Circle(ax2d, 1), 0.25),
     };
-    for (const Handle(Geom2d_Curve)& curve : curves2d) {
+    for (const Handle(Geom2d_Curve) & curve : curves2d) {
         TopoDS_Edge e = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
         bb.UpdateEdge(e, curve, face, 1e-6);
         TopoDS_Vertex v;
@@ -290,7 +292,8 @@ struct Form {
     std::string shapes = vertex(0) + vertex(1) + edge() + bytes({0}) + kTopFlags + sub(0, 2) + "*";
     std::string root = sub(0, 1);
 
-    static std::string edge(const std::string& representations = bytes({1}) + i32(1) + i32(0) + f64s({0, 1})) {
+    static std::string edge(const std::string& representations = bytes({1}) + i32(1) + i32(0) +
+                                                                 f64s({0, 1})) {
         return bytes({6}) + f64s({1e-7}) + bytes({1, 1, 0}) + representations + bytes({0}) + kEdgeFlags +
                sub(0, 4) + sub(1, 3) + "*";
     }
@@ -335,15 +338,19 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
         std::function<void(Form&)> damage;
         const char* message;
     } cases[] = {
-        {"another format version", [](Form& f) { f.header = "\nOpen CASCADE Topology V4, (c) Open Cascade\n"; },
-         "version 3"},
+        {"another format version",
+         [](Form& f) { f.header = "\nOpen CASCADE Topology V4, (c) Open Cascade\n"; }, "version 3"},
         {"orientation out of the table", [](Form& f) { f.root = sub(64, 1); }, "orientation"},
         {"a sub-shape read after its owner", [](Form& f) { f.root = sub(0, 5); }, "sub-shape reference"},
         {"a shape holding itself",
-         [](Form& f) { f.shapes = vertex(0) + vertex(1) + Form::edge() + bytes({0}) + kTopFlags + sub(0, 1) + "*"; },
+         [](Form& f) {
+             f.shapes = vertex(0) + vertex(1) + Form::edge() + bytes({0}) + kTopFlags + sub(0, 1) + "*";
+         },
          "sub-shape reference"},
         {"a wire holding a vertex",
-         [](Form& f) { f.shapes = vertex(0) + vertex(1) + Form::edge() + bytes({5}) + kTopFlags + sub(0, 4) + "*"; },
+         [](Form& f) {
+             f.shapes = vertex(0) + vertex(1) + Form::edge() + bytes({5}) + kTopFlags + sub(0, 4) + "*";
+         },
          "kind it may not hold"},
         {"a location that does not exist", [](Form& f) { f.root = sub(0, 1, 3); }, "location"},
         {"a curve that does not exist",
@@ -356,15 +363,30 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
          "larger than the data"},
         {"a count with a sign", [](Form& f) { f.curves = "Curves -1\n" + f.curves.substr(9); }, "malformed"},
         {"a coordinate that is not a number",
-         [nan](Form& f) { f.curves = "Curves 1\n" + bytes({1}) + f64s({nan, 0, 0, 1, 0, 0}); }, "not finite"},
+         [nan](Form& f) {
+             f.curves = "Curves 1\n" + bytes({1}) + f64s({nan, 0, 0, 1, 0, 0});
+         },
+         "not finite"},
         {"a subnormal coordinate",
-         [](Form& f) { f.curves = "Curves 1\n" + bytes({1}) + f64s({0, 0, 1e-320, 1, 0, 0}); }, "not finite"},
+         [](Form& f) {
+             f.curves = "Curves 1\n" + bytes({1}) + f64s({0, 0, 1e-320, 1, 0, 0});
+         },
+         "not finite"},
         {"a direction without length",
-         [](Form& f) { f.curves = "Curves 1\n" + bytes({1}) + f64s({0, 0, 0, 0, 0, 0}); }, "direction"},
-        {"an unknown curve kind", [](Form& f) { f.curves = "Curves 1\n" + bytes({12}) + f64s({0, 0, 0, 1, 0, 0}); },
+         [](Form& f) {
+             f.curves = "Curves 1\n" + bytes({1}) + f64s({0, 0, 0, 0, 0, 0});
+         },
+         "direction"},
+        {"an unknown curve kind",
+         [](Form& f) {
+             f.curves = "Curves 1\n" + bytes({12}) + f64s({0, 0, 0, 1, 0, 0});
+         },
          "unknown curve"},
         {"a Bezier of degree 26",
-         [](Form& f) { f.curves = "Curves 1\n" + bytes({6, 0, 26, 0}) + std::string(27 * 24, '\0'); }, "degree"},
+         [](Form& f) {
+             f.curves = "Curves 1\n" + bytes({6, 0, 26, 0}) + std::string(27 * 24, '\0');
+         },
+         "degree"},
         {"B-spline knots that do not fit the poles",
          [](Form& f) {
              f.curves = "Curves 1\n" + bytes({7, 0, 0, 1, 0}) + i32(2) + i32(2) + f64s({0, 0, 0, 1, 0, 0}) +
@@ -375,33 +397,37 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
          [](Form& f) {
              // Degree 1, three poles, knots 0, 1, 2, 3 of multiplicity 1: period 3.
              f.curves = "Curves 1\n" + bytes({7, 0, 1, 1, 0}) + i32(3) + i32(4) +
-                        f64s({0, 0, 0, 1, 0, 0, 1, 1, 0}) + f64s({0}) + i32(1) + f64s({1}) + i32(1) + f64s({2}) +
-                        i32(1) + f64s({3}) + i32(1);
-             f.shapes = vertex(0) + vertex(1) + Form::edge(bytes({1}) + i32(1) + i32(0) + f64s({3e9, 3e9 + 1})) +
-                        bytes({0}) + kTopFlags + sub(0, 2) + "*";
+                        f64s({0, 0, 0, 1, 0, 0, 1, 1, 0}) + f64s({0}) + i32(1) + f64s({1}) + i32(1) +
+                        f64s({2}) + i32(1) + f64s({3}) + i32(1);
+             f.shapes = vertex(0) + vertex(1) +
+                        Form::edge(bytes({1}) + i32(1) + i32(0) + f64s({3e9, 3e9 + 1})) + bytes({0}) +
+                        kTopFlags + sub(0, 2) + "*";
          },
          "periods"},
         {"curves nested without end", [&](Form& f) { f.curves = nested(40); }, "nest"},
         {"a location that is not a rotation",
-         [](Form& f) { f.locations = "Locations 1\n" + bytes({1}) + f64s({1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0}); },
+         [](Form& f) {
+             f.locations = "Locations 1\n" + bytes({1}) + f64s({1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0});
+         },
          "rotation"},
         {"a location power beyond bounds",
          [](Form& f) {
-             f.locations = "Locations 2\n" + bytes({1}) + f64s({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}) + bytes({2}) +
-                           i32(1) + i32(1000000000) + i32(0);
+             f.locations = "Locations 2\n" + bytes({1}) + f64s({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}) +
+                           bytes({2}) + i32(1) + i32(1000000000) + i32(0);
          },
          "power"},
         {"a location made of a later location",
-         [](Form& f) { f.locations = "Locations 1\n" + bytes({2}) + i32(1) + i32(1) + i32(0); }, "elementary"},
+         [](Form& f) { f.locations = "Locations 1\n" + bytes({2}) + i32(1) + i32(1) + i32(0); },
+         "elementary"},
         {"a polygon naming a node its triangulation lacks",
          [](Form& f) {
-             f.polygonsOnTriangulations = "PolygonOnTriangulations 1\n" + i32(2) + i32(1) + i32(9) + f64s({0}) +
-                                          bytes({0});
+             f.polygonsOnTriangulations =
+                 "PolygonOnTriangulations 1\n" + i32(2) + i32(1) + i32(9) + f64s({0}) + bytes({0});
              f.triangulations = "Triangulations 1\n" + i32(3) + i32(1) + bytes({0}) + f64s({0}) +
                                 f64s({0, 0, 0, 1, 0, 0, 0, 1, 0}) + i32(1) + i32(2) + i32(3);
              f.shapes = vertex(0) + vertex(1) +
-                        Form::edge(bytes({1}) + i32(1) + i32(0) + f64s({0, 1}) + bytes({6}) + i32(1) + i32(1) +
-                                   i32(0)) +
+                        Form::edge(bytes({1}) + i32(1) + i32(0) + f64s({0, 1}) + bytes({6}) + i32(1) +
+                                   i32(1) + i32(0)) +
                         bytes({0}) + kTopFlags + sub(0, 2) + "*";
          },
          "node"},
@@ -429,7 +455,8 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
 // Every cut of a real body's form is refused, never read past its end (under
 // AddressSanitizer, a copy of exactly the bytes before the cut).
 TEST(ShapeForm, EveryCutIsRefused) {
-    const std::string form = formOf(shapeOf(*makeCylinderCone({0, 0, 0}, {0, 0, 3}, 2, 1, 0.5, {1, 0, 0}).body));
+    const std::string form =
+        formOf(shapeOf(*makeCylinderCone({0, 0, 0}, {0, 0, 3}, 2, 1, 0.5, {1, 0, 0}).body));
     ASSERT_TRUE(check(form).ok());
     for (size_t cut = 0; cut < form.size(); ++cut) {
         const std::vector<uint8_t> part(form.begin(), form.begin() + static_cast<std::ptrdiff_t>(cut));

@@ -205,11 +205,12 @@ TEST_P(FacetPrimitive, EveryTriangleIsWithinTheChordHeight) {
             for (int k = 0; k < 3; ++k)
                 p[k] = &r.points[3 * r.triangles[t + k]];
             auto at = [&](double a, double b, double c) {
-                return Point3{a * p[0][0] + b * p[1][0] + c * p[2][0], a * p[0][1] + b * p[1][1] + c * p[2][1],
+                return Point3{a * p[0][0] + b * p[1][0] + c * p[2][0],
+                              a * p[0][1] + b * p[1][1] + c * p[2][1],
                               a * p[0][2] + b * p[1][2] + c * p[2][2]};
             };
-            for (const Point3& probe : {at(1 / 3.0, 1 / 3.0, 1 / 3.0), at(0.5, 0.5, 0), at(0, 0.5, 0.5),
-                                        at(0.5, 0, 0.5)}) {
+            for (const Point3& probe :
+                 {at(1 / 3.0, 1 / 3.0, 1 / 3.0), at(0.5, 0.5, 0), at(0, 0.5, 0.5), at(0.5, 0, 0.5)}) {
                 ClosestPoint near;
                 ASSERT_TRUE(closestPointOnFaces(*body, probe, r.position, near).ok());
                 worst = std::max(worst, near.distance);

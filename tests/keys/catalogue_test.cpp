@@ -17,7 +17,8 @@ KeyPalette Tools() {
     p.toolPalette = 1;
     p.title = "Tools:";
     p.key = "Tools:";
-    p.items = {{"Select", "Select", "Select objects"}, {"Lines", "Lines", "Line tools"}, {"Point", "", "Points"}};
+    p.items = {
+        {"Select", "Select", "Select objects"}, {"Lines", "Lines", "Line tools"}, {"Point", "", "Points"}};
     return p;
 }
 KeyPalette LinesFlyout() {
@@ -204,7 +205,8 @@ TEST_F(DispatchTest, AMenuKeyRunsThroughTheActiveBarOrElseTheDispatcherNeverBoth
         shell_.calls.clear();
         EXPECT_TRUE(KEY_HandleKey('r'));
         EXPECT_EQ(gHandled, c.handled);
-        EXPECT_EQ(shell_.calls, c.dispatcher ? std::vector<std::string>{"view 1000"} : std::vector<std::string>{});
+        EXPECT_EQ(shell_.calls,
+                  c.dispatcher ? std::vector<std::string>{"view 1000"} : std::vector<std::string>{});
         EXPECT_FALSE(gLeaveTool);
     }
 }

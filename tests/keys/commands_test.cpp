@@ -56,12 +56,28 @@ class KeyCommandsTest : public KeysTest {
 TEST_F(KeyCommandsTest, ItemsToggleTheCursorStateAndRunToolsOrDoNothing) {
     using Calls = std::vector<std::string>;
     const std::pair<int16_t, Calls> table[] = {
-        {2, {"line tool 2"}},  {3, {"line tool 3"}},   {4, {"snap 20"}},        {5, {"snap 5"}},
-        {6, {"snap 18"}},      {7, {"snap 8"}},        {8, {"snap 4"}},         {9, {"option 1"}},
-        {15, {"snap 2"}},      {16, {"snap 1"}},       {17, {"snap 3"}},        {18, {"snap 11", "snap 12"}},
-        {24, {"snap 9"}},      {27, {"shadows 1 1"}},  {32, {"shadows 6 1"}},   {0, {}},
-        {1, {}},               {11, {}},               {20, {}},                {21, {}},
-        {23, {}},              {33, {}},
+        {2, {"line tool 2"}},
+        {3, {"line tool 3"}},
+        {4, {"snap 20"}},
+        {5, {"snap 5"}},
+        {6, {"snap 18"}},
+        {7, {"snap 8"}},
+        {8, {"snap 4"}},
+        {9, {"option 1"}},
+        {15, {"snap 2"}},
+        {16, {"snap 1"}},
+        {17, {"snap 3"}},
+        {18, {"snap 11", "snap 12"}},
+        {24, {"snap 9"}},
+        {27, {"shadows 1 1"}},
+        {32, {"shadows 6 1"}},
+        {0, {}},
+        {1, {}},
+        {11, {}},
+        {20, {}},
+        {21, {}},
+        {23, {}},
+        {33, {}},
     };
     for (const auto& [item, calls] : table)
         EXPECT_EQ(Run(item), calls) << "item " << item;

@@ -17,13 +17,20 @@ TEST_F(KeysTest, NoSettingsFileGivesTheDefaultSetWithExactlyTheFifteenBuiltInKey
     EXPECT_EQ(KEY_CurrentSet()->Count(), KEY_MENU_TABLE_SIZE) << "no palette is open";
     // Sorted by display name without regard to case.
     const KeyedList expected = {
-        {"Arrange:Isolate Layer", "i"},      {"Arrange:Less Display Detail", "{"},
-        {"Arrange:More Display Detail", "}"}, {"Line:Horizontal Line", "H"},
-        {"Line:Vertical Line", "V"},          {"View:Front View", "s"},
-        {"View:Isometric View", "f"},         {"View:Redraw Screen", "r"},
-        {"View:Right View", "a"},             {"View:Top View", "d"},
-        {"View:Trimetric View", "g"},         {"View:Zoom All", "e"},
-        {"View:Zoom In", "]"},                {"View:Zoom Out", "["},
+        {"Arrange:Isolate Layer", "i"},
+        {"Arrange:Less Display Detail", "{"},
+        {"Arrange:More Display Detail", "}"},
+        {"Line:Horizontal Line", "H"},
+        {"Line:Vertical Line", "V"},
+        {"View:Front View", "s"},
+        {"View:Isometric View", "f"},
+        {"View:Redraw Screen", "r"},
+        {"View:Right View", "a"},
+        {"View:Top View", "d"},
+        {"View:Trimetric View", "g"},
+        {"View:Zoom All", "e"},
+        {"View:Zoom In", "]"},
+        {"View:Zoom Out", "["},
         {"View:Zoom Window", "w"},
     };
     EXPECT_EQ(KeyedRows(), expected);
@@ -137,7 +144,9 @@ TEST_F(KeysTest, CheckKeyAsksTakesOrRefuses) {
         EXPECT_EQ(KEY_CheckKey('r', c.ask, c.allow), c.result);
         EXPECT_EQ(KeyOf("View:Redraw Screen"), c.keyKept ? 'r' : 0);
         if (c.ask)
-            EXPECT_EQ(gAsked, "'r' is already the shortcut of 'View:Redraw Screen'\n Give it to this command instead?");
+            EXPECT_EQ(
+                gAsked,
+                "'r' is already the shortcut of 'View:Redraw Screen'\n Give it to this command instead?");
         else
             EXPECT_TRUE(gAsked.empty());
     }
@@ -187,11 +196,12 @@ TEST_F(KeysTest, MenusAndTheirItemsAreEnumeratedInRowOrder) {
     std::vector<std::string> menus;
     char buffer[64];
     int16_t it = 0;
-    for (bool ok = KEY_FirstMenu(&it, buffer, sizeof buffer); ok; ok = KEY_NextMenu(&it, buffer, sizeof buffer))
+    for (bool ok = KEY_FirstMenu(&it, buffer, sizeof buffer); ok;
+         ok = KEY_NextMenu(&it, buffer, sizeof buffer))
         menus.push_back(buffer);
-    EXPECT_EQ(menus, (std::vector<std::string>{"Arrange", "Dimension", "Edit", "File", "Line", "Movie", "Page",
-                                               "Pen", "Render", "Snap", "Text", "Verify", "View", "Window",
-                                               "Work Plane"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"Arrange", "Dimension", "Edit", "File", "Line", "Movie",
+                                               "Page", "Pen", "Render", "Snap", "Text", "Verify", "View",
+                                               "Window", "Work Plane"}));
     std::vector<std::string> items;
     for (bool ok = KEY_FirstItemOfMenu(&it, "Page", buffer, sizeof buffer); ok;
          ok = KEY_NextItemOfMenu(&it, buffer, sizeof buffer))
@@ -210,7 +220,8 @@ TEST_F(KeysTest, StoredSetNamesComeInTheFileOrder) {
     std::vector<std::string> names;
     char buffer[16];
     int16_t it = 0;
-    for (bool ok = KEY_FirstSetName(&it, buffer, sizeof buffer); ok; ok = KEY_NextSetName(&it, buffer, sizeof buffer))
+    for (bool ok = KEY_FirstSetName(&it, buffer, sizeof buffer); ok;
+         ok = KEY_NextSetName(&it, buffer, sizeof buffer))
         names.push_back(buffer);
     EXPECT_EQ(names, (std::vector<std::string>{"Shortcuts", "B", "A"}));
     LogCapture log;
@@ -232,9 +243,8 @@ TEST_F(KeysTest, StoredSetNamesComeInTheFileOrder) {
 
 TEST_F(KeysTest, KeyTextsAndCodes) {
     const std::pair<const char*, int> parse[] = {
-        {"f3", 0xF2},  {"F10", 0xF9}, {"F15", 0xFE}, {"F16", 0},  {"F0", 0},    {"F01", 0},
-        {"rr", 0},     {"", 0},       {"r", 'r'},    {"F", 'F'},  {" ", ' '},   {"\x01", 0},
-        {"\xF3", 0xF3}, {"\xE9", 0},
+        {"f3", 0xF2}, {"F10", 0xF9}, {"F15", 0xFE}, {"F16", 0}, {"F0", 0},   {"F01", 0},     {"rr", 0},
+        {"", 0},      {"r", 'r'},    {"F", 'F'},    {" ", ' '}, {"\x01", 0}, {"\xF3", 0xF3}, {"\xE9", 0},
     };
     for (const auto& [text, code] : parse)
         EXPECT_EQ(KEY_ParseKeyText(text), code) << "'" << text << "'";

@@ -7,15 +7,13 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/main/program_services.h"
 
 namespace torvex::test {

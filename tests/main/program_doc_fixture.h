@@ -24,7 +24,9 @@ class ProgramDocFixture : public DocFixture {
         program_InstallServices();
         DocServices scripted = DOC_Services();
         scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
-        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        scripted.messageBox = [this](const std::string& text, const std::string&) {
+            messages.push_back(text);
+        };
         DOC_SetServices(scripted);
     }
     void TearDown() override {

@@ -10,12 +10,8 @@
 #include <QImage>
 
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/cad_entities/links/linkservices.h"
-#include "modeling/cad_entities/workplane/cp.h"
-#include "modeling/cad_entities/workplane/cp_planes.h"
-#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
@@ -54,7 +50,8 @@ class ProgramEditBar : public ProgramWindowsFixture {
     // The program's own texts and pictures.
     void WriteTexts() override {
         WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR);
-        std::filesystem::copy(std::string(TORVEX_SOURCE_DATA_DIR) + "/Bitmaps", dir_.file("share") + "/Bitmaps");
+        std::filesystem::copy(std::string(TORVEX_SOURCE_DATA_DIR) + "/Bitmaps",
+                              dir_.file("share") + "/Bitmaps");
     }
     void SetUp() override {
         ProgramWindowsFixture::SetUp();
@@ -76,10 +73,12 @@ class ProgramEditBar : public ProgramWindowsFixture {
     void Points() {
         const uint8_t kinds[3] = {5, 6, 7};
         EditBar_SetValues(3, {"X", "Y", "Z"}, nullptr, kinds);
-        EditBar_Setup([this](const EditBarTexts& t, const uint8_t*, int16_t, int16_t) -> int16_t {
-            committed_.push_back(t[0] + " " + t[1] + " " + t[2]);
-            return 0;
-        }, false);
+        EditBar_Setup(
+            [this](const EditBarTexts& t, const uint8_t*, int16_t, int16_t) -> int16_t {
+                committed_.push_back(t[0] + " " + t[1] + " " + t[2]);
+                return 0;
+            },
+            false);
     }
     // The share of the picture's rectangle left of the fields painted in the colour.
     double PictureShare(QRgb colour) {

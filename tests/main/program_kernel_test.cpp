@@ -39,8 +39,9 @@ class ProgramKernelData : public ProgramDocFixture {
         auto* solid = new FakeCarrier(ENT_SOLID);
         solid->SetSubType(16);
         solid->Flags().layer = document->layers->GetCurrentIndex();
-        GEI_ReplaceBody(solid, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{{3 * size, 0, 0}}, size, size, size).body),
-                        false);
+        GEI_ReplaceBody(
+            solid, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{{3 * size, 0, 0}}, size, size, size).body),
+            false);
         EXPECT_TRUE(document->model->Append(solid));
         return solid;
     }
@@ -57,7 +58,8 @@ class ProgramKernelData : public ProgramDocFixture {
         for (EntData* e : Entities(document->model.get())) {
             double volume = -1;
             GEI_BodyVolume(GEI_GetBody(e), &volume);
-            read.emplace_back(volume, GEI_GetBody(e) ? GEI_GetBody(e).body->faceIds() : std::vector<tvk::Id>{});
+            read.emplace_back(volume,
+                              GEI_GetBody(e) ? GEI_GetBody(e).body->faceIds() : std::vector<tvk::Id>{});
         }
         return read;
     }

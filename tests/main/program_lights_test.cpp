@@ -31,7 +31,9 @@ class ProgramLights : public DocFixture {
         program_InstallServices();
         DocServices scripted = DOC_Services();
         scripted.errorBox = [this](const std::string& text) { messages.push_back(text); };
-        scripted.messageBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        scripted.messageBox = [this](const std::string& text, const std::string&) {
+            messages.push_back(text);
+        };
         DOC_SetServices(scripted);
     }
     void TearDown() override {
@@ -50,7 +52,8 @@ TEST_F(ProgramLights, DocumentsKeepLightsAndFramesUseTheLightTable) {
         spot->Flags().layer = document->layers->GetCurrentIndex();
         spot->Data().coneAngle = 20;
         ASSERT_TRUE(document->model->Append(spot));
-        ASSERT_EQ(DOC_SaveNative(Spec("lights.tx"), type, DOC_SAVE), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(DOC_SaveNative(Spec("lights.tx"), type, DOC_SAVE), 1)
+            << (messages.empty() ? "" : messages[0]);
         document->model->Clear(1);
         ASSERT_EQ(DOC_ImportNative(Spec("lights.tx"), type, DOC_READ_OPEN), 1)
             << (messages.empty() ? "" : messages[0]);

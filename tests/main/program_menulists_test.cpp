@@ -175,7 +175,8 @@ TEST_F(ProgramMenuLists, TheEditMenuFollowsTheHistoryAndTheRegeneration) {
 
 TEST_F(ProgramMenuLists, TheWindowTablesPopupMenusAreTheToolkits) {
     Journal::SetBackend(nullptr);  // the recorder in memory plays the choice back
-    std::vector<WindowMenuItem> rows = {{1, "Flyout", true, true}, {0, "", false, true}, {4, "Top", false, false}};
+    std::vector<WindowMenuItem> rows = {
+        {1, "Flyout", true, true}, {0, "", false, true}, {4, "Top", false, false}};
     JournalEvent choice;
     choice.lParam = JOURNAL_MENU_COMMAND;
     choice.message = 1 * 256 + 4;

@@ -133,7 +133,8 @@ class ProgramMenuSweep : public ProgramWindowsFixture {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [started] {
             for (int32_t i = gDialogList.GetCount() - 1; i >= 0; --i)
-                if (kelDialog* dialog = gDialogList.GetAt(i); dialog != nullptr && dialog->IsOpen() && dialog->IsModal())
+                if (kelDialog* dialog = gDialogList.GetAt(i);
+                    dialog != nullptr && dialog->IsOpen() && dialog->IsModal())
                     dialog->EndDialog(0);
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();

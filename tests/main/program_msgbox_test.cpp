@@ -72,10 +72,10 @@ TEST_F(ProgramMessageBoxes, EveryMessageBoxIsTheToolkits) {
     EXPECT_EQ(FILEDLG_Services().messageBox(4, "Overwrite?", "The file exists."), IDYES);
     EXPECT_EQ(FILEDLG_Services().messageBox(2, "Convert?", ""), IDOK);
     FILE_GetServices().messageBox("Copy failed", "Error", 1);
-    EXPECT_EQ(answer.Seen(), (std::vector<std::string>{"Notice|Saved.", "Document|Replace?",
-                                                      "Kernel|The body is not valid.", "Plane|Align the plane?",
-                                                      "Torvex|Overwrite?\n\nThe file exists.", "Torvex|Convert?",
-                                                      "Error|Copy failed"}));
+    EXPECT_EQ(answer.Seen(),
+              (std::vector<std::string>{"Notice|Saved.", "Document|Replace?", "Kernel|The body is not valid.",
+                                        "Plane|Align the plane?", "Torvex|Overwrite?\n\nThe file exists.",
+                                        "Torvex|Convert?", "Error|Copy failed"}));
     answer.SetButton(KEL_ID_CANCEL);
     EXPECT_FALSE(DOC_Services().askYesNo("Replace?", "Document"));
     EXPECT_EQ(FILEDLG_Services().messageBox(4, "Overwrite?", ""), IDNO);
@@ -105,7 +105,8 @@ TEST_F(ProgramMessageBoxes, DialogsApplyTheirMacroFilesAndOfferTheDump) {
     kelDialog dialog(nullptr, 100, "Wired", kelRect(100, 100, 400, 300), DLG_NO_OWNER, 0, "Wired");
     dialog.AddControl(new kelPushBtnControl(&dialog, KEL_ID_OK, 1, "OK", kelRect(10, 10, 85, 33)));
     std::filesystem::create_directories(FILE_GetFolderPathEx(19, ""));
-    WriteFileBytes(dlgmacro_FilePath(&dialog, ""), "[Dialog]\nIgnoreThisDlg=FALSE\n[c1]\nId=OK\nRect=20,$cliHt-30,94,$cliHt-8\n");
+    WriteFileBytes(dlgmacro_FilePath(&dialog, ""),
+                   "[Dialog]\nIgnoreThisDlg=FALSE\n[c1]\nId=OK\nRect=20,$cliHt-30,94,$cliHt-8\n");
     EXPECT_EQ(dialog.DoModal(), 1);
     kelRect ok;
     ASSERT_TRUE(dialog.GetItemRect(KEL_ID_OK, &ok));

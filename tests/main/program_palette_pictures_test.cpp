@@ -14,6 +14,7 @@
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/bmpread.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_main.h"
@@ -23,7 +24,6 @@
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/program_texts.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace torvex::test {
 namespace {
@@ -90,7 +90,8 @@ TEST_F(ProgramPalettes, EveryItemHasAPictureOrALineAndATooltipAndEveryPaletteATi
         if (palette == nullptr)
             continue;
         const int kind = palette->GetKind();
-        const std::string name = "palette " + std::to_string(palette->GetMenuId()) + " \"" + palette->GetKey() + "\"";
+        const std::string name =
+            "palette " + std::to_string(palette->GetMenuId()) + " \"" + palette->GetKey() + "\"";
         seen.insert(palette->GetKey());
         // Colour and pattern pickers draw their own cells: swatches without pictures or tips.
         if (kind == POPUP_CUSTOM)
@@ -99,11 +100,11 @@ TEST_F(ProgramPalettes, EveryItemHasAPictureOrALineAndATooltipAndEveryPaletteATi
         for (int16_t item = 0; item < palette->GetNumItems(); ++item) {
             ++items;
             const std::string what = name + " item " + std::to_string(item);
-            EXPECT_TRUE(Readable(palette->GetTooltip(item))) << what << " tooltip \"" << palette->GetTooltip(item)
-                                                             << "\"";
+            EXPECT_TRUE(Readable(palette->GetTooltip(item)))
+                << what << " tooltip \"" << palette->GetTooltip(item) << "\"";
             if (kind == POPUP_STRS) {
-                EXPECT_TRUE(Readable(palette->GetLabel(item))) << what << " line \"" << palette->GetLabel(item)
-                                                               << "\"";
+                EXPECT_TRUE(Readable(palette->GetLabel(item)))
+                    << what << " line \"" << palette->GetLabel(item) << "\"";
                 continue;
             }
             const int picture = palette->GetPicture(item);
@@ -121,7 +122,8 @@ TEST_F(ProgramPalettes, EveryItemHasAPictureOrALineAndATooltipAndEveryPaletteATi
     }
     for (const char* key : {"Tools:", "ViewTools:", "Light:", "Show:"})
         EXPECT_EQ(seen.count(key), 1u) << key << " was not built";
-    EXPECT_GE(items, 13 + 10 + 7 + 7 + 4) << "the Tools, view-tools, light, \"Show:\" and point palettes' items";
+    EXPECT_GE(items, 13 + 10 + 7 + 7 + 4)
+        << "the Tools, view-tools, light, \"Show:\" and point palettes' items";
 }
 
 }  // namespace

@@ -68,8 +68,10 @@ TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatche
     HWND toolsWindow = win_TableWindow(tools->GetWindowId());
     RECT caption, outer;
     ASSERT_TRUE(ib_GetCaptionRect(toolsWindow, &caption));
-    EXPECT_EQ(SendMessage(toolsWindow, WM_NCHITTEST, 0, MAKELPARAM(caption.left + 5, caption.bottom - 3)), HTSYSMENU);
-    EXPECT_EQ(SendMessage(toolsWindow, WM_NCHITTEST, 0, MAKELPARAM(caption.right - 1, caption.bottom - 1)), HTCAPTION);
+    EXPECT_EQ(SendMessage(toolsWindow, WM_NCHITTEST, 0, MAKELPARAM(caption.left + 5, caption.bottom - 3)),
+              HTSYSMENU);
+    EXPECT_EQ(SendMessage(toolsWindow, WM_NCHITTEST, 0, MAKELPARAM(caption.right - 1, caption.bottom - 1)),
+              HTCAPTION);
     GetWindowRect(toolsWindow, &outer);
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     win_GetWindowRect(tools->GetWindowId(), &left, &top, &right, &bottom);
@@ -157,7 +159,8 @@ TEST_F(ProgramPalettes, ShortcutKeysSelectPaletteItemsAndShowInTheirTooltips) {
     shell.KeyInit();
     ASSERT_NE(KEY_CurrentSet(), nullptr);
     int16_t row = -1;
-    ASSERT_TRUE(KEY_CurrentSet()->FindRow("Tools:Line", &row)) << "the Tools palette's rows are in the catalogue";
+    ASSERT_TRUE(KEY_CurrentSet()->FindRow("Tools:Line", &row))
+        << "the Tools palette's rows are in the catalogue";
     ASSERT_TRUE(KEY_CurrentSet()->SetRowKey(row, 'L'));
 
     PopUpClass* tools = tool_ToolsPalette();

@@ -151,7 +151,13 @@ TEST_F(ProgramPaletteSweep, EveryPaletteItemPressedInTurnEndsItsToolAndLeavesThe
         const std::string what = "a double click on " + Name(view, item);
         SCOPED_TRACE(what);
         JournalBuilder journal(view->GetWindowId());
-        journal.At(5000000 + 10000 * item).Press(x, y).Release(x, y).Wait(50).Press(x, y).Release(x, y).Empty();
+        journal.At(5000000 + 10000 * item)
+            .Press(x, y)
+            .Release(x, y)
+            .Wait(50)
+            .Press(x, y)
+            .Release(x, y)
+            .Empty();
         journal.Wait(500).Escape().Wait(100).Escape().Empty();
         watchdog.Begin(what);
         EXPECT_TRUE(Play(journal)) << what;

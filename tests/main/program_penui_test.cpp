@@ -8,12 +8,9 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkservices.h"
-#include "modeling/display/colortable/colortable.h"
-#include "modeling/input/input_services.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_services.h"

@@ -33,7 +33,8 @@ TEST(ProgramPoints, GeneratorsRegenerateThroughTheProgramsWiring) {
     EntData* last = nullptr;
     ASSERT_TRUE(link_FindChild(generator->LinkHead(), LINK_PT_ALONG_CURVE, 3, &last));
     EXPECT_EQ(last->RefPts(0), Pt3D(6, 0, 0));
-    EXPECT_EQ(point_SetRegenerator(POINT_ALONG_CURVE_GENERATOR, point_RegenAlongCurve), point_RegenAlongCurve);
+    EXPECT_EQ(point_SetRegenerator(POINT_ALONG_CURVE_GENERATOR, point_RegenAlongCurve),
+              point_RegenAlongCurve);
 
     program_RemoveServices();
     EXPECT_EQ(point_SetRegenerator(POINT_ALONG_CURVE_GENERATOR, nullptr), nullptr);

@@ -320,8 +320,8 @@ TEST_F(ProgramPointTools, ControlOpensTheStyleDialogForLaterPoints) {
                 return;
             }
             const int32_t id = step == 0 ? kRingButton : KEL_ID_OK;
-            QTest::mouseClick(qwin_Widget(chooser->FindControl(id)->GetHwnd()), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(3, 3));
+            QTest::mouseClick(qwin_Widget(chooser->FindControl(id)->GetHwnd()), Qt::LeftButton,
+                              Qt::NoModifier, QPoint(3, 3));
             if (step == 0)
                 press(1);
         });

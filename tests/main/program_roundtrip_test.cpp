@@ -13,9 +13,9 @@
 
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/light/light.h"

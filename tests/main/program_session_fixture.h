@@ -13,6 +13,7 @@
 
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_main.h"
@@ -31,7 +32,6 @@
 #include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace torvex::test {
 
@@ -51,7 +51,8 @@ class SessionJournal : public ScriptJournal {
         if (observe)
             observe();
         if (ScriptJournal::ReadEvent(event)) {
-            const bool key = event->message == WM_KEYDOWN || event->message == WM_KEYUP || event->message == WM_CHAR;
+            const bool key =
+                event->message == WM_KEYDOWN || event->message == WM_KEYUP || event->message == WM_CHAR;
             HWND dialog = win_ModalTop();
             if (dialog == nullptr)
                 dialog = win_EnclosingDialog(GetFocus());
@@ -131,7 +132,8 @@ class ProgramSessionFixture : public ProgramWindowsFixture {
         palette->GetItemPos(item, &left, &top);
         for (int dy : {palette->GetButtonHeight() / 2, 4, 2})
             for (int dx : {palette->GetButtonWidth() / 2, 4, 2})
-                if (palette->HitTest(static_cast<int16_t>(left + dx), static_cast<int16_t>(top + dy)) == item) {
+                if (palette->HitTest(static_cast<int16_t>(left + dx), static_cast<int16_t>(top + dy)) ==
+                    item) {
                     *x = left + dx;
                     *y = top + dy;
                     return true;

@@ -16,8 +16,8 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
-#include "modeling/winfiles/spacemouse.h"
 #include "modeling/windows/wintablewin.h"
+#include "modeling/winfiles/spacemouse.h"
 #include "platform/win/winpaint.h"
 #include "tests/main/program_windows_fixture.h"
 

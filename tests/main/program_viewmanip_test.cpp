@@ -1,8 +1,8 @@
 // Rotation of the view in a real drawing window through the program's wiring,
-// under xvfb-run: started from the view palette's rotation item, a drag played from a journal through the real getter turns
-// the camera, the OpenGL picture in the window follows (two vertical lines
-// either side of the pivot move towards it by the cosine of the turn), and
-// the release draws the view again in the static mode.
+// under xvfb-run: started from the view palette's rotation item, a drag played from a journal through the
+// real getter turns the camera, the OpenGL picture in the window follows (two vertical lines either side of
+// the pivot move towards it by the cosine of the turn), and the release draws the view again in the static
+// mode.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -105,7 +105,8 @@ TEST_F(ProgramViewManip, ADragTurnsTheRenderedModel) {
     // Press on the pivot, move 60 pixels right (300 with the five-fold gain), release.
     gWindowsReady = 1;
     Journal::SetBackend(&script_);
-    script_.Start(JournalBuilder(id).At(1000).Press(ch, cv).Move(ch + 60, cv, 1).Release(ch + 60, cv).Empty().Events());
+    script_.Start(
+        JournalBuilder(id).At(1000).Press(ch, cv).Move(ch + 60, cv, 1).Release(ch + 60, cv).Empty().Events());
     // The view palette's rotation item runs the tool through the program's wiring.
     EXPECT_TRUE(viewtool_Services().DynRotate(VIEWTOOL_FROM_COMMAND));
     EXPECT_FALSE(script_.RanOut());
@@ -126,7 +127,6 @@ TEST_F(ProgramViewManip, ADragTurnsTheRenderedModel) {
     EXPECT_EQ(gRenderOptions->dynamicNow, 0);
     EXPECT_EQ(globals->GetMenuCommandHook(), nullptr);
 }
-
 
 // The angle fields are the edit bar's: typed angles committed with Enter turn
 // the view, an automatic apply does not, and the tool's end clears the bar.

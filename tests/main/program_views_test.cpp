@@ -44,7 +44,6 @@ class ProgramViews : public ProgramDocFixture {
         EXPECT_TRUE(views_.Append(v));
         return v;
     }
-
 };
 
 TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
@@ -85,7 +84,8 @@ TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
 }
 
 TEST_F(ProgramViews, AnglesAreMeasuredInTheActiveWorkPlane) {
-    EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 270, 1e-9) << "the world XY plane without a plane";
+    EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 270, 1e-9)
+        << "the world XY plane without a plane";
     CPClass plane(CP_SUBTYPE_NAMED);
     // Turned a quarter about z: its x axis is the world's y axis.
     plane.SetAxes(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(10, 0, 0));
@@ -108,7 +108,8 @@ TEST_F(ProgramViews, DocumentsKeepNamedViewsAndMaterials) {
         AddView(20, "South");
         view_SetCurrent(AddView(20, "East"));
         AddMaterial("Brass")->Data().reference = 77;
-        ASSERT_EQ(DOC_SaveNative(Spec("views.tx"), type, DOC_SAVE), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(DOC_SaveNative(Spec("views.tx"), type, DOC_SAVE), 1)
+            << (messages.empty() ? "" : messages[0]);
 
         // Read into a document that has only its standard Top view.
         view_SetViews(nullptr, nullptr);

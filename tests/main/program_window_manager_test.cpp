@@ -113,8 +113,7 @@ class Desktop {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        const std::string screen =
-            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
         xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
                       BaseEnvironment(), &actions);
         posix_spawn_file_actions_destroy(&actions);
@@ -138,8 +137,8 @@ class Desktop {
         env.push_back("DISPLAY=" + display_);
         openbox_ = Spawn({"openbox", "--sm-disable"}, env);
         // openbox names itself on the root window once it manages the screen.
-        managed_ = openbox_ > 0 && WaitUntil([this] { return !Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); },
-                                             10000);
+        managed_ = openbox_ > 0 &&
+                   WaitUntil([this] { return !Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); }, 10000);
     }
     ~Desktop() {
         if (connection_)
@@ -154,8 +153,9 @@ class Desktop {
     const std::string& Display() const { return display_; }
 
     xcb_atom_t Atom(const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
         const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         free(r);
         return atom;
@@ -175,7 +175,8 @@ class Desktop {
     std::string Name(xcb_window_t w) {
         std::string out;
         xcb_get_property_reply_t* p = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            connection_,
+            xcb_get_property(connection_, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
             nullptr);
         if (p)
             out.assign(static_cast<const char*>(xcb_get_property_value(p)), xcb_get_property_value_length(p));
@@ -185,7 +186,8 @@ class Desktop {
     // The children of a window, bottom of the stack first, and its parent.
     std::vector<xcb_window_t> Children(xcb_window_t w, xcb_window_t* parent = nullptr) {
         std::vector<xcb_window_t> out;
-        xcb_query_tree_reply_t* t = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr);
+        xcb_query_tree_reply_t* t =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr);
         if (t) {
             const xcb_window_t* c = xcb_query_tree_children(t);
             out.assign(c, c + xcb_query_tree_children_length(t));
@@ -228,7 +230,8 @@ class Desktop {
     }
     // A window's rectangle on the screen: x, y, width, height.
     std::vector<int> ScreenRect(xcb_window_t w) {
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, w), nullptr);
+        xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, w), nullptr);
         xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
             connection_, xcb_translate_coordinates(connection_, w, root_, 0, 0), nullptr);
         std::vector<int> r;
@@ -241,12 +244,12 @@ class Desktop {
     // The screen's pixels in a rectangle, as 0xRRGGBB.
     std::vector<uint32_t> Pixels(const std::vector<int>& r) {
         std::vector<uint32_t> out;
-        xcb_get_image_reply_t* img = xcb_get_image_reply(
-            connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(r[0]),
-                          static_cast<int16_t>(r[1]), static_cast<uint16_t>(r[2]), static_cast<uint16_t>(r[3]),
-                          ~0u),
-            nullptr);
+        xcb_get_image_reply_t* img =
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                                              static_cast<int16_t>(r[0]), static_cast<int16_t>(r[1]),
+                                              static_cast<uint16_t>(r[2]), static_cast<uint16_t>(r[3]), ~0u),
+                                nullptr);
         if (img && img->depth == 24 && xcb_get_image_data_length(img) >= r[2] * r[3] * 4) {
             const auto* d = reinterpret_cast<const uint32_t*>(xcb_get_image_data(img));
             for (int i = 0; i < r[2] * r[3]; ++i)
@@ -306,8 +309,8 @@ class ProgramWindowManager : public ::testing::Test {
     void Click(int x, int y) {
         std::vector<std::string> env = BaseEnvironment();
         env.push_back("DISPLAY=" + desktop_->Display());
-        pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
-                          env);
+        pid_t pid = Spawn(
+            {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, env);
         ASSERT_GT(pid, 0);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -373,7 +376,8 @@ TEST_F(ProgramWindowManager, TheFrameFitsTheScreenAndAnErrorBoxStaysAboveIt) {
     // A click on the frame beside the box leaves the box on top, painted.
     const int x = outer[0] + 60;
     const int y = outer[1] + outer[3] / 2;
-    ASSERT_FALSE(x >= boxRect[0] && x < boxRect[0] + boxRect[2] && y >= boxRect[1] && y < boxRect[1] + boxRect[3]);
+    ASSERT_FALSE(x >= boxRect[0] && x < boxRect[0] + boxRect[2] && y >= boxRect[1] &&
+                 y < boxRect[1] + boxRect[3]);
     Click(x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_GT(StackIndex(box), StackIndex(frame)) << "the frame was raised over the error box";

@@ -3,9 +3,9 @@
 // drawing window (Qt offscreen): the work plane draws in the 2D layer's
 // colours, asks curves for their points and deletes named planes as commands
 // of the document's history; an erased entity's box is painted again; the
-// scroll bars move the current view; OpenGL frames find the drawing window; undo refreshes the extents and exchanges
-// a mesh's vertices; gestures redraw only when the moving mode differs, and
-// display-mode keys mark the view palette again.
+// scroll bars move the current view; OpenGL frames find the drawing window; undo refreshes the extents and
+// exchanges a mesh's vertices; gestures redraw only when the moving mode differs, and display-mode keys mark
+// the view palette again.
 #include <gtest/gtest.h>
 
 #include <vector>

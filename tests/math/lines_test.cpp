@@ -1,7 +1,7 @@
 // Lines, planes and intersections, with parallel and degenerate inputs: each
 // routine answers its defined substitute instead of dividing by a near-zero value.
-#include "modeling/math/geom_context.h"
 #include "modeling/math/lines.h"
+#include "modeling/math/geom_context.h"
 #include "tests/math/expect_point.h"
 
 #include <gtest/gtest.h>

@@ -56,7 +56,7 @@ class FakeMenuServices : public MenuServices {
     std::vector<std::string> calls;
     bool cam = false;
     bool catalogue = false;
-    std::set<int32_t> unavailable;            // command ids of rows with nothing behind them
+    std::set<int32_t> unavailable;           // command ids of rows with nothing behind them
     std::set<MenuDirect> unavailableDirect;  // direct functions with nothing behind them
 };
 

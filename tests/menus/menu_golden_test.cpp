@@ -525,7 +525,8 @@ TEST_F(MenuBarsTest, RowsWithNothingBehindThemAreBuiltGreyed) {
     menu_BuildMenuBars();
     gMainMenuBar->SetActive(true);
     kelMenu* top = gMainMenuBar->GetMenu();
-    for (int32_t id : {kel_CommandId(MENUID_VIEW, 32), kel_CommandId(MENUID_FILE, 14), kel_CommandId(MENUID_VIEW, 60)}) {
+    for (int32_t id :
+         {kel_CommandId(MENUID_VIEW, 32), kel_CommandId(MENUID_FILE, 14), kel_CommandId(MENUID_VIEW, 60)}) {
         kelMenuItem* row = top->FindItem(id);
         ASSERT_NE(row, nullptr) << id;
         EXPECT_FALSE(row->IsEnabled()) << row->GetText();
@@ -558,7 +559,8 @@ TEST_F(MenuBarsTest, EachShortcutIsShownOnOneRowAndCarriesAModifier) {
             if (tab == std::string::npos)
                 continue;
             const std::string key = shown.substr(tab + 1);
-            EXPECT_TRUE(key.rfind("Ctrl+", 0) == 0 || key.rfind("Alt+", 0) == 0 || key.rfind("Shift+", 0) == 0)
+            EXPECT_TRUE(key.rfind("Ctrl+", 0) == 0 || key.rfind("Alt+", 0) == 0 ||
+                        key.rfind("Shift+", 0) == 0)
                 << shown;
             rowsOfKey[key].push_back(shown.substr(0, tab));
         }

@@ -73,8 +73,8 @@ TEST_F(MeshDrawing, ModesThatChangeTheWires) {
     // Mode 100: the outline of the last facet alone.
     EXPECT_EQ(Drawn(100), (Calls{"shaded 4", "offset 0", "polyline 4", "offset 1"}));
     // Mode 3: an arrow per corner instead of the outlines.
-    EXPECT_EQ(Drawn(3), (Calls{"shaded 4", "offset 0", "vector", "vector", "vector", "vector", "vector", "vector",
-                               "vector", "offset 1"}));
+    EXPECT_EQ(Drawn(3), (Calls{"shaded 4", "offset 0", "vector", "vector", "vector", "vector", "vector",
+                               "vector", "vector", "offset 1"}));
     // The normals option adds an arrow per corner after everything else.
     mesh_->Flags().displayOptions = MESH_SHOW_NORMALS;
     const Calls withNormals = Drawn(1);

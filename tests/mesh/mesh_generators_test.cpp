@@ -195,10 +195,14 @@ TEST_F(MeshGenerators, SamplerPositions) {
     const Case cases[] = {
         {"by parameter", mesh_SampleByParameter, {0, 2, 4, 6, 8}},
         {"by arc length", mesh_SampleByArcLength, {0, 2, 4, 6, 8}},
-        {"dense at start", mesh_SampleDenseAtStart,
+        {"dense at start",
+         mesh_SampleDenseAtStart,
          {0, L * (1 - std::cos(q)), L * (1 - std::cos(2 * q)), L * (1 - std::cos(3 * q)), L}},
-        {"dense at end", mesh_SampleDenseAtEnd, {0, L * std::sin(q), L * std::sin(2 * q), L * std::sin(3 * q), L}},
-        {"dense at both ends", mesh_SampleDenseAtEnds,
+        {"dense at end",
+         mesh_SampleDenseAtEnd,
+         {0, L * std::sin(q), L * std::sin(2 * q), L * std::sin(3 * q), L}},
+        {"dense at both ends",
+         mesh_SampleDenseAtEnds,
          {0, L * (0.5 - 0.5 * std::cos(2 * q)), L / 2, L * (0.5 + 0.5 * std::cos(2 * q)), L}},
     };
     for (const Case& c : cases) {
@@ -223,7 +227,7 @@ TEST_F(MeshGenerators, WhatCannotBeRebuiltKeepsTheArrays) {
         const char* name;
         uint8_t subType;
         double pointsPerCurve;
-        int curves;       // LINK_CMESH lines
+        int curves;        // LINK_CMESH lines
         bool otherParent;  // a LINK_EXTRUDE_MESH parent that is neither curve nor polygon
     };
     const Case cases[] = {

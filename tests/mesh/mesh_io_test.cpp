@@ -160,7 +160,8 @@ void Patch(const std::string& path, long offset, const void* bytes, std::size_t 
 }
 
 void PatchLong(const std::string& path, long offset, int32_t value) {
-    const unsigned char be[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+    const unsigned char be[4] = {static_cast<unsigned char>(value >> 24),
+                                 static_cast<unsigned char>(value >> 16),
                                  static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
     Patch(path, offset, be, 4);
 }

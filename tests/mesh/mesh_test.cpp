@@ -173,7 +173,8 @@ TEST_F(MeshRules, EdgeCases) {
                  m.AddTriOrQuad(Pt3D(i, 0, 0), Pt3D(i + 1, 0, 0), Pt3D(i + 1, 1, 0), Pt3D(i, 0, 0));
              ASSERT_EQ(m.VertexCount(), 30);
              PointClass a(Pt3D(0, 0, 0)), b(Pt3D(0, 1, 0)), c(Pt3D(0, 2, 0));
-             for (EntData* p : {static_cast<EntData*>(&a), static_cast<EntData*>(&b), static_cast<EntData*>(&c)})
+             for (EntData* p :
+                  {static_cast<EntData*>(&a), static_cast<EntData*>(&b), static_cast<EntData*>(&c)})
                  link_Add(p, &m, LINK_CMESH, 0, LINK_STATE_NORMAL);
              std::unique_ptr<EntData> copy(m.Clone(Matrix3D()));
              ASSERT_NE(copy, nullptr);
@@ -196,12 +197,15 @@ TEST_F(MeshRules, EdgeCases) {
              auto m = Strip();
              const std::vector<unsigned char> block = m->MakeSnapshot();
              FakeBodyEntity solid(ENT_SOLID);
-             EXPECT_EQ(MeshClass::RestoreSnapshot(&solid, block.data(), static_cast<int32_t>(block.size())), 0);
+             EXPECT_EQ(MeshClass::RestoreSnapshot(&solid, block.data(), static_cast<int32_t>(block.size())),
+                       0);
              MeshClass other;
-             EXPECT_EQ(MeshClass::RestoreSnapshot(&other, block.data(), static_cast<int32_t>(block.size()) - 1), 0);
+             EXPECT_EQ(
+                 MeshClass::RestoreSnapshot(&other, block.data(), static_cast<int32_t>(block.size()) - 1), 0);
              EXPECT_EQ(MeshClass::RestoreSnapshot(&other, nullptr, 0), 0);
              EXPECT_EQ(other.FacetCount(), 0);
-             EXPECT_EQ(MeshClass::RestoreSnapshot(&other, block.data(), static_cast<int32_t>(block.size())), 1);
+             EXPECT_EQ(MeshClass::RestoreSnapshot(&other, block.data(), static_cast<int32_t>(block.size())),
+                       1);
              EXPECT_EQ(other.Facets().size(), m->Facets().size());
              EXPECT_EQ(other.VertexCount(), 8);
          }},
@@ -304,7 +308,8 @@ TEST_F(MeshRules, SmoothingAveragesWithinTheLimitAndKeepsCreases) {
     ASSERT_EQ(m.NormalCount(), m.VertexCount());
     for (int f = 0; f < m.FacetCount(); ++f) {
         const std::vector<int32_t> ix = Indices(m, f);
-        EXPECT_EQ(std::vector<int32_t>(ix.begin(), ix.begin() + 4), std::vector<int32_t>(ix.begin() + 4, ix.end()));
+        EXPECT_EQ(std::vector<int32_t>(ix.begin(), ix.begin() + 4),
+                  std::vector<int32_t>(ix.begin() + 4, ix.end()));
     }
     // The corner is a crease: each facet keeps its own normal there.
     EXPECT_EQ(Normal(m, 0), Pt3D(0, 0, -1));

@@ -45,7 +45,8 @@ class OutlineWatch : public BevelServices {
         BevelServices::SnapOutline(popupId, left, top, width, height);
         ++snaps;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->width() == width && w->height() == height && w->mask().isEmpty() == false)
+            if (w->isVisible() && w->width() == width && w->height() == height &&
+                w->mask().isEmpty() == false)
                 overlay = w->grab().toImage();
     }
     int snaps = 0;
@@ -242,7 +243,8 @@ TEST_F(Captions, TheStripTheCloseBoxAndTheExtraButtonArePainted) {
     EXPECT_GT(letters, 10);
     for (int x = inWindow.left + 10; x < inWindow.right - 10; ++x)
         for (int y : {inWindow.top, inWindow.bottom - 1})
-            EXPECT_EQ(QColor(image.pixel(x, y)), strip) << "letters without descenders fit the strip: " << x << "," << y;
+            EXPECT_EQ(QColor(image.pixel(x, y)), strip)
+                << "letters without descenders fit the strip: " << x << "," << y;
     EXPECT_GT(onStrip, (inWindow.right - inWindow.left - 20) * (inWindow.bottom - inWindow.top) * 2 / 3);
     int black = 0;
     for (int y = inWindow.top; y < inWindow.bottom; ++y)

@@ -59,7 +59,8 @@ class PaletteClicks : public PaletteTest {
         };
         // The shared flyout window exists from the first flyout on; made here
         // so that journals can name it.
-        shared_ = popup_PlaceFlyoutWindow(tools_->GetWindowId(), 30, 72, flyout_->GetWidth(), flyout_->GetHeight());
+        shared_ =
+            popup_PlaceFlyoutWindow(tools_->GetWindowId(), 30, 72, flyout_->GetWidth(), flyout_->GetHeight());
         ASSERT_GT(shared_, 0);
         Journal::SetBackend(&script_);
     }

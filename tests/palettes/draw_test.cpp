@@ -164,7 +164,8 @@ TEST_F(PaletteDrawing, TextLinesShowTheirStateAndValue) {
     EXPECT_GT(dark, 20) << "the second line's text is drawn";
     EXPECT_EQ(QColor(image->pixel(125, 20)), QColor(217, 217, 243)) << "on the list colour";
     list->DrawItem(1, 1);
-    EXPECT_EQ(QColor(image->pixel(125, 20)), QColor(255 - 217, 255 - 217, 255 - 243)) << "highlighted: inverted";
+    EXPECT_EQ(QColor(image->pixel(125, 20)), QColor(255 - 217, 255 - 217, 255 - 243))
+        << "highlighted: inverted";
 }
 
 TEST_F(PaletteDrawing, ABevelledButtonIsTheSameWithItsCornersSwapped) {

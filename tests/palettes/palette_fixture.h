@@ -59,8 +59,9 @@ class PortServices : public WinServices {
 class BevelServices : public Win2dServices {
   public:
     void DrawBevelButton(int left, int top, int right, int bottom, int style) override {
-        win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                              static_cast<int16_t>(bottom), static_cast<int16_t>(style));
+        win2d_DrawBevelButton(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                              static_cast<int16_t>(right), static_cast<int16_t>(bottom),
+                              static_cast<int16_t>(style));
     }
     void SnapOutline(int16_t popupId, int32_t* left, int32_t* top, int32_t width, int32_t height) override {
         int16_t x = static_cast<int16_t>(*left), y = static_cast<int16_t>(*top);
@@ -85,11 +86,22 @@ class PaletteWindowServices : public WindowServices, public MessagePort {
 inline std::string PaletteLanguageFile() {
     std::vector<std::string> texts(6000);
     const std::vector<LanguageRecord> records = {
-        {874, "No tool is chosen."}, {1583, "Choose a tool."}, {1612, "Value:"},
-        {1613, " on"},               {1614, " off"},           {1585, "Tools"},
-        {1586, "Select"},            {1587, "Select objects"}, {1588, "Line"},
-        {1589, "Draw lines"},        {2270, "First"},          {2271, "Second"},
-        {2272, "Third"},             {2273, "Fourth"},         {2274, "Fifth"},          {2287, "Other..."},
+        {874, "No tool is chosen."},
+        {1583, "Choose a tool."},
+        {1612, "Value:"},
+        {1613, " on"},
+        {1614, " off"},
+        {1585, "Tools"},
+        {1586, "Select"},
+        {1587, "Select objects"},
+        {1588, "Line"},
+        {1589, "Draw lines"},
+        {2270, "First"},
+        {2271, "Second"},
+        {2272, "Third"},
+        {2273, "Fourth"},
+        {2274, "Fifth"},
+        {2287, "Other..."},
     };
     for (const LanguageRecord& r : records)
         texts[static_cast<std::size_t>(r.id - 1)] = r.text;
@@ -163,8 +175,8 @@ class PaletteTest : public ::testing::Test {
         image.fill(colour);
         if (!keyless)
             image.setPixelColor(0, 0, Qt::white);
-        ASSERT_TRUE(image.save(QString::fromStdString(dir_.file("share") + "/Bitmaps/" + std::to_string(id) + ".bmp"),
-                               "BMP"));
+        ASSERT_TRUE(image.save(
+            QString::fromStdString(dir_.file("share") + "/Bitmaps/" + std::to_string(id) + ".bmp"), "BMP"));
     }
 
     // A palette registered in the table and opened (the table deletes it).
@@ -195,7 +207,8 @@ class PaletteTest : public ::testing::Test {
 
     // Runs the getter without waiting until nothing is left.
     void Drain() {
-        for (int i = 0; i < 1000 && (qwin_QueueLength() != 0 || GetQueueStatus(QS_PAINT | QS_POSTMESSAGE) != 0); ++i)
+        for (int i = 0;
+             i < 1000 && (qwin_QueueLength() != 0 || GetQueueStatus(QS_PAINT | QS_POSTMESSAGE) != 0); ++i)
             win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
     }
 

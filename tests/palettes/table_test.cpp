@@ -185,7 +185,8 @@ TEST_F(PaletteTable, DraggedWindowsSnapToTheWorkAreaAndToOtherPalettes) {
     ASSERT_EQ(r.left, 300);
     const Case beside[] = {
         {static_cast<int16_t>(r.right + 5), 210, 40, 50, r.right, 210, "5 right of its right edge"},
-        {static_cast<int16_t>(r.right + 6), 210, 40, 50, static_cast<int16_t>(r.right + 6), 210, "6 right of it"},
+        {static_cast<int16_t>(r.right + 6), 210, 40, 50, static_cast<int16_t>(r.right + 6), 210,
+         "6 right of it"},
         {static_cast<int16_t>(r.right + 5), 600, 40, 50, static_cast<int16_t>(r.right + 5), 600,
          "5 right but far below"},
         {310, static_cast<int16_t>(r.bottom + 3), 40, 50, 310, r.bottom, "3 below its bottom"},

@@ -40,7 +40,9 @@ class Tooltips : public PaletteTest {
         win_ToolTip(3, 0, 0, nullptr);
         PaletteTest::TearDown();
     }
-    static bool TipVisible() { return win_ToolTipWindow() != nullptr && IsWindowVisible(win_ToolTipWindow()); }
+    static bool TipVisible() {
+        return win_ToolTipWindow() != nullptr && IsWindowVisible(win_ToolTipWindow());
+    }
 
     KeyedRows keys_;
 };
@@ -110,9 +112,9 @@ TEST_F(Tooltips, KeysAreAppendedInBrackets) {
         int8_t key;
         const char* text;
     };
-    for (const Case c : {Case{76, "Line[L]"}, Case{33, "Line[!]"}, Case{-16, "Line[F1]"}, Case{-8, "Line[F9]"},
-                         Case{-7, "Line[F10]"}, Case{-2, "Line[F15]"}, Case{0, "Line"}, Case{32, "Line"},
-                         Case{-1, "Line"}, Case{-17, "Line"}})
+    for (const Case c : {Case{76, "Line[L]"}, Case{33, "Line[!]"}, Case{-16, "Line[F1]"},
+                         Case{-8, "Line[F9]"}, Case{-7, "Line[F10]"}, Case{-2, "Line[F15]"}, Case{0, "Line"},
+                         Case{32, "Line"}, Case{-1, "Line"}, Case{-17, "Line"}})
         EXPECT_EQ(tip_AppendShortcut("Line", c.key), c.text) << static_cast<int>(c.key);
 }
 

@@ -10,8 +10,9 @@ namespace {
 using PenCurrent = PenTest;
 
 TEST_F(PenCurrent, StartUpReadsTheDefaultsAndFallsBackForAMissingFillColour) {
-    WritePrefs("[DefaultPen]\nPenColor=0,0,255\nPenWeight=2.5\nPenPattern=3\nPenArrowStartStyle=4\n"
-               "PenArrowStartShow=TRUE\nPenArrowLength=0\nPenArrowWidth=0.3\n[DefaultFill]\nFillPattern=8\n");
+    WritePrefs(
+        "[DefaultPen]\nPenColor=0,0,255\nPenWeight=2.5\nPenPattern=3\nPenArrowStartStyle=4\n"
+        "PenArrowStartShow=TRUE\nPenArrowLength=0\nPenArrowWidth=0.3\n[DefaultFill]\nFillPattern=8\n");
     penui_LoadDefaults();
     const LineFont& pen = globals->DefaultPen;
     EXPECT_EQ(pen.GetColor(), Color8(0, 0, 255));
@@ -56,14 +57,25 @@ TEST_F(PenCurrent, WeightTables) {
         std::vector<std::pair<const char*, double>> pens;  // label, inches (pens 1..)
     };
     const std::vector<Case> cases = {
-        {"ten metric entries: the first eight", UNIT_MM,
+        {"ten metric entries: the first eight",
+         UNIT_MM,
          "[MetricPens]\na=0.1\nb=0.2\nc=0.3\nd=0.4\ne=0.5\nf=0.6\ng=0.7\nh=0.8\ni=0.9\nj=1.0\n",
          {{"a", 0.1 / 25.4}, {"h", 0.8 / 25.4}}},
-        {"a first entry of 0 is skipped", UNIT_MM, "[MetricPens]\nzero=0\nthin=0.5\n", {{"thin", 0.5 / 25.4}}},
-        {"junk, negative and non-finite entries are skipped", UNIT_INCH,
-         "[ImperialPens]\nword=abc\nneg=-0.01\nhuge=1e999\nok=0.02\n", {{"ok", 0.02}}},
-        {"metric built-ins", UNIT_MM, "", {{"0.18mm", 0.18 / 25.4}, {"0.35", 0.35 / 25.4}, {"2.00", 2.0 / 25.4}}},
-        {"imperial built-ins in a feet drawing", UNIT_FOOT, "",
+        {"a first entry of 0 is skipped",
+         UNIT_MM,
+         "[MetricPens]\nzero=0\nthin=0.5\n",
+         {{"thin", 0.5 / 25.4}}},
+        {"junk, negative and non-finite entries are skipped",
+         UNIT_INCH,
+         "[ImperialPens]\nword=abc\nneg=-0.01\nhuge=1e999\nok=0.02\n",
+         {{"ok", 0.02}}},
+        {"metric built-ins",
+         UNIT_MM,
+         "",
+         {{"0.18mm", 0.18 / 25.4}, {"0.35", 0.35 / 25.4}, {"2.00", 2.0 / 25.4}}},
+        {"imperial built-ins in a feet drawing",
+         UNIT_FOOT,
+         "",
          {{"0.002\"", 0.002}, {"0.010", 0.010}, {"0.050", 0.050}}},
         {"imperial values in the drawing unit", UNIT_FOOT, "[ImperialPens]\nwide=0.5\n", {{"wide", 6.0}}},
     };

@@ -20,7 +20,6 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -70,7 +69,8 @@ class FakePenUi : public PenUiServices, public SolidPort {
     int PenStyleFindMatch(const Color8& c, float w, uint8_t p, float s) const override {
         for (std::size_t i = 0; i < styles.size(); ++i) {
             const LineFont& pen = styles[i].pen;
-            if (pen.GetColor() == c && pen.GetWeight() == w && pen.GetPattern() == p && pen.GetPatScale() == s)
+            if (pen.GetColor() == c && pen.GetWeight() == w && pen.GetPattern() == p &&
+                pen.GetPatScale() == s)
                 return static_cast<int>(i + 1);
         }
         return 0;
@@ -112,8 +112,12 @@ class FakePenUi : public PenUiServices, public SolidPort {
         *pattern = f.pattern;
         return true;
     }
-    void SetPolygonFillColor(EntData& polygon, const Color8& color) override { fills[&polygon].color = color; }
-    void SetPolygonFillPattern(EntData& polygon, uint8_t pattern) override { fills[&polygon].pattern = pattern; }
+    void SetPolygonFillColor(EntData& polygon, const Color8& color) override {
+        fills[&polygon].color = color;
+    }
+    void SetPolygonFillPattern(EntData& polygon, uint8_t pattern) override {
+        fills[&polygon].pattern = pattern;
+    }
 
     std::map<const EntData*, std::map<int32_t, Color8>> faceColors;
     bool HasFaceColors(EntData& solid) const override {
@@ -171,29 +175,54 @@ class PenTest : public MenuTest {
         roots_ = std::make_unique<FolderRoots>(dir_.path().string());
         std::filesystem::create_directories(dir_.file("config") + "/torvex");
         std::vector<std::string> texts(6000);
-        for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
-                 {893, "Pen Color"}, {894, "Fill Pattern"}, {896, "Fill Color"}, {932, "Start Arrowhead"},
-                 {933, "End Arrowhead"}, {935, "Layer overrides"}, {936, "Layer Color"}, {937, "Pen Color"},
-                 {938, "Pen Weight"}, {939, "Line Pattern"}, {940, "Arrowhead Style"}, {941, "Fill Color"},
-                 {942, "Fill Pattern"}, {943, "Protected color"}, {944, "Edit Color"}, {945, "Cannot rename"},
-                 {946, "Rename Color"}, {947, "Color name:"}, {3537, "Weight of selection"},
-                 {3538, "Default weight"}, {3539, "Pen Color (default)"}, {3540, "Pen Color (selection)"},
-                 {3541, "Fill Color (default)"}, {3542, "Fill Color (selection)"}, {3981, "Patterns (default)"},
-                 {3982, "Patterns (selection)"}, {4997, "Name used"}, {4998, "Color defined"},
-                 {5168, "Pen Style"}, {5341, "Choose a cell"}, {5782, "Face Colors"}, {5827, "Remove face colors?"}})
+        for (const auto& [id, text] :
+             std::vector<std::pair<int, const char*>>{{893, "Pen Color"},
+                                                      {894, "Fill Pattern"},
+                                                      {896, "Fill Color"},
+                                                      {932, "Start Arrowhead"},
+                                                      {933, "End Arrowhead"},
+                                                      {935, "Layer overrides"},
+                                                      {936, "Layer Color"},
+                                                      {937, "Pen Color"},
+                                                      {938, "Pen Weight"},
+                                                      {939, "Line Pattern"},
+                                                      {940, "Arrowhead Style"},
+                                                      {941, "Fill Color"},
+                                                      {942, "Fill Pattern"},
+                                                      {943, "Protected color"},
+                                                      {944, "Edit Color"},
+                                                      {945, "Cannot rename"},
+                                                      {946, "Rename Color"},
+                                                      {947, "Color name:"},
+                                                      {3537, "Weight of selection"},
+                                                      {3538, "Default weight"},
+                                                      {3539, "Pen Color (default)"},
+                                                      {3540, "Pen Color (selection)"},
+                                                      {3541, "Fill Color (default)"},
+                                                      {3542, "Fill Color (selection)"},
+                                                      {3981, "Patterns (default)"},
+                                                      {3982, "Patterns (selection)"},
+                                                      {4997, "Name used"},
+                                                      {4998, "Color defined"},
+                                                      {5168, "Pen Style"},
+                                                      {5341, "Choose a cell"},
+                                                      {5782, "Face Colors"},
+                                                      {5827, "Remove face colors?"}})
             texts[static_cast<std::size_t>(id - 1)] = text;
         WriteEnglishTexts(dir_.file("share"), NumberedLanguageFile(texts));
         ASSERT_EQ(IString_Init(), 1);
         // The pictures of the fill-pattern and arrowhead rows.
         std::filesystem::create_directories(dir_.file("share") + "/Bitmaps");
-        std::vector<int> pictures = {10060, 10061, 10062, 10063, 10064, 10065, 10066, 10067, 10083, 10084, 10085};
+        std::vector<int> pictures = {10060, 10061, 10062, 10063, 10064, 10065,
+                                     10066, 10067, 10083, 10084, 10085};
         for (int id = 10102; id <= 10109; ++id)
             pictures.push_back(id);
         for (int id : pictures) {
             QImage image(16, 16, QImage::Format_RGB32);
             image.fill(Qt::gray);
             ASSERT_TRUE(image.save(
-                QString::fromStdString(dir_.file("share") + "/Bitmaps/" + std::to_string(id) + ".bmp"), "BMP"));
+                QString::fromStdString(dir_.file("share") + "/Bitmaps/" + std::to_string(id) + ".bmp"),
+                "BMP"));
         }
         menu_BuildMenuBars();
         ASSERT_NE(gMainMenuBar, nullptr);

@@ -130,8 +130,9 @@ TEST_F(PenMenus, WeightCheckMarks) {
         float weight;
         int item;
     };
-    for (const Case c : {Case{UNIT_INCH, -0.010f, 3}, Case{UNIT_MM, -0.010f, 15}, Case{UNIT_INCH, 2.00001f, 11},
-                         Case{UNIT_INCH, 5.0f, 15}, Case{UNIT_INCH, 1.0f, 10}, Case{UNIT_MM, -0.35f / 25.4f, 3}}) {
+    for (const Case c :
+         {Case{UNIT_INCH, -0.010f, 3}, Case{UNIT_MM, -0.010f, 15}, Case{UNIT_INCH, 2.00001f, 11},
+          Case{UNIT_INCH, 5.0f, 15}, Case{UNIT_INCH, 1.0f, 10}, Case{UNIT_MM, -0.35f / 25.4f, 3}}) {
         SCOPED_TRACE(std::to_string(c.unit) + " " + std::to_string(c.weight));
         SetUnit(c.unit);
         penui_ReloadWeights();

@@ -55,7 +55,7 @@ TEST(DibTest, ColourTablesOfBothHeaderForms) {
         std::size_t tableBytes;
     };
     const Case cases[] = {
-        {InfoHeader(4, 4, 4, 0), 16, 64}, {InfoHeader(4, 4, 4, 5), 5, 20},  {CoreHeader(8), 256, 768},
+        {InfoHeader(4, 4, 4, 0), 16, 64}, {InfoHeader(4, 4, 4, 5), 5, 20}, {CoreHeader(8), 256, 768},
         {InfoHeader(4, 4, 1, 0), 2, 8},   {InfoHeader(4, 4, 24, 0), 0, 0}, {CoreHeader(24), 0, 0},
         {InfoHeader(4, 4, 24, 3), 3, 12}, {std::string(8, '\0'), 0, 0},
     };
@@ -68,8 +68,8 @@ TEST(DibTest, ColourTablesOfBothHeaderForms) {
 }
 
 TEST(DibTest, DepthsRoundUpToTheBitmapDepths) {
-    const std::pair<int, int> cases[] = {{1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {15, 16}, {16, 16},
-                                         {24, 24}, {32, 32}, {30, 32}};
+    const std::pair<int, int> cases[] = {{1, 1},   {2, 4},   {4, 4},   {5, 8},   {8, 8},
+                                         {15, 16}, {16, 16}, {24, 24}, {32, 32}, {30, 32}};
     for (const auto& [bits, depth] : cases)
         EXPECT_EQ(dib_RoundDepth(bits), depth) << bits;
     QImage rgb555(4, 4, QImage::Format_RGB555);
@@ -114,7 +114,8 @@ TEST(DibTest, PrintDrawsThePictureStretchedAndAnswersItsCodes) {
     EXPECT_EQ(dib_Print(&dc, nullptr, RECT{0, 0, 10, 10}), DIB_PRINT_NO_BLOCK);
     EXPECT_EQ(dib_Print(nullptr, &picture, RECT{0, 0, 10, 10}), DIB_PRINT_NO_CONTEXT);
     EXPECT_EQ(dib_Print(&dc, &empty, RECT{0, 0, 10, 10}), DIB_PRINT_NO_BITS);
-    EXPECT_EQ(dib_PrintBand(&dc, RECT{0, 0, 10, 10}, RECT{0, 0, 10, 10}, true, false, picture), DIB_PRINT_DONE);
+    EXPECT_EQ(dib_PrintBand(&dc, RECT{0, 0, 10, 10}, RECT{0, 0, 10, 10}, true, false, picture),
+              DIB_PRINT_DONE);
 }
 
 // A 2 x 2 picture of 8 bits with a 3-colour table, bottom row first.

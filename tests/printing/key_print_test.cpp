@@ -24,11 +24,11 @@ class FakeCatalogue : public ShortcutCatalogue {
 FakeCatalogue DefaultSet() {
     FakeCatalogue c;
     const std::pair<const char*, const char*> keyed[] = {
-        {"Layout:Dec Display", "{"},   {"Layout:Inc Display", "}"},  {"Layout:Isolate Layer", "i"},
-        {"Snap:HorzConst", "H"},       {"Snap:VertConst", "V"},      {"View:Front View", "s"},
-        {"View:Isometric View", "f"},  {"View:Redraw Screen", "r"},  {"View:Right View", "a"},
-        {"View:Top View", "d"},        {"View:Trimetric View", "g"}, {"View:Zoom All", "e"},
-        {"View:Zoom In", "]"},         {"View:Zoom Out", "["},       {"View:Zoom Window", "w"},
+        {"Layout:Dec Display", "{"},  {"Layout:Inc Display", "}"},  {"Layout:Isolate Layer", "i"},
+        {"Snap:HorzConst", "H"},      {"Snap:VertConst", "V"},      {"View:Front View", "s"},
+        {"View:Isometric View", "f"}, {"View:Redraw Screen", "r"},  {"View:Right View", "a"},
+        {"View:Top View", "d"},       {"View:Trimetric View", "g"}, {"View:Zoom All", "e"},
+        {"View:Zoom In", "]"},        {"View:Zoom Out", "["},       {"View:Zoom Window", "w"},
     };
     for (const auto& k : keyed) {
         c.rows.emplace_back(std::string(k.first), std::string(k.second));
@@ -136,8 +136,8 @@ TEST_F(KeyPrintTest, FullPagesStartNoEmptyPageAndNoKeysGivesOneHeaderPage) {
             found = true;
     }
     ASSERT_TRUE(found) << "no page height holds two lines";
-    EXPECT_EQ(system_.log.calls, (std::vector<std::string>{"start document", "start page", "end page", "start page",
-                                                           "end page", "end document"}));
+    EXPECT_EQ(system_.log.calls, (std::vector<std::string>{"start document", "start page", "end page",
+                                                           "start page", "end page", "end document"}));
 
     FakeCatalogue none;
     none.rows = {{"File:New", ""}, {"File:Open", ""}};

@@ -255,8 +255,8 @@ TEST_F(PrintCommandsTest, BackgroundQuestionKeepsWhitensOrCancels) {
             EXPECT_EQ(ShownMessages()[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
         }
         EXPECT_EQ(system_.log.pages.size(), c.printed ? 1u : 0u) << c.mode << " " << c.answer;
-        const bool whitened =
-            std::find(services_.calls.begin(), services_.calls.end(), "background 255") != services_.calls.end();
+        const bool whitened = std::find(services_.calls.begin(), services_.calls.end(), "background 255") !=
+                              services_.calls.end();
         EXPECT_EQ(whitened, c.whitened) << c.mode << " " << c.answer;
         // The colour the user chose is back afterwards.
         EXPECT_EQ(services_.background.red, 40);

@@ -127,7 +127,9 @@ class PdfPrintSystem : public RecordingPrintSystem {
         setup->devMode = mode;
         return true;
     }
-    std::unique_ptr<PrintDevice> OpenDevice(const PrintSetup& setup) override { return print_OpenQtDevice(setup); }
+    std::unique_ptr<PrintDevice> OpenDevice(const PrintSetup& setup) override {
+        return print_OpenQtDevice(setup);
+    }
 
   private:
     std::string path_;
@@ -152,7 +154,8 @@ class RecordingPrintServices : public PrintServices, public PrefsPort {
         modes.push_back(mode);
         const ViewData& v = view.Data();
         win2d_SetColor(Color8(0, 0, 0));
-        win2d_FillRect(2, v.sMinX, v.sMinY, static_cast<int16_t>(v.sMaxX + 1), static_cast<int16_t>(v.sMaxY + 1), 0);
+        win2d_FillRect(2, v.sMinX, v.sMinY, static_cast<int16_t>(v.sMaxX + 1),
+                       static_cast<int16_t>(v.sMaxY + 1), 0);
     }
     void HidePopups() override { calls.push_back("hide popups"); }
     void ShowDialogs(bool show) override { calls.push_back(show ? "show dialogs" : "hide dialogs"); }

@@ -60,8 +60,9 @@ TEST_F(PrintJobTest, PageRangeFollowsThePageNumbersOption) {
     gPrintSetup.fromPage = 2;
     gPrintSetup.toPage = 4;
     const Case cases[] = {
-        {0, 1, true},           {0, 32000, true},        {0, 32001, false},       {0, 0, false},
-        {PD_PAGENUMS, 1, false}, {PD_PAGENUMS, 2, true},  {PD_PAGENUMS, 4, true},  {PD_PAGENUMS, 5, false},
+        {0, 1, true},           {0, 32000, true},        {0, 32001, false},
+        {0, 0, false},          {PD_PAGENUMS, 1, false}, {PD_PAGENUMS, 2, true},
+        {PD_PAGENUMS, 4, true}, {PD_PAGENUMS, 5, false},
     };
     for (const Case& c : cases) {
         gPrintSetup.flags = PRINT_DEFAULT_FLAGS | c.flags;
@@ -91,8 +92,8 @@ TEST_F(PrintJobTest, PagesDrawOnThePortAndEndDocumentClearsTheCallersPointer) {
     EXPECT_TRUE(print_EndDocument(job, true));
     EXPECT_EQ(job, nullptr);
     EXPECT_FALSE(print_EndDocument(job, true));
-    EXPECT_EQ(system_.log.calls, (std::vector<std::string>{"start document", "start page", "end page", "start page",
-                                                           "end page", "end document"}));
+    EXPECT_EQ(system_.log.calls, (std::vector<std::string>{"start document", "start page", "end page",
+                                                           "start page", "end page", "end document"}));
     ASSERT_EQ(system_.log.pages.size(), 2u);
     EXPECT_EQ(system_.log.pages[0].size(), QSize(850, 1100));
     EXPECT_EQ(system_.log.pages[0].pixel(15, 15), 0xFF000000u);
@@ -106,7 +107,8 @@ TEST_F(PrintJobTest, FailedPageAbandonsTheDocument) {
     ASSERT_NE(job, nullptr);
     EXPECT_FALSE(print_StartPage(job));
     print_EndDocument(job, false);
-    EXPECT_EQ(system_.log.calls, (std::vector<std::string>{"start document", "page refused", "abort document"}));
+    EXPECT_EQ(system_.log.calls,
+              (std::vector<std::string>{"start document", "page refused", "abort document"}));
 }
 
 TEST_F(PrintJobTest, WithoutPrinterJobHasNoDeviceAndEveryOperationAnswersFalse) {

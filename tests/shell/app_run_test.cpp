@@ -18,6 +18,7 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/crash/crash_report.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
@@ -28,7 +29,6 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/ui/msgbox/msgbox.h"
-#include "modeling/crash/crash_report.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"

@@ -91,7 +91,8 @@ TEST_F(CmdlineFiles, TheHideSwitchIsNoFileArgument) {
     AppCommandLine commandLine;
     commandLine.args = {"HIDE", a, "-hide"};
     EXPECT_EQ(cmdline_FileArguments(commandLine), std::vector<std::string>{a});
-    const CmdlineFileList list = cmdline_CollectFiles(cmdline_JoinArguments(cmdline_FileArguments(commandLine)));
+    const CmdlineFileList list =
+        cmdline_CollectFiles(cmdline_JoinArguments(cmdline_FileArguments(commandLine)));
     EXPECT_EQ(Paths(list), std::vector<std::string>{a});
     EXPECT_EQ(list.unread, "");
     EXPECT_EQ(app_MissingFileText("/x/y.tx").find("\n\n/x/y.tx\n\n") != std::string::npos, true);

@@ -8,9 +8,9 @@
 #include <memory>
 #include <numbers>
 
-#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "platform/kernel/query.h"
 #include "tests/solids/solid_fixture.h"
 

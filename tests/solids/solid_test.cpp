@@ -93,7 +93,8 @@ TEST_F(SolidClassTest, PrimitiveSubtypes) {
     for (int sub = 0; sub < 256; ++sub) {
         const bool expected = (sub >= 100 && sub <= 102) || sub == 110 || (sub >= 120 && sub <= 122) ||
                               (sub >= 130 && sub <= 132) || (sub >= 135 && sub <= 137) ||
-                              (sub >= 140 && sub <= 142) || (sub >= 150 && sub <= 152) || (sub >= 160 && sub <= 165);
+                              (sub >= 140 && sub <= 142) || (sub >= 150 && sub <= 152) ||
+                              (sub >= 160 && sub <= 165);
         EXPECT_EQ(SolidClass::IsPrimitiveSubtype(static_cast<uint8_t>(sub)), expected) << sub;
     }
 }
@@ -127,8 +128,9 @@ TEST_F(SolidClassTest, EdgeRecordsByCode) {
     const struct {
         int code;
         bool isDouble;
-    } codes[] = {{1, true}, {2, true}, {3, true}, {4, true}, {13, true}, {14, true}, {15, true}, {5, false},
-                 {6, false}, {7, false}, {8, false}, {9, false}, {10, false}, {11, false}, {12, false}, {16, false}};
+    } codes[] = {{1, true},   {2, true},   {3, true},   {4, true},  {13, true}, {14, true},
+                 {15, true},  {5, false},  {6, false},  {7, false}, {8, false}, {9, false},
+                 {10, false}, {11, false}, {12, false}, {16, false}};
     for (const auto& c : codes) {
         BlendEdgeRec rec;
         ASSERT_TRUE(rec.SetValue(c.code, 17, 1.25)) << c.code;
@@ -225,7 +227,8 @@ TEST_F(SolidClassTest, HoleSettersCheckAndConvert) {
 }
 
 TEST_F(SolidClassTest, BlendKindTable) {
-    constexpr int32_t A = SOLID_BLEND_FLAG_A, B = SOLID_BLEND_FLAG_B, C = SOLID_BLEND_FLAG_C, D = SOLID_BLEND_FLAG_D;
+    constexpr int32_t A = SOLID_BLEND_FLAG_A, B = SOLID_BLEND_FLAG_B, C = SOLID_BLEND_FLAG_C,
+                      D = SOLID_BLEND_FLAG_D;
     const struct {
         uint8_t sub;
         int16_t s1, s2, s4;
@@ -233,17 +236,28 @@ TEST_F(SolidClassTest, BlendKindTable) {
         int32_t code;
         bool distanceInD6;
     } rows[] = {
-        {235, 4, 0, 0, 0, 256, false},       {235, 0, 0, 21, 0, 4096, false},
-        {235, 0, 0, 0, 1, A | C | 2, false}, {235, 0, 0, 0, 0, A | C | D | 1, false},
-        {235, 0, 1, 0, 0, C | 2048, false},  {236, 1, 0, 0, 0, A | 8, false},
-        {236, 2, 0, 0, 0, A | 16, false},    {236, 3, 0, 0, 0, C | 512, false},
-        {236, 6, 0, 0, 0, 1024, false},      {236, 10, 0, 0, 0, A | 32, false},
-        {236, 7, 0, 0, 0, 0, false},         {222, 0, 0, 0, 0, A | 4, false},
-        {221, 0, 0, 0, 0, A | 64, false},    {211, 0, 0, 0, 0, A | B | C | D | 1, true},
-        {211, 0, 20, 0, 0, A | B | C | D | 2, true}, {211, 0, 21, 0, 0, A | B | 8, false},
-        {211, 0, 22, 0, 0, B | C | 2048, false},     {211, 0, 51, 0, 0, B | C | 4096, false},
-        {175, 0, 0, 0, 0, A | B | C | D | 4, true},  {175, 0, 40, 0, 0, B | C | D | 1024, true},
-        {176, 0, 0, 0, 0, B | C | D | 256, true},    {176, 0, 30, 0, 0, B | C | D | 512, true},
+        {235, 4, 0, 0, 0, 256, false},
+        {235, 0, 0, 21, 0, 4096, false},
+        {235, 0, 0, 0, 1, A | C | 2, false},
+        {235, 0, 0, 0, 0, A | C | D | 1, false},
+        {235, 0, 1, 0, 0, C | 2048, false},
+        {236, 1, 0, 0, 0, A | 8, false},
+        {236, 2, 0, 0, 0, A | 16, false},
+        {236, 3, 0, 0, 0, C | 512, false},
+        {236, 6, 0, 0, 0, 1024, false},
+        {236, 10, 0, 0, 0, A | 32, false},
+        {236, 7, 0, 0, 0, 0, false},
+        {222, 0, 0, 0, 0, A | 4, false},
+        {221, 0, 0, 0, 0, A | 64, false},
+        {211, 0, 0, 0, 0, A | B | C | D | 1, true},
+        {211, 0, 20, 0, 0, A | B | C | D | 2, true},
+        {211, 0, 21, 0, 0, A | B | 8, false},
+        {211, 0, 22, 0, 0, B | C | 2048, false},
+        {211, 0, 51, 0, 0, B | C | 4096, false},
+        {175, 0, 0, 0, 0, A | B | C | D | 4, true},
+        {175, 0, 40, 0, 0, B | C | D | 1024, true},
+        {176, 0, 0, 0, 0, B | C | D | 256, true},
+        {176, 0, 30, 0, 0, B | C | D | 512, true},
         {120, 0, 0, 0, 0, 0, false},
     };
     for (const auto& row : rows) {

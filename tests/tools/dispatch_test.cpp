@@ -86,7 +86,8 @@ TEST_F(Dispatcher, TheColourPaletteIdsRunTheMainPaletteLoop) {
         gLeaveTool = 0;
         gPrevTool = 0;
         app_RunTool(tool, 7);
-        EXPECT_EQ(ran_, std::vector<std::string>{"100:3"}) << "tool " << tool << ": the palette's selection runs";
+        EXPECT_EQ(ran_, std::vector<std::string>{"100:3"})
+            << "tool " << tool << ": the palette's selection runs";
         EXPECT_EQ(gPrevTool, TOOL_MAIN) << tool;
         EXPECT_EQ(gPrevSubTool, 7) << tool;
     }
@@ -101,8 +102,8 @@ TEST_F(Dispatcher, ToolIdsRunTheirFamiliesWithTheSubTool) {
         int16_t prevTool;  // what the turn leaves as the previous palette tool (0: unchanged)
     };
     for (const Case c : {Case{TOOL_MESH, TOOL_MESH}, Case{TOOL_LIGHT, 0}, Case{TOOL_SHOW, 0},
-                         Case{TOOL_SYMBOLS, TOOL_SYMBOLS}, Case{TOOL_DRAWING_VIEWS, 0}, Case{TOOL_ASSEMBLY, 0},
-                         Case{TOOL_CATALOGUE, 0}, Case{TOOL_SKETCH, 0}}) {
+                         Case{TOOL_SYMBOLS, TOOL_SYMBOLS}, Case{TOOL_DRAWING_VIEWS, 0},
+                         Case{TOOL_ASSEMBLY, 0}, Case{TOOL_CATALOGUE, 0}, Case{TOOL_SKETCH, 0}}) {
         ran_.clear();
         gLeaveTool = 0;
         gPrevTool = 0;

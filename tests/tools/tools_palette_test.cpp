@@ -28,7 +28,8 @@ class ToolsPalette : public PaletteTest {
 
 TEST_F(ToolsPalette, TheBuildMakesThirteenButtonsBelowTheMenuWithSelectCurrent) {
     int16_t viewToolsY = 0;
-    palette_SetBuilder(PALETTE_STEP_VIEW_TOOLS, {[&] { viewToolsY = static_cast<int16_t>(gToolPaletteBottom + 3); }, {}});
+    palette_SetBuilder(PALETTE_STEP_VIEW_TOOLS,
+                       {[&] { viewToolsY = static_cast<int16_t>(gToolPaletteBottom + 3); }, {}});
     globals->CurrentTool = 130;
     globals->CurrentSubTool = 4;
     palette_BuildAll();
@@ -63,8 +64,9 @@ TEST_F(ToolsPalette, TheBuildMakesThirteenButtonsBelowTheMenuWithSelectCurrent) 
         int16_t index, picture;
         const char *displayName, *tooltip, *key;
     };
-    for (const Item& i : {Item{0, 129, "Select", "Select objects", "Select"}, Item{1, 400, "Line", "Draw lines", "Line"},
-                          Item{8, 224, "", "", "Dimension"}, Item{12, 1500, "", "", "Xforms"}}) {
+    for (const Item& i :
+         {Item{0, 129, "Select", "Select objects", "Select"}, Item{1, 400, "Line", "Draw lines", "Line"},
+          Item{8, 224, "", "", "Dimension"}, Item{12, 1500, "", "", "Xforms"}}) {
         EXPECT_EQ(tools->GetPicture(i.index), i.picture) << i.index;
         EXPECT_EQ(tools->GetDisplayName(i.index), i.displayName) << i.index;
         EXPECT_EQ(tools->GetTooltip(i.index), i.tooltip) << "a text the language file lacks is empty";
@@ -78,10 +80,11 @@ TEST_F(ToolsPalette, TheBuildMakesThirteenButtonsBelowTheMenuWithSelectCurrent) 
 TEST_F(ToolsPalette, BuildersRunInTheirOrderAroundTheToolsPalette) {
     std::vector<std::string> order;
     auto step = [&](PaletteBuildStep s, const char* name) {
-        palette_SetBuilder(s, {[&order, name] {
-                                   order.push_back(std::string(name) + (tool_ToolsPalette() ? "" : " (no Tools)"));
-                               },
-                               {}});
+        palette_SetBuilder(
+            s, {[&order, name] {
+                    order.push_back(std::string(name) + (tool_ToolsPalette() ? "" : " (no Tools)"));
+                },
+                {}});
     };
     step(PALETTE_STEP_VIEW_TOOLS, "view tools");
     step(PALETTE_STEP_CONSTRAINTS, "constraints");
@@ -92,8 +95,8 @@ TEST_F(ToolsPalette, BuildersRunInTheirOrderAroundTheToolsPalette) {
     step(PALETTE_STEP_DIMEN_FLYOUT, "dimen");
     step(PALETTE_STEP_TEXT_FLYOUT, "text");
     palette_BuildAll();
-    EXPECT_EQ(order, (std::vector<std::string>{"surfaces", "solids", "pens", "select", "text", "dimen", "constraints",
-                                               "view tools"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"surfaces", "solids", "pens", "select", "text", "dimen",
+                                               "constraints", "view tools"}));
 
     // Shut-down: the light, text and dimension units free what they made.
     order.clear();
@@ -124,7 +127,8 @@ TEST_F(ToolsPalette, ResetToSelectEndsTheRunningToolAndHighlightsSelect) {
         gLeaveTool = 1;
     });
     app_RunTool(TOOL_MAIN, 1);
-    EXPECT_EQ(turns, (std::vector<std::string>{"line", "select"})) << "the palette loop goes on with selection";
+    EXPECT_EQ(turns, (std::vector<std::string>{"line", "select"}))
+        << "the palette loop goes on with selection";
     EXPECT_EQ(globals->CurrentSubTool, 0);
     EXPECT_EQ(tools->GetSelection(), 0);
     EXPECT_TRUE(tools->IsHighlighted());

@@ -66,8 +66,8 @@ TEST_F(WinArrangeTest, OwnedTopLevelWindowsAreDialogsOfTheirOwner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HWND h = CreateWindowEx(c.exStyle, kRecordingClass, c.what, WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50,
-                                200, 100, c.owned ? owner : nullptr, 0, nullptr);
+        HWND h = CreateWindowEx(c.exStyle, kRecordingClass, c.what, WS_POPUP | WS_CAPTION | WS_VISIBLE, 50,
+                                50, 200, 100, c.owned ? owner : nullptr, 0, nullptr);
         ASSERT_TRUE(h);
         made_.push_back(h);
         QWidget* w = qwin_OuterWidget(h);
@@ -81,8 +81,8 @@ TEST_F(WinArrangeTest, OwnedTopLevelWindowsAreDialogsOfTheirOwner) {
 
 TEST_F(WinArrangeTest, ADisabledOwnerIsNotBroughtForwardOverItsDialog) {
     HWND owner = MakeTop(0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    HWND dialog = CreateWindowEx(0, kRecordingClass, "dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200,
-                                 100, owner, 0, nullptr);
+    HWND dialog = CreateWindowEx(0, kRecordingClass, "dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50,
+                                 200, 100, owner, 0, nullptr);
     made_.push_back(dialog);
     QWindow* dialogWindow = qwin_OuterWidget(dialog)->windowHandle();
     QWindow* ownerWindow = qwin_OuterWidget(owner)->windowHandle();
@@ -132,8 +132,8 @@ TEST_F(WinArrangeTest, ChildrenWithoutARectangleGetAUsableCascadedOne) {
     EXPECT_GT(b.x(), a.x());
     EXPECT_GT(b.y(), a.y());
     for (const QRect& r : {a, b})
-        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x"
-                                                           << r.height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
 TEST_F(WinArrangeTest, TilingVerticallyMakesColumnsAndHorizontallyRows) {

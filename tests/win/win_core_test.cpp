@@ -206,8 +206,8 @@ TEST_F(WinCoreTest, BeginPaintErasesWithTheClassBackgroundAndValidates) {
 
 TEST_F(WinCoreTest, OwnedWindowsStayUsableWhileTheirOwnerIsDisabled) {
     HWND owner = MakeTop(0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    HWND owned = CreateWindowEx(0, kRecordingClass, "dlg", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 80,
-                                owner, 0, nullptr);
+    HWND owned = CreateWindowEx(0, kRecordingClass, "dlg", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100,
+                                80, owner, 0, nullptr);
     made_.push_back(owned);
     EXPECT_EQ(GetParent(owned), owner);
     EXPECT_FALSE(EnableWindow(owner, false));

@@ -3,8 +3,8 @@
 // native controls then react and notify their parent; key states; close
 // requests; MDI activation; dropped files.
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 #include <QtTest/QTest>
@@ -84,12 +84,10 @@ TEST_F(WinInputTest, TheNumberPadsOperatorsAreKeysOfTheirOwn) {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         int vk;
-    } cases[] = {{Qt::Key_Plus, Qt::KeypadModifier, VK_ADD},
-                 {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT},
-                 {Qt::Key_Asterisk, Qt::KeypadModifier, VK_MULTIPLY},
-                 {Qt::Key_Slash, Qt::KeypadModifier, VK_DIVIDE},
-                 {Qt::Key_Period, Qt::KeypadModifier, VK_DECIMAL},
-                 {Qt::Key_Plus, Qt::NoModifier, VK_OEM_PLUS}};
+    } cases[] = {
+        {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD},          {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, VK_MULTIPLY}, {Qt::Key_Slash, Qt::KeypadModifier, VK_DIVIDE},
+        {Qt::Key_Period, Qt::KeypadModifier, VK_DECIMAL},    {Qt::Key_Plus, Qt::NoModifier, VK_OEM_PLUS}};
     for (const Case& c : cases) {
         qwin_ClearQueue();
         QTest::keyPress(qwin_Widget(w), c.key, c.mods);
@@ -117,7 +115,8 @@ TEST_F(WinInputTest, TypingReachesTheEditOnlyWhenDispatchedAndNotifiesItsParent)
     EXPECT_EQ(le->text(), QString("Ab"));
     int changes = 0;
     for (const SeenMessage& s : SeenOf(parent, WM_COMMAND))
-        if (HIWORD(s.wParam) == EN_CHANGE && LOWORD(s.wParam) == 42 && reinterpret_cast<HWND>(s.lParam) == edit)
+        if (HIWORD(s.wParam) == EN_CHANGE && LOWORD(s.wParam) == 42 &&
+            reinterpret_cast<HWND>(s.lParam) == edit)
             ++changes;
     EXPECT_EQ(changes, 2);
     char buf[16];
@@ -132,7 +131,8 @@ TEST_F(WinInputTest, TypingReachesTheEditOnlyWhenDispatchedAndNotifiesItsParent)
 
 TEST_F(WinInputTest, AButtonClickIsReportedWhenTheReleaseIsDispatched) {
     HWND parent = MakeTop(0, 0, 200, 100);
-    HWND button = CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, parent, 1, nullptr);
+    HWND button =
+        CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, parent, 1, nullptr);
     Drain();
     Seen().clear();
     QTest::mouseClick(qwin_Widget(button), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));

@@ -35,8 +35,8 @@ class BitmapTest : public Win2dTest {
     void SaveResource(int id, const QImage& image) {
         const std::string folder = FILE_GetProgramDataFolder() + "Bitmaps/";
         FILE_CreateFolder(folder);
-        ASSERT_TRUE(image.convertToFormat(QImage::Format_RGB888).save(
-            QString::fromStdString(folder + std::to_string(id) + ".bmp"), "BMP"));
+        ASSERT_TRUE(image.convertToFormat(QImage::Format_RGB888)
+                        .save(QString::fromStdString(folder + std::to_string(id) + ".bmp"), "BMP"));
     }
     QImage halves_;
 };

@@ -55,7 +55,8 @@ TEST_F(FontsTest, TrueTypeFirstThenByNameWithPositionsAsIds) {
     EXPECT_EQ(win2d_GetDefaultFontIndex(), 0);
 
     Load({{"Zed", false}, {"beta", true}, {"Alpha", true}, {"Mono", false}});
-    EXPECT_EQ(Names(), (std::vector<std::string>{"MS Sans Serif", "Plotter", "Alpha", "beta", "Mono", "Zed"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"MS Sans Serif", "Plotter", "Alpha", "beta", "Mono", "Zed"}));
 }
 
 TEST_F(FontsTest, SystemMsSansSerifGivesEntryZeroItsId) {
@@ -121,10 +122,11 @@ TEST_F(FontsTest, RescueFileForMissingDocumentFonts) {
 }
 
 TEST_F(FontsTest, WindowsNamesStandForTheirInstalledFamilies) {
-    Write(StandInPath(), "Arial,Liberation Sans\r\nCourier New,Liberation Mono\r\nTimes New Roman,Not There\r\n");
+    Write(StandInPath(),
+          "Arial,Liberation Sans\r\nCourier New,Liberation Mono\r\nTimes New Roman,Not There\r\n");
     Load({{"Liberation Sans", true}, {"Liberation Mono", true}, {"DejaVu Sans", true}});
-    EXPECT_EQ(Names(), (std::vector<std::string>{"MS Sans Serif", "Plotter", "Arial", "Courier New", "DejaVu Sans",
-                                                 "Liberation Mono", "Liberation Sans"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"MS Sans Serif", "Plotter", "Arial", "Courier New",
+                                                 "DejaVu Sans", "Liberation Mono", "Liberation Sans"}));
     EXPECT_EQ(font_DefaultIndex(), 2);
     EXPECT_EQ(font_FamilyOf("Arial"), "Liberation Sans");
     EXPECT_EQ(font_FamilyOf("DejaVu Sans"), "DejaVu Sans");

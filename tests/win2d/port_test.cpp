@@ -257,8 +257,9 @@ TEST_F(PortTest, SystemColoursComeFromThePalette) {
         int code;
         QPalette::ColorRole role;
     } cases[] = {
-        {3, QPalette::WindowText}, {0x105, QPalette::Dark}, {0, QPalette::Dark},  {1, QPalette::Base},
-        {8, QPalette::Button},     {7, QPalette::Light},    {6, QPalette::Midlight}, {99, QPalette::WindowText},
+        {3, QPalette::WindowText}, {0x105, QPalette::Dark},    {0, QPalette::Dark},
+        {1, QPalette::Base},       {8, QPalette::Button},      {7, QPalette::Light},
+        {6, QPalette::Midlight},   {99, QPalette::WindowText},
     };
     for (const Case& c : cases) {
         Color8 out;

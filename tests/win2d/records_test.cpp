@@ -38,7 +38,9 @@ QImage Gradient(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 20) << 16 | static_cast<uint32_t>(y * 60) << 8 | 10);
+            image.setPixel(
+                x, y,
+                0xFF000000u | static_cast<uint32_t>(x * 20) << 16 | static_cast<uint32_t>(y * 60) << 8 | 10);
     return image;
 }
 

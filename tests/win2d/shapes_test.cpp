@@ -24,7 +24,8 @@ class ShapesTest : public Win2dTest {
     void Scribble() {
         for (int y = 0; y < image_.height(); ++y)
             for (int x = 0; x < image_.width(); ++x)
-                image_.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 131) * 2654435761u >> 8);
+                image_.setPixel(x, y,
+                                0xFF000000u | static_cast<uint32_t>(x * 7 + y * 131) * 2654435761u >> 8);
     }
 };
 
@@ -135,7 +136,8 @@ TEST_F(ShapesTest, FillRectModes) {
         int16_t mode;
         uint32_t inside;
     } cases[] = {
-        {0, kWhite}, {1, 0xFF0000FFu}, {2, 0xFF00FF00u}, {3, kBlack}, {7, kWhite}, {11, kWhite}, {4, 0xFF00FF00u},
+        {0, kWhite}, {1, 0xFF0000FFu}, {2, 0xFF00FF00u}, {3, kBlack},
+        {7, kWhite}, {11, kWhite},     {4, 0xFF00FF00u},
     };
     for (const Case& c : cases) {
         NewImage(8, 8);

@@ -63,7 +63,7 @@ class SkinTest : public Win2dTest {
 
 TEST_F(SkinTest, PixelRulesTable) {
     struct Case {
-        uint32_t in;     // the base pixel (0xAARRGGBB)
+        uint32_t in;  // the base pixel (0xAARRGGBB)
         uint8_t separators;
         uint32_t out;
     } cases[] = {

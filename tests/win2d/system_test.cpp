@@ -66,7 +66,8 @@ TEST_F(WebTest, VerbAndBrowserFromTheWebSettings) {
     EXPECT_FALSE(win_OpenWebPage(""));
     EXPECT_EQ(launcher_.calls,
               (std::vector<std::string>{"open https://example.org/a b", "open http://example.org/",
-                                        "edit /tmp/page.html", "start /usr/bin/my browser [http://x/?q=1;rm -rf]"}));
+                                        "edit /tmp/page.html",
+                                        "start /usr/bin/my browser [http://x/?q=1;rm -rf]"}));
 }
 
 TEST_F(WebTest, DocumentsShellAndHelp) {
@@ -76,8 +77,8 @@ TEST_F(WebTest, DocumentsShellAndHelp) {
     EXPECT_TRUE(win_ShowHelp("/help/index.html", true));
     EXPECT_FALSE(win_ShowHelp("", false));
     EXPECT_EQ(launcher_.calls,
-              (std::vector<std::string>{"open /tmp/a.pdf", "start /usr/bin/tool [-x] [two words]", "open /tmp/b.txt",
-                                        "open /help/index.html"}));
+              (std::vector<std::string>{"open /tmp/a.pdf", "start /usr/bin/tool [-x] [two words]",
+                                        "open /tmp/b.txt", "open /help/index.html"}));
 }
 
 TEST(SystemServices, DesktopLauncherKnowsOnlyOpen) {

@@ -241,7 +241,8 @@ TEST_F(SmallServicesTest, ThePointerPositionIsRecordedWithAHeldButton) {
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(window, 3);
     ASSERT_EQ(journal_MemoryRecorder().Events().size(), 1u);
-    EXPECT_EQ(journal_MemoryRecorder().Events()[0], (JournalEvent{0, JOURNAL_MOUSE_HELD, 0, 0, p.x, p.y, 0, 0}));
+    EXPECT_EQ(journal_MemoryRecorder().Events()[0],
+              (JournalEvent{0, JOURNAL_MOUSE_HELD, 0, 0, p.x, p.y, 0, 0}));
 }
 
 }  // namespace

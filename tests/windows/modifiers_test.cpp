@@ -10,8 +10,9 @@ std::string Word(int32_t w) {
 }
 
 std::string Words() {
-    return "S" + Word(globals->KeyState(KEY_SHIFT_STATE)) + " C" + Word(globals->KeyState(KEY_CONTROL_STATE)) +
-           " CS" + Word(globals->KeyState(KEY_CONTROL_SHIFT_STATE));
+    return "S" + Word(globals->KeyState(KEY_SHIFT_STATE)) + " C" +
+           Word(globals->KeyState(KEY_CONTROL_STATE)) + " CS" +
+           Word(globals->KeyState(KEY_CONTROL_SHIFT_STATE));
 }
 
 int16_t ShiftHook(int16_t a) {
@@ -62,7 +63,11 @@ TEST_F(ModifiersTest, ShiftThenControlThenReleases) {
         // Control added to a held Shift.
         {true, true, {"both 0 St C0 CSt", "shift 0 S-1 C0 CSt", "both 0 S-1 C0 CSt"}, "S-1 C0 CSt", 1},
         // Still held: Control is reported, then taken together with Shift.
-        {true, true, {"control 0 S-1 Ct CSt", "both 0 S-1 Ct CSt", "control 1 S-1 C-1 CSt"}, "S-1 C-1 CSt", 1},
+        {true,
+         true,
+         {"control 0 S-1 Ct CSt", "both 0 S-1 Ct CSt", "control 1 S-1 C-1 CSt"},
+         "S-1 C-1 CSt",
+         1},
         {true, true, {"both 0 S-1 C-1 CSt", "both 0 S-1 C-1 CSt"}, "S-1 C-1 CSt", 0},
         // Control released first: Shift gets a new press time.
         {true, false, {"shift 0 St C-1 CSt", "both 0 St C-1 CS-1", "both 0 St C-1 CS-1"}, "St C-1 CS-1", 1},

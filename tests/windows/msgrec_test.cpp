@@ -108,7 +108,8 @@ TEST_F(MsgRecTest, DialogsAreNumberedByCreationSinceTheSessionBegan) {
 TEST_F(MsgRecTest, ControlInputIsRecordedForTheDialogAndFindsTheControlAgain) {
     HWND dialog = Dialog(100, 100);
     HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 20, 30, 100, 20, dialog, 5, nullptr);
-    HWND button = CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 20, 70, 60, 20, dialog, 1, nullptr);
+    HWND button =
+        CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 20, 70, 60, 20, dialog, 1, nullptr);
     Journal::SessionBegan();
     JournalEvent ev;
     win_MessageToEvent(&ev, Message(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 5), 300, POINT{4, 5}));

@@ -29,7 +29,8 @@ class ProcsTest : public WindowsTest {
         QTest::mouseClick(qwin_Widget(w), b, Qt::NoModifier, p);
     }
     // A key event made by hand, so that a held modifier stays held.
-    static void Key(HWND w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    static void Key(HWND w, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                    const QString& text = {}) {
         QKeyEvent ev(type, key, mods, text);
         QCoreApplication::sendEvent(qwin_Widget(w), &ev);
     }
@@ -129,8 +130,9 @@ TEST_F(ProcsTest, ShiftDroppingThreeFilesOpensThemInOneNewWindowThatKeepsItsName
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::NoButton, Qt::ShiftModifier);
     QCoreApplication::sendEvent(target, &drop);
     Drain();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"new window 10", "remember name 10", "open /data/a.tx 1",
-                                                 "open /data/b.tx 1", "open /data/c.tx 1", "restore name 10"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"new window 10", "remember name 10", "open /data/a.tx 1",
+                                        "open /data/b.tx 1", "open /data/c.tx 1", "restore name 10"}));
     // Without Shift each file gets a window of its own.
     Calls().clear();
     const char* paths[] = {"/data/d.tx"};
@@ -156,7 +158,10 @@ TEST_F(ProcsTest, HandOffsOpenOnlyExistingFilesAndConverterReportsOnlyFromTheCon
         {folder + "/", "model.tx", WIN_HANDOFF_FROM_INSTANCE, {"open " + folder + "/model.tx 0"}},
         {folder, "missing.tx", WIN_HANDOFF_FROM_INSTANCE, {}},
         {"relative/dir", "model.tx", WIN_HANDOFF_FROM_INSTANCE, {}},
-        {"/", QFile::encodeName(dir.path()).toStdString().substr(1), WIN_HANDOFF_FROM_INSTANCE, {}},  // a folder
+        {"/",
+         QFile::encodeName(dir.path()).toStdString().substr(1),
+         WIN_HANDOFF_FROM_INSTANCE,
+         {}},  // a folder
         {folder, "../model.tx", WIN_HANDOFF_FROM_INSTANCE, {}},
         {WIN_CONVERTER_BUSY, "42%", WIN_HANDOFF_FROM_INSTANCE, {}},
         {WIN_CONVERTER_BUSY, "42%", WIN_HANDOFF_FROM_CONVERTER, {"converter progress 42%"}},
@@ -198,7 +203,8 @@ TEST_F(ProcsTest, TabAndReturnInAFieldBecomeBarCommandsWithoutCharacters) {
     HWND drawing = AddDrawingWindow(0);
     globals->CurDrawWindow = 0;
     HWND barWindow = AddMenuWindow(5, WIN_KIND_EDITBAR, 0, 300, 300, 42);
-    HWND field = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, barWindow, 10500, nullptr);
+    HWND field =
+        CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, barWindow, 10500, nullptr);
     CountChars::Kept() = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(field, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&CountChars::Proc)));
     Drain();

@@ -76,7 +76,8 @@ class FakeServices : public WinServices {
         return invokeResult;
     }
     bool HasMenuCommand(uint16_t) override {
-        return invokeResult == MenuInvokeResult::InvokedMain || invokeResult == MenuInvokeResult::InvokedEmpty;
+        return invokeResult == MenuInvokeResult::InvokedMain ||
+               invokeResult == MenuInvokeResult::InvokedEmpty;
     }
     void ScrollCurrentView(bool vertical, double value) override {
         Call(std::string("scroll ") + (vertical ? "v " : "h ") + std::to_string(value));
@@ -102,7 +103,8 @@ class FakeServices : public WinServices {
     HDC CurrentPort() override { return port; }
     void SetCurrentPort(HDC dc) override { port = dc; }
     bool TranslateAccelerator(HWND, MSG* msg) override {
-        return acceleratorKey && msg->message == WM_KEYDOWN && static_cast<int>(msg->wParam) == acceleratorKey;
+        return acceleratorKey && msg->message == WM_KEYDOWN &&
+               static_cast<int>(msg->wParam) == acceleratorKey;
     }
 
     MenuInvokeResult invokeResult = MenuInvokeResult::InvokedMain;
@@ -125,8 +127,8 @@ struct GotEvent {
 };
 
 inline std::string Describe(const GotEvent& e) {
-    return "(" + std::to_string(e.x) + "," + std::to_string(e.y) + " key " + std::to_string(e.key) + " buttons " +
-           std::to_string(e.buttons) + " window " + std::to_string(e.window) + ")";
+    return "(" + std::to_string(e.x) + "," + std::to_string(e.y) + " key " + std::to_string(e.key) +
+           " buttons " + std::to_string(e.buttons) + " window " + std::to_string(e.window) + ")";
 }
 
 class WindowsTest : public ::testing::Test {
@@ -187,7 +189,8 @@ class WindowsTest : public ::testing::Test {
         mc.y = y;
         mc.cx = w;
         mc.cy = h;
-        auto hwnd = reinterpret_cast<HWND>(SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+        auto hwnd = reinterpret_cast<HWND>(
+            SendMessage(win_MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
         EXPECT_TRUE(hwnd);
         records_.push_back(std::make_unique<FakeRecord>(idx));
         win_SetWindowRecord(hwnd, records_.back().get());

@@ -13,8 +13,8 @@
 
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
-#include "modeling/winfiles/spacemouse.h"
 #include "modeling/windows/winservices.h"
+#include "modeling/winfiles/spacemouse.h"
 #include "tests/display/window_fixture.h"
 
 namespace torvex::test {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/acurve.h"
-#include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/curves/freeform_kernel.h"
 
 void ACurveClass::Draw(int mode) {
     EntData::Draw(mode);

@@ -160,7 +160,8 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
     const int16_t flag = FIO_ReadShort(s, mode);
     if (FIO_Failed(s))
         return ENT_READ_FAILED;
-    if (flag != 0 && curve_FreeformKernel().RestoreEntityBodies(*this, s, mode, curve_RecordEnd(mode, head)) == 0) {
+    if (flag != 0 &&
+        curve_FreeformKernel().RestoreEntityBodies(*this, s, mode, curve_RecordEnd(mode, head)) == 0) {
         KernelField() = {};
         SetPreparedEdge(nullptr);
         data_.kernelState = ACURVE_KERNEL_LOST;
@@ -173,8 +174,8 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
         if (!toBlockEnd())
             return ENT_READ_FAILED;
         if (!RebuildsOwnEdge(Flags().subType))
-            LOGGER_Warning("A kernel curve's kernel data could not be read; the curve has no geometry", __FILE__,
-                           __LINE__);
+            LOGGER_Warning("A kernel curve's kernel data could not be read; the curve has no geometry",
+                           __FILE__, __LINE__);
         return ENT_READ_OK;
     }
     return toBlockEnd() ? ENT_READ_OK : ENT_READ_FAILED;

@@ -84,7 +84,8 @@ void BSplClass::SetEndSlopeDefaults() {
     if (SlopeStatus(0) == 0 && Evaluate(2, 0.0, &at, &tangent) != 0)
         pts[record_.slopeStart] = pts[0] + spline_Unit(tangent, Pt3D_Distance(pts[0], pts[1]) / 3.0);
     if (SlopeStatus(1) == 0 && Evaluate(2, 1.0, &at, &tangent) != 0)
-        pts[record_.slopeStart + 1] = pts[n - 1] + spline_Unit(tangent, Pt3D_Distance(pts[n - 2], pts[n - 1]) / 3.0);
+        pts[record_.slopeStart + 1] =
+            pts[n - 1] + spline_Unit(tangent, Pt3D_Distance(pts[n - 2], pts[n - 1]) / 3.0);
 }
 
 void BSplClass::FreeSlope(int32_t index, bool update) {

@@ -44,8 +44,8 @@ inline constexpr double BSPL_OLD_FIT_TOLERANCE = 0.001;
 
 // A B-spline's own record, copied whole by clones and undo.
 struct BSplRecord {
-    int32_t reserved = 0;  // never written; a clone starts it at 0, undo keeps the entity's own
-    int32_t slopeStart = 0;  // 16-bit on file; 0 there when it does not fit
+    int32_t reserved = 0;              // never written; a clone starts it at 0, undo keeps the entity's own
+    int32_t slopeStart = 0;            // 16-bit on file; 0 there when it does not fit
     std::vector<uint8_t> slopeStatus;  // [0] start, [1] end; empty for control points
     int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
     double r[7] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, BSPL_FIT_TOLERANCE};  // R1 .. R7

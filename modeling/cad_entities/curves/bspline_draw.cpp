@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/curves/freeform_kernel.h"
 
 void BSplClass::Draw(int mode) {
     if (NumDPoints() == 0 && AllocatedPts() > 0 && (record_.displayMethod & BSPL_BUILD_FAILED) == 0) {
@@ -83,8 +83,8 @@ int BSplClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
     }
     int result = 0;
     if (s.PickWantsDefPoints(request) || NumDPoints() == 0)
-        result = s.Selection_HitTestPoints(*this, points.data(), static_cast<int>(points.size()), request, hit,
-                                           hitData);
+        result = s.Selection_HitTestPoints(*this, points.data(), static_cast<int>(points.size()), request,
+                                           hit, hitData);
     if (result != 0 && endsOnly && s.PickHitLastKind(hit) == 1 && s.PickHitLastIndex(hit) == 1)
         s.PickHitSetLastIndex(hit, count - 1);
     if (result == 0 && s.PickWantsDisplayPoints(request))

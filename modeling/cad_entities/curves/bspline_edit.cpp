@@ -20,7 +20,8 @@ namespace {
 constexpr double kSamePoint = 1e-6;
 
 bool Same(const Pt3D& a, const Pt3D& b) {
-    return std::abs(a.x - b.x) < kSamePoint && std::abs(a.y - b.y) < kSamePoint && std::abs(a.z - b.z) < kSamePoint;
+    return std::abs(a.x - b.x) < kSamePoint && std::abs(a.y - b.y) < kSamePoint &&
+           std::abs(a.z - b.z) < kSamePoint;
 }
 
 bool Coincides(const std::vector<Pt3D>& points, const Pt3D& p) {
@@ -98,10 +99,12 @@ int16_t BSplClass::MakeHandles(int store) {
         if (i == 0)
             length = Pt3D_Distance(points[1], points[0]);
         else if (i == n - 1)
-            length = Pt3D_Distance(points[static_cast<std::size_t>(n - 1)], points[static_cast<std::size_t>(n - 2)]);
+            length = Pt3D_Distance(points[static_cast<std::size_t>(n - 1)],
+                                   points[static_cast<std::size_t>(n - 2)]);
         else
             length = MinChordAt(i);
-        handles[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)] + spline_Unit(tangent, length / 2.0);
+        handles[static_cast<std::size_t>(i)] =
+            points[static_cast<std::size_t>(i)] + spline_Unit(tangent, length / 2.0);
     }
     delete through;
     if (store != 0) {
@@ -403,7 +406,8 @@ void BSplClass::Reverse(int16_t mode) {
         case BSPL_HANDLES: {
             const int32_t n = count / 2;
             for (int32_t i = 0; i < n; ++i)
-                pts[static_cast<std::size_t>(n + i)] = pts[static_cast<std::size_t>(i)] * 2.0 - pts[static_cast<std::size_t>(n + i)];
+                pts[static_cast<std::size_t>(n + i)] =
+                    pts[static_cast<std::size_t>(i)] * 2.0 - pts[static_cast<std::size_t>(n + i)];
             std::reverse(pts.begin(), pts.begin() + n);
             std::reverse(pts.begin() + n, pts.begin() + 2 * n);
             break;

@@ -82,8 +82,8 @@ int16_t CurveClass::Evaluate(int16_t, double t, Pt3D* point, Pt3D* tangent) {
 bool CurveClass::ClosestPoint(int16_t mode, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
     Pt3D footScratch, tangentScratch;
     double tScratch = 0.0;
-    return FootOf(mode, p, foot != nullptr ? foot : &footScratch, tangent != nullptr ? tangent : &tangentScratch,
-                  t != nullptr ? t : &tScratch);
+    return FootOf(mode, p, foot != nullptr ? foot : &footScratch,
+                  tangent != nullptr ? tangent : &tangentScratch, t != nullptr ? t : &tScratch);
 }
 
 bool CurveClass::FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, double* t) {
@@ -102,7 +102,7 @@ bool CurveClass::FootOf(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* tangent, 
     }
     if (Type() == ENT_LINE) {
         onCurve = static_cast<const LineClass*>(this)->ClosestPointRule(clamping ? mode : int16_t{1}, p, foot,
-                                                                         tangent, t);
+                                                                        tangent, t);
     } else {
         if (curve_Kernel().CurveClosestPoint(*this, p, foot, tangent, t) == 0)
             return false;
@@ -147,8 +147,8 @@ int16_t CurveClass::ParamAtLength(double length, Pt3D* point, Pt3D* tangent, dou
         const Pt3D* pts = curve_ReadPts(*this);
         const std::vector<double>& walk = line->Segments().Walk();
         // The first segment whose end reaches the length (sum >= length).
-        const auto reach = std::lower_bound(walk.begin() + std::min<std::ptrdiff_t>(1, walk.size()), walk.end(),
-                                            length);
+        const auto reach =
+            std::lower_bound(walk.begin() + std::min<std::ptrdiff_t>(1, walk.size()), walk.end(), length);
         if (n >= 2 && reach != walk.end()) {
             const int32_t i = static_cast<int32_t>(reach - walk.begin()) - 1;
             const double segment = walk[i + 1] - walk[i];

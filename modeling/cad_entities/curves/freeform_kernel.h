@@ -77,7 +77,8 @@ class FreeformKernel {
     // that cannot be read is stepped over to `recordEnd` (an offset, -1 when not
     // known); kernel data of another form fails the stream with the document
     // read's message.
-    virtual int16_t RestoreEntityBodies(CurveClass& /*curve*/, FILE* stream, signed char mode, long /*recordEnd*/);
+    virtual int16_t RestoreEntityBodies(CurveClass& /*curve*/, FILE* stream, signed char mode,
+                                        long /*recordEnd*/);
     // GEI_GetSubEntityIds with kind 2: the ids of the edges of the entity's body.
     virtual void EdgeIds(EntData& /*entity*/, std::vector<int32_t>* out) {
         if (out != nullptr)
@@ -94,8 +95,8 @@ class FreeformKernel {
     virtual CurveClass* CurveFromEdgeId(EntData& /*entity*/, int32_t /*edgeId*/) { return nullptr; }
     // GEI_MakeSpaceCurve: the curve where the two curves swept along their
     // directions meet; null when they do not. The caller owns it.
-    virtual CurveClass* MakeSpaceCurve(CurveClass& /*first*/, CurveClass& /*second*/, const Pt3D& /*firstDirection*/,
-                                       const Pt3D& /*secondDirection*/) {
+    virtual CurveClass* MakeSpaceCurve(CurveClass& /*first*/, CurveClass& /*second*/,
+                                       const Pt3D& /*firstDirection*/, const Pt3D& /*secondDirection*/) {
         return nullptr;
     }
     // GEI_SetErrorReporting: whether kernel failures are shown to the user;

@@ -85,8 +85,8 @@ int16_t LineClass::Undo(int action, int32_t value) {
 void LineClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
     const int32_t n = Flags().subType == LINE_CONSTRUCTION ? std::min<int32_t>(2, AllocatedPts())
                                                            : std::min(NumDefPts(), AllocatedPts());
-    Pt3D_BoundingBox(curve_ReadPts(*this), n, 0, static_cast<short>(flags & EXT_VIEW ? GEOM_BOX_VIEW : 0), min,
-                     max);
+    Pt3D_BoundingBox(curve_ReadPts(*this), n, 0, static_cast<short>(flags & EXT_VIEW ? GEOM_BOX_VIEW : 0),
+                     min, max);
 }
 
 int LineClass::Update() {

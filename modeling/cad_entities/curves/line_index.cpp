@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 // Lines with at most this many segments are scanned; longer ones get a box tree,

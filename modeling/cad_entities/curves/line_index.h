@@ -42,8 +42,8 @@ class LineSegmentIndex {
   private:
     struct Node {
         Pt3D min, max;
-        int32_t first = 0, last = 0;      // segments [first, last)
-        int32_t left = -1, right = -1;    // children; -1 for a leaf
+        int32_t first = 0, last = 0;    // segments [first, last)
+        int32_t left = -1, right = -1;  // children; -1 for a leaf
     };
     int32_t Build(int32_t first, int32_t last);
     // Tests one segment; updates best when it qualifies and is nearer.

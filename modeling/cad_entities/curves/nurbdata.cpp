@@ -32,7 +32,8 @@ bool curve_FullKnots(int degree, int poleCount, const std::vector<double>& knots
     return true;
 }
 
-bool curve_RecordKnots(int degree, int poleCount, const std::vector<double>& full, std::vector<double>* knots) {
+bool curve_RecordKnots(int degree, int poleCount, const std::vector<double>& full,
+                       std::vector<double>* knots) {
     if (knots == nullptr || degree < 1 || poleCount < 1)
         return false;
     if (full.size() != static_cast<std::size_t>(poleCount + degree + 1))

@@ -23,7 +23,8 @@
 bool curve_FullKnots(int degree, int poleCount, const std::vector<double>& knots, std::vector<double>* full);
 // The records' convention from a full sequence: its first and last value dropped.
 // False for a count other than n + p + 1.
-bool curve_RecordKnots(int degree, int poleCount, const std::vector<double>& full, std::vector<double>* knots);
+bool curve_RecordKnots(int degree, int poleCount, const std::vector<double>& full,
+                       std::vector<double>* knots);
 
 class NurbDataClass {
   public:

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
@@ -74,7 +74,8 @@ void PointClass::Draw(int mode) {
         // OpenGL views show the buttons on their overlay, where they can be clicked.
         if (gl)
             s.win2d_SetOverlay(true);
-        point_DrawLayerButton(static_cast<int16_t>(x), static_cast<int16_t>(y), subType, static_cast<int16_t>(mode));
+        point_DrawLayerButton(static_cast<int16_t>(x), static_cast<int16_t>(y), subType,
+                              static_cast<int16_t>(mode));
         if (gl) {
             s.win2d_SetOverlay(false);
             return;
@@ -106,6 +107,7 @@ void point_DrawLayerButton(int16_t x, int16_t y, uint8_t subType, int16_t mode) 
     const bool next = subType == POINT_NEXT_LAYER_BUTTON;
     s.win2d_DrawBevelButton(button, 0);
     s.win2d_SetPaletteColor(0);
-    const std::string label = curve_Services().GetText(next ? POINT_TEXT_NEXT_LAYER : POINT_TEXT_PREVIOUS_LAYER);
+    const std::string label =
+        curve_Services().GetText(next ? POINT_TEXT_NEXT_LAYER : POINT_TEXT_PREVIOUS_LAYER);
     s.win2d_DrawText(next ? x - 14 : x - 25, y + 5, label.c_str());
 }

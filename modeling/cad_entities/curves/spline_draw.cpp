@@ -1,7 +1,7 @@
 // SplineClass drawing: the curve, its slope handles when the defining points are
 // shown, and the optional curvature plot, direction marks and trim arrows.
-#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/curves/spline.h"
 
 void SplineClass::Draw(int mode) {
     EntData::Draw(mode);

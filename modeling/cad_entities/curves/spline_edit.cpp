@@ -118,7 +118,8 @@ bool SplineClass::EndPart(double t, SplinePiece* out) const {
 
 void SplineClass::TakePiece(const SplinePiece& piece) {
     const int32_t count = static_cast<int32_t>(piece.points.size());
-    if (count < 1 || piece.handles.size() != piece.points.size() || piece.slopes.size() != piece.points.size())
+    if (count < 1 || piece.handles.size() != piece.points.size() ||
+        piece.slopes.size() != piece.points.size())
         return;
     SetSubType(SPLINE_SUBTYPE);
     std::vector<Pt3D> all(piece.points);
@@ -279,7 +280,8 @@ void SplineClass::Transform(int kind, Matrix3D matrix) {
         const Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
         Pt3D* pts = AccessPts(ENT_PTS_START);
         auto marked = [&](int32_t index) {
-            return std::any_of(marks.begin(), marks.end(), [index](const PointMark& m) { return m.index == index; });
+            return std::any_of(marks.begin(), marks.end(),
+                               [index](const PointMark& m) { return m.index == index; });
         };
         const bool handlesFollow = IsSubType(SPLINE_SUBTYPE) != 0 || IsSubType(SPLINE_SUBTYPE_HANDLES) != 0;
         for (const PointMark& mark : marks) {

@@ -128,8 +128,9 @@ bool EvaluateNurbs(int degree, const std::vector<Pt3D>& poles, const std::vector
             ndu[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] =
                 right[static_cast<std::size_t>(r + 1)] + left[static_cast<std::size_t>(j - r)];
             const double denom = ndu[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)];
-            const double temp = denom != 0.0 ? ndu[static_cast<std::size_t>(r)][static_cast<std::size_t>(j - 1)] / denom
-                                             : 0.0;
+            const double temp =
+                denom != 0.0 ? ndu[static_cast<std::size_t>(r)][static_cast<std::size_t>(j - 1)] / denom
+                             : 0.0;
             ndu[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)] =
                 saved + right[static_cast<std::size_t>(r + 1)] * temp;
             saved = left[static_cast<std::size_t>(j - r)] * temp;

@@ -73,8 +73,9 @@ bool ReadLawLine(FILE* file, std::string* line) {
     if (!ReadLine(file, kLawLineLimit, line, &tooLong))
         return false;
     if (tooLong) {
-        LOGGER_Warning("spline file: a line of a law record is longer than 254 characters; the record is skipped",
-                       __FILE__, __LINE__);
+        LOGGER_Warning(
+            "spline file: a line of a law record is longer than 254 characters; the record is skipped",
+            __FILE__, __LINE__);
         return false;
     }
     return true;
@@ -209,7 +210,8 @@ int16_t splinefile_ReadLawSurface(FILE* file) {
             return 0;
     }
     EntData* made = nullptr;
-    if (curve_FreeformKernel().LawSurface(lines[4].c_str(), bounds[0], bounds[1], bounds[2], bounds[3], &made) == 0 ||
+    if (curve_FreeformKernel().LawSurface(lines[4].c_str(), bounds[0], bounds[1], bounds[2], bounds[3],
+                                          &made) == 0 ||
         made == nullptr)
         return 0;
     return AddToModel(made) ? 1 : 0;
@@ -237,8 +239,8 @@ int16_t splinefile_Read(const FileSpec& spec) {
         ++lineNumber;
         if (tooLong) {
             // The rest of an over-long line is no point of its own.
-            const std::string message =
-                "spline file: line " + std::to_string(lineNumber) + " is longer than 127 characters and was skipped";
+            const std::string message = "spline file: line " + std::to_string(lineNumber) +
+                                        " is longer than 127 characters and was skipped";
             LOGGER_Warning(message.c_str(), __FILE__, __LINE__);
             continue;
         }
@@ -261,7 +263,8 @@ int16_t splinefile_Read(const FileSpec& spec) {
             std::string next;
             bool nextTooLong = false;
             double value = 0.0;
-            if (ReadLine(file, kLineLimit, &next, &nextTooLong) && !nextTooLong && ScanNumbers(next, &value, 1) == 1)
+            if (ReadLine(file, kLineLimit, &next, &nextTooLong) && !nextTooLong &&
+                ScanNumbers(next, &value, 1) == 1)
                 tolerance = value;
         } else if (Holds(line, "VECTORSPLINE")) {
             flush();
@@ -287,7 +290,8 @@ int16_t splinefile_Read(const FileSpec& spec) {
 }
 
 void splinefile_Register() {
-    DOC_RegisterImporter(SPLINEFILE_TYPE, [](const FileSpec& spec, int) -> short { return splinefile_Read(spec); });
+    DOC_RegisterImporter(SPLINEFILE_TYPE,
+                         [](const FileSpec& spec, int) -> short { return splinefile_Read(spec); });
 }
 
 void splinefile_Unregister() {

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
-#include "modeling/cad_entities/entity/entservices.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ constexpr int kMarkHalf = 4;
 constexpr int kTickReach = 8;
 
 bool SelfClosed(const CurveEnds& e) {
-    return std::abs(e.start.x - e.end.x) < CHAIN_SELF_CLOSED && std::abs(e.start.y - e.end.y) < CHAIN_SELF_CLOSED &&
+    return std::abs(e.start.x - e.end.x) < CHAIN_SELF_CLOSED &&
+           std::abs(e.start.y - e.end.y) < CHAIN_SELF_CLOSED &&
            std::abs(e.start.z - e.end.z) < CHAIN_SELF_CLOSED;
 }
 
@@ -73,9 +73,8 @@ bool CheckClosed(const std::vector<EntData*>& entries, const ClosureReport& repo
     }
     auto matched = [&](const Pt3D& p, size_t self) {
         bool found = false;
-        grid.Near(p, CHAIN_END_TOLERANCE, [&](int32_t item, const Pt3D&) {
-            found = found || static_cast<size_t>(item / 2) != self;
-        });
+        grid.Near(p, CHAIN_END_TOLERANCE,
+                  [&](int32_t item, const Pt3D&) { found = found || static_cast<size_t>(item / 2) != self; });
         return found;
     };
     bool allClosed = true;
@@ -153,7 +152,8 @@ void MoveEnd(EntData* curve, bool end, const Pt3D& to, EntData* predecessor, boo
 }  // namespace
 
 bool chain_IsClosed(kelList* curves, kelList* markers) {
-    return markers == nullptr ? chain_CheckClosed(curves, nullptr, false) : chain_CheckClosedMarked(curves, markers);
+    return markers == nullptr ? chain_CheckClosed(curves, nullptr, false)
+                              : chain_CheckClosedMarked(curves, markers);
 }
 
 bool chain_CheckClosed(kelList* curves, kelList* closed, bool drawOpenEnds) {

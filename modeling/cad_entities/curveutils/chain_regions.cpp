@@ -173,7 +173,8 @@ bool CombineFaces(const std::vector<ProfileSurface*>& faces, ProfileSurface* tar
     if (result != nullptr) {
         const KernelObject body = GEI_GetBody(&result->Entity());
         // The target keeps its face and edge ids where the new body has the same ones.
-        done = body.IsBody() && GEI_ReplaceBody(&target->Entity(), KernelObject::OfBody(body.body), false) != 0;
+        done =
+            body.IsBody() && GEI_ReplaceBody(&target->Entity(), KernelObject::OfBody(body.body), false) != 0;
         if (done)
             target->SetPlaneNormal(result->PlaneNormal());
     }
@@ -251,7 +252,8 @@ bool chain_RegenerateProfileSurface(ProfileSurface* surface) {
         return false;
     EntData& entity = surface->Entity();
     const std::vector<EntData*> parents = ProfileParents(entity);
-    if (surface->ProfileKind() == PROFILE_FOLLOWS_FACE && surface->ReferenceFaceId() != 0 && !parents.empty()) {
+    if (surface->ProfileKind() == PROFILE_FOLLOWS_FACE && surface->ReferenceFaceId() != 0 &&
+        !parents.empty()) {
         double u = 0.0, v = 0.0;
         surface->ReferenceFaceParams(&u, &v);
         Pt3D point, normal;
@@ -292,8 +294,8 @@ bool chain_TrimSurface(ProfileSurface* surface, kelList* curves, kelList* projec
     if (projected->GetCount() == 0) {
         for (EntData* e : curveutil_Entries(curves)) {
             CurveClass* mapped = nullptr;
-            if (CurveClass* c = curveutil_AsCurve(e); c != nullptr &&
-                curve_MapOntoSurface(&surface->Entity(), c, false, &mapped))
+            if (CurveClass* c = curveutil_AsCurve(e);
+                c != nullptr && curve_MapOntoSurface(&surface->Entity(), c, false, &mapped))
                 projected->Add(mapped);
         }
     }

@@ -127,7 +127,8 @@ EntData* curve_FindMatch(EntData* curve, kelList* list) {
     return nullptr;
 }
 
-int16_t curve_MeetingPoint(EntData* c1, EntData* c2, const Pt3D* pick, double* t, Pt3D* point, double tolerance) {
+int16_t curve_MeetingPoint(EntData* c1, EntData* c2, const Pt3D* pick, double* t, Pt3D* point,
+                           double tolerance) {
     if (curve_EndToEnd(c1, c2, pick, t, point, tolerance))
         return 1;
     return curve_EndOnCurve(c1, c2, t, point, tolerance);

@@ -41,7 +41,8 @@ EntData* curve_FindMatch(EntData* curve, kelList* list);
 
 // Where two curves meet: curve_EndToEnd, else curve_EndOnCurve. 1 with t (a
 // parameter of c1 at or next to an end) and the point.
-int16_t curve_MeetingPoint(EntData* c1, EntData* c2, const Pt3D* pick, double* t, Pt3D* point, double tolerance);
+int16_t curve_MeetingPoint(EntData* c1, EntData* c2, const Pt3D* pick, double* t, Pt3D* point,
+                           double tolerance);
 // The ends of c1 against those of c2 (S1-S2, S1-E2, E1-S2, E1-E2), each a candidate
 // when closer than the tolerance; the one nearest the pick point (without one, the
 // closest pair; the earlier on ties) gives t (0 or 1) and c1's end. 1 when there is

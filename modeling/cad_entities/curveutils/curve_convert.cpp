@@ -22,7 +22,8 @@ constexpr double kJoinTolerance = 0.001;
 }  // namespace
 
 int16_t curve_MakeNurbs(EntData* entity) {
-    auto* curve = entity != nullptr && entity->Type() == ENT_ACURVE ? dynamic_cast<ACurveClass*>(entity) : nullptr;
+    auto* curve =
+        entity != nullptr && entity->Type() == ENT_ACURVE ? dynamic_cast<ACurveClass*>(entity) : nullptr;
     if (curve == nullptr)
         return 0;
     curve->SetSubType(ACURVE_NURBS);

@@ -73,8 +73,8 @@ int16_t curve_FairPass(int n, Pt3D* p, double* moved, double maxMove) {
         return 0;
     const double c = kThird;
     curve_MoveLimited(&p[1], (Along(c, p[0], p[1]) + Along(c, p[2], p[1])) * 0.5, 1, moved, maxMove);
-    curve_MoveLimited(&p[n - 2], (Along(c, p[n - 1], p[n - 2]) + Along(c, p[n - 3], p[n - 2])) * 0.5, n - 2, moved,
-                      maxMove);
+    curve_MoveLimited(&p[n - 2], (Along(c, p[n - 1], p[n - 2]) + Along(c, p[n - 3], p[n - 2])) * 0.5, n - 2,
+                      moved, maxMove);
     for (int i = 2; i <= n - 3; ++i) {
         const Pt3D target = (Along(1 + c, p[i - 2], p[i - 1]) + Along(1 + c, p[i + 2], p[i + 1])) * 0.5;
         curve_MoveLimited(&p[i], target, i, moved, maxMove);
@@ -108,7 +108,8 @@ int16_t curve_CrossesControlPolygon(EntData* curve, int n, const Pt3D* points) {
         int count = 0;
         curve_Intersect(curve, &segment, 0, met, &count);
         for (int i = 0; i < count; ++i) {
-            if (Pt3D_Distance(met[i], points[k]) > kCrossing && Pt3D_Distance(met[i], points[k + 1]) > kCrossing)
+            if (Pt3D_Distance(met[i], points[k]) > kCrossing &&
+                Pt3D_Distance(met[i], points[k + 1]) > kCrossing)
                 return 1;
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "modeling/acis/acisgeom_curveops.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -13,7 +14,6 @@
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
-#include "modeling/acis/acisgeom_curveops.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 #include "modeling/math/lines.h"
@@ -21,7 +21,7 @@
 namespace {
 
 // The refinement steps (t, dt) after the first fit, then (i / 15, 0.05).
-constexpr double kRefineSteps[][2] = {{0.33, 0.16}, {0.66, 0.13}, {0.49, 0.01},  {0.51, 0.01},
+constexpr double kRefineSteps[][2] = {{0.33, 0.16},   {0.66, 0.13},   {0.49, 0.01}, {0.51, 0.01},
                                       {0.499, 0.005}, {0.501, 0.005}, {0.05, 0.01}, {0.95, 0.01}};
 constexpr int kUniformStart = 11;
 constexpr int kUniformLimit = 1000;
@@ -247,7 +247,8 @@ int16_t curve_FitBSplineUniform(FitContext& ctx, const FitMap& map) {
                 pts.push_back(p);
         }
         if (pts.size() >= 2)
-            BSplClass::FromPoints(pts.data(), static_cast<int32_t>(pts.size()), BSPL_THROUGH_POINTS, &ctx.result);
+            BSplClass::FromPoints(pts.data(), static_cast<int32_t>(pts.size()), BSPL_THROUGH_POINTS,
+                                  &ctx.result);
     }
     return FinalUpdate(ctx);
 }
@@ -283,7 +284,8 @@ bool curve_ToBSpline(CurveClass* curve, CurveClass** result, bool tryLine) {
                 feet.push_back(foot);
             }
             if (feet.size() >= 2)
-                BSplClass::FromPoints(feet.data(), static_cast<int32_t>(feet.size()), BSPL_THROUGH_POINTS, &initial);
+                BSplClass::FromPoints(feet.data(), static_cast<int32_t>(feet.size()), BSPL_THROUGH_POINTS,
+                                      &initial);
         }
     }
     if (tryLine) {
@@ -387,8 +389,8 @@ bool curve_JoinCurves(CurveClass* a, CurveClass* b, double tolerance, CurveClass
             for (int32_t i = 1; i <= cb->NumDefPts() - 3; ++i)
                 pts.push_back(cb->RefPts(i));
             if (pts.size() >= 2 &&
-                BSplClass::FromPoints(pts.data(), static_cast<int32_t>(pts.size()), BSPL_THROUGH_POINTS, &initial) !=
-                    0 &&
+                BSplClass::FromPoints(pts.data(), static_cast<int32_t>(pts.size()), BSPL_THROUGH_POINTS,
+                                      &initial) != 0 &&
                 initial != nullptr)
                 capacity = initial->NumDefPts();
         }

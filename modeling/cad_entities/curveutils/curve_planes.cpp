@@ -214,8 +214,10 @@ int16_t curve_AreCoplanar(EntData* a, EntData* b) {
     const bool straightA = curve_LineAxis(a, &da, &ma) != 0;
     const bool straightB = curve_LineAxis(b, &db, &mb) != 0;
     if (straightA && straightB)
-        return std::abs(da * db) > CURVE_PARALLEL_COS || GEOM_LineLineDistance(da, ma, db, mb) < kLineTolerance ? 1
-                                                                                                                  : 0;
+        return std::abs(da * db) > CURVE_PARALLEL_COS ||
+                       GEOM_LineLineDistance(da, ma, db, mb) < kLineTolerance
+                   ? 1
+                   : 0;
     if (!straightA && !straightB) {
         Pt3D na, qa, nb, qb;
         curve_GetPlane(a, &na, &qa);

@@ -59,7 +59,8 @@ class EndGrid {
     // `within` is the largest distance queries will ask for; the cells are four times
     // that, centred on whole multiples, so that a query's box usually lies in one
     // cell (each further cell looked at is a likely cache miss in a large set).
-    explicit EndGrid(double within, size_t expected = 0) : within_(within), cell_(within > 0.0 ? 4 * within : 1e-9) {
+    explicit EndGrid(double within, size_t expected = 0)
+        : within_(within), cell_(within > 0.0 ? 4 * within : 1e-9) {
         Rehash(expected < 512 ? 1024 : 2 * expected);
     }
 
@@ -112,7 +113,8 @@ class EndGrid {
     size_t Bucket(int64_t x, int64_t y, int64_t z) const {
         // The cell's coordinates combined, then mixed so that every bit reaches the
         // low bits the mask keeps (the finaliser of splitmix64).
-        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full +
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull +
+                     static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full +
                      static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
         h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
         h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;

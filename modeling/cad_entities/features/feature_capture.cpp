@@ -101,7 +101,8 @@ int16_t feat_CaptureRefs(EntData* solid) {
         case FeatRefKind::faceIds:
             if (!link_FindHistoryParent(solid, 1, &parent) || parent == nullptr)
                 return 1;
-            if (feat_CaptureFaceRecord(solid, parent, data->faceId, FEAT_FACE_MIDDLE, FEAT_FACE_MIDDLE) != 0 &&
+            if (feat_CaptureFaceRecord(solid, parent, data->faceId, FEAT_FACE_MIDDLE, FEAT_FACE_MIDDLE) !=
+                    0 &&
                 solid->IsSubType(FEAT_SUBTYPE_REPLACE_FACE) != 0) {
                 feat_CaptureFaceRecord(solid, feat_SecondFaceParent(solid, parent), data->secondFaceId,
                                        FEAT_FACE_MIDDLE, FEAT_FACE_MIDDLE);

@@ -200,7 +200,8 @@ int16_t RegenerateList(kelList* list, bool quiet) {
         if (s->Update() == 0) {
             if (silent)
                 continue;
-            feat_ShowRegenError(Text(quiet ? FEAT_TEXT_RESTORE_FAILED : FEAT_TEXT_UPDATE_FAILED) + ":" + NameOf(s));
+            feat_ShowRegenError(Text(quiet ? FEAT_TEXT_RESTORE_FAILED : FEAT_TEXT_UPDATE_FAILED) + ":" +
+                                NameOf(s));
             return 0;
         }
     }
@@ -264,7 +265,8 @@ EntData* feat_ShowStep(EntData* solid, bool show) {
         data->bodyHeld = 0;
     refresh_Port().RedrawCurrentView();
     if (show) {
-        feat_Services().ShowMessage(Text(FEAT_TEXT_REPLAY_STEP) + " " + NameOf(solid), Text(FEAT_TEXT_REPLAY_CAPTION));
+        feat_Services().ShowMessage(Text(FEAT_TEXT_REPLAY_STEP) + " " + NameOf(solid),
+                                    Text(FEAT_TEXT_REPLAY_CAPTION));
         feat_Services().WaitForUserEvent();
     }
     if (owner != solid) {

@@ -86,7 +86,8 @@ int16_t feat_ReadRefList(EntData* solid, FILE* stream, signed char mode) {
         return 1;
     // A count the rest of the file cannot hold is damage, not a list.
     if (!FIO_FitsInFile(stream, std::ftell(stream), count * kMinimumRecordBytes)) {
-        LOGGER_Error("feat_ReadRefList: the reference count runs past the end of the file", __FILE__, __LINE__);
+        LOGGER_Error("feat_ReadRefList: the reference count runs past the end of the file", __FILE__,
+                     __LINE__);
         return 0;
     }
     for (int32_t i = 0; i < count; ++i) {

@@ -215,7 +215,8 @@ bool feat_PlacementParent(EntData* solid, EntData** parent) {
             return feat_FirstParent(solid, LINK_SOLID_BOSS, parent);
         case FEAT_SUBTYPE_SKETCH: {
             EntData* sketch = nullptr;
-            return feat_FirstParent(solid, LINK_SKETCH, &sketch) && feat_FirstParent(sketch, LINK_SKETCH, parent);
+            return feat_FirstParent(solid, LINK_SKETCH, &sketch) &&
+                   feat_FirstParent(sketch, LINK_SKETCH, parent);
         }
         default:
             return feat_FirstParent(solid, LINK_SOLID_HOLE, parent);

@@ -59,10 +59,10 @@ struct FeatureSolidData {
     std::optional<std::vector<FeatureRefRecord>> refs;    // absent until the first record
     int32_t faceId = -1;  // the placement face (holes, bosses) or the face operated on
     int32_t secondFaceId = 0;
-    double u = 0.0, v = 0.0;  // placement parameters on the face
-    int16_t kind = 0;         // FEAT_KIND_ALTERNATE selects the alternate ids of subtype 236
-    uint8_t featureState = 0;  // FEAT_STATE_*
-    uint8_t bodyHeld = 0;      // while set the solid's display refresh is skipped
+    double u = 0.0, v = 0.0;       // placement parameters on the face
+    int16_t kind = 0;              // FEAT_KIND_ALTERNATE selects the alternate ids of subtype 236
+    uint8_t featureState = 0;      // FEAT_STATE_*
+    uint8_t bodyHeld = 0;          // while set the solid's display refresh is skipped
     std::vector<int32_t> faceIds;  // the faces searched when this solid is a parent
 };
 
@@ -105,7 +105,9 @@ class FeatureSolid {
     // values (a shell's thicknesses); false without an element list.
     virtual bool HasMixedFaceValues() const { return false; }
     // A shell's own value for one face; false when it keeps none for that face.
-    virtual bool ShellFaceValue(int32_t /*faceId*/, double* /*value*/, int16_t* /*flag*/) const { return false; }
+    virtual bool ShellFaceValue(int32_t /*faceId*/, double* /*value*/, int16_t* /*flag*/) const {
+        return false;
+    }
 };
 
 // The feature side of an entity: null for anything that is not a solid

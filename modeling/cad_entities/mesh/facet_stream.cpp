@@ -100,7 +100,8 @@ void facet_WriteArrays(FILE* stream, signed char mode, const std::vector<DPt3D>&
             }
         }
         for (const FacetRec& f : facets) {
-            for (int32_t index : {f.point0, f.point1, f.point2, f.point3, f.normal0, f.normal1, f.normal2, f.normal3})
+            for (int32_t index :
+                 {f.point0, f.point1, f.point2, f.point3, f.normal0, f.normal1, f.normal2, f.normal3})
                 out.Put(index);
         }
         return;
@@ -110,7 +111,8 @@ void facet_WriteArrays(FILE* stream, signed char mode, const std::vector<DPt3D>&
     for (const DPt3D& n : normals)
         n.Write(stream, mode);
     for (const FacetRec& f : facets) {
-        for (int32_t index : {f.point0, f.point1, f.point2, f.point3, f.normal0, f.normal1, f.normal2, f.normal3})
+        for (int32_t index :
+             {f.point0, f.point1, f.point2, f.point3, f.normal0, f.normal1, f.normal2, f.normal3})
             FIO_WriteLong(stream, mode, index);
     }
 }
@@ -153,7 +155,7 @@ FacetReadResult facet_ReadArrays(FILE* stream, signed char mode, int32_t pointCo
             }
         }
         for (FacetRec& f : *facets) {
-            int32_t* fields[8] = {&f.point0, &f.point1, &f.point2, &f.point3,
+            int32_t* fields[8] = {&f.point0,  &f.point1,  &f.point2,  &f.point3,
                                   &f.normal0, &f.normal1, &f.normal2, &f.normal3};
             for (int32_t* field : fields)
                 *field = in.GetLong();

@@ -122,8 +122,8 @@ MeshClass::MeshClass(const Pt3D* nodes, int count) {
 MeshClass::MeshClass(const MeshFacet* facets, int32_t facetCount, const DPt3D* vertices, int32_t vertexCount,
                      const DPt3D* normals, int32_t normalCount) {
     Init();
-    if (facets == nullptr || vertices == nullptr || normals == nullptr || facetCount <= 0 || vertexCount <= 0 ||
-        normalCount <= 0)
+    if (facets == nullptr || vertices == nullptr || normals == nullptr || facetCount <= 0 ||
+        vertexCount <= 0 || normalCount <= 0)
         return;
     // Indices outside the arrays would be read by every later operation.
     if (!FacetsFit(facets, static_cast<std::size_t>(facetCount), static_cast<std::size_t>(vertexCount),
@@ -235,7 +235,8 @@ bool MeshClass::AddFacet(int count, const Pt3D* points, int32_t hint) {
         Pt3D_QuadNormal(&n, points[0], points[1], points[2], points[3]);
     else
         Pt3D_TriangleNormal(&n, points[0], points[1], points[2]);
-    const std::size_t oldVertices = vertices_.size(), oldNormals = normals_.size(), oldFacets = facets_.size();
+    const std::size_t oldVertices = vertices_.size(), oldNormals = normals_.size(),
+                      oldFacets = facets_.size();
     try {
         if (vertices_.empty() && hint > 0) {
             vertices_.reserve(static_cast<std::size_t>(hint) * 4);
@@ -341,8 +342,8 @@ void MeshClass::RecomputeNormalsAt(int32_t vertex) {
 }
 
 void MeshClass::OrientFacets() {
-    if (facets_.empty() || vertices_.empty() || !FacetsFit(facets_.data(), facets_.size(), vertices_.size(),
-                                                            normals_.size()))
+    if (facets_.empty() || vertices_.empty() ||
+        !FacetsFit(facets_.data(), facets_.size(), vertices_.size(), normals_.size()))
         return;
     // The reference facet: the one whose first edge has the largest coordinate,
     // where the winding is least likely to be lost in rounding.
@@ -453,8 +454,10 @@ EntData* MeshClass::Clone(const Matrix3D& matrix) const {
     copy->SetTransparent(Transparent());
     copy->fields_.reversed = fields_.reversed;
     Pt3D_TransformArray(copy->AllocatedPts(), copy->AccessPts(ENT_PTS_START), matrix);
-    DPt3D_TransformArray(copy->VertexCount(), copy->vertices_.empty() ? nullptr : copy->vertices_.data(), matrix);
-    DPt3D_TransformDirections(copy->NormalCount(), copy->normals_.empty() ? nullptr : copy->normals_.data(), matrix);
+    DPt3D_TransformArray(copy->VertexCount(), copy->vertices_.empty() ? nullptr : copy->vertices_.data(),
+                         matrix);
+    DPt3D_TransformDirections(copy->NormalCount(), copy->normals_.empty() ? nullptr : copy->normals_.data(),
+                              matrix);
     copy->OrientFacets();
     if (IsSubType(MESH_FROM_CURVES) != 0) {
         // The copy is a frozen grid: no links, but the shape of its grid is kept.

@@ -31,12 +31,12 @@ class CurveClass;
 using MeshFacet = FacetRec;
 
 // Subtypes, which decide what Update does.
-inline constexpr uint8_t MESH_PLAIN = 1;          // def points copied into the vertices
+inline constexpr uint8_t MESH_PLAIN = 1;            // def points copied into the vertices
 inline constexpr uint8_t MESH_CURVES_BY_PARAM = 2;  // rows of LINK_CMESH curves at even parameter steps
-inline constexpr uint8_t MESH_CURVES_OLD = 3;     // rows of curves sampled by nothing (read documents only)
-inline constexpr uint8_t MESH_EXTRUDED = 4;       // the LINK_EXTRUDE_MESH parent moved along a vector
-inline constexpr uint8_t MESH_FROM_CURVES = 5;    // rows of LINK_CMESH curves by the sampling kind
-inline constexpr uint8_t MESH_FROZEN_GRID = 6;    // a clone of a subtype-5 mesh: never rebuilt
+inline constexpr uint8_t MESH_CURVES_OLD = 3;       // rows of curves sampled by nothing (read documents only)
+inline constexpr uint8_t MESH_EXTRUDED = 4;         // the LINK_EXTRUDE_MESH parent moved along a vector
+inline constexpr uint8_t MESH_FROM_CURVES = 5;      // rows of LINK_CMESH curves by the sampling kind
+inline constexpr uint8_t MESH_FROZEN_GRID = 6;      // a clone of a subtype-5 mesh: never rebuilt
 
 // Curve sampling kinds of a subtype-5 mesh.
 inline constexpr int16_t MESH_SAMPLE_ARC_LENGTH = 1;
@@ -54,14 +54,14 @@ inline constexpr double MESH_QUAD_COLLAPSE = 0.0001;
 // undo (a plain block, laid out without hidden padding so that equal fields are
 // equal bytes).
 struct MeshFields {
-    int16_t samplingKind = 0;      // subtype 5: MESH_SAMPLE_*; 0 until set
+    int16_t samplingKind = 0;  // subtype 5: MESH_SAMPLE_*; 0 until set
     int16_t reservedShorts[3] = {0, 0, 0};
-    Pt3D extrusion;                // subtype 4: from the curve to the far edge
+    Pt3D extrusion;  // subtype 4: from the curve to the far edge
     Pt3D reservedVector;
-    double curveCount = 0.0;       // subtypes 5 and 6: rows of the grid
-    double pointsPerCurve = 0.0;   // subtypes 4, 5 and 6: columns of the grid
+    double curveCount = 0.0;      // subtypes 5 and 6: rows of the grid
+    double pointsPerCurve = 0.0;  // subtypes 4, 5 and 6: columns of the grid
     double reservedDoubles[5] = {0, 0, 0, 0, 0};
-    uint8_t reversed = 0;          // toggled by Reverse; curve meshes negate their normals while set
+    uint8_t reversed = 0;  // toggled by Reverse; curve meshes negate their normals while set
     uint8_t reservedByte = 0;
     uint8_t unused[6] = {0, 0, 0, 0, 0, 0};
 };
@@ -109,7 +109,8 @@ class MeshClass : public EntData {
     // Copies count records; false (nothing changed) for null records or count <= 0.
     bool SetFacets(const MeshFacet* records, int32_t count);
     // Replaces the three arrays at once (readers and snapshots).
-    void TakeArrays(std::vector<DPt3D>&& vertices, std::vector<DPt3D>&& normals, std::vector<MeshFacet>&& facets);
+    void TakeArrays(std::vector<DPt3D>&& vertices, std::vector<DPt3D>&& normals,
+                    std::vector<MeshFacet>&& facets);
     // Empties the three arrays.
     void FreeArrays();
     // Appends one facet of 3 or 4 points with vertices and normals of its own (flat

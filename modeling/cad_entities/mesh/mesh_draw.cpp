@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 

@@ -214,7 +214,8 @@ bool MeshClass::RebuildExtrusion() {
 // ---- rows of curves -----------------------------------------------------------------------
 
 bool MeshClass::BuildFromCurves(const std::vector<CurveClass*>& curves) {
-    const int32_t s = IsSubType(MESH_FROM_CURVES) != 0 ? RowPoints(fields_.pointsPerCurve) : DisplaySegments();
+    const int32_t s =
+        IsSubType(MESH_FROM_CURVES) != 0 ? RowPoints(fields_.pointsPerCurve) : DisplaySegments();
     const auto c = static_cast<int32_t>(curves.size());
     // The normals need a neighbouring curve and every row two points; a mesh of
     // subtype 3 samples nothing, so it keeps the arrays it was read with.

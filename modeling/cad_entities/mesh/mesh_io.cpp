@@ -109,8 +109,8 @@ int MeshClass::ReadData(FILE* stream, signed char mode) {
         left = int64_t{blockStart} + blockLength - here;
     else if (!FIO_FitsInFile(stream, here, facet_MinimumBytes(mode, vertexCount, normalCount, facetCount)))
         left = 0;
-    const FacetReadResult arrays =
-        facet_ReadArrays(stream, mode, vertexCount, normalCount, facetCount, left, &vertices, &normals, &facets);
+    const FacetReadResult arrays = facet_ReadArrays(stream, mode, vertexCount, normalCount, facetCount, left,
+                                                    &vertices, &normals, &facets);
     if (arrays == FacetReadResult::tooLarge)
         return decline("Mesh record: its counts do not fit the record; kept as a generic record");
     if (FIO_Failed(stream))

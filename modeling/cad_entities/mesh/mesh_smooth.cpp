@@ -89,8 +89,10 @@ struct CellIndex {
     // around p overlaps (a facet may come more than once).
     template <typename Visit>
     void ForEachNear(const DPt3D& p, Visit visit) const {
-        const int64_t lo[3] = {CellOf(p.x - kSamePosition), CellOf(p.y - kSamePosition), CellOf(p.z - kSamePosition)};
-        const int64_t hi[3] = {CellOf(p.x + kSamePosition), CellOf(p.y + kSamePosition), CellOf(p.z + kSamePosition)};
+        const int64_t lo[3] = {CellOf(p.x - kSamePosition), CellOf(p.y - kSamePosition),
+                               CellOf(p.z - kSamePosition)};
+        const int64_t hi[3] = {CellOf(p.x + kSamePosition), CellOf(p.y + kSamePosition),
+                               CellOf(p.z + kSamePosition)};
         for (int64_t x = lo[0]; x <= hi[0]; ++x) {
             for (int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {

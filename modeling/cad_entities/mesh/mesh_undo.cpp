@@ -27,8 +27,9 @@ static_assert(std::is_trivially_copyable_v<SnapshotHead>, "snapshots are copied 
 static_assert(std::is_trivially_copyable_v<MeshFacet>, "snapshots are copied as bytes");
 
 std::size_t SnapshotSize(const SnapshotHead& head) {
-    return sizeof(SnapshotHead) + sizeof(DPt3D) * (static_cast<std::size_t>(head.vertexCount) +
-                                                   static_cast<std::size_t>(head.normalCount)) +
+    return sizeof(SnapshotHead) +
+           sizeof(DPt3D) *
+               (static_cast<std::size_t>(head.vertexCount) + static_cast<std::size_t>(head.normalCount)) +
            sizeof(MeshFacet) * static_cast<std::size_t>(head.facetCount);
 }
 
@@ -48,7 +49,9 @@ std::vector<T> Take(const unsigned char*& at, int32_t count) {
 
 UndoMiscCallbacks SnapshotCallbacks() {
     UndoMiscCallbacks callbacks;
-    callbacks.restore = [](EntData* entity, void* block, int32_t size) { MeshClass::RestoreSnapshot(entity, block, size); };
+    callbacks.restore = [](EntData* entity, void* block, int32_t size) {
+        MeshClass::RestoreSnapshot(entity, block, size);
+    };
     callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
         const auto* mesh = dynamic_cast<const MeshClass*>(entity);
         if (mesh == nullptr || out == nullptr)

@@ -9,12 +9,10 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_cnum.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
-#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_style.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -171,11 +169,20 @@ void point_PointTool() {
     s.ShowOptionButtons(point_LastSelect);
     while (gLeaveTool == 0) {
         switch (point_LastSelect) {
-            case POINT_OPTION_SINGLE: point_SingleTool(); break;
-            case POINT_OPTION_ALONG_CURVES: point_AlongCurveTool(); break;
-            case POINT_OPTION_ON_SURFACES: point_OnSurfaceTool(); break;
-            case POINT_OPTION_HOT_BUTTON: point_HotButtonTool(); break;
-            default: break;
+            case POINT_OPTION_SINGLE:
+                point_SingleTool();
+                break;
+            case POINT_OPTION_ALONG_CURVES:
+                point_AlongCurveTool();
+                break;
+            case POINT_OPTION_ON_SURFACES:
+                point_OnSurfaceTool();
+                break;
+            case POINT_OPTION_HOT_BUTTON:
+                point_HotButtonTool();
+                break;
+            default:
+                break;
         }
         point_LastSelect = s.ChosenOption();
         // An option button ends the running option with 2: the next one runs.
@@ -269,7 +276,8 @@ void point_ShowInEditBar(const Pt3D& point) {
     EditBar_SetValues(3, CoordinateLabels(), values, kinds);
 }
 
-int16_t point_EditBarHandler(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t /*index*/, int16_t live) {
+int16_t point_EditBarHandler(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t /*index*/,
+                             int16_t live) {
     if (live != 0)
         return live;
     Pt3D p;
@@ -278,8 +286,8 @@ int16_t point_EditBarHandler(const EditBarTexts& texts, const uint8_t* /*kinds*/
         return 0;
     }
     EntData* attached = EditBar_GetEntity(true);
-    PointClass* point = attached != nullptr && attached->Type() == ENT_POINT ? dynamic_cast<PointClass*>(attached)
-                                                                             : nullptr;
+    PointClass* point =
+        attached != nullptr && attached->Type() == ENT_POINT ? dynamic_cast<PointClass*>(attached) : nullptr;
     if (point != nullptr) {
         point->DrawAs(4);
         Command command(POINT_TEXT_MOVE_UNDO);
@@ -318,8 +326,8 @@ int16_t point_AlongCurveCountHandler(const EditBarTexts& texts, const uint8_t* /
     const UndoCmd* top = history != nullptr ? history->TopUndoCmd() : nullptr;
     // Only the placement's own command is taken back; after any other command
     // the new count waits for the next placement.
-    if (attached != nullptr && point_AlongCurves().GetCount() > 0 && top != nullptr && g_placementCommand != 0 &&
-        top->Sequence() == g_placementCommand) {
+    if (attached != nullptr && point_AlongCurves().GetCount() > 0 && top != nullptr &&
+        g_placementCommand != 0 && top->Sequence() == g_placementCommand) {
         history->PerformUndo(1);
         PlaceAlongCurves(Text(POINT_TEXT_RECOUNT_UNDO).c_str());
     } else {
@@ -378,7 +386,8 @@ int16_t point_ClickLayerButtons(int16_t x, int16_t y) {
         if (entity == nullptr || entity->Type() != ENT_POINT || !entity->HasPoints())
             continue;
         const FlagData& f = entity->Flags();
-        if (f.shown == 0 || (f.subType != POINT_NEXT_LAYER_BUTTON && f.subType != POINT_PREVIOUS_LAYER_BUTTON) ||
+        if (f.shown == 0 ||
+            (f.subType != POINT_NEXT_LAYER_BUTTON && f.subType != POINT_PREVIOUS_LAYER_BUTTON) ||
             f.deleteState != ENT_LIVE || f.hiddenState != 0)
             continue;
         if (CurrentLayerTable != nullptr && CurrentLayerTable->IsVisible(entity->GetLayer()) == 0)
@@ -500,8 +509,9 @@ void point_ReadOptions(const std::string& preferencesPath) {
     IniFile prefs(preferencesPath, false);
     const double value = prefs.GetDFLOAT(POINT_OPTIONS_SECTION, POINT_OPTIONS_KEY, 0.0);
     // A value that names no option (a damaged file) starts with single points.
-    point_LastSelect = value >= 0 && value < POINT_OPTION_HOT_BUTTON + 1 ? static_cast<uint8_t>(value)
-                                                                          : static_cast<uint8_t>(POINT_OPTION_SINGLE);
+    point_LastSelect = value >= 0 && value < POINT_OPTION_HOT_BUTTON + 1
+                           ? static_cast<uint8_t>(value)
+                           : static_cast<uint8_t>(POINT_OPTION_SINGLE);
 }
 
 void point_WriteOptions(const std::string& preferencesPath) {

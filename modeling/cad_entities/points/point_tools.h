@@ -127,9 +127,11 @@ void point_ShowInEditBar(const Pt3D& point);
 int16_t point_EditBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t index, int16_t live);
 // A typed count: kept in 1..255 (a beep when corrected); with Enter, the last
 // placement is redone with it when its command is still the last one.
-int16_t point_AlongCurveCountHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t index, int16_t live);
+int16_t point_AlongCurveCountHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t index,
+                                     int16_t live);
 // Typed rows and columns: stored when both are 2 or more, else a beep.
-int16_t point_OnSurfaceCountHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t index, int16_t live);
+int16_t point_OnSurfaceCountHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t index,
+                                    int16_t live);
 // The edit bar edits a selected point.
 void point_BindEditBar(EntData* point);
 

@@ -31,30 +31,52 @@ bool Solid_CompactFile() {
 
 bool BlendEdgeRec::SetValue(int code, int32_t integer, double value) {
     switch (code) {
-    case 1:
-    case 3: Value1 = value; return true;
-    case 2:
-    case 4: Value2 = value; return true;
-    case 13: Value3 = value; return true;
-    case 14: Value4 = value; return true;
-    case 15: Value5 = value; return true;
-    case 9: EdgeId = integer; return true;
-    case 5: Ref1 = integer; return true;
-    case 6: Ref2 = integer; return true;
-    case 7:
-    case 12: Ref3 = integer; return true;
-    case 8: Ref4 = integer; return true;
-    case 10:
-    case 11:
-    case 16:
-        // Both travel as one byte in documents: a wider value would come back changed.
-        if (integer < 0 || integer > 255) {
-            LOGGER_Error("Solid edge record: a kind or option outside 0..255 was refused", __FILE__, __LINE__);
+        case 1:
+        case 3:
+            Value1 = value;
+            return true;
+        case 2:
+        case 4:
+            Value2 = value;
+            return true;
+        case 13:
+            Value3 = value;
+            return true;
+        case 14:
+            Value4 = value;
+            return true;
+        case 15:
+            Value5 = value;
+            return true;
+        case 9:
+            EdgeId = integer;
+            return true;
+        case 5:
+            Ref1 = integer;
+            return true;
+        case 6:
+            Ref2 = integer;
+            return true;
+        case 7:
+        case 12:
+            Ref3 = integer;
+            return true;
+        case 8:
+            Ref4 = integer;
+            return true;
+        case 10:
+        case 11:
+        case 16:
+            // Both travel as one byte in documents: a wider value would come back changed.
+            if (integer < 0 || integer > 255) {
+                LOGGER_Error("Solid edge record: a kind or option outside 0..255 was refused", __FILE__,
+                             __LINE__);
+                return false;
+            }
+            (code == 16 ? Option : Kind) = static_cast<int16_t>(integer);
+            return true;
+        default:
             return false;
-        }
-        (code == 16 ? Option : Kind) = static_cast<int16_t>(integer);
-        return true;
-    default: return false;
     }
 }
 
@@ -63,23 +85,48 @@ bool BlendEdgeRec::GetValue(int code, int32_t* integer, double* value) const {
     int32_t i = 0;
     bool isDouble = true;
     switch (code) {
-    case 1:
-    case 3: d = Value1; break;
-    case 2:
-    case 4: d = Value2; break;
-    case 13: d = Value3; break;
-    case 14: d = Value4; break;
-    case 15: d = Value5; break;
-    case 9: i = EdgeId, isDouble = false; break;
-    case 5: i = Ref1, isDouble = false; break;
-    case 6: i = Ref2, isDouble = false; break;
-    case 7:
-    case 12: i = Ref3, isDouble = false; break;
-    case 8: i = Ref4, isDouble = false; break;
-    case 10:
-    case 11: i = Kind, isDouble = false; break;
-    case 16: i = Option, isDouble = false; break;
-    default: return false;
+        case 1:
+        case 3:
+            d = Value1;
+            break;
+        case 2:
+        case 4:
+            d = Value2;
+            break;
+        case 13:
+            d = Value3;
+            break;
+        case 14:
+            d = Value4;
+            break;
+        case 15:
+            d = Value5;
+            break;
+        case 9:
+            i = EdgeId, isDouble = false;
+            break;
+        case 5:
+            i = Ref1, isDouble = false;
+            break;
+        case 6:
+            i = Ref2, isDouble = false;
+            break;
+        case 7:
+        case 12:
+            i = Ref3, isDouble = false;
+            break;
+        case 8:
+            i = Ref4, isDouble = false;
+            break;
+        case 10:
+        case 11:
+            i = Kind, isDouble = false;
+            break;
+        case 16:
+            i = Option, isDouble = false;
+            break;
+        default:
+            return false;
     }
     if (isDouble) {
         if (value != nullptr)
@@ -161,7 +208,8 @@ SolidClass::SolidClass() {
     }
     Pen().SetArrowStartStyle(0);
     Pen().SetArrowEndStyle(0);
-    const SolidDisplayPrefs prefs = g_prefsSource != nullptr ? g_prefsSource(IsSubType()) : SolidDisplayPrefs{};
+    const SolidDisplayPrefs prefs =
+        g_prefsSource != nullptr ? g_prefsSource(IsSubType()) : SolidDisplayPrefs{};
     data.IsoU = prefs.isoU;
     data.IsoV = prefs.isoV;
     data.Silhouette = prefs.silhouette;
@@ -188,7 +236,8 @@ SolidClass* solid_Of(EntData* entity) {
 }
 
 const SolidClass* solid_Of(const EntData* entity) {
-    return entity != nullptr && entity->Type() == ENT_SOLID ? dynamic_cast<const SolidClass*>(entity) : nullptr;
+    return entity != nullptr && entity->Type() == ENT_SOLID ? dynamic_cast<const SolidClass*>(entity)
+                                                            : nullptr;
 }
 
 KernelObject& SolidClass::KernelField() {
@@ -212,7 +261,8 @@ void SolidClass::ClearDisplayData() {
 
 bool SolidClass::IsPrimitiveSubtype(uint8_t s) {
     return (s >= 100 && s <= 102) || s == 110 || (s >= 120 && s <= 122) || (s >= 130 && s <= 132) ||
-           (s >= 135 && s <= 137) || (s >= 140 && s <= 142) || (s >= 150 && s <= 152) || (s >= 160 && s <= 165);
+           (s >= 135 && s <= 137) || (s >= 140 && s <= 142) || (s >= 150 && s <= 152) ||
+           (s >= 160 && s <= 165);
 }
 
 bool SolidClass::IsPrimitive() const {

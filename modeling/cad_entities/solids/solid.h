@@ -72,7 +72,7 @@ struct RenderMixRec {
 // The solid's state block.
 struct SolidData {
     RenderMixRec RenderMix;
-    KernelObject Body;  // the kernel body (the kernel field the body link reaches)
+    KernelObject Body;         // the kernel body (the kernel field the body link reaches)
     FeatureSolidData Feature;  // RefFace1, RefFace2, suppress state, refs, face ids
     int16_t S1 = 0, S2 = 0, S3 = 0, S4 = 0;
     Pt3D XAxis{1, 0, 0}, YAxis{0, 1, 0};
@@ -189,7 +189,9 @@ class SolidClass : public EntData, public KernelBodyHolder, public FeatureSolid,
     bool IsPrimitive() const;
     static bool IsPrimitiveSubtype(uint8_t subType);
     void ClearDisplayData();
-    int16_t GetSilhouetteMode() const { return data.Silhouette >= 100 ? data.Silhouette - 100 : data.Silhouette; }
+    int16_t GetSilhouetteMode() const {
+        return data.Silhouette >= 100 ? data.Silhouette - 100 : data.Silhouette;
+    }
     void SetSilhouetteMode(int16_t mode);
     bool UsesFineFacets() const { return data.Silhouette >= 100; }
     void SetFineFacets(bool on);

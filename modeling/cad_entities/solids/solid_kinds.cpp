@@ -96,8 +96,11 @@ SphereClass* SphereClass::FromCorners(const Pt3D& corner1, const Pt3D& corner2) 
 
 BlockClass::BlockClass(uint8_t subType) {
     SetSubType(subType);
-    FormPoints(*this, subType == solidsub::block ? 0 : subType == solidsub::blockAxis ? 1 : 2, Pt3D(0.5, 0, 0),
-               Pt3D(0, 0, 0.5));
+    FormPoints(*this,
+               subType == solidsub::block       ? 0
+               : subType == solidsub::blockAxis ? 1
+                                                : 2,
+               Pt3D(0.5, 0, 0), Pt3D(0, 0, 0.5));
     data.D1 = data.D2 = data.D3 = 0.5;
     Update();
 }
@@ -201,7 +204,10 @@ CylinderClass::CylinderClass(const Pt3D& corner1, const Pt3D& baseCorner, double
 
 EllipsoidClass::EllipsoidClass(uint8_t subType) {
     SetSubType(subType);
-    FormPoints(*this, subType == solidsub::ellipsoid ? 0 : subType == solidsub::ellipsoidAxis ? 1 : 2,
+    FormPoints(*this,
+               subType == solidsub::ellipsoid       ? 0
+               : subType == solidsub::ellipsoidAxis ? 1
+                                                    : 2,
                subType == solidsub::ellipsoidAxis ? Pt3D(0, 0, 1) : Pt3D(1, 1, 0), Pt3D(1, 1, 1));
     data.D1 = data.D2 = data.D3 = 1;
     Update();
@@ -593,8 +599,8 @@ void BlendSolidClass::SetEdgeBlend2(int32_t edgeId, int32_t ref3, int32_t ref4, 
     SetEdgeValue(11, edgeId, kind, 0);
 }
 
-bool BlendSolidClass::GetEdgeBlend2(int32_t edgeId, int32_t* ref3, int32_t* ref4, double* value1, double* value2,
-                                    int16_t* kind) const {
+bool BlendSolidClass::GetEdgeBlend2(int32_t edgeId, int32_t* ref3, int32_t* ref4, double* value1,
+                                    double* value2, int16_t* kind) const {
     if (!GetEdgeBlend(edgeId, ref3, ref4, value1, kind))
         return false;
     if (value2 != nullptr)
@@ -655,38 +661,53 @@ int16_t BlendSolidClass::GetEdgeOption(int32_t edgeId) const {
 // ---- blend kinds ----------------------------------------------------------------------------
 
 int32_t Solid_GetBlendKind(const SolidClass& s, int16_t* hasB, int16_t* hasA) {
-    constexpr int32_t A = SOLID_BLEND_FLAG_A, B = SOLID_BLEND_FLAG_B, C = SOLID_BLEND_FLAG_C, D = SOLID_BLEND_FLAG_D;
+    constexpr int32_t A = SOLID_BLEND_FLAG_A, B = SOLID_BLEND_FLAG_B, C = SOLID_BLEND_FLAG_C,
+                      D = SOLID_BLEND_FLAG_D;
     int32_t code = 0;
     const auto& d = s.data;
     switch (s.IsSubType()) {
-    case 235:
-        if (d.S1 == 4)
-            code = 256;
-        else if (d.S2 == 0 && d.S4 == 21)
-            code = 4096;
-        else if (d.S2 == 0 && NUM_Differ8(d.D3, 0.0))
-            code = A | C | 2;
-        else if (d.S2 == 0)
-            code = A | C | D | 1;
-        else if (d.S2 == 1)
-            code = C | 2048;
-        break;
-    case 236:
-        code = d.S1 == 1 ? A | 8 : d.S1 == 2 ? A | 16 : d.S1 == 3 ? C | 512 : d.S1 == 6 ? 1024 : d.S1 == 10 ? A | 32 : 0;
-        break;
-    case 222: code = A | 4; break;
-    case 221: code = A | 64; break;
-    case 211:
-        code = d.S2 == 0    ? A | B | C | D | 1
-               : d.S2 == 20 ? A | B | C | D | 2
-               : d.S2 == 21 ? A | B | 8
-               : d.S2 == 22 ? B | C | 2048
-               : d.S2 == 51 ? B | C | 4096
-                            : 0;
-        break;
-    case 175: code = d.S2 == 0 ? A | B | C | D | 4 : d.S2 == 40 ? B | C | D | 1024 : 0; break;
-    case 176: code = d.S2 == 0 ? B | C | D | 256 : d.S2 == 30 ? B | C | D | 512 : 0; break;
-    default: break;
+        case 235:
+            if (d.S1 == 4)
+                code = 256;
+            else if (d.S2 == 0 && d.S4 == 21)
+                code = 4096;
+            else if (d.S2 == 0 && NUM_Differ8(d.D3, 0.0))
+                code = A | C | 2;
+            else if (d.S2 == 0)
+                code = A | C | D | 1;
+            else if (d.S2 == 1)
+                code = C | 2048;
+            break;
+        case 236:
+            code = d.S1 == 1    ? A | 8
+                   : d.S1 == 2  ? A | 16
+                   : d.S1 == 3  ? C | 512
+                   : d.S1 == 6  ? 1024
+                   : d.S1 == 10 ? A | 32
+                                : 0;
+            break;
+        case 222:
+            code = A | 4;
+            break;
+        case 221:
+            code = A | 64;
+            break;
+        case 211:
+            code = d.S2 == 0    ? A | B | C | D | 1
+                   : d.S2 == 20 ? A | B | C | D | 2
+                   : d.S2 == 21 ? A | B | 8
+                   : d.S2 == 22 ? B | C | 2048
+                   : d.S2 == 51 ? B | C | 4096
+                                : 0;
+            break;
+        case 175:
+            code = d.S2 == 0 ? A | B | C | D | 4 : d.S2 == 40 ? B | C | D | 1024 : 0;
+            break;
+        case 176:
+            code = d.S2 == 0 ? B | C | D | 256 : d.S2 == 30 ? B | C | D | 512 : 0;
+            break;
+        default:
+            break;
     }
     if (code != 0) {
         if (hasA != nullptr)
@@ -710,7 +731,8 @@ bool Solid_BlendKindHasC(int32_t code) {
 double* Solid_BlendDistanceField(SolidClass& s, int32_t code) {
     if (code == -1)
         code = Solid_GetBlendKind(s, nullptr, nullptr);
-    constexpr int32_t A = SOLID_BLEND_FLAG_A, B = SOLID_BLEND_FLAG_B, C = SOLID_BLEND_FLAG_C, D = SOLID_BLEND_FLAG_D;
+    constexpr int32_t A = SOLID_BLEND_FLAG_A, B = SOLID_BLEND_FLAG_B, C = SOLID_BLEND_FLAG_C,
+                      D = SOLID_BLEND_FLAG_D;
     if (code == (A | C | D | 1))
         return &s.data.D2;
     if (code == (B | C | D | 256) || code == (B | C | D | 512) || code == (B | C | D | 1024) ||

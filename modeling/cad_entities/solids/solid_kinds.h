@@ -29,7 +29,8 @@ class BlockClass : public SolidClass {
     explicit BlockClass(uint8_t subType);
     BlockClass(const Pt3D& point, double sizeX, double sizeY, double height);
     BlockClass(const Pt3D& point0, const Pt3D& point1, double sizeX, double sizeY);
-    BlockClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis, const Pt3D& yAxis);
+    BlockClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
+               const Pt3D& yAxis);
     ~BlockClass() override = default;
 };
 
@@ -38,7 +39,8 @@ class ConeClass : public SolidClass {
     explicit ConeClass(uint8_t subType);
     ConeClass(const Pt3D& baseCentre, double radius, double height);
     ConeClass(const Pt3D& baseCentre, const Pt3D& topCentre, double radius);
-    ConeClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis, const Pt3D& yAxis);
+    ConeClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
+              const Pt3D& yAxis);
     ~ConeClass() override = default;
 };
 
@@ -79,8 +81,8 @@ class PrismClass : public SolidClass {
     explicit PrismClass(uint8_t subType);
     PrismClass(const Pt3D& baseCentre, double radius, double height, int sides);
     PrismClass(const Pt3D& baseCentre, const Pt3D& farCentre, double radius, int sides);
-    PrismClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis, const Pt3D& yAxis,
-               int sides);
+    PrismClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
+               const Pt3D& yAxis, int sides);
     ~PrismClass() override = default;
 };
 
@@ -188,7 +190,8 @@ class BlendSolidClass : public SolidClass {
 
     void SetEdgeBlend(int32_t edgeId, int32_t ref3, int32_t ref4, double value1, int16_t kind);
     bool GetEdgeBlend(int32_t edgeId, int32_t* ref3, int32_t* ref4, double* value1, int16_t* kind) const;
-    void SetEdgeBlend2(int32_t edgeId, int32_t ref3, int32_t ref4, double value1, double value2, int16_t kind);
+    void SetEdgeBlend2(int32_t edgeId, int32_t ref3, int32_t ref4, double value1, double value2,
+                       int16_t kind);
     bool GetEdgeBlend2(int32_t edgeId, int32_t* ref3, int32_t* ref4, double* value1, double* value2,
                        int16_t* kind) const;
     void SetEdgeValues(int32_t edgeId, double v1, double v2, double v3, double v4);

@@ -82,15 +82,18 @@ void Solid_GetSphereParams(const SolidClass& s, double* radius, Pt3D* centre) {
     double r = s.data.D1;
     Pt3D c = Pt(s, 0);
     switch (s.IsSubType()) {
-    case solidsub::sphereAxis: r = Len(Pt(s, 1) - Pt(s, 0)); break;
-    case solidsub::sphereBox: {
-        double hx, hy;
-        HalfExtents(s, &hx, &hy);
-        r = std::min(hx, hy);
-        c = Mid(Pt(s, 0), Pt(s, 1)) + Solid_Normal(s) * r;
-        break;
-    }
-    default: break;
+        case solidsub::sphereAxis:
+            r = Len(Pt(s, 1) - Pt(s, 0));
+            break;
+        case solidsub::sphereBox: {
+            double hx, hy;
+            HalfExtents(s, &hx, &hy);
+            r = std::min(hx, hy);
+            c = Mid(Pt(s, 0), Pt(s, 1)) + Solid_Normal(s) * r;
+            break;
+        }
+        default:
+            break;
     }
     if (radius != nullptr)
         *radius = r;
@@ -111,16 +114,19 @@ void Solid_SetSphereParams(SolidClass& s, const Pt3D& centre, double radius) {
     s.data.D1 = radius;
     const Pt3D X = Unit(s.data.XAxis), Y = Unit(s.data.YAxis), N = Solid_Normal(s);
     switch (s.IsSubType()) {
-    case solidsub::sphere: SetPt(s, 0, centre); break;
-    case solidsub::sphereAxis:
-        SetPt(s, 0, centre);
-        SetPt(s, 1, centre + Unit(p1 - p0) * radius);
-        break;
-    case solidsub::sphereBox:
-        SetPt(s, 0, centre - (X + Y + N) * radius);
-        SetPt(s, 1, centre + (X + Y - N) * radius);
-        break;
-    default: break;
+        case solidsub::sphere:
+            SetPt(s, 0, centre);
+            break;
+        case solidsub::sphereAxis:
+            SetPt(s, 0, centre);
+            SetPt(s, 1, centre + Unit(p1 - p0) * radius);
+            break;
+        case solidsub::sphereBox:
+            SetPt(s, 0, centre - (X + Y + N) * radius);
+            SetPt(s, 1, centre + (X + Y - N) * radius);
+            break;
+        default:
+            break;
     }
 }
 
@@ -139,9 +145,15 @@ void Solid_GetBlockParams(const SolidClass& s, SolidSizes3* sizes, Pt3D* centre)
     const Pt3D N = Solid_Normal(s);
     Pt3D c;
     switch (s.IsSubType()) {
-    case solidsub::blockAxis: c = Mid(Pt(s, 0), Pt(s, 1)); break;
-    case solidsub::blockBox: c = Mid(Pt(s, 0), Pt(s, 1)) + N * (SignedHeight(s) / 2); break;
-    default: c = Pt(s, 0) + N * (s.data.D3 / 2); break;
+        case solidsub::blockAxis:
+            c = Mid(Pt(s, 0), Pt(s, 1));
+            break;
+        case solidsub::blockBox:
+            c = Mid(Pt(s, 0), Pt(s, 1)) + N * (SignedHeight(s) / 2);
+            break;
+        default:
+            c = Pt(s, 0) + N * (s.data.D3 / 2);
+            break;
     }
     if (sizes != nullptr)
         *sizes = {s.data.D1, s.data.D2, s.data.D3};
@@ -266,7 +278,8 @@ int16_t Solid_BuildPyramid(SolidClass& s) {
 
 int16_t Solid_BuildPrism(SolidClass& s) {
     const Pt3D c = DeriveProfile(s, solidsub::prismAxis, solidsub::prismBox);
-    return ACIS_MakePrism(&s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2, s.data.D2 * s.data.D3, s.data.S1);
+    return ACIS_MakePrism(&s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2, s.data.D2 * s.data.D3,
+                          s.data.S1);
 }
 
 void Solid_SetPyramidParams(SolidClass& s, const ProfileSizes& sizes) {
@@ -429,19 +442,22 @@ void Solid_SetTorusParams(SolidClass& s, const Pt3D& centre, double major, doubl
     s.data.D2 = minor;
     const Pt3D X = Unit(s.data.XAxis), Y = Unit(s.data.YAxis), N = Solid_Normal(s);
     switch (s.IsSubType()) {
-    case solidsub::torus: SetPt(s, 0, centre); break;
-    case solidsub::torusAxis:
-        SetPt(s, 0, centre);
-        SetPt(s, 1, centre + Unit(p1 - p0) * major);
-        break;
-    case solidsub::torusBox: {
-        const double a = major + minor;
-        SetPt(s, 0, centre - X * a - Y * a - N * minor);
-        SetPt(s, 1, centre + X * a + Y * a - N * minor);
-        SetPt(s, 2, centre + X * a + Y * a + N * minor);
-        break;
-    }
-    default: break;
+        case solidsub::torus:
+            SetPt(s, 0, centre);
+            break;
+        case solidsub::torusAxis:
+            SetPt(s, 0, centre);
+            SetPt(s, 1, centre + Unit(p1 - p0) * major);
+            break;
+        case solidsub::torusBox: {
+            const double a = major + minor;
+            SetPt(s, 0, centre - X * a - Y * a - N * minor);
+            SetPt(s, 1, centre + X * a + Y * a - N * minor);
+            SetPt(s, 2, centre + X * a + Y * a + N * minor);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -465,8 +481,8 @@ int16_t Solid_BuildEllipsoid(SolidClass& s) {
         if (Len(g - p1) > 1e-6)
             s.data.D3 = Len(g - p1) / 2;
     }
-    return ACIS_MakeEllipsoid(&s, EllipsoidClass::GetCenter(s), s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2,
-                              s.data.D3);
+    return ACIS_MakeEllipsoid(&s, EllipsoidClass::GetCenter(s), s.data.XAxis, s.data.YAxis, s.data.D1,
+                              s.data.D2, s.data.D3);
 }
 
 void Solid_GetEllipsoidParams(const SolidClass& s, SolidSizes3* radii, Pt3D* centre) {
@@ -492,21 +508,22 @@ void Solid_SetEllipsoidParams(SolidClass& s, const Pt3D& centre, double rx, doub
     const Pt3D p0 = Pt(s, 0), p1 = Pt(s, 1);
     const Pt3D X = Unit(s.data.XAxis), Y = Unit(s.data.YAxis), N = Solid_Normal(s);
     switch (s.IsSubType()) {
-    case solidsub::ellipsoid:
-        s.data.D1 = rx, s.data.D2 = ry, s.data.D3 = rn;
-        SetPt(s, 0, centre);
-        break;
-    case solidsub::ellipsoidAxis:
-        SetPt(s, 0, centre);
-        SetPt(s, 1, centre + Unit(p1 - p0) * rx);
-        s.data.D2 = ry, s.data.D3 = rn;
-        break;
-    case solidsub::ellipsoidBox:
-        SetPt(s, 0, centre - X * rx - Y * ry - N * rn);
-        SetPt(s, 1, centre + X * rx + Y * ry - N * rn);
-        SetPt(s, 2, centre + X * rx + Y * ry + N * rn);
-        break;
-    default: break;
+        case solidsub::ellipsoid:
+            s.data.D1 = rx, s.data.D2 = ry, s.data.D3 = rn;
+            SetPt(s, 0, centre);
+            break;
+        case solidsub::ellipsoidAxis:
+            SetPt(s, 0, centre);
+            SetPt(s, 1, centre + Unit(p1 - p0) * rx);
+            s.data.D2 = ry, s.data.D3 = rn;
+            break;
+        case solidsub::ellipsoidBox:
+            SetPt(s, 0, centre - X * rx - Y * ry - N * rn);
+            SetPt(s, 1, centre + X * rx + Y * ry - N * rn);
+            SetPt(s, 2, centre + X * rx + Y * ry + N * rn);
+            break;
+        default:
+            break;
     }
 }
 

@@ -67,7 +67,8 @@ void Solid_SetConeParams(SolidClass& solid, const ProfileSizes& sizes);
 void Solid_SetPyramidParams(SolidClass& solid, const ProfileSizes& sizes);
 void Solid_SetPrismParams(SolidClass& solid, const ProfileSizes& sizes);
 void Solid_SetTorusParams(SolidClass& solid, const Pt3D& centre, double major, double minor);
-void Solid_SetEllipsoidParams(SolidClass& solid, const Pt3D& centre, double radiusX, double radiusY, double radiusN);
+void Solid_SetEllipsoidParams(SolidClass& solid, const Pt3D& centre, double radiusX, double radiusY,
+                              double radiusN);
 
 // The solid's normal: unit(X x Y) of its frame.
 Pt3D Solid_Normal(const SolidClass& solid);

@@ -41,19 +41,44 @@ int16_t ProfileStage(SolidClass& solid) {
 
 int16_t FeatureStage(SolidClass& solid) {
     const uint8_t s = solid.IsSubType();
-    if (InRange(s, 175, 177) || InRange(s, 200, 202) || s == 206 || InRange(s, 208, 215) || s == 218 || s == 219 ||
-        s == 221 || s == 222 || s == 227 || s == 235 || s == 236 || s == 247 || InRange(s, 251, 254))
+    if (InRange(s, 175, 177) || InRange(s, 200, 202) || s == 206 || InRange(s, 208, 215) || s == 218 ||
+        s == 219 || s == 221 || s == 222 || s == 227 || s == 235 || s == 236 || s == 247 ||
+        InRange(s, 251, 254))
         return NoBuilder(solid, "feature");
     return SOLID_STAGE_NOT_MINE;
 }
 
 bool IsDerived(uint8_t s) {
     switch (s) {
-    case 46: case 50: case 51: case 52: case 54: case 205: case 217: case 220: case 248: case 223: case 224:
-    case 225: case 226: case 228: case 230: case 231: case 232: case 233: case 234: case 237: case 238: case 239:
-    case 242: case 243: case 244: case 246:
-        return true;
-    default: return false;
+        case 46:
+        case 50:
+        case 51:
+        case 52:
+        case 54:
+        case 205:
+        case 217:
+        case 220:
+        case 248:
+        case 223:
+        case 224:
+        case 225:
+        case 226:
+        case 228:
+        case 230:
+        case 231:
+        case 232:
+        case 233:
+        case 234:
+        case 237:
+        case 238:
+        case 239:
+        case 242:
+        case 243:
+        case 244:
+        case 246:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -110,7 +135,7 @@ SolidDerivedBuilder solid_SetAssemblyBuilder(SolidDerivedBuilder builder) {
 }
 
 SolidStages solid_DefaultStages() {
-    return {&Solid_BuildPassThrough, &Solid_BuildPrimitive, &ProfileStage,
+    return {&Solid_BuildPassThrough, &Solid_BuildPrimitive,     &ProfileStage,
             &FeatureStage,           &Solid_BuildHistoryHolder, &Solid_BuildOther};
 }
 

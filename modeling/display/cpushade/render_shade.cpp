@@ -45,8 +45,8 @@ std::vector<ShadeLight> render_ShadeLights() {
     return out;
 }
 
-ShadeColour render_ShadePointWith(const std::vector<ShadeLight>& lights, const Pt3D& point, const Pt3D& normal,
-                                  const Pt3D& viewDirection, const ShadeColour& base) {
+ShadeColour render_ShadePointWith(const std::vector<ShadeLight>& lights, const Pt3D& point,
+                                  const Pt3D& normal, const Pt3D& viewDirection, const ShadeColour& base) {
     const double k = kShininess * kShininess;
     double diffuse[3] = {0, 0, 0};
     double specular[3] = {0, 0, 0};

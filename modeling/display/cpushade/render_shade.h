@@ -35,7 +35,7 @@ struct ShadeLight {
     Pt3D position;
 };
 std::vector<ShadeLight> render_ShadeLights();
-ShadeColour render_ShadePointWith(const std::vector<ShadeLight>& lights, const Pt3D& point, const Pt3D& normal,
-                                  const Pt3D& viewDirection, const ShadeColour& base);
+ShadeColour render_ShadePointWith(const std::vector<ShadeLight>& lights, const Pt3D& point,
+                                  const Pt3D& normal, const Pt3D& viewDirection, const ShadeColour& base);
 // The 8-bit component of a 0 to 1 value (clamped, scaled by 255, truncated).
 uint8_t render_ToByte(double value);

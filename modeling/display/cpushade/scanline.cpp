@@ -91,7 +91,8 @@ void ForEachTriangle(EntData& entity, Visit&& visit) {
         if (mesh == nullptr || mesh->Vertices().empty() || mesh->Normals().empty())
             return;
         for (const FacetRec& f : mesh->Facets())
-            facet(mesh->Vertices().data(), mesh->VertexCount(), mesh->Normals().data(), mesh->NormalCount(), f);
+            facet(mesh->Vertices().data(), mesh->VertexCount(), mesh->Normals().data(), mesh->NormalCount(),
+                  f);
     }
 }
 
@@ -222,7 +223,8 @@ void Renderer::Pixel(int x, int y, const double* a, const double* b, double t, i
     ShadeColour base = colours_[static_cast<std::size_t>(entity)];
     if (mode_ == ZEBRA_MODE_REFLECTION || mode_ == ZEBRA_MODE_NORMAL) {
         normal.Normalize();
-        const Color8 stripe = zebra_StripeColour(gZebraAnalysis, point, normal, mode_ == ZEBRA_MODE_REFLECTION);
+        const Color8 stripe =
+            zebra_StripeColour(gZebraAnalysis, point, normal, mode_ == ZEBRA_MODE_REFLECTION);
         base = ShadeColour{stripe.red / 255.0, stripe.green / 255.0, stripe.blue / 255.0};
     }
     const ShadeColour c = render_ShadePointWith(lights_, point, normal, viewDirection_, base);
@@ -355,8 +357,9 @@ void Renderer::RunSpanning() {
                     TriangleRow(t, y);
             }
         }
-        active.erase(std::remove_if(active.begin(), active.end(), [&](uint32_t i) { return lastRow[i] <= y; }),
-                     active.end());
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [&](uint32_t i) { return lastRow[i] <= y; }),
+            active.end());
     }
 }
 

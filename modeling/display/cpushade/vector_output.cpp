@@ -64,9 +64,10 @@ class Collector {
 
 void Collector::Entity(EntData& entity, const Color8& colour, int16_t mode) {
     const int32_t type = entity.Type();
-    const int16_t edges = (type == ENT_MESH && (mode == RENDER_GOURAUD_EDGES || mode == RENDER_PHONG_EDGES)) ? 1 : 0;
-    auto facet = [&](const DPt3D* v, int32_t nv, const DPt3D* n, int32_t nn, const FacetRec& f, const Color8& c,
-                     bool cull) {
+    const int16_t edges =
+        (type == ENT_MESH && (mode == RENDER_GOURAUD_EDGES || mode == RENDER_PHONG_EDGES)) ? 1 : 0;
+    auto facet = [&](const DPt3D* v, int32_t nv, const DPt3D* n, int32_t nn, const FacetRec& f,
+                     const Color8& c, bool cull) {
         const int32_t p[4] = {f.point0, f.point1, f.point2, f.point3};
         const int32_t q[4] = {f.normal0, f.normal1, f.normal2, f.normal3};
         const int corners = f.point3 == -1 ? 3 : 4;
@@ -105,12 +106,13 @@ void Collector::Entity(EntData& entity, const Color8& colour, int16_t mode) {
         if (mesh == nullptr)
             return;
         for (const FacetRec& f : mesh->Facets())
-            facet(mesh->Vertices().data(), mesh->VertexCount(), mesh->Normals().data(), mesh->NormalCount(), f,
-                  colour, false);
+            facet(mesh->Vertices().data(), mesh->VertexCount(), mesh->Normals().data(), mesh->NormalCount(),
+                  f, colour, false);
     }
 }
 
-void Collector::Facet(const Pt3D* world, const Pt3D* normals, const Color8& colour, int16_t edges, bool cull) {
+void Collector::Facet(const Pt3D* world, const Pt3D* normals, const Color8& colour, int16_t edges,
+                      bool cull) {
     // A solid's facet that faces away from the viewer is hidden by the solid itself.
     const Pt3D viewNormal = view_.Data().normal;
     if (cull && normals[0] * viewNormal > 0 && normals[1] * viewNormal > 0 && normals[2] * viewNormal > 0)

@@ -15,10 +15,10 @@ inline constexpr int16_t ZEBRA_MODE_REFLECTION = 33;
 inline constexpr int16_t ZEBRA_MODE_NORMAL = 34;
 
 struct ZebraAnalysis {
-    int16_t axis = 0;          // 0 x, 1 y, 2 z
-    int16_t stripeCount = 25;  // stripes around the axis, above 1
-    double radius = 50.0;      // above 0.0001
-    Pt3D origin;               // a point of the axis
+    int16_t axis = 0;           // 0 x, 1 y, 2 z
+    int16_t stripeCount = 25;   // stripes around the axis, above 1
+    double radius = 50.0;       // above 0.0001
+    Pt3D origin;                // a point of the axis
     double darkFraction = 0.4;  // of each stripe period, strictly between 0 and 1
     Color8 darkColour{20, 20, 20};
     Color8 lightColour{190, 190, 190};

@@ -31,7 +31,8 @@ bool render_FacetSelectedFine() {
             continue;
         if (entity->Type() != ENT_SOLID && entity->Type() != ENT_ASURF)
             continue;
-        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+            hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
         entity->GetExtents(EXT_WORLD, &lo, &hi);
         const double diagonal = ExtentsCache::IsEmpty(lo) ? 0.0 : Pt3D_Distance(lo, hi);
         FacetParams params;

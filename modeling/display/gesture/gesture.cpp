@@ -43,7 +43,8 @@ bool ControlShiftHeld() {
 }
 
 uint32_t Zone(const kelPoint& p, int32_t l, int32_t t, int32_t r, int32_t b) {
-    return (p.x < l ? 0x1u : 0u) | (p.y < t ? 0x10u : 0u) | (p.x > r ? 0x100u : 0u) | (p.y > b ? 0x1000u : 0u);
+    return (p.x < l ? 0x1u : 0u) | (p.y < t ? 0x10u : 0u) | (p.x > r ? 0x100u : 0u) |
+           (p.y > b ? 0x1000u : 0u);
 }
 
 }  // namespace
@@ -256,7 +257,8 @@ EntData* GESTURE_FindEdgeOwner(EntData* entity) {
     GestureServices& services = gesture_Services();
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* owner = e->GetEntity();
-        if (owner == nullptr || !owner->IsVisible() || (owner->Type() != ENT_SOLID && owner->Type() != ENT_ASURF))
+        if (owner == nullptr || !owner->IsVisible() ||
+            (owner->Type() != ENT_SOLID && owner->Type() != ENT_ASURF))
             continue;
         if (services.HoldsEdgeCurve(owner, curve->EdgeId()))
             return owner;

@@ -28,15 +28,15 @@
 class EntData;
 
 // Codes of the strokes that do something.
-inline constexpr uint32_t GESTURE_ZOOM_IN = 0x11111;       // top left to bottom right
-inline constexpr uint32_t GESTURE_ZOOM_OUT = 0x31111;      // top right to bottom left
-inline constexpr uint32_t GESTURE_PREVIOUS_1 = 0x71111;    // bottom left upwards
-inline constexpr uint32_t GESTURE_PREVIOUS_2 = 0x91111;    // bottom right upwards
-inline constexpr uint32_t GESTURE_X_LINE_1 = 0x40101;      // horizontal, from the left
-inline constexpr uint32_t GESTURE_X_LINE_2 = 0x60101;      // horizontal, from the right
-inline constexpr uint32_t GESTURE_Y_LINE_1 = 0x21010;      // vertical, from the top
-inline constexpr uint32_t GESTURE_Y_LINE_2 = 0x81010;      // vertical, from the bottom
-inline constexpr uint32_t GESTURE_DOT = 0x50000;           // a dot in the centre cell
+inline constexpr uint32_t GESTURE_ZOOM_IN = 0x11111;     // top left to bottom right
+inline constexpr uint32_t GESTURE_ZOOM_OUT = 0x31111;    // top right to bottom left
+inline constexpr uint32_t GESTURE_PREVIOUS_1 = 0x71111;  // bottom left upwards
+inline constexpr uint32_t GESTURE_PREVIOUS_2 = 0x91111;  // bottom right upwards
+inline constexpr uint32_t GESTURE_X_LINE_1 = 0x40101;    // horizontal, from the left
+inline constexpr uint32_t GESTURE_X_LINE_2 = 0x60101;    // horizontal, from the right
+inline constexpr uint32_t GESTURE_Y_LINE_1 = 0x21010;    // vertical, from the top
+inline constexpr uint32_t GESTURE_Y_LINE_2 = 0x81010;    // vertical, from the bottom
+inline constexpr uint32_t GESTURE_DOT = 0x50000;         // a dot in the centre cell
 // The most points a stroke keeps.
 inline constexpr int GESTURE_MAX_POINTS = 255;
 // The undo command's name of the dot action.

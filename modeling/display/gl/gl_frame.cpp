@@ -365,7 +365,8 @@ int Init3DDraw(DrawView* view, int16_t displayMode) {
 void gl_EndFrame() {
     QWidget* window = State().currentWindow.data();
     if (GLSurface* surface = window != nullptr ? gl_SurfaceOf(window) : nullptr;
-        surface != nullptr && surface->HasContext() && QOpenGLContext::currentContext() == surface->Context()) {
+        surface != nullptr && surface->HasContext() &&
+        QOpenGLContext::currentContext() == surface->Context()) {
         // The frame leaves no client array behind.
         gl_detail::VertexArrayOff();
         surface->FinishFrame();

@@ -227,8 +227,8 @@ inline bool NarrowSpanHasCentre(double lo, double hi, double e) {
 // draw is always kept). Clipping to the depth range only takes parts away from
 // what the triangle covers on screen, so only triangles reaching behind the
 // eye are left to OpenGL undecided.
-bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, double vy1, double e, const float* v,
-                     bool cullBack) {
+bool TriangleMayShow(const WindowRows& r, double vx0, double vy0, double vx1, double vy1, double e,
+                     const float* v, bool cullBack) {
     double x[3], y[3];
     for (int k = 0; k < 3; ++k) {
         const double px = v[k * 3], py = v[k * 3 + 1], pz = v[k * 3 + 2];

@@ -337,9 +337,9 @@ int16_t LightClass::Undo(int action, int32_t value) {
             result = static_cast<int16_t>(result | undo_SavePoints(this));
             if (IsSubType(LIGHT_AREA) != 0 && mesh_) {
                 const std::vector<unsigned char> block = light_MeshSnapshot(*mesh_);
-                result = static_cast<int16_t>(
-                    result | undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()),
-                                               MeshCallbacks()));
+                result = static_cast<int16_t>(result | undo_SaveMiscData(this, block.data(),
+                                                                         static_cast<int32_t>(block.size()),
+                                                                         MeshCallbacks()));
             }
             return result;
         }

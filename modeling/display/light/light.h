@@ -50,15 +50,15 @@ struct LightData {
     int16_t emitterVisible = 1;
     std::intptr_t renderPrimitive = 0;
     double intensity = 0.75;
-    int16_t falloff = 1;        // 1 None .. 5 Unclamped Quadratic
+    int16_t falloff = 1;  // 1 None .. 5 Unclamped Quadratic
     int16_t shadows = 1;
     int16_t scattering = 0;
     int16_t shadowSoftness = 1;  // 1 Hard .. 4 Blurry
     int32_t shadowResolution = 0;
     double shadowSoftnessValue = 1.0;
     int32_t shadowQuality = 4;
-    double coneAngle = 45.0;       // degrees, full opening
-    double coneDeltaAngle = 5.0;   // degrees, soft rim inside the cone
+    double coneAngle = 45.0;      // degrees, full opening
+    double coneDeltaAngle = 5.0;  // degrees, soft rim inside the cone
     double beamDistribution = 1.0;
     char imageFile[LIGHT_IMAGE_SIZE] = {};
     Pt3D areaNormal;

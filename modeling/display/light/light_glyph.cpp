@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/light/light.h"
@@ -17,7 +18,6 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/math/num.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ class GlyphWalk {
 
 class DrawWalk : public GlyphWalk {
   public:
-    DrawWalk(LightClass& light, int mode, const LineFont& arrowPen) : light_(light), mode_(mode), pen_(arrowPen) {}
+    DrawWalk(LightClass& light, int mode, const LineFont& arrowPen)
+        : light_(light), mode_(mode), pen_(arrowPen) {}
     void SetDoubleArrows() { pen_.SetArrowStartStyle(1); }
     void Line(const Pt3D& a, const Pt3D& b) override {
         Pt3D p[2] = {a, b};
@@ -164,7 +165,8 @@ void WalkSpot(const LightClass& light, GlyphWalk& walk, bool forBox) {
     }
     const Pt3D base = p + length * d;
     if (data.coneDeltaAngle > 0.0001 && !forBox) {
-        const double inner = length * NUM_SafeTan((data.coneAngle - 2 * data.coneDeltaAngle) * M_PI / 180 / 2);
+        const double inner =
+            length * NUM_SafeTan((data.coneAngle - 2 * data.coneDeltaAngle) * M_PI / 180 / 2);
         walk.CircleShape(MakeCircle(base, d, inner));
     }
     const Circle outer = MakeCircle(base, d, length * NUM_SafeTan(data.coneAngle * M_PI / 180 / 2));
@@ -402,7 +404,8 @@ int LightClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
     if (kind == LIGHT_LINE || kind == LIGHT_AREA) {
         if (kind == LIGHT_AREA && !mesh_)
             return 0;
-        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+            hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
         if (kind == LIGHT_LINE)
             lo = hi = Pt3D();
         GetExtents(EXT_VIEW, &lo, &hi);

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/fio_state.h"
-#include "modeling/base/filemgr.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/txt.h"
 #include "modeling/display/light/light.h"
@@ -115,11 +115,13 @@ void light_WriteFaceList(FILE* s, signed char mode, const FaceListClass* list) {
             FIO_WriteLong(s, mode, nn);
             FIO_WriteLong(s, mode, nf);
             WriteFloatPoints(s, mode, list->GetVerticesAt(i), nv);
-            WriteFloatPoints(s, mode, list->FaceAt(i)->normals ? list->FaceAt(i)->normals->Data() : nullptr, nn);
+            WriteFloatPoints(s, mode, list->FaceAt(i)->normals ? list->FaceAt(i)->normals->Data() : nullptr,
+                             nn);
             const FacetRec* facets = list->GetFacetsAt(i);
             for (int32_t f = 0; f < nf; ++f) {
                 const FacetRec& r = facets[f];
-                for (int32_t v : {r.point0, r.point1, r.point2, r.point3, r.normal0, r.normal1, r.normal2, r.normal3})
+                for (int32_t v :
+                     {r.point0, r.point1, r.point2, r.point3, r.normal0, r.normal1, r.normal2, r.normal3})
                     FIO_WriteLong(s, mode, v);
             }
             FIO_WriteRecordEnd(s, mode);
@@ -150,12 +152,13 @@ bool light_ReadFaceList(FILE* s, signed char mode, FaceListClass* list, int64_t 
                 MinimumBytes(mode, 3 * (int64_t{nv} + nn) + 8 * int64_t{nf}) > left())
                 return false;
             std::vector<DPt3D> vertices, normals;
-            if (!ReadFloatPoints(s, mode, nv, left(), &vertices) || !ReadFloatPoints(s, mode, nn, left(), &normals))
+            if (!ReadFloatPoints(s, mode, nv, left(), &vertices) ||
+                !ReadFloatPoints(s, mode, nn, left(), &normals))
                 return false;
             std::vector<FacetRec> facets(static_cast<std::size_t>(nf));
             for (FacetRec& r : facets) {
-                for (int32_t* v : {&r.point0, &r.point1, &r.point2, &r.point3, &r.normal0, &r.normal1, &r.normal2,
-                                   &r.normal3})
+                for (int32_t* v : {&r.point0, &r.point1, &r.point2, &r.point3, &r.normal0, &r.normal1,
+                                   &r.normal2, &r.normal3})
                     *v = FIO_ReadLong(s, mode);
                 r.faceId = id;
                 // A facet that indexes outside its face would be read past its arrays.
@@ -235,7 +238,8 @@ std::unique_ptr<FaceListClass> light_MeshFromSnapshot(const void* block, int32_t
     for (int32_t i = 0; i < faces; ++i) {
         int32_t head[4];
         Color8 color;
-        if (!take(head, sizeof head) || !take(&color, sizeof color) || head[1] < 0 || head[2] < 0 || head[3] < 0)
+        if (!take(head, sizeof head) || !take(&color, sizeof color) || head[1] < 0 || head[2] < 0 ||
+            head[3] < 0)
             return nullptr;
         PerFaceInfo* face = mesh->FaceAt(mesh->AddFaceRecord(head[0], head[1], head[2], head[3]));
         if (face == nullptr)

@@ -22,12 +22,9 @@ struct LightItemText {
 };
 
 const LightItemText kItems[LIGHT_ITEM_COUNT] = {
-    {1232, 3312, 3313, "Distant", lighttool_Distant},
-    {1231, 3314, 3315, "Spot", lighttool_Spot},
-    {1230, 3316, 3317, "Point", lighttool_Point},
-    {1233, 5371, 5372, "Line", lighttool_LineTwoPoints},
-    {1234, 5371, 5375, "Line", lighttool_LineAlongCurve},
-    {1235, 5378, 5379, "Area", lighttool_AreaRectangle},
+    {1232, 3312, 3313, "Distant", lighttool_Distant},     {1231, 3314, 3315, "Spot", lighttool_Spot},
+    {1230, 3316, 3317, "Point", lighttool_Point},         {1233, 5371, 5372, "Line", lighttool_LineTwoPoints},
+    {1234, 5371, 5375, "Line", lighttool_LineAlongCurve}, {1235, 5378, 5379, "Area", lighttool_AreaRectangle},
     {1236, 5378, 5382, "Area", lighttool_AreaOnSurface},
 };
 

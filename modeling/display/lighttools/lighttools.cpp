@@ -7,13 +7,9 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/light/light.h"
@@ -164,7 +160,8 @@ int16_t LineFeedback(InputEvent* record, Pt3D pointer, int16_t phase) {
 // Links an emitter pipe to a line light and adds it; a pipe that cannot be
 // built takes back the whole command and leaves nothing behind.
 bool AddPipe(LightClass& light, UndoCommand& command, uint8_t displayMode, bool useDisplayMode) {
-    EntData* pipe = lighttool_Services().MakeEmitterPipe(light, lighttool_PipeOuterSize(UNIT_GetDocumentUnit()));
+    EntData* pipe =
+        lighttool_Services().MakeEmitterPipe(light, lighttool_PipeOuterSize(UNIT_GetDocumentUnit()));
     if (pipe == nullptr)
         return true;
     if (useDisplayMode)

@@ -50,9 +50,11 @@ bool ColorsFit(const std::vector<uint8_t>& colors, const FacetAnalysis& a, int32
 
 // The facets of the merged mesh with one colour per vertex.
 void DrawColoredFacets(const FacetRec* facets, int32_t facetCount, const DPt3D* points, int32_t pointCount,
-                       const DPt3D* normals, int16_t sidedness, const std::vector<uint8_t>& colors, int16_t cull) {
-    gl_DrawFacets(reinterpret_cast<const GLFacet*>(facets), facetCount, points, pointCount, normals, sidedness, 38,
-                  reinterpret_cast<const Color8*>(colors.data()), cull, static_cast<int>(sizeof(FacetRec)));
+                       const DPt3D* normals, int16_t sidedness, const std::vector<uint8_t>& colors,
+                       int16_t cull) {
+    gl_DrawFacets(reinterpret_cast<const GLFacet*>(facets), facetCount, points, pointCount, normals,
+                  sidedness, 38, reinterpret_cast<const Color8*>(colors.data()), cull,
+                  static_cast<int>(sizeof(FacetRec)));
 }
 
 }  // namespace
@@ -172,7 +174,8 @@ void render_PrepareAnalysisColors(int32_t vertexCount, const DPt3D* vertices, En
 
 int16_t render_SplitSelection(EntListClass* others, EntListClass* selected) {
     bool anySelected = false;
-    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr && !anySelected; el = el->Next())
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr && !anySelected;
+         el = el->Next())
         anySelected = el->GetEntity() != nullptr && el->GetEntity()->Flags().selected != 0;
     if (!anySelected)
         return 1;

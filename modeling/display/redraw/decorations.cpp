@@ -74,7 +74,8 @@ Pt3D ScreenWorld(const ViewClass& view, double sx, double sy) {
 }
 
 // A pixel polyline relative to the anchor, drawn as world points of the view plane.
-void DrawGlyph(const ViewClass& view, int16_t a, int16_t b, std::initializer_list<std::array<int, 2>> pixels) {
+void DrawGlyph(const ViewClass& view, int16_t a, int16_t b,
+               std::initializer_list<std::array<int, 2>> pixels) {
     const ViewData& d = view.Data();
     if (a < d.sMinX || a > d.sMaxX || b < d.sMinY || b > d.sMaxY)
         return;
@@ -140,7 +141,12 @@ void view_DrawLetterN(const ViewClass& view, int16_t a, int16_t b) {
 
 void view_DrawLetterE(const ViewClass& view, int16_t a, int16_t b) {
     DrawGlyph(view, a, b,
-              {{a + 9, b - 10}, {a + 1, b - 10}, {a + 1, b - 5}, {a + 9, b - 5}, {a + 1, b - 5}, {a + 1, b},
+              {{a + 9, b - 10},
+               {a + 1, b - 10},
+               {a + 1, b - 5},
+               {a + 9, b - 5},
+               {a + 1, b - 5},
+               {a + 1, b},
                {a + 9, b}});
 }
 
@@ -329,8 +335,9 @@ void view_DrawSunIndicator(ViewClass* view, int16_t mode, int16_t x, int16_t y) 
         int16_t color;
         void (*letter)(const ViewClass&, int16_t, int16_t);
     };
-    for (const Quarter& q : {Quarter{0, 3, view_DrawLetterN}, Quarter{2, kColorBlack, view_DrawLetterE},
-                             Quarter{4, kColorX, view_DrawLetterS}, Quarter{6, kColorBlack, view_DrawLetterW}}) {
+    for (const Quarter& q :
+         {Quarter{0, 3, view_DrawLetterN}, Quarter{2, kColorBlack, view_DrawLetterE},
+          Quarter{4, kColorX, view_DrawLetterS}, Quarter{6, kColorBlack, view_DrawLetterW}}) {
         int16_t xs[4], ys[4];
         const Pt3D corners[4] = {p[0], p[q.first + 1], p[q.first + 2], p[q.first + 3]};
         for (int i = 0; i < 4; ++i)

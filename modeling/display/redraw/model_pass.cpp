@@ -65,7 +65,8 @@ bool view_EntityShown(const EntData& e) {
 }
 
 int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_t* drawingViewSeen,
-                            int16_t* selectedSeen, int16_t mode, int16_t transparentSweep, EntListClass* list) {
+                            int16_t* selectedSeen, int16_t mode, int16_t transparentSweep,
+                            EntListClass* list) {
     RedrawServices& s = redraw_Services();
     int16_t left = 0;
     const bool transparency = UseTransparency();
@@ -166,7 +167,8 @@ int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_
                 gTransparentPass = 1;
                 gl_UseSelectAlpha();
             }
-            if ((transparentSweep == 0 && e->Transparent() == 0) || (transparentSweep != 0 && e->Transparent() != 0))
+            if ((transparentSweep == 0 && e->Transparent() == 0) ||
+                (transparentSweep != 0 && e->Transparent() != 0))
                 DrawGeneral(*e);
             if (t) {
                 e->SetTransparent(kept);

@@ -24,10 +24,10 @@ class ViewClass;
 extern int16_t gTransparentPass;
 
 // Results of view_GLModelPass.
-inline constexpr int16_t MODELPASS_VIEWS_ONLY = -1;   // drawing views met, nothing left
+inline constexpr int16_t MODELPASS_VIEWS_ONLY = -1;  // drawing views met, nothing left
 inline constexpr int16_t MODELPASS_NOTHING_LEFT = 0;
-inline constexpr int16_t MODELPASS_LEFT = 1;          // something left for the overlay pass
-inline constexpr int16_t MODELPASS_VIEWS_LEFT = 2;    // drawing views met and something left
+inline constexpr int16_t MODELPASS_LEFT = 1;        // something left for the overlay pass
+inline constexpr int16_t MODELPASS_VIEWS_LEFT = 2;  // drawing views met and something left
 
 // The font id of the model font drawn through OpenGL.
 inline constexpr int16_t MODEL_FONT_ID = 32000;
@@ -40,7 +40,8 @@ bool view_EntityShown(const EntData& entity);
 int16_t view_GLModelPass(ViewClass* view, int16_t mode, EntListClass* list);
 // One sweep; answers 1 when something was left for the overlay pass.
 int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_t* drawingViewSeen,
-                            int16_t* selectedSeen, int16_t mode, int16_t transparentSweep, EntListClass* list);
+                            int16_t* selectedSeen, int16_t mode, int16_t transparentSweep,
+                            EntListClass* list);
 // The curves of the model drawn again with the depth test off (left off). 1.
 int16_t view_GLDrawCurvesOnTop();
 // The edge offset of a selected entity that is not a solid, kernel surface or

@@ -98,7 +98,8 @@ void view_Redraw(ViewClass* view, int16_t mode, int16_t activate, int16_t varian
                 view_DrawCornerTriad(view, 1, -1, -1);
         } else if (gl) {
             // Without a renderer the photorender modes are drawn shaded.
-            view_RedrawGL(view, static_cast<int16_t>(render_DrawnMode(static_cast<uint8_t>(mode))), activate, extra);
+            view_RedrawGL(view, static_cast<int16_t>(render_DrawnMode(static_cast<uint8_t>(mode))), activate,
+                          extra);
         } else if (mode == RENDER_HIDDEN || mode == RENDER_HIDDEN_DIMMED) {
             view_RedrawGDI(view, mode, 1);
         } else if (mode == REDRAW_WIREFRAME_VARIANT) {
@@ -228,7 +229,8 @@ void view_RedrawGL(ViewClass* view, int16_t mode, int16_t activate, EntData* ext
         // The 2D entities go over the frame whenever the model pass left some.
         if (result > 0)
             view_DrawOverlayEntities();
-        if ((result == MODELPASS_VIEWS_ONLY || result == MODELPASS_VIEWS_LEFT) && view->Data().drawingViewFlag == 0) {
+        if ((result == MODELPASS_VIEWS_ONLY || result == MODELPASS_VIEWS_LEFT) &&
+            view->Data().drawingViewFlag == 0) {
             DrawDrawingViews();
             globals->ModelBoxValid = 0;
             view_SetViews(gWindowView, view);

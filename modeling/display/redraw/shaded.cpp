@@ -206,11 +206,12 @@ int16_t CullRequest(const EntData& e) {
 }
 
 int32_t DrawFaceDirect(const FacetRec* facets, int32_t count, const DPt3D* vertices, int32_t vertexCount,
-                       const DPt3D* normals, int32_t normalCount, int16_t sidedness, int16_t mode, int16_t cull) {
+                       const DPt3D* normals, int32_t normalCount, int16_t sidedness, int16_t mode,
+                       int16_t cull) {
     if (count <= 0 || !render_FacetsFit(facets, count, vertexCount, normalCount))
         return 0;
-    gl_DrawFacets(reinterpret_cast<const GLFacet*>(facets), count, vertices, vertexCount, normals, sidedness, mode,
-                  nullptr, cull, static_cast<int>(sizeof(FacetRec)));
+    gl_DrawFacets(reinterpret_cast<const GLFacet*>(facets), count, vertices, vertexCount, normals, sidedness,
+                  mode, nullptr, cull, static_cast<int>(sizeof(FacetRec)));
     return count;
 }
 
@@ -325,7 +326,8 @@ bool render_FacetsFit(const FacetRec* facets, int32_t count, int32_t vertexCount
     return true;
 }
 
-bool render_GetShadeArrays(EntData& entity, int32_t* floatCount, const float** vertices, const float** normals) {
+bool render_GetShadeArrays(EntData& entity, int32_t* floatCount, const float** vertices,
+                           const float** normals) {
     *floatCount = 0;
     *vertices = nullptr;
     *normals = nullptr;
@@ -415,8 +417,8 @@ int32_t render_DrawShadeDirect(EntData* entity, int16_t mode) {
         int32_t drawn = 0;
         for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i)
             drawn += DrawFaceDirect(list->GetFacetsAt(i), list->GetFacetCountAt(i), list->GetVerticesAt(i),
-                                    list->GetVertexCountAt(i), list->GetNormalsAt(i), list->GetNormalCountAt(i),
-                                    render_Sidedness(*entity), mode, 0);
+                                    list->GetVertexCountAt(i), list->GetNormalsAt(i),
+                                    list->GetNormalCountAt(i), render_Sidedness(*entity), mode, 0);
         return drawn;
     }
     if (auto* mesh = dynamic_cast<MeshClass*>(entity)) {
@@ -457,7 +459,8 @@ bool gl_EdgeOffsetVector(int16_t phase, Pt3D* offset) {
         phase = 3;
     Pt3D eye, reference;
     double nearDistance = 0, farDistance = 0;
-    gCurView->GetEyeAndTarget(&eye, &reference, &nearDistance, &farDistance, gCurView->IsPerspective() ? 1 : 0);
+    gCurView->GetEyeAndTarget(&eye, &reference, &nearDistance, &farDistance,
+                              gCurView->IsPerspective() ? 1 : 0);
     const ViewData& d = gCurView->Data();
     double distance = render_EdgeOffsetDistance(d.viewMax.x - d.viewMin.x, nearDistance, farDistance);
     if (phase == 2 || phase == 3)

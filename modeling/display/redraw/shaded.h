@@ -65,7 +65,8 @@ bool render_FacetsFit(const FacetRec* facets, int32_t count, int32_t vertexCount
 // The cached arrays of a solid, kernel surface or mesh, made or remade when
 // missing or stale: float count (0 when the entity has none), vertices and
 // normals. False for other entities and when the arrays cannot be allocated.
-bool render_GetShadeArrays(EntData& entity, int32_t* floatCount, const float** vertices, const float** normals);
+bool render_GetShadeArrays(EntData& entity, int32_t* floatCount, const float** vertices,
+                           const float** normals);
 
 // ---- drawing ----
 // The shaded faces of a solid, kernel surface or mesh in a drawing mode.

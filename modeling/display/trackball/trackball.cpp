@@ -66,9 +66,12 @@ void DrawPicture(int32_t picture, int16_t left, int16_t top, int16_t right, int1
 
 Pt3D AxisVector(int16_t axis) {
     switch (axis) {
-        case 1: return Pt3D(1, 0, 0);
-        case 2: return Pt3D(0, 1, 0);
-        default: return Pt3D(0, 0, 1);
+        case 1:
+            return Pt3D(1, 0, 0);
+        case 2:
+            return Pt3D(0, 1, 0);
+        default:
+            return Pt3D(0, 0, 1);
     }
 }
 
@@ -101,7 +104,8 @@ void TBALL_Create() {
     gTrackball = new TrackballPanel();
     {
         IniFile prefs(app_Services().PreferencesPath(), false);
-        gTrackball->angle = TBALL_CheckAngle(prefs.GetDFLOAT(TBALL_INI_SECTION, TBALL_INI_ANGLE, kDefaultAngle));
+        gTrackball->angle =
+            TBALL_CheckAngle(prefs.GetDFLOAT(TBALL_INI_SECTION, TBALL_INI_ANGLE, kDefaultAngle));
     }
     int16_t id = -1;
     if (win_CreateWindow(kLeft, kTop, kRight, kBottom, WIN_KIND_TRACKBALL, nullptr, &id) != 0) {

@@ -87,11 +87,11 @@ struct TrackballPanel {
     int16_t window = -1;  // the window-table id of its window
     int16_t face = TBALL_FACE_COMPACT;
     int16_t spin = 0;
-    double angle = 5.0;    // degrees
-    int16_t axis = 1;      // of the last arrow: 1 X, 2 Y, 3 to 5 Z
+    double angle = 5.0;  // degrees
+    int16_t axis = 1;    // of the last arrow: 1 X, 2 Y, 3 to 5 Z
     int16_t frame = TBALL_FRAME_SCREEN;
     int16_t centreMode = TBALL_CENTRE_MODEL_BOX;
-    Pt3D centre;           // the fixed centre, world units
+    Pt3D centre;  // the fixed centre, world units
     int32_t pad = TBALL_PICT_PAD;
     // The direction of the last constrained drag step (0 before the first).
     int16_t dragDirection = 0;

@@ -209,7 +209,8 @@ void FreeDrag(int16_t x, int16_t y) {
             const bool perspective = view->IsPerspective();
             view->SetPerspective(0);
             Pt3D min, max;
-            entlist_GetModelBox(AnySelected() ? MODELBOX_MARKED_VIEW : MODELBOX_IN_WINDOW, &centre, &min, &max);
+            entlist_GetModelBox(AnySelected() ? MODELBOX_MARKED_VIEW : MODELBOX_IN_WINDOW, &centre, &min,
+                                &max);
             view->SetPerspective(perspective ? 1 : 0);
         } else {
             Matrix3D_TransformPoint(&centre, gTrackball->centre, view->Data().matrix);
@@ -316,11 +317,20 @@ void TBALL_Step(int16_t direction) {
     }
     const double angle = gTrackball->angle;
     switch (direction) {
-        case 4: TBALL_Rotate(nullptr, gTrackball->frame, angle, gTrackball->axis, centre); break;
-        case 3: TBALL_Rotate(nullptr, gTrackball->frame, -angle, gTrackball->axis, centre); break;
-        case 2: Spin(angle, centre); break;
-        case 0: Spin(-angle, centre); break;
-        default: break;
+        case 4:
+            TBALL_Rotate(nullptr, gTrackball->frame, angle, gTrackball->axis, centre);
+            break;
+        case 3:
+            TBALL_Rotate(nullptr, gTrackball->frame, -angle, gTrackball->axis, centre);
+            break;
+        case 2:
+            Spin(angle, centre);
+            break;
+        case 0:
+            Spin(-angle, centre);
+            break;
+        default:
+            break;
     }
     entlist_SetExtentsStale(1);
 }

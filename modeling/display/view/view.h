@@ -101,7 +101,7 @@ struct ViewData {
     std::array<std::array<double, VIEW_RING_SIZE>, 6> ring{};
     double requestedDepthLow = -1.0;
     double requestedDepthHigh = 1.0;
-    double perspectiveAngle = 60.0;      // degrees; stored only
+    double perspectiveAngle = 60.0;       // degrees; stored only
     double perspectiveDistance = -100.0;  // |d| is the eye distance; perspective on when > 0
     int16_t drawingViewFlag = 0;          // 1 for a drawing view's own view
     uint8_t ringIndex = 0;                // the slot the next push writes
@@ -273,7 +273,7 @@ inline bool view_IsAffine(const double (&m)[4][4]) {
 // PointToScreen runs for every point drawn: it is inline, and an affine
 // camera (every camera this module sets) is computed on the spot.
 __attribute__((always_inline)) inline void ViewClass::ViewXY(const Pt3D& w, double* x, double* y) const {
-    const double (&m)[4][4] = data_.matrix.m;
+    const double(&m)[4][4] = data_.matrix.m;
     if (!view_IsAffine(m)) {
         Pt3D p = w;
         WorldToViewPoints(1, &p);
@@ -297,7 +297,8 @@ __attribute__((always_inline)) inline void ViewClass::ViewXY(const Pt3D& w, doub
     *y = vy;
 }
 
-__attribute__((always_inline)) inline void ViewClass::PointToScreen(const Pt3D& world, int16_t* sx, int16_t* sy) const {
+__attribute__((always_inline)) inline void ViewClass::PointToScreen(const Pt3D& world, int16_t* sx,
+                                                                    int16_t* sy) const {
     double x = 0.0;
     double y = 0.0;
     ViewXY(world, &x, &y);

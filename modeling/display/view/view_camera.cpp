@@ -58,10 +58,22 @@ struct NamedCode {
 
 // One name per code: code 2 carries the same name as the front view of the list.
 constexpr std::array<NamedCode, 17> kCodeNames = {{
-    {1, VIEW_STR_RIGHT},  {2, VIEW_STR_FRONT},      {3, VIEW_STR_TOP},     {4, VIEW_STR_LEFT},
-    {5, VIEW_STR_BACK},   {6, VIEW_STR_BOTTOM},     {7, VIEW_STR_ISOMETRIC}, {8, VIEW_STR_OBLIQUE},
-    {30, 4016},           {31, 4015},               {32, 4018},            {33, 4017},
-    {34, 4020},           {35, 4019},               {36, 4021},            {37, 4022},
+    {1, VIEW_STR_RIGHT},
+    {2, VIEW_STR_FRONT},
+    {3, VIEW_STR_TOP},
+    {4, VIEW_STR_LEFT},
+    {5, VIEW_STR_BACK},
+    {6, VIEW_STR_BOTTOM},
+    {7, VIEW_STR_ISOMETRIC},
+    {8, VIEW_STR_OBLIQUE},
+    {30, 4016},
+    {31, 4015},
+    {32, 4018},
+    {33, 4017},
+    {34, 4020},
+    {35, 4019},
+    {36, 4021},
+    {37, 4022},
     {39, VIEW_STR_OBLIQUE},
 }};
 
@@ -140,7 +152,8 @@ void ViewClass::GetEyeAndTarget(Pt3D* eyeOut, Pt3D* targetOut, double* nearOut, 
     std::array<Pt3D, 8> corners;
     for (int i = 0; i < 8; ++i)
         corners[static_cast<std::size_t>(i)] =
-            Pt3D((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z);
+            Pt3D((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                 (i & 4) ? box.max.z : box.min.z);
     through.WorldToViewPoints(8, corners.data());
     double zmin = corners[0].z;
     double zmax = corners[0].z;

@@ -251,8 +251,8 @@ void ViewClass::ZoomAboutPoint(int16_t x, int16_t y, double factor) {
     const double dx = before[0].x - before[1].x;
     const double dy = before[0].y - before[1].y;
     const ViewData& v = data_;
-    ShowExtents(v.viewMin.x + dx, v.viewMin.y + dy, v.viewMin.z, v.viewMax.x + dx, v.viewMax.y + dy, v.viewMax.z, 0,
-                &shown);
+    ShowExtents(v.viewMin.x + dx, v.viewMin.y + dy, v.viewMin.z, v.viewMax.x + dx, v.viewMax.y + dy,
+                v.viewMax.z, 0, &shown);
     DoCommand(VIEW_CMD_REDRAW);
 }
 
@@ -404,10 +404,18 @@ double ViewClass::Scroll(int16_t vertical, double value) {
     const int code = std::isfinite(value) && std::fabs(value) < 1e9 ? static_cast<int>(value) : 0;
     double step = 0.0;
     switch (code) {
-        case 200: step = 0.1; break;
-        case -200: step = -0.1; break;
-        case 202: step = 0.02; break;
-        case -202: step = -0.02; break;
+        case 200:
+            step = 0.1;
+            break;
+        case -200:
+            step = -0.1;
+            break;
+        case 202:
+            step = 0.02;
+            break;
+        case -202:
+            step = -0.02;
+            break;
         default:
             if (code >= 1000)
                 return (value - 1000.0) / 100.0;  // the thumb is being dragged

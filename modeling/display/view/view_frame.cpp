@@ -80,24 +80,42 @@ const StandardDirection& view_StandardEntry(int index, bool aerospace) {
 
 int view_StandardCodeIndex(int code) {
     switch (code) {
-        case 1: return 3;
-        case 2: return 0;
-        case 3: return 4;
-        case 4: return 2;
-        case 5: return 1;
-        case 6: return 5;
-        case 7: return 6;
-        case 8: return 14;
-        case 30: return 7;
-        case 31: return 6;
-        case 32: return 11;
-        case 33: return 10;
-        case 34: return 8;
-        case 35: return 9;
-        case 36: return 13;
-        case 37: return 12;
-        case 39: return 14;
-        default: return -1;
+        case 1:
+            return 3;
+        case 2:
+            return 0;
+        case 3:
+            return 4;
+        case 4:
+            return 2;
+        case 5:
+            return 1;
+        case 6:
+            return 5;
+        case 7:
+            return 6;
+        case 8:
+            return 14;
+        case 30:
+            return 7;
+        case 31:
+            return 6;
+        case 32:
+            return 11;
+        case 33:
+            return 10;
+        case 34:
+            return 8;
+        case 35:
+            return 9;
+        case 36:
+            return 13;
+        case 37:
+            return 12;
+        case 39:
+            return 14;
+        default:
+            return -1;
     }
 }
 

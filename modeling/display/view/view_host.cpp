@@ -29,4 +29,3 @@ ViewHostScope::ViewHostScope(ViewHost* host) : previous_(g_host) {
 ViewHostScope::~ViewHostScope() {
     g_host = previous_;
 }
-

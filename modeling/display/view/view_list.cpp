@@ -70,7 +70,8 @@ ViewClass* CreateView(uint8_t subType, const char* name, Aim aim) {
 ViewClass* view_FindViewByName(const char* name) {
     if (name == nullptr)
         return nullptr;
-    ViewClass* view = FindLive([name](const ViewClass& v) { return STR_EqualNoCase(v.GetViewName(), name, -1); });
+    ViewClass* view =
+        FindLive([name](const ViewClass& v) { return STR_EqualNoCase(v.GetViewName(), name, -1); });
     if (view != nullptr && view->Data().perspectiveDistance == 0.0)
         view->Data().perspectiveDistance = -100.0;
     return view;
@@ -82,7 +83,8 @@ ViewClass* view_FindViewBySubtype(uint8_t subType) {
 
 ViewClass* view_NamedViewAt(int n) {
     int count = 0;
-    return FindLive([&](const ViewClass& v) { return v.Flags().subType == VIEW_SUBTYPE_NAMED && ++count == n; });
+    return FindLive(
+        [&](const ViewClass& v) { return v.Flags().subType == VIEW_SUBTYPE_NAMED && ++count == n; });
 }
 
 int16_t view_ApplyViewObject(ViewClass* view, int16_t kind) {
@@ -158,9 +160,15 @@ ViewClass* view_CreateViewFromEye(const Pt3D& eye, const Pt3D& target, const Pt3
 }
 
 uint32_t view_StandardViewNameId(uint8_t subType) {
-    static constexpr std::array<uint32_t, 9> kNames = {0,          VIEW_STR_RIGHT,  VIEW_STR_FRONT,
-                                                       VIEW_STR_TOP, VIEW_STR_LEFT,  VIEW_STR_BACK,
-                                                       VIEW_STR_BOTTOM, VIEW_STR_ISOMETRIC, VIEW_STR_OBLIQUE};
+    static constexpr std::array<uint32_t, 9> kNames = {0,
+                                                       VIEW_STR_RIGHT,
+                                                       VIEW_STR_FRONT,
+                                                       VIEW_STR_TOP,
+                                                       VIEW_STR_LEFT,
+                                                       VIEW_STR_BACK,
+                                                       VIEW_STR_BOTTOM,
+                                                       VIEW_STR_ISOMETRIC,
+                                                       VIEW_STR_OBLIQUE};
     return subType < kNames.size() ? kNames[subType] : 0;
 }
 

@@ -69,7 +69,7 @@ void ViewClass::WorldToViewPoints(int32_t count, Pt3D* points, int) const {
     if (points == nullptr || count <= 0)
         return;
     const ViewData& v = data_;
-    const double (&m)[4][4] = v.matrix.m;
+    const double(&m)[4][4] = v.matrix.m;
     const bool affine = view_IsAffine(m);
     if (!IsPerspective()) {
         if (affine)
@@ -130,7 +130,8 @@ void ViewClass::ScreenToViewD(double sx, double sy, double* x, double* y, double
 namespace {
 
 void ViewPlaneToWorld(const ViewClass& view, double x, double y, double* wx, double* wy, double* wz) {
-    const Pt3D p = view.IsPerspective() ? view.PerspectiveToWorld(Pt3D(x, y, 0.0)) : view.ViewToWorld(Pt3D(x, y, 0.0));
+    const Pt3D p =
+        view.IsPerspective() ? view.PerspectiveToWorld(Pt3D(x, y, 0.0)) : view.ViewToWorld(Pt3D(x, y, 0.0));
     if (wx != nullptr)
         *wx = p.x;
     if (wy != nullptr)

@@ -181,7 +181,8 @@ int16_t view_NameIsFree(const char* name) {
         return 1;
     for (EntListElement* e = EntListClass::GetHead(ViewList); e != nullptr; e = e->Next()) {
         const auto* view = dynamic_cast<const ViewClass*>(e->GetEntity());
-        if (view != nullptr && view->Flags().deleteState == ENT_LIVE && std::strcmp(view->GetViewName(), name) == 0)
+        if (view != nullptr && view->Flags().deleteState == ENT_LIVE &&
+            std::strcmp(view->GetViewName(), name) == 0)
             return 0;
     }
     return 1;

@@ -19,7 +19,7 @@ class ViewClass;
 
 // Answers of view_ReadViews.
 inline constexpr int16_t VIEW_READ_OK = 1;
-inline constexpr int16_t VIEW_READ_FAILED = 0;    // a bad count or a damaged record
+inline constexpr int16_t VIEW_READ_FAILED = 0;     // a bad count or a damaged record
 inline constexpr int16_t VIEW_READ_REFUSED = 100;  // stream mode 4
 
 // Operations of view_DrawingViewContext.

@@ -99,8 +99,8 @@ int16_t view_RotateSetup(Pt3D* pivot, ScreenPoint* centre, int16_t* radius) {
 }
 
 void view_ShowAngleBar() {
-    const std::vector<std::string> labels = {view_Text(VIEWMANIP_STR_ANGLE_X), view_Text(VIEWMANIP_STR_ANGLE_Y),
-                                             view_Text(VIEWMANIP_STR_ANGLE_Z)};
+    const std::vector<std::string> labels = {
+        view_Text(VIEWMANIP_STR_ANGLE_X), view_Text(VIEWMANIP_STR_ANGLE_Y), view_Text(VIEWMANIP_STR_ANGLE_Z)};
     viewmanip_Services().ShowAngleFields(labels, view_RotateByAngles);
 }
 
@@ -182,7 +182,8 @@ void view_DynamicRotate(int16_t mode) {
             uint8_t nkey = WIN_KEY_NONE;
             win_GetNextEvent(&nh, &nv, &nkey, &button, &nwindow, WIN_WAIT);
             DragCursor(button);
-            if (nwindow == g.CurDrawWindow && gLeaveTool == 0 && button != 0 && (std::abs(nh - h) > 2 || nv != v)) {
+            if (nwindow == g.CurDrawWindow && gLeaveTool == 0 && button != 0 &&
+                (std::abs(nh - h) > 2 || nv != v)) {
                 if (gCurView != working)
                     working = viewtool_UseCustomView();
                 const ScreenPoint far{ClampPixel(VIEWMANIP_DRAG_GAIN * nh - (VIEWMANIP_DRAG_GAIN - 1) * h),

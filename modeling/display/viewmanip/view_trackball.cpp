@@ -55,7 +55,8 @@ Pt3D view_TrackballPoint(ScreenPoint p, ScreenPoint c, int16_t radius) {
     return Pt3D(x / s, y / s, 0.0);
 }
 
-Matrix3D view_ArcballRotation(ScreenPoint a, ScreenPoint b, ScreenPoint centre, int16_t radius, const Pt3D& pivot) {
+Matrix3D view_ArcballRotation(ScreenPoint a, ScreenPoint b, ScreenPoint centre, int16_t radius,
+                              const Pt3D& pivot) {
     const Pt3D ta = view_TrackballPoint(a, centre, radius);
     const Pt3D tb = view_TrackballPoint(b, centre, radius);
     const Pt3D axis = ta ^ tb;

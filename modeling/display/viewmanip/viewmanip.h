@@ -92,7 +92,8 @@ void view_RotateStep(ViewClass& view, const Pt3D& pivot, ScreenPoint from, Scree
                      int16_t radius);
 // The rotation (view space, row vectors) that turns the trackball point of a
 // onto that of b about the pivot: identity when the two are (nearly) parallel.
-Matrix3D view_ArcballRotation(ScreenPoint a, ScreenPoint b, ScreenPoint centre, int16_t radius, const Pt3D& pivot);
+Matrix3D view_ArcballRotation(ScreenPoint a, ScreenPoint b, ScreenPoint centre, int16_t radius,
+                              const Pt3D& pivot);
 // The point of the unit sphere under a pixel (x right, y up, z towards the
 // viewer); a pixel beyond the sphere's rim maps onto the rim (z = 0).
 Pt3D view_TrackballPoint(ScreenPoint p, ScreenPoint centre, int16_t radius);

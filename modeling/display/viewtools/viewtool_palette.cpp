@@ -229,12 +229,13 @@ void viewtool_PaletteLoop(int16_t n) {
         case VIEWTOOL_SHADED:
             if (!doubleClick) {
                 if (item == VIEWTOOL_SHADED)
-                    SetDisplayMode(gRenderOptions != nullptr ? gRenderOptions->shadedStaticMode : RENDER_PHONG_EDGES,
-                                   true);
+                    SetDisplayMode(
+                        gRenderOptions != nullptr ? gRenderOptions->shadedStaticMode : RENDER_PHONG_EDGES,
+                        true);
                 else
-                    SetDisplayMode(item == VIEWTOOL_WIREFRAME   ? RENDER_WIREFRAME
-                                   : item == VIEWTOOL_HIDDEN    ? RENDER_HIDDEN
-                                                                : RENDER_HIDDEN_DIMMED,
+                    SetDisplayMode(item == VIEWTOOL_WIREFRAME ? RENDER_WIREFRAME
+                                   : item == VIEWTOOL_HIDDEN  ? RENDER_HIDDEN
+                                                              : RENDER_HIDDEN_DIMMED,
                                    false);
             } else {
                 DialogOnce(item, render_OptionsCommand);
@@ -277,7 +278,8 @@ void viewtool_PaletteLoop(int16_t n) {
 
 void viewtool_Register() {
     app_SetToolHandler(VIEWTOOL_TOOL_ID, [](int16_t subTool) { viewtool_PaletteLoop(subTool); });
-    app_SetMenuHandler(VIEWTOOL_TOOL_ID, [](int16_t, int16_t item) { viewtool_PaletteLoop(static_cast<int16_t>(-item)); });
+    app_SetMenuHandler(VIEWTOOL_TOOL_ID,
+                       [](int16_t, int16_t item) { viewtool_PaletteLoop(static_cast<int16_t>(-item)); });
     palette_SetBuilder(PALETTE_STEP_VIEW_TOOLS, PaletteBuilder{[] { viewtool_BuildPalette(); }, {}});
     // After each view tool the dispatcher draws the palette's items again.
     tool_SetViewToolsRefresh([] { viewtool_DrawPaletteItems(); });

@@ -25,11 +25,10 @@ struct ViewToolButton {
 };
 
 constexpr ViewToolButton kButtons[VIEWTOOL_ITEM_COUNT] = {
-    {192, 588, 589, "Zoom Up"},       {190, 592, 593, "Dyn Pan"},
-    {191, 594, 595, "Dyn Zoom"},      {194, 596, 597, "Dyn Rotate"},
-    {278, 4464, 4469, "Wireframe"},   {280, 4465, 4470, "Hidden with Dimmed"},
-    {279, 4466, 4471, "Hidden"},      {281, 4467, 4472, "Shaded"},
-    {6148, 5534, 5534, "Use EnvMap"}, {282, 4468, 4473, "Perspective"},
+    {192, 588, 589, "Zoom Up"},       {190, 592, 593, "Dyn Pan"},     {191, 594, 595, "Dyn Zoom"},
+    {194, 596, 597, "Dyn Rotate"},    {278, 4464, 4469, "Wireframe"}, {280, 4465, 4470, "Hidden with Dimmed"},
+    {279, 4466, 4471, "Hidden"},      {281, 4467, 4472, "Shaded"},    {6148, 5534, 5534, "Use EnvMap"},
+    {282, 4468, 4473, "Perspective"},
 };
 
 constexpr int16_t kPaletteX = 90;
@@ -97,7 +96,9 @@ int16_t viewtool_BuildPalette() {
         const std::string tooltip = Text(b.tooltipText);
         palette->AddCustomItem(PopupCustomItem{b.picture, command.c_str(), tooltip.c_str(), b.name});
     }
-    palette->highlightCallback = [](PopUpClass*, int on) { viewtool_OnPaletteSelect(static_cast<int16_t>(on)); };
+    palette->highlightCallback = [](PopUpClass*, int on) {
+        viewtool_OnPaletteSelect(static_cast<int16_t>(on));
+    };
     palette->afterDrawCallback = [](PopUpClass*) { viewtool_DrawPaletteItems(); };
     if (palette->Open(-1) == 0) {
         // Not in the table of open palettes: nothing else would delete it.

@@ -21,11 +21,13 @@ class ViewToolServices {
     virtual void RunSelectTool() {}
     // The edit bar shows one field with a label and a value, and calls back
     // with the text typed there; Clear takes the callback away.
-    virtual void ShowScaleField(const char* /*label*/, double /*value*/, std::function<void(const char*)> /*typed*/) {}
+    virtual void ShowScaleField(const char* /*label*/, double /*value*/,
+                                std::function<void(const char*)> /*typed*/) {}
     virtual void ClearScaleField() {}
     // Pans the active drawing view's own window by (dx, dy) and its picture
     // by the fractions (px, py) of the view window.
-    virtual void PanDrawingView(EntData* /*drawingView*/, double /*dx*/, double /*dy*/, double /*px*/, double /*py*/) {}
+    virtual void PanDrawingView(EntData* /*drawingView*/, double /*dx*/, double /*dy*/, double /*px*/,
+                                double /*py*/) {}
 };
 
 // The palette the view tools are chosen from, as the tools see it.

@@ -23,8 +23,8 @@ constexpr int kClickPixels = 4;
 constexpr int16_t kZoomKindFactor = 3;
 constexpr int16_t kZoomKindScale = 4;
 
-int16_t g_direction = 0;      // 0 zoom in, 1 zoom out
-int32_t g_lastControl = -1;   // the Control state the hook saw last
+int16_t g_direction = 0;     // 0 zoom in, 1 zoom out
+int32_t g_lastControl = -1;  // the Control state the hook saw last
 
 void ShowDirection(int16_t kind) {
     if (g_direction == 0) {
@@ -64,8 +64,8 @@ void ZoomTo(ViewClass& view, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
             view.SetViewWindow(p1.x, p1.y, d.viewMin.z, p2.x, p2.y, d.viewMax.z);
         } else {
             // Each side moves out by the distance between the rectangle and that side.
-            view.SetViewWindow(2 * d.viewMin.x - p1.x, 2 * d.viewMax.y - p1.y, d.viewMin.z, 2 * d.viewMax.x - p2.x,
-                               2 * d.viewMin.y - p2.y, d.viewMax.z);
+            view.SetViewWindow(2 * d.viewMin.x - p1.x, 2 * d.viewMax.y - p1.y, d.viewMin.z,
+                               2 * d.viewMax.x - p2.x, 2 * d.viewMin.y - p2.y, d.viewMax.z);
         }
     } else {
         const Pt3D p = ViewPoint(view, x1, y1);

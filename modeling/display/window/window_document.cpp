@@ -8,7 +8,6 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"

@@ -57,7 +57,8 @@ class kelCheckBtnControl : public kelControl {
 
 class kelBoolChkBtnControl : public kelCheckBtnControl {
   public:
-    kelBoolChkBtnControl(kelDialog* dialog, int32_t id, uint32_t flags, const char* text, const kelRect& rect);
+    kelBoolChkBtnControl(kelDialog* dialog, int32_t id, uint32_t flags, const char* text,
+                         const kelRect& rect);
     ~kelBoolChkBtnControl() override;
 
     // Start of the dialog: Redisplay. A click: a box in the third state is

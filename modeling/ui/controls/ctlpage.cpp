@@ -91,7 +91,8 @@ bool IsZero(kelPoint p) {
 
 // ---- kelCtlPage ----
 
-kelCtlPage::kelCtlPage(int32_t pageId, const char* title, uint32_t flags) : kelCtlPage(nullptr, pageId, title, flags) {}
+kelCtlPage::kelCtlPage(int32_t pageId, const char* title, uint32_t flags)
+    : kelCtlPage(nullptr, pageId, title, flags) {}
 
 kelCtlPage::kelCtlPage(kelDialog* dialog, int32_t pageId, const char* title, uint32_t flags)
     : pageId_(pageId), title_(title ? title : ""), flags_(flags), dialog_(dialog) {

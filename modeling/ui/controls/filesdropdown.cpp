@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "modeling/base/folder.h"
 #include "modeling/base/filemgr_lists.h"
+#include "modeling/base/folder.h"
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/nativectl.h"

@@ -43,7 +43,8 @@ kelOwnerDrawControl::kelOwnerDrawControl(kelDialog* dialog, int32_t id, uint32_t
         return;
     // The window covers the whole view (the window layer makes windows
     // right - left wide) until bars take their room.
-    kelRect window(rect.left, rect.top, static_cast<int16_t>(rect.right + 1), static_cast<int16_t>(rect.bottom + 1));
+    kelRect window(rect.left, rect.top, static_cast<int16_t>(rect.right + 1),
+                   static_cast<int16_t>(rect.bottom + 1));
     SetHwnd(win_CreateOwnerDrawWindow(dialog->GetHwnd(), id, window, text, flags));
     if (!GetHwnd())
         return;
@@ -121,7 +122,8 @@ void kelOwnerDrawControl::OnShow(int16_t shown) {
         kelODSliderControl* bar;
         uint32_t shownBit;
         uint16_t position;
-    } bars[] = {{vBar_, KEL_OD_VBAR_SHOWN, vScale_.ToBar(vPos_)}, {hBar_, KEL_OD_HBAR_SHOWN, hScale_.ToBar(hPos_)}};
+    } bars[] = {{vBar_, KEL_OD_VBAR_SHOWN, vScale_.ToBar(vPos_)},
+                {hBar_, KEL_OD_HBAR_SHOWN, hScale_.ToBar(hPos_)}};
     for (const Bar& b : bars) {
         if (!b.bar)
             continue;
@@ -283,8 +285,9 @@ int32_t kelOwnerDrawControl::AllocateSubId() const {
 
 kelODSliderControl* kelOwnerDrawControl::MakeBar(bool vertical) {
     kelDialog* dialog = GetDialog();
-    auto* bar = new kelODSliderControl(dialog, AllocateSubId(), vertical ? kVerticalBarFlags : kHorizontalBarFlags,
-                                       kelRect(0, 0, KEL_OD_BAR_SIZE, KEL_OD_BAR_SIZE), this);
+    auto* bar =
+        new kelODSliderControl(dialog, AllocateSubId(), vertical ? kVerticalBarFlags : kHorizontalBarFlags,
+                               kelRect(0, 0, KEL_OD_BAR_SIZE, KEL_OD_BAR_SIZE), this);
     if (!dialog->AddControl(bar)) {
         delete bar;
         return nullptr;
@@ -338,12 +341,17 @@ int32_t kelOwnerDrawControl::PositionOfBarEvent(bool vertical, int16_t code, uin
         return barPosition;
     const int32_t current = vertical ? vPos_ : hPos_;
     switch (code) {
-        case KEL_SLIDER_STEP_LEFTUP: return current - scale.line;
-        case KEL_SLIDER_STEP_RIGHTDN: return current + scale.line;
-        case KEL_SLIDER_PAGE_LEFTUP: return current - scale.page;
-        case KEL_SLIDER_PAGE_RIGHTDN: return current + scale.page;
-        default: return static_cast<int32_t>((int64_t{barPosition} * scale.end + KEL_OD_BAR_LIMIT / 2) /
-                                             KEL_OD_BAR_LIMIT);
+        case KEL_SLIDER_STEP_LEFTUP:
+            return current - scale.line;
+        case KEL_SLIDER_STEP_RIGHTDN:
+            return current + scale.line;
+        case KEL_SLIDER_PAGE_LEFTUP:
+            return current - scale.page;
+        case KEL_SLIDER_PAGE_RIGHTDN:
+            return current + scale.page;
+        default:
+            return static_cast<int32_t>((int64_t{barPosition} * scale.end + KEL_OD_BAR_LIMIT / 2) /
+                                        KEL_OD_BAR_LIMIT);
     }
 }
 

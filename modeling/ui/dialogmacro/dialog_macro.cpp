@@ -42,8 +42,8 @@ constexpr int32_t kMenuBase = 61;
 constexpr int16_t kAnswerYes = 93;
 
 bool IsTextKind(int16_t kind) {
-    return kind == KEL_KIND_DIALOG || kind == KEL_KIND_TEXT || kind == KEL_KIND_RADIO || kind == KEL_KIND_CHECKBOX ||
-           kind == KEL_KIND_PUSHBUTTON || kind == KEL_KIND_GROUP;
+    return kind == KEL_KIND_DIALOG || kind == KEL_KIND_TEXT || kind == KEL_KIND_RADIO ||
+           kind == KEL_KIND_CHECKBOX || kind == KEL_KIND_PUSHBUTTON || kind == KEL_KIND_GROUP;
 }
 
 // The control's rectangle in its dialog's client coordinates, inclusive (as
@@ -98,7 +98,8 @@ bool ReadNumbers(IniFile& ini, const char* section, const char* entry, std::size
             out[i] = static_cast<int16_t>(std::lround(value));
     }
     if (!ok) {
-        std::string note = std::string("Dialog macro: [") + section + "] " + entry + " cannot be read: " + text;
+        std::string note =
+            std::string("Dialog macro: [") + section + "] " + entry + " cannot be read: " + text;
         LOGGER_Warning(note.c_str(), kSource, __LINE__);
     }
     return ok;
@@ -228,8 +229,8 @@ bool dlgmacro_Dump(kelDialog* dialog) {
     kelProgressDlgC progress(0, 0, 0);
     progress.SetLabel1(ctl_Text(kTextWriting).c_str(), 0);
     progress.DoModal();
-    if (FILE_Exists(path) &&
-        progress.MessageBox(4, ctl_Text(kTextReplace).c_str(), ctl_Text(kTextReplaceCaption).c_str()) != kAnswerYes)
+    if (FILE_Exists(path) && progress.MessageBox(4, ctl_Text(kTextReplace).c_str(),
+                                                 ctl_Text(kTextReplaceCaption).c_str()) != kAnswerYes)
         return false;
     char title[kMaxText + 1] = {};
     dialog->GetText(title, sizeof title);
@@ -241,7 +242,8 @@ bool dlgmacro_Dump(kelDialog* dialog) {
         ini.Clear();
         ini.WriteString(kDialogSection, "UName", dialog->GetName(nullptr, 0));
         ini.WriteBool(kDialogSection, "IgnoreThisDlg", true);
-        ini.WritePoint(kDialogSection, "ClientWdHt", static_cast<int16_t>(width), static_cast<int16_t>(height));
+        ini.WritePoint(kDialogSection, "ClientWdHt", static_cast<int16_t>(width),
+                       static_cast<int16_t>(height));
         ini.WriteBool(kDialogSection, "ApplyText", false);
         ini.WriteString(kDialogSection, "Text", title);
         _DumpIter iterator(ini, progress, dialog);
@@ -265,8 +267,8 @@ bool dlgmacro_Apply(kelDialog* dialog) {
     int16_t size[2];
     RECT window;
     RECT client;
-    if (ReadNumbers(ini, kDialogSection, "ClientWdHt", 2, size) && GetWindowRect(dialog->GetHwnd(), &window) &&
-        GetClientRect(dialog->GetHwnd(), &client)) {
+    if (ReadNumbers(ini, kDialogSection, "ClientWdHt", 2, size) &&
+        GetWindowRect(dialog->GetHwnd(), &window) && GetClientRect(dialog->GetHwnd(), &client)) {
         // The client area keeps its top-left corner: the window keeps its
         // corner and the frame it has around the client area.
         const int32_t frameWidth = (window.right - window.left) - client.right;

@@ -40,9 +40,9 @@ bool IdStrMap::FindById(int32_t id, char* buffer, std::size_t size) const {
 }
 
 void dlgmacro_FillTypeMap(IdStrMap* map) {
-    static const char* const kNames[] = {"DIALOG", "TEXT",   "EDIT",     "RADIOBTN", "CHECKBTN", "PUSHBTN",
-                                         "GROUPBOX", "LIST", "BOX",      "BITMAP",   "TABSET",   "DROPLIST",
-                                         "ANIMATE", "PROGRESS", "SLIDER", "SPIN"};
+    static const char* const kNames[] = {"DIALOG",   "TEXT",     "EDIT",   "RADIOBTN", "CHECKBTN", "PUSHBTN",
+                                         "GROUPBOX", "LIST",     "BOX",    "BITMAP",   "TABSET",   "DROPLIST",
+                                         "ANIMATE",  "PROGRESS", "SLIDER", "SPIN"};
     int32_t kind = 1;
     for (const char* name : kNames)
         map->Add(kind++, name);
@@ -52,8 +52,8 @@ void dlgmacro_FillIdMap(IdStrMap* map) {
     static const struct {
         int32_t id;
         const char* name;
-    } kIds[] = {{-1, "DONTCARE"}, {99, "CANCEL"}, {98, "OK"},     {97, "APPLY"}, {96, "ABORT"}, {95, "RETRY"},
-                {94, "IGNORE"},   {93, "YES"},    {92, "NO"},     {91, "CLOSE"}, {90, "HELP"}};
+    } kIds[] = {{-1, "DONTCARE"}, {99, "CANCEL"}, {98, "OK"}, {97, "APPLY"}, {96, "ABORT"}, {95, "RETRY"},
+                {94, "IGNORE"},   {93, "YES"},    {92, "NO"}, {91, "CLOSE"}, {90, "HELP"}};
     for (const auto& e : kIds)
         map->Add(e.id, e.name);
 }

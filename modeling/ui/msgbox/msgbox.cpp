@@ -115,8 +115,8 @@ kelRect MsgBoxLayout::Button(bool first, bool twoButtons) const {
 
 // ---- the box ----
 
-kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const char* title, uint16_t boxCode,
-                                     bool withCheckBox, int32_t helpValue, uint32_t flags)
+kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const char* title,
+                                     uint16_t boxCode, bool withCheckBox, int32_t helpValue, uint32_t flags)
     : kelDialog(parent, 100, title ? title : "", msgbox_Layout(text, withCheckBox).Box(), flags, helpValue,
                 "MessageBox"),
       text_(text ? text : ""),
@@ -133,7 +133,8 @@ kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const
     const bool secondDefault = (boxCode_ & MSGBOX_SECOND_DEFAULT) != 0;
     const bool yesNo = ButtonSet(boxCode_) == MSGBOX_YES_NO;
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, secondDefault ? 0 : 1,
-                                     ctl_Text(yesNo ? kTextYes : kTextOk).c_str(), layout_.Button(true, two)));
+                                     ctl_Text(yesNo ? kTextYes : kTextOk).c_str(),
+                                     layout_.Button(true, two)));
     if (two)
         AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, secondDefault ? 1 : 0,
                                          ctl_Text(yesNo ? kTextNo : kTextCancel).c_str(),
@@ -197,7 +198,8 @@ int16_t RunBox(const char* text, const char* title, uint16_t boxCode, bool withC
 bool msgbox_Show(int16_t kind, const char* text, const char* title) {
     if (globals && globals->InGLFrame) {
         // A message loop inside a drawing pass would draw into the pass.
-        std::string note = std::string("Not shown while drawing: ") + (title ? title : "") + ": " + (text ? text : "");
+        std::string note =
+            std::string("Not shown while drawing: ") + (title ? title : "") + ": " + (text ? text : "");
         LOGGER_Warning(note.c_str(), kSource, __LINE__);
         return false;
     }

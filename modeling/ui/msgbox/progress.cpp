@@ -29,7 +29,8 @@ kelRect Grown(kelRect r) {
 }
 
 kelRect DialogRect(uint32_t mode) {
-    return kelRect(0, 0, PROGRESS_WIDTH, static_cast<int16_t>(PROGRESS_HEIGHT - kelProgressDlgC::ShrinkOf(mode)));
+    return kelRect(0, 0, PROGRESS_WIDTH,
+                   static_cast<int16_t>(PROGRESS_HEIGHT - kelProgressDlgC::ShrinkOf(mode)));
 }
 
 // The pixels of a bar of width w filled to a fraction, truncated.
@@ -40,7 +41,8 @@ int32_t Pixels(int32_t width, double fraction) {
 }  // namespace
 
 kelProgressDlgC::kelProgressDlgC(kelUserObj* parent, uint32_t mode, int32_t helpValue, uint32_t flags)
-    : kelDialog(parent, 100, TitleText().c_str(), DialogRect(mode), flags, helpValue, "Progress"), mode_(mode) {
+    : kelDialog(parent, 100, TitleText().c_str(), DialogRect(mode), flags, helpValue, "Progress"),
+      mode_(mode) {
     Build();
 }
 
@@ -76,8 +78,9 @@ void kelProgressDlgC::Build() {
     if (mode_ & PROGRESS_CANCEL) {
         // Cancel moves up by what the missing second line leaves free.
         const int16_t s = static_cast<int16_t>(mode_ & (PROGRESS_SECOND_BAR | PROGRESS_SECOND_LINE) ? 0 : 55);
-        AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, ctl_Text(kTextCancel).c_str(),
-                                         kelRect(201, static_cast<int16_t>(119 - s), 276, static_cast<int16_t>(142 - s))));
+        AddControl(new kelPushBtnControl(
+            this, KEL_ID_CANCEL, 0, ctl_Text(kTextCancel).c_str(),
+            kelRect(201, static_cast<int16_t>(119 - s), 276, static_cast<int16_t>(142 - s))));
     }
     CenterOn(nullptr);
 }
@@ -185,7 +188,8 @@ void kelProgressDlgC::Paint() {
         const Bar& b = bars[i];
         win2d_SetColor(b.color);
         win2d_FillRect(2, b.area.left, b.area.top,
-                       static_cast<int16_t>(b.area.left + Pixels(b.area.Width(), b.fraction)), b.area.bottom, 0);
+                       static_cast<int16_t>(b.area.left + Pixels(b.area.Width(), b.fraction)), b.area.bottom,
+                       0);
     }
 }
 

@@ -20,8 +20,9 @@ void Paint(HWND hwnd, kelUserObj* dialog, int32_t target) {
     HDC dc = BeginPaint(hwnd, &ps);
     ev.erase = ps.fErase ? 1 : 0;
     if (ps.rcPaint.right > ps.rcPaint.left && ps.rcPaint.bottom > ps.rcPaint.top)
-        ev.area = kelRect(static_cast<int16_t>(ps.rcPaint.left), static_cast<int16_t>(ps.rcPaint.top),
-                          static_cast<int16_t>(ps.rcPaint.right - 1), static_cast<int16_t>(ps.rcPaint.bottom - 1));
+        ev.area =
+            kelRect(static_cast<int16_t>(ps.rcPaint.left), static_cast<int16_t>(ps.rcPaint.top),
+                    static_cast<int16_t>(ps.rcPaint.right - 1), static_cast<int16_t>(ps.rcPaint.bottom - 1));
     {
         dlg_PortSession port(dc);
         dialog->DispatchEvent(target, &ev);

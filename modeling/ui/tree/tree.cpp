@@ -357,7 +357,8 @@ int16_t kelTreeItem::CanSelectAt(uint32_t* flags, const kelPoint&, const kelRect
 }
 
 int16_t kelTreeItem::HitTest(uint32_t*, const kelPoint& point, const kelRect& zone) {
-    return point.x >= zone.left && point.x <= zone.right && point.y >= zone.top && point.y <= zone.bottom ? 1 : 0;
+    return point.x >= zone.left && point.x <= zone.right && point.y >= zone.top && point.y <= zone.bottom ? 1
+                                                                                                          : 0;
 }
 
 int16_t kelTreeItem::OnRightButtonDown(uint32_t*, const kelPoint&, bool, bool, const kelRect&) {
@@ -569,7 +570,8 @@ int16_t kelTreeItem::SetSelected(int16_t state) {
     return previous;
 }
 
-kelTreeItem* kelTreeItem::FindItemByData(uintptr_t data, bool recursive, bool includeCollapsed, bool fromRoot) {
+kelTreeItem* kelTreeItem::FindItemByData(uintptr_t data, bool recursive, bool includeCollapsed,
+                                         bool fromRoot) {
     return parentTree_ != nullptr ? parentTree_->FindItemByData(data, recursive, includeCollapsed, fromRoot)
                                   : nullptr;
 }

@@ -122,7 +122,8 @@ void TREE_DrawBevel(const kelRect& r, int16_t style) {
         return;
     const bool sunken = (style & 0x8) != 0;
     SetSystemColor(kButtonFace);
-    win2d_FillRect(2, r.left, r.top, static_cast<int16_t>(r.right + 1), static_cast<int16_t>(r.bottom + 1), 0);
+    win2d_FillRect(2, r.left, r.top, static_cast<int16_t>(r.right + 1), static_cast<int16_t>(r.bottom + 1),
+                   0);
     // The top and left edges first; the bottom and right edges take the two
     // corners they share with them.
     SetSystemColor(sunken ? kButtonShadow : kButtonHighlight);
@@ -146,12 +147,14 @@ void TREE_DrawBadge(int16_t kind, int16_t left, int16_t top, int16_t right, int1
     switch (kind) {
         case 2:
             win2d_SetPaletteColor(kPaletteBadgeFill);
-            win2d_DrawEllipse(4, left, static_cast<int16_t>(top + 6), static_cast<int16_t>(right - 6), bottom, 1);
+            win2d_DrawEllipse(4, left, static_cast<int16_t>(top + 6), static_cast<int16_t>(right - 6), bottom,
+                              1);
             letter("R", kPaletteBadgeLetter, Color8(255, 0, 0));
             break;
         case 3:
             win2d_SetPaletteColor(kPaletteBoxFill);
-            win2d_FillRect(4, left, static_cast<int16_t>(top + 6), static_cast<int16_t>(right - 6), bottom, 1);
+            win2d_FillRect(4, left, static_cast<int16_t>(top + 6), static_cast<int16_t>(right - 6), bottom,
+                           1);
             letter("S", kPaletteDefault, Color8(0, 255, 255));
             break;
         case 4:
@@ -273,8 +276,8 @@ int16_t kelTreeItem::DrawLines(int16_t phase, const kelRect& rect, uint32_t line
             TREE_EtchedVLine(px, cy, static_cast<int16_t>(py + (rect.bottom - rect.top + 1) / 2 - 5), true);
         }
     }
-    const kelRect box(static_cast<int16_t>(cx - 5), static_cast<int16_t>(cy - 5), static_cast<int16_t>(cx + 5),
-                      static_cast<int16_t>(cy + 5));
+    const kelRect box(static_cast<int16_t>(cx - 5), static_cast<int16_t>(cy - 5),
+                      static_cast<int16_t>(cx + 5), static_cast<int16_t>(cy + 5));
     if (lineFlags & (KEL_TREELINE_COLLAPSED | KEL_TREELINE_EXPANDED)) {
         TREE_DrawBevel(box, KEL_BEVEL_RAISED);
         SetSystemColor(kWindowText);
@@ -307,9 +310,10 @@ int16_t kelTreeItem::DrawIcon(int16_t phase, const kelRect& rect) {
     if (skins.IsElementSkinned(SKIN_ELEMENT_TREE)) {
         if (!HasSkinPict(id, SKIN_ELEMENT_TREE))
             skins.BuildSkinPicture(id, SKIN_ELEMENT_TREE, SKIN_ELEMENT_TREE);
-        drawn = HasSkinPict(id, SKIN_ELEMENT_TREE) &&
-                DrawSkinPict(static_cast<int16_t>(rect.left - 3), rect.top, static_cast<int16_t>(rect.right + 4),
-                             static_cast<int16_t>(rect.bottom + 1), id, SKIN_ELEMENT_TREE, 0);
+        drawn =
+            HasSkinPict(id, SKIN_ELEMENT_TREE) &&
+            DrawSkinPict(static_cast<int16_t>(rect.left - 3), rect.top, static_cast<int16_t>(rect.right + 4),
+                         static_cast<int16_t>(rect.bottom + 1), id, SKIN_ELEMENT_TREE, 0);
     }
     if (!drawn)
         win2d_DrawBitmap(18, rect.left, rect.top, rect.right, rect.bottom, -id, 0);

@@ -82,13 +82,15 @@ class kelTreeControl : public kelOwnerDrawControl {
     // An owner-drawn control with empty text; both column widths 0; the root
     // list built with the two default icons. Both bars appear only when
     // needed; the in-place edit starts 8 tenths of a second after its click.
-    kelTreeControl(kelDialog* dialog, int32_t id, uint32_t flags, const kelRect& rect, uint32_t defaultOpenIcon,
-                   uint32_t defaultIcon);
+    kelTreeControl(kelDialog* dialog, int32_t id, uint32_t flags, const kelRect& rect,
+                   uint32_t defaultOpenIcon, uint32_t defaultIcon);
     // The root list (with every item) goes first, then the owner-drawn control.
     ~kelTreeControl() override;
 
     // ---- structure ----
-    kelTreeItem* AddItem(kelTreeItem* item, bool deleteOnFailure) { return data_.AddItem(item, deleteOnFailure); }
+    kelTreeItem* AddItem(kelTreeItem* item, bool deleteOnFailure) {
+        return data_.AddItem(item, deleteOnFailure);
+    }
     // Out of its own list (not deleted); false for null or an item in no list.
     bool RemoveItem(kelTreeItem* item);
     // Ends in-place editing (keeping the text) and deletes every item.

@@ -173,13 +173,26 @@ int32_t kelTreeControl::BuildExpandMenu(kelTreeItem* item, int16_t screenX, int1
 bool kelTreeControl::RunExpandChoice(kelTreeItem* item, int32_t choice) {
     bool changed = false;
     switch (choice) {
-        case 1: item->SetExpanded(1, false, &changed); break;
-        case 2: item->SetExpanded(0, false, &changed); break;
-        case 3: item->SetExpanded(1, true, &changed); break;
-        case 4: item->SetExpanded(0, true, &changed); break;
-        case 6: changed = data_.SetExpandedAll(1, true); break;
-        case 7: changed = data_.SetExpandedAll(0, true); break;
-        default: break;
+        case 1:
+            item->SetExpanded(1, false, &changed);
+            break;
+        case 2:
+            item->SetExpanded(0, false, &changed);
+            break;
+        case 3:
+            item->SetExpanded(1, true, &changed);
+            break;
+        case 4:
+            item->SetExpanded(0, true, &changed);
+            break;
+        case 6:
+            changed = data_.SetExpandedAll(1, true);
+            break;
+        case 7:
+            changed = data_.SetExpandedAll(0, true);
+            break;
+        default:
+            break;
     }
     return changed;
 }

@@ -68,9 +68,7 @@ class CpuShade : public ::testing::Test {
         model.Append(mesh);
         return mesh;
     }
-    void SideLight() {
-        model.Append(new LightClass(LIGHT_DISTANT, Pt3D(0, 0, 100), Pt3D(1, 0, -1), 1.0));
-    }
+    void SideLight() { model.Append(new LightClass(LIGHT_DISTANT, Pt3D(0, 0, 100), Pt3D(1, 0, -1), 1.0)); }
     QRgb At(int x, int y) const { return image.pixel(x, y); }
 
     AppSettingsScope state;
@@ -104,8 +102,8 @@ TEST_F(CpuShade, NearerFacetWinsAndEqualDepthsGoToTheLaterOne) {
     Square(10, 70, 30, 90, 1, Color8(255, 0, 0));
     Square(10, 70, 30, 90, 1, Color8(0, 255, 0));
     render_SoftwareRender(RENDER_PHONG);
-    EXPECT_GT(qRed(At(20, 80)), qBlue(At(20, 80)));  // red alone (y up: row 80 is world y 20)
-    EXPECT_GT(qBlue(At(50, 50)), qRed(At(50, 50)));  // the blue square lies above the red one
+    EXPECT_GT(qRed(At(20, 80)), qBlue(At(20, 80)));   // red alone (y up: row 80 is world y 20)
+    EXPECT_GT(qBlue(At(50, 50)), qRed(At(50, 50)));   // the blue square lies above the red one
     EXPECT_GT(qGreen(At(20, 20)), qRed(At(20, 20)));  // equal heights: the later square
     EXPECT_EQ(At(95, 95), kWhite);
     EXPECT_EQ(options.rowDepthBuffer.size(), 101u);
@@ -139,8 +137,8 @@ TEST_F(CpuShade, EscapeStopsTheRenderAndEmptyModelsDrawNothing) {
     PostMessage(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
     render_SoftwareRender(RENDER_PHONG);
     EXPECT_TRUE(render_LastRenderAborted());
-    EXPECT_NE(At(50, 0), kWhite);     // the first rows were drawn
-    EXPECT_EQ(At(50, 10), kWhite);    // then it stopped
+    EXPECT_NE(At(50, 0), kWhite);   // the first rows were drawn
+    EXPECT_EQ(At(50, 10), kWhite);  // then it stopped
     image.fill(Qt::white);
     render_SoftwareRender(RENDER_PHONG);
     EXPECT_FALSE(render_LastRenderAborted());

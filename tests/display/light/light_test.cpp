@@ -116,7 +116,7 @@ std::unique_ptr<LightClass> RoundTrip(LightClass& source, signed char mode, int 
 TEST_F(LightFixture, RecordKeepsWhatEachGenerationStores) {
     struct Case {
         int generation;
-        bool shadowSettings;  // version 3 and later
+        bool shadowSettings;    // version 3 and later
         bool emitterAndNormal;  // version 6
     };
     const Case cases[] = {{2, false, false}, {5, true, false}, {10, true, true}};
@@ -501,8 +501,11 @@ TEST_F(LightFixture, PickingHitsTheGlyphNearItsPosition) {
         double rect[4];
         int hit;
     };
-    const Case cases[] = {{{1.5, -1, 7, 1}, 1}, {{2.6, -1, 7, 1}, 0}, {{-12, -10, -7, 10}, 0},
-                          {{-0.5, r - 0.1, 0.5, 8}, 1}, {{-0.5, r + 0.1, 0.5, 8}, 0}};
+    const Case cases[] = {{{1.5, -1, 7, 1}, 1},
+                          {{2.6, -1, 7, 1}, 0},
+                          {{-12, -10, -7, 10}, 0},
+                          {{-0.5, r - 0.1, 0.5, 8}, 1},
+                          {{-0.5, r + 0.1, 0.5, 8}, 0}};
     for (const Case& c : cases) {
         const double rect[4] = {q.x + c.rect[0], q.y + c.rect[1], q.x + c.rect[2], q.y + c.rect[3]};
         std::copy(rect, rect + 4, pick.rect);
@@ -559,8 +562,8 @@ TEST_F(LightFixture, TableAddsDefaultLightsOnlyWhenMissing) {
 TEST_F(LightFixture, TableHoldsAtMostThirtyTwoLights) {
     std::vector<LightClass*> lights;
     for (int i = 0; i < 40; ++i)
-        lights.push_back(Add(new LightClass(i % 2 == 0 ? LIGHT_POINT : LIGHT_AMBIENT, Pt3D(i, 0, 0),
-                                            Pt3D(0, 0, -1), 1)));
+        lights.push_back(
+            Add(new LightClass(i % 2 == 0 ? LIGHT_POINT : LIGHT_AMBIENT, Pt3D(i, 0, 0), Pt3D(0, 0, -1), 1)));
     light_CollectLights(0);
     ASSERT_EQ(gLightTable.count, LIGHT_TABLE_SIZE);
     for (int i = 0; i < LIGHT_TABLE_SIZE; ++i)

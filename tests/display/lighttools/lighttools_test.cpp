@@ -94,7 +94,8 @@ class LightTools : public InputTest {
     std::vector<T*> All() const {
         std::vector<T*> out;
         for (EntListElement* e = EntListClass::GetHead(&model_); e != nullptr; e = e->Next())
-            if (auto* t = dynamic_cast<T*>(e->GetEntity()); t != nullptr && t->Flags().deleteState == ENT_LIVE)
+            if (auto* t = dynamic_cast<T*>(e->GetEntity());
+                t != nullptr && t->Flags().deleteState == ENT_LIVE)
                 out.push_back(t);
         return out;
     }
@@ -142,7 +143,14 @@ TEST_F(LightTools, ASpotWithItsTargetOnItsPositionIsRefused) {
 
 TEST_F(LightTools, TheLineToolWithItsOptionMakesLightLineAndPipeInOneCommand) {
     lighttool_SetCreateSolid(true);
-    Play(JournalBuilder().Click(100, 100).Wait(300).Move(150, 100).Wait(300).Click(200, 100).Wait(500).Escape());
+    Play(JournalBuilder()
+             .Click(100, 100)
+             .Wait(300)
+             .Move(150, 100)
+             .Wait(300)
+             .Click(200, 100)
+             .Wait(500)
+             .Escape());
     lighttool_LineTwoPoints();
     const std::vector<LightClass*> lights = All<LightClass>();
     ASSERT_EQ(lights.size(), 1u);
@@ -167,7 +175,14 @@ TEST_F(LightTools, TheLineToolWithItsOptionMakesLightLineAndPipeInOneCommand) {
 TEST_F(LightTools, APipeThatCannotBeBuiltTakesTheWholeLightBack) {
     lighttool_SetCreateSolid(true);
     services.pipeBuilds = false;
-    Play(JournalBuilder().Click(100, 100).Wait(300).Move(150, 100).Wait(300).Click(200, 100).Wait(500).Escape());
+    Play(JournalBuilder()
+             .Click(100, 100)
+             .Wait(300)
+             .Move(150, 100)
+             .Wait(300)
+             .Click(200, 100)
+             .Wait(500)
+             .Escape());
     lighttool_LineTwoPoints();
     EXPECT_TRUE(All<LightClass>().empty());
     EXPECT_TRUE(All<LineClass>().empty());

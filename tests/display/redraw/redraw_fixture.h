@@ -147,8 +147,8 @@ class RecordingSink : public ModelDrawSink {
     std::vector<Draw> draws;
 
     void DrawEntity(EntData& entity, int drawMode) override {
-        draws.push_back({static_cast<TestEntity&>(entity).name, gRenderOptions ? gRenderOptions->passMode : -1,
-                         globals->InGLFrame != 0});
+        draws.push_back({static_cast<TestEntity&>(entity).name,
+                         gRenderOptions ? gRenderOptions->passMode : -1, globals->InGLFrame != 0});
         entity.Draw(drawMode);
     }
     std::vector<std::string> Names() const {

@@ -48,8 +48,8 @@ std::vector<Quad> SphereQuads() {
             Quad q;
             const int ij[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
             for (int k = 0; k < 4; ++k)
-                q.corner[k] =
-                    SpherePoint(kSphereCentre, kSphereRadius, kSphereU, kSphereV, ij[k][0], ij[k][1], &q.normal[k]);
+                q.corner[k] = SpherePoint(kSphereCentre, kSphereRadius, kSphereU, kSphereV, ij[k][0],
+                                          ij[k][1], &q.normal[k]);
             quads.push_back(q);
         }
     return quads;
@@ -185,7 +185,8 @@ TEST_F(RedrawPictureTest, GouraudEqualsBareArraysOfTheSameGeometry) {
 TEST_F(RedrawPictureTest, SelectedSolidDrawsInHalfItsColour) {
     box_->Flags().selected = 1;
     const QImage shaded = Redraw(RENDER_GOURAUD);
-    const QImage reference = Reference(RENDER_GOURAUD, [] { DrawBare(BoxQuads(kBoxCentre), Color8(100, 0, 0)); });
+    const QImage reference =
+        Reference(RENDER_GOURAUD, [] { DrawBare(BoxQuads(kBoxCentre), Color8(100, 0, 0)); });
     const QPoint p = Pixel(kBoxCentre + Pt3D(0.3, -0.4, 1));
     EXPECT_TRUE(Near(At(shaded, p), At(reference, p), 2));
     EXPECT_LT(At(shaded, p).red, 110);
@@ -280,8 +281,8 @@ TEST_F(RedrawPictureTest, TriadAtItsCornerAndOverlayEntityAtItsPixel) {
         int16_t x = 0, y = 0;
         gCurView->PointToScreen(at, &x, &y);
         win2d_SetColor(Color8(255, 255, 255));
-        win2d_FillRect(2, static_cast<int16_t>(x - 2), static_cast<int16_t>(y - 2), static_cast<int16_t>(x + 2),
-                       static_cast<int16_t>(y + 2), 0);
+        win2d_FillRect(2, static_cast<int16_t>(x - 2), static_cast<int16_t>(y - 2),
+                       static_cast<int16_t>(x + 2), static_cast<int16_t>(y + 2), 0);
     };
     const QImage picture = Redraw(RENDER_GOURAUD);
     // The text is drawn after the frame, over it, where the view puts its point.

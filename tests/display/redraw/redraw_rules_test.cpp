@@ -96,10 +96,10 @@ TEST(ShadeRules, EdgeOffsetDistance) {
     struct Case {
         double width, nearD, farD, distance;
     } cases[] = {
-        {1000, 1, 3, 0.6},       // 3.5 exceeds the depth of 2: 0.3 x 2
-        {1000, 0, 5000, 3.5},    // 0.0035 x 1000
-        {-1000, 5000, 0, 3.5},   // either order
-        {10, 0, 0, 0.0},         // no depth at all
+        {1000, 1, 3, 0.6},      // 3.5 exceeds the depth of 2: 0.3 x 2
+        {1000, 0, 5000, 3.5},   // 0.0035 x 1000
+        {-1000, 5000, 0, 3.5},  // either order
+        {10, 0, 0, 0.0},        // no depth at all
     };
     for (const Case& c : cases)
         EXPECT_NEAR(render_EdgeOffsetDistance(c.width, c.nearD, c.farD), c.distance, 1e-12)
@@ -204,8 +204,9 @@ TEST_F(ModelPassTest, ModelFontTextsDrawInTheModelPassOthersInTheOverlay) {
                                                             "shown polygon", "point", "circle", "group"}));
     model.sink.draws.clear();
     view_DrawOverlayEntities();
-    EXPECT_EQ(model.sink.Names(), (std::vector<std::string>{"arial text", "other dimension", "symbol", "2D polygon",
-                                                            "screen point", "construction line"}));
+    EXPECT_EQ(model.sink.Names(),
+              (std::vector<std::string>{"arial text", "other dimension", "symbol", "2D polygon",
+                                        "screen point", "construction line"}));
     EXPECT_TRUE(model.services.Called("members of group"));
 }
 
@@ -221,10 +222,11 @@ TEST_F(ModelPassTest, TransparencySweepsAndCurvesOnTop) {
     model.Add("mesh", ENT_MESH)->SetTransparent(1);
     model.Add("circle", ENT_CIRCLE);
     std::vector<int> transparentWhileDrawn;
-    solid->draw = [&](TestEntity& e, int) { transparentWhileDrawn.push_back(e.Transparent() * 10 + gTransparentPass); };
+    solid->draw = [&](TestEntity& e, int) {
+        transparentWhileDrawn.push_back(e.Transparent() * 10 + gTransparentPass);
+    };
     view_GLModelPass(&model.view, RENDER_GOURAUD, nullptr);
-    EXPECT_EQ(model.sink.Names(),
-              (std::vector<std::string>{"circle", "selected solid", "mesh", "circle"}));
+    EXPECT_EQ(model.sink.Names(), (std::vector<std::string>{"circle", "selected solid", "mesh", "circle"}));
     EXPECT_EQ(transparentWhileDrawn, (std::vector<int>{11}));
     EXPECT_EQ(solid->Transparent(), 0);
     EXPECT_EQ(gTransparentPass, 0);

@@ -79,8 +79,9 @@ TEST_F(ViewToolsPalette, TheStartUpBuildPlacesTenButtonsInOneRowBelowTheToolsPal
         int16_t index, picture;
         const char* key;
     };
-    for (const Item& i : {Item{0, 192, "Zoom Up"}, Item{3, 194, "Dyn Rotate"}, Item{5, 280, "Hidden with Dimmed"},
-                          Item{8, 6148, "Use EnvMap"}, Item{9, 282, "Perspective"}}) {
+    for (const Item& i :
+         {Item{0, 192, "Zoom Up"}, Item{3, 194, "Dyn Rotate"}, Item{5, 280, "Hidden with Dimmed"},
+          Item{8, 6148, "Use EnvMap"}, Item{9, 282, "Perspective"}}) {
         EXPECT_EQ(p->GetPicture(i.index), i.picture) << i.index;
         EXPECT_EQ(p->GetCommandKey(i.index), i.key) << i.index;
     }

@@ -74,10 +74,10 @@ TEST_F(ViewToolsTest, DynZoomStepsFivePercentPerHorizontalEventAndNoneForVertica
     Play(JournalBuilder()
              .Move(200, 150)
              .Press(200, 150)
-             .Move(190, 150, 1)   // left: zoom in
-             .Move(150, 150, 1)   // left again, farther: the same step
-             .Move(150, 100, 1)   // straight up: nothing
-             .Move(151, 40, 1)    // right by one pixel: zoom out
+             .Move(190, 150, 1)  // left: zoom in
+             .Move(150, 150, 1)  // left again, farther: the same step
+             .Move(150, 100, 1)  // straight up: nothing
+             .Move(151, 40, 1)   // right by one pixel: zoom out
              .Release(151, 40));
     viewtool_DynZoom(VIEWTOOL_FROM_COMMAND);
     EXPECT_FALSE(script_.RanOut());
@@ -103,7 +103,7 @@ TEST_F(ViewToolsTest, DynPanMovesTheWindowByTheAnchorsDelta) {
 struct ZoomCase {
     const char* name;
     int16_t x0, y0, x1, y1;
-    bool click;              // re-centred on the first corner and zoomed by 2
+    bool click;  // re-centred on the first corner and zoomed by 2
     int16_t cornerX, cornerY;
 };
 
@@ -152,7 +152,13 @@ TEST_F(ViewToolsTest, ZoomUpRectangleOrClickByTheFourPixelRule) {
 TEST_F(ViewToolsTest, ControlReversesZoomUpWhileHeld) {
     globals->SetControlKeyHook(viewtool_ZoomUpControlHook);
     // The direction is zoom in at the start of Zoom Up mode 1.
-    Play(JournalBuilder().Move(10, 10).KeyDown(VK_CONTROL).Move(20, 20).KeyUp(VK_CONTROL).Move(30, 30).Click(40, 40));
+    Play(JournalBuilder()
+             .Move(10, 10)
+             .KeyDown(VK_CONTROL)
+             .Move(20, 20)
+             .KeyUp(VK_CONTROL)
+             .Move(30, 30)
+             .Click(40, 40));
     int16_t h = 0, v = 0, button = 0, window = -1;
     uint8_t key = 0;
     int16_t directions[3] = {-1, -1, -1};
@@ -203,8 +209,8 @@ TEST_F(ViewToolsTest, ModeItemsSetTheDisplayModeAndSwitches) {
         {VIEWTOOL_SHADED, RENDER_GOURAUD_EDGES, true},   // shaded keeps the environment map
         {VIEWTOOL_ENVMAP, RENDER_GOURAUD_EDGES, false},  // inverts it in a shaded mode
         {VIEWTOOL_ENVMAP, RENDER_GOURAUD_EDGES, true},
-        {VIEWTOOL_HIDDEN, RENDER_HIDDEN, false},         // the others clear it
-        {VIEWTOOL_ENVMAP, RENDER_HIDDEN, false},         // not shaded: cleared, not inverted
+        {VIEWTOOL_HIDDEN, RENDER_HIDDEN, false},  // the others clear it
+        {VIEWTOOL_ENVMAP, RENDER_HIDDEN, false},  // not shaded: cleared, not inverted
         {VIEWTOOL_HIDDEN_DIMMED, RENDER_HIDDEN_DIMMED, false},
         {VIEWTOOL_WIREFRAME, RENDER_WIREFRAME, false},
     };
@@ -285,7 +291,8 @@ TEST_F(ViewToolsOnPalette, AModeItemPressedWhileAToolRunsAppliesAndTheToolCarrie
         uint8_t mode;
     } cases[] = {
         {"Dyn Zoom, repeated by the palette", VIEWTOOL_DYN_ZOOM, false, VIEWTOOL_HIDDEN, RENDER_HIDDEN},
-        {"Zoom Up, repeated with Shift held", VIEWTOOL_ZOOM_UP, true, VIEWTOOL_HIDDEN_DIMMED, RENDER_HIDDEN_DIMMED},
+        {"Zoom Up, repeated with Shift held", VIEWTOOL_ZOOM_UP, true, VIEWTOOL_HIDDEN_DIMMED,
+         RENDER_HIDDEN_DIMMED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

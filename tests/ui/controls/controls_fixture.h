@@ -22,11 +22,21 @@ namespace torvex::test {
 // The controls' texts as the tests expect to see them.
 inline const std::vector<LanguageRecord>& ControlTexts() {
     static const std::vector<LanguageRecord> texts = {
-        {128, "OK"},          {129, "Cancel"},        {752, "Message"},
-        {2379, "No"},         {2380, "Yes"},          {3504, "Dialog layout"},
-        {3691, "(no file)"},  {4385, "Progress"},     {4761, "Type the new text"},
-        {5181, "Dump layout"}, {5183, "Apply layout"}, {5185, "Writing the layout"},
-        {5186, "Replace the layout file?"}, {5187, "Dialog layout"}, {5332, "Add a file..."},
+        {128, "OK"},
+        {129, "Cancel"},
+        {752, "Message"},
+        {2379, "No"},
+        {2380, "Yes"},
+        {3504, "Dialog layout"},
+        {3691, "(no file)"},
+        {4385, "Progress"},
+        {4761, "Type the new text"},
+        {5181, "Dump layout"},
+        {5183, "Apply layout"},
+        {5185, "Writing the layout"},
+        {5186, "Replace the layout file?"},
+        {5187, "Dialog layout"},
+        {5332, "Add a file..."},
         {5954, "Do not show this message again"},
     };
     return texts;

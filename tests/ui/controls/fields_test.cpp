@@ -99,10 +99,9 @@ TEST_F(FieldsTest, TypedTextIsEvaluatedAndUnreadableTextIsMixed) {
         bool mixed;
         double value;  // GetChangedValue's output
     } steps[] = {
-        {"2*3", true, false, 6.0},
-        {"10", false, false, 10.0},     // the value the program set
-        {"", false, true, 10.0},        // deleted: mixed, the given value
-        {"abc", false, true, 10.0},     // not a number
+        {"2*3", true, false, 6.0},      {"10", false, false, 10.0},  // the value the program set
+        {"", false, true, 10.0},                                     // deleted: mixed, the given value
+        {"abc", false, true, 10.0},                                  // not a number
         {"(1+2)/4", true, false, 0.75},
     };
     for (const Step& s : steps) {

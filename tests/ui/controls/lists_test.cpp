@@ -110,13 +110,13 @@ TEST_F(ListsTest, ListOperationsFollowTheSelectionMode) {
     // Below the last item there is no item.
     kelRect last;
     ASSERT_TRUE(single->GetItemRect(2, &last));
-    EXPECT_TRUE(single->ItemFromPoint(kelPoint{static_cast<int16_t>(last.left + 2),
-                                               static_cast<int16_t>(last.bottom + 20)},
-                                      &index, nullptr, 0, false));
+    EXPECT_TRUE(single->ItemFromPoint(
+        kelPoint{static_cast<int16_t>(last.left + 2), static_cast<int16_t>(last.bottom + 20)}, &index,
+        nullptr, 0, false));
     EXPECT_EQ(index, -1);
-    EXPECT_TRUE(single->ItemFromPoint(kelPoint{static_cast<int16_t>(last.left + 2),
-                                               static_cast<int16_t>(last.top + 2)},
-                                      &index, nullptr, 0, false));
+    EXPECT_TRUE(single->ItemFromPoint(
+        kelPoint{static_cast<int16_t>(last.left + 2), static_cast<int16_t>(last.top + 2)}, &index, nullptr, 0,
+        false));
     EXPECT_EQ(index, 2);
 
     auto* multi = Add<kelListControl>(21, KEL_LIST_MULTIPLE, kelRect(170, 10, 300, 150), int16_t{0});
@@ -260,7 +260,8 @@ TEST_F(ListsTest, PagesSlideByTheirOriginAndSwitchControlsAndInputSets) {
     RECT r = ClientRectOf(field->GetHwnd());
     EXPECT_EQ(r.left, 90);
     EXPECT_EQ(r.top, 40);
-    for (kelControl* c : {static_cast<kelControl*>(label), static_cast<kelControl*>(field), static_cast<kelControl*>(other)})
+    for (kelControl* c :
+         {static_cast<kelControl*>(label), static_cast<kelControl*>(field), static_cast<kelControl*>(other)})
         EXPECT_FALSE(IsWindowVisible(c->GetHwnd()));
     EXPECT_EQ(firstSet.enabled, 0);
     EXPECT_EQ(secondSet.enabled, 0);
@@ -355,7 +356,8 @@ class PagesDialog : public LogDialog {
 TEST_F(ListsTest, ListPageManagerShowsTheChosenPageAndForwardsRequests) {
     PagesDialog dialog;
     std::vector<std::string> log;
-    auto* list = new kelListPgMgrControl(&dialog, 70, 0, kelRect(10, 10, 100, 200), kelRect(120, 10, 380, 280));
+    auto* list =
+        new kelListPgMgrControl(&dialog, 70, 0, kelRect(10, 10, 100, 200), kelRect(120, 10, 380, 280));
     dialog.AddControl(list);
     dialog.list = list;
     ASSERT_TRUE(list->AddPage(new LogPage(&dialog, 1, "Display", &log)));
@@ -426,8 +428,8 @@ class FilesDropDownTest : public ListsTest {
         ListsTest::SetUp();
         folder_ = FILE_GetFolderListDirectories(kFolder, "", FOLDER_SOURCE_ALL).front();
         std::filesystem::create_directories(folder_);
-        for (const char* name : {"sky.hdr", "Cloud.HDR", "notes", "photo.jpg.old", "b.JPG", "a.bmp",
-                                 "Add a file..."})
+        for (const char* name :
+             {"sky.hdr", "Cloud.HDR", "notes", "photo.jpg.old", "b.JPG", "a.bmp", "Add a file..."})
             WriteFileBytes(folder_ + "/" + name, "x");
         services_.folder = folder_;
         ctl_SetServices(&services_);
@@ -437,8 +439,8 @@ class FilesDropDownTest : public ListsTest {
         ListsTest::TearDown();
     }
     kelFilesDropDownControl* Make(int32_t id, const char* extensions) {
-        return Add<kelFilesDropDownControl>(id, 0u, kelRect(10, 10, 200, 150), nullptr, int16_t{0}, int16_t{0},
-                                            kFolder, extensions);
+        return Add<kelFilesDropDownControl>(id, 0u, kelRect(10, 10, 200, 150), nullptr, int16_t{0},
+                                            int16_t{0}, kFolder, extensions);
     }
     std::string folder_;
     AddFileServices services_;
@@ -447,11 +449,11 @@ class FilesDropDownTest : public ListsTest {
 TEST_F(FilesDropDownTest, ListsFilesByTheirEndingIgnoringCase) {
     const char* kHdr = "bmp;gif;hdr;";
     auto* pictures = Make(80, nullptr);
-    EXPECT_EQ(Items(pictures),
-              (std::vector<std::string>{"(no file)", "Add a file...", "a.bmp", "b.JPG"}));
+    EXPECT_EQ(Items(pictures), (std::vector<std::string>{"(no file)", "Add a file...", "a.bmp", "b.JPG"}));
     EXPECT_EQ(Selected(pictures), 0);
     auto* maps = Make(81, kHdr);
-    EXPECT_EQ(Items(maps), (std::vector<std::string>{"(no file)", "Add a file...", "a.bmp", "Cloud.HDR", "sky.hdr"}));
+    EXPECT_EQ(Items(maps),
+              (std::vector<std::string>{"(no file)", "Add a file...", "a.bmp", "Cloud.HDR", "sky.hdr"}));
 
     struct Case {
         const char* name;

@@ -12,8 +12,8 @@
 #include "modeling/ui/controls/ownerdrawctl.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
-#include "platform/win/wincontrols.h"
 #include "platform/win/winclock.h"
+#include "platform/win/wincontrols.h"
 #include "tests/support/log_capture.h"
 #include "tests/ui/controls/controls_fixture.h"
 
@@ -37,7 +37,8 @@ void DrawGrid(int16_t width, int16_t height) {
 // one cell.
 class GridView : public kelOwnerDrawControl {
   public:
-    GridView(kelDialog* dialog, int32_t id, const kelRect& rect) : kelOwnerDrawControl(dialog, id, 0, "", rect) {}
+    GridView(kelDialog* dialog, int32_t id, const kelRect& rect)
+        : kelOwnerDrawControl(dialog, id, 0, "", rect) {}
     bool GetContentSize(kelContentSize* size) override {
         if (!hasContent)
             return false;

@@ -60,7 +60,8 @@ class DialogMacroTest : public ControlsFixture {
         d->AddControl(new kelCheckBtnControl(d.get(), 11, 0, "Both sides", kelRect(70, 40, 200, 60)));
         d->AddControl(new kelOwnerDrawControl(d.get(), 12, 0, "", kelRect(10, 70, 209, 149)));
         d->AddControl(new kelPushBtnControl(d.get(), KEL_ID_OK, 1, "OK", kelRect(150, 170, 225, 193)));
-        d->AddControl(new kelPushBtnControl(d.get(), KEL_ID_CANCEL, 0, "Cancel", kelRect(235, 170, 310, 193)));
+        d->AddControl(
+            new kelPushBtnControl(d.get(), KEL_ID_CANCEL, 0, "Cancel", kelRect(235, 170, 310, 193)));
         return d;
     }
     static std::vector<kelRect> Rects(kelDialog* d) {
@@ -198,8 +199,8 @@ TEST_F(DialogMacroTest, IgnoredFilesAndUnusableNamesChangeNothing) {
     EXPECT_EQ(Rects(d.get()), before);
     EXPECT_EQ(Client(d.get()).right, 320);
 
-    for (const std::string& name : {std::string("../Escape"), std::string("sub/Name"), std::string("a\\b"),
-                                    std::string(252, 'n')}) {
+    for (const std::string& name :
+         {std::string("../Escape"), std::string("sub/Name"), std::string("a\\b"), std::string(252, 'n')}) {
         SCOPED_TRACE(name.substr(0, 10));
         LogDialog named(DLG_NO_OWNER, kelRect(10, 10, 100, 100), name.c_str());
         EXPECT_EQ(dlgmacro_FilePath(&named, ""), "");

@@ -27,7 +27,8 @@ class DialogPictureTest : public ControlsFixture {
     }
     // A running modeless dialog with a label and a button.
     std::unique_ptr<LogDialog> Running(const char* name, int16_t width = 240) {
-        auto d = std::make_unique<LogDialog>(DLG_NO_OWNER | DLG_VISIBLE, kelRect(200, 200, 200 + width, 330), name);
+        auto d = std::make_unique<LogDialog>(DLG_NO_OWNER | DLG_VISIBLE, kelRect(200, 200, 200 + width, 330),
+                                             name);
         d->AddControl(new kelTextControl(d.get(), -1, 0, "Width", kelRect(10, 10, 60, 30)));
         d->AddControl(new kelPushBtnControl(d.get(), KEL_ID_OK, 1, "OK", kelRect(100, 60, 175, 83)));
         d->DoModal();

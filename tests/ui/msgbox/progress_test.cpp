@@ -36,11 +36,8 @@ TEST_F(ProgressTest, ModesDecideLinesBarsCancelAndHeight) {
         bool line2, bar2, cancel;
     } cases[] = {
         {0, 63, false, false, false},  // 55 + 34 shorter
-        {1, 118, true, true, false},
-        {2, 97, false, false, true},
-        {4, 118, true, false, false},
-        {6, 152, true, false, true},
-        {3, 152, true, true, true},
+        {1, 118, true, true, false},  {2, 97, false, false, true}, {4, 118, true, false, false},
+        {6, 152, true, false, true},  {3, 152, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -76,10 +73,10 @@ TEST_F(ProgressTest, ABarRepaintsOnlyTheStripItGained) {
         bool repaint;
         kelRect strip;
     } cases[] = {
-        {0.0, 0.5, true, kelRect(15, 28, 139, 50)},      // 124 of 248 pixels
-        {0.5, 0.5001, false, kelRect()},                 // the same pixels
+        {0.0, 0.5, true, kelRect(15, 28, 139, 50)},  // 124 of 248 pixels
+        {0.5, 0.5001, false, kelRect()},             // the same pixels
         {0.5, 1.0, true, kelRect(139, 28, 263, 50)},
-        {0.5, 0.25, true, area},                         // shrinking: the whole bar
+        {0.5, 0.25, true, area},  // shrinking: the whole bar
     };
     for (const Case& c : cases) {
         kelRect strip;

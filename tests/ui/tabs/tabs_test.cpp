@@ -33,9 +33,7 @@ class LogPage : public kelCtlPage {
 
 class TabsTest : public ControlsFixture {
   protected:
-    kelTabPgMgrControl* MakeStrip() {
-        return Add<kelTabPgMgrControl>(9, 0u, kelRect(10, 10, 310, 210));
-    }
+    kelTabPgMgrControl* MakeStrip() { return Add<kelTabPgMgrControl>(9, 0u, kelRect(10, 10, 310, 210)); }
     LogPage* Page(kelTabPgMgrControl* strip, int32_t id, const char* title) {
         auto* page = new LogPage(dialog_.get(), id, title, &log_);
         EXPECT_TRUE(strip->AddPage(page));
@@ -135,8 +133,8 @@ TEST_F(TabsTest, EmptiedStripsAndPageWalks) {
     EXPECT_EQ(strip->RestorePages(), 1);
     EXPECT_EQ(strip->SavePages(), 1);
     EXPECT_EQ(strip->RevertPages(true), 1);
-    EXPECT_EQ(log_, (std::vector<std::string>{"restore One", "restore Two", "save One", "save Two", "revert One",
-                                              "revert Two"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"restore One", "restore Two", "save One", "save Two",
+                                              "revert One", "revert Two"}));
     log_.clear();
     strip->SelectPage(2);
     strip->RevertPages(false);

@@ -26,7 +26,8 @@ class TemplateDialogs : public ControlsFixture {
             numbered[static_cast<std::size_t>(r.id - 1)] = r.text;
         numbered[4026 - 1] = "Point Style";
         numbered[4027 - 1] = "Marker";
-        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng", NumberedLanguageFile(numbered));
+        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng",
+                       NumberedLanguageFile(numbered));
         ASSERT_EQ(IString_Init(), 1);
     }
 
@@ -93,7 +94,8 @@ TEST_F(TemplateDialogs, TheTextPromptCutsToTheBufferAndKeepsItOnCancelOrSizeZero
     EXPECT_STREQ(buffer, "abcdefghi");
     EXPECT_EQ(seenTitle, "Enter Text String");
     // Cancel through Esc changes nothing; no buffer opens empty.
-    WhenOpen(43, {type("gone"), [](kelDialog* d) { QTest::keyClick(Widget(d, TEMPLATE_ID_TEXT), Qt::Key_Escape); }});
+    WhenOpen(43, {type("gone"),
+                  [](kelDialog* d) { QTest::keyClick(Widget(d, TEMPLATE_ID_TEXT), Qt::Key_Escape); }});
     EXPECT_EQ(prompt_String(nullptr, nullptr, 0), 0);
     EXPECT_EQ(seenText, "");
     // Enter confirms; a long text is cut to 63 characters.
@@ -112,7 +114,8 @@ TEST_F(TemplateDialogs, ThePointStyleChooser) {
         char buffer[64] = {};
         GetWindowText(d->GetHwnd(), buffer, sizeof buffer);
         title = buffer;
-        crossChecked = dynamic_cast<kelRadioBtnControl*>(d->FindControl(TEMPLATE_ID_STYLE_CROSS))->IsChecked();
+        crossChecked =
+            dynamic_cast<kelRadioBtnControl*>(d->FindControl(TEMPLATE_ID_STYLE_CROSS))->IsChecked();
     };
     int16_t style = POINT_STYLE_CROSS;
     WhenOpen(118, {look, [](kelDialog* d) { Click(d, TEMPLATE_ID_STYLE_SQUARE); },
@@ -121,17 +124,19 @@ TEST_F(TemplateDialogs, ThePointStyleChooser) {
     EXPECT_EQ(style, POINT_STYLE_CROSS) << "Cancel keeps the style";
     EXPECT_EQ(title, "Point Style");
     EXPECT_TRUE(crossChecked);
-    WhenOpen(118, {[](kelDialog* d) { Click(d, TEMPLATE_ID_STYLE_RING); }, [](kelDialog* d) { Click(d, KEL_ID_OK); }});
+    WhenOpen(118, {[](kelDialog* d) { Click(d, TEMPLATE_ID_STYLE_RING); },
+                   [](kelDialog* d) { Click(d, KEL_ID_OK); }});
     EXPECT_EQ(dlg_PointStyle(&style), 1);
     EXPECT_EQ(style, POINT_STYLE_RING);
     // A code outside 10..13 shows the plus and comes back unchanged.
     style = 42;
     bool plusChecked = false;
-    WhenOpen(118, {[&](kelDialog* d) {
-                       plusChecked =
-                           dynamic_cast<kelRadioBtnControl*>(d->FindControl(TEMPLATE_ID_STYLE_PLUS))->IsChecked();
-                   },
-                   [](kelDialog* d) { Click(d, KEL_ID_OK); }});
+    WhenOpen(118,
+             {[&](kelDialog* d) {
+                  plusChecked =
+                      dynamic_cast<kelRadioBtnControl*>(d->FindControl(TEMPLATE_ID_STYLE_PLUS))->IsChecked();
+              },
+              [](kelDialog* d) { Click(d, KEL_ID_OK); }});
     EXPECT_EQ(dlg_PointStyle(&style), 1);
     EXPECT_EQ(style, 42);
     EXPECT_TRUE(plusChecked);

@@ -188,7 +188,8 @@ TEST_F(TreeDrawTest, IconsOpenClosedAndInherited) {
     };
     QPoint at;
     DrawRow(branch);
-    EXPECT_EQ(count(22, kClosed, &at), 143) << "collapsed: the closed icon, 12 x 12 less its key-coloured pixel";
+    EXPECT_EQ(count(22, kClosed, &at), 143)
+        << "collapsed: the closed icon, 12 x 12 less its key-coloured pixel";
     EXPECT_EQ(at.y(), 5) << "centred: (23 - 16) / 2 rows down, then the border";
     EXPECT_GE(at.x(), 25);
     EXPECT_LE(at.x() + 11, 43) << "inside the column";
@@ -324,9 +325,9 @@ TEST_F(TreeDrawTest, ColumnProtocolAndBadges) {
     kelTree tree(0, 0);
     auto* item = static_cast<ProtocolItem*>(tree.AddItem(new ProtocolItem(), true));
     DrawRow(item, 0, 30);
-    EXPECT_EQ(item->log, (std::vector<std::string>{"frame -1", "icon -1 22", "icon 1 22", "label -1 44..169",
-                                                   "label 1 44..169", "trailer -1 170", "trailer 1 170",
-                                                   "frame 1"}));
+    EXPECT_EQ(item->log,
+              (std::vector<std::string>{"frame -1", "icon -1 22", "icon 1 22", "label -1 44..169",
+                                        "label 1 44..169", "trailer -1 170", "trailer 1 170", "frame 1"}));
     item->log.clear();
     item->iconAnswer = 0;
     DrawRow(item);

@@ -107,7 +107,8 @@ TEST_F(TreeModelTest, IconsAndFlagsInheritFromListsAndParents) {
     EXPECT_FALSE(child->TestFlags(KEL_TREEITEM_BOLD, false)) << "own flags stop the inheritance";
     child->SetItemFlags(KEL_TREEITEM_OWN_FLAGS);
     EXPECT_TRUE(child->TestFlags(KEL_TREEITEM_BOLD, false));
-    EXPECT_FALSE(child->TestFlags(KEL_TREEITEM_BOLD | KEL_TREEITEM_WIDE_HIGHLIGHT, false)) << "every bit of the mask";
+    EXPECT_FALSE(child->TestFlags(KEL_TREEITEM_BOLD | KEL_TREEITEM_WIDE_HIGHLIGHT, false))
+        << "every bit of the mask";
     EXPECT_FALSE(loose.TestFlags(KEL_TREEITEM_BOLD, false)) << "no list, no answer";
 }
 
@@ -225,7 +226,8 @@ TEST_F(TreeModelTest, PositionsAndSelectionFollowRemovalsAndMoves) {
     };
     for (int step = 0; step < 400; ++step) {
         const int32_t count = tree.GetCount();
-        kelTreeItem* some = count > 0 ? tree.GetItem(static_cast<int32_t>(next(static_cast<unsigned>(count)))) : nullptr;
+        kelTreeItem* some =
+            count > 0 ? tree.GetItem(static_cast<int32_t>(next(static_cast<unsigned>(count)))) : nullptr;
         switch (next(6)) {
             case 0:
                 if (some != nullptr && count > 4) {

@@ -24,9 +24,15 @@ namespace torvex::test {
 // The texts the tree control shows.
 inline const std::vector<LanguageRecord>& TreeTexts() {
     static const std::vector<LanguageRecord> texts = {
-        {3218, "Click to rename"}, {3219, "Right-click for menu"}, {3220, "Click to collapse"},
-        {3221, "Click to expand"}, {4057, "Expand"},               {4058, "Collapse"},
-        {4059, "Expand all below"}, {4060, "Collapse all below"},  {5196, "Expand everything"},
+        {3218, "Click to rename"},
+        {3219, "Right-click for menu"},
+        {3220, "Click to collapse"},
+        {3221, "Click to expand"},
+        {4057, "Expand"},
+        {4058, "Collapse"},
+        {4059, "Expand all below"},
+        {4060, "Collapse all below"},
+        {5196, "Expand everything"},
         {5197, "Collapse everything"},
     };
     return texts;
@@ -82,7 +88,8 @@ class TreeControlTest : public ControlsFixture {
         for (const auto* list : {&ControlTexts(), &TreeTexts()})
             for (const LanguageRecord& r : *list)
                 numbered[static_cast<std::size_t>(r.id - 1)] = r.text;
-        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng", NumberedLanguageFile(numbered));
+        WriteFileBytes(dir_.file("share") + "/Strings/win/Strings_English USA.lng",
+                       NumberedLanguageFile(numbered));
         ASSERT_EQ(IString_Init(), 1);
         font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Liberation Sans", true}}; });
         font_LoadFonts();
@@ -95,7 +102,8 @@ class TreeControlTest : public ControlsFixture {
 
     // A tree control of 200 x 100 pixels at (10, 10) of the dialog.
     kelTreeControl* MakeTree(int16_t height = 100) {
-        tree_ = Add<kelTreeControl>(kTreeId, 0u, kelRect(10, 10, 209, static_cast<int16_t>(9 + height)), 0u, 0u);
+        tree_ =
+            Add<kelTreeControl>(kTreeId, 0u, kelRect(10, 10, 209, static_cast<int16_t>(9 + height)), 0u, 0u);
         return tree_;
     }
     LogItem* AddTop(const std::string& text) {
@@ -112,7 +120,8 @@ class TreeControlTest : public ControlsFixture {
     }
 
     QWidget* TreeWidget() const { return qwin_Widget(tree_->GetHwnd()); }
-    void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::mouseClick(TreeWidget(), button, mods, QPoint(x, y));
         Drain();
     }

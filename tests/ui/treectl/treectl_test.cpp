@@ -398,7 +398,8 @@ TEST_F(TreeControlTest, EveryRowOfATallTreeCanBeReached) {
     SendMessage(dialogWindow, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar->GetHwnd()));
     EXPECT_EQ(tree_->GetVScrollPos(), end - 23);
     SendMessage(dialogWindow, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar->GetHwnd()));
-    SendMessage(dialogWindow, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(bar->GetHwnd()));
+    SendMessage(dialogWindow, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0),
+                reinterpret_cast<LPARAM>(bar->GetHwnd()));
     EXPECT_EQ(tree_->GetVScrollPos(), 0);
     SendMessage(dialogWindow, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, KEL_OD_BAR_LIMIT),
                 reinterpret_cast<LPARAM>(bar->GetHwnd()));
