@@ -515,6 +515,20 @@ TEST_F(LightFixture, PickingHitsTheGlyphNearItsPosition) {
     EXPECT_EQ(pick.stored, 2);
 }
 
+TEST_F(LightFixture, PickingUsesTheBoxItIsHanded) {
+    // The request has no rectangle of its own: the box handed to the pick decides.
+    HitTestPort noRectangle;
+    HitTestPortScope pickScope(&noRectangle);
+    LightClass distant(LIGHT_DISTANT, Pt3D(50, 50, 0), Pt3D(1, 0, 0), 1);
+    Pt3D q(52.5, 50, 0);
+    view_.WorldToViewPoints(1, &q);
+    double nearBox[4] = {q.x + 1.5, q.y - 1, q.x + 7, q.y + 1};
+    double farBox[4] = {q.x + 2.6, q.y - 1, q.x + 7, q.y + 1};
+    EXPECT_EQ(distant.Pick(nullptr, nullptr, nearBox), 1);
+    EXPECT_EQ(distant.Pick(nullptr, nullptr, farBox), 0);
+    EXPECT_EQ(distant.Pick(nullptr, nullptr, nullptr), 0);
+}
+
 TEST_F(LightFixture, TableAddsDefaultLightsOnlyWhenMissing) {
     light_CollectLights(0);
     ASSERT_EQ(gLightTable.count, 2);
