@@ -66,6 +66,17 @@ TEST_F(PickPortTest, ALineAnswersAtItsEndsAndAlongItsLength) {
     view_SetViews(gWindowView, saved);
 }
 
+TEST_F(PickPortTest, TheRequestsKeepAndCollectReachesTheTests) {
+    // Two legs of the line cross the box.
+    const Pt3D pts[3] = {{12, 0, 0}, {14, 30, 0}, {16, 0, 0}};
+    LineClass line(pts, 3);
+    ASSERT_EQ(Pick(line, 10, 10, 20, 20), 1);
+    EXPECT_EQ(result.Count(), 1);
+    reader.keep = true;
+    ASSERT_EQ(Pick(line, 10, 10, 20, 20), 1);
+    EXPECT_EQ(result.Count(), 2);
+}
+
 TEST_F(PickPortTest, AnArcAnswersOnItsCurveAndNotAtItsCentre) {
     CircleClass arc;
     arc.SetSubType(CIRCLE_ARC_ANGLES);
