@@ -1,0 +1,72 @@
+// EndpointHash: the start and end points of curves hashed on a grid whose
+// cells are as wide as the tolerance, so that finding the curves that share
+// an end with a given curve looks at a few cells instead of every curve, and a
+// walk along a chain of n curves (Select Connected) costs n look-ups rather
+// than n walks of the model.
+//
+// Two ends meet when each coordinate differs by less than the tolerance (the
+// comparison Pt3D's == makes with 1e-6), so a matching end lies in the cell of
+// the point or in one of its 26 neighbours.
+//
+// Curves are named by keys, their ranks in model-list order; answers are
+// ascending, so the first key that passes the caller's other tests is the
+// model's first such curve, as a walk of the list would find.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "modeling/math/pt3d.h"
+
+class EndpointHash {
+  public:
+    // The tolerance of Pt3D's ==; ends 1e-5 apart do not meet.
+    static constexpr double kDefaultTolerance = 1e-6;
+
+    explicit EndpointHash(double tolerance = kDefaultTolerance);
+
+    double Tolerance() const { return tolerance_; }
+    // Whether two points meet within the tolerance.
+    bool Meet(const Pt3D& a, const Pt3D& b) const;
+
+    void Clear();
+    void Reserve(std::size_t curves);
+    // Adds (or replaces) the curve with the key and its two ends. Ends with a
+    // non-finite coordinate are kept out (they meet nothing). False when memory
+    // could not be had (the key is then not held).
+    bool Add(uint32_t key, const Pt3D& start, const Pt3D& end);
+    // Takes the curve out; false when it was not there.
+    bool Remove(uint32_t key);
+    bool Contains(uint32_t key) const { return ends_.count(key) != 0; }
+    std::size_t Size() const { return ends_.size(); }
+
+    // The keys of the curves with an end that meets p, ascending, each once.
+    // `out` is replaced.
+    void Near(const Pt3D& p, std::vector<uint32_t>& out) const;
+    // The keys of the curves sharing an end with a curve from start to end
+    // (either end of one meeting either end of the other), ascending, each
+    // once; the curve itself is among them when it is held.
+    void Connected(const Pt3D& start, const Pt3D& end, std::vector<uint32_t>& out) const;
+
+  private:
+    struct Cell {
+        int64_t x, y, z;
+        bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const;
+    };
+    struct End {
+        uint32_t key;
+        Pt3D point;
+    };
+    Cell CellOf(const Pt3D& p) const;
+    void Collect(const Pt3D& p, std::vector<uint32_t>& out) const;
+    void Unplace(uint32_t key, const Pt3D& p);
+
+    double tolerance_;
+    double inv_;
+    std::unordered_map<Cell, std::vector<End>, CellHash> cells_;
+    std::unordered_map<uint32_t, std::pair<Pt3D, Pt3D>> ends_;
+};
