@@ -1,4 +1,5 @@
-// EndpointHash: curve ends on a tolerance-wide grid of hashed cells.
+// EndpointHash: curve ends on a grid of hashed cells twice the tolerance wide;
+// each cell holds a chain of ends threaded through one pool of nodes.
 #include "modeling/selection/pickindex/endpoint_hash.h"
 
 #include <algorithm>
@@ -13,9 +14,8 @@ bool Finite(const Pt3D& p) {
 
 // Cell coordinates far beyond any model stay apart from the real ones but
 // never overflow; two such points are still compared exactly by Meet.
-int64_t CellCoord(double v) {
+int64_t CellCoord(double c) {
     constexpr double kLimit = 4.0e18;
-    const double c = std::floor(v);
     if (c >= kLimit)
         return static_cast<int64_t>(kLimit);
     if (c <= -kLimit)
@@ -23,18 +23,27 @@ int64_t CellCoord(double v) {
     return static_cast<int64_t>(c);
 }
 
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
 }  // namespace
 
 std::size_t EndpointHash::CellHash::operator()(const Cell& c) const {
-    uint64_t h = static_cast<uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(c.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= static_cast<uint64_t>(c.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    uint64_t h = Mix(static_cast<uint64_t>(c.x));
+    h = Mix(h ^ static_cast<uint64_t>(c.y));
+    h = Mix(h ^ static_cast<uint64_t>(c.z));
     return static_cast<std::size_t>(h);
 }
 
 EndpointHash::EndpointHash(double tolerance)
     : tolerance_(tolerance > 0.0 && std::isfinite(tolerance) ? tolerance : kDefaultTolerance),
-      inv_(1.0 / tolerance_) {}
+      inv_(0.5 / tolerance_) {}
 
 bool EndpointHash::Meet(const Pt3D& a, const Pt3D& b) const {
     return std::abs(a.x - b.x) < tolerance_ && std::abs(a.y - b.y) < tolerance_ &&
@@ -42,40 +51,71 @@ bool EndpointHash::Meet(const Pt3D& a, const Pt3D& b) const {
 }
 
 EndpointHash::Cell EndpointHash::CellOf(const Pt3D& p) const {
-    return {CellCoord(p.x * inv_), CellCoord(p.y * inv_), CellCoord(p.z * inv_)};
+    return {CellCoord(std::floor(p.x * inv_)), CellCoord(std::floor(p.y * inv_)),
+            CellCoord(std::floor(p.z * inv_))};
 }
 
 void EndpointHash::Clear() {
-    cells_.clear();
+    heads_.clear();
+    nodes_.clear();
+    free_ = kNone;
     ends_.clear();
 }
 
 void EndpointHash::Reserve(std::size_t curves) {
-    cells_.reserve(curves * 2);
+    heads_.reserve(curves * 2);
+    nodes_.reserve(curves * 2);
     ends_.reserve(curves);
+}
+
+void EndpointHash::Place(uint32_t key, const Pt3D& p) {
+    if (!Finite(p))
+        return;
+    uint32_t node = free_;
+    if (node != kNone) {
+        free_ = nodes_[node].next;
+    } else {
+        nodes_.push_back({});
+        node = static_cast<uint32_t>(nodes_.size() - 1);
+    }
+    try {
+        auto [it, fresh] = heads_.try_emplace(CellOf(p), kNone);
+        nodes_[node] = {key, it->second, p};
+        it->second = node;
+    } catch (const std::bad_alloc&) {
+        nodes_[node].next = free_;
+        free_ = node;
+        throw;
+    }
 }
 
 void EndpointHash::Unplace(uint32_t key, const Pt3D& p) {
     if (!Finite(p))
         return;
-    auto it = cells_.find(CellOf(p));
-    if (it == cells_.end())
+    auto it = heads_.find(CellOf(p));
+    if (it == heads_.end())
         return;
-    std::vector<End>& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [key](const End& e) { return e.key == key; }),
-               list.end());
-    if (list.empty())
-        cells_.erase(it);
+    uint32_t* link = &it->second;
+    while (*link != kNone) {
+        const uint32_t node = *link;
+        if (nodes_[node].key == key) {
+            *link = nodes_[node].next;
+            nodes_[node].next = free_;
+            free_ = node;
+            break;  // one node per end
+        }
+        link = &nodes_[node].next;
+    }
+    if (it->second == kNone)
+        heads_.erase(it);
 }
 
 bool EndpointHash::Add(uint32_t key, const Pt3D& start, const Pt3D& end) {
     Remove(key);
     try {
         ends_.emplace(key, std::make_pair(start, end));
-        if (Finite(start))
-            cells_[CellOf(start)].push_back({key, start});
-        if (Finite(end))
-            cells_[CellOf(end)].push_back({key, end});
+        Place(key, start);
+        Place(key, end);
     } catch (const std::bad_alloc&) {
         Remove(key);
         return false;
@@ -96,22 +136,40 @@ bool EndpointHash::Remove(uint32_t key) {
 void EndpointHash::Collect(const Pt3D& p, std::vector<uint32_t>& out) const {
     if (!Finite(p))
         return;
-    const Cell c = CellOf(p);
-    for (int64_t dz = -1; dz <= 1; ++dz) {
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-            for (int64_t dx = -1; dx <= 1; ++dx) {
-                auto it = cells_.find(Cell{c.x + dx, c.y + dy, c.z + dz});
-                if (it == cells_.end())
+    // The cell of p and, in each axis, the neighbour on the side p is nearer to;
+    // both neighbours when p lies so near the middle of its cell that rounding
+    // in the scaling could put a meeting end on either side.
+    const double f[3] = {p.x * inv_, p.y * inv_, p.z * inv_};
+    int64_t base[3];
+    int64_t offsets[3][3];
+    int counts[3];
+    for (int a = 0; a < 3; ++a) {
+        const double fl = std::floor(f[a]);
+        const double part = f[a] - fl;
+        const double margin = 1e-3 + std::abs(f[a]) * 1e-15;
+        base[a] = CellCoord(fl);
+        counts[a] = 0;
+        offsets[a][counts[a]++] = 0;
+        if (part < 0.5 + margin)
+            offsets[a][counts[a]++] = -1;
+        if (part >= 0.5 - margin)
+            offsets[a][counts[a]++] = 1;
+    }
+    for (int iz = 0; iz < counts[2]; ++iz) {
+        for (int iy = 0; iy < counts[1]; ++iy) {
+            for (int ix = 0; ix < counts[0]; ++ix) {
+                const Cell cell{base[0] + offsets[0][ix], base[1] + offsets[1][iy], base[2] + offsets[2][iz]};
+                auto it = heads_.find(cell);
+                if (it == heads_.end())
                     continue;
-                for (const End& e : it->second) {
-                    if (Meet(e.point, p))
-                        out.push_back(e.key);
+                for (uint32_t node = it->second; node != kNone; node = nodes_[node].next) {
+                    if (Meet(nodes_[node].point, p))
+                        out.push_back(nodes_[node].key);
                 }
             }
         }
     }
 }
-
 void EndpointHash::Near(const Pt3D& p, std::vector<uint32_t>& out) const {
     out.clear();
     Collect(p, out);

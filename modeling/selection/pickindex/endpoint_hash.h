@@ -5,8 +5,9 @@
 // than n walks of the model.
 //
 // Two ends meet when each coordinate differs by less than the tolerance (the
-// comparison Pt3D's == makes with 1e-6), so a matching end lies in the cell of
-// the point or in one of its 26 neighbours.
+// comparison Pt3D's == makes with 1e-6). Cells are twice the tolerance wide, so
+// an end that meets a point lies in the point's cell or in the neighbour on the
+// nearer side in each axis: eight cells to look at.
 //
 // Curves are named by keys, their ranks in model-list order; answers are
 // ascending, so the first key that passes the caller's other tests is the
@@ -57,16 +58,23 @@ class EndpointHash {
     struct CellHash {
         std::size_t operator()(const Cell& c) const;
     };
-    struct End {
+    // One end in a cell's chain; chains are threaded through one pool.
+    struct Node {
         uint32_t key;
+        uint32_t next;  // kNone ends the chain
         Pt3D point;
     };
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
     Cell CellOf(const Pt3D& p) const;
-    void Collect(const Pt3D& p, std::vector<uint32_t>& out) const;
+    void Place(uint32_t key, const Pt3D& p);
     void Unplace(uint32_t key, const Pt3D& p);
+    void Collect(const Pt3D& p, std::vector<uint32_t>& out) const;
 
     double tolerance_;
-    double inv_;
-    std::unordered_map<Cell, std::vector<End>, CellHash> cells_;
+    double inv_;                                          // 1 / the cell width
+    std::unordered_map<Cell, uint32_t, CellHash> heads_;  // first node of each cell
+    std::vector<Node> nodes_;
+    uint32_t free_ = kNone;  // chain of unused nodes
     std::unordered_map<uint32_t, std::pair<Pt3D, Pt3D>> ends_;
 };

@@ -109,6 +109,12 @@ void EntityPickIndex::ClickCandidates(int x, int y, int half, std::vector<EntDat
     ToEntities(keys, out);
 }
 
+void EntityPickIndex::ClickCandidates(int x, int y, int half, int reach, std::vector<EntData*>& out) const {
+    std::vector<uint32_t> keys;
+    index_.ClickCandidates(x, y, half, reach, keys);
+    ToEntities(keys, out);
+}
+
 void EntityPickIndex::BoxCandidates(const ViewBoxQuery& box, PickIndex::BoxMode mode,
                                     std::vector<EntData*>& out) const {
     std::vector<uint32_t> keys;

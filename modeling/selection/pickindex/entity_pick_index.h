@@ -52,6 +52,9 @@ class EntityPickIndex {
     // The entities that pass the click pick's quick screen test for the pixel
     // (x, y) and half the pick aperture, in list order. `out` is replaced.
     void ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) const;
+    // The same, asking zero-width and zero-height rectangles only within
+    // `reach` pixels of the pixel (PickIndex_ClickQuickTestWithin).
+    void ClickCandidates(int x, int y, int half, int reach, std::vector<EntData*>& out) const;
     // The entities a box pick must test for the view-plane box, in list order:
     // with Overlapping every one whose cached view box touches the box (what a
     // crossing pick, and an inside pick in a view not along an axis, must

@@ -98,12 +98,12 @@ class PickIndex::Grid {
     void Insert(uint32_t key, const GridBox& b) {
         const int x0 = CellX(b.minX), x1 = CellX(b.maxX), y0 = CellY(b.minY), y1 = CellY(b.maxY);
         if (static_cast<long>(x1 - x0 + 1) * static_cast<long>(y1 - y0 + 1) > kBigSpan) {
-            big_.push_back(key);
+            big_.push_back({key, b});
             return;
         }
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                cells_[Cell(x, y)].push_back(key);
+                cells_[Cell(x, y)].push_back({key, b});
     }
 
     void Remove(uint32_t key, const GridBox& b) {
@@ -118,35 +118,42 @@ class PickIndex::Grid {
     }
 
     // Appends to `found` the keys whose box touches q and that `accept` takes,
-    // each once, in no particular order.
-    template <class BoxOf, class Accept>
-    void Query(const GridBox& q, BoxOf&& boxOf, Accept&& accept, std::vector<uint32_t>& found) const {
+    // each once, in no particular order. The boxes sit in the cells beside the
+    // keys, so a query reads its cells in order and looks an entry up only
+    // when its box touches.
+    template <class Accept>
+    void Query(const GridBox& q, Accept&& accept, std::vector<uint32_t>& found) const {
         const int x0 = CellX(q.minX), x1 = CellX(q.maxX), y0 = CellY(q.minY), y1 = CellY(q.maxY);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                for (uint32_t key : cells_[Cell(x, y)]) {
-                    const GridBox b = boxOf(key);
+                for (const Item& item : cells_[Cell(x, y)]) {
+                    const GridBox& b = item.box;
                     if (!Touches(b, q))
                         continue;
                     // Report from the one cell holding the overlap's lower corner.
-                    if (CellX(std::max(b.minX, q.minX)) != x || CellY(std::max(b.minY, q.minY)) != y)
+                    if ((x != x0 && CellX(std::max(b.minX, q.minX)) != x) ||
+                        (y != y0 && CellY(std::max(b.minY, q.minY)) != y))
                         continue;
-                    if (accept(key))
-                        found.push_back(key);
+                    if (accept(item.key))
+                        found.push_back(item.key);
                 }
             }
         }
-        for (uint32_t key : big_) {
-            if (Touches(boxOf(key), q) && accept(key))
-                found.push_back(key);
+        for (const Item& item : big_) {
+            if (Touches(item.box, q) && accept(item.key))
+                found.push_back(item.key);
         }
     }
 
     std::size_t BigCount() const { return big_.size(); }
 
   private:
-    static void EraseOne(std::vector<uint32_t>& list, uint32_t key) {
-        auto it = std::find(list.begin(), list.end(), key);
+    struct Item {
+        uint32_t key;
+        GridBox box;
+    };
+    static void EraseOne(std::vector<Item>& list, uint32_t key) {
+        auto it = std::find_if(list.begin(), list.end(), [key](const Item& i) { return i.key == key; });
         if (it != list.end()) {
             *it = list.back();
             list.pop_back();
@@ -167,8 +174,8 @@ class PickIndex::Grid {
 
     double ox_ = 0.0, oy_ = 0.0, inv_ = 1.0;
     int nx_ = 1, ny_ = 1;
-    std::vector<std::vector<uint32_t>> cells_{1};
-    std::vector<uint32_t> big_;
+    std::vector<std::vector<Item>> cells_{1};
+    std::vector<Item> big_;
 };
 
 // ---- the tests the queries answer ---------------------------------------------
@@ -181,6 +188,16 @@ bool PickIndex_ClickQuickTest(const PickIndexEntry& entry, int x, int y, int hal
         return true;
     const long px = static_cast<long>(x) + half, py = static_cast<long>(y) + half;
     return r.left - half < px && px < r.right + half && r.top - half < py && py < r.bottom + half;
+}
+
+bool PickIndex_ClickQuickTestWithin(const PickIndexEntry& entry, int x, int y, int half, int reach) {
+    if (!PickIndex_ClickQuickTest(entry, x, y, half))
+        return false;
+    if (reach < 0 || !DegenerateScreen(entry.screen))
+        return true;
+    const GridBox b = ScreenBox(entry.screen);
+    return Touches(b, {static_cast<double>(x) - reach, static_cast<double>(y) - reach,
+                       static_cast<double>(x) + reach, static_cast<double>(y) + reach});
 }
 
 bool PickIndex_BoxOverlaps(const PickIndexEntry& entry, const ViewBoxQuery& box) {
@@ -199,7 +216,10 @@ bool PickIndex_BoxInside(const PickIndexEntry& entry, const ViewBoxQuery& box) {
 
 // ---- the index --------------------------------------------------------------------
 
-PickIndex::PickIndex() : screen_(std::make_unique<Grid>()), view_(std::make_unique<Grid>()) {}
+PickIndex::PickIndex()
+    : screen_(std::make_unique<Grid>()),
+      view_(std::make_unique<Grid>()),
+      degenerateGrid_(std::make_unique<Grid>()) {}
 PickIndex::~PickIndex() = default;
 
 void PickIndex::Clear() {
@@ -208,6 +228,7 @@ void PickIndex::Clear() {
     count_ = 0;
     screen_ = std::make_unique<Grid>();
     view_ = std::make_unique<Grid>();
+    degenerateGrid_ = std::make_unique<Grid>();
     degenerate_.clear();
     unsure_.clear();
     builtCount_ = 0;
@@ -261,12 +282,14 @@ bool PickIndex::Build(const std::vector<PickIndexEntry>& entries, uint64_t viewG
             entries_.resize(static_cast<std::size_t>(maxKey) + 1);
             present_.assign(static_cast<std::size_t>(maxKey) + 1, 0);
         }
-        std::vector<GridBox> screenBoxes, viewBoxes;
+        std::vector<GridBox> screenBoxes, viewBoxes, degenerateBoxes;
         for (const PickIndexEntry& e : entries) {
             if (!e.cached)
                 continue;
             if (!DegenerateScreen(e.screen))
                 screenBoxes.push_back(ScreenBox(e.screen));
+            else
+                degenerateBoxes.push_back(ScreenBox(e.screen));
             if (ProperView(e.view))
                 viewBoxes.push_back(ViewGridBox(e.view));
         }
@@ -276,6 +299,8 @@ bool PickIndex::Build(const std::vector<PickIndexEntry>& entries, uint64_t viewG
         screen_->Reset(bounds, cell);
         SizeGrid(viewBoxes, &bounds, &cell);
         view_->Reset(bounds, cell);
+        SizeGrid(degenerateBoxes, &bounds, &cell);
+        degenerateGrid_->Reset(bounds, cell);
         for (const PickIndexEntry& e : entries) {
             if (present_[e.key] != 0)
                 Detach(e.key);  // a repeated key: the later entry holds
@@ -286,9 +311,10 @@ bool PickIndex::Build(const std::vector<PickIndexEntry>& entries, uint64_t viewG
                 unsure_.push_back(e.key);
                 continue;
             }
-            if (DegenerateScreen(e.screen))
+            if (DegenerateScreen(e.screen)) {
                 degenerate_.push_back(e.key);
-            else
+                degenerateGrid_->Insert(e.key, ScreenBox(e.screen));
+            } else
                 screen_->Insert(e.key, ScreenBox(e.screen));
             if (ProperView(e.view))
                 view_->Insert(e.key, ViewGridBox(e.view));
@@ -318,9 +344,10 @@ void PickIndex::Detach(uint32_t key) {
         EraseSorted(unsure_, key);
         return;
     }
-    if (DegenerateScreen(e.screen))
+    if (DegenerateScreen(e.screen)) {
         EraseSorted(degenerate_, key);
-    else
+        degenerateGrid_->Remove(key, ScreenBox(e.screen));
+    } else
         screen_->Remove(key, ScreenBox(e.screen));
     if (ProperView(e.view))
         view_->Remove(key, ViewGridBox(e.view));
@@ -341,9 +368,10 @@ bool PickIndex::Attach(const PickIndexEntry& e) {
             InsertSorted(unsure_, e.key);
             return true;
         }
-        if (DegenerateScreen(e.screen))
+        if (DegenerateScreen(e.screen)) {
             InsertSorted(degenerate_, e.key);
-        else
+            degenerateGrid_->Insert(e.key, ScreenBox(e.screen));
+        } else
             screen_->Insert(e.key, ScreenBox(e.screen));
         if (ProperView(e.view))
             view_->Insert(e.key, ViewGridBox(e.view));
@@ -382,7 +410,7 @@ const PickIndexEntry* PickIndex::Find(uint32_t key) const {
 }
 
 bool PickIndex::WantsRebuild() const {
-    const std::size_t big = screen_->BigCount() + view_->BigCount();
+    const std::size_t big = screen_->BigCount() + view_->BigCount() + degenerateGrid_->BigCount();
     return changesSinceBuild_ > std::max<std::size_t>(1024, builtCount_) || (big > 256 && big > count_ / 8);
 }
 
@@ -392,9 +420,28 @@ void PickIndex::ClickCandidates(int x, int y, int half, std::vector<uint32_t>& o
     const double h = std::abs(static_cast<double>(half));
     const GridBox q{px - h, py - h, px + h, py + h};
     screen_->Query(
-        q, [this](uint32_t key) { return ScreenBox(entries_[key].screen); },
-        [&](uint32_t key) { return PickIndex_ClickQuickTest(entries_[key], x, y, half); }, found);
+        q, [&](uint32_t key) { return PickIndex_ClickQuickTest(entries_[key], x, y, half); }, found);
     MergeInto(found, degenerate_, out);
+}
+
+void PickIndex::ClickCandidates(int x, int y, int half, int reach, std::vector<uint32_t>& out) const {
+    if (reach < 0) {
+        ClickCandidates(x, y, half, out);
+        return;
+    }
+    std::vector<uint32_t> found;
+    const double px = static_cast<double>(x) + half, py = static_cast<double>(y) + half;
+    const double h = std::abs(static_cast<double>(half));
+    screen_->Query(
+        {px - h, py - h, px + h, py + h},
+        [&](uint32_t key) { return PickIndex_ClickQuickTest(entries_[key], x, y, half); }, found);
+    const double r = reach;
+    degenerateGrid_->Query(
+        {x - r, y - r, x + r, y + r},
+        [&](uint32_t key) { return PickIndex_ClickQuickTestWithin(entries_[key], x, y, half, reach); },
+        found);
+    std::sort(found.begin(), found.end());
+    out.swap(found);
 }
 
 void PickIndex::BoxCandidates(const ViewBoxQuery& box, BoxMode mode, std::vector<uint32_t>& out) const {
@@ -415,8 +462,7 @@ void PickIndex::BoxCandidates(const ViewBoxQuery& box, BoxMode mode, std::vector
     }
     const GridBox q{std::min(box.left, box.right), std::min(box.bottom, box.top),
                     std::max(box.left, box.right), std::max(box.bottom, box.top)};
-    view_->Query(
-        q, [this](uint32_t key) { return ViewGridBox(entries_[key].view); }, accept, found);
+    view_->Query(q, accept, found);
     MergeInto(found, unsure_, out);
 }
 

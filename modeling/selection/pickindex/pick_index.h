@@ -59,6 +59,13 @@ struct PickIndexEntry {
 // by half the aperture on each side; a rectangle of zero width or height always
 // passes (its entity is always asked). An entity without a cache never passes.
 bool PickIndex_ClickQuickTest(const PickIndexEntry& entry, int x, int y, int half);
+// The quick test with a reach for zero-width and zero-height rectangles: such a
+// rectangle passes only when it comes within `reach` pixels of (x, y) (closed
+// test); a negative reach keeps the quick test's rule that it always passes.
+// A click's pick square reaches no further than half its size from the pixel,
+// so an entity whose rectangle lies beyond that cannot be hit by its own pick
+// test: with that reach the pick asks fewer entities and makes the same records.
+bool PickIndex_ClickQuickTestWithin(const PickIndexEntry& entry, int x, int y, int half, int reach);
 
 // Whether a box pick must look at the entity: its view box touches the box
 // (closed test) or it has no proper view box (no cache, an unset or non-finite
@@ -113,6 +120,9 @@ class PickIndex {
     // of every entry that passes PickIndex_ClickQuickTest, ascending. `out` is
     // replaced.
     void ClickCandidates(int x, int y, int half, std::vector<uint32_t>& out) const;
+    // The same with PickIndex_ClickQuickTestWithin's reach for the zero-width
+    // and zero-height rectangles (a negative reach: as above).
+    void ClickCandidates(int x, int y, int half, int reach, std::vector<uint32_t>& out) const;
     // Box candidates: the keys of every entry the mode's test accepts, ascending.
     void BoxCandidates(const ViewBoxQuery& box, BoxMode mode, std::vector<uint32_t>& out) const;
 
@@ -129,10 +139,11 @@ class PickIndex {
     std::vector<PickIndexEntry> entries_;  // by key
     std::vector<uint8_t> present_;         // by key
     std::size_t count_ = 0;
-    std::unique_ptr<Grid> screen_;      // cached, non-degenerate screen rectangles
-    std::unique_ptr<Grid> view_;        // cached, proper view boxes
-    std::vector<uint32_t> degenerate_;  // cached, zero-width or zero-height screen rectangles (sorted)
-    std::vector<uint32_t> unsure_;      // no cache or no proper view box (sorted)
+    std::unique_ptr<Grid> screen_;          // cached, non-degenerate screen rectangles
+    std::unique_ptr<Grid> view_;            // cached, proper view boxes
+    std::unique_ptr<Grid> degenerateGrid_;  // the degenerate screen rectangles, for a reach
+    std::vector<uint32_t> degenerate_;      // cached, zero-width or zero-height screen rectangles (sorted)
+    std::vector<uint32_t> unsure_;          // no cache or no proper view box (sorted)
     std::size_t builtCount_ = 0;
     std::size_t changesSinceBuild_ = 0;
     uint64_t viewGeneration_ = 0;

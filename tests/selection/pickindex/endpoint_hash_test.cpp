@@ -44,6 +44,30 @@ TEST(EndpointHashTest, EndsMeetAcrossCellBordersButNotPastTheTolerance) {
     }
 }
 
+TEST(EndpointHashTest, FindsExactlyTheEndsThatMeetAtEveryScale) {
+    // Random pairs up to 1.5 tolerances apart each way, near the origin and far
+    // from it, where rounding in the cell arithmetic is largest.
+    std::mt19937 rng(13);
+    const double tol = EndpointHash::kDefaultTolerance;
+    std::uniform_real_distribution<double> u(-1.0, 1.0), off(-1.5 * tol, 1.5 * tol);
+    for (double scale : {0.0, 1.0, 1e3, 1e6, 1e8, 1e11}) {
+        EndpointHash hash;
+        std::vector<Pt3D> points;
+        for (uint32_t k = 0; k < 2000; ++k) {
+            points.emplace_back(scale * u(rng), scale * u(rng), scale * u(rng));
+            ASSERT_TRUE(hash.Add(k, points.back(), points.back()));
+        }
+        std::vector<uint32_t> got;
+        for (uint32_t k = 0; k < points.size(); ++k) {
+            const Pt3D& p = points[k];
+            const Pt3D q(p.x + off(rng), p.y + off(rng), p.z + off(rng));
+            hash.Near(q, got);
+            const bool found = std::find(got.begin(), got.end(), k) != got.end();
+            ASSERT_EQ(found, hash.Meet(p, q)) << scale << " " << k;
+        }
+    }
+}
+
 TEST(EndpointHashTest, ConnectedGivesEachNeighbourOnceInKeyOrder) {
     EndpointHash hash;
     ASSERT_TRUE(hash.Add(9, {0, 0, 0}, {1, 0, 0}));

@@ -59,6 +59,11 @@ TEST_F(EntityPickIndexTest, CandidatesComeInListOrder) {
     EXPECT_EQ(got, (std::vector<EntData*>{a.get(), b.get(), c.get()}));
     index.ClickCandidates(70, 70, 4, got);
     EXPECT_EQ(got, (std::vector<EntData*>{b.get(), c.get()}));
+    // With a reach the horizontal line is asked only near it.
+    index.ClickCandidates(70, 70, 4, 5, got);
+    EXPECT_EQ(got, (std::vector<EntData*>{b.get()}));
+    index.ClickCandidates(40, 40, 4, 5, got);
+    EXPECT_EQ(got, (std::vector<EntData*>{a.get(), b.get(), c.get()}));
     // A box pick asks the entity without a cache too (its own test computes one).
     index.BoxCandidates({0, 0, 6, 6}, PickIndex::BoxMode::Inside, got);
     EXPECT_EQ(got, (std::vector<EntData*>{a.get(), d.get()}));

@@ -27,6 +27,15 @@ std::vector<uint32_t> WalkClick(const Table& t, int x, int y, int half) {
     return out;
 }
 
+std::vector<uint32_t> WalkClickWithin(const Table& t, int x, int y, int half, int reach) {
+    std::vector<uint32_t> out;
+    for (const auto& [key, e] : t) {
+        if (PickIndex_ClickQuickTestWithin(e, x, y, half, reach))
+            out.push_back(key);
+    }
+    return out;
+}
+
 std::vector<uint32_t> WalkBox(const Table& t, const ViewBoxQuery& box, PickIndex::BoxMode mode) {
     std::vector<uint32_t> out;
     for (const auto& [key, e] : t) {
@@ -80,6 +89,11 @@ void ExpectSameAsWalk(const PickIndex& index, const Table& t, std::mt19937& rng,
         const int x = px(rng), y = px(rng), h = half(rng);
         index.ClickCandidates(x, y, h, got);
         ASSERT_EQ(got, WalkClick(t, x, y, h)) << "click " << x << "," << y << " half " << h;
+        for (int reach : {-1, 0, 2 * h + 1, 40}) {
+            index.ClickCandidates(x, y, h, reach, got);
+            ASSERT_EQ(got, WalkClickWithin(t, x, y, h, reach))
+                << "click " << x << "," << y << " reach " << reach;
+        }
         const ViewBoxQuery box = RandomBox(rng);
         for (PickIndex::BoxMode mode : {PickIndex::BoxMode::Overlapping, PickIndex::BoxMode::Inside}) {
             index.BoxCandidates(box, mode, got);
@@ -208,6 +222,16 @@ TEST(PickIndexTest, DegenerateScreenRectanglesAreAlwaysClickCandidates) {
         index.ClickCandidates(c.x, c.y, c.half, got);
         EXPECT_EQ(got, c.expected) << c.x << "," << c.y;
     }
+    // With a reach, the degenerate ones are asked only near the pixel: the
+    // horizontal line within 5 pixels of (950, 505), not of (950, 506).
+    index.ClickCandidates(950, 505, 4, 5, got);
+    EXPECT_EQ(got, (std::vector<uint32_t>{2}));
+    index.ClickCandidates(950, 506, 4, 5, got);
+    EXPECT_TRUE(got.empty());
+    index.ClickCandidates(12, 12, 4, 5, got);
+    EXPECT_EQ(got, (std::vector<uint32_t>{3}));
+    index.ClickCandidates(12, 12, 4, -1, got);
+    EXPECT_EQ(got, (std::vector<uint32_t>{2, 3, 5}));
     // A zero-height view box is an ordinary box to the box pick.
     index.BoxCandidates({80, 50, 95, 55}, PickIndex::BoxMode::Overlapping, got);
     EXPECT_EQ(got, (std::vector<uint32_t>{2, 4}));
