@@ -24,7 +24,9 @@
 //                   curves in the same order. Target at 10,000: under 50 ms.
 //   Build/n         building the index of n entities (after a view change).
 // always_asked counts the lines whose screen rectangle has zero width or height:
-// every click must ask those.
+// the quick test passes them at every click (reach -1). With reach 8 they pass
+// only within 8 pixels of the click, beyond the pick square's reach, so the
+// pick would ask fewer entities and make the same records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,15 +117,6 @@ const Model& ModelOf(int n, bool isometric) {
     return *m;
 }
 
-std::vector<uint32_t> WalkClick(const std::vector<PickIndexEntry>& entries, int x, int y, int half) {
-    std::vector<uint32_t> out;
-    for (const PickIndexEntry& e : entries) {
-        if (PickIndex_ClickQuickTest(e, x, y, half))
-            out.push_back(e.key);
-    }
-    return out;
-}
-
 std::vector<uint32_t> WalkBox(const std::vector<PickIndexEntry>& entries, const ViewBoxQuery& box) {
     std::vector<uint32_t> out;
     for (const PickIndexEntry& e : entries) {
@@ -135,9 +128,21 @@ std::vector<uint32_t> WalkBox(const std::vector<PickIndexEntry>& entries, const 
 
 constexpr int kHalf = 4;
 
+std::vector<uint32_t> WalkClickWithin(const std::vector<PickIndexEntry>& entries, int x, int y, int half,
+                                      int reach) {
+    std::vector<uint32_t> out;
+    for (const PickIndexEntry& e : entries) {
+        if (PickIndex_ClickQuickTestWithin(e, x, y, half, reach))
+            out.push_back(e.key);
+    }
+    return out;
+}
+
 void BM_ClickVsWalk(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool iso = state.range(1) != 0;
+    // -1: zero-width and zero-height rectangles always asked; else their reach.
+    const int reach = static_cast<int>(state.range(2));
     const Model& m = ModelOf(n, iso);
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> px(0, 1279), py(0, 1023);
@@ -147,8 +152,8 @@ void BM_ClickVsWalk(benchmark::State& state) {
     std::vector<uint32_t> got;
     double candidates = 0.0;
     for (const auto& [x, y] : clicks) {
-        m.index.ClickCandidates(x, y, kHalf, got);
-        if (!bench::Agree(state, got == WalkClick(m.entries, x, y, kHalf), "click candidates"))
+        m.index.ClickCandidates(x, y, kHalf, reach, got);
+        if (!bench::Agree(state, got == WalkClickWithin(m.entries, x, y, kHalf, reach), "click candidates"))
             return;
         candidates += static_cast<double>(got.size());
     }
@@ -158,13 +163,14 @@ void BM_ClickVsWalk(benchmark::State& state) {
         [&] {
             const auto& [x, y] = clicks[next % clicks.size()];
             return bench::TimeOf([&] {
-                m.index.ClickCandidates(x, y, kHalf, got);
+                m.index.ClickCandidates(x, y, kHalf, reach, got);
                 benchmark::DoNotOptimize(got.data());
             });
         },
         [&] {
             const auto& [x, y] = clicks[next++ % clicks.size()];
-            return bench::TimeOf([&] { benchmark::DoNotOptimize(WalkClick(m.entries, x, y, kHalf)); });
+            return bench::TimeOf(
+                [&] { benchmark::DoNotOptimize(WalkClickWithin(m.entries, x, y, kHalf, reach)); });
         });
     const double runs = static_cast<double>(state.iterations());
     bench::ReportRatio(state, t.ours / runs, t.reference / runs);
@@ -309,8 +315,8 @@ void BM_Build(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ClickVsWalk)
-    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"n", "iso"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {-1, 2 * kHalf}})
+    ->ArgNames({"n", "iso", "reach"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(64);
 BENCHMARK(BM_BoxVsWalk)

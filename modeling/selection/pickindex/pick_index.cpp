@@ -1,13 +1,14 @@
-// PickIndex: two uniform grids, one over the screen rectangles (clicks) and one
-// over the view boxes (box picks), plus two short sorted lists of entries no
-// grid can place: zero-width or zero-height screen rectangles, which every click
-// must ask, and entries without a proper view box, which every box pick must ask.
+// PickIndex: three uniform grids, over the screen rectangles (clicks), over the
+// view boxes (box picks) and over the zero-width or zero-height screen
+// rectangles (clicks with a reach), and two sorted lists of entries the quick
+// tests cannot place: the degenerate screen rectangles, which every click must
+// ask, and the entries without a proper view box, which every box pick must ask.
 //
-// An entry sits in every cell its box covers; one covering very many cells (a
-// line across the whole view) sits in the grid's list of big entries instead,
-// which every query walks. A query reports an entry from one cell only, the
-// cell holding the lower corner of the entry's overlap with the query, so no
-// result needs removing twice; results are then sorted by key (model order).
+// Each box sits once, in the cell of its lower corner, with the box beside its
+// key; a query also looks as many cells back as the widest box spans. A box
+// spanning more than a few cells (a line across the whole view) sits in the
+// grid's big list instead, which every query walks. Results are sorted by key,
+// that is in model order.
 #include "modeling/selection/pickindex/pick_index.h"
 
 #include <algorithm>
@@ -69,10 +70,10 @@ void MergeInto(std::vector<uint32_t>& found, const std::vector<uint32_t>& always
     std::merge(found.begin(), found.end(), always.begin(), always.end(), std::back_inserter(out));
 }
 
-// Cells a grid may have at most, and the most cells one entry may cover before
-// it goes to the big list.
+// Cells a grid may have at most, and the most cells a box may span each way
+// before it goes to the big list.
 constexpr double kMaxCells = 4.0 * 1024 * 1024;
-constexpr long kBigSpan = 256;
+constexpr int kMaxSpan = 8;
 
 }  // namespace
 
@@ -93,48 +94,50 @@ class PickIndex::Grid {
         ny_ = static_cast<int>(std::floor(h / cell)) + 1;
         cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_), {});
         big_.clear();
+        spanX_ = spanY_ = 0;
+    }
+
+    // Before a bulk insertion: counts the box for its cell, so that Reserve
+    // can size every cell once instead of growing it step by step.
+    void Plan(const GridBox& b) {
+        if (planned_.size() != cells_.size())
+            planned_.assign(cells_.size(), 0);
+        if (!IsBig(b))
+            ++planned_[Cell(CellX(b.minX), CellY(b.minY))];
+    }
+    void Reserve() {
+        for (std::size_t i = 0; i < planned_.size(); ++i)
+            cells_[i].reserve(planned_[i]);
+        planned_ = {};
     }
 
     void Insert(uint32_t key, const GridBox& b) {
-        const int x0 = CellX(b.minX), x1 = CellX(b.maxX), y0 = CellY(b.minY), y1 = CellY(b.maxY);
-        if (static_cast<long>(x1 - x0 + 1) * static_cast<long>(y1 - y0 + 1) > kBigSpan) {
+        if (IsBig(b)) {
             big_.push_back({key, b});
             return;
         }
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                cells_[Cell(x, y)].push_back({key, b});
+        const int x0 = CellX(b.minX), y0 = CellY(b.minY);
+        cells_[Cell(x0, y0)].push_back({key, b});
+        spanX_ = std::max(spanX_, CellX(b.maxX) - x0);
+        spanY_ = std::max(spanY_, CellY(b.maxY) - y0);
     }
 
     void Remove(uint32_t key, const GridBox& b) {
-        const int x0 = CellX(b.minX), x1 = CellX(b.maxX), y0 = CellY(b.minY), y1 = CellY(b.maxY);
-        if (static_cast<long>(x1 - x0 + 1) * static_cast<long>(y1 - y0 + 1) > kBigSpan) {
-            EraseOne(big_, key);
-            return;
-        }
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                EraseOne(cells_[Cell(x, y)], key);
+        EraseOne(IsBig(b) ? big_ : cells_[Cell(CellX(b.minX), CellY(b.minY))], key);
     }
 
     // Appends to `found` the keys whose box touches q and that `accept` takes,
-    // each once, in no particular order. The boxes sit in the cells beside the
-    // keys, so a query reads its cells in order and looks an entry up only
-    // when its box touches.
+    // each once, in no particular order.
     template <class Accept>
     void Query(const GridBox& q, Accept&& accept, std::vector<uint32_t>& found) const {
-        const int x0 = CellX(q.minX), x1 = CellX(q.maxX), y0 = CellY(q.minY), y1 = CellY(q.maxY);
+        // A touching box starts at most the widest span of any box to the left
+        // of (or below) the query's first cell, and no later than its last.
+        const int x0 = std::max(0, CellX(q.minX) - spanX_), x1 = CellX(q.maxX);
+        const int y0 = std::max(0, CellY(q.minY) - spanY_), y1 = CellY(q.maxY);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 for (const Item& item : cells_[Cell(x, y)]) {
-                    const GridBox& b = item.box;
-                    if (!Touches(b, q))
-                        continue;
-                    // Report from the one cell holding the overlap's lower corner.
-                    if ((x != x0 && CellX(std::max(b.minX, q.minX)) != x) ||
-                        (y != y0 && CellY(std::max(b.minY, q.minY)) != y))
-                        continue;
-                    if (accept(item.key))
+                    if (Touches(item.box, q) && accept(item.key))
                         found.push_back(item.key);
                 }
             }
@@ -152,6 +155,11 @@ class PickIndex::Grid {
         uint32_t key;
         GridBox box;
     };
+    // A box wider or taller than kMaxSpan cells goes to the big list, so that
+    // no query has to look far back for where a box starts.
+    bool IsBig(const GridBox& b) const {
+        return CellX(b.maxX) - CellX(b.minX) > kMaxSpan || CellY(b.maxY) - CellY(b.minY) > kMaxSpan;
+    }
     static void EraseOne(std::vector<Item>& list, uint32_t key) {
         auto it = std::find_if(list.begin(), list.end(), [key](const Item& i) { return i.key == key; });
         if (it != list.end()) {
@@ -174,8 +182,10 @@ class PickIndex::Grid {
 
     double ox_ = 0.0, oy_ = 0.0, inv_ = 1.0;
     int nx_ = 1, ny_ = 1;
-    std::vector<std::vector<Item>> cells_{1};
+    int spanX_ = 0, spanY_ = 0;                // the widest and tallest box in the cells, in cells
+    std::vector<std::vector<Item>> cells_{1};  // each box in the cell of its lower corner
     std::vector<Item> big_;
+    std::vector<uint32_t> planned_;
 };
 
 // ---- the tests the queries answer ---------------------------------------------
@@ -301,6 +311,16 @@ bool PickIndex::Build(const std::vector<PickIndexEntry>& entries, uint64_t viewG
         view_->Reset(bounds, cell);
         SizeGrid(degenerateBoxes, &bounds, &cell);
         degenerateGrid_->Reset(bounds, cell);
+        for (const PickIndexEntry& e : entries) {
+            if (!e.cached)
+                continue;
+            (DegenerateScreen(e.screen) ? *degenerateGrid_ : *screen_).Plan(ScreenBox(e.screen));
+            if (ProperView(e.view))
+                view_->Plan(ViewGridBox(e.view));
+        }
+        screen_->Reserve();
+        view_->Reserve();
+        degenerateGrid_->Reserve();
         for (const PickIndexEntry& e : entries) {
             if (present_[e.key] != 0)
                 Detach(e.key);  // a repeated key: the later entry holds
