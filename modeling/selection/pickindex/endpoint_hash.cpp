@@ -34,11 +34,69 @@ uint64_t Mix(uint64_t h) {
 
 }  // namespace
 
-std::size_t EndpointHash::CellHash::operator()(const Cell& c) const {
+std::size_t EndpointHash::HashOf(const Cell& c) {
     uint64_t h = Mix(static_cast<uint64_t>(c.x));
     h = Mix(h ^ static_cast<uint64_t>(c.y));
     h = Mix(h ^ static_cast<uint64_t>(c.z));
     return static_cast<std::size_t>(h);
+}
+
+const EndpointHash::Slot* EndpointHash::FindSlot(const Cell& c) const {
+    if (slots_.empty())
+        return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = HashOf(c) & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (!s.used)
+            return nullptr;
+        if (s.cell == c)
+            return &s;
+    }
+}
+
+void EndpointHash::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    std::size_t live = 0;
+    for (const Slot& s : old)
+        live += s.used && s.head != kNone ? 1 : 0;
+    std::size_t size = 64;
+    while (size < 4 * (live + 1))
+        size *= 2;
+    try {
+        slots_.assign(size, Slot{{0, 0, 0}, kNone, false});
+    } catch (const std::bad_alloc&) {
+        slots_.swap(old);
+        throw;
+    }
+    used_ = 0;
+    const std::size_t mask = size - 1;
+    for (const Slot& s : old) {
+        if (!s.used || s.head == kNone)
+            continue;  // emptied cells go
+        std::size_t i = HashOf(s.cell) & mask;
+        while (slots_[i].used)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+        ++used_;
+    }
+}
+
+EndpointHash::Slot& EndpointHash::SlotFor(const Cell& c) {
+    if (2 * (used_ + 1) > slots_.size())
+        Grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashOf(c) & mask;
+    for (;; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (!s.used) {
+            s = {c, kNone, true};
+            ++used_;
+            return s;
+        }
+        if (s.cell == c)
+            return s;
+    }
 }
 
 EndpointHash::EndpointHash(double tolerance)
@@ -56,64 +114,70 @@ EndpointHash::Cell EndpointHash::CellOf(const Pt3D& p) const {
 }
 
 void EndpointHash::Clear() {
-    heads_.clear();
+    slots_.clear();
+    used_ = 0;
     nodes_.clear();
     free_ = kNone;
-    ends_.clear();
+    curves_.clear();
+    count_ = 0;
 }
 
 void EndpointHash::Reserve(std::size_t curves) {
-    heads_.reserve(curves * 2);
     nodes_.reserve(curves * 2);
-    ends_.reserve(curves);
+    curves_.reserve(curves);
+    if (slots_.size() < 8 * curves) {
+        std::size_t size = 64;
+        while (size < 8 * curves)
+            size *= 2;
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(size, Slot{{0, 0, 0}, kNone, false});
+        used_ = 0;
+        for (const Slot& s : old) {
+            if (s.used && s.head != kNone)
+                SlotFor(s.cell).head = s.head;
+        }
+    }
 }
 
 void EndpointHash::Place(uint32_t key, const Pt3D& p) {
     if (!Finite(p))
         return;
-    uint32_t node = free_;
-    if (node != kNone) {
-        free_ = nodes_[node].next;
-    } else {
-        nodes_.push_back({});
-        node = static_cast<uint32_t>(nodes_.size() - 1);
+    if (free_ == kNone) {
+        nodes_.push_back({kNone, kNone, p});
+        free_ = static_cast<uint32_t>(nodes_.size() - 1);
     }
-    try {
-        auto [it, fresh] = heads_.try_emplace(CellOf(p), kNone);
-        nodes_[node] = {key, it->second, p};
-        it->second = node;
-    } catch (const std::bad_alloc&) {
-        nodes_[node].next = free_;
-        free_ = node;
-        throw;
-    }
+    Slot& slot = SlotFor(CellOf(p));
+    const uint32_t node = free_;
+    free_ = nodes_[node].next;
+    nodes_[node] = {key, slot.head, p};
+    slot.head = node;
 }
 
 void EndpointHash::Unplace(uint32_t key, const Pt3D& p) {
     if (!Finite(p))
         return;
-    auto it = heads_.find(CellOf(p));
-    if (it == heads_.end())
+    auto* slot = const_cast<Slot*>(FindSlot(CellOf(p)));
+    if (slot == nullptr)
         return;
-    uint32_t* link = &it->second;
-    while (*link != kNone) {
+    for (uint32_t* link = &slot->head; *link != kNone; link = &nodes_[*link].next) {
         const uint32_t node = *link;
         if (nodes_[node].key == key) {
             *link = nodes_[node].next;
             nodes_[node].next = free_;
             free_ = node;
-            break;  // one node per end
+            return;  // one node per end
         }
-        link = &nodes_[node].next;
     }
-    if (it->second == kNone)
-        heads_.erase(it);
 }
 
 bool EndpointHash::Add(uint32_t key, const Pt3D& start, const Pt3D& end) {
     Remove(key);
     try {
-        ends_.emplace(key, std::make_pair(start, end));
+        if (key >= curves_.size())
+            curves_.resize(static_cast<std::size_t>(key) + 1);
+        curves_[key] = {start, end, true};
+        ++count_;
         Place(key, start);
         Place(key, end);
     } catch (const std::bad_alloc&) {
@@ -124,12 +188,13 @@ bool EndpointHash::Add(uint32_t key, const Pt3D& start, const Pt3D& end) {
 }
 
 bool EndpointHash::Remove(uint32_t key) {
-    auto it = ends_.find(key);
-    if (it == ends_.end())
+    if (!Contains(key))
         return false;
-    Unplace(key, it->second.first);
-    Unplace(key, it->second.second);
-    ends_.erase(it);
+    Curve& c = curves_[key];
+    Unplace(key, c.start);
+    Unplace(key, c.end);
+    c.present = false;
+    --count_;
     return true;
 }
 
@@ -159,10 +224,10 @@ void EndpointHash::Collect(const Pt3D& p, std::vector<uint32_t>& out) const {
         for (int iy = 0; iy < counts[1]; ++iy) {
             for (int ix = 0; ix < counts[0]; ++ix) {
                 const Cell cell{base[0] + offsets[0][ix], base[1] + offsets[1][iy], base[2] + offsets[2][iz]};
-                auto it = heads_.find(cell);
-                if (it == heads_.end())
+                const Slot* slot = FindSlot(cell);
+                if (slot == nullptr)
                     continue;
-                for (uint32_t node = it->second; node != kNone; node = nodes_[node].next) {
+                for (uint32_t node = slot->head; node != kNone; node = nodes_[node].next) {
                     if (Meet(nodes_[node].point, p))
                         out.push_back(nodes_[node].key);
                 }

@@ -9,13 +9,12 @@
 // an end that meets a point lies in the point's cell or in the neighbour on the
 // nearer side in each axis: eight cells to look at.
 //
-// Curves are named by keys, their ranks in model-list order; answers are
-// ascending, so the first key that passes the caller's other tests is the
-// model's first such curve, as a walk of the list would find.
+// Curves are named by keys, their ranks in model-list order (small integers:
+// memory grows with the largest key); answers are ascending, so the first key that passes the caller's other
+// tests is the model's first such curve, as a walk of the list would find.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "modeling/math/pt3d.h"
@@ -39,8 +38,8 @@ class EndpointHash {
     bool Add(uint32_t key, const Pt3D& start, const Pt3D& end);
     // Takes the curve out; false when it was not there.
     bool Remove(uint32_t key);
-    bool Contains(uint32_t key) const { return ends_.count(key) != 0; }
-    std::size_t Size() const { return ends_.size(); }
+    bool Contains(uint32_t key) const { return key < curves_.size() && curves_[key].present; }
+    std::size_t Size() const { return count_; }
 
     // The keys of the curves with an end that meets p, ascending, each once.
     // `out` is replaced.
@@ -55,26 +54,42 @@ class EndpointHash {
         int64_t x, y, z;
         bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
     };
-    struct CellHash {
-        std::size_t operator()(const Cell& c) const;
-    };
     // One end in a cell's chain; chains are threaded through one pool.
     struct Node {
         uint32_t key;
         uint32_t next;  // kNone ends the chain
         Pt3D point;
     };
+    // A slot of the open-addressed table of cells: a cell and the first node
+    // of its chain (kNone once emptied; the slot stays until the table grows).
+    struct Slot {
+        Cell cell;
+        uint32_t head;
+        bool used;
+    };
+    struct Curve {
+        Pt3D start, end;
+        bool present = false;
+    };
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
     Cell CellOf(const Pt3D& p) const;
+    static std::size_t HashOf(const Cell& c);
+    // The slot of the cell, or null.
+    const Slot* FindSlot(const Cell& c) const;
+    // The slot of the cell, made when missing (the table grows as needed).
+    Slot& SlotFor(const Cell& c);
+    void Grow();
     void Place(uint32_t key, const Pt3D& p);
     void Unplace(uint32_t key, const Pt3D& p);
     void Collect(const Pt3D& p, std::vector<uint32_t>& out) const;
 
     double tolerance_;
-    double inv_;                                          // 1 / the cell width
-    std::unordered_map<Cell, uint32_t, CellHash> heads_;  // first node of each cell
+    double inv_;               // 1 / the cell width
+    std::vector<Slot> slots_;  // a power of two in size, at most half used
+    std::size_t used_ = 0;
     std::vector<Node> nodes_;
-    uint32_t free_ = kNone;  // chain of unused nodes
-    std::unordered_map<uint32_t, std::pair<Pt3D, Pt3D>> ends_;
+    uint32_t free_ = kNone;      // chain of unused nodes
+    std::vector<Curve> curves_;  // by key
+    std::size_t count_ = 0;
 };
