@@ -10,7 +10,7 @@
 // stops early picks exactly what the full walk would.
 //
 // The answers are exact, not approximate: a query gives precisely the entries
-// its test (ClickQuickTest, BoxOverlaps, BoxInside below) accepts, the same set
+// its test (the PickIndex_ tests below) accepts, the same set
 // a walk over every entry would give.
 //
 // Invalidation: the index belongs to one view mapping and one state of the
@@ -79,7 +79,8 @@ class PickIndex {
   public:
     enum class BoxMode {
         Overlapping,  // every entry PickIndex_BoxOverlaps accepts
-        Inside,       // every entry PickIndex_BoxInside accepts
+        Inside,       // every entry PickIndex_BoxInside accepts: enough for an inside pick
+                      // only in a view along an axis, where no tighter box is computed
     };
 
     PickIndex();
@@ -87,8 +88,8 @@ class PickIndex {
     PickIndex(const PickIndex&) = delete;
     PickIndex& operator=(const PickIndex&) = delete;
 
-    // Replaces the whole content by the entries (keys unique) and records the
-    // generations it stands for. The grids are sized to the entries' spread.
+    // Replaces the whole content by the entries (of a repeated key the later
+    // one holds) and records the generations it stands for. The grids are sized to the entries' spread.
     // False (the index then empty) when memory could not be had.
     bool Build(const std::vector<PickIndexEntry>& entries, uint64_t viewGeneration, uint64_t modelGeneration);
     // Empties the index and forgets its generations.
