@@ -76,7 +76,8 @@ struct NaiveSelection {
         return true;
     }
     void Remove(EntData* entity) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const PickResult& r) { return r.entity == entity; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const PickResult& r) { return r.entity == entity; });
         if (it != list.end())
             list.erase(it);
         entity->Flags().SetSelected(0);

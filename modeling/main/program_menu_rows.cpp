@@ -27,7 +27,7 @@ constexpr PendingRow kPending[] = {
     {MENU_FILE, 14, "the preferences dialog"},
     {MENU_FILE, 15, "the shortcut manager dialog"},
     {MENU_FILE, 17, "the drawing size dialog"},
-    {MENU_EDIT, 4, "the selection set"},
+    {MENU_EDIT, 4, "the select tool's commands"},
     {MENU_EDIT, 5, "the clipboard commands"},
     {MENU_EDIT, 6, "the clipboard commands"},
     {MENU_EDIT, 7, "the clipboard commands"},

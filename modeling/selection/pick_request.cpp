@@ -6,7 +6,7 @@
 namespace {
 
 // The curve types that entry 1 of the type filter stands for.
-constexpr int kCurveGroup[] = {ENT_POINT, ENT_LINE, ENT_CIRCLE,  ENT_CONIC,
+constexpr int kCurveGroup[] = {ENT_POINT,  ENT_LINE,    ENT_CIRCLE, ENT_CONIC,
                                ENT_SPLINE, ENT_ELLIPSE, ENT_ACURVE, ENT_BSPL};
 
 void SetEntry(PickRequest& request, int index, uint8_t value) {

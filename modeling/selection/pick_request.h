@@ -29,34 +29,34 @@ struct PickRequest {
     // One byte per named-colour index; read only from the selection mask.
     std::array<uint8_t, PICK_COLOR_ENTRIES> colorFilter;
     uint8_t reserved0 = 0;
-    uint8_t includeUnshown = 0;   // entities whose shown byte is 0 qualify too
-    uint8_t keepAndCollect = 0;   // picking a selected entity adds; hit tests collect every hit
+    uint8_t includeUnshown = 0;  // entities whose shown byte is 0 qualify too
+    uint8_t keepAndCollect = 0;  // picking a selected entity adds; hit tests collect every hit
     uint8_t reserved1 = 0;
-    uint8_t clearAtEnd = 0;       // the selection is cleared when the pick loop ends
+    uint8_t clearAtEnd = 0;          // the selection is cleared when the pick loop ends
     uint8_t startFromSelection = 0;  // the pick loop starts from the entities already selected
-    uint8_t includeLocked = 0;    // locked entities qualify too
+    uint8_t includeLocked = 0;       // locked entities qualify too
     uint8_t reserved2 = 0;
-    uint8_t selectionValue = 1;   // written into each picked entity's selected byte
-    uint8_t subtypeFilter = 0;    // non-zero: only entities of this subtype (and an allowed type)
-    uint32_t subElements = 32;    // PICK_SUB_* bits; 1, 8 and 32 are read by solids and surfaces
+    uint8_t selectionValue = 1;  // written into each picked entity's selected byte
+    uint8_t subtypeFilter = 0;   // non-zero: only entities of this subtype (and an allowed type)
+    uint32_t subElements = 32;   // PICK_SUB_* bits; 1, 8 and 32 are read by solids and surfaces
     uint8_t reserved3 = 0;
-    int16_t minimumCount = 1;     // new records after which the pick loop ends
-    int16_t maximumCount = 32000; // upper bound the tool expects
-    uint8_t pickVertices = 0;     // the pick operations test definition points
-    uint8_t pickOutline = 1;      // the pick operations test their drawn outline
+    int16_t minimumCount = 1;      // new records after which the pick loop ends
+    int16_t maximumCount = 32000;  // upper bound the tool expects
+    uint8_t pickVertices = 0;      // the pick operations test definition points
+    uint8_t pickOutline = 1;       // the pick operations test their drawn outline
     uint8_t reserved4 = 0;
     uint8_t reserved5 = 0;
     uint8_t shiftHint = 1;        // with a maximum above 1: the Shift hint and handler
     uint8_t filterIndicator = 1;  // the filter cursor during the pick
     uint8_t nearestHit = 0;       // of several hits, the one nearest the viewer without asking
     uint8_t reserved6 = 1;
-    uint8_t endWhenShiftUp = 0;   // the loop ends after a pick made without Shift
+    uint8_t endWhenShiftUp = 0;  // the loop ends after a pick made without Shift
     uint8_t reserved7 = 0;
     uint8_t reserved8 = 1;
-    uint8_t addSketches = 0;      // a picked curve also offers its sketch
-    uint8_t boxTolerance = 0;     // the box test also takes an entity enclosing the shrunk pick box
-    uint8_t cursorOption = 0;     // option 0 of the snap state while the loop runs
-    uint8_t snapToEvery = 0;      // the snap state's class filter is 0 while the loop runs
+    uint8_t addSketches = 0;   // a picked curve also offers its sketch
+    uint8_t boxTolerance = 0;  // the box test also takes an entity enclosing the shrunk pick box
+    uint8_t cursorOption = 0;  // option 0 of the snap state while the loop runs
+    uint8_t snapToEvery = 0;   // the snap state's class filter is 0 while the loop runs
 
     // The selection mask's start values: every type and colour allowed, the
     // switches at their defaults.

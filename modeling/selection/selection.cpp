@@ -60,7 +60,6 @@ bool Selection::ReserveRecords(size_t count) {
     try {
         records_.reserve(count);
         dead_.reserve(count);
-        index_.reserve(count);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -69,42 +68,29 @@ bool Selection::ReserveRecords(size_t count) {
     return true;
 }
 
+SlotIndex& Selection::Index() const {
+    if (indexStale_) {
+        index_.Clear();
+        for (size_t slot = 0; slot < records_.size(); ++slot) {
+            if (dead_[slot] == 0)
+                index_.Add(records_[slot].entity, static_cast<uint32_t>(slot));
+        }
+        indexStale_ = false;
+    }
+    return index_;
+}
+
 void Selection::IndexAdd(const EntData* entity, uint32_t slot) {
-    auto [it, inserted] = index_.try_emplace(entity);
-    Slots& slots = it->second;
-    if (inserted) {
-        slots.first = slot;
-        return;
-    }
-    // Slots stay in selection order; a record replaced in place may sit before the others.
-    if (slot < slots.first) {
-        slots.more.insert(slots.more.begin(), slots.first);
-        slots.first = slot;
-    } else {
-        slots.more.insert(std::lower_bound(slots.more.begin(), slots.more.end(), slot), slot);
-    }
+    index_.Add(entity, slot);
 }
 
 void Selection::IndexRemove(const EntData* entity, uint32_t slot) {
-    const auto it = index_.find(entity);
-    if (!TVX_CHECK(it != index_.end(), "a selection record is missing from the index"))
-        return;
-    Slots& slots = it->second;
-    if (slots.first == slot) {
-        if (slots.more.empty()) {
-            index_.erase(it);
-            return;
-        }
-        slots.first = slots.more.front();
-        slots.more.erase(slots.more.begin());
-        return;
-    }
-    const auto at = std::lower_bound(slots.more.begin(), slots.more.end(), slot);
-    if (TVX_CHECK(at != slots.more.end() && *at == slot, "a selection record is missing from the index"))
-        slots.more.erase(at);
+    const bool removed = index_.Remove(entity, slot);
+    TVX_CHECK(removed, "a selection record is missing from the index");
 }
 
 void Selection::Kill(uint32_t slot) {
+    Index();
     IndexRemove(records_[slot].entity, slot);
     dead_[slot] = 1;
     records_[slot] = PickResult();
@@ -124,7 +110,8 @@ void Selection::Compact() {
     }
     records_.resize(to);
     dead_.assign(to, 0);
-    index_.clear();
+    indexStale_ = false;
+    index_.Clear();
     for (size_t slot = 0; slot < records_.size(); ++slot)
         IndexAdd(records_[slot].entity, static_cast<uint32_t>(slot));
 }
@@ -132,7 +119,8 @@ void Selection::Compact() {
 void Selection::ClearRecords() {
     records_.clear();
     dead_.clear();
-    index_.clear();
+    indexStale_ = false;
+    index_.Clear();
     live_ = 0;
 }
 
@@ -149,19 +137,26 @@ const std::vector<PickResult>& Selection::SelList() {
 }
 
 bool Selection::HasRecord(const EntData* entity, int32_t firstId) const {
-    const auto it = index_.find(entity);
-    if (it == index_.end())
+    uint32_t first = 0;
+    bool more = false;
+    if (!Index().First(entity, &first, &more))
         return false;
-    if (records_[it->second.first].FirstId() == firstId)
+    if (records_[first].FirstId() == firstId)
         return true;
-    for (uint32_t slot : it->second.more) {
+    if (!more)
+        return false;
+    std::vector<uint32_t> slots;
+    Index().Slots(entity, &slots);
+    for (uint32_t slot : slots) {
         if (records_[slot].FirstId() == firstId)
             return true;
     }
     return false;
 }
 
-bool Selection::Append(const PickResult& record) {
+bool Selection::Append(const PickResult& record, bool indexed) {
+    if (!indexed)
+        Index();  // brought up to date before the new slot exists
     try {
         records_.emplace_back();
     } catch (const std::bad_alloc&) {
@@ -175,7 +170,7 @@ bool Selection::Append(const PickResult& record) {
     }
     const auto slot = static_cast<uint32_t>(records_.size() - 1);
     bool stored = record.CopyTo(records_.back());
-    if (stored) {
+    if (stored && !indexed) {
         try {
             IndexAdd(record.entity, slot);
         } catch (const std::bad_alloc&) {
@@ -205,21 +200,36 @@ bool Selection::AddRecord(const PickResult& record, uint8_t value, bool noDuplic
     // A full list grows first; the record goes in only once there is room.
     if (live_ >= capacity_ && !Grow())
         return false;
-    if (!noDuplicateCheck && HasRecord(record.entity, record.FirstId()))
+    // One lookup for the usual case, an entity not selected yet: it is
+    // indexed at once; an entity with records is checked for a duplicate.
+    const auto slot = static_cast<uint32_t>(records_.size());
+    bool indexed = false;
+    if (!noDuplicateCheck) {
+        try {
+            indexed = Index().AddIfAbsent(record.entity, slot);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!indexed && HasRecord(record.entity, record.FirstId()))
+            return false;
+    }
+    if (!Append(record, indexed)) {
+        if (indexed)
+            index_.Remove(record.entity, slot);
         return false;
-    if (!Append(record))
-        return false;
+    }
     EntData* entity = record.entity;
     if (entity != nullptr) {
         FlagData& flags = entity->Flags();
         const uint8_t kind = record.kind;
-        if (kind != PICK_KIND_VERTEX && kind != PICK_KIND_EDGE && kind != PICK_KIND_FACE && flags.selected == 0 &&
-            !entity->PointMarks().empty()) {
+        if (kind != PICK_KIND_VERTEX && kind != PICK_KIND_EDGE && kind != PICK_KIND_FACE &&
+            flags.selected == 0 && !entity->PointMarks().empty()) {
             // The entity's vertex selection gives way to the whole entity: its
             // older record goes (never the one just added) with its marks.
-            const auto it = index_.find(entity);
-            if (it != index_.end() && !it->second.more.empty())
-                Kill(it->second.first);
+            uint32_t first = 0;
+            bool more = false;
+            if (Index().First(entity, &first, &more) && more)
+                Kill(first);
             entity->SetPointMarks(0, nullptr, 0);
         }
         flags.SetSelected(value);
@@ -231,6 +241,21 @@ bool Selection::AddRecord(const PickResult& record, uint8_t value, bool noDuplic
                 EntData::DrawPointMarks(entity, 10);
         }
     }
+    GrowIfNearlyFull();
+    return true;
+}
+
+bool Selection::AddWhole(EntData& entity) {
+    if (live_ >= capacity_ && !Grow())
+        return false;
+    PickResult record;
+    record.entity = &entity;
+    if (!Append(record, true))
+        return false;
+    indexStale_ = true;
+    entity.Flags().SetSelected(1);
+    entity.Flags().ClearBits(FLAG_SELECTED_WHOLE);
+    selection_Host().RedrawEntity(entity, 5);
     GrowIfNearlyFull();
     return true;
 }
@@ -253,18 +278,17 @@ bool Selection::Grow() {
 bool Selection::RemoveEntity(EntData* entity, int32_t id) {
     if (entity == nullptr)
         return false;
-    const auto it = index_.find(entity);
-    if (it == index_.end())
+    uint32_t first = 0;
+    bool more = false;
+    if (!Index().First(entity, &first, &more))
         return false;
+    if (id < 0) {
+        Kill(first);
+        return true;
+    }
     std::vector<uint32_t> slots;
-    slots.reserve(1 + it->second.more.size());
-    slots.push_back(it->second.first);
-    slots.insert(slots.end(), it->second.more.begin(), it->second.more.end());
+    Index().Slots(entity, &slots);
     for (uint32_t slot : slots) {
-        if (id < 0) {
-            Kill(slot);
-            return true;
-        }
         PickResult& record = records_[slot];
         if (record.RemoveId(id) && record.Count() == 0) {
             Kill(slot);
@@ -283,8 +307,10 @@ void Selection::RemoveRecord(EntData* entity, bool bracket) {
 }
 
 void Selection::ForgetEntity(const EntData* entity) {
-    for (auto it = index_.find(entity); it != index_.end(); it = index_.find(entity))
-        Kill(it->second.first);
+    uint32_t first = 0;
+    bool more = false;
+    while (Index().First(entity, &first, &more))
+        Kill(first);
 }
 
 // ---- whole entities --------------------------------------------------------------
@@ -416,9 +442,7 @@ bool Selection::SelectAll(int mode, int32_t category) {
                                CategoryMatches(category, entity);
         if (qualifies && adding) {
             entity.SetPointMarks(0, nullptr, 0);
-            PickResult record;
-            record.entity = &entity;
-            if (AddRecord(record, 1, false)) {
+            if (AddWhole(entity)) {
                 entity.Flags().SetBits(FLAG_SELECTED_WHOLE);
                 return true;
             }

@@ -15,6 +15,8 @@
 // answers the duplicate test and finds the records to remove without scanning
 // the list; a removed record leaves a hole that the next ordered read (Record,
 // SelList) closes in one pass, so removing many records costs linear time.
+// Select All appends without touching the index, which is rebuilt in one pass
+// by the next operation that needs it.
 // The program makes one set at start-up (gSelect) and deletes it at shut-down.
 // Main thread only.
 #pragma once
@@ -22,11 +24,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
+#include "modeling/selection/slot_index.h"
 
 class EntData;
 class kelList;
@@ -155,25 +157,28 @@ class Selection {
     virtual bool ReserveRecords(size_t count);
 
   private:
-    // Slots of one entity's records, in selection order.
-    struct Slots {
-        uint32_t first = 0;
-        std::vector<uint32_t> more;
-    };
     void Compact();
     void ClearRecords();
     void IndexAdd(const EntData* entity, uint32_t slot);
     void IndexRemove(const EntData* entity, uint32_t slot);
     // Marks a slot removed; the hole is closed by the next ordered read.
     void Kill(uint32_t slot);
-    // Appends a record without the checks of AddRecord; false when it could not be stored.
-    bool Append(const PickResult& record);
+    // Appends a record without the checks of AddRecord (indexing it unless
+    // the caller has); false when it could not be stored.
+    bool Append(const PickResult& record, bool indexed = false);
     // Grows when the count is within two of the capacity (after an append).
     void GrowIfNearlyFull();
+    // Select All's add of a whole entity just walked from the model list
+    // (which holds each entity once, into a list emptied first): no duplicate
+    // test, and the index is rebuilt in one pass when it is next needed.
+    bool AddWhole(EntData& entity);
+    // The index, rebuilt first when bulk adds left it behind.
+    SlotIndex& Index() const;
 
     std::vector<PickResult> records_;  // in selection order, with holes
     std::vector<uint8_t> dead_;        // 1 for a hole
-    std::unordered_map<const EntData*, Slots> index_;
+    mutable SlotIndex index_;
+    mutable bool indexStale_ = false;
     int32_t live_ = 0;
     int32_t capacity_ = SEL_INITIAL_CAPACITY;
     int32_t updateDepth_ = 0;

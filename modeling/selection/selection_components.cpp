@@ -25,6 +25,7 @@ bool Selection::ExpandToComponents(int32_t type) {
     if (type != ENT_SOLID && type != ENT_ASURF && type != ENT_GROUP)
         return true;
     Compact();
+    Index();
     SelectionModel& model = selection_Model();
     bool complete = true;
     const auto existing = static_cast<uint32_t>(live_);
@@ -69,7 +70,7 @@ bool Selection::ExpandToComponents(int32_t type) {
     // A source left without records is no longer selected itself; its
     // components are.
     for (EntData* source : sources) {
-        if (index_.find(source) == index_.end())
+        if (!Index().Contains(source))
             source->Flags().SetSelected(0);
     }
     GrowIfNearlyFull();
@@ -100,11 +101,9 @@ bool Selection::SplitSubRecords() {
 }
 
 int32_t Selection::CollectSelectedIds(const EntData* entity, std::vector<int32_t>* list) {
-    const auto it = index_.find(entity);
-    if (entity == nullptr || it == index_.end())
+    std::vector<uint32_t> slots;
+    if (entity == nullptr || !Index().Slots(entity, &slots))
         return 0;
-    std::vector<uint32_t> slots{it->second.first};
-    slots.insert(slots.end(), it->second.more.begin(), it->second.more.end());
     int32_t appended = 0;
     for (uint32_t slot : slots) {
         for (int32_t id : records_[slot].ids) {

@@ -239,7 +239,7 @@ void menu_Edit(int16_t item) {
             app_LeaveTool();
             break;
         case 4:
-            s.DeleteSelected();
+            selection_Port().DeleteSelection();
             app_LeaveTool();
             break;
         case 5:

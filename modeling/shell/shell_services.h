@@ -236,7 +236,6 @@ class ShellServices {
     // Edit (130).
     virtual void Undo() {}
     virtual void Redo() {}
-    virtual void DeleteSelected() {}                                  // entlist_DeleteSelected(1)
     virtual void ModelCommand(int16_t /*code*/, int16_t /*mode*/) {}  // entlist_CmdN (N = code)
     virtual void ModelReport() {}                                     // entlist_CmdReport
     virtual void Menu183Command(int16_t /*item*/) {}                  // entlist_Cmd183(item)

@@ -66,7 +66,7 @@ TEST_F(SelectionSetTest, RemovingIdsOfAFaceRecord) {
     ASSERT_EQ(sel.Count(), 1);
     EXPECT_EQ(sel.Record(0).ids, (std::vector<int32_t>{3}));
     EXPECT_FALSE(sel.RemoveEntity(solid, 99));  // absent id
-    EXPECT_TRUE(sel.RemoveEntity(solid, 3));  // the last id: the record goes
+    EXPECT_TRUE(sel.RemoveEntity(solid, 3));    // the last id: the record goes
     EXPECT_EQ(sel.Count(), 0);
     EXPECT_FALSE(sel.RemoveEntity(nullptr, -1));
 }
@@ -144,7 +144,8 @@ TEST_F(SelectionSetTest, NestedUpdatesRefreshOnceAtTheOutermostEnd) {
         std::vector<std::string> refreshes;
     };
     const std::vector<Case> cases = {
-        {"nested pairs", [&] {
+        {"nested pairs",
+         [&] {
              sel.BeginEndUpdate(1);
              sel.BeginEndUpdate(1);
              sel.BeginEndUpdate(2);
@@ -153,18 +154,21 @@ TEST_F(SelectionSetTest, NestedUpdatesRefreshOnceAtTheOutermostEnd) {
          },
          all},
         {"an end without a begin", [&] { sel.BeginEndUpdate(2); }, all},
-        {"reset without refreshing", [&] {
+        {"reset without refreshing",
+         [&] {
              sel.BeginEndUpdate(1);
              sel.BeginEndUpdate(3);
          },
          {}},
-        {"no drawing window: no menus", [&] {
+        {"no drawing window: no menus",
+         [&] {
              hooks.window = false;
              sel.BeginEndUpdate(2);
              hooks.window = true;
          },
          {"explorer", "editobject", "palettes", "bom", "equations"}},
-        {"Select All refreshes once", [&] {
+        {"Select All refreshes once",
+         [&] {
              model.Add();
              model.Add();
              sel.SelectAll(1, 0);
@@ -223,11 +227,7 @@ TEST_F(SelectionSetTest, SelectAllByCategory) {
         std::vector<EntData*> selected;
     };
     const std::vector<Case> cases = {
-        {0, {line, circle, solid, text}},
-        {7, {}},
-        {1, {line, circle}},
-        {4, {solid}},
-        {15, {}},
+        {0, {line, circle, solid, text}}, {7, {}}, {1, {line, circle}}, {4, {solid}}, {15, {}},
     };
     for (const Case& c : cases) {
         hooks.leaveTool = 0;
