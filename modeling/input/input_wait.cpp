@@ -298,7 +298,6 @@ void input_HandleKey(uint8_t* key, int16_t) {
 }
 
 void input_DeleteKey() {
-    InputServices& s = input_Services();
     if (selection_Port().PickCount() <= 0)
         return;
     selection_Port().DeleteSelection();

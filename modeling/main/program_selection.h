@@ -5,13 +5,15 @@
 // menus and palettes (refreshed at the end of a selection update).
 //
 // Defaults that stay, and why: the selection handles (drawn by the hit-test
-// side of the selection when it lands); the Select preferences (the
-// preferences are not built: the provider's defaults answer); groups, edge
-// entities of solids and drawing views (their entities are not built: nothing
-// is a group member or an edge entity, and every entity is in model space);
-// the menus' check marks, the Design Explorer, the Edit Object window, the
-// bill of materials and the equations window (not built: their refreshes do
-// nothing).
+// side of the selection when it lands); the pick loop's calls (the drag pick,
+// Select Connected, the pick restart), the deletion of the selection and the
+// entity context menu (their tools are not built); the selection-mask window
+// (a dialog not built); the Select preferences (the preferences are not built:
+// the provider's defaults answer); groups, edge entities of solids and drawing
+// views (their entities are not built: nothing is a group member or an edge
+// entity, and the entities' owning view decides); the menus' check marks, the
+// Design Explorer, the Edit Object window, the bill of materials and the
+// equations window (not built: their refreshes do nothing).
 #pragma once
 
 void program_InstallSelection();

@@ -46,7 +46,7 @@ class SlotIndex {
     std::vector<Entry> table_;
     size_t size_ = 0;
     size_t mask_ = 0;
-    unsigned shift_ = 64;  // 64 - log2(buckets)
+    unsigned shift_ = 64;                      // 64 - log2(buckets)
     std::vector<std::vector<uint32_t>> more_;  // further slots of entities with several records
-    std::vector<uint32_t> freeLists_;           // lists of more_ not in use
+    std::vector<uint32_t> freeLists_;          // lists of more_ not in use
 };
