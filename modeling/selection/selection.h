@@ -93,7 +93,11 @@ class Selection {
     void Select(EntData* entity, bool deselectFirst, uint8_t value, bool bracket);
     // Adds the last entity of the model list when it is visible.
     void SelectLast();
-    // Takes one entity out of the selection (see the contract in selection.cpp).
+    // Takes one entity out of the selection: its selected byte, point marks
+    // (and a group's members' bytes) are cleared, and with removeRecord every
+    // record of it goes. Nothing for an entity not selected, without marks and
+    // not forced. Redrawn only with a current drawing window, when visible or
+    // force is 2.
     void DeselectEntity(EntData* entity, int force, bool removeRecord, bool bracket);
     // Empties SelList and the hit list and deselects every model entity.
     void DeselectAll(bool bracket);
