@@ -22,6 +22,7 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_system.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
@@ -75,7 +76,8 @@ TEST_F(ProgramOutput, BitmapsDrawnWhilePrintingReachThePage) {
     QImage bitmap(10, 10, QImage::Format_RGB32);
     bitmap.fill(0xFF00FF00u);
     globals->Printing = 1;
-    win2d_DrawBitmap(2, 100, 100, 140, 120, &bitmap, 0);
+    const Win2dImage handle = win2d_MakeImage(bitmap);
+    win2d_DrawBitmap(2, 100, 100, 140, 120, &handle, 0);
     globals->Printing = 0;
     print_EndDocument(job, true);
     ASSERT_EQ(printers_.log.pages.size(), 1u);
