@@ -113,7 +113,11 @@ TEST_F(SolidUpdate, SubtypesWithoutBuildersAndRegenerationOff) {
     const tvk::BodyPtr body = plain.Body();
     EXPECT_EQ(plain.Update(), 1);
     EXPECT_EQ(plain.Body(), body);
-    // A feature subtype without its builder fails and keeps what it has.
+    // A feature subtype without its builder fails and keeps what it has; so does a chamfer
+    // without the solid it bevels.
+    SolidClass unbuilt;
+    unbuilt.SetSubType(208);
+    EXPECT_EQ(unbuilt.Update(), 0);
     SolidClass feature;
     feature.SetSubType(211);
     EXPECT_EQ(feature.Update(), 0);
