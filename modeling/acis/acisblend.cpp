@@ -3,6 +3,7 @@
 #include "modeling/acis/acisblend.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "modeling/acis/acisblend_builders.h"
@@ -101,16 +102,12 @@ int16_t GEI_GetSmoothEdgeChain(EntData* entity, int16_t draw, int32_t edgeId, Id
 
 // ---- records and edge sets ----------------------------------------------------------------
 
+namespace {
+int SharedEdge(const tvk::Body& body, int f1, int f2);
+}  // namespace
+
 int GEI_FindEdgeByFacePair(const tvk::Body& body, int32_t faceId1, int32_t faceId2) {
-    const int f1 = body.findFace(faceId1);
-    const int f2 = body.findFace(faceId2);
-    if (f1 < 0 || f2 < 0)
-        return -1;
-    const std::vector<int> second = body.faceEdges(f2);
-    for (int e : body.faceEdges(f1))
-        if (std::find(second.begin(), second.end(), e) != second.end())
-            return e;
-    return -1;
+    return SharedEdge(body, body.findFace(faceId1), body.findFace(faceId2));
 }
 
 int GEI_ResolveRecordEdge(const tvk::Body& body, const BlendRecord& record) {
@@ -120,6 +117,71 @@ int GEI_ResolveRecordEdge(const tvk::Body& body, const BlendRecord& record) {
     return GEI_FindEdgeByFacePair(body, record.face1Id, record.face2Id);
 }
 
+namespace {
+
+// The first position of each wanted id among the body's faces or edges, as findFace and
+// findEdge answer them, found in one pass over the body's ids: resolving many records costs
+// one walk over the body, not one each.
+std::unordered_map<tvk::Id, int> FirstPositions(const std::vector<tvk::Id>& ids,
+                                                std::unordered_map<tvk::Id, int> wanted) {
+    size_t left = wanted.size();
+    for (int i = 0; i < static_cast<int>(ids.size()) && left > 0; ++i) {
+        const auto it = wanted.find(ids[i]);
+        if (it != wanted.end() && it->second < 0) {
+            it->second = i;
+            --left;
+        }
+    }
+    return wanted;
+}
+
+int Lookup(const std::unordered_map<tvk::Id, int>& map, tvk::Id id) {
+    const auto it = map.find(id);
+    return it == map.end() ? -1 : it->second;
+}
+
+int SharedEdge(const tvk::Body& body, int f1, int f2) {
+    if (f1 < 0 || f2 < 0)
+        return -1;
+    const std::vector<int> second = body.faceEdges(f2);
+    for (int e : body.faceEdges(f1))
+        if (std::find(second.begin(), second.end(), e) != second.end())
+            return e;
+    return -1;
+}
+
+}  // namespace
+
+std::vector<int> GEI_ResolveRecordEdges(const tvk::Body& body, const std::vector<BlendRecord>& records) {
+    std::vector<int> out;
+    out.reserve(records.size());
+    if (records.size() < 4) {
+        for (const BlendRecord& r : records)
+            out.push_back(GEI_ResolveRecordEdge(body, r));
+        return out;
+    }
+    std::unordered_map<tvk::Id, int> keys;
+    for (const BlendRecord& r : records)
+        if (r.key != tvk::kNoId)
+            keys.emplace(r.key, -1);
+    keys = FirstPositions(body.edgeIds(), std::move(keys));
+    std::unordered_map<tvk::Id, int> faces;
+    for (const BlendRecord& r : records) {
+        if (Lookup(keys, r.key) >= 0)
+            continue;
+        for (tvk::Id f : {r.face1Id, r.face2Id})
+            if (f != tvk::kNoId)
+                faces.emplace(f, -1);
+    }
+    faces = FirstPositions(body.faceIds(), std::move(faces));
+    for (const BlendRecord& r : records) {
+        const int byId = Lookup(keys, r.key);
+        out.push_back(byId >= 0 ? byId
+                                : SharedEdge(body, Lookup(faces, r.face1Id), Lookup(faces, r.face2Id)));
+    }
+    return out;
+}
+
 int16_t GEI_AppendEdgeList(const EdgeSet& from, EdgeSet* to) {
     if (to != nullptr)
         for (int e : from)
@@ -127,6 +189,38 @@ int16_t GEI_AppendEdgeList(const EdgeSet& from, EdgeSet* to) {
                 to->push_back(e);
     return from.empty() ? 0 : 1;
 }
+
+namespace {
+
+// Collects edges once each; a set keeps the test cheap for long lists.
+class EdgeCollector {
+  public:
+    explicit EdgeCollector(EdgeSet* out) : out_(out) {
+        if (out_ != nullptr)
+            seen_.insert(out_->begin(), out_->end());
+    }
+    void Add(const tvk::Body& body, int edge, bool grow) {
+        if (edge < 0 || out_ == nullptr)
+            return;
+        if (grow) {
+            const std::vector<int> chain = tvk::smoothEdgeChain(body, edge);
+            if (!chain.empty()) {
+                for (int e : chain)
+                    if (seen_.insert(e).second)
+                        out_->push_back(e);
+                return;
+            }
+        }
+        if (seen_.insert(edge).second)
+            out_->push_back(edge);
+    }
+
+  private:
+    EdgeSet* out_;
+    std::unordered_set<int> seen_;
+};
+
+}  // namespace
 
 void GEI_AddEdgeOrChain(const tvk::Body& body, int edge, bool grow, EdgeSet* set) {
     if (edge < 0 || set == nullptr)
@@ -139,26 +233,34 @@ int16_t GEI_CollectRecordEdges(EntData* feature, const tvk::Body& body, EdgeSet*
     KernelFeatureSolid* kf = GEI_FeatureOf(feature);
     const bool faceKeys =
         kf != nullptr && kf->FeatureFieldRefs().S1 != 0 && feature->IsSubType() == GEI_CHAMFER_KINDS;
-    for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
+    const std::vector<BlendRecord> records = GEI_BlendRecordsOf(feature);
+    const std::vector<int> found = faceKeys ? std::vector<int>{} : GEI_ResolveRecordEdges(body, records);
+    EdgeCollector collect(edges);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const BlendRecord& r = records[i];
         if (value != nullptr)
             *value = r.value1;
         if (faceKeys) {
             const int face = body.findFace(r.key);
             if (face < 0)
                 return 0;
-            GEI_AppendEdgeList(body.faceEdges(face), edges);
+            for (int e : body.faceEdges(face))
+                collect.Add(body, e, false);
             continue;
         }
-        GEI_AddEdgeOrChain(body, GEI_ResolveRecordEdge(body, r), r.chain == 1, edges);
+        collect.Add(body, found[i], r.chain == 1);
     }
     return 1;
 }
 
 void GEI_CollectBlendEdges(EntData* feature, const tvk::Body& body, EdgeSet* edges, double* radius) {
-    for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
+    const std::vector<BlendRecord> records = GEI_BlendRecordsOf(feature);
+    const std::vector<int> found = GEI_ResolveRecordEdges(body, records);
+    EdgeCollector collect(edges);
+    for (size_t i = 0; i < records.size(); ++i) {
         if (radius != nullptr)
-            *radius = r.value1;
-        GEI_AddEdgeOrChain(body, GEI_ResolveRecordEdge(body, r), r.chain == 1, edges);
+            *radius = records[i].value1;
+        collect.Add(body, found[i], records[i].chain == 1);
     }
 }
 

@@ -47,15 +47,15 @@ inline constexpr double GEI_CHAMFER_CONSTANT_SPAN = 0.0001;
 // face id for chamfers whose mode is 1; the point's index + 1 for point-radius records).
 struct BlendRecord {
     int32_t key = -1;
-    double value1 = 0.0;        // first distance or radius
-    double value2 = 0.0;        // second distance or end radius
-    double value3 = 0.0;        // third value
-    double value4 = 0.0;        // fourth value
-    int32_t pointEdgeId = -1;   // the edge carrying a radius point
-    int32_t face1Id = -1;       // the faces beside the edge when the record was made
+    double value1 = 0.0;       // first distance or radius
+    double value2 = 0.0;       // second distance or end radius
+    double value3 = 0.0;       // third value
+    double value4 = 0.0;       // fourth value
+    int32_t pointEdgeId = -1;  // the edge carrying a radius point
+    int32_t face1Id = -1;      // the faces beside the edge when the record was made
     int32_t face2Id = -1;
-    int16_t chain = 0;          // 1: the edge's tangent chain
-    int16_t reversed = 0;       // 1: the values run the other way
+    int16_t chain = 0;     // 1: the edge's tangent chain
+    int16_t reversed = 0;  // 1: the values run the other way
 };
 
 // Implemented by the blend feature solids beside KernelFeatureSolid (acissol.h).
@@ -97,6 +97,9 @@ int16_t GEI_GetSmoothEdgeChain(EntData* entity, int16_t draw, int32_t edgeId, Id
 int GEI_FindEdgeByFacePair(const tvk::Body& body, int32_t faceId1, int32_t faceId2);
 // The record's edge on the body: by its id, else by its two faces; -1 when neither finds it.
 int GEI_ResolveRecordEdge(const tvk::Body& body, const BlendRecord& record);
+// The edges of all the records at once (-1 where a record's edge is not found), the same
+// answers as GEI_ResolveRecordEdge, with the body's ids looked up through one index.
+std::vector<int> GEI_ResolveRecordEdges(const tvk::Body& body, const std::vector<BlendRecord>& records);
 // Appends the edges of `from` not yet in `to`; 1 when `from` was not empty.
 int16_t GEI_AppendEdgeList(const EdgeSet& from, EdgeSet* to);
 // Adds the edge's tangent chain (grow) or the edge alone to the set, each edge once.

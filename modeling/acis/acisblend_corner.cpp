@@ -82,7 +82,8 @@ bool GEI_PointAtEdgeLength(const tvk::Body& body, int edge, int vertex, double l
     return true;
 }
 
-tvk::Outcome GEI_ApplyCornerCap(const tvk::Point3& corner, const std::vector<tvk::Point3>& cap, tvk::BodyPtr* body) {
+tvk::Outcome GEI_ApplyCornerCap(const tvk::Point3& corner, const std::vector<tvk::Point3>& cap,
+                                tvk::BodyPtr* body) {
     if (cap.size() < 3)
         return Failed("The corner chamfer needs three edges meeting at the corner");
     std::vector<tvk::Point3> ring = cap;
@@ -115,8 +116,7 @@ tvk::Outcome GEI_ApplyCornerCap(const tvk::Point3& corner, const std::vector<tvk
     const double n = static_cast<double>(ring.size() + 1);
     inside = {inside.x / n, inside.y / n, inside.z / n};
     const bool convex = tvk::classifyPoint(**body, inside) == tvk::Containment::inside;
-    const tvk::OpResult r =
-        convex ? tvk::subtract(**body, *piece.body) : tvk::unite(**body, *piece.body);
+    const tvk::OpResult r = convex ? tvk::subtract(**body, *piece.body) : tvk::unite(**body, *piece.body);
     if (r.ok())
         *body = r.body;
     return r.outcome;

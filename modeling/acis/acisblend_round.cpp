@@ -87,9 +87,11 @@ tvk::Outcome GEI_RoundsPerEdge(EntData* feature, tvk::BodyPtr* body, int attempt
         // corners where they meet.
         std::vector<tvk::FilletEdge> list;
         EdgeSet seen;
-        for (const BlendRecord& r : records) {
+        const std::vector<int> found = GEI_ResolveRecordEdges(**body, records);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const BlendRecord& r = records[i];
             EdgeSet edges;
-            GEI_AddEdgeOrChain(**body, GEI_ResolveRecordEdge(**body, r), r.chain == 1, &edges);
+            GEI_AddEdgeOrChain(**body, found[i], r.chain == 1, &edges);
             for (int e : edges) {
                 if (std::find(seen.begin(), seen.end(), e) != seen.end())
                     continue;

@@ -16,7 +16,6 @@
 
 #include "platform/kernel/history_occt.h"
 #include "platform/kernel/ops_occt.h"
-#include "platform/kernel/query.h"
 
 namespace tvk {
 namespace {
@@ -52,7 +51,8 @@ OpResult finishBlend(const Body& body, Builder& builder, const char* what) {
     OpResult r;
     r.history = buildHistory(inputs, *topology, modified, deleted);
     r.body = carryOver(inputs, topology, r.history);
-    if (!r.body || !isValid(*r.body))
+    // A solid must stay one: a builder that lost a face on the way reports done all the same.
+    if (!r.body || (body.kind() == BodyKind::solid && r.body->kind() != BodyKind::solid))
         return failedOp(Code::invalidResult, std::string(what) + ": the result is not a valid body");
     return r;
 }
@@ -173,7 +173,8 @@ OpResult filletEdges(const Body& body, std::span<const FilletEdge> edges, const 
         fillet.Build(progress->Start());
         if (interruptRequested())
             return failedOp(Code::interrupted, "fillet: interrupted");
-        if (!fillet.IsDone())
+        // Contours or corners the builder could not close leave a partial result.
+        if (!fillet.IsDone() || fillet.NbFaultyContours() > 0 || fillet.NbFaultyVertices() > 0)
             return failedOp(Code::failed, "fillet: the edges cannot be rounded with that radius");
         return finishBlend(body, fillet, "fillet");
     });

@@ -2,9 +2,10 @@
 //
 // Fillets and chamfers are made by OpenCASCADE's fillet builders; faces and edges that
 // continue the body's keep their ids and attributes, the new blend faces carry none until
-// the body is given to its entity. Every result is checked: a blend the kernel builds but
-// that does not pass the body check fails (Code::invalidResult), so callers can retry in
-// another form instead of storing a broken solid. Long builds poll the interrupt hook.
+// the body is given to its entity. A blend the builder could not close everywhere (a
+// faulty contour or corner), or that turns a solid into something else, fails
+// (Code::failed, Code::invalidResult), so callers can retry in another form instead of
+// storing a broken solid. Long builds poll the interrupt hook.
 #pragma once
 
 #include <functional>

@@ -14,9 +14,9 @@
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/facet_body.h"
-#include "platform/kernel/transforms.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
 #include "tests/acis/acis_feature_fakes.h"
 
 namespace torvex::test {

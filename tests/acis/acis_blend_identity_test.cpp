@@ -49,7 +49,8 @@ TEST_F(BlendIdentity, SharpAndTangentEdges) {
         const int e = EdgeThrough(b, c.on);
         ASSERT_GE(e, 0) << c.what;
         EXPECT_EQ(GEI_IsSharpEdge(c.entity, b.edgeId(e)), c.sharp) << c.what;
-        EXPECT_EQ(GEI_IsTangentEdge(KernelObject::OfEdge(c.entity->object.body, e)), c.sharp ? 0 : 1) << c.what;
+        EXPECT_EQ(GEI_IsTangentEdge(KernelObject::OfEdge(c.entity->object.body, e)), c.sharp ? 0 : 1)
+            << c.what;
     }
     // The laminar edge: one face, so only the first id is set and the answer is 0.
     const tvk::Body& s = *sheet.object.body;
@@ -123,6 +124,23 @@ TEST_F(BlendIdentity, RecordFoundByItsFacesWhenItsIdIsGone) {
     r.face2Id = In().faceId(FaceThrough(In(), {2, 3, 1}));
     EXPECT_EQ(GEI_ResolveRecordEdge(In(), r), -1);
     EXPECT_EQ(GEI_FindEdgeByFacePair(In(), 99998, r.face1Id), -1);
+
+    // Many records at once find what each finds alone.
+    std::vector<BlendRecord> many;
+    for (int e = 0; e < In().edgeCount(); ++e) {
+        BlendRecord m;
+        m.key = e % 3 == 0 ? 99000 + e : In().edgeId(e);
+        const std::vector<int> faces = In().edgeFaces(e);
+        m.face1Id = In().faceId(faces[0]);
+        m.face2Id = e % 5 == 0 ? 99999 : In().faceId(faces[1]);
+        many.push_back(m);
+    }
+    const std::vector<int> found = GEI_ResolveRecordEdges(In(), many);
+    ASSERT_EQ(found.size(), many.size());
+    for (size_t i = 0; i < many.size(); ++i)
+        EXPECT_EQ(found[i], GEI_ResolveRecordEdge(In(), many[i])) << i;
+    EXPECT_EQ(found[0], -1);
+    EXPECT_EQ(found[3], 3);
 }
 
 TEST_F(BlendIdentity, OverlappingChainsAddEachEdgeOnce) {

@@ -233,7 +233,8 @@ TEST_F(SingleFaceRounds, FaceRoundSkipsTangentEdges) {
     // One edge of the top is already rounded: the top's other three edges are rounded, the
     // tangent one is left alone.
     const tvk::BodyPtr box = BlockAt(0, 0, 0, 4, 3, 2);
-    const tvk::BodyPtr once = tvk::filletEdges(*box, std::vector<int>{EdgeThrough(*box, {2, 0, 2})}, 0.5).body;
+    const tvk::BodyPtr once =
+        tvk::filletEdges(*box, std::vector<int>{EdgeThrough(*box, {2, 0, 2})}, 0.5).body;
     Input(once, GEI_FACE_ROUND);
     feature_.RefFace1 = In().faceId(FaceThrough(In(), {2, 1.5, 2}));
     feature_.D1 = 0.25;
