@@ -48,7 +48,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // An entity that keeps a body, the feature parameters and blend records.
-class Feature : public EntData, public KernelBodyHolder, public KernelFeatureSolid, public KernelBlendFeature {
+class Feature : public EntData,
+                public KernelBodyHolder,
+                public KernelFeatureSolid,
+                public KernelBlendFeature {
   public:
     explicit Feature(uint8_t subtype = 0) {
         SetType(ENT_SOLID);
@@ -58,7 +61,9 @@ class Feature : public EntData, public KernelBodyHolder, public KernelFeatureSol
     KernelObject& KernelField() override { return object; }
     void ClearFacets() override {}
     FaceListClass* FacetList(bool) override { return nullptr; }
-    FeatureFields FeatureFieldRefs() override { return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7}; }
+    FeatureFields FeatureFieldRefs() override {
+        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
+    }
     std::vector<BlendRecord> BlendRecords() const override { return records; }
     KernelObject object;
     std::vector<BlendRecord> records;
@@ -196,7 +201,8 @@ void Run(benchmark::State& state, Kind kind, const tvk::BodyPtr& body, const std
     auto ours = [&](Feature* f) {
         return kind == Kind::fillet ? GEI_BuildEdgeBlend(f) : GEI_BuildChamfer(f);
     };
-    if (!bench::Agree(state, ours(s.feature.get()) == 1 && Near(VolumeOf(s.feature.get()), VolumeOf(reference())),
+    if (!bench::Agree(state,
+                      ours(s.feature.get()) == 1 && Near(VolumeOf(s.feature.get()), VolumeOf(reference())),
                       "volumes"))
         return;
     const bench::Totals t = bench::Interleaved(
@@ -218,7 +224,8 @@ void EdgeBlendChain48(benchmark::State& state) {
     const tvk::BodyPtr b = RoundedPrism();
     const std::vector<int> top = EdgesAtHeight(*b, 10, false);
     if (top.size() != 48) {
-        state.SkipWithError(("the prism's top is not a chain of 48 edges: " + std::to_string(top.size())).c_str());
+        state.SkipWithError(
+            ("the prism's top is not a chain of 48 edges: " + std::to_string(top.size())).c_str());
         return;
     }
     Run(state, Kind::fillet, b, {top.front()}, 0.5, 1);
@@ -256,7 +263,8 @@ tvk::BodyPtr FacetedSphere() {
         const double t = kPi * i / lat;
         for (int j = 0; j < lon; ++j) {
             const double p = 2 * kPi * j / lon;
-            points.push_back({10 * std::sin(t) * std::cos(p), 10 * std::sin(t) * std::sin(p), 10 * std::cos(t)});
+            points.push_back(
+                {10 * std::sin(t) * std::cos(p), 10 * std::sin(t) * std::sin(p), 10 * std::cos(t)});
         }
     }
     auto at = [&](int i, int j) { return 2 + (i - 1) * lon + (j % lon); };
