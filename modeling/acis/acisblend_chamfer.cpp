@@ -229,35 +229,29 @@ tvk::Outcome GEI_ChamferEqual(EntData* feature, EntData* input, tvk::BodyPtr* bo
     double d = 0.0;
     if (GEI_CollectRecordEdges(feature, **body, &edges, &d) == 0)
         return NoEdges();
-    const bool corner = GEI_MarkSharedVertices(-1.0, **body, edges, -1.0, nullptr) >= 0;
     int32_t count = 0;
     const bool differ = GEI_RecordValuesDiffer(feature, &count) == 1;
-    if (!corner && !differ) {
+    if (!differ) {
+        // One distance: every edge at once; the kernel closes the corners where they meet.
         std::vector<tvk::ChamferEdge> list;
         for (int e : edges)
             list.push_back({e, -1, d, d});
-        return Bevel(body, list);
-    }
-    tvk::Outcome o = GEI_ChamferPerEdge(feature, body, 0);
-    if (o || GEI_WasStopped(o))
-        return o;
-    tvk::BodyPtr copy;
-    if (!differ) {
+        const tvk::Outcome o = Bevel(body, list);
+        if (o || GEI_WasStopped(o))
+            return o;
+        tvk::BodyPtr copy;
         if (!GEI_WorkingBody(input, &copy))
             return o;
-        const tvk::Outcome records = GEI_ChamferRecords(feature, &copy, 0);
-        if (records) {
+        const tvk::Outcome records = GEI_ChamferRecords(feature, &copy, 1);
+        if (records)
             *body = copy;
-            return records;
-        }
-        if (GEI_WasStopped(records) || !GEI_WorkingBody(input, &copy))
-            return records;
-        const tvk::Outcome again = GEI_ChamferRecords(feature, &copy, 1);
-        if (again)
-            *body = copy;
-        return again;
+        return records;
     }
-    copy = *body;
+    // Distances that differ: each record's own, all at once, then one record after the other.
+    const tvk::Outcome o = GEI_ChamferPerEdge(feature, body, 0);
+    if (o || GEI_WasStopped(o))
+        return o;
+    tvk::BodyPtr copy = *body;
     const tvk::Outcome one = GEI_ChamferPerEdge(feature, &copy, 1);
     if (one)
         *body = copy;

@@ -98,6 +98,10 @@ TEST_F(Chamfers, EqualChamfersOfSeveralEdgesAndAtACorner) {
     feature_.records = {RecordAt({2, 0, 0}, 0.5), RecordAt({2, 3, 2}, 0.5)};
     ASSERT_EQ(GEI_BuildChamfer(&feature_), 1);
     EXPECT_NEAR(kBoxVolume - VolumeOf(&feature_), 2 * 0.125 * 4, 1e-6);
+    // Records of their own distances: each edge with its own.
+    feature_.records[1].value1 = 0.25;
+    ASSERT_EQ(GEI_BuildChamfer(&feature_), 1);
+    EXPECT_NEAR(kBoxVolume - VolumeOf(&feature_), (0.125 + 0.03125) * 4, 1e-6);
     // Three edges at a corner: one valid body.
     feature_.records = {RecordAt({2, 0, 0}, 0.5), RecordAt({0, 1.5, 0}, 0.5), RecordAt({0, 0, 1}, 0.5)};
     ASSERT_EQ(GEI_BuildChamfer(&feature_), 1);

@@ -122,15 +122,18 @@ TEST_F(EdgeRounds, TheLadderInOrderAndOneReportWhenAllFail) {
     EXPECT_FALSE(BodyOf(&feature_));
     EXPECT_EQ(services_.boxes.size(), 1u);
     // Full size, a tenth, then both again with the tolerances loosened (the two-ends and
-    // chord-width retries make no constant round).
+    // chord-width retries between them make no constant round of the edge's radius).
     ASSERT_GE(calls.size(), 4u);
     EXPECT_NEAR(calls[0].firstValue, 0.5, 1e-12);
-    EXPECT_FALSE(calls[0].loosened);
     EXPECT_NEAR(calls[1].firstValue, 0.05, 1e-12);
-    EXPECT_FALSE(calls[1].loosened);
-    EXPECT_NEAR(calls[calls.size() - 2].firstValue, 0.5, 1e-12);
-    EXPECT_TRUE(calls[calls.size() - 2].loosened);
-    EXPECT_TRUE(calls.back().loosened);
+    size_t loose = 0;
+    while (loose < calls.size() && !calls[loose].loosened)
+        ++loose;
+    ASSERT_LE(loose + 2, calls.size());
+    EXPECT_NEAR(calls[loose].firstValue, 0.5, 1e-12);
+    EXPECT_NEAR(calls[loose + 1].firstValue, 0.05, 1e-12);
+    for (size_t i = loose; i < calls.size(); ++i)
+        EXPECT_TRUE(calls[i].loosened) << i;
     EXPECT_FALSE(tvk::blendTolerancesLoosened());
 }
 

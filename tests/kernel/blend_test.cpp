@@ -68,7 +68,8 @@ TEST_F(Blends, RefusedArguments) {
         {"zero distance", chamferEdges(*box, std::vector<ChamferEdge>{{0, -1, 0.0, 0.5}})},
         {"chamfer edge out of range", chamferEdges(*box, std::vector<ChamferEdge>{{-1, -1, 0.5, 0.5}})},
         {"face not beside",
-         chamferEdges(*box, std::vector<ChamferEdge>{{EdgeThrough(*box, {2, 0, 0}), FaceThrough(*box, {2, 1.5, 2}), 0.5, 0.25}})},
+         chamferEdges(*box, std::vector<ChamferEdge>{{EdgeThrough(*box, {2, 0, 0}),
+                                                      FaceThrough(*box, {2, 1.5, 2}), 0.5, 0.25}})},
         {"laminar edge", chamferEdges(*sheet, std::vector<ChamferEdge>{{0, -1, 0.5, 0.5}})},
     };
     for (const Case& c : cases) {
@@ -118,9 +119,7 @@ TEST_F(Blends, TheSeamSeesEveryCallAndTheLoosenedScopeRestores) {
     EXPECT_TRUE(filletEdges(*box, std::vector<int>{0}, 0.5).ok());
     {
         LoosenedBlendTolerances outer;
-        {
-            LoosenedBlendTolerances inner;
-        }
+        { LoosenedBlendTolerances inner; }
         EXPECT_TRUE(blendTolerancesLoosened());
         EXPECT_TRUE(filletEdges(*box, std::vector<int>{0, 1}, 0.25).ok());
         const OpResult refused = chamferEdges(*box, std::vector<ChamferEdge>{{0, -1, 0.5, 0.5}});
@@ -140,7 +139,8 @@ TEST_F(Blends, TheInterruptHookStopsABlend) {
     const BodyPtr box = Box();
     setInterruptHook([] { return true; });
     EXPECT_EQ(filletEdges(*box, std::vector<int>{0}, 0.5).outcome.code, Code::interrupted);
-    EXPECT_EQ(chamferEdges(*box, std::vector<ChamferEdge>{{0, -1, 0.5, 0.5}}).outcome.code, Code::interrupted);
+    EXPECT_EQ(chamferEdges(*box, std::vector<ChamferEdge>{{0, -1, 0.5, 0.5}}).outcome.code,
+              Code::interrupted);
 }
 
 TEST_F(Blends, TooLargeARadiusFails) {
