@@ -86,6 +86,22 @@ TEST_F(BlendIdentity, NormalsTurnedEitherWayCountAsTangent) {
     }
 }
 
+TEST_F(BlendIdentity, OppositeNormalsCountAsTangent) {
+    // A sheet folded flat onto itself: its two faces meet along the fold with opposite
+    // normals.
+    const std::vector<tvk::Point3> points{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 1, 0}};
+    const std::vector<std::array<int32_t, 3>> triangles{{0, 1, 2}, {1, 0, 3}};
+    const tvk::BodyPtr folded = tvk::sewTriangles(points, triangles).body;
+    ASSERT_TRUE(folded);
+    const int fold = EdgeThrough(*folded, {0.5, 0, 0});
+    ASSERT_GE(fold, 0);
+    ASSERT_EQ(folded->edgeFaces(fold).size(), 2u);
+    double dot = 0;
+    ASSERT_TRUE(tvk::edgeFaceNormalDot(*folded, fold, dot));
+    EXPECT_NEAR(dot, 1.0, 1e-12);
+    EXPECT_EQ(GEI_IsTangentEdge(KernelObject::OfEdge(folded, fold)), 1);
+}
+
 TEST_F(BlendIdentity, TangentChainListsItsIds) {
     FakeBodyEntity slab(ENT_SOLID);
     GiveBody(&slab, RoundedSlab());
