@@ -118,6 +118,21 @@ TEST_F(Chamfers, EqualChamfersOfSeveralEdgesAndAtACorner) {
     EXPECT_EQ(BodyOf(&feature_)->faceCount(), 10);
 }
 
+TEST_F(Chamfers, DrilledPlateRim) {
+    // The hole's rim loses a triangular ring: its area d² / 2 times the path of its centroid,
+    // d / 3 out of the rim.
+    const tvk::BodyPtr cylinder =
+        tvk::makeCylinderCone({2, 1.5, -1}, {2, 1.5, 3}, 0.75, 0.75, 0.75, {1, 0, 0}).body;
+    Input(tvk::subtract(*BlockAt(0, 0, 0, 4, 3, 2), *cylinder).body, GEI_CHAMFER_KINDS);
+    const double d = 0.2;
+    feature_.records = {RecordAt({2.75, 1.5, 2}, d)};
+    ASSERT_EQ(GEI_BuildChamfer(&feature_), 1);
+    EXPECT_TRUE(ValidBody(&feature_));
+    double before = 0;
+    tvk::volume(In(), before);
+    EXPECT_NEAR(before - VolumeOf(&feature_), d * d / 2 * 2 * kBlendPi * (0.75 + d / 3), 1e-6);
+}
+
 TEST_F(Chamfers, DistancesThatVaryAlongTheEdgeFailWithAMessage) {
     Input(BlockAt(0, 0, 0, 4, 3, 2), GEI_CHAMFER_VARYING);
     feature_.records = {RecordAt({2, 0, 0}, 0.5, 0.3)};

@@ -41,6 +41,41 @@ TEST_F(EdgeRounds, ConstantRoundRemovesTheExactVolume) {
     EXPECT_TRUE(services_.boxes.empty());
 }
 
+TEST_F(EdgeRounds, RoundsOnAnLBlockAndADrilledPlate) {
+    // The L-block's inner edge is filled: the round adds what a convex round removes. The
+    // hole's rim of a drilled plate loses the quarter-round ring (Pappus: the section's area
+    // times the path of its centroid, which lies (10 - 3π) / (12 - 3π) r out of the rim).
+    const tvk::BodyPtr l = tvk::subtract(*BlockAt(0, 0, 0, 4, 3, 2), *BlockAt(-1, 1, 1, 6, 3, 2)).body;
+    const tvk::BodyPtr cylinder =
+        tvk::makeCylinderCone({2, 1.5, -1}, {2, 1.5, 3}, 0.75, 0.75, 0.75, {1, 0, 0}).body;
+    const tvk::BodyPtr plate = tvk::subtract(*BlockAt(0, 0, 0, 4, 3, 2), *cylinder).body;
+    ASSERT_TRUE(l);
+    ASSERT_TRUE(plate);
+    const double r = 0.25, hole = 0.75;
+    const double section = r * r * (1 - kBlendPi / 4);
+    const double centroid = r * (10 - 3 * kBlendPi) / (12 - 3 * kBlendPi);
+    struct Case {
+        const char* what;
+        tvk::BodyPtr body;
+        tvk::Point3 on;
+        double change;
+    } cases[] = {
+        {"L-block inner edge", l, {2, 1, 1}, +RoundLoss(r, 4)},
+        {"L-block outer edge", l, {2, 0, 2}, -RoundLoss(r, 4)},
+        {"drilled plate rim", plate, {2 + hole, 1.5, 2}, -section * 2 * kBlendPi * (hole + centroid)},
+    };
+    for (const Case& c : cases) {
+        link_RemoveAll(&feature_, 0, 0);
+        Input(c.body, GEI_EDGE_BLEND);
+        feature_.records = {RecordAt(c.on, r)};
+        ASSERT_EQ(GEI_BuildEdgeBlend(&feature_), 1) << c.what;
+        EXPECT_TRUE(ValidBody(&feature_)) << c.what;
+        double before = 0;
+        tvk::volume(In(), before);
+        EXPECT_NEAR(VolumeOf(&feature_) - before, c.change, 1e-6) << c.what;
+    }
+}
+
 TEST_F(EdgeRounds, FacesBesideARoundKeepTheirIdsAndTheRoundGetsAFreshOne) {
     Input(BlockAt(0, 0, 0, 4, 3, 2), GEI_EDGE_BLEND);
     feature_.records = {RecordAt({2, 0, 0}, 0.5)};
