@@ -103,21 +103,6 @@ int16_t GEI_GetSmoothEdgeChain(EntData* entity, int16_t draw, int32_t edgeId, Id
 // ---- records and edge sets ----------------------------------------------------------------
 
 namespace {
-int SharedEdge(const tvk::Body& body, int f1, int f2);
-}  // namespace
-
-int GEI_FindEdgeByFacePair(const tvk::Body& body, int32_t faceId1, int32_t faceId2) {
-    return SharedEdge(body, body.findFace(faceId1), body.findFace(faceId2));
-}
-
-int GEI_ResolveRecordEdge(const tvk::Body& body, const BlendRecord& record) {
-    const int byId = record.key == tvk::kNoId ? -1 : body.findEdge(record.key);
-    if (byId >= 0)
-        return byId;
-    return GEI_FindEdgeByFacePair(body, record.face1Id, record.face2Id);
-}
-
-namespace {
 
 // The first position of each wanted id among the body's faces or edges, as findFace and
 // findEdge answer them, found in one pass over the body's ids: resolving many records costs
@@ -151,6 +136,17 @@ int SharedEdge(const tvk::Body& body, int f1, int f2) {
 }
 
 }  // namespace
+
+int GEI_FindEdgeByFacePair(const tvk::Body& body, int32_t faceId1, int32_t faceId2) {
+    return SharedEdge(body, body.findFace(faceId1), body.findFace(faceId2));
+}
+
+int GEI_ResolveRecordEdge(const tvk::Body& body, const BlendRecord& record) {
+    const int byId = record.key == tvk::kNoId ? -1 : body.findEdge(record.key);
+    if (byId >= 0)
+        return byId;
+    return GEI_FindEdgeByFacePair(body, record.face1Id, record.face2Id);
+}
 
 std::vector<int> GEI_ResolveRecordEdges(const tvk::Body& body, const std::vector<BlendRecord>& records) {
     std::vector<int> out;
