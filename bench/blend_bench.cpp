@@ -236,7 +236,7 @@ void EdgeBlendPlate100(benchmark::State& state) {
     const tvk::BodyPtr b = DrilledPlate();
     Run(state, Kind::fillet, b, EdgesAtHeight(*b, 10, true), 0.5, 0);
 }
-BENCHMARK(EdgeBlendPlate100)->Name("EdgeBlend/Plate100")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EdgeBlendPlate100)->Name("EdgeBlend/Plate100")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void ChamferBlock12(benchmark::State& state) {
     const tvk::BodyPtr b = Block();
@@ -251,7 +251,7 @@ void ChamferPlate100(benchmark::State& state) {
     const tvk::BodyPtr b = DrilledPlate();
     Run(state, Kind::chamfer, b, EdgesAtHeight(*b, 10, true), 0.5, 0);
 }
-BENCHMARK(ChamferPlate100)->Name("Chamfer/Plate100")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChamferPlate100)->Name("Chamfer/Plate100")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- records -------------------------------------------------------------------------------
 
