@@ -82,7 +82,8 @@ void GEI_CollectIntersectionEdges(const tvk::OpResult& joined, tvk::Id faceId, s
 
 tvk::Outcome GEI_BlendBodyIntersection(EntData* /*input1*/, EntData* /*input2*/, EntData* /*feature*/,
                                        tvk::BodyPtr* /*out*/) {
-    return Failed(GEI_TEXT_SURFACE_SOLID_BLEND, "A blend between a solid and a surface cannot be made by this modeller");
+    return Failed(GEI_TEXT_SURFACE_SOLID_BLEND,
+                  "A blend between a solid and a surface cannot be made by this modeller");
 }
 
 tvk::Outcome GEI_BlendEntityPair(EntData* feature, tvk::BodyPtr* body, int /*attempt*/) {
@@ -91,7 +92,9 @@ tvk::Outcome GEI_BlendEntityPair(EntData* feature, tvk::BodyPtr* body, int /*att
         return Failed(GEI_TEXT_FACE_BLEND_MISSING, "The faces of the blend are not on the solid");
     const FeatureFields f = kf->FeatureFieldRefs();
     if (f.S1 == GEI_FACE_BLEND_EDGE_FACE || f.S1 == GEI_FACE_BLEND_TWO_EDGES)
-        return Failed(GEI_TEXT_EDGE_FACE_BLEND, "A blend between an edge and a face or between two edges cannot be made by this modeller");
+        return Failed(
+            GEI_TEXT_EDGE_FACE_BLEND,
+            "A blend between an edge and a face or between two edges cannot be made by this modeller");
     const int face1 = (*body)->findFace(f.RefFace1), face2 = (*body)->findFace(f.RefFace2);
     if (face1 < 0 || face2 < 0)
         return Failed(GEI_TEXT_FACE_BLEND_MISSING, "The faces of the blend are not on the solid");
@@ -176,7 +179,8 @@ int16_t GEI_CopyFilletInputs(EntData* input1, EntData* input2, EntData* fillet, 
             return 0;
         if (inputs[i]->Type() == ENT_SOLID) {
             // A solid takes part through one of its faces, as a sheet.
-            const tvk::Id id = fields != nullptr ? static_cast<tvk::Id>(fields->FilletFaceId(i + 1)) : tvk::kNoId;
+            const tvk::Id id =
+                fields != nullptr ? static_cast<tvk::Id>(fields->FilletFaceId(i + 1)) : tvk::kNoId;
             const int face = (*copies[i])->findFace(id);
             if (face < 0)
                 return 0;
@@ -190,7 +194,8 @@ int16_t GEI_CopyFilletInputs(EntData* input1, EntData* input2, EntData* fillet, 
 }
 
 void GEI_OrientSheetToPoint(EntData* fillet, tvk::BodyPtr* copy) {
-    if (fillet == nullptr || copy == nullptr || !*copy || fillet->Type() != ENT_ASURF || fillet->AllocatedPts() != 2)
+    if (fillet == nullptr || copy == nullptr || !*copy || fillet->Type() != ENT_ASURF ||
+        fillet->AllocatedPts() != 2)
         return;
     const Pt3D a = fillet->RefPts(0), b = fillet->RefPts(1);
     const tvk::Point3 help{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
@@ -200,7 +205,8 @@ void GEI_OrientSheetToPoint(EntData* fillet, tvk::BodyPtr* copy) {
     tvk::Point3 point, normal;
     if (!tvk::evalFace(**copy, near.face, near.u, near.v, point, normal))
         return;
-    const double side = normal.x * (help.x - point.x) + normal.y * (help.y - point.y) + normal.z * (help.z - point.z);
+    const double side =
+        normal.x * (help.x - point.x) + normal.y * (help.y - point.y) + normal.z * (help.z - point.z);
     if (side < 0) {
         const tvk::OpResult turned = tvk::reverseBody(**copy);
         if (turned.ok())
@@ -259,7 +265,8 @@ int16_t GEI_FilletSurfacesByFaces(EntData* input1, EntData* input2, EntData* fil
         return 0;
     GEI_OrientSheetToPoint(fillet, &a);
     GEI_OrientSheetToPoint(fillet, &b);
-    const tvk::OpResult r = tvk::filletSheets(*a, *b, fields->FilletRadius(), fields->FilletTrimInputs() != 0);
+    const tvk::OpResult r =
+        tvk::filletSheets(*a, *b, fields->FilletRadius(), fields->FilletTrimInputs() != 0);
     if (!r.ok()) {
         if (attempt == 2 && !GEI_WasStopped(r.outcome))
             GEI_ReportError(r.outcome, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisblend_inputs.h"
 #include "modeling/acis/acisbool.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
@@ -147,8 +148,8 @@ tvk::Outcome GEI_EllipticalOnChain(tvk::BodyPtr* /*body*/, const std::vector<int
     return Elliptical();
 }
 
-tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body, const std::vector<int>& sharedVertices,
-                                     int16_t section) {
+tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body,
+                                     const std::vector<int>& sharedVertices, int16_t section) {
     if (body == nullptr || !*body || sharedVertices.empty())
         return NoEdges();
     std::vector<int> edges;
@@ -172,7 +173,8 @@ tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body, const
         const std::vector<BlendRecordValues> records = Records(feature);
         for (const BlendRecordValues& r : records) {
             if (r.value1 != records.front().value1)
-                return tvk::Outcome::failure(tvk::Code::failed, "Chamfers of different widths meet at a corner");
+                return tvk::Outcome::failure(tvk::Code::failed,
+                                             "Chamfers of different widths meet at a corner");
         }
         return Take(tvk::chamferFixedWidth(**body, edges, records.front().value1), body);
     }
@@ -257,7 +259,8 @@ tvk::Outcome GEI_BlendTwoEnds(EntData* feature, tvk::BodyPtr* body) {
 
 // ---- radius points --------------------------------------------------------------------------
 
-tvk::Outcome GEI_MakePointRadiusLaw(EntData* feature, double scale, const tvk::Body& body, tvk::FilletContour* law) {
+tvk::Outcome GEI_MakePointRadiusLaw(EntData* feature, double scale, const tvk::Body& body,
+                                    tvk::FilletContour* law) {
     const KernelBlendFeature* blend = GEI_BlendFeatureOf(feature);
     if (blend == nullptr || law == nullptr)
         return NoEdges();
@@ -279,8 +282,8 @@ tvk::Outcome GEI_MakePointRadiusLaw(EntData* feature, double scale, const tvk::B
     }
     if (points.empty())
         return NoEdges();
-    const bool oneEdge =
-        std::all_of(points.begin(), points.end(), [&](const Point& p) { return p.edge == points.front().edge; });
+    const bool oneEdge = std::all_of(points.begin(), points.end(),
+                                     [&](const Point& p) { return p.edge == points.front().edge; });
     *law = {};
     law->edge = points.front().edge;
     for (const Point& p : points) {
@@ -314,7 +317,8 @@ tvk::Outcome GEI_BlendPointRadii(EntData* feature, tvk::BodyPtr* body, double sc
     if (!GEI_CopyBody(parent, &work))
         return Failed(GEI_TEXT_BLEND_NO_SOLID, "The blend has no solid to round");
     if (feature->IsSubType() == 211)
-        return Failed(GEI_TEXT_VARIABLE_CHAMFER, "A chamfer whose distance varies along the edge cannot be made");
+        return Failed(GEI_TEXT_VARIABLE_CHAMFER,
+                      "A chamfer whose distance varies along the edge cannot be made");
     if (scale != 1.0)
         GEI_ScaleBodyInPlace(&work, scale);
     tvk::FilletContour law;
@@ -336,7 +340,8 @@ tvk::Outcome GEI_BlendPointRadii(EntData* feature, tvk::BodyPtr* body, double sc
 bool GEI_CurveRadiusStations(const KernelObject& curve, std::vector<tvk::RadiusStation>* stations) {
     if (!curve || stations == nullptr)
         return false;
-    const auto edge = tvk::geom::CurveEdge::make(curve.body, curve.kind == tvk::TopoKind::edge ? curve.index : 0);
+    const auto edge =
+        tvk::geom::CurveEdge::make(curve.body, curve.kind == tvk::TopoKind::edge ? curve.index : 0);
     if (!edge)
         return false;
     constexpr int kSamples = 21;
@@ -347,8 +352,8 @@ bool GEI_CurveRadiusStations(const KernelObject& curve, std::vector<tvk::RadiusS
             return false;
         points.push_back(p);
     }
-    const auto [lo, hi] =
-        std::minmax_element(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                              [](const auto& a, const auto& b) { return a.x < b.x; });
     const double x0 = lo->x, span = hi->x - lo->x;
     if (!(span > 1e-9))
         return false;
@@ -388,8 +393,8 @@ int16_t GEI_BlendSplineRadius(EntData* feature, tvk::BodyPtr* body) {
 
 // ---- holdline -------------------------------------------------------------------------------
 
-double GEI_BallGap(EntData* input, const Pt3D& contact, const Pt3D& tangent, const Pt3D& normal, int32_t faceId,
-                   double radius) {
+double GEI_BallGap(EntData* input, const Pt3D& contact, const Pt3D& tangent, const Pt3D& normal,
+                   int32_t faceId, double radius) {
     Pt3D u = Unit(Cross(Cross(tangent, normal), tangent));
     if (u * normal < 0)
         u = u * -1.0;
@@ -476,8 +481,10 @@ int16_t GEI_HoldlineRadiusAt(EntData* input, int edge, const tvk::BodyPtr& body,
     // On a convex edge the ball sits inside the material, behind the face's normal.
     tvk::Point3 fp, n1, n2;
     tvk::ClosestPoint c1, c2;
-    if (!tvk::closestPointOnFaces(*body, p3, faces[0], c1) || !tvk::closestPointOnFaces(*body, p3, faces[1], c2) ||
-        !tvk::evalFace(*body, faces[0], c1.u, c1.v, fp, n1) || !tvk::evalFace(*body, faces[1], c2.u, c2.v, fp, n2))
+    if (!tvk::closestPointOnFaces(*body, p3, faces[0], c1) ||
+        !tvk::closestPointOnFaces(*body, p3, faces[1], c2) ||
+        !tvk::evalFace(*body, faces[0], c1.u, c1.v, fp, n1) ||
+        !tvk::evalFace(*body, faces[1], c2.u, c2.v, fp, n2))
         return 0;
     const Pt3D sum = Unit(Q(n1) + Q(n2));
     const bool convex = tvk::classifyPoint(*body, P(p - sum * 1e-3)) == tvk::Containment::inside;
@@ -511,8 +518,8 @@ int16_t GEI_MakePositionRadiusLaw(const std::vector<Pt3D>& points, const std::ve
     return 1;
 }
 
-tvk::Outcome GEI_BlendToHoldline(EntData* feature, const KernelObject& holdline, EntData* input, tvk::BodyPtr* body,
-                                 int /*attempt*/) {
+tvk::Outcome GEI_BlendToHoldline(EntData* feature, const KernelObject& holdline, EntData* input,
+                                 tvk::BodyPtr* body, int /*attempt*/) {
     if (body == nullptr || !*body || input == nullptr)
         return NoEdges();
     std::vector<int> edges;

@@ -35,13 +35,13 @@ inline constexpr uint32_t GEI_TEXT_VARIABLE_CHAMFER = 5644;
 inline constexpr uint32_t GEI_TEXT_HOLDLINE_STATIONS = 5645;
 
 // The holdline search's constants.
-inline constexpr int GEI_HOLDLINE_SAMPLES = 20;             // stations t = k / 20 along the edge
-inline constexpr double GEI_HOLDLINE_GAP_ACCEPT = 0.005;    // no search below this gap
-inline constexpr double GEI_HOLDLINE_GAP_STATION = 0.01;    // a station's best gap must not exceed this
-inline constexpr int GEI_HOLDLINE_SEARCH_RADII = 10;        // candidates per sweep
-inline constexpr int GEI_HOLDLINE_SEARCH_DEPTH = 5;         // refinements at most
-inline constexpr double GEI_HOLDLINE_NO_FOOT = 1000000.0;   // the gap when no foot point is found
-inline constexpr double GEI_HOLDLINE_OUT_OF_PLANE = 0.01;   // foot points farther off the plane are re-sought
+inline constexpr int GEI_HOLDLINE_SAMPLES = 20;            // stations t = k / 20 along the edge
+inline constexpr double GEI_HOLDLINE_GAP_ACCEPT = 0.005;   // no search below this gap
+inline constexpr double GEI_HOLDLINE_GAP_STATION = 0.01;   // a station's best gap must not exceed this
+inline constexpr int GEI_HOLDLINE_SEARCH_RADII = 10;       // candidates per sweep
+inline constexpr int GEI_HOLDLINE_SEARCH_DEPTH = 5;        // refinements at most
+inline constexpr double GEI_HOLDLINE_NO_FOOT = 1000000.0;  // the gap when no foot point is found
+inline constexpr double GEI_HOLDLINE_OUT_OF_PLANE = 0.01;  // foot points farther off the plane are re-sought
 
 // ---- fixed-width and elliptical blends --------------------------------------------------
 
@@ -60,9 +60,10 @@ tvk::Outcome GEI_FixedWidthOnChain(tvk::BodyPtr* body, const std::vector<int>& e
 tvk::Outcome GEI_EllipticalOnChain(tvk::BodyPtr* body, const std::vector<int>& edges, double r1, double r2);
 // Every record's edge in one kernel call, meeting at the shared vertices (positions on
 // *body).
-tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body, const std::vector<int>& sharedVertices,
-                                     int16_t section);
-tvk::Outcome GEI_EllipticalAtCorners(EntData* feature, tvk::BodyPtr* body, const std::vector<int>& sharedVertices);
+tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body,
+                                     const std::vector<int>& sharedVertices, int16_t section);
+tvk::Outcome GEI_EllipticalAtCorners(EntData* feature, tvk::BodyPtr* body,
+                                     const std::vector<int>& sharedVertices);
 
 // ---- variable-radius blends ---------------------------------------------------------------
 
@@ -108,8 +109,8 @@ int16_t GEI_HoldlineRadiusAt(EntData* input, int edge, const tvk::BodyPtr& body,
                              double t, int32_t* faceId, Pt3D* station, double* radius);
 // How far a ball of `radius` touching the point `contact` (its centre along the part of
 // `normal` square to `tangent`) is from touching face `faceId` of the input.
-double GEI_BallGap(EntData* input, const Pt3D& contact, const Pt3D& tangent, const Pt3D& normal, int32_t faceId,
-                   double radius);
+double GEI_BallGap(EntData* input, const Pt3D& contact, const Pt3D& tangent, const Pt3D& normal,
+                   int32_t faceId, double radius);
 // Sweeps GEI_HOLDLINE_SEARCH_RADII radii across `width` about *radius, keeping the one with
 // the smallest gap; refines with half the width while the gap exceeds
 // GEI_HOLDLINE_GAP_ACCEPT and *depth is below GEI_HOLDLINE_SEARCH_DEPTH.

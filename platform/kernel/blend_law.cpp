@@ -100,7 +100,8 @@ double Relative(const SpineMap& map, const SpinePlace& p) {
 }
 
 // Adds every contour to the fillet and sets its law. An empty string when all went in.
-std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet, std::span<const FilletContour> contours) {
+std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
+                        std::span<const FilletContour> contours) {
     for (const FilletContour& c : contours) {
         if (c.edge < 0 || c.edge >= body.edgeCount())
             return "fillet: no edge at that position";
@@ -146,8 +147,9 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet, std:
                                      [&](const SpineEdge& m) { return m.edge.IsSame(carrier); }))
                         return "fillet: radius points lie on edges that do not continue each other";
                     BRepAdaptor_Curve curve(carrier);
-                    const double u = curve.FirstParameter() +
-                                     std::clamp(s.along, 0.0, 1.0) * (curve.LastParameter() - curve.FirstParameter());
+                    const double u =
+                        curve.FirstParameter() +
+                        std::clamp(s.along, 0.0, 1.0) * (curve.LastParameter() - curve.FirstParameter());
                     a = Relative(map, PlaceOfPoint(map, curve.Value(u)));
                     break;
                 }
@@ -157,7 +159,8 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet, std:
             }
             law.emplace_back(std::clamp(a, 0.0, 1.0), s.radius);
         }
-        std::stable_sort(law.begin(), law.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::stable_sort(law.begin(), law.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
         // Stations closer than this share one place: the later given wins.
         std::vector<std::pair<double, double>> merged;
         for (const auto& p : law) {
@@ -278,10 +281,12 @@ bool edgeInteriorAngle(const Body& body, int edge, double fraction, double& angl
         return false;
     const TopoDS_Edge& e = edgeAt(body, edge);
     BRepAdaptor_Curve c(e);
-    const double u = c.FirstParameter() + std::clamp(fraction, 0.0, 1.0) * (c.LastParameter() - c.FirstParameter());
+    const double u =
+        c.FirstParameter() + std::clamp(fraction, 0.0, 1.0) * (c.LastParameter() - c.FirstParameter());
     gp_Dir n1, n2;
     try {
-        if (!NormalAlongEdge(faceAt(body, faces[0]), e, u, n1) || !NormalAlongEdge(faceAt(body, faces[1]), e, u, n2))
+        if (!NormalAlongEdge(faceAt(body, faces[0]), e, u, n1) ||
+            !NormalAlongEdge(faceAt(body, faces[1]), e, u, n2))
             return false;
     } catch (const Standard_Failure&) {
         return false;
@@ -318,8 +323,9 @@ bool fixedWidthContour(const Body& body, int edge, double width, FilletContour& 
         }
         out.stations.push_back({RadiusStation::Place::onEdge, t, edge, {}, width / (2.0 * half)});
     }
-    const auto [lo, hi] = std::minmax_element(out.stations.begin(), out.stations.end(),
-                                              [](const auto& a, const auto& b) { return a.radius < b.radius; });
+    const auto [lo, hi] =
+        std::minmax_element(out.stations.begin(), out.stations.end(),
+                            [](const auto& a, const auto& b) { return a.radius < b.radius; });
     if (hi->radius - lo->radius < 1e-9 * hi->radius)
         out.stations.resize(1);
     return true;
@@ -357,8 +363,9 @@ OpResult chamferFixedWidth(const Body& body, std::span<const int> edges, double 
             hi = std::max(hi, theta);
         }
         if (hi - lo > 1e-9)
-            return failedOp(Code::failed,
-                            "chamfer: the faces' angle changes along the edge; a chamfer cannot keep one width there");
+            return failedOp(
+                Code::failed,
+                "chamfer: the faces' angle changes along the edge; a chamfer cannot keep one width there");
         const double half = std::sin(hi / 2.0);
         if (!(half > 1e-6))
             return failedOp(Code::failed, "chamfer: the faces meet tangentially; no width can be kept");
@@ -372,7 +379,9 @@ OpResult chamferFixedWidth(const Body& body, std::span<const int> edges, double 
         if (!chamfer.IsDone())
             return failedOp(Code::failed, "chamfer: the edges cannot be bevelled with that width");
         auto topology = makeTopology(chamfer.Shape());
-        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return chamfer.Modified(s); };
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            return chamfer.Modified(s);
+        };
         auto deleted = [&](const TopoDS_Shape& s) { return chamfer.IsDeleted(s) == Standard_True; };
         std::vector<const Body*> inputs{&body};
         OpResult r;

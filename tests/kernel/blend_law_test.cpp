@@ -95,10 +95,14 @@ TEST(RadiusLaw, StationsByPointByEdgeFractionAndAlong) {
     };
     const std::vector<Case> cases = {
         {"points",
-         {{P::nearPoint, 0, -1, {-2, 1, 1}, 0.2}, {P::nearPoint, 0, -1, {0, 1.1, 1}, 0.5}, {P::nearPoint, 0, -1, {2, 1, 1}, 0.2}},
+         {{P::nearPoint, 0, -1, {-2, 1, 1}, 0.2},
+          {P::nearPoint, 0, -1, {0, 1.1, 1}, 0.5},
+          {P::nearPoint, 0, -1, {2, 1, 1}, 0.2}},
          {{0.0, 0.5}, {-1.98, 0.2}, {1.98, 0.2}}},
         {"edge fractions",
-         {{P::onEdge, 0.0, edge, {}, 0.3}, {P::onEdge, 0.25, edge, {}, 0.15}, {P::onEdge, 1.0, edge, {}, 0.3}},
+         {{P::onEdge, 0.0, edge, {}, 0.3},
+          {P::onEdge, 0.25, edge, {}, 0.15},
+          {P::onEdge, 1.0, edge, {}, 0.3}},
          {{fractionX(0.25), 0.15}, {fractionX(0.999), 0.3}}},
         {"constant", {{P::along, 0.3, -1, {}, 0.25}}, {{-1.0, 0.25}, {1.0, 0.25}}},
     };
@@ -164,7 +168,8 @@ TEST(FixedWidth, RightAngleEdgesGetWidthOverRootTwo) {
     const int innerEdges[] = {inner};
     const OpResult filled = filletFixedWidth(*l.body, innerEdges, width);
     ASSERT_TRUE(filled.ok()) << filled.outcome.message;
-    EXPECT_NEAR(test::volumeOf(*filled.body), test::volumeOf(*l.body) + radius * radius * (1 - kPi / 4) * 4, 1e-6);
+    EXPECT_NEAR(test::volumeOf(*filled.body), test::volumeOf(*l.body) + radius * radius * (1 - kPi / 4) * 4,
+                1e-6);
 
     EXPECT_FALSE(filletFixedWidth(*block, edges, 0.0).ok());
     EXPECT_FALSE(filletFixedWidth(*block, {}, 0.2).ok());
