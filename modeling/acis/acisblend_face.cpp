@@ -105,6 +105,9 @@ int16_t GEI_BuildFaceBlend(EntData* feature) {
     KernelFeatureSolid* kf = GEI_FeatureOf(feature);
     if (kf == nullptr)
         return 0;
+    // A feature without its solid is not rebuilt, and says nothing.
+    if (GEI_BlendParent(feature, 1) == nullptr)
+        return 0;
     GEI_BeginKernelOperation();
     const int16_t mode = kf->FeatureFieldRefs().S1;
     tvk::BodyPtr body;

@@ -72,7 +72,8 @@ TEST_F(VariableBlends, TwoEndsRunFromTheFirstValueToTheSecondOnlyInModeFour) {
         EXPECT_TRUE(tvk::isValid(*work));
         const double end = c.mode == 4 ? c.r2 : c.r1;
         for (double x : {-1.5, 0.0, 1.5})
-            EXPECT_NEAR(RoundRadiusAt(*work, x), c.r1 + (end - c.r1) * Fraction(x), 0.01) << c.mode << " x " << x;
+            EXPECT_NEAR(RoundRadiusAt(*work, x), c.r1 + (end - c.r1) * Fraction(x), 0.01)
+                << c.mode << " x " << x;
     }
 }
 
@@ -170,7 +171,8 @@ TEST_F(VariableBlends, PointRadiiFailuresAreOutcomesWithMessages) {
         const char* name;
         EntData* feature;
     };
-    for (const Case c : {Case{"no parent", &orphan}, Case{"edge gone", &feature_}, Case{"chamfer", &chamfer}}) {
+    for (const Case c :
+         {Case{"no parent", &orphan}, Case{"edge gone", &feature_}, Case{"chamfer", &chamfer}}) {
         tvk::BodyPtr work;
         const tvk::Outcome o = GEI_BlendPointRadii(c.feature, &work, 1.0);
         EXPECT_FALSE(o) << c.name;
@@ -237,7 +239,8 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
     auto holdline = Polyline({{-2.5, 0.7, 1}, {2.5, 0.7, 1}});
     feature_.records = {Record(0.1)};
     tvk::BodyPtr work = Work();
-    const tvk::Outcome o = GEI_BlendToHoldline(&feature_, GEI_GetCurveEdge(holdline.get()), &parent_, &work, 1);
+    const tvk::Outcome o =
+        GEI_BlendToHoldline(&feature_, GEI_GetCurveEdge(holdline.get()), &parent_, &work, 1);
     ASSERT_TRUE(o) << o.message;
     EXPECT_TRUE(tvk::isValid(*work));
     for (double x : {-1.5, 0.0, 1.5})
@@ -246,8 +249,8 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
     int32_t face = -1;
     Pt3D station;
     double radius = 0;
-    ASSERT_EQ(GEI_HoldlineRadiusAt(&parent_, edge_, block_, GEI_GetCurveEdge(holdline.get()), 0.5, &face, &station,
-                                   &radius),
+    ASSERT_EQ(GEI_HoldlineRadiusAt(&parent_, edge_, block_, GEI_GetCurveEdge(holdline.get()), 0.5, &face,
+                                   &station, &radius),
               1);
     EXPECT_NEAR(radius, 0.3, 1e-6);
     EXPECT_NEAR(station.x, 0.0, 1e-9);
@@ -256,7 +259,8 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
     auto away = Polyline({{10, 0.7, 1}, {12, 0.7, 1}});
     work = Work();
     const tvk::BodyPtr before = work;
-    const tvk::Outcome missed = GEI_BlendToHoldline(&feature_, GEI_GetCurveEdge(away.get()), &parent_, &work, 1);
+    const tvk::Outcome missed =
+        GEI_BlendToHoldline(&feature_, GEI_GetCurveEdge(away.get()), &parent_, &work, 1);
     EXPECT_FALSE(missed);
     EXPECT_FALSE(missed.message.empty());
     EXPECT_EQ(work, before);
