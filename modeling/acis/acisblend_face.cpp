@@ -56,6 +56,16 @@ void Report(const tvk::Outcome& o, EntData* entity) {
         GEI_ReportError(o, entity, nullptr);
 }
 
+// Both inputs as sheets, each turned to face the fillet's help point.
+bool SheetsFacingTheFillet(EntData* input1, EntData* input2, EntData* fillet, tvk::BodyPtr* a,
+                           tvk::BodyPtr* b) {
+    if (!GEI_CopyFilletInputs(input1, input2, fillet, a, b))
+        return false;
+    GEI_OrientSheetToPoint(fillet, a);
+    GEI_OrientSheetToPoint(fillet, b);
+    return true;
+}
+
 }  // namespace
 
 // ---- face blends --------------------------------------------------------------------------
@@ -247,10 +257,8 @@ int16_t GEI_FilletSurfacesBySheet(EntData* input1, EntData* input2, EntData* fil
     if (fields == nullptr)
         return 0;
     tvk::BodyPtr a, b;
-    if (!GEI_CopyFilletInputs(input1, input2, fillet, &a, &b))
+    if (!SheetsFacingTheFillet(input1, input2, fillet, &a, &b))
         return 0;
-    GEI_OrientSheetToPoint(fillet, &a);
-    GEI_OrientSheetToPoint(fillet, &b);
     tvk::BodyPtr joined;
     std::vector<int> seam;
     if (GEI_NewEdgesAfterJoin(a, b, &joined, &seam) == 0)
@@ -264,10 +272,8 @@ int16_t GEI_FilletSurfacesByFaces(EntData* input1, EntData* input2, EntData* fil
     if (fields == nullptr)
         return 0;
     tvk::BodyPtr a, b;
-    if (!GEI_CopyFilletInputs(input1, input2, fillet, &a, &b))
+    if (!SheetsFacingTheFillet(input1, input2, fillet, &a, &b))
         return 0;
-    GEI_OrientSheetToPoint(fillet, &a);
-    GEI_OrientSheetToPoint(fillet, &b);
     const tvk::OpResult r =
         tvk::filletSheets(*a, *b, fields->FilletRadius(), fields->FilletTrimInputs() != 0);
     if (!r.ok()) {

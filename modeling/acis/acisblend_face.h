@@ -26,9 +26,9 @@
 class EntData;
 
 // Text ids of the builders' own messages.
-inline constexpr uint32_t GEI_TEXT_EDGE_FACE_BLEND = 5646;
-inline constexpr uint32_t GEI_TEXT_SURFACE_SOLID_BLEND = 5647;
-inline constexpr uint32_t GEI_TEXT_FACE_BLEND_MISSING = 5648;
+inline constexpr uint32_t GEI_TEXT_EDGE_FACE_BLEND = 5676;
+inline constexpr uint32_t GEI_TEXT_SURFACE_SOLID_BLEND = 5677;
+inline constexpr uint32_t GEI_TEXT_FACE_BLEND_MISSING = 5678;
 
 // Face blend modes (the feature's S1).
 inline constexpr int16_t GEI_FACE_BLEND_EDGE_FACE = 1;

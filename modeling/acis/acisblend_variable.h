@@ -27,12 +27,12 @@
 class EntData;
 
 // Text ids of the builders' own messages.
-inline constexpr uint32_t GEI_TEXT_ELLIPTICAL_BLEND = 5640;
-inline constexpr uint32_t GEI_TEXT_BLEND_NO_EDGES = 5641;
-inline constexpr uint32_t GEI_TEXT_BLEND_EDGE_GONE = 5642;
-inline constexpr uint32_t GEI_TEXT_BLEND_NO_SOLID = 5643;
-inline constexpr uint32_t GEI_TEXT_VARIABLE_CHAMFER = 5644;
-inline constexpr uint32_t GEI_TEXT_HOLDLINE_STATIONS = 5645;
+inline constexpr uint32_t GEI_TEXT_ELLIPTICAL_BLEND = 5670;
+inline constexpr uint32_t GEI_TEXT_BLEND_NO_EDGES = 5671;
+inline constexpr uint32_t GEI_TEXT_BLEND_EDGE_GONE = 5672;
+inline constexpr uint32_t GEI_TEXT_BLEND_NO_SOLID = 5673;
+inline constexpr uint32_t GEI_TEXT_VARIABLE_CHAMFER = 5674;
+inline constexpr uint32_t GEI_TEXT_HOLDLINE_STATIONS = 5675;
 
 // The holdline search's constants.
 inline constexpr int GEI_HOLDLINE_SAMPLES = 20;            // stations t = k / 20 along the edge

@@ -210,13 +210,15 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
     return {};
 }
 
-OpResult Finish(const Body& body, BRepFilletAPI_MakeFillet& fillet) {
-    fillet.Build();
-    if (!fillet.IsDone())
-        return failedOp(Code::failed, "fillet: the edges cannot be rounded with those radii");
-    auto topology = makeTopology(fillet.Shape());
-    auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return fillet.Modified(s); };
-    auto deleted = [&](const TopoDS_Shape& s) { return fillet.IsDeleted(s) == Standard_True; };
+// Builds a fillet or chamfer and makes its result: ids and attributes carried through
+// the kernel's record of modified and deleted faces and edges.
+OpResult Finish(const Body& body, BRepFilletAPI_LocalOperation& op, const char* failure) {
+    op.Build();
+    if (!op.IsDone())
+        return failedOp(Code::failed, failure);
+    auto topology = makeTopology(op.Shape());
+    auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return op.Modified(s); };
+    auto deleted = [&](const TopoDS_Shape& s) { return op.IsDeleted(s) == Standard_True; };
     std::vector<const Body*> inputs{&body};
     OpResult r;
     r.history = buildHistory(inputs, *topology, modified, deleted);
@@ -253,7 +255,7 @@ OpResult filletContours(const Body& body, std::span<const FilletContour> contour
             return failedOp(Code::invalidArgument, refused);
         if (fillet.NbContours() == 0)
             return failedOp(Code::invalidArgument, "fillet: no edges given");
-        return Finish(body, fillet);
+        return Finish(body, fillet, "fillet: the edges cannot be rounded with those radii");
     });
 }
 
@@ -375,19 +377,7 @@ OpResult chamferFixedWidth(const Body& body, std::span<const int> edges, double 
         BRepFilletAPI_MakeChamfer chamfer(shapeOf(body));
         for (size_t i = 0; i < edges.size(); ++i)
             chamfer.Add(distances[i], edgeAt(body, edges[i]));
-        chamfer.Build();
-        if (!chamfer.IsDone())
-            return failedOp(Code::failed, "chamfer: the edges cannot be bevelled with that width");
-        auto topology = makeTopology(chamfer.Shape());
-        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
-            return chamfer.Modified(s);
-        };
-        auto deleted = [&](const TopoDS_Shape& s) { return chamfer.IsDeleted(s) == Standard_True; };
-        std::vector<const Body*> inputs{&body};
-        OpResult r;
-        r.history = buildHistory(inputs, *topology, modified, deleted);
-        r.body = carryOver(inputs, topology, r.history);
-        return r;
+        return Finish(body, chamfer, "chamfer: the edges cannot be bevelled with that width");
     });
 }
 
