@@ -175,6 +175,71 @@ TEST(FixedWidth, RightAngleEdgesGetWidthOverRootTwo) {
     EXPECT_FALSE(filletFixedWidth(*block, {}, 0.2).ok());
 }
 
+TEST(FixedWidth, TheRadiusFollowsTheFacesAngle) {
+    // A regular hexagonal prism: its upright edges have an interior angle of 120 degrees,
+    // where a width w needs the radius w / (2 cos 60) = w. The round takes from the
+    // section the area r^2 (cot(theta / 2) - (pi - theta) / 2) along the height.
+    const OpResult prism = makePrism(Frame{}, 2.0, 1.0, 1.0, 6);
+    ASSERT_TRUE(prism.ok());
+    int upright = -1;
+    for (int e = 0; e < prism.body->edgeCount() && upright < 0; ++e) {
+        const Point3 c = test::edgeCentre(*prism.body, e);
+        if (std::abs(c.z) < 1e-9)
+            upright = e;
+    }
+    ASSERT_GE(upright, 0);
+    double theta = 0;
+    ASSERT_TRUE(edgeInteriorAngle(*prism.body, upright, 0.5, theta));
+    EXPECT_NEAR(theta, 2 * kPi / 3, 1e-9);
+    const double w = 0.3;
+    const int edges[] = {upright};
+    const OpResult r = filletFixedWidth(*prism.body, edges, w);
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_TRUE(test::isValid(*r.body));
+    const double removed = w * w * (1 / std::tan(theta / 2) - (kPi - theta) / 2) * 2.0;
+    EXPECT_NEAR(test::volumeOf(*r.body), test::volumeOf(*prism.body) - removed, 1e-6);
+    // The chamfer of the same chord: distances w / (2 sin 60) on both faces.
+    const OpResult c = chamferFixedWidth(*prism.body, edges, w);
+    ASSERT_TRUE(c.ok()) << c.outcome.message;
+    const double d = w / (2 * std::sin(theta / 2));
+    EXPECT_NEAR(test::volumeOf(*c.body), test::volumeOf(*prism.body) - 0.5 * d * d * std::sin(theta) * 2.0, 1e-6);
+}
+
+TEST(FixedWidth, AnAngleThatChangesAlongTheEdgeGivesALawAndNoChamfer) {
+    // A cylinder cut by a plane tilted 30 degrees: along the elliptical top edge the angle
+    // between the side and the top runs from 60 to 120 degrees.
+    const OpResult cylinder = makeCylinderCone({0, 0, -2}, {0, 0, 2}, 1.0, 1.0, 1.0, {1, 0, 0});
+    ASSERT_TRUE(cylinder.ok());
+    Frame tilted;
+    tilted.origin = {0, 0, 2.5};
+    tilted.xAxis = {std::cos(kPi / 6), 0, std::sin(kPi / 6)};
+    const OpResult cutter = makeBlock(tilted, 6, 6, 5);
+    const OpResult cut = subtract(*cylinder.body, *cutter.body);
+    ASSERT_TRUE(cut.ok());
+    int top = -1;
+    for (int e = 0; e < cut.body->edgeCount(); ++e) {
+        if (test::edgeCentre(*cut.body, e).z > -1)
+            top = e;
+    }
+    ASSERT_GE(top, 0);
+    double lo = 10, hi = -10;
+    for (double t : {0.0, 0.25, 0.5, 0.75}) {
+        double theta = 0;
+        ASSERT_TRUE(edgeInteriorAngle(*cut.body, top, t, theta));
+        lo = std::min(lo, theta);
+        hi = std::max(hi, theta);
+    }
+    EXPECT_GT(hi - lo, 0.5);
+    const int edges[] = {top};
+    const OpResult rounded = filletFixedWidth(*cut.body, edges, 0.2);
+    ASSERT_TRUE(rounded.ok()) << rounded.outcome.message;
+    EXPECT_TRUE(test::isValid(*rounded.body));
+    EXPECT_LT(test::volumeOf(*rounded.body), test::volumeOf(*cut.body));
+    const OpResult chamfer = chamferFixedWidth(*cut.body, edges, 0.2);
+    EXPECT_FALSE(chamfer.ok());
+    EXPECT_NE(chamfer.outcome.message.find("angle changes"), std::string::npos);
+}
+
 TEST(FacePair, RoundsTheSharedEdgeAndRefusesFacesApart) {
     const BodyPtr block = Block();
     const int top = test::faceAtPoint(*block, {0, 0, 1});
