@@ -30,13 +30,18 @@
 namespace {
 
 // A feature solid that keeps a body, the feature parameters and blend records.
-class Feature : public EntData, public KernelBodyHolder, public KernelFeatureSolid, public KernelBlendFeature {
+class Feature : public EntData,
+                public KernelBodyHolder,
+                public KernelFeatureSolid,
+                public KernelBlendFeature {
   public:
     Feature() { SetType(ENT_SOLID); }
     KernelObject& KernelField() override { return object; }
     void ClearFacets() override {}
     FaceListClass* FacetList(bool) override { return nullptr; }
-    FeatureFields FeatureFieldRefs() override { return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7}; }
+    FeatureFields FeatureFieldRefs() override {
+        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
+    }
     std::vector<int32_t> BlendRecordKeys() const override {
         std::vector<int32_t> keys;
         for (const BlendRecordValues& r : records)

@@ -99,13 +99,41 @@ double Relative(const SpineMap& map, const SpinePlace& p) {
     return (e.start + p.fraction * e.length) / map.total;
 }
 
+// The radius of a fixed width where the faces meet at `theta`; 0 where they are tangent.
+double WidthRadius(double width, double theta) {
+    const double half = std::cos(theta / 2.0);
+    return half > 1e-6 && theta > 1e-6 ? width / (2.0 * half) : 0.0;
+}
+
+// The law of a fixed width along the spine: the radius at kWidthStations places on every
+// edge, from the angle of that edge's faces there.
+std::string WidthLaw(const Body& body, const SpineMap& map, double width,
+                     std::vector<std::pair<double, double>>& law) {
+    for (const SpineEdge& s : map.edges) {
+        const int position = body.topology().edgePositionOf(s.edge);
+        if (position < 0)
+            return "fillet: the edge cannot be rounded";
+        for (int k = 0; k < kWidthStations; ++k) {
+            const double t = static_cast<double>(k) / (kWidthStations - 1);
+            double theta = 0.0;
+            if (!edgeInteriorAngle(body, position, s.forward ? t : 1.0 - t, theta))
+                return "fillet: the faces of the edge cannot be measured";
+            const double r = WidthRadius(width, theta);
+            if (!(r > 0.0))
+                return "fillet: the faces meet tangentially; no width can be kept";
+            law.emplace_back((s.start + t * s.length) / map.total, r);
+        }
+    }
+    return {};
+}
+
 // Adds every contour to the fillet and sets its law. An empty string when all went in.
 std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
                         std::span<const FilletContour> contours) {
     for (const FilletContour& c : contours) {
         if (c.edge < 0 || c.edge >= body.edgeCount())
             return "fillet: no edge at that position";
-        if (c.stations.empty())
+        if (c.width > 0.0 ? !std::isfinite(c.width) : c.stations.empty())
             return "fillet: a contour has no radius";
         for (const RadiusStation& s : c.stations) {
             if (!(s.radius > 0.0) || !std::isfinite(s.radius))
@@ -117,7 +145,7 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
         // A chain already rounded by an earlier contour keeps that contour's law.
         if (fillet.Contour(e) != 0)
             continue;
-        if (c.stations.size() == 1) {
+        if (c.width <= 0.0 && c.stations.size() == 1) {
             fillet.Add(c.stations.front().radius, e);
             continue;
         }
@@ -135,7 +163,12 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
                 edgeForward = s.forward;
         }
         std::vector<std::pair<double, double>> law;  // relative place, radius
-        for (const RadiusStation& s : c.stations) {
+        if (c.width > 0.0) {
+            const std::string refused = WidthLaw(body, map, c.width, law);
+            if (!refused.empty())
+                return refused;
+        }
+        for (const RadiusStation& s : c.width > 0.0 ? std::span<const RadiusStation>() : c.stations) {
             double a = 0.0;
             switch (s.place) {
                 case RadiusStation::Place::along:
@@ -307,29 +340,22 @@ bool fixedWidthContour(const Body& body, int edge, double width, FilletContour& 
         why = Outcome::failure(Code::invalidArgument, "fillet: no edge at that position");
         return false;
     }
-    out = {};
-    out.edge = edge;
-    // The chain's other edges are not known before the kernel grows it: the stations are
-    // taken on the given edge, and the law's end values hold along the rest of the chain.
+    // The given edge is measured here, so that a refusal names it before the kernel runs;
+    // the rest of its chain is measured when the kernel has grown it.
     for (int k = 0; k < kWidthStations; ++k) {
-        const double t = static_cast<double>(k) / (kWidthStations - 1);
         double theta = 0.0;
-        if (!edgeInteriorAngle(body, edge, t, theta)) {
+        if (!edgeInteriorAngle(body, edge, static_cast<double>(k) / (kWidthStations - 1), theta)) {
             why = Outcome::failure(Code::failed, "fillet: the faces of the edge cannot be measured");
             return false;
         }
-        const double half = std::cos(theta / 2.0);
-        if (!(half > 1e-6) || theta < 1e-6) {
+        if (!(WidthRadius(width, theta) > 0.0)) {
             why = Outcome::failure(Code::failed, "fillet: the faces meet tangentially; no width can be kept");
             return false;
         }
-        out.stations.push_back({RadiusStation::Place::onEdge, t, edge, {}, width / (2.0 * half)});
     }
-    const auto [lo, hi] =
-        std::minmax_element(out.stations.begin(), out.stations.end(),
-                            [](const auto& a, const auto& b) { return a.radius < b.radius; });
-    if (hi->radius - lo->radius < 1e-9 * hi->radius)
-        out.stations.resize(1);
+    out = {};
+    out.edge = edge;
+    out.width = width;
     return true;
 }
 

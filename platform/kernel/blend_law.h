@@ -35,6 +35,10 @@ struct FilletContour {
     // One station: a constant radius. Relative places run the way `edge` runs: 0 is the
     // contour's end behind the edge's start.
     std::vector<RadiusStation> stations;
+    // When positive, the stations are not used: the round keeps this chord width, its
+    // radius taken from the faces' angle at five places on every edge of the chain (see
+    // filletFixedWidth).
+    double width = 0.0;
 };
 
 // Rounds the contours in one kernel call. Fails for no contour, an edge position out of

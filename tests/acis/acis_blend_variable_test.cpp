@@ -221,6 +221,31 @@ TEST_F(VariableBlends, FixedWidthRecordsMeetingAtACornerAndApart) {
     EXPECT_GE(work->faceCount(), 9);
 }
 
+TEST_F(VariableBlends, OneFixedWidthRecordRoundsItsWholeTangentChain) {
+    // With the upright edge at x = 2, y = 1 rounded, the top's back edge, the arc and the
+    // top's right edge are one tangent chain, square to the top all along.
+    const int upright = EdgeNear(*block_, {2, 1, 0});
+    const int uprightEdges[] = {upright};
+    const tvk::OpResult rounded = tvk::filletEdges(*block_, uprightEdges, 0.8);
+    ASSERT_TRUE(rounded.ok());
+    FakeBodyEntity chained{ENT_SOLID};
+    GiveBody(&chained, rounded.body);
+    const tvk::BodyPtr body = BodyOf(&chained);
+    const int back = EdgeNear(*body, {-0.4, 1, 1});
+    ASSERT_GE(back, 0);
+    BlendRecordValues r;
+    r.key = body->edgeId(back);
+    r.value1 = 0.4;
+    r.chain = 1;
+    feature_.records = {r};
+    tvk::BodyPtr work = body;
+    const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, {}, &work, 0);
+    ASSERT_TRUE(o) << o.message;
+    EXPECT_TRUE(tvk::isValid(*work));
+    EXPECT_NEAR(RoundRadiusAt(*work, -1.0), 0.4 / std::sqrt(2.0), 1e-6);
+    EXPECT_EQ(work->faceCount(), body->faceCount() + 3);
+}
+
 TEST_F(VariableBlends, WithoutEdgesAndEllipticalSectionsFailWithTheirMessage) {
     tvk::BodyPtr work = Work();
     const tvk::BodyPtr before = work;

@@ -202,7 +202,8 @@ TEST(FixedWidth, TheRadiusFollowsTheFacesAngle) {
     const OpResult c = chamferFixedWidth(*prism.body, edges, w);
     ASSERT_TRUE(c.ok()) << c.outcome.message;
     const double d = w / (2 * std::sin(theta / 2));
-    EXPECT_NEAR(test::volumeOf(*c.body), test::volumeOf(*prism.body) - 0.5 * d * d * std::sin(theta) * 2.0, 1e-6);
+    EXPECT_NEAR(test::volumeOf(*c.body), test::volumeOf(*prism.body) - 0.5 * d * d * std::sin(theta) * 2.0,
+                1e-6);
 }
 
 TEST(FixedWidth, AnAngleThatChangesAlongTheEdgeGivesALawAndNoChamfer) {
