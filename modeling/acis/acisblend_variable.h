@@ -12,8 +12,8 @@
 //
 // A radius law is made as stations along the rounded chain (tvk::filletContours): a
 // fixed width w becomes the radius w / (2 cos(theta / 2)) for the faces' interior angle
-// theta along the whole chain, exact where the angle is constant. Elliptical sections have no form in this
-// kernel: they fail with a message, and the body stays as it was.
+// theta along the whole chain, exact where the angle is constant. Elliptical sections
+// have no form in this kernel: they fail with a message, and the body stays as it was.
 #pragma once
 
 #include <cstdint>
