@@ -123,6 +123,26 @@ TEST_F(VariableBlends, PointRadiiOnOneEdgeByPositionAndAtATenthOfTheSize) {
     }
 }
 
+TEST_F(VariableBlends, PointRadiiTakeEveryPointGiven) {
+    // 25 points: more than a fixed law of 20 would hold; the last ones set the far end.
+    feature_.records.clear();
+    for (int i = 0; i < 25; ++i) {
+        BlendRecordValues r;
+        r.key = i + 1;
+        r.pointEdgeId = block_->edgeId(edge_);
+        r.value2 = i / 24.0;
+        r.value1 = i < 20 ? 0.2 : 0.35;
+        feature_.records.push_back(r);
+    }
+    tvk::BodyPtr work;
+    const tvk::Outcome o = GEI_BlendPointRadii(&feature_, &work, 1.0);
+    ASSERT_TRUE(o) << o.message;
+    EXPECT_TRUE(tvk::isValid(*work));
+    const double farEnd = Fraction(-1.99) > 0.5 ? -1.99 : 1.99;
+    EXPECT_NEAR(RoundRadiusAt(*work, farEnd), 0.35, 0.01);
+    EXPECT_NEAR(RoundRadiusAt(*work, -farEnd), 0.2, 0.01);
+}
+
 TEST_F(VariableBlends, PointRadiiOnTwoEdgesOfAChainByParameter) {
     // Round the block's upright edge at x = 2, y = 1 first: the top's back edge, the arc
     // and the top's right edge then make one tangent chain.
