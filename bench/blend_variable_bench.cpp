@@ -42,23 +42,9 @@ class Feature : public EntData,
     FeatureFields FeatureFieldRefs() override {
         return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
     }
-    std::vector<int32_t> BlendRecordKeys() const override {
-        std::vector<int32_t> keys;
-        for (const BlendRecordValues& r : records)
-            keys.push_back(r.key);
-        return keys;
-    }
-    bool BlendRecord(int32_t key, BlendRecordValues* out) const override {
-        for (const BlendRecordValues& r : records) {
-            if (r.key == key) {
-                *out = r;
-                return true;
-            }
-        }
-        return false;
-    }
+    std::vector<BlendRecord> BlendRecords() const override { return records; }
     KernelObject object;
-    std::vector<BlendRecordValues> records;
+    std::vector<BlendRecord> records;
     int32_t f1 = -1, f2 = 0;
     int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
     Pt3D x{1, 0, 0}, y{0, 1, 0};
@@ -121,7 +107,7 @@ void TwoEndsUprights(benchmark::State& state) {
     Feature feature;
     feature.s1 = 4;
     for (int e : setup->edges) {
-        BlendRecordValues r;
+        BlendRecord r;
         r.key = body->edgeId(e);
         r.value1 = 0.5;
         r.value2 = 1.0;
@@ -151,7 +137,7 @@ void FixedWidthBlock(benchmark::State& state) {
     const tvk::BodyPtr body = GEI_GetBody(&setup->input).body;
     Feature feature;
     for (int e : setup->edges) {
-        BlendRecordValues r;
+        BlendRecord r;
         r.key = body->edgeId(e);
         r.value1 = width;
         feature.records.push_back(r);
@@ -160,7 +146,7 @@ void FixedWidthBlock(benchmark::State& state) {
         tvk::BodyPtr work;
         if (!GEI_CopyBody(&setup->input, &work))
             return false;
-        const tvk::Outcome o = GEI_BlendFixedWidth(&feature, {}, &work, 0);
+        const tvk::Outcome o = GEI_BlendFixedWidth(&feature, &work, 0);
         return o && GEI_HandOver(&out, work) == 1;
     };
     auto reference = [&] {

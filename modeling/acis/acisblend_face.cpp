@@ -51,6 +51,12 @@ bool TurnFlipped(const EntData* input, tvk::BodyPtr* copy) {
     return true;
 }
 
+EntData* Parent(EntData* feature, int n) {
+    EntData* parents[2] = {nullptr, nullptr};
+    GEI_BlendParents(feature, &parents[0], &parents[1]);
+    return parents[n - 1];
+}
+
 void Report(const tvk::Outcome& o, EntData* entity) {
     if (!o && !GEI_WasStopped(o))
         GEI_ReportError(o, entity, nullptr);
@@ -67,6 +73,10 @@ bool SheetsFacingTheFillet(EntData* input1, EntData* input2, EntData* fillet, tv
 }
 
 }  // namespace
+
+const KernelFilletSurface* GEI_FilletSurfaceOf(const EntData* entity) {
+    return dynamic_cast<const KernelFilletSurface*>(entity);
+}
 
 // ---- face blends --------------------------------------------------------------------------
 
@@ -116,7 +126,7 @@ int16_t GEI_BuildFaceBlend(EntData* feature) {
     if (kf == nullptr)
         return 0;
     // A feature without its solid is not rebuilt, and says nothing.
-    if (GEI_BlendParent(feature, 1) == nullptr)
+    if (Parent(feature, 1) == nullptr)
         return 0;
     GEI_BeginKernelOperation();
     const int16_t mode = kf->FeatureFieldRefs().S1;
@@ -126,8 +136,8 @@ int16_t GEI_BuildFaceBlend(EntData* feature) {
         case GEI_FACE_BLEND_EDGE_FACE:
         case GEI_FACE_BLEND_TWO_FACES:
         case GEI_FACE_BLEND_TWO_EDGES: {
-            EntData* parent1 = GEI_BlendParent(feature, 1);
-            EntData* parent2 = GEI_BlendParent(feature, 2);
+            EntData* parent1 = Parent(feature, 1);
+            EntData* parent2 = Parent(feature, 2);
             if (parent1 == nullptr)
                 return 0;
             if (parent2 != nullptr && (IsSurface(parent1) || IsSurface(parent2))) {

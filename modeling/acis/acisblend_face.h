@@ -37,6 +37,20 @@ inline constexpr int16_t GEI_FACE_BLEND_POINTS = 3;
 inline constexpr int16_t GEI_FACE_BLEND_GRAPH = 6;
 inline constexpr int16_t GEI_FACE_BLEND_TWO_EDGES = 10;
 
+// Implemented by the fillet surface entity.
+class KernelFilletSurface {
+  public:
+    virtual ~KernelFilletSurface() = default;
+    // Nonzero: keep the joined, trimmed inputs with the fillet; 0: the fillet's faces alone.
+    virtual int16_t FilletTrimInputs() const = 0;
+    virtual double FilletRadius() const = 0;
+    // The face of input 1 or 2 used when that input is a solid (an id held as a double).
+    virtual double FilletFaceId(int input) const = 0;
+};
+
+// The entity's fillet fields, or null when it keeps none.
+const KernelFilletSurface* GEI_FilletSurfaceOf(const EntData* entity);
+
 // The face blend feature's rebuild: 1 when the feature received a new body.
 int16_t GEI_BuildFaceBlend(EntData* feature);
 

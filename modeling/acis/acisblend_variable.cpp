@@ -60,35 +60,11 @@ Pt3D Unit(const Pt3D& v) {
     return l < 1e-14 ? Pt3D() : v * (1.0 / l);
 }
 
-// The records of the feature in list order (unreadable keys skipped).
-std::vector<BlendRecordValues> Records(EntData* feature) {
-    std::vector<BlendRecordValues> out;
-    const KernelBlendFeature* blend = GEI_BlendFeatureOf(feature);
-    if (blend == nullptr)
-        return out;
-    for (int32_t key : blend->BlendRecordKeys()) {
-        BlendRecordValues r;
-        r.key = key;
-        if (blend->BlendRecord(key, &r))
-            out.push_back(r);
-    }
-    return out;
-}
-
-// The record's edge on the body: by its id, else the edge its two faces share.
-int ResolveEdge(const tvk::Body& body, const BlendRecordValues& r) {
-    const int byId = body.findEdge(r.key);
-    if (byId >= 0)
-        return byId;
-    const int f1 = body.findFace(r.face1Id), f2 = body.findFace(r.face2Id);
-    if (f1 < 0 || f2 < 0)
-        return -1;
-    const std::vector<int> second = body.faceEdges(f2);
-    for (int e : body.faceEdges(f1)) {
-        if (std::find(second.begin(), second.end(), e) != second.end())
-            return e;
-    }
-    return -1;
+// The feature's n-th parent (1 or 2), or null.
+EntData* Parent(EntData* feature, int n) {
+    EntData* parents[2] = {nullptr, nullptr};
+    GEI_BlendParents(feature, &parents[0], &parents[1]);
+    return parents[n - 1];
 }
 
 // The vertices where two or more of the edges meet, in the order met the second time.
@@ -117,25 +93,9 @@ tvk::Outcome Take(const tvk::OpResult& r, tvk::BodyPtr* body) {
 
 }  // namespace
 
-KernelBlendFeature* GEI_BlendFeatureOf(EntData* entity) {
-    return dynamic_cast<KernelBlendFeature*>(entity);
-}
-
-const KernelFilletSurface* GEI_FilletSurfaceOf(const EntData* entity) {
-    return dynamic_cast<const KernelFilletSurface*>(entity);
-}
-
-EntData* GEI_BlendParent(EntData* feature, int n) {
-    EntData* parent = nullptr;
-    if (feature == nullptr || !link_FindParent(feature->LinkHead(), LINK_SOLID_FILLET, n, &parent))
-        return nullptr;
-    return parent;
-}
-
 // ---- fixed width and elliptical ---------------------------------------------------------
 
-tvk::Outcome GEI_FixedWidthOnChain(tvk::BodyPtr* body, const std::vector<int>& edges, double width,
-                                   int16_t section) {
+tvk::Outcome GEI_FixedWidthOnChain(tvk::BodyPtr* body, const EdgeSet& edges, double width, int16_t section) {
     if (body == nullptr || !*body || edges.empty())
         return NoEdges();
     if (section != 0)
@@ -143,7 +103,7 @@ tvk::Outcome GEI_FixedWidthOnChain(tvk::BodyPtr* body, const std::vector<int>& e
     return Take(tvk::filletFixedWidth(**body, edges, width), body);
 }
 
-tvk::Outcome GEI_EllipticalOnChain(tvk::BodyPtr* /*body*/, const std::vector<int>& /*edges*/, double /*r1*/,
+tvk::Outcome GEI_EllipticalOnChain(tvk::BodyPtr* /*body*/, const EdgeSet& /*edges*/, double /*r1*/,
                                    double /*r2*/) {
     return Elliptical();
 }
@@ -154,8 +114,8 @@ tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body,
         return NoEdges();
     std::vector<int> edges;
     std::vector<tvk::FilletContour> contours;
-    for (const BlendRecordValues& r : Records(feature)) {
-        const int e = ResolveEdge(**body, r);
+    for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
+        const int e = GEI_ResolveRecordEdge(**body, r);
         if (e < 0)
             continue;
         edges.push_back(e);
@@ -170,8 +130,8 @@ tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body,
     if (section != 0) {
         // One chamfer call for every edge: only one width goes in; differing widths are
         // made one record at a time by the caller's fallback.
-        const std::vector<BlendRecordValues> records = Records(feature);
-        for (const BlendRecordValues& r : records) {
+        const std::vector<BlendRecord> records = GEI_BlendRecordsOf(feature);
+        for (const BlendRecord& r : records) {
             if (r.value1 != records.front().value1)
                 return tvk::Outcome::failure(tvk::Code::failed,
                                              "Chamfers of different widths meet at a corner");
@@ -186,14 +146,13 @@ tvk::Outcome GEI_EllipticalAtCorners(EntData* /*feature*/, tvk::BodyPtr* /*body*
     return Elliptical();
 }
 
-tvk::Outcome GEI_BlendFixedWidth(EntData* feature, const KernelObject& /*referenceEdge*/, tvk::BodyPtr* body,
-                                 int16_t section) {
+tvk::Outcome GEI_BlendFixedWidth(EntData* feature, tvk::BodyPtr* body, int16_t section) {
     if (body == nullptr || !*body)
         return NoEdges();
-    const std::vector<BlendRecordValues> records = Records(feature);
+    const std::vector<BlendRecord> records = GEI_BlendRecordsOf(feature);
     std::vector<int> edges;
-    for (const BlendRecordValues& r : records) {
-        const int e = ResolveEdge(**body, r);
+    for (const BlendRecord& r : records) {
+        const int e = GEI_ResolveRecordEdge(**body, r);
         if (e >= 0 && std::find(edges.begin(), edges.end(), e) == edges.end())
             edges.push_back(e);
     }
@@ -215,8 +174,8 @@ tvk::Outcome GEI_BlendFixedWidth(EntData* feature, const KernelObject& /*referen
     // found again by id or by its faces.
     tvk::BodyPtr work = backup;
     tvk::Outcome result = NoEdges();
-    for (const BlendRecordValues& r : records) {
-        const int e = ResolveEdge(*work, r);
+    for (const BlendRecord& r : records) {
+        const int e = GEI_ResolveRecordEdge(*work, r);
         if (e < 0) {
             // Rounded away by an earlier record's chain, or gone: nothing left to round here.
             continue;
@@ -230,8 +189,7 @@ tvk::Outcome GEI_BlendFixedWidth(EntData* feature, const KernelObject& /*referen
     return result;
 }
 
-tvk::Outcome GEI_BlendElliptical(EntData* /*feature*/, const KernelObject& /*referenceEdge*/,
-                                 tvk::BodyPtr* /*body*/) {
+tvk::Outcome GEI_BlendElliptical(EntData* /*feature*/, tvk::BodyPtr* /*body*/) {
     return Elliptical();
 }
 
@@ -243,10 +201,10 @@ tvk::Outcome GEI_BlendTwoEnds(EntData* feature, tvk::BodyPtr* body) {
     KernelFeatureSolid* f = GEI_FeatureOf(feature);
     double r1 = 0.0, r2 = 0.0;
     std::vector<int> edges;
-    for (const BlendRecordValues& r : Records(feature)) {
+    for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
         r1 = r.value1;
         r2 = r.value2;
-        const int e = ResolveEdge(**body, r);
+        const int e = GEI_ResolveRecordEdge(**body, r);
         if (e >= 0 && std::find(edges.begin(), edges.end(), e) == edges.end())
             edges.push_back(e);
     }
@@ -261,8 +219,7 @@ tvk::Outcome GEI_BlendTwoEnds(EntData* feature, tvk::BodyPtr* body) {
 
 tvk::Outcome GEI_MakePointRadiusLaw(EntData* feature, double scale, const tvk::Body& body,
                                     tvk::FilletContour* law) {
-    const KernelBlendFeature* blend = GEI_BlendFeatureOf(feature);
-    if (blend == nullptr || law == nullptr)
+    if (law == nullptr)
         return NoEdges();
     struct Point {
         int edge;
@@ -270,15 +227,18 @@ tvk::Outcome GEI_MakePointRadiusLaw(EntData* feature, double scale, const tvk::B
         double radius;
     };
     std::vector<Point> points;
-    const std::vector<int32_t> keys = blend->BlendRecordKeys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        BlendRecordValues r;
-        if (!blend->BlendRecord(static_cast<int32_t>(i) + 1, &r))
+    // Point i is the record whose key is i + 1.
+    const std::vector<BlendRecord> records = GEI_BlendRecordsOf(feature);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto r = std::find_if(records.begin(), records.end(), [&](const BlendRecord& x) {
+            return x.key == static_cast<int32_t>(i) + 1;
+        });
+        if (r == records.end())
             continue;
-        const int e = body.findEdge(r.pointEdgeId);
+        const int e = body.findEdge(r->pointEdgeId);
         if (e < 0)
             return EdgeGone();
-        points.push_back({e, r.value2, r.value1 * scale});
+        points.push_back({e, r->value2, r->value1 * scale});
     }
     if (points.empty())
         return NoEdges();
@@ -310,7 +270,7 @@ tvk::Outcome GEI_MakePointRadiusLaw(EntData* feature, double scale, const tvk::B
 tvk::Outcome GEI_BlendPointRadii(EntData* feature, tvk::BodyPtr* body, double scale) {
     if (body == nullptr)
         return NoEdges();
-    EntData* parent = GEI_BlendParent(feature, 1);
+    EntData* parent = Parent(feature, 1);
     if (parent == nullptr)
         return Failed(GEI_TEXT_BLEND_NO_SOLID, "The blend has no solid to round");
     tvk::BodyPtr work;
@@ -368,8 +328,8 @@ bool GEI_CurveRadiusStations(const KernelObject& curve, std::vector<tvk::RadiusS
 
 int16_t GEI_BlendSplineRadius(EntData* feature, tvk::BodyPtr* body) {
     KernelFeatureSolid* f = GEI_FeatureOf(feature);
-    EntData* solid = GEI_BlendParent(feature, 1);
-    EntData* curve = GEI_BlendParent(feature, 2);
+    EntData* solid = Parent(feature, 1);
+    EntData* curve = Parent(feature, 2);
     if (f == nullptr || body == nullptr || solid == nullptr || curve == nullptr)
         return 0;
     tvk::FilletContour law;
@@ -518,13 +478,16 @@ int16_t GEI_MakePositionRadiusLaw(const std::vector<Pt3D>& points, const std::ve
     return 1;
 }
 
-tvk::Outcome GEI_BlendToHoldline(EntData* feature, const KernelObject& holdline, EntData* input,
-                                 tvk::BodyPtr* body, int /*attempt*/) {
+tvk::Outcome GEI_BlendToHoldline(EntData* feature, EntData* holdlineCurve, EntData* input, tvk::BodyPtr* body,
+                                 int16_t /*attempt*/) {
     if (body == nullptr || !*body || input == nullptr)
         return NoEdges();
+    const KernelObject holdline = GEI_GetCurveEdge(holdlineCurve);
+    if (!holdline)
+        return Failed(GEI_TEXT_HOLDLINE_STATIONS, "The holdline crosses too few sections of the edge");
     std::vector<int> edges;
-    for (const BlendRecordValues& r : Records(feature)) {
-        const int e = ResolveEdge(**body, r);
+    for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
+        const int e = GEI_ResolveRecordEdge(**body, r);
         if (e >= 0 && std::find(edges.begin(), edges.end(), e) == edges.end())
             edges.push_back(e);
     }

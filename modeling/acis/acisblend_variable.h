@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
+#include "modeling/acis/acisblend_inputs.h"
 #include "modeling/math/pt3d.h"
 #include "platform/kernel/blend_law.h"
 #include "platform/kernel/core.h"
@@ -50,14 +51,12 @@ inline constexpr double GEI_HOLDLINE_OUT_OF_PLANE = 0.01;  // foot points farthe
 // kernel call (the corner filled as the kernel fills it); when that fails, or when no
 // two meet, the records are made one after the other, each on the body the last one left.
 // No records, or none whose edge is found: a failure.
-tvk::Outcome GEI_BlendFixedWidth(EntData* feature, const KernelObject& referenceEdge, tvk::BodyPtr* body,
-                                 int16_t section);
+tvk::Outcome GEI_BlendFixedWidth(EntData* feature, tvk::BodyPtr* body, int16_t section);
 // A failure with the elliptical-section message; the body stays as it was.
-tvk::Outcome GEI_BlendElliptical(EntData* feature, const KernelObject& referenceEdge, tvk::BodyPtr* body);
+tvk::Outcome GEI_BlendElliptical(EntData* feature, tvk::BodyPtr* body);
 // The edges (positions on *body) rounded or chamfered with one fixed width.
-tvk::Outcome GEI_FixedWidthOnChain(tvk::BodyPtr* body, const std::vector<int>& edges, double width,
-                                   int16_t section);
-tvk::Outcome GEI_EllipticalOnChain(tvk::BodyPtr* body, const std::vector<int>& edges, double r1, double r2);
+tvk::Outcome GEI_FixedWidthOnChain(tvk::BodyPtr* body, const EdgeSet& edges, double width, int16_t section);
+tvk::Outcome GEI_EllipticalOnChain(tvk::BodyPtr* body, const EdgeSet& edges, double r1, double r2);
 // Every record's edge in one kernel call, meeting at the shared vertices (positions on
 // *body).
 tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body,
@@ -94,12 +93,12 @@ int16_t GEI_BlendSplineRadius(EntData* feature, tvk::BodyPtr* body);
 bool GEI_CurveRadiusStations(const KernelObject& curve, std::vector<tvk::RadiusStation>* stations);
 
 // The round of the records' edges whose radius varies so that, across the first edge, the
-// round passes through the holdline curve (a kernel curve object). Stations are measured
+// round passes through the holdline curve (a curve entity, parent 2). Stations are measured
 // at t = k / 20 along the first edge; fewer than two measured stations, or a law the kernel
 // refuses, fail. A user stop ends the search with the interrupted outcome. `attempt` (1 or
 // 2) is the caller's retry count; both are made the same way here.
-tvk::Outcome GEI_BlendToHoldline(EntData* feature, const KernelObject& holdline, EntData* input,
-                                 tvk::BodyPtr* body, int attempt);
+tvk::Outcome GEI_BlendToHoldline(EntData* feature, EntData* holdline, EntData* input, tvk::BodyPtr* body,
+                                 int16_t attempt);
 // The station at t along edge `edge` of `body` (the input's body): its point, the id of the
 // input's face nearest to the holdline there and the radius that makes a ball touching
 // that face at that point touch the edge's other face. 0 when the holdline misses the

@@ -133,7 +133,7 @@ TEST_F(FaceBlends, ShapesWithoutAKernelFormFailWithTheirMessage) {
 TEST_F(FaceBlends, PointRadiusModeHandsTheRoundOver) {
     const int edge = EdgeNear(*block_, {0, 1, 1});
     ASSERT_GE(edge, 0);
-    BlendRecordValues a, b;
+    BlendRecord a, b;
     a.key = 1;
     b.key = 2;
     a.pointEdgeId = b.pointEdgeId = block_->edgeId(edge);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "modeling/acis/acisblend_face.h"
 #include "modeling/acis/acisblend_inputs.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -25,22 +26,8 @@ namespace torvex::test {
 class FakeBlendFeature : public FakeFeatureSolid, public KernelBlendFeature {
   public:
     explicit FakeBlendFeature(uint8_t subtype = 235) { SetSubType(subtype); }
-    std::vector<int32_t> BlendRecordKeys() const override {
-        std::vector<int32_t> keys;
-        for (const BlendRecordValues& r : records)
-            keys.push_back(r.key);
-        return keys;
-    }
-    bool BlendRecord(int32_t key, BlendRecordValues* out) const override {
-        for (const BlendRecordValues& r : records) {
-            if (r.key == key) {
-                *out = r;
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<BlendRecordValues> records;
+    std::vector<BlendRecord> BlendRecords() const override { return records; }
+    std::vector<BlendRecord> records;
 };
 
 class FakeFilletSurface : public FakeSurfaceEntity, public KernelFilletSurface {

@@ -34,8 +34,8 @@ class VariableBlends : public FeatureBuilderTest {
         LinkParents(&feature_, {&parent_});
     }
     // A record of the rounded edge.
-    BlendRecordValues Record(double v1, double v2 = 0.0) const {
-        BlendRecordValues r;
+    BlendRecord Record(double v1, double v2 = 0.0) const {
+        BlendRecord r;
         r.key = block_->edgeId(edge_);
         r.value1 = v1;
         r.value2 = v2;
@@ -79,7 +79,7 @@ TEST_F(VariableBlends, TwoEndsRunFromTheFirstValueToTheSecondOnlyInModeFour) {
 
 TEST_F(VariableBlends, ARecordIsFoundByItsFacesWhenItsEdgeIdIsGone) {
     const std::vector<int> faces = block_->edgeFaces(edge_);
-    BlendRecordValues r = Record(0.25, 0.25);
+    BlendRecord r = Record(0.25, 0.25);
     r.key = 987654;
     r.face1Id = block_->faceId(faces[0]);
     r.face2Id = block_->faceId(faces[1]);
@@ -102,7 +102,7 @@ TEST_F(VariableBlends, ARecordIsFoundByItsFacesWhenItsEdgeIdIsGone) {
 TEST_F(VariableBlends, PointRadiiOnOneEdgeByPositionAndAtATenthOfTheSize) {
     // Points 1 to 3 on the edge at its start, middle and end.
     auto point = [&](int32_t index, double radius, double place) {
-        BlendRecordValues r;
+        BlendRecord r;
         r.key = index;
         r.pointEdgeId = block_->edgeId(edge_);
         r.value1 = radius;
@@ -127,7 +127,7 @@ TEST_F(VariableBlends, PointRadiiTakeEveryPointGiven) {
     // 25 points: more than a fixed law of 20 would hold; the last ones set the far end.
     feature_.records.clear();
     for (int i = 0; i < 25; ++i) {
-        BlendRecordValues r;
+        BlendRecord r;
         r.key = i + 1;
         r.pointEdgeId = block_->edgeId(edge_);
         r.value2 = i / 24.0;
@@ -161,7 +161,7 @@ TEST_F(VariableBlends, PointRadiiOnTwoEdgesOfAChainByParameter) {
     FakeBlendFeature feature;
     LinkParents(&feature, {&chained});
     auto point = [&](int32_t index, int edge, double radius, double place) {
-        BlendRecordValues r;
+        BlendRecord r;
         r.key = index;
         r.pointEdgeId = body->edgeId(edge);
         r.value1 = radius;
@@ -177,7 +177,7 @@ TEST_F(VariableBlends, PointRadiiOnTwoEdgesOfAChainByParameter) {
 }
 
 TEST_F(VariableBlends, PointRadiiFailuresAreOutcomesWithMessages) {
-    BlendRecordValues gone;
+    BlendRecord gone;
     gone.key = 1;
     gone.pointEdgeId = 424242;
     gone.value1 = 0.2;
@@ -210,7 +210,7 @@ TEST_F(VariableBlends, FixedWidthRoundsAndChamfersByVolume) {
     for (const Case c : {Case{"round", 0, r * r * (1 - kPi / 4) * 4}, Case{"chamfer", 1, d * d / 2 * 4}}) {
         feature_.records = {Record(w)};
         tvk::BodyPtr work = Work();
-        const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, {}, &work, c.section);
+        const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, &work, c.section);
         ASSERT_TRUE(o) << c.name << ": " << o.message;
         EXPECT_TRUE(tvk::isValid(*work)) << c.name;
         double v = 0;
@@ -224,12 +224,12 @@ TEST_F(VariableBlends, FixedWidthRecordsMeetingAtACornerAndApart) {
     // edge is apart from both.
     const int right = EdgeNear(*block_, {2, 0, 1});
     const int bottom = EdgeNear(*block_, {0, -1, -1});
-    BlendRecordValues second = Record(0.3), third = Record(0.3);
+    BlendRecord second = Record(0.3), third = Record(0.3);
     second.key = block_->edgeId(right);
     third.key = block_->edgeId(bottom);
     feature_.records = {Record(0.3), second, third};
     tvk::BodyPtr work = Work();
-    const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, {}, &work, 0);
+    const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, &work, 0);
     ASSERT_TRUE(o) << o.message;
     EXPECT_TRUE(tvk::isValid(*work));
     double v = 0;
@@ -253,13 +253,13 @@ TEST_F(VariableBlends, OneFixedWidthRecordRoundsItsWholeTangentChain) {
     const tvk::BodyPtr body = BodyOf(&chained);
     const int back = EdgeNear(*body, {-0.4, 1, 1});
     ASSERT_GE(back, 0);
-    BlendRecordValues r;
+    BlendRecord r;
     r.key = body->edgeId(back);
     r.value1 = 0.4;
     r.chain = 1;
     feature_.records = {r};
     tvk::BodyPtr work = body;
-    const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, {}, &work, 0);
+    const tvk::Outcome o = GEI_BlendFixedWidth(&feature_, &work, 0);
     ASSERT_TRUE(o) << o.message;
     EXPECT_TRUE(tvk::isValid(*work));
     EXPECT_NEAR(RoundRadiusAt(*work, -1.0), 0.4 / std::sqrt(2.0), 1e-6);
@@ -269,11 +269,11 @@ TEST_F(VariableBlends, OneFixedWidthRecordRoundsItsWholeTangentChain) {
 TEST_F(VariableBlends, WithoutEdgesAndEllipticalSectionsFailWithTheirMessage) {
     tvk::BodyPtr work = Work();
     const tvk::BodyPtr before = work;
-    const tvk::Outcome none = GEI_BlendFixedWidth(&feature_, {}, &work, 0);
+    const tvk::Outcome none = GEI_BlendFixedWidth(&feature_, &work, 0);
     EXPECT_FALSE(none);
     EXPECT_FALSE(none.message.empty());
     feature_.records = {Record(0.3, 0.2)};
-    const tvk::Outcome elliptical = GEI_BlendElliptical(&feature_, {}, &work);
+    const tvk::Outcome elliptical = GEI_BlendElliptical(&feature_, &work);
     EXPECT_FALSE(elliptical);
     EXPECT_NE(elliptical.message.find("Elliptical"), std::string::npos);
     EXPECT_EQ(work, before);
@@ -284,8 +284,7 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
     auto holdline = Polyline({{-2.5, 0.7, 1}, {2.5, 0.7, 1}});
     feature_.records = {Record(0.1)};
     tvk::BodyPtr work = Work();
-    const tvk::Outcome o =
-        GEI_BlendToHoldline(&feature_, GEI_GetCurveEdge(holdline.get()), &parent_, &work, 1);
+    const tvk::Outcome o = GEI_BlendToHoldline(&feature_, holdline.get(), &parent_, &work, 1);
     ASSERT_TRUE(o) << o.message;
     EXPECT_TRUE(tvk::isValid(*work));
     for (double x : {-1.5, 0.0, 1.5})
@@ -304,8 +303,7 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
     auto away = Polyline({{10, 0.7, 1}, {12, 0.7, 1}});
     work = Work();
     const tvk::BodyPtr before = work;
-    const tvk::Outcome missed =
-        GEI_BlendToHoldline(&feature_, GEI_GetCurveEdge(away.get()), &parent_, &work, 1);
+    const tvk::Outcome missed = GEI_BlendToHoldline(&feature_, away.get(), &parent_, &work, 1);
     EXPECT_FALSE(missed);
     EXPECT_FALSE(missed.message.empty());
     EXPECT_EQ(work, before);
