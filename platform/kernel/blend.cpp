@@ -135,6 +135,10 @@ bool blendTolerancesLoosened() {
     return g_loosened;
 }
 
+bool blendFaultInjected(const BlendCall& call) {
+    return injectedFault(call);
+}
+
 BlendFaultHook setBlendFaultHook(BlendFaultHook hook) {
     BlendFaultHook previous = std::move(faultHook());
     faultHook() = std::move(hook);

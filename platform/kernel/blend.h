@@ -75,6 +75,8 @@ struct BlendCall {
 };
 using BlendFaultHook = std::function<bool(const BlendCall& call)>;
 BlendFaultHook setBlendFaultHook(BlendFaultHook hook);
+// True when the test seam refuses this call; every fillet and chamfer builder asks it first.
+bool blendFaultInjected(const BlendCall& call);
 
 // The edges that continue the edge tangentially (G1) through its vertices, the edge
 // included: walking from each end while exactly one other edge leaves the vertex along the

@@ -25,7 +25,7 @@ constexpr double kBlendPi = std::numbers::pi;
 
 class FakeBlendFeature : public FakeFeatureSolid, public KernelBlendFeature {
   public:
-    explicit FakeBlendFeature(uint8_t subtype) { SetSubType(subtype); }
+    explicit FakeBlendFeature(uint8_t subtype = 235) { SetSubType(subtype); }
     std::vector<BlendRecord> BlendRecords() const override { return records; }
     std::vector<BlendRecord> records;
 };
