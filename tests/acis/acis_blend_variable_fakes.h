@@ -14,8 +14,8 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/acis/acisblend_face.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisblend_face.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/body_occt.h"
@@ -23,7 +23,6 @@
 #include "tests/acis/acis_feature_fakes.h"
 
 namespace torvex::test {
-
 
 class FakeFilletSurface : public FakeSurfaceEntity, public KernelFilletSurface {
   public:
