@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/selection/hittest/handles.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ namespace {
 class ProgramSelectionPort : public SelectionPort {
   public:
     void BeginEndUpdate(int mode) override { penui_SelectionUpdate(mode); }
+    // The selection handles of an entity in the current view.
+    void HighlightEntity(EntData& entity, int mode) override { hittest_HighlightEntity(entity, mode); }
     // The selected live entities of the model list, in its order.
     void CollectSelected(bool, kelList* out) override {
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {

@@ -5,7 +5,7 @@
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
         {"Selection set and transforms",
-         {"modeling/misc", "modeling/selection"},
+         {"modeling/misc", "modeling/selection/selection.h"},
          {"SelectionPort::DeselectAll",
           "SelectionPort::Select",
           "SelectionPort::SetEntitySelected",
@@ -13,7 +13,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelectionPort::CollectSelected",
           "SelectionPort::PickingFaces",
           "SelectionPort::CollectPickedFaces",
-          "SelectionPort::HighlightEntity",
           "SelectionPort::Create",
           "SelectionPort::Delete",
           "SelectionPort::GetVertexMode",
