@@ -28,6 +28,7 @@
 #include "modeling/winfiles/spacemouse.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/printing/print_fakes.h"
+#include "tests/support/real_fault.h"
 
 namespace torvex::test {
 namespace {
@@ -116,8 +117,7 @@ TEST_F(ProgramOutput, AFaultWritesTheCrashReportIntoTheTemporaryFolder) {
     const pid_t child = ::fork();
     if (child == 0) {
         // A real fault (a raised signal is one the program sent itself).
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        StoreThroughNull();
         ::_exit(99);
     }
     int status = 0;
