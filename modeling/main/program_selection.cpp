@@ -9,6 +9,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/penui/penui_menus.h"
+#include "modeling/selection/hittest/handles.h"
 #include "modeling/selection/selection_answer.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/app_state.h"
@@ -21,6 +22,8 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     bool DrawingWindowCurrent() const override { return globals != nullptr && globals->CurDrawWindow >= 0; }
     void ActivateDrawingWindow() override { program_wiring::ActivateCurrentDrawWindow(); }
     void SetLeaveTool(uint8_t value) override { gLeaveTool = value; }
+    // The entity's selection handles in the current view.
+    void HighlightEntity(EntData& entity, int mode) override { hittest_HighlightEntity(entity, mode); }
     // The named colours are the entries before the first free one.
     int NamedColorIndex(const Color8& color) const override {
         if (gColorTable == nullptr)

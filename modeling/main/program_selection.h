@@ -4,8 +4,7 @@
 // named-colour table, the cursor and snap state, the input cursor and the pen
 // menus and palettes (refreshed at the end of a selection update).
 //
-// Defaults that stay, and why: the selection handles (drawn by the hit-test
-// side of the selection when it lands); the pick loop's calls (the drag pick,
+// Defaults that stay, and why: the pick loop's calls (the drag pick,
 // Select Connected, the pick restart), the deletion of the selection and the
 // entity context menu (their tools are not built); the selection-mask window
 // (a dialog not built); the Select preferences (the preferences are not built:

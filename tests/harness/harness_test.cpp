@@ -114,14 +114,17 @@ TEST_F(Harness, TheWatchdogFailsALongRunAndNamesTheLineItReached) {
     slow.Command("DELAY : 40");
     for (int i = 0; i < 40; ++i)
         slow.Move(10 + i, 10);
+    // Forty records 400 ms apart take 16 s; the limit falls well inside them
+    // and still leaves the child 8 s to start (the watchdog counts from the
+    // start, and a sanitized child on a busy machine needs several seconds).
     HarnessRun run;
     run.play = Write("slow.jrn", slow);
-    run.limitMs = 2500;
+    run.limitMs = 8000;
     const HarnessResult r = runner_.Run(run);
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.exitCode, 90) << r.Describe();
     ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_NE(r.failures[0].find("timeout after 2500 ms at journal line "), std::string::npos)
+    EXPECT_NE(r.failures[0].find("timeout after 8000 ms at journal line "), std::string::npos)
         << r.failures[0];
 }
 

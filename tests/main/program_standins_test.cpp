@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/features/feature_services.h"
@@ -96,6 +97,7 @@ std::vector<Seam> Seams() {
         {"FeatureServices", [] { return typeid(feat_Services()) != typeid(FeatureServices); }},
         {"GLServices", [] { return typeid(gl_Services()) != typeid(GLServices); }},
         {"GestureServices", [] { return typeid(gesture_Services()) != typeid(GestureServices); }},
+        {"HitTestPort", [] { return hittest_PortInstalled(); }},
         {"HelpServices", [] { return typeid(help_Services()) != typeid(HelpServices); }},
         {"InputServices", [] { return typeid(input_Services()) != typeid(InputServices); }},
         {"JournalServices", [] { return typeid(journal_Services()) != typeid(JournalServices); }},
