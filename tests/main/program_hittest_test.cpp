@@ -15,9 +15,10 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/view/view.h"
 #include "modeling/main/program_services.h"
-#include "modeling/selection/hittest/pick_result.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class ProgramHitTests : public ::testing::Test {
     AppSettingsScope state;
     ViewClass view;
     QImage image{200, 200, QImage::Format_RGB32};
-    Win2dDC dc{&image};
+    Win2dImageDC dc{&image};
     win2d_PortGuard port{&dc};
     PickResult result;
 };

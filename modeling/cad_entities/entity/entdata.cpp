@@ -66,6 +66,9 @@ EntData::~EntData() {
     }
     if (links_ != nullptr)
         ent_LinkPort().RemoveAll(this, 0, 0);
+    // A selection record must not point at a freed entity.
+    if (selection_PortInstalled())
+        selection_Port().ForgetEntity(*this);
 }
 
 // ---- def points ---------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/view/view.h"
-#include "modeling/selection/hittest/pick_result.h"
+#include "modeling/selection/pick_result.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "modeling/display/view/view.h"
 #include "modeling/selection/hittest/hittest.h"
-#include "modeling/selection/hittest/pick_result.h"
+#include "modeling/selection/pick_result.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/selection/hittest/hittest.h"
-#include "modeling/selection/hittest/pick_result.h"
+#include "modeling/selection/pick_result.h"
 #include "tests/selection/hittest/hittest_view.h"
 
 namespace torvex::test {

@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/selection/hittest/hittest_provider.h"
-#include "modeling/selection/hittest/pick_result.h"
+#include "modeling/selection/pick_result.h"
 #include "tests/selection/hittest/hittest_view.h"
 
 namespace torvex::test {

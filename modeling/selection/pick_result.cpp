@@ -1,5 +1,5 @@
 // One pick hit and selection record (see pick_result.h).
-#include "modeling/selection/hittest/pick_result.h"
+#include "modeling/selection/pick_result.h"
 
 #include <algorithm>
 #include <new>
