@@ -25,8 +25,8 @@ bool Inside(const Pt3D& min, const Pt3D& max, const PickBoxRect& box) {
 void BoxCandidates(const PickBoxRect& box, bool useIndex, std::vector<EntData*>& out) {
     out.clear();
     if (const EntityPickIndex* index = pick_Host().Index(); useIndex && index != nullptr) {
-        index->BoxCandidates(ViewBoxQuery{box.left, box.bottom, box.right, box.top}, PickIndex::BoxMode::Overlapping,
-                             out);
+        index->BoxCandidates(ViewBoxQuery{box.left, box.bottom, box.right, box.top},
+                             PickIndex::BoxMode::Overlapping, out);
         return;
     }
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {

@@ -19,10 +19,6 @@ namespace {
 constexpr int32_t kSketchSubtype = 237;
 constexpr double kFarDistance = 10000000.0;
 
-bool PicksBodyParts(const PickRequest& request) {
-    return (request.subElements & (PICK_SUB_EDGES | PICK_SUB_FACES | PICK_SUB_BODY_PARTS)) != 0;
-}
-
 bool IsBody(const EntData& entity) {
     return entity.Type() == ENT_SOLID || entity.Type() == ENT_ASURF;
 }
@@ -375,7 +371,8 @@ void Picker::ChooseFromDialog(const PickRequest& /*request*/) {
         e->Flags().selected = static_cast<uint8_t>(e->Flags().pickMark);
         selection_Host().RedrawEntity(*e, 5);
     }
-    if (chosen < 0 || chosen >= sel_.hitCount || sel_.HitScratch[static_cast<size_t>(chosen)].entity == nullptr) {
+    if (chosen < 0 || chosen >= sel_.hitCount ||
+        sel_.HitScratch[static_cast<size_t>(chosen)].entity == nullptr) {
         sel_.hitCount = 0;
         return;
     }

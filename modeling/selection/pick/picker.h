@@ -44,8 +44,8 @@ class Picker {
     // view-plane coordinates (handed to the entities' pick operations); mode
     // is the request's selection value, 4 for a preview; askAlways opens the
     // pick-object dialog even for one candidate, with title.
-    void ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickRequest& request, int mode, bool askAlways,
-                   const std::string& title);
+    void ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickRequest& request, int mode,
+                   bool askAlways, const std::string& title);
     // Applies one hit (nothing for a null entity or an empty hit list).
     void ApplyHit(const PickRequest& request, EntData* entity, const PickResult& hit, bool markWhole);
     // Takes an entity (id -1) or one of its sub-elements out of the selection;

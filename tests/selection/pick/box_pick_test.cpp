@@ -57,6 +57,7 @@ TEST_P(BoxPickTest, InsideBoxAroundASelectedLineDeselectsThenSelects) {
 TEST_P(BoxPickTest, CrossingTakesACircleNotALoneVertex) {
     prefs.entireExtents = false;
     request.pickVertices = 1;
+    sel.SetVertexMode(false);
     PickEntity* circle = model.Add(ENT_CIRCLE, Circle(20, 20, 5));
     PickEntity* poly = model.Add(ENT_POLY, Segment(40, 10, 60, 10),
                                  {Pt3D(40, 10, 0), Pt3D(50, 20, 0), Pt3D(60, 10, 0), Pt3D(60, 30, 0)});
@@ -130,9 +131,14 @@ TEST_P(BoxPickTest, VertexModeMarksTheVerticesInside) {
     ASSERT_EQ(sel.Count(), 1);
     EXPECT_EQ(sel.Record(0).ids, (std::vector<int32_t>{0, 1}));
 
-    // A box around all four vertices leaves the marks alone.
+    // A box around all four vertices marks none of them: the polyline is
+    // caught whole, and its vertex selection gives way to it.
     picker.BoxSelect(PickBoxRect{5, 5, 35, 35}, request);
-    EXPECT_EQ(poly->PointMarks().size(), 2u);
+    EXPECT_TRUE(poly->PointMarks().empty());
+    EXPECT_EQ(poly->Flags().selected, 1);
+    ASSERT_EQ(sel.Count(), 1);
+    EXPECT_EQ(sel.Record(0).kind, PICK_KIND_IN_BOX);
+    EXPECT_TRUE(SelListAgrees(sel));
 }
 
 INSTANTIATE_TEST_SUITE_P(Candidates, BoxPickTest, ::testing::Values(false, true),

@@ -174,7 +174,7 @@ TEST_P(ClickPickTest, HalfApertureOffsetReachesLeftAndAboveFurther) {
     // Half the aperture is 4: left and above up to 7 pixels out, right and
     // below only inside.
     const Case cases[] = {
-        {93, 150, true},  {92, 150, false}, {150, 93, true},  {150, 92, false},
+        {93, 150, true},  {92, 150, false},  {150, 93, true},  {150, 92, false},
         {199, 150, true}, {200, 150, false}, {150, 199, true}, {150, 200, false},
     };
     for (const Case& c : cases) {

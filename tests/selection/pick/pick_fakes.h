@@ -47,7 +47,8 @@ class PickEntity : public EntData {
         if (!defPoints.empty())
             AssignPts(defPoints.data(), static_cast<int32_t>(defPoints.size()));
         ComputeExtents(17);
-        Pt3D min{ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT}, max{-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT};
+        Pt3D min{ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT},
+            max{-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT};
         GetExtents(EXT_VIEW, &min, &max);
         SetCachedBox(min, max);
     }
