@@ -319,6 +319,7 @@ bool Picker::ResolveAmbiguity(PickRequest& request, bool askAlways, const std::s
         if (EntData* e = sel_.HitScratch[static_cast<size_t>(i)].entity; isSketch(e))
             e->Flags().hiddenState = 0;
     }
+    const int16_t gathered = sel_.hitCount;
     if (candidates >= 2 || askAlways) {
         pick_Host().WaitForButtonsUp();
         dialogRan_ = true;
@@ -341,8 +342,9 @@ bool Picker::ResolveAmbiguity(PickRequest& request, bool askAlways, const std::s
             sel_.hitCount = 0;
         }
     }
-    for (int i = 0; i < SEL_HIT_SCRATCH; ++i) {
-        if (EntData* e = sel_.HitScratch[static_cast<size_t>(i)].entity; i < sel_.hitCount && isSketch(e))
+    // Every sketch shown for the dialog is hidden again, after Cancel too.
+    for (int i = 0; i < gathered; ++i) {
+        if (EntData* e = sel_.HitScratch[static_cast<size_t>(i)].entity; isSketch(e))
             e->Flags().hiddenState = 1;
     }
     if (candidates == 0) {

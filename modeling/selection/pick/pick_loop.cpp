@@ -173,8 +173,8 @@ bool pick_PickEntities(Selection& selection, PickRequest& request, bool noWait) 
                         selection.DeselectAll(true);
                         startCount = 0;
                     }
-                    PickRectangle(selection, request, left, top, right, bottom, isClick, request.selectionValue,
-                                  false, "");
+                    PickRectangle(selection, request, left, top, right, bottom, isClick,
+                                  request.selectionValue, false, "");
                     firstPick = false;
                 }
             }

@@ -217,6 +217,30 @@ TEST_P(ClickPickTest, DialogChoiceAndCancel) {
     EXPECT_EQ(sel.Record(0).entity, a);
 }
 
+TEST_P(ClickPickTest, ACurveOffersItsSketchWhichStaysHiddenAfterCancel) {
+    prefs.ambPopup = true;
+    request.addSketches = 1;
+    model.Add(ENT_LINE, Segment(10, 10, 30, 10));
+    PickEntity sketch(ENT_SOLID, Segment(10, 10, 30, 10));
+    sketch.SetSubType(237);
+    sketch.Flags().hiddenState = 1;
+    host.sketch = &sketch;
+
+    chooser.answer = -1;
+    Click(20, 10);
+    EXPECT_EQ(chooser.lastCount, 2);
+    EXPECT_EQ(sketch.Flags().hiddenState, 1);
+    EXPECT_EQ(sel.Count(), 0);
+
+    chooser.answer = 1;
+    Click(20, 10);
+    EXPECT_EQ(sketch.Flags().hiddenState, 1);
+    ASSERT_EQ(sel.Count(), 1);
+    EXPECT_EQ(sel.Record(0).entity, &sketch);
+    EXPECT_EQ(sel.Record(0).kind, PICK_KIND_FACE);
+    sel.DeselectAll(false);
+}
+
 TEST_P(ClickPickTest, VertexHitsToggleMarksInVertexMode) {
     request.pickVertices = 1;
     PickEntity* spline = model.Add(ENT_SPLINE, Segment(10, 10, 30, 10), {Pt3D(10, 10, 0), Pt3D(30, 10, 0)});

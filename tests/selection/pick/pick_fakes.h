@@ -170,6 +170,7 @@ struct FakePickHost : PickHost {
     bool useIndex = false;
     EntityPickIndex index;
     int changedExtents = 0;
+    EntData* sketch = nullptr;  // the sketch every curve offers
     FakePickHost() { pick_SetHost(this); }
     ~FakePickHost() override { pick_SetHost(nullptr); }
     FakePickHost(const FakePickHost&) = delete;
@@ -182,6 +183,7 @@ struct FakePickHost : PickHost {
         index.Rebuild(ModelList, 1, 1);
         return &index;
     }
+    EntData* SketchOf(EntData&) override { return sketch; }
     void ExtentsChanged(EntData& entity) override {
         ++changedExtents;
         if (useIndex)

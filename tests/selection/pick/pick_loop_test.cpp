@@ -84,7 +84,8 @@ struct ScriptedInput : PickLoopInput {
             current.action();
         return current.type;
     }
-    bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom, bool* isClick) override {
+    bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom,
+                        bool* isClick) override {
         *left = current.left, *top = current.top, *right = current.right, *bottom = current.bottom;
         *isClick = current.click;
         return true;
@@ -98,7 +99,9 @@ struct ScriptedInput : PickLoopInput {
     void SetLeaveTool(uint8_t value) override { hooks_.leaveTool = value; }
     int32_t ShiftValue() const override { return shift; }
     void SetShiftHook(KeyHook h) override { hook = h; }
-    std::string Text(uint32_t id) const override { return id == PICK_STR_SHIFT_HINT ? " (Shift: more)" : "!"; }
+    std::string Text(uint32_t id) const override {
+        return id == PICK_STR_SHIFT_HINT ? " (Shift: more)" : "!";
+    }
     void ShowStatus(int16_t kind, const std::string& text) override {
         PickLoopInput::ShowStatus(kind, text);
         prompts.push_back(text);
