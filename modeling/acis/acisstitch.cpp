@@ -87,15 +87,20 @@ tvk::BodyPtr MeshBody(const std::vector<EntData*>& entities, bool* ok, bool* sto
 void GEI_MakeFacesSingleSided(tvk::BodyPtr* body) {
     if (body == nullptr || !*body)
         return;
-    tvk::BodyPtr b = *body;
-    for (int f = 0; f < b->faceCount(); ++f) {
-        tvk::EntityAttrs a = tvk::faceAttrs(*b, f);
+    // One new attribute table for all the faces: setting them one at a time would copy
+    // the whole table once a face.
+    const tvk::Body& b = **body;
+    tvk::Attributes attributes = b.attributes();
+    attributes.faces.resize(static_cast<size_t>(b.faceCount()));
+    bool changed = false;
+    for (tvk::EntityAttrs& a : attributes.faces) {
         if ((a.flags & GEI_FACE_SINGLE_SIDED) != 0)
             continue;
         a.flags |= GEI_FACE_SINGLE_SIDED;
-        b = tvk::withFaceAttrs(*b, f, a);
+        changed = true;
     }
-    *body = b;
+    if (changed)
+        *body = b.withAttributes(std::move(attributes));
 }
 
 std::vector<int> GEI_OpenEdges(const tvk::Body& body) {
