@@ -255,9 +255,10 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
 
         auto build = [&]() {
             std::unique_ptr<BRepAlgoAPI_BuilderAlgo> made = makeAlgo(kind);
-            // The order of the result's faces must not depend on thread timing, and the
-            // inputs must stay as they are.
-            made->SetRunParallel(Standard_False);
+            // The inputs must stay as they are. The parallel loops store each task's result
+            // in its own slot, so the order of the result's faces does not depend on
+            // thread timing.
+            made->SetRunParallel(options.parallel ? Standard_True : Standard_False);
             made->SetNonDestructive(Standard_True);
             made->SetToFillHistory(Standard_True);
             if (options.fuzzy > 0.0)

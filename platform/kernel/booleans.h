@@ -23,6 +23,10 @@ struct BooleanOptions {
     // Shapes closer than this count as touching (OpenCASCADE's fuzzy value); 0 uses the
     // shapes' own tolerances. A coarser value lets near-coincident faces meet.
     double fuzzy = 0.0;
+    // Run OpenCASCADE's intersections, face and solid building on several threads. Its
+    // parallel loops keep every result in its task's place, so the result's faces and
+    // edges come in the same order as a run on one thread, and so get the same ids.
+    bool parallel = true;
 };
 
 // A seam for tests: when set, every Boolean first asks it and fails (Code::failed) when it
