@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acis_services.h"
@@ -80,6 +81,31 @@ tvk::BodyPtr MeshBody(const std::vector<EntData*>& entities, bool* ok, bool* sto
         return nullptr;
     const tvk::OpResult sewn = tvk::sewTriangles(points, triangles);
     return sewn.ok() ? sewn.body : nullptr;
+}
+
+// The surfaces among a group's members, nested groups walked into (each group once, so
+// that a group within itself ends), in member order.
+struct GroupSurfaces {
+    kelList* list;
+    std::unordered_set<const EntData*> groups;
+};
+
+int AddGroupMember(EntData* member, void* argument) {
+    auto* walk = static_cast<GroupSurfaces*>(argument);
+    if (member == nullptr)
+        return 1;
+    if (member->Type() == ENT_GROUP) {
+        if (walk->groups.insert(member).second)
+            link_ForEachParent(member, LINK_GROUP, AddGroupMember, walk);
+    } else if (member->Type() == ENT_ASURF) {
+        walk->list->Add(member);
+    }
+    return 1;
+}
+
+void AddGroupSurfaces(EntData* group, kelList* list) {
+    GroupSurfaces walk{list, {group}};
+    link_ForEachParent(group, LINK_GROUP, AddGroupMember, &walk);
 }
 
 }  // namespace
@@ -258,7 +284,11 @@ int16_t GEI_BuildStitch(EntData* solid) {
     kelList list;
     EntData* parent = nullptr;
     for (int n = 1; link_FindParent(solid->LinkHead(), LINK_SOLID_SURFACE, n, &parent); ++n) {
-        if (parent != nullptr)
+        if (parent == nullptr)
+            continue;
+        if (parent->Type() == ENT_GROUP)
+            AddGroupSurfaces(parent, &list);
+        else
             list.Add(parent);
     }
     const double geometry = f.D2 != 0.0 ? f.D3 : 3.0 * f.D1;
