@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <numbers>
+#include <set>
+#include <thread>
 
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/pieces.h"
@@ -487,6 +490,30 @@ TEST(Booleans, InterruptHookStopsTheOperation) {
     EXPECT_EQ(r.outcome.code, Code::interrupted);
     EXPECT_EQ(r.body, nullptr);
     EXPECT_TRUE(booleanOp(BooleanKind::subtract, *plate, raw(tools)).ok());
+
+    // Run on several threads, the hook is asked only on the thread that started the
+    // operation; a later "stop" still ends it.
+    std::mutex guard;
+    std::set<std::thread::id> askedFrom;
+    int asked = 0, stopAfter = -1;
+    setInterruptHook([&] {
+        std::lock_guard<std::mutex> lock(guard);
+        askedFrom.insert(std::this_thread::get_id());
+        ++asked;
+        return stopAfter >= 0 && asked > stopAfter;
+    });
+    BooleanOptions parallel;
+    parallel.parallel = true;
+    EXPECT_TRUE(booleanOp(BooleanKind::subtract, *plate, raw(tools), parallel).ok());
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(askedFrom, (std::set<std::thread::id>{std::this_thread::get_id()}));
+    // Stopped half way.
+    stopAfter = asked / 2;
+    asked = 0;
+    const OpResult stopped = booleanOp(BooleanKind::subtract, *plate, raw(tools), parallel);
+    setInterruptHook(nullptr);
+    EXPECT_EQ(stopped.outcome.code, Code::interrupted);
+    EXPECT_EQ(askedFrom, (std::set<std::thread::id>{std::this_thread::get_id()}));
 }
 
 }  // namespace
