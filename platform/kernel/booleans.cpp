@@ -272,7 +272,7 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
             // The inputs must stay as they are. The parallel loops store each task's result
             // in its own slot, so the order of the result's faces does not depend on
             // thread timing.
-            made->SetRunParallel(options.parallel ? Standard_True : Standard_False);
+            made->SetRunParallel(tools.size() >= options.parallelTools ? Standard_True : Standard_False);
             made->SetNonDestructive(Standard_True);
             made->SetToFillHistory(Standard_True);
             if (options.fuzzy > 0.0)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <numbers>
 #include <set>
@@ -442,7 +443,7 @@ TEST(Booleans, SameOperationSameOrderAndIds) {
             const BodyPtr blank = numbered(c.blank(), counter);
             const std::vector<BodyPtr> tools = c.tools();
             BooleanOptions options;
-            options.parallel = parallel;
+            options.parallelTools = parallel ? 1 : std::numeric_limits<size_t>::max();
             const OpResult r = booleanOp(c.kind, *blank, raw(tools), options);
             EXPECT_TRUE(r.ok()) << r.outcome.message;
             return r.ok() ? replaceIds(blank.get(), *r.body, false, counter) : BodyPtr();
@@ -503,7 +504,7 @@ TEST(Booleans, InterruptHookStopsTheOperation) {
         return stopAfter >= 0 && asked > stopAfter;
     });
     BooleanOptions parallel;
-    parallel.parallel = true;
+    parallel.parallelTools = 1;
     EXPECT_TRUE(booleanOp(BooleanKind::subtract, *plate, raw(tools), parallel).ok());
     EXPECT_GT(asked, 0);
     EXPECT_EQ(askedFrom, (std::set<std::thread::id>{std::this_thread::get_id()}));
