@@ -15,6 +15,7 @@
 #include "modeling/main/program_lights.h"
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
+#include "modeling/main/program_pick.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
@@ -55,6 +56,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallViewManip, program_RemoveViewManip},    // view rotation and view tools
     {program_InstallVisibility, program_RemoveVisibility},  // show and hide
     {program_InstallPoints, program_RemovePoints},          // point tools
+    {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus

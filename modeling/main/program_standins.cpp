@@ -4,11 +4,10 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"The select tool, the drag pick, the selection commands and the pick loop's program input",
+        {"The select tool, the drag pick and the selection commands",
          {"modeling/selection/selecttool"},
          {"SelectionPort::DragPickAt", "SelectionPort::ShowPicked", "SelectionPort::SelectConnected",
-          "SelectionPort::RaisePickRestart", "SelectionPort::DeleteSelection",
-          "PointToolServices::PickEntities", "ShowServices::PickEntities"}},
+          "SelectionPort::RaisePickRestart", "SelectionPort::DeleteSelection"}},
         {"Entity context menus", {"modeling/entmenu"}, {"SelectionPort::PickContextMenu"}},
         {"Text and group entities",
          {"modeling/cad_entities/groups", "modeling/cad_entities/text"},
@@ -59,7 +58,6 @@ const std::vector<std::string>& program_OwnDefaults() {
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
         "GestureServices",         // every call is a stand-in above
         "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
-        "PointToolServices",       // the option buttons and the marker dialog; picking is a stand-in above
         "TrackballServices",       // every call is a stand-in above
     };
     return names;

@@ -1,6 +1,8 @@
 // Wires the "Show:" palette to the subsystems that exist (see program_visibility.h).
 #include "modeling/main/program_visibility.h"
 
+#include "modeling/main/program_pick.h"
+
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/input/input_services.h"
@@ -9,10 +11,12 @@
 
 namespace {
 
-// Picking keeps the default (the current selection is the pick) until the
-// selection subsystem lands.
+// Picking runs the pick loop.
 class ProgramShowServices : public ShowServices {
   public:
+    bool PickEntities(const ShowPickRequest& request, std::vector<EntData*>* picked) override {
+        return program_PickForShow(request, picked);
+    }
     void ResetToSelect() override { tool_ResetToSelect(); }
 };
 

@@ -1,0 +1,24 @@
+// The pick loop's part of the program's wiring: the loop reads the input
+// layer (the tool event wait, the rubber band from the press, the key table's
+// Shift and Control so that journals replay them, the status line's prompt and
+// the snap state around the pick); the click and box picks see the current
+// view (eye, normal, the snap aperture); the pick-object choice takes the
+// first candidate; the point tools and the Show palette pick through the loop.
+//
+// Defaults that stay, and why: the pick index of the view (the picks walk the
+// model list until the views keep an index current with their generation);
+// the pick-object dialog (not built: the first candidate is taken, as with
+// "AmbPopup" off); the drag pick of the selection port (its select tool is
+// not built).
+#pragma once
+
+#include <vector>
+
+class EntData;
+struct ShowPickRequest;
+
+void program_InstallPick();
+void program_RemovePick();
+// The Show palette's pick through the loop: the entities picked, in selection
+// order; false when nothing was picked or the tool was left.
+bool program_PickForShow(const ShowPickRequest& request, std::vector<EntData*>* picked);
