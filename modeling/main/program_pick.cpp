@@ -47,8 +47,8 @@ class ProgramPickInput : public PickLoopInput {
     int16_t NextEvent(int16_t mode) override {
         int16_t h = 0, v = 0, button = 0, window = -1;
         uint8_t key = INPUT_KEY_NONE;
-        input_GetEvent(&h, &v, &key, &button, mode == PICK_EVENT_NO_WAIT ? INPUT_WAIT_IDLE : INPUT_WAIT_BUTTON,
-                       &window);
+        input_GetEvent(&h, &v, &key, &button,
+                       mode == PICK_EVENT_NO_WAIT ? INPUT_WAIT_IDLE : INPUT_WAIT_BUTTON, &window);
         pressed_ = false;
         if (button == 1 && window >= 0 && window == CurrentDrawWindow()) {
             pressed_ = true;
@@ -64,7 +64,8 @@ class ProgramPickInput : public PickLoopInput {
     // The rubber band from the remembered press until the release; a
     // rectangle under 4 pixels both ways is a click, the pick square about
     // the press.
-    bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom, bool* isClick) override {
+    bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom,
+                        bool* isClick) override {
         if (!pressed_ || gLeaveTool != 0)
             return false;
         pressed_ = false;
@@ -103,8 +104,12 @@ class ProgramPickInput : public PickLoopInput {
     uint8_t LeaveTool() const override { return gLeaveTool; }
     void SetLeaveTool(uint8_t value) override { gLeaveTool = value; }
 
-    int32_t ShiftValue() const override { return globals != nullptr ? globals->KeyState(KEY_SHIFT_STATE) : 0; }
-    bool ControlHeld() const override { return globals != nullptr && globals->KeyState(KEY_CONTROL_STATE) > 0; }
+    int32_t ShiftValue() const override {
+        return globals != nullptr ? globals->KeyState(KEY_SHIFT_STATE) : 0;
+    }
+    bool ControlHeld() const override {
+        return globals != nullptr && globals->KeyState(KEY_CONTROL_STATE) > 0;
+    }
     void SetShiftHook(KeyHook hook) override {
         if (globals != nullptr)
             globals->SetShiftKeyHook(hook);
@@ -142,7 +147,9 @@ class ProgramPickInput : public PickLoopInput {
             gSCData->Reset(1);
     }
     void ResetPen() override { win2d_SetPenStyle(1, 1, 1); }
-    void NormalCursor() override { input_SetCursorMode(INPUT_CURSOR_APPLY, kCursorNormal, CurrentDrawWindow()); }
+    void NormalCursor() override {
+        input_SetCursorMode(INPUT_CURSOR_APPLY, kCursorNormal, CurrentDrawWindow());
+    }
     void WaitForButtonsUp() override { WaitButtonsUp(); }
 
   private:

@@ -38,6 +38,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
@@ -208,8 +209,24 @@ void QuitProgram() {
 // ---- the harness's menu ----
 
 // Its rows: the two-point tool made current, as a palette pick does; Select
-// All; the pen of every record of the selection set.
+// All; the pen of every record of the selection set; the pick tool run at
+// once; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
+    if (item == HARNESS_MENU_SELECTION_LAYER && gSelect != nullptr && CurrentLayerTable != nullptr) {
+        const int16_t layer = CurrentLayerTable->AddLayer(HARNESS_SELECTION_LAYER_NAME, 0, 1);
+        if (layer < 0)
+            return;
+        for (const PickResult& record : gSelect->SelList()) {
+            if (record.entity != nullptr)
+                record.entity->SetLayer(layer, record.entity);
+        }
+        return;
+    }
+    if (item == HARNESS_MENU_PICK) {
+        // Runs where the command was given, reading the input that follows.
+        harness_PickTool(0);
+        return;
+    }
     if (item == HARNESS_MENU_SELECT_ALL && gSelect != nullptr) {
         gSelect->SelectAll(1, 0);
         return;
@@ -241,6 +258,8 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_TWO_POINTS, HARNESS_MENU_TWO_POINTS_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECT_ALL, HARNESS_MENU_SELECT_ALL_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_PEN, HARNESS_MENU_SELECTION_PEN_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PICK, HARNESS_MENU_PICK_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
         gMainMenuBar->SetActive(true);

@@ -56,6 +56,13 @@ inline constexpr uint8_t HARNESS_SELECTION_PEN_RED = 10;
 inline constexpr uint8_t HARNESS_SELECTION_PEN_GREEN = 140;
 inline constexpr uint8_t HARNESS_SELECTION_PEN_BLUE = 250;
 inline constexpr float HARNESS_SELECTION_PEN_WEIGHT = 3.0f;
+// The pick tool made current; every record of the selection set moved to a
+// new layer of this name.
+inline constexpr int16_t HARNESS_MENU_PICK = 4;
+inline constexpr int16_t HARNESS_MENU_SELECTION_LAYER = 5;
+inline constexpr const char* HARNESS_MENU_PICK_TEXT = "Pick Test Tool";
+inline constexpr const char* HARNESS_MENU_SELECTION_LAYER_TEXT = "Layer of the Selection";
+inline constexpr const char* HARNESS_SELECTION_LAYER_NAME = "Picked Lines";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

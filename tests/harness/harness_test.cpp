@@ -14,6 +14,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/main/program_services.h"
@@ -268,6 +269,59 @@ TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
     DOC_BindDocument(nullptr);
     program_RemoveServices();
     EXPECT_EQ(lines, 2);
+}
+
+// The pick loop in the running program: five lines drawn, the pick tool box-
+// selects the first three, a Shift-click while the tool waits adds the fourth;
+// the selection's records go to a new layer and the document is saved. Read
+// back, exactly those four lines sit on the new layer.
+TEST_F(Harness, BoxPickThenShiftClickMovesFourLinesToANewLayer) {
+    constexpr int kShiftKey = 0x10;
+    JournalBuilder journal = Journal();
+    for (int i = 0; i < 5; ++i)
+        journal.Click(100, 40 + 50 * i).Click(200, 50 + 50 * i);
+    journal.Escape()
+        .MenuCommand(HARNESS_MENU, HARNESS_MENU_PICK)
+        .Wait(50)
+        .Drag(80, 30, 220, 160, 200)
+        .Wait(50)
+        .KeyDown(kShiftKey)
+        .Wait(50)
+        .Click(150, 195)
+        .Wait(50)
+        .KeyUp(kShiftKey)
+        .Wait(50)
+        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
+        .MenuCommand(129, 6)
+        .MenuCommand(129, 22);
+    const HarnessResult r = Play("picklayer.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
+    ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
+
+    program_InstallServices();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(r.savedPath);
+    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+    const int16_t layer = CurrentLayerTable != nullptr
+                              ? CurrentLayerTable->FindByName(HARNESS_SELECTION_LAYER_NAME, 1, -1)
+                              : -1;
+    int lines = 0, moved = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        const EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Type() != ENT_LINE)
+            continue;
+        ++lines;
+        if (layer >= 0 && entity->GetLayer() == layer)
+            ++moved;
+    }
+    DOC_BindDocument(nullptr);
+    program_RemoveServices();
+    EXPECT_EQ(lines, 5);
+    ASSERT_GE(layer, 0) << r.Describe();
+    EXPECT_EQ(moved, 4) << r.Describe();
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
+#include "modeling/input/input_wait.h"
 #include "modeling/inputsets/inputsets.h"
+#include "modeling/selection/pick/pick_loop.h"
+#include "modeling/selection/pick_request.h"
+#include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/status_line.h"
@@ -145,12 +150,29 @@ void harness_EntryBarTool(int16_t) {
     bar->Close();
 }
 
+void harness_PickTool(int16_t) {
+    if (gSelect == nullptr || globals == nullptr) {
+        input_WaitForClick();
+        return;
+    }
+    PickRequest request = gSelect->SelectionMask;
+    if (!pick_PickEntities(*gSelect, request, false))
+        return;
+    // What a tool does while it waits for points: Shift picks more.
+    const AppSettings::KeyHook saved = globals->GetShiftKeyHook();
+    globals->SetShiftKeyHook(&pick_ShiftPickHook);
+    while (gLeaveTool == 0)
+        input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_BUTTON, nullptr);
+    globals->SetShiftKeyHook(saved);
+}
+
 void harness_RegisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, harness_TwoPointTool);
     app_SetToolHandler(HARNESS_TOOL_MODAL, harness_ModalTool);
     app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, harness_EditBarTool);
     app_SetToolHandler(HARNESS_TOOL_INPUT_SET, harness_InputSetTool);
     app_SetToolHandler(HARNESS_TOOL_ENTRY_BAR, harness_EntryBarTool);
+    app_SetToolHandler(HARNESS_TOOL_PICK, harness_PickTool);
 }
 
 void harness_UnregisterTools() {
@@ -159,4 +181,5 @@ void harness_UnregisterTools() {
     app_SetToolHandler(HARNESS_TOOL_EDIT_BAR, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_INPUT_SET, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_ENTRY_BAR, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_PICK, ToolHandler());
 }

@@ -15,7 +15,10 @@
 //   - the entry-bar tool shows a picture button and a number field (the
 //     length, 10 at start) on the data-entry bar and makes a line of each two
 //     points clicked; once the picture has ended its wait, the line starts at
-//     the first point and runs towards the second for the field's length.
+//     the first point and runs towards the second for the field's length;
+//   - the pick tool runs the pick loop with the selection mask (clicks and
+//     boxes until something is picked), then waits for points with the Shift
+//     pick installed, so that Shift-clicks add to the selection.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,7 @@ inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
 inline constexpr int16_t HARNESS_TOOL_EDIT_BAR = 247;
 inline constexpr int16_t HARNESS_TOOL_INPUT_SET = 248;
 inline constexpr int16_t HARNESS_TOOL_ENTRY_BAR = 249;
+inline constexpr int16_t HARNESS_TOOL_PICK = 250;
 // The entry-bar tool's fields: the picture button and the length.
 inline constexpr uint8_t HARNESS_BAR_PICTURE = 0;
 inline constexpr uint8_t HARNESS_BAR_LENGTH = 1;
@@ -38,6 +42,7 @@ void harness_ModalTool(int16_t subTool);
 void harness_EditBarTool(int16_t subTool);
 void harness_InputSetTool(int16_t subTool);
 void harness_EntryBarTool(int16_t subTool);
+void harness_PickTool(int16_t subTool);
 // Registers the tools with the shell (and removes them again).
 void harness_RegisterTools();
 void harness_UnregisterTools();
