@@ -55,7 +55,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Preferences",
          {"modeling/preferences"},
          {"PrefsPort", "SkinServices", "DrawServices::SelectSize", "DrawServices::DepthClip",
-          "PenUiServices::ForegroundColor", "TrackballServices::HiddenInstance"}},
+          "PenUiServices::ForegroundColor", "TrackballServices::HiddenInstance",
+          "FeatureServices::AutoRegen"}},
     };
     return table;
 }
