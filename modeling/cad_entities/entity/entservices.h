@@ -275,6 +275,11 @@ void ent_SetServices(EntServices* services);
 // What is installed (null when the default serves).
 EntServices* ent_InstalledServices();
 
+// Style `index` of the pen-style list the installed services answer
+// (GetPenStyle): the pens' style look-up, which the program installs
+// (pen_SetStyleLookup).
+bool ent_PenStyle(int index, LineFont* out);
+
 // Installs services for the life of a scope and restores the previous ones.
 class EntServicesScope {
   public:
