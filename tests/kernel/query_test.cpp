@@ -142,7 +142,7 @@ TEST_P(MassOfPrimitive, MatchesAnalyticValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, MassOfPrimitive, ::testing::ValuesIn(massCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Measures, AreaPlanarPropertiesAndFailures) {
     const BodyPtr b = block();

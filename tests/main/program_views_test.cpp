@@ -86,11 +86,11 @@ TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
 TEST_F(ProgramViews, AnglesAreMeasuredInTheActiveWorkPlane) {
     EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 270, 1e-9)
         << "the world XY plane without a plane";
-    CPClass plane(CP_SUBTYPE_NAMED);
+    CPClass workPlane(CP_SUBTYPE_NAMED);
     // Turned a quarter about z: its x axis is the world's y axis.
-    plane.SetAxes(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(10, 0, 0));
-    plane.UpdateDisplayAxes();
-    ActivePlane = &plane;
+    workPlane.SetAxes(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(10, 0, 0));
+    workPlane.UpdateDisplayAxes();
+    ActivePlane = &workPlane;
     EXPECT_NEAR((GEOM_Context().WorkPlaneXAxis() - Pt3D(0, 1, 0)).Length(), 0, 1e-12);
     EXPECT_NEAR((GEOM_Context().WorkPlaneNormal() - Pt3D(0, 0, 1)).Length(), 0, 1e-12);
     EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 0, 1e-9) << "along the plane's own x axis";
