@@ -10,7 +10,9 @@ endif()
 
 # Warnings for our own code only; third-party headers come in as system headers.
 add_library(torvex_warnings INTERFACE)
-target_compile_options(torvex_warnings INTERFACE -Wall -Wextra)
+# -Wshadow: an inner name that hides a member, a parameter or an outer local
+# is how a constructor ends up assigning a field to itself.
+target_compile_options(torvex_warnings INTERFACE -Wall -Wextra -Wshadow)
 # GCC 12 at -O2 reports overlapping and oversized copies inside libstdc++'s own
 # string concatenation and vector insertion (known false positives of that
 # release); real overruns of our own code are left to the sanitizers.
