@@ -235,8 +235,8 @@ class kelEventSlider : public kelEvent {
 
 class kelEventPopBox : public kelEvent {
   public:
-    kelEventPopBox(int16_t eventCode, int32_t value)
-        : kelEvent(eventCode, KEL_GROUP_POPBOX), popValue(value) {}
+    kelEventPopBox(int16_t eventCode, int32_t chosenValue)
+        : kelEvent(eventCode, KEL_GROUP_POPBOX), popValue(chosenValue) {}
     int32_t popValue = 0;
 };
 
