@@ -312,9 +312,9 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
 TEST_F(VariableBlends, HoldlinesOnConvexAndConcaveEdgesGiveTheRoundThroughThem) {
     // A holdline at a known distance inside an edge, reaching past both ends: every station,
     // the two at the edge's ends included, measures that distance, and the round removes
-    // (convex) or adds (concave) r^2 (1 - pi/4) along the edge's length 4. On the block the
-    // holdline runs on the top face along the edge at y = 1, z = 1; on the L-block on the
-    // floor of the step along its inner edge at y = 1, z = 1.
+    // (convex) or adds (concave) r^2 (1 - pi/4) along the edge's length. On the block the
+    // holdline runs on either face of the edge at y = 1, z = 1 and on the end face x = 2
+    // beside an upright edge; on the L-block on the floor of the step along its inner edge.
     FakeBodyEntity lblock{ENT_SOLID};
     GiveBody(&lblock, tvk::subtract(*BlockAt(0, 0, 0, 4, 3, 2), *BlockAt(-1, 1, 1, 6, 3, 2)).body);
     struct Case {
@@ -325,6 +325,8 @@ TEST_F(VariableBlends, HoldlinesOnConvexAndConcaveEdgesGiveTheRoundThroughThem) 
         double sign;  // -1: material removed, +1: added
     } cases[] = {
         {"convex", &parent_, {0, 1, 1}, {{-2.5, 0.75, 1}, {2.5, 0.75, 1}}, -1},
+        {"convex, on its other face", &parent_, {0, 1, 1}, {{-2.5, 1, 0.75}, {2.5, 1, 0.75}}, -1},
+        {"convex, on a side edge", &parent_, {2, 1, 0}, {{2, 0.75, -1.5}, {2, 0.75, 1.5}}, -1},
         {"concave", &lblock, {2, 1, 1}, {{-0.5, 1.25, 1}, {4.5, 1.25, 1}}, +1},
     };
     const double r = 0.25;
@@ -356,7 +358,10 @@ TEST_F(VariableBlends, HoldlinesOnConvexAndConcaveEdgesGiveTheRoundThroughThem) 
         double before = 0, after = 0;
         ASSERT_TRUE(tvk::volume(*body, before));
         ASSERT_TRUE(tvk::volume(*work, after));
-        EXPECT_NEAR(after - before, c.sign * r * r * (1 - kPi / 4) * 4, 1e-6) << c.what;
+        const auto ends = body->edgeVertices(edge);
+        const tvk::Point3 a = body->vertexPoint(ends[0]), b = body->vertexPoint(ends[1]);
+        const double length = std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+        EXPECT_NEAR(after - before, c.sign * r * r * (1 - kPi / 4) * length, 1e-6) << c.what;
     }
 }
 
