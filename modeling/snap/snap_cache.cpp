@@ -13,6 +13,8 @@
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/line_index.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -71,6 +73,70 @@ class Groups {
     SnapCacheBlock cache_;
 };
 
+// The arc lengths f·L, 2f·L, ... short of the curve's end, in order.
+std::vector<double> DivisionLengths(double percent, double length) {
+    // k·f below 1, with a margin so that rounding never makes the end a division point.
+    const double steps = std::min(std::ceil(1.0 / percent), 1.0e6);
+    std::vector<double> at;
+    at.reserve(static_cast<size_t>(steps));
+    for (int32_t k = 1; k <= static_cast<int32_t>(steps); ++k) {
+        const double s = k * percent * length;
+        if (s >= length * (1.0 - 1e-9))
+            break;
+        at.push_back(s);
+    }
+    return at;
+}
+
+// A line's points at rising lengths: one walk along its table of summed
+// segment lengths (the same table and interpolation as its point-at-length
+// operation, without a search per point). False when the table does not
+// cover the lengths; the caller then asks the curve point by point.
+bool LineDivisionPoints(LineClass& line, const std::vector<double>& lengths, std::vector<Pt3D>* out) {
+    const int32_t n = std::min(line.NumDefPts(), line.AllocatedPts());
+    const Pt3D* pts = line.AccessPts(ENT_PTS_START);
+    const std::vector<double>& walk = line.Segments().Walk();
+    if (n < 2 || pts == nullptr || walk.size() < 2 || static_cast<int32_t>(walk.size()) > n ||
+        lengths.empty() || lengths.back() > walk.back())
+        return false;
+    size_t i = 0;
+    for (double s : lengths) {
+        while (i + 2 < walk.size() && walk[i + 1] < s)
+            ++i;
+        const double segment = walk[i + 1] - walk[i];
+        const double u = segment > 0.0 ? (s - walk[i]) / segment : 0.0;
+        out->push_back(pts[i] + (pts[i + 1] - pts[i]) * u);
+    }
+    return true;
+}
+
+// A circle's points at rising lengths: equal steps of angle from its start,
+// turned by a rotation each step and set exactly every 32 steps, so that most
+// points cost no sine and cosine.
+void CircleDivisionPoints(CircleClass& circle, double percent, double length, size_t count,
+                          std::vector<Pt3D>* out) {
+    Pt3D start, tangent;
+    circle.Evaluate(2, 0.0, &start, &tangent);
+    const Pt3D center = circle.GetCenter();
+    const Pt3D u = start - center;  // radius times the start direction
+    const Pt3D v = tangent;         // radius times the direction a quarter turn on
+    const double radius = std::sqrt(u * u);
+    const double step = percent * length / radius;
+    const double cs = std::cos(step), sn = std::sin(step);
+    double c = 1.0, s = 0.0;
+    for (size_t k = 1; k <= count; ++k) {
+        if (k % 32 == 0) {
+            c = std::cos(static_cast<double>(k) * step);
+            s = std::sin(static_cast<double>(k) * step);
+        } else {
+            const double nc = c * cs - s * sn;
+            s = s * cs + c * sn;
+            c = nc;
+        }
+        out->push_back(center + u * c + v * s);
+    }
+}
+
 // The points at f·L, 2f·L, ... short of the curve's end.
 void AddDivisionPoints(Groups& groups, EntData& entity, double percent) {
     if (!(percent > 0.0) || entity.Category() != 1)
@@ -81,18 +147,21 @@ void AddDivisionPoints(Groups& groups, EntData& entity, double percent) {
     const double length = curve->Length(0.0, 1.0);
     if (!(length > 0.0001) || !std::isfinite(length))
         return;
-    // k·f below 1, with a margin so that rounding never makes the end a division point.
-    const double steps = std::min(std::ceil(1.0 / percent), 1.0e6);
+    const std::vector<double> lengths = DivisionLengths(percent, length);
     std::vector<Pt3D> points;
-    points.reserve(static_cast<size_t>(steps));
-    for (int32_t k = 1; k < static_cast<int32_t>(steps) + 1; ++k) {
-        const double at = k * percent * length;
-        if (at >= length * (1.0 - 1e-9))
-            break;
-        Pt3D point, tangent;
-        double t = 0.0;
-        curve->ParamAtLength(at, &point, &tangent, &t);
-        points.push_back(point);
+    points.reserve(lengths.size());
+    auto* line = entity.Type() == ENT_LINE ? dynamic_cast<LineClass*>(&entity) : nullptr;
+    auto* circle = entity.Type() == ENT_CIRCLE ? dynamic_cast<CircleClass*>(&entity) : nullptr;
+    if (circle != nullptr && circle->GetRadius() > 0.0) {
+        CircleDivisionPoints(*circle, percent, length, lengths.size(), &points);
+    } else if (line == nullptr || !LineDivisionPoints(*line, lengths, &points)) {
+        points.clear();
+        for (double at : lengths) {
+            Pt3D point, tangent;
+            double t = 0.0;
+            curve->ParamAtLength(at, &point, &tangent, &t);
+            points.push_back(point);
+        }
     }
     groups.Add(SNAP_DIVISION, points);
 }
@@ -162,19 +231,19 @@ void CircleRule(Groups& g, EntData& entity, const std::vector<Pt3D>& pts, double
         g.Add(SNAP_KEY_POINT, keys);
     };
     switch (entity.IsSubType()) {
-    case 2:
-    case 8:
-    case 10:
-        key({1});
-        break;
-    case 3:
-        key({0, 1, 2});
-        break;
-    case 7:
-        key({0, 1});
-        break;
-    default:
-        break;
+        case 2:
+        case 8:
+        case 10:
+            key({1});
+            break;
+        case 3:
+            key({0, 1, 2});
+            break;
+        case 7:
+            key({0, 1});
+            break;
+        default:
+            break;
     }
 }
 
@@ -200,24 +269,24 @@ void BSplineRule(Groups& g, EntData& entity, const std::vector<Pt3D>& pts, doubl
         return;
     const bool shown = PointsShown(entity);
     switch (entity.IsSubType()) {
-    case 1:
-        g.Add(SNAP_ENDPOINT, std::vector<Pt3D>{pts[0], pts[n - 3]});
-        g.AddRange(SNAP_KEY_POINT, pts, 1, n - 4);
-        if (shown)
-            g.Add(SNAP_KEY_POINT, std::vector<Pt3D>{pts[n - 1], pts[n - 2]});
-        break;
-    case 3:
-        g.Add(SNAP_ENDPOINT, std::vector<Pt3D>{pts[0], pts[n - 1]});
-        if (shown)
-            g.AddRange(SNAP_KEY_POINT, pts, 1, n - 2);
-        break;
-    case 4:
-        g.AddRange(SNAP_ENDPOINT, pts, 0, n / 2 - 1);
-        if (shown)
-            g.AddRange(SNAP_KEY_POINT, pts, n / 2, n - 1);
-        break;
-    default:
-        return;
+        case 1:
+            g.Add(SNAP_ENDPOINT, std::vector<Pt3D>{pts[0], pts[n - 3]});
+            g.AddRange(SNAP_KEY_POINT, pts, 1, n - 4);
+            if (shown)
+                g.Add(SNAP_KEY_POINT, std::vector<Pt3D>{pts[n - 1], pts[n - 2]});
+            break;
+        case 3:
+            g.Add(SNAP_ENDPOINT, std::vector<Pt3D>{pts[0], pts[n - 1]});
+            if (shown)
+                g.AddRange(SNAP_KEY_POINT, pts, 1, n - 2);
+            break;
+        case 4:
+            g.AddRange(SNAP_ENDPOINT, pts, 0, n / 2 - 1);
+            if (shown)
+                g.AddRange(SNAP_KEY_POINT, pts, n / 2, n - 1);
+            break;
+        default:
+            return;
     }
     AddDivisionPoints(g, entity, percent);
 }
@@ -226,26 +295,26 @@ void LightRule(Groups& g, EntData& light, const std::vector<Pt3D>& pts) {
     if (pts.empty())
         return;
     switch (light.IsSubType()) {
-    case 5:
-        g.Add(SNAP_KEY_POINT, pts);
-        break;
-    case 6: {
-        std::vector<Pt3D> vertices, normals;
-        if (!snap_CacheSources().AreaLightFace(light, &vertices, &normals))
+        case 5:
+            g.Add(SNAP_KEY_POINT, pts);
             break;
-        g.Add(SNAP_KEY_POINT, vertices);
-        std::vector<Pt3D> moved;
-        moved.reserve(vertices.size());
-        for (size_t i = 0; i < vertices.size(); ++i)
-            moved.push_back(i < normals.size() ? vertices[i] + normals[i] : vertices[i]);
-        g.Add(SNAP_ENDPOINT, moved);
-        break;
-    }
-    default:
-        g.Add(SNAP_KEY_POINT, pts[0]);
-        if (PointsShown(light) && pts.size() >= 2)
-            g.Add(SNAP_CENTER, pts[1]);
-        break;
+        case 6: {
+            std::vector<Pt3D> vertices, normals;
+            if (!snap_CacheSources().AreaLightFace(light, &vertices, &normals))
+                break;
+            g.Add(SNAP_KEY_POINT, vertices);
+            std::vector<Pt3D> moved;
+            moved.reserve(vertices.size());
+            for (size_t i = 0; i < vertices.size(); ++i)
+                moved.push_back(i < normals.size() ? vertices[i] + normals[i] : vertices[i]);
+            g.Add(SNAP_ENDPOINT, moved);
+            break;
+        }
+        default:
+            g.Add(SNAP_KEY_POINT, pts[0]);
+            if (PointsShown(light) && pts.size() >= 2)
+                g.Add(SNAP_CENTER, pts[1]);
+            break;
     }
 }
 
@@ -305,131 +374,131 @@ std::unique_ptr<SnapPointCache> snap_BuildCache(EntData& entity, double percent)
     const bool shown = PointsShown(entity);
     Groups g;
     switch (entity.Type()) {
-    case ENT_SURF:
-        if (!pts.empty()) {
-            if (entity.IsSubType() == 73)
-                g.Add(SNAP_KEY_POINT, pts[0]);
-            else
-                g.Add(SNAP_KEY_POINT, pts);
-        }
-        break;
-    case ENT_MESH:
-        if (auto* mesh = dynamic_cast<MeshClass*>(&entity); mesh != nullptr && mesh->VertexCount() > 0) {
-            std::vector<Pt3D> points;
-            points.reserve(mesh->Vertices().size());
-            for (const DPt3D& v : mesh->Vertices())
-                points.emplace_back(v.x, v.y, v.z);
-            g.Add(SNAP_KEY_POINT, points);
-        }
-        break;
-    case ENT_SOLID:
-        RebuildEach(sources.ChildList(entity), false);
-        if (sources.IsPrimitiveSolid(entity))
-            g.Add(SNAP_KEY_POINT, pts);
-        break;
-    case ENT_TEXT: {
-        Pt3D box[5];
-        if (!pts.empty() && sources.TextOutline(entity, box)) {
-            g.Add(SNAP_MIDPOINT, Midpoints(std::vector<Pt3D>(box, box + 5)));
-            g.Add(SNAP_ENDPOINT, box, 4);
-        }
-        break;
-    }
-    case ENT_POLY: {
-        const std::vector<Pt3D> vertices = sources.PolygonVertices(entity);
-        const auto n = static_cast<int32_t>(vertices.size());
-        if (n >= 1 && n <= kMaxPolygonVertices) {
-            g.Add(SNAP_MIDPOINT, Midpoints(vertices));
-            g.Add(SNAP_ENDPOINT, vertices);
-            if (entity.IsSubType() != 5)
-                g.Add(SNAP_ENDPOINT, pts);
-        }
-        break;
-    }
-    case ENT_POINT:
-    case ENT_PICT:
-    case ENT_AUXVIEW:
-        g.Add(SNAP_KEY_POINT, pts);
-        break;
-    case ENT_LINE:
-        LineRule(g, entity, pts, percent);
-        break;
-    case ENT_CIRCLE:
-        CircleRule(g, entity, pts, percent);
-        break;
-    case ENT_CONIC:
-        if (!pts.empty()) {
-            g.Add(SNAP_ENDPOINT, shown ? pts : CurveEnds(entity));
-            AddDivisionPoints(g, entity, percent);
-        }
-        break;
-    case ENT_SPLINE:
-        if (!pts.empty()) {
-            g.Add(SNAP_ENDPOINT, std::vector<Pt3D>{pts.front(), pts.back()});
-            g.AddRange(SNAP_KEY_POINT, pts, 1, static_cast<int32_t>(pts.size()) - 2);
-            AddDivisionPoints(g, entity, percent);
-        }
-        break;
-    case ENT_ELLIPSE:
-        EllipseRule(g, entity, pts, percent);
-        break;
-    case ENT_ASURF:
-        RebuildEach(sources.ChildList(entity), false);
-        if (shown)
-            g.Add(SNAP_KEY_POINT, pts);
-        break;
-    case ENT_ACURVE: {
-        const uint8_t sub = entity.IsSubType();
-        if (sub == 2)
-            g.AddRange(SNAP_KEY_POINT, pts, 0, static_cast<int32_t>(pts.size()) - (shown ? 1 : 3));
-        else if (sub == 20 && shown)
-            g.Add(SNAP_KEY_POINT, pts);
-        else
-            g.Add(SNAP_ENDPOINT, CurveEnds(entity));
-        AddDivisionPoints(g, entity, percent);
-        break;
-    }
-    case ENT_BSPL:
-        BSplineRule(g, entity, pts, percent);
-        break;
-    case ENT_SYMBOL:
-        if (!shown)
-            return CopyOfCache(entity);
-        g.Add(SNAP_KEY_POINT, pts);
-        break;
-    case ENT_GROUP:
-        RebuildEach(sources.GroupMembers(entity), true);
-        if (!shown)
-            return CopyOfCache(entity);
-        g.Add(SNAP_KEY_POINT, pts);
-        break;
-    case ENT_LIGHT:
-        LightRule(g, entity, pts);
-        break;
-    case ENT_DIMENSION:
-        if (sources.IsCenterMark(entity)) {
-            Pt3D center, arms[4];
-            if (sources.CenterMarkPoints(entity, &center, arms)) {
-                g.Add(SNAP_CENTER, center);
-                g.Add(SNAP_ENDPOINT, arms, 4);
+        case ENT_SURF:
+            if (!pts.empty()) {
+                if (entity.IsSubType() == 73)
+                    g.Add(SNAP_KEY_POINT, pts[0]);
+                else
+                    g.Add(SNAP_KEY_POINT, pts);
             }
-        } else {
-            g.Add(SNAP_KEY_POINT, pts);
+            break;
+        case ENT_MESH:
+            if (auto* mesh = dynamic_cast<MeshClass*>(&entity); mesh != nullptr && mesh->VertexCount() > 0) {
+                std::vector<Pt3D> points;
+                points.reserve(mesh->Vertices().size());
+                for (const DPt3D& v : mesh->Vertices())
+                    points.emplace_back(v.x, v.y, v.z);
+                g.Add(SNAP_KEY_POINT, points);
+            }
+            break;
+        case ENT_SOLID:
+            RebuildEach(sources.ChildList(entity), false);
+            if (sources.IsPrimitiveSolid(entity))
+                g.Add(SNAP_KEY_POINT, pts);
+            break;
+        case ENT_TEXT: {
+            Pt3D box[5];
+            if (!pts.empty() && sources.TextOutline(entity, box)) {
+                g.Add(SNAP_MIDPOINT, Midpoints(std::vector<Pt3D>(box, box + 5)));
+                g.Add(SNAP_ENDPOINT, box, 4);
+            }
+            break;
         }
-        break;
-    case ENT_RENDER_DECAL:
-        if (!pts.empty()) {
-            g.Add(SNAP_KEY_POINT, pts[0]);
-            if (shown && pts.size() >= 2)
-                g.Add(SNAP_CENTER, pts[1]);
+        case ENT_POLY: {
+            const std::vector<Pt3D> vertices = sources.PolygonVertices(entity);
+            const auto n = static_cast<int32_t>(vertices.size());
+            if (n >= 1 && n <= kMaxPolygonVertices) {
+                g.Add(SNAP_MIDPOINT, Midpoints(vertices));
+                g.Add(SNAP_ENDPOINT, vertices);
+                if (entity.IsSubType() != 5)
+                    g.Add(SNAP_ENDPOINT, pts);
+            }
+            break;
         }
-        break;
-    case ENT_HATCH:
-        if (pts.size() >= 2)
+        case ENT_POINT:
+        case ENT_PICT:
+        case ENT_AUXVIEW:
             g.Add(SNAP_KEY_POINT, pts);
-        break;
-    default:
-        return CopyOfCache(entity);
+            break;
+        case ENT_LINE:
+            LineRule(g, entity, pts, percent);
+            break;
+        case ENT_CIRCLE:
+            CircleRule(g, entity, pts, percent);
+            break;
+        case ENT_CONIC:
+            if (!pts.empty()) {
+                g.Add(SNAP_ENDPOINT, shown ? pts : CurveEnds(entity));
+                AddDivisionPoints(g, entity, percent);
+            }
+            break;
+        case ENT_SPLINE:
+            if (!pts.empty()) {
+                g.Add(SNAP_ENDPOINT, std::vector<Pt3D>{pts.front(), pts.back()});
+                g.AddRange(SNAP_KEY_POINT, pts, 1, static_cast<int32_t>(pts.size()) - 2);
+                AddDivisionPoints(g, entity, percent);
+            }
+            break;
+        case ENT_ELLIPSE:
+            EllipseRule(g, entity, pts, percent);
+            break;
+        case ENT_ASURF:
+            RebuildEach(sources.ChildList(entity), false);
+            if (shown)
+                g.Add(SNAP_KEY_POINT, pts);
+            break;
+        case ENT_ACURVE: {
+            const uint8_t sub = entity.IsSubType();
+            if (sub == 2)
+                g.AddRange(SNAP_KEY_POINT, pts, 0, static_cast<int32_t>(pts.size()) - (shown ? 1 : 3));
+            else if (sub == 20 && shown)
+                g.Add(SNAP_KEY_POINT, pts);
+            else
+                g.Add(SNAP_ENDPOINT, CurveEnds(entity));
+            AddDivisionPoints(g, entity, percent);
+            break;
+        }
+        case ENT_BSPL:
+            BSplineRule(g, entity, pts, percent);
+            break;
+        case ENT_SYMBOL:
+            if (!shown)
+                return CopyOfCache(entity);
+            g.Add(SNAP_KEY_POINT, pts);
+            break;
+        case ENT_GROUP:
+            RebuildEach(sources.GroupMembers(entity), true);
+            if (!shown)
+                return CopyOfCache(entity);
+            g.Add(SNAP_KEY_POINT, pts);
+            break;
+        case ENT_LIGHT:
+            LightRule(g, entity, pts);
+            break;
+        case ENT_DIMENSION:
+            if (sources.IsCenterMark(entity)) {
+                Pt3D center, arms[4];
+                if (sources.CenterMarkPoints(entity, &center, arms)) {
+                    g.Add(SNAP_CENTER, center);
+                    g.Add(SNAP_ENDPOINT, arms, 4);
+                }
+            } else {
+                g.Add(SNAP_KEY_POINT, pts);
+            }
+            break;
+        case ENT_RENDER_DECAL:
+            if (!pts.empty()) {
+                g.Add(SNAP_KEY_POINT, pts[0]);
+                if (shown && pts.size() >= 2)
+                    g.Add(SNAP_CENTER, pts[1]);
+            }
+            break;
+        case ENT_HATCH:
+            if (pts.size() >= 2)
+                g.Add(SNAP_KEY_POINT, pts);
+            break;
+        default:
+            return CopyOfCache(entity);
     }
     return g.Take();
 }

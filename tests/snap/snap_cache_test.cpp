@@ -28,7 +28,8 @@ GroupList GroupsOf(const EntData& entity) {
     const auto& e = cache->entries;
     for (size_t i = 0; i < e.size();) {
         const auto n = static_cast<size_t>(e[i].x);
-        out.emplace_back(static_cast<SnapKind>(e[i].y), std::vector<Pt3D>(e.begin() + i + 1, e.begin() + i + 1 + n));
+        out.emplace_back(static_cast<SnapKind>(e[i].y),
+                         std::vector<Pt3D>(e.begin() + i + 1, e.begin() + i + 1 + n));
         i += n + 1;
     }
     return out;
@@ -140,8 +141,16 @@ TEST_F(SnapCacheTest, DivisionPointsStopShortOfTheEnd) {
         {0.25, {{2, 0, 0}, {4, 0, 0}, {6, 0, 0}}},
         {0.0, {}},
         {0.5, {{4, 0, 0}}},
-        {0.1, {{0.8, 0, 0}, {1.6, 0, 0}, {2.4, 0, 0}, {3.2, 0, 0}, {4, 0, 0}, {4.8, 0, 0}, {5.6, 0, 0},
-               {6.4, 0, 0}, {7.2, 0, 0}}},
+        {0.1,
+         {{0.8, 0, 0},
+          {1.6, 0, 0},
+          {2.4, 0, 0},
+          {3.2, 0, 0},
+          {4, 0, 0},
+          {4.8, 0, 0},
+          {5.6, 0, 0},
+          {6.4, 0, 0},
+          {7.2, 0, 0}}},
     };
     for (const Case& c : cases) {
         state.percentPoint = c.percent;
@@ -150,6 +159,36 @@ TEST_F(SnapCacheTest, DivisionPointsStopShortOfTheEnd) {
         ExpectPoints(PointsOf(line, SNAP_DIVISION), c.division);
         ExpectPoints(PointsOf(line, SNAP_ENDPOINT), {a, b});
         ExpectPoints(PointsOf(line, SNAP_MIDPOINT), {{4, 0, 0}});
+    }
+}
+
+TEST_F(SnapCacheTest, DivisionPointsAreTheCurvesPointsAtLength) {
+    const std::vector<Pt3D> zigzag = {{0, 0, 0}, {3, 4, 0}, {3, 4, 0}, {10, 4, 1}, {10, -2, 1}};
+    LineClass polyline(zigzag.data(), static_cast<int>(zigzag.size()));
+    polyline.SetSubType(1);
+    ASSERT_EQ(polyline.Update(), 1);
+    CircleArcRecord arc;
+    arc.center = Pt3D(1, -2, 3);
+    arc.radius = 2.5;
+    arc.startAngle = 30;
+    arc.endAngle = 300;
+    CircleClass bigArc(arc);
+    CircleClass full(Pt3D(4, 4, 0), 1.5, Pt3D(0, 1, 1));
+    for (CurveClass* curve : std::vector<CurveClass*>{&polyline, &bigArc, &full}) {
+        for (double percent : {0.01, 0.3}) {
+            state.percentPoint = percent;
+            SCData::RebuildSnapCache(curve);
+            const double length = curve->Length(0, 1);
+            std::vector<Pt3D> want;
+            for (int k = 1; k * percent < 1 - 1e-9; ++k) {
+                Pt3D p, t;
+                double u = 0;
+                curve->ParamAtLength(k * percent * length, &p, &t, &u);
+                want.push_back(p);
+            }
+            SCOPED_TRACE(curve->Type() * 1000 + percent * 100);
+            ExpectPoints(PointsOf(*curve, SNAP_DIVISION), want);
+        }
     }
 }
 
@@ -305,8 +344,8 @@ TEST_F(SnapCacheTest, TheViewListRebuildSkipsHiddenAndDeletedEntities) {
     hidden.Flags().hiddenState = 2;
     deleted.Flags().deleteState = ENT_DELETED;
     EntListClass views;
-    for (EntData* e : {static_cast<EntData*>(&live), static_cast<EntData*>(&hidden),
-                       static_cast<EntData*>(&deleted)})
+    for (EntData* e :
+         {static_cast<EntData*>(&live), static_cast<EntData*>(&hidden), static_cast<EntData*>(&deleted)})
         views.Append(e);
     EntListClass* saved = ViewList;
     ViewList = &views;
