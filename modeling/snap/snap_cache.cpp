@@ -67,54 +67,68 @@ class Groups {
             return;
         Add(kind, points.data() + first, last - first + 1);
     }
+    // Appends a group of count points left to the caller to fill; their
+    // address (null for none, or when the block cannot grow).
+    Pt3D* Open(SnapKind kind, int32_t count) {
+        if (count <= 0)
+            return nullptr;
+        std::vector<Pt3D>& block = cache_.entries;
+        const size_t before = block.size();
+        try {
+            block.resize(before + static_cast<size_t>(count) + 1);
+        } catch (const std::bad_alloc&) {
+            block.resize(before);
+            return nullptr;
+        }
+        block[before] = Pt3D(static_cast<double>(count), static_cast<double>(kind), 0.0);
+        return block.data() + before + 1;
+    }
     std::unique_ptr<SnapPointCache> Take() { return std::make_unique<SnapCacheBlock>(std::move(cache_)); }
 
   private:
     SnapCacheBlock cache_;
 };
 
-// The arc lengths f·L, 2f·L, ... short of the curve's end, in order.
-std::vector<double> DivisionLengths(double percent, double length) {
-    // k·f below 1, with a margin so that rounding never makes the end a division point.
+// The number of division points f·L, 2f·L, ... short of the curve's end:
+// k·f below 1, with a margin so that rounding never makes the end one.
+int32_t DivisionCount(double percent) {
     const double steps = std::min(std::ceil(1.0 / percent), 1.0e6);
-    std::vector<double> at;
-    at.reserve(static_cast<size_t>(steps));
+    int32_t count = 0;
     for (int32_t k = 1; k <= static_cast<int32_t>(steps); ++k) {
-        const double s = k * percent * length;
-        if (s >= length * (1.0 - 1e-9))
+        if (k * percent >= 1.0 - 1e-9)
             break;
-        at.push_back(s);
+        count = k;
     }
-    return at;
+    return count;
 }
 
-// A line's points at rising lengths: one walk along its table of summed
+// A line's points at f·L, 2f·L, ...: one walk along its table of summed
 // segment lengths (the same table and interpolation as its point-at-length
 // operation, without a search per point). False when the table does not
 // cover the lengths; the caller then asks the curve point by point.
-bool LineDivisionPoints(LineClass& line, const std::vector<double>& lengths, std::vector<Pt3D>* out) {
+bool LineDivisionPoints(LineClass& line, double percent, double length, int32_t count, Pt3D* out) {
     const int32_t n = std::min(line.NumDefPts(), line.AllocatedPts());
     const Pt3D* pts = line.AccessPts(ENT_PTS_START);
     const std::vector<double>& walk = line.Segments().Walk();
     if (n < 2 || pts == nullptr || walk.size() < 2 || static_cast<int32_t>(walk.size()) > n ||
-        lengths.empty() || lengths.back() > walk.back())
+        count * percent * length > walk.back())
         return false;
     size_t i = 0;
-    for (double s : lengths) {
+    for (int32_t k = 1; k <= count; ++k) {
+        const double s = k * percent * length;
         while (i + 2 < walk.size() && walk[i + 1] < s)
             ++i;
         const double segment = walk[i + 1] - walk[i];
         const double u = segment > 0.0 ? (s - walk[i]) / segment : 0.0;
-        out->push_back(pts[i] + (pts[i + 1] - pts[i]) * u);
+        out[k - 1] = pts[i] + (pts[i + 1] - pts[i]) * u;
     }
     return true;
 }
 
-// A circle's points at rising lengths: equal steps of angle from its start,
+// A circle's points at f·L, 2f·L, ...: equal steps of angle from its start,
 // turned by a rotation each step and set exactly every 32 steps, so that most
 // points cost no sine and cosine.
-void CircleDivisionPoints(CircleClass& circle, double percent, double length, size_t count,
-                          std::vector<Pt3D>* out) {
+void CircleDivisionPoints(CircleClass& circle, double percent, double length, int32_t count, Pt3D* out) {
     Pt3D start, tangent;
     circle.Evaluate(2, 0.0, &start, &tangent);
     const Pt3D center = circle.GetCenter();
@@ -124,20 +138,21 @@ void CircleDivisionPoints(CircleClass& circle, double percent, double length, si
     const double step = percent * length / radius;
     const double cs = std::cos(step), sn = std::sin(step);
     double c = 1.0, s = 0.0;
-    for (size_t k = 1; k <= count; ++k) {
+    for (int32_t k = 1; k <= count; ++k) {
         if (k % 32 == 0) {
-            c = std::cos(static_cast<double>(k) * step);
-            s = std::sin(static_cast<double>(k) * step);
+            c = std::cos(k * step);
+            s = std::sin(k * step);
         } else {
             const double nc = c * cs - s * sn;
             s = s * cs + c * sn;
             c = nc;
         }
-        out->push_back(center + u * c + v * s);
+        out[k - 1] = center + u * c + v * s;
     }
 }
 
-// The points at f·L, 2f·L, ... short of the curve's end.
+// The points at f·L, 2f·L, ... short of the curve's end, written straight
+// into the new cache.
 void AddDivisionPoints(Groups& groups, EntData& entity, double percent) {
     if (!(percent > 0.0) || entity.Category() != 1)
         return;
@@ -147,23 +162,21 @@ void AddDivisionPoints(Groups& groups, EntData& entity, double percent) {
     const double length = curve->Length(0.0, 1.0);
     if (!(length > 0.0001) || !std::isfinite(length))
         return;
-    const std::vector<double> lengths = DivisionLengths(percent, length);
-    std::vector<Pt3D> points;
-    points.reserve(lengths.size());
+    const int32_t count = DivisionCount(percent);
+    Pt3D* out = groups.Open(SNAP_DIVISION, count);
+    if (out == nullptr)
+        return;
     auto* line = entity.Type() == ENT_LINE ? dynamic_cast<LineClass*>(&entity) : nullptr;
     auto* circle = entity.Type() == ENT_CIRCLE ? dynamic_cast<CircleClass*>(&entity) : nullptr;
     if (circle != nullptr && circle->GetRadius() > 0.0) {
-        CircleDivisionPoints(*circle, percent, length, lengths.size(), &points);
-    } else if (line == nullptr || !LineDivisionPoints(*line, lengths, &points)) {
-        points.clear();
-        for (double at : lengths) {
-            Pt3D point, tangent;
+        CircleDivisionPoints(*circle, percent, length, count, out);
+    } else if (line == nullptr || !LineDivisionPoints(*line, percent, length, count, out)) {
+        for (int32_t k = 1; k <= count; ++k) {
+            Pt3D tangent;
             double t = 0.0;
-            curve->ParamAtLength(at, &point, &tangent, &t);
-            points.push_back(point);
+            curve->ParamAtLength(k * percent * length, &out[k - 1], &tangent, &t);
         }
     }
-    groups.Add(SNAP_DIVISION, points);
 }
 
 std::vector<Pt3D> CurveEnds(EntData& entity) {
@@ -534,7 +547,9 @@ const Pt3D* SCData::SnapPointGroup(SnapCacheBlock* cache, SnapKind kind, const P
             return nullptr;
         const size_t before = block.size();
         try {
-            block.reserve(before + static_cast<size_t>(n) + 1);
+            const size_t needed = before + static_cast<size_t>(n) + 1;
+            if (block.capacity() < needed)
+                block.reserve(std::max(needed, 2 * block.capacity()));
             block.emplace_back(static_cast<double>(n), static_cast<double>(kind), 0.0);
             block.insert(block.end(), points, points + n);
         } catch (const std::bad_alloc&) {
