@@ -4,8 +4,8 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Pick loop, click and box picks and the select tool",
-         {"modeling/selection/pick"},
+        {"The select tool, the drag pick, the selection commands and the pick loop's program input",
+         {"modeling/selection/selecttool"},
          {"SelectionPort::DragPickAt", "SelectionPort::ShowPicked", "SelectionPort::SelectConnected",
           "SelectionPort::RaisePickRestart", "SelectionPort::DeleteSelection",
           "PointToolServices::PickEntities", "ShowServices::PickEntities"}},
