@@ -40,6 +40,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ struct Scene {
         view.SetScreenExtents(0, 0, kWidth - 1, kHeight - 1);
         view.SetViewWindow(0, 0, 0, kWidth - 1, kHeight - 1, 0);
         view_SetViews(&view, &view);
-        dc = std::make_unique<Win2dDC>(&image);
+        dc = std::make_unique<Win2dImageDC>(&image);
         win2d_SetCurrentDC(dc.get());
         model.Append(new LightClass(LIGHT_DISTANT, Pt3D(0, 0, 1000), Pt3D(0.3, 0.2, -1), 1.0));
         // 317 x 316 cells of two triangles: 200,344 facets.

@@ -32,12 +32,13 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/win2d/win2d_codepage.h"
+#include "modeling/win2d/win2d_codepage_qt.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_patterns.h"
 #include "modeling/win2d/win2d_planes.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 
@@ -200,7 +201,7 @@ struct Tolerance {
 template <typename Ours, typename Reference, typename Prepare>
 void Compare(benchmark::State& state, Ours ours, Reference reference, Prepare prepare, Tolerance tolerance) {
     QImage image(kW, kH, QImage::Format_ARGB32), referenceImage(kW, kH, QImage::Format_ARGB32);
-    Win2dDC dc(&image);
+    Win2dImageDC dc(&image);
     Setup(image, dc);
     prepare();
     referenceImage.fill(0xFFFFFFFFu);
@@ -267,7 +268,7 @@ void Labels(benchmark::State& state) {
     font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Liberation Sans", true}}; });
     font_LoadFonts();
     QImage image(kW, kH, QImage::Format_ARGB32);
-    Win2dDC dc(&image);
+    Win2dImageDC dc(&image);
     Setup(image, dc);
     win2d_SetFont(2, 10, 0);
     const char* names[] = {"Endpoint", "Midpoint", "Center", "Intersection", "Tangent", "On curve"};
@@ -312,7 +313,8 @@ const QImage& Picture() {
 
 void Planes(benchmark::State& state) {
     ColorPlanes raw;
-    win_BitmapToPlanes(&Picture(), &raw, nullptr, false);
+    const Win2dImage picture = win2d_MakeImage(Picture());
+    win_BitmapToPlanes(&picture, &raw, nullptr, false);
     const std::size_t n = raw.r.bytes.size();
     std::vector<uint8_t> rgb(3 * n);
     double compressTime = 0, expandTime = 0;

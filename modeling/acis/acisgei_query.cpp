@@ -11,6 +11,7 @@
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
 
@@ -242,21 +243,21 @@ int16_t GEI_GetVertexPositions(const EntData* entity, Pt3D* out, int capacity, i
     return 1;
 }
 
-int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4], PickHit* hit, double) {
+int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4], PickResult* hit, double) {
     const KernelObject object = GEI_GetBody(entity);
     if (!object.IsBody() || entity == nullptr)
         return 0;
-    EntServices& services = ent_Services();
-    const uint32_t kinds = services.PickRequestKinds(request);
+    HitTestPort& picks = hittest_Port();
+    const uint32_t kinds = picks.PickRequestKinds(request);
     if ((kinds & (0x01 | 0x20)) != 0) {
         // The vertices go through the selection's point hit test in storage of their
         // own; the entity's definition points are not touched.
         std::vector<Pt3D> vertices(static_cast<size_t>(object.body->vertexCount()));
         int count = 0;
         GEI_GetVertexPositions(entity, vertices.data(), static_cast<int>(vertices.size()), &count);
-        if (count > 0 &&
-            services.Selection_HitTestPoints(*entity, vertices.data(), count, request, hit, nullptr) != 0) {
-            services.Selection_SetHitKind(hit, 4);
+        if (count > 0 && picks.Selection_HitTestPoints(*entity, vertices.data(), count, request, hit,
+                                                       const_cast<double*>(rect)) != 0) {
+            picks.Selection_SetHitKind(hit, 4);
             return 1;
         }
     }
@@ -265,6 +266,7 @@ int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4]
     Pt3D eye, reference, centre;
     double depth = 0.0;
     const Pt3D viewCentre(0.5 * (rect[0] + rect[2]), 0.5 * (rect[1] + rect[3]), 0.0);
+    EntServices& services = ent_Services();
     if (!services.CurrentViewCamera(&eye, &reference, &depth) || !services.ViewToWorld(viewCentre, &centre))
         return 0;
     Pt3D direction = reference - eye;
@@ -281,8 +283,7 @@ int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4]
         if (static_cast<int>(points.size()) < GEI_MAX_PICK_POINTS)
             points.push_back(ToPt(h.point));
     }
-    services.Selection_StoreFaceHits(hit, *entity, hits.front().u, hits.front().v, points.data(),
-                                     static_cast<int>(points.size()), ids.data(),
-                                     static_cast<int>(ids.size()));
+    picks.Selection_StoreFaceHits(hit, *entity, hits.front().u, hits.front().v, points.data(),
+                                  static_cast<int>(points.size()), ids.data(), static_cast<int>(ids.size()));
     return 1;
 }

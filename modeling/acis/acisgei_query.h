@@ -17,7 +17,7 @@
 
 class EntData;
 struct PickRequest;
-struct PickHit;
+struct PickResult;
 
 // The most face hits a ray test records, and how many of them reach a pick result's points.
 inline constexpr int GEI_MAX_RAY_FACE_HITS = 20;
@@ -65,5 +65,5 @@ int16_t GEI_GetVertexPositions(const EntData* entity, Pt3D* out, int capacity, i
 // (view space: left, top, right, bottom) along the current view, from far behind
 // it (hit kind 6, u and v of the first face hit, the hit points and face ids).
 // True on a hit. The ray radius is not used: this kernel's ray test is exact.
-int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4], PickHit* hit,
+int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4], PickResult* hit,
                      double rayRadius);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acis_services.h"
@@ -82,20 +83,50 @@ tvk::BodyPtr MeshBody(const std::vector<EntData*>& entities, bool* ok, bool* sto
     return sewn.ok() ? sewn.body : nullptr;
 }
 
+// The surfaces among a group's members, nested groups walked into (each group once, so
+// that a group within itself ends), in member order.
+struct GroupSurfaces {
+    kelList* list;
+    std::unordered_set<const EntData*> groups;
+};
+
+int AddGroupMember(EntData* member, void* argument) {
+    auto* walk = static_cast<GroupSurfaces*>(argument);
+    if (member == nullptr)
+        return 1;
+    if (member->Type() == ENT_GROUP) {
+        if (walk->groups.insert(member).second)
+            link_ForEachParent(member, LINK_GROUP, AddGroupMember, walk);
+    } else if (member->Type() == ENT_ASURF) {
+        walk->list->Add(member);
+    }
+    return 1;
+}
+
+void AddGroupSurfaces(EntData* group, kelList* list) {
+    GroupSurfaces walk{list, {group}};
+    link_ForEachParent(group, LINK_GROUP, AddGroupMember, &walk);
+}
+
 }  // namespace
 
 void GEI_MakeFacesSingleSided(tvk::BodyPtr* body) {
     if (body == nullptr || !*body)
         return;
-    tvk::BodyPtr b = *body;
-    for (int f = 0; f < b->faceCount(); ++f) {
-        tvk::EntityAttrs a = tvk::faceAttrs(*b, f);
+    // One new attribute table for all the faces: setting them one at a time would copy
+    // the whole table once a face.
+    const tvk::Body& b = **body;
+    tvk::Attributes attributes = b.attributes();
+    attributes.faces.resize(static_cast<size_t>(b.faceCount()));
+    bool changed = false;
+    for (tvk::EntityAttrs& a : attributes.faces) {
         if ((a.flags & GEI_FACE_SINGLE_SIDED) != 0)
             continue;
         a.flags |= GEI_FACE_SINGLE_SIDED;
-        b = tvk::withFaceAttrs(*b, f, a);
+        changed = true;
     }
-    *body = b;
+    if (changed)
+        *body = b.withAttributes(std::move(attributes));
 }
 
 std::vector<int> GEI_OpenEdges(const tvk::Body& body) {
@@ -253,7 +284,11 @@ int16_t GEI_BuildStitch(EntData* solid) {
     kelList list;
     EntData* parent = nullptr;
     for (int n = 1; link_FindParent(solid->LinkHead(), LINK_SOLID_SURFACE, n, &parent); ++n) {
-        if (parent != nullptr)
+        if (parent == nullptr)
+            continue;
+        if (parent->Type() == ENT_GROUP)
+            AddGroupSurfaces(parent, &list);
+        else
             list.Add(parent);
     }
     const double geometry = f.D2 != 0.0 ? f.D3 : 3.0 * f.D1;

@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -768,7 +769,10 @@ bool crash_ReadMemory(uintptr_t address, void* out, std::size_t size) {
     if (gState.probe[1] < 0 || address == 0 || size == 0 || size > 4096)
         return false;
     // Writing from the address into a pipe fails with EFAULT instead of faulting.
-    const ssize_t wrote = ::write(gState.probe[1], reinterpret_cast<const void*>(address), size);
+    // The system call is made directly: the address is any word of the stack or
+    // code, and a checking library that wraps write() (AddressSanitizer) would
+    // treat reading it as a fault of the program's own.
+    const ssize_t wrote = ::syscall(SYS_write, gState.probe[1], reinterpret_cast<const void*>(address), size);
     if (wrote != static_cast<ssize_t>(size)) {
         if (wrote > 0) {
             char drain[4096];

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "modeling/filedialogs/filedlg_server.h"
-#include "modeling/win2d/win2d_codepage.h"
+#include "modeling/win2d/win2d_codepage_qt.h"
 #include "pickerapp/picker_protocol.h"
 
 namespace {

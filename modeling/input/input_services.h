@@ -104,10 +104,6 @@ class InputServices {
     virtual bool SketchHandlePress(int16_t /*h*/, int16_t /*v*/, int16_t /*button*/) { return false; }
 
     // ---- selection and picking ----
-    // entlist_DeleteSelected.
-    virtual void DeleteSelection() {}
-    // pick_ContextMenu at the pointer.
-    virtual void PickContextMenu(int16_t /*h*/, int16_t /*v*/) {}
     // The drag-pick's calls: deselect all, the selection update bracket
     // (1 begin, 2 end), a pick of solids, surfaces, meshes, groups and render
     // decals in the square of the aperture centred on the pointer (answers the

@@ -298,10 +298,9 @@ void input_HandleKey(uint8_t* key, int16_t) {
 }
 
 void input_DeleteKey() {
-    InputServices& s = input_Services();
     if (selection_Port().PickCount() <= 0)
         return;
-    s.DeleteSelection();
+    selection_Port().DeleteSelection();
     gLeaveTool = 1;
 }
 
@@ -394,7 +393,7 @@ bool input_Navigate(uint8_t key, int16_t button, int16_t h, int16_t v, int16_t w
 void input_RightClickPopup(int16_t h, int16_t v, int16_t* button) {
     if (gNavigationBusy || button == nullptr || *button != 3)
         return;
-    input_Services().PickContextMenu(h, v);
+    selection_Port().PickContextMenu(h, v);
     *button = 0;
 }
 

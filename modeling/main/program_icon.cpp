@@ -7,9 +7,10 @@
 
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 
 QImage program_IconImage() {
-    QImage image = win_LoadBitmapResource(APP_ICON_RESOURCE);
+    QImage image = win2d_QImage(win_LoadBitmapResource(APP_ICON_RESOURCE));
     if (image.isNull())
         return image;
     image = image.convertToFormat(QImage::Format_ARGB32);

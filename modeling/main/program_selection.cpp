@@ -1,40 +1,65 @@
-// Wires the selection port (see program_selection.h).
+// Wires the selection set (see program_selection.h).
 #include "modeling/main/program_selection.h"
 
-#include "modeling/base/kellist.h"
-#include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
+#include <cstring>
+
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/penui/penui_services.h"
+#include "modeling/display/colortable/colortable.h"
+#include "modeling/input/input_cursor.h"
+#include "modeling/main/program_mainbar.h"
+#include "modeling/penui/penui_menus.h"
+#include "modeling/selection/hittest/handles.h"
+#include "modeling/selection/selection_answer.h"
+#include "modeling/selection/selection_hooks.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/snap/scdata.h"
 
 namespace {
 
-// Selection updates nest in the pen attributes' counter, whose outermost end
-// refreshes the pen menus and palettes; the selected entities are those whose
-// selected byte is set. Every other question keeps the stand-in until the
-// selection set lands.
-class ProgramSelectionPort : public SelectionPort {
+class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
   public:
-    void BeginEndUpdate(int mode) override { penui_SelectionUpdate(mode); }
-    // The selected live entities of the model list, in its order.
-    void CollectSelected(bool, kelList* out) override {
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-            EntData* entity = e->GetEntity();
-            if (entity != nullptr && entity->Flags().IsSelected() != 0 &&
-                entity->Flags().DeleteState() == ENT_LIVE)
-                out->Add(entity);
-        }
+    bool DrawingWindowCurrent() const override { return globals != nullptr && globals->CurDrawWindow >= 0; }
+    void ActivateDrawingWindow() override { program_wiring::ActivateCurrentDrawWindow(); }
+    void SetLeaveTool(uint8_t value) override { gLeaveTool = value; }
+    // The entity's selection handles in the current view.
+    void HighlightEntity(EntData& entity, int mode) override { hittest_HighlightEntity(entity, mode); }
+    // The named colours are the entries before the first free one.
+    int NamedColorIndex(const Color8& color) const override {
+        if (gColorTable == nullptr)
+            return 0;
+        const int found = gColorTable->FindRGB(color, -1, 0);
+        if (found >= 0)
+            return found;
+        int named = 0;
+        while (named < COLORTABLE_ENTRIES && gColorTable->EntryName(named)[0] != '\0')
+            ++named;
+        return named;
     }
+    void ResetSnap(int mode) override {
+        if (gSCData != nullptr)
+            gSCData->Reset(static_cast<int16_t>(mode));
+    }
+    void SetCursor(int16_t mode, int16_t cursor) override {
+        input_SetCursorMode(mode, cursor, globals != nullptr ? globals->CurDrawWindow : -1);
+    }
+    // The pen menus and the colour and pattern palettes follow the selection.
+    void AttributePalettes() override { penui_Refresh(true); }
 };
 
-ProgramSelectionPort g_selectionPort;
+ProgramSelectionHost g_host;
+SelectionAnswer g_answer;
 
 }  // namespace
 
 void program_InstallSelection() {
-    selection_SetPort(&g_selectionPort);
+    selection_SetHost(&g_host);
+    selection_SetRefresh(&g_host);
+    selection_SetPort(&g_answer);
 }
 
 void program_RemoveSelection() {
     selection_SetPort(nullptr);
+    selection_SetRefresh(nullptr);
+    selection_SetHost(nullptr);
 }

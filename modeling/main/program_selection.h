@@ -1,6 +1,18 @@
-// The selection port's part of the program's wiring. The selection set is not
-// built yet: the port keeps its stand-in (the entities' selected bytes), except
-// that the end of a selection update refreshes the pen menus and palettes.
+// The selection set's part of the program's wiring: the selection set answers
+// the selection port, and its hooks are answered by the drawing windows (the
+// current one, activated for drawing), the shell's leave-current-tool flag, the
+// named-colour table, the cursor and snap state, the input cursor and the pen
+// menus and palettes (refreshed at the end of a selection update).
+//
+// Defaults that stay, and why: the pick loop's calls (the drag pick,
+// Select Connected, the pick restart), the deletion of the selection and the
+// entity context menu (their tools are not built); the selection-mask window
+// (a dialog not built); the Select preferences (the preferences are not built:
+// the provider's defaults answer); groups, edge entities of solids and drawing
+// views (their entities are not built: nothing is a group member or an edge
+// entity, and the entities' owning view decides); the menus' check marks, the
+// Design Explorer, the Edit Object window, the bill of materials and the
+// equations window (not built: their refreshes do nothing).
 #pragma once
 
 void program_InstallSelection();

@@ -9,6 +9,7 @@
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_entities.h"
+#include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/main/program_input.h"
 #include "modeling/main/program_kernel.h"
@@ -46,6 +47,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntities, program_RemoveEntities},      // entity links, clipboard list, pen styles
     {program_InstallMessages, program_RemoveMessages},      // message boxes
     {program_InstallSelection, program_RemoveSelection},    // the selection's stand-in and update bracket
+    {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks
     {program_InstallKernel, program_RemoveKernel},          // kernel interface, curves, meshes
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history

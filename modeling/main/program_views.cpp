@@ -215,6 +215,11 @@ class ProgramEntServices : public ModelEntServices {
         ::win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y), text);
     }
 
+    // ---- the snap points of an entity, with the state's division percent ----
+    std::unique_ptr<SnapPointCache> SCData_RebuildSnapCache(EntData& entity) override {
+        return snap_BuildCache(entity, gSCData != nullptr ? gSCData->percentPoint : 0.0);
+    }
+
     // ---- the kernel's facets and wireframe ----
     void acis_DropCachedFacets(EntData& entity) override { GEI_DeleteBodyFacets(&entity); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }

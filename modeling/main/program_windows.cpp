@@ -42,6 +42,7 @@
 #include "modeling/status/status_line.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winservices.h"
@@ -221,8 +222,9 @@ class ProgramWin2dServices : public Win2dServices {
     int16_t StatusWindowIndex() const override { return gStatusWindow; }
     int16_t EditBarWindowIndex() const override { return gEditBarWindow; }
     // Bitmaps go to paper stretched through a device-independent bitmap.
-    void PrintDrawBitmap(Win2dDC& dc, const QRect& dest, const QImage& bitmap) override {
-        dib_DrawBitmap(&dc, dest.x(), dest.y(), dest.width(), dest.height(), bitmap);
+    void PrintDrawBitmap(Win2dDC& dc, const RECT& dest, const Win2dImage& bitmap) override {
+        dib_DrawBitmap(&dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
+                       win2d_QImage(bitmap));
     }
     // The palettes' bevelled button and the snapping of a dragged outline.
     void DrawBevelButton(int left, int top, int right, int bottom, int style) override {

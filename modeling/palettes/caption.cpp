@@ -14,6 +14,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/win2d/win2d_track.h"
@@ -172,7 +173,7 @@ void PaintButton(HDC dc, HWND hwnd, int button, bool pressed, bool (*rectOf)(HWN
     QImage* image = qwin_DCImage(dc);
     if (!rectOf(hwnd, &screen) || image == nullptr)
         return;
-    Win2dDC port(image);
+    Win2dImageDC port(image);
     win2d_PortGuard guard(&port);
     paint(InWindow(hwnd, screen));
 }
@@ -344,7 +345,7 @@ void ib_PaintCaption(HDC dc, HWND hwnd, const RECT& caption) {
         // The strip is drawn apart and copied in, which clips a long title at its end.
         QImage picture(width, height, QImage::Format_ARGB32);
         {
-            Win2dDC port(&picture);
+            Win2dImageDC port(&picture);
             port.bkMode = BK_TRANSPARENT;  // the title's letters only, on the strip
             win2d_PortGuard guard(&port);
             Fill(SystemColour(QPalette::Highlight), 0, 0, width, height);
@@ -358,7 +359,7 @@ void ib_PaintCaption(HDC dc, HWND hwnd, const RECT& caption) {
                 font.setPixelSize(s);
                 font.setBold(s >= 20);
                 font.setStyleStrategy(QFont::NoAntialias);
-                port.font = font;
+                win2d_DCFont(port) = font;
                 port.hasFont = true;
                 int16_t ascent = 0, descent = 0;
                 win2d_GetFontMetrics(&ascent, &descent);
@@ -369,10 +370,12 @@ void ib_PaintCaption(HDC dc, HWND hwnd, const RECT& caption) {
                 win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y + ascent), text.c_str());
             }
         }
-        Win2dDC port(image);
+        Win2dImageDC port(image);
         win2d_PortGuard guard(&port);
+        const Win2dImage stripPicture = win2d_MakeImage(picture);
         win2d_DrawBitmap(2, static_cast<int16_t>(strip.left), static_cast<int16_t>(strip.top),
-                         static_cast<int16_t>(strip.right), static_cast<int16_t>(strip.bottom), &picture, 0);
+                         static_cast<int16_t>(strip.right), static_cast<int16_t>(strip.bottom), &stripPicture,
+                         0);
     }
     ib_PaintCloseBox(dc, hwnd, IsPressed(hwnd, kPressedClose));
     if (style & WIN_STYLE_EXTRA_BUTTON)

@@ -16,6 +16,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_system.h"
@@ -321,7 +322,7 @@ void PopUpClass::DrawItem(int16_t highlight, int16_t item) {
             if (popup_FindById(it.childId, &child) && child->GetSelection() >= 0 &&
                 child->GetSelection() < child->GetNumItems()) {
                 const int16_t chosen = child->GetPicture(child->GetSelection());
-                if (!win_LoadBitmapResource(chosen < 0 ? -chosen : chosen).isNull())
+                if (!win_LoadBitmapResource(chosen < 0 ? -chosen : chosen).IsNull())
                     return chosen;
             }
         }

@@ -12,6 +12,7 @@
 #include "modeling/base/bmpread.h"
 #include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "platform/win/winpaint.h"
 
 namespace {
@@ -178,11 +179,11 @@ int dib_PrintBand(Win2dDC* dc, const RECT& destination, const RECT& band, bool /
     const QRect target(part.left, part.top, part.right - part.left, part.bottom - part.top);
     {
         // Nearest pixels, as a colour-on-colour stretch deletes or repeats them.
-        QPainter painter(dc->Image());
+        QPainter painter(win2d_DCImage(*dc));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(target, picture, source);
     }
-    dc->Changed(target);
+    dc->Changed(win2d_RectOf(target));
     return DIB_PRINT_DONE;
 }
 
@@ -261,7 +262,7 @@ bool bmp_ReadFile(std::vector<uint32_t>* palette, QImage* bitmap, const char* na
     if (!ok)
         return false;
     const BmpImage reader(name);
-    const QImage picture = win2d_ImageFromBmp(reader);
+    const QImage picture = win2d_QImage(win2d_ImageFromBmp(reader));
     if (picture.isNull())
         return false;
     *bitmap = picture;

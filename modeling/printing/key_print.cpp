@@ -18,6 +18,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 
@@ -125,7 +126,7 @@ bool KEY_PrintList(bool allRows) {
     int16_t keyWidth = 0, nameWidth = 0, lineHeight = 0;
     {
         QImage scratch(8, 8, QImage::Format_ARGB32);
-        Win2dDC measure(&scratch);
+        Win2dImageDC measure(&scratch);
         win2d_PortGuard guard(&measure);
         win2d_SetFont(font, kFontSize, kPlain);
         keyWidth = win2d_TextWidth(kKeyColumnText, nullptr);

@@ -12,6 +12,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/wingeometry.h"
@@ -144,7 +145,7 @@ bool print_StartPage(PrintJob* job) {
         return false;
     job->page.fill(0xFFFFFFFFu);
     if (!job->pageDC)
-        job->pageDC = std::make_unique<Win2dDC>(&job->page);
+        job->pageDC = std::make_unique<Win2dImageDC>(&job->page);
     job->pageOpen = 1;
     job->savedContext = win2d_SetCurrentDC(job->pageDC.get());
     return true;
@@ -226,9 +227,9 @@ bool print_WindowBand(PrintJob* const& job, int32_t px, int32_t py, int32_t pw, 
         return false;
     }
     {
-        QPainter painter(job->pageDC->Image());
+        QPainter painter(win2d_DCImage(*job->pageDC));
         painter.drawImage(QPoint(px, py), band);
     }
-    job->pageDC->Changed(QRect(px, py, pw, ph));
+    job->pageDC->Changed(RECT{px, py, px + pw, py + ph});
     return status;
 }

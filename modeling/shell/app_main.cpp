@@ -423,7 +423,7 @@ void MainLoop() {
         }
         s.LinkUpdateAll();
         if (globals->CurDrawWindow >= 0)
-            s.SelectionMaskRefresh();
+            selection_Port().SelectMask_Refresh();
         gLeaveTool = 0;
         app_CheckMemory();
         s.RunTool(globals->CurrentTool, globals->CurrentSubTool);
@@ -445,7 +445,7 @@ void ShutDown() {
     Step("Shutdown", 1, "catalogue, frame hidden, evaluator");
     Tick();
     // Step 2: the modeless windows and the managers behind them close.
-    s.SelectionMaskClose();
+    selection_Port().SelectMask_Close();
     Tick();
     s.TextFontClose();
     Tick();
@@ -670,7 +670,7 @@ void app_HandleWindowRequest() {
                 LOGGER_Trace("MainLoop", "Window request 1: close the current drawing window", kSource, -1);
                 s.CloseCurrentDrawingWindow();
                 globals->WindowRequest = APP_REQUEST_HANDLED;
-                s.RaisePickRestart();
+                selection_Port().RaisePickRestart();
                 break;
             case APP_REQUEST_QUIT:
                 LOGGER_Trace("MainLoop", "Window request 2: close all and quit", kSource, -1);
@@ -679,7 +679,7 @@ void app_HandleWindowRequest() {
                 if (!gQuit)
                     LOGGER_Info("Quit cancelled at a save prompt", kSource, __LINE__);
                 globals->WindowRequest = APP_REQUEST_HANDLED;
-                s.RaisePickRestart();
+                selection_Port().RaisePickRestart();
                 break;
             default:
                 break;

@@ -239,7 +239,7 @@ void menu_Edit(int16_t item) {
             app_LeaveTool();
             break;
         case 4:
-            s.DeleteSelected();
+            selection_Port().DeleteSelection();
             app_LeaveTool();
             break;
         case 5:
@@ -253,8 +253,10 @@ void menu_Edit(int16_t item) {
             s.ModelCommand(902, globals && globals->Options[3] ? 2 : 1);
             break;
         case 9:
+            selection_Port().SelectAll(0, 0);
+            break;
         case 10:
-            s.SelectionCommand(item);
+            selection_Port().SelectConnected();
             break;
         case 11:
             selection_Port().SetVertexMode(!selection_Port().GetVertexMode());
@@ -402,7 +404,7 @@ void menu_Window(int16_t item) {
             s.DesignExplorerToggle();
             break;
         case 17:
-            s.SelectionMaskRun();
+            selection_Port().SelectMask_Run();
             app_LeaveTool();
             break;
         case 18:

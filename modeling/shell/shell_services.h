@@ -152,7 +152,6 @@ class ShellServices {
     };
     virtual SpaceMouseInfo SpaceMouseDevice() { return {}; }
     // The modeless windows closed at shut-down, each in its own call.
-    virtual void SelectionMaskClose() {}
     virtual void TextFontClose() {}
     virtual void DimensionFontClose() {}
     virtual void CrosshatchClose() {}
@@ -173,8 +172,6 @@ class ShellServices {
     // ---- the main loop ----
     // link_UpdateAll over the model list.
     virtual void LinkUpdateAll() {}
-    // selmask_Refresh(0), while a drawing window is current.
-    virtual void SelectionMaskRefresh() {}
     // app_RunTool(tool, sub-tool): runs one tool turn. Without the tool
     // dispatcher a tool registered with app_SetToolHandler runs, and every
     // other tool is the idle tool: it reads events through the event getter
@@ -187,8 +184,6 @@ class ShellServices {
     // drawing window with its save prompt, and clears gQuit when one is
     // cancelled. Without drawing windows: the current document's save prompt.
     virtual void CloseAllDrawingWindows();
-    // entlist_RaisePickRestart.
-    virtual void RaisePickRestart() {}
     // The kernel's noted state of the pass (acis_DeleteDeltaState).
     virtual void KernelEndRound() {}
     // entlist_RefreshExtents(force).
@@ -241,11 +236,9 @@ class ShellServices {
     // Edit (130).
     virtual void Undo() {}
     virtual void Redo() {}
-    virtual void DeleteSelected() {}                                  // entlist_DeleteSelected(1)
     virtual void ModelCommand(int16_t /*code*/, int16_t /*mode*/) {}  // entlist_CmdN (N = code)
     virtual void ModelReport() {}                                     // entlist_CmdReport
     virtual void Menu183Command(int16_t /*item*/) {}                  // entlist_Cmd183(item)
-    virtual void SelectionCommand(int16_t /*item*/) {}  // the selection manager's items 9 and 10
     virtual void ChangeType() {}
     virtual bool RegenerateDirty() { return true; }  // link_RegenerateDirty
     virtual void RefreshSubObjects() {}
@@ -273,7 +266,6 @@ class ShellServices {
     virtual void PaletteShow(int16_t /*paletteId*/, bool /*show*/) {}  // popup_ManageWindows 8 / 4
     virtual void SnapFiltersToggle() {}
     virtual void DesignExplorerToggle() {}
-    virtual void SelectionMaskRun() {}
     virtual void EditObjectToggle() {}
     virtual void EquationsToggle() {}
     virtual void BomAttributesToggle() {}

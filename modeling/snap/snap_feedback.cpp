@@ -21,6 +21,7 @@
 #include "modeling/snap/snap_feedback.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/wintable.h"
@@ -94,7 +95,7 @@ class FeedbackTarget {
         win_ActivateWindow(window, 0);
         if (GLSurface* gl = ShownSurface()) {
             surface_ = gl;
-            overlay_ = std::make_unique<Win2dDC>(&gl->Overlay());
+            overlay_ = std::make_unique<Win2dImageDC>(&gl->Overlay());
             guard_ = std::make_unique<win2d_PortGuard>(overlay_.get());
         }
         dc_ = win2d_GetCurrentDC();

@@ -8,7 +8,8 @@
 #include "modeling/base/bmpread.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 #include "modeling/win2d/win2d_services.h"
 
 namespace {
@@ -82,7 +83,7 @@ void DrawLoaded(int kind, int left, int top, int right, int bottom, const QImage
 
     if (kind == 16 || kind == 18 || kind == 19) {
         win2d_SetColor(Color8(0, 0, 0));
-        const uint32_t key = win2d_ToPixel(win2d_BitmapKeyColor(static_cast<int16_t>(kind), source));
+        const uint32_t key = kind == 16 ? source.pixel(0, 0) | 0xFF000000u : win2d_ToPixel(kDefaultKey);
         if (kind != 16) {
             at.dest.adjust(2, 2, -2, -2);
             at.source = QRect(2, 2, W - 4, H - 4);
@@ -91,7 +92,7 @@ void DrawLoaded(int kind, int left, int top, int right, int bottom, const QImage
         return;
     }
     if (app_State() != nullptr && app_State()->Printing != 0) {
-        win2d_Services().PrintDrawBitmap(*dc, at.dest, source);
+        win2d_Services().PrintDrawBitmap(*dc, win2d_RectOf(at.dest), win2d_MakeImage(source));
         return;
     }
     Stretch(*dc, source, at, kind == 4 ? Drawing::Invert : Drawing::Copy, 0);
@@ -104,12 +105,12 @@ std::string ResourcePath(int32_t id) {
 
 }  // namespace
 
-QImage win2d_ImageFromBmp(const BmpImage& bmp) {
+Win2dImage win2d_ImageFromBmp(const BmpImage& bmp) {
     if (!bmp.IsValid())
-        return QImage();
+        return Win2dImage();
     QImage image(bmp.Width(), bmp.Height(), QImage::Format_ARGB32);
     if (image.isNull())
-        return QImage();
+        return Win2dImage();
     for (int y = 0; y < bmp.Height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
         for (int x = 0; x < bmp.Width(); ++x) {
@@ -118,11 +119,11 @@ QImage win2d_ImageFromBmp(const BmpImage& bmp) {
             row[x] = win2d_ToPixel(win2d_RGB(r, g, b));
         }
     }
-    return image;
+    return win2d_MakeImage(std::move(image));
 }
 
-QImage win_LoadBitmapResource(int32_t id, QImage* out) {
-    QImage image;
+Win2dImage win_LoadBitmapResource(int32_t id, Win2dImage* out) {
+    Win2dImage image;
     if (id > 0 && id <= 0xFFFF) {
         const std::string path = ResourcePath(id);
         if (FILE_Exists(path))
@@ -133,19 +134,19 @@ QImage win_LoadBitmapResource(int32_t id, QImage* out) {
     return image;
 }
 
-bool win_GetBitmapSize(const QImage* bitmap, int* width, int* height) {
-    if (bitmap == nullptr || bitmap->isNull())
+bool win_GetBitmapSize(const Win2dImage* bitmap, int* width, int* height) {
+    if (bitmap == nullptr || bitmap->IsNull())
         return false;
     if (width != nullptr)
-        *width = bitmap->width();
+        *width = bitmap->Width();
     if (height != nullptr)
-        *height = bitmap->height();
+        *height = bitmap->Height();
     return true;
 }
 
-uint32_t win2d_BitmapKeyColor(int16_t kind, const QImage& bitmap) {
+uint32_t win2d_BitmapKeyColor(int16_t kind, const Win2dImage& bitmap) {
     if (kind == 16)
-        return bitmap.isNull() ? 0 : win2d_FromPixel(bitmap.pixel(0, 0));
+        return bitmap.IsNull() ? 0 : win2d_FromPixel(win2d_QImage(bitmap).pixel(0, 0));
     return kDefaultKey;
 }
 
@@ -160,16 +161,17 @@ void win2d_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, in
         c = true;
         id = -id;
     }
-    const QImage bitmap = win_LoadBitmapResource(id);
-    if (!bitmap.isNull())
-        DrawLoaded(kind, left, top, right, bottom, bitmap, c);
+    const Win2dImage bitmap = win_LoadBitmapResource(id);
+    if (!bitmap.IsNull())
+        DrawLoaded(kind, left, top, right, bottom, win2d_QImage(bitmap), c);
 }
 
 void win2d_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int16_t bottom,
-                      const QImage* bitmap, uint8_t centre) {
-    if (win2d_GetCurrentDC() == nullptr || bitmap == nullptr || bitmap->isNull())
+                      const Win2dImage* bitmap, uint8_t centre) {
+    if (win2d_GetCurrentDC() == nullptr || bitmap == nullptr || bitmap->IsNull())
         return;
     if (kind != 2 && kind != 19 && kind != 216)
         return;
-    DrawLoaded(kind == 216 ? 16 : kind, left, top, right, bottom, *bitmap, kind == 19 || centre != 0);
+    DrawLoaded(kind == 216 ? 16 : kind, left, top, right, bottom, win2d_QImage(*bitmap),
+               kind == 19 || centre != 0);
 }

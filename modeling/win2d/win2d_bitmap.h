@@ -1,7 +1,7 @@
 // Bitmaps of the 2D drawing layer: the program's bitmap resources and drawing
 // a bitmap into the current port by kind.
 //
-// A bitmap is a QImage (any format; it is read as 32-bit pixels). Bitmap
+// A bitmap is a Win2dImage (any format; it is read as 32-bit pixels). Bitmap
 // resources are pictures the program ships, found by their 16-bit id as
 // "Bitmaps/<id>.bmp" under the program data folder and read with the program's
 // BMP reader.
@@ -23,20 +23,21 @@
 // to the printing service instead. Scaling picks the nearest source pixel.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
+
+#include "modeling/win2d/win2d_image.h"
 
 class BmpImage;
 
 // The program's bitmap resource with that id (a null image when there is none),
 // also stored into out when given.
-QImage win_LoadBitmapResource(int32_t id, QImage* out = nullptr);
+Win2dImage win_LoadBitmapResource(int32_t id, Win2dImage* out = nullptr);
 // A BMP file read by the program's reader as a 32-bit image; null when the
 // reader holds no picture.
-QImage win2d_ImageFromBmp(const BmpImage& bmp);
+Win2dImage win2d_ImageFromBmp(const BmpImage& bmp);
 // Width and height of a bitmap; false (outputs unchanged) for a null bitmap.
-bool win_GetBitmapSize(const QImage* bitmap, int* width, int* height);
+bool win_GetBitmapSize(const Win2dImage* bitmap, int* width, int* height);
 
 // Draws a bitmap resource (kinds 1, 3, 4, 16, 18) into the rectangle; ids 0, 1
 // and -1 draw nothing.
@@ -44,7 +45,7 @@ void win2d_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, in
                       uint8_t centre);
 // Draws a bitmap the caller keeps (kinds 2, 19, 216) into the rectangle.
 void win2d_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int16_t bottom,
-                      const QImage* bitmap, uint8_t centre);
+                      const Win2dImage* bitmap, uint8_t centre);
 // The transparent key colour as a plain colour reference: kind 16 the bitmap's
 // top-left pixel, any other kind RGB(217, 217, 243).
-uint32_t win2d_BitmapKeyColor(int16_t kind, const QImage& bitmap);
+uint32_t win2d_BitmapKeyColor(int16_t kind, const Win2dImage& bitmap);

@@ -5,7 +5,8 @@
 #include <map>
 
 #include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
@@ -23,11 +24,13 @@ std::map<HDC, std::unique_ptr<Win2dDC>>& MemoryContexts() {
 
 }  // namespace
 
-Win2dDC::Win2dDC(QImage* target) : image_(target) {}
+Win2dDC::Win2dDC(Win2dImage* target) : surface_(std::make_unique<Surface>()) {
+    surface_->handle = target;
+}
 
-Win2dDC::Win2dDC(HWND window) : window_(window) {}
+Win2dDC::Win2dDC(HWND window) : surface_(std::make_unique<Surface>()), window_(window) {}
 
-Win2dDC::Win2dDC(HDC memory) : memory_(memory) {}
+Win2dDC::Win2dDC(HDC memory) : surface_(std::make_unique<Surface>()), memory_(memory) {}
 
 Win2dDC::~Win2dDC() {
     win2d_raster::EndTextPainter();
@@ -36,12 +39,15 @@ Win2dDC::~Win2dDC() {
 }
 
 bool Win2dDC::CanDraw() {
+    QImage*& current_ = surface_->current;
     if (window_ != nullptr)
         current_ = qwin_WindowImage(window_);
     else if (memory_ != nullptr)
         current_ = qwin_DCImage(memory_);
+    else if (surface_->handle != nullptr)
+        current_ = &win2d_QImage(*surface_->handle);
     else
-        current_ = image_;
+        current_ = surface_->image;
     if (current_ == nullptr || current_->isNull())
         return false;
     // Every operation of the layer works on 32-bit pixels; an image of another
@@ -52,15 +58,27 @@ bool Win2dDC::CanDraw() {
     return true;
 }
 
-void Win2dDC::Changed(const QRect& rect) {
-    if (window_ == nullptr || rect.isEmpty())
+int Win2dDC::Width() const {
+    return surface_->current != nullptr ? surface_->current->width() : 0;
+}
+
+int Win2dDC::Height() const {
+    return surface_->current != nullptr ? surface_->current->height() : 0;
+}
+
+uint32_t* Win2dDC::Row(int y) {
+    return reinterpret_cast<uint32_t*>(surface_->current->scanLine(y));
+}
+
+void Win2dDC::Changed(const RECT& rect) {
+    if (window_ == nullptr || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     if (HDC dc = GetDC(window_))
-        qwin_DCChanged(dc, rect);
+        qwin_DCChanged(dc, win2d_QRect(rect));
 }
 
 void Win2dDC::ChangedAll() {
-    Changed(QRect(0, 0, Width(), Height()));
+    Changed(RECT{0, 0, Width(), Height()});
 }
 
 Win2dDC* win2d_WindowDC(HWND window) {

@@ -1,7 +1,7 @@
 // Win2dDC: a device context of the 2D drawing layer, the thing the layer's
 // current port points at.
 //
-// A context draws into one 32-bit QImage: a bare image someone keeps (which must
+// A context draws into one 32-bit image: a bare image someone keeps (which must
 // outlive the context), a window's backing image (found anew for every
 // operation, as the window replaces it when it is resized) or the image of a
 // memory device context of the window layer. Next to the image it
@@ -11,23 +11,23 @@
 // state (current colour, pen style and width, pen position) and writes it into
 // the context it draws on.
 //
-// Operations that need a QPainter open it on the image for their own duration
+// Operations that need a painter open it on the image for their own duration
 // (opening one costs well under a microsecond), so an image can be replaced or
 // destroyed between calls without a painter pointing into freed pixels. Text
 // runs alone keep theirs, on a view of the image's buffer that is checked
-// against the image before every use (win2d_raster.h).
+// against the image before every use (win2d_raster_qt.h). The window system's
+// side of a context (its image, its font) is reached through win2d_qt.h.
 //
 // Colours given to contexts are colour references: 0x00BBGGRR, optionally with
 // the palette-relative marker 0x02000000, which a true-colour image ignores.
 #pragma once
 
-#include <QFont>
-#include <QImage>
-#include <QPoint>
 #include <cstdint>
 #include <memory>
 
 #include "platform/win/wintypes.h"
+
+class Win2dImage;
 
 // Mix modes of SetROP2: the result for pen P and destination D is the truth
 // table (mode - 1) indexed by (P << 1) | D, bit by bit.
@@ -87,9 +87,9 @@ struct Win2dPen {
 
 class Win2dDC {
   public:
-    // A context on an image owned by someone else. A null or empty image gives a
-    // context that draws nothing.
-    explicit Win2dDC(QImage* target);
+    // A context on an image owned by someone else, which must outlive the
+    // context. A null or empty image gives a context that draws nothing.
+    explicit Win2dDC(Win2dImage* target);
     // A context on a window of the window layer: its backing image is found
     // anew for every operation (the window replaces it when it is resized), and
     // the window is told which part was drawn. A dead window draws nothing.
@@ -106,20 +106,19 @@ class Win2dDC {
     // draw into; every operation calls it before it draws. An image of another
     // format is converted to ARGB32 in place.
     bool CanDraw();
-    // The image found by the last CanDraw (null when none).
-    QImage* Image() const { return current_; }
     // The window or memory context of the window layer behind this one (null for others).
     HWND Window() const { return window_; }
     HDC MemoryDC() const { return memory_; }
 
-    int Width() const { return current_ != nullptr ? current_->width() : 0; }
-    int Height() const { return current_ != nullptr ? current_->height() : 0; }
+    // The size of the image found by the last CanDraw (0 when none).
+    int Width() const;
+    int Height() const;
 
     // Pixels of row y as 32-bit words (after CanDraw; row y must be inside the image).
-    uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(current_->scanLine(y)); }
+    uint32_t* Row(int y);
 
     // Tells a window which part of its image was drawn so that it shows it.
-    void Changed(const QRect& rect);
+    void Changed(const RECT& rect);
     void ChangedAll();
 
     // ---- drawing state ----
@@ -128,15 +127,17 @@ class Win2dDC {
     uint32_t textColor = 0;          // black
     uint32_t bkColor = 0x00FFFFFFu;  // white
     int bkMode = BK_OPAQUE;
-    QFont font;            // the selected font
-    bool hasFont = false;  // false: the context's default font
-    QPoint penPosition;    // MoveToEx position
+    bool hasFont = false;  // false: the context's default font (the font itself: win2d_qt.h)
+    POINT penPosition;     // MoveToEx position
+
+    // The window system's side of the context (win2d_qt.h).
+    struct Surface;
 
   private:
-    QImage* image_ = nullptr;
+    friend struct Win2dDCAccess;
+    std::unique_ptr<Surface> surface_;
     HWND window_ = nullptr;
     HDC memory_ = nullptr;
-    QImage* current_ = nullptr;
 };
 
 // The drawing context of a window of the window layer, made on first use and

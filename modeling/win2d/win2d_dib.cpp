@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "modeling/win2d/win2d_qt.h"
+
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
@@ -47,7 +49,8 @@ std::size_t RowBytes(int64_t width, int depth) {
 
 }  // namespace
 
-bool win2d_EncodeDib(const QImage& bitmap, PackedDib* out) {
+bool win2d_EncodeDib(const Win2dImage& picture, PackedDib* out) {
+    const QImage& bitmap = win2d_QImage(picture);
     if (out == nullptr || bitmap.isNull())
         return false;
     const int depth = DepthOf(bitmap);
@@ -152,7 +155,7 @@ bool win2d_ParseDibFileHeader(const uint8_t* bytes, DibFileHeader* out) {
 }
 
 bool win2d_DecodeDib(const uint8_t* info, std::size_t infoSize, const uint8_t* pixels, std::size_t pixelsSize,
-                     QImage* out) {
+                     Win2dImage* out) {
     if (info == nullptr || out == nullptr || infoSize < 4)
         return false;
     const uint32_t headerSize = Get32(info);
@@ -237,6 +240,6 @@ bool win2d_DecodeDib(const uint8_t* info, std::size_t infoSize, const uint8_t* p
             dst[x] = p;
         }
     }
-    *out = std::move(image);
+    *out = win2d_MakeImage(std::move(image));
     return true;
 }

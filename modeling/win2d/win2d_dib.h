@@ -16,10 +16,11 @@
 // and every row lie inside the bytes given; anything else is refused.
 #pragma once
 
-#include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "modeling/win2d/win2d_image.h"
 
 inline constexpr std::size_t DIB_FILE_HEADER_SIZE = 14;
 inline constexpr std::size_t DIB_INFO_HEADER_SIZE = 40;
@@ -34,7 +35,7 @@ struct PackedDib {
 };
 
 // The packed form of a bitmap; false for a null bitmap.
-bool win2d_EncodeDib(const QImage& bitmap, PackedDib* out);
+bool win2d_EncodeDib(const Win2dImage& bitmap, PackedDib* out);
 // The 14-byte file header of a packed bitmap: total size = 14 + its size, pixel
 // offset = 14 + its header and table.
 std::vector<uint8_t> win2d_DibFileHeader(const PackedDib& dib);
@@ -50,4 +51,4 @@ bool win2d_ParseDibFileHeader(const uint8_t* bytes, DibFileHeader* out);
 // pixel offset) and its rows (pixels), as a 32-bit image; false when the
 // checks above fail.
 bool win2d_DecodeDib(const uint8_t* info, std::size_t infoSize, const uint8_t* pixels, std::size_t pixelsSize,
-                     QImage* out);
+                     Win2dImage* out);

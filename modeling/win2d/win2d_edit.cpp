@@ -9,10 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "modeling/win2d/win2d_codepage.h"
+#include "modeling/win2d/win2d_codepage_qt.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"

@@ -2,7 +2,7 @@
 // which the user types a text directly over the drawing (text entities are
 // created and edited this way).
 //
-// The field is a multi-line edit control (a QPlainTextEdit child of the
+// The field is a multi-line edit control (a plain-text edit child of the
 // window) in the text's font; its loop reads input through the central event
 // getter, so journals record and play it. The edit ends after a mouse button
 // or wheel message for any window other than the field (the message has

@@ -16,6 +16,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ QFont win2d_MakeFont(int16_t index, int size, uint8_t style) {
 
 QFont win2d_FontOf(const Win2dDC& dc) {
     if (dc.hasFont)
-        return dc.font;
+        return win2d_DCFont(dc);
     static const QFont fallback = win2d_MakeFont(0, 13, 0);
     return fallback;
 }
@@ -337,7 +338,7 @@ void win2d_SetFont(int16_t index, int16_t size, uint8_t style) {
     int pixels = size;
     if (app_State() != nullptr && app_State()->Printing != 0)
         pixels = static_cast<int>(static_cast<float>(pixels) * app_State()->PrintScale);
-    dc->font = win2d_MakeFont(index, pixels, style);
+    win2d_DCFont(*dc) = win2d_MakeFont(index, pixels, style);
     dc->hasFont = true;
 }
 
@@ -346,7 +347,7 @@ void win2d_GetFontMetrics(int16_t* ascent, int16_t* descent) {
     if (dc == nullptr)
         return;
     const QFontMetrics metrics =
-        dc->CanDraw() ? QFontMetrics(win2d_FontOf(*dc), dc->Image()) : QFontMetrics(win2d_FontOf(*dc));
+        dc->CanDraw() ? QFontMetrics(win2d_FontOf(*dc), win2d_DCImage(*dc)) : QFontMetrics(win2d_FontOf(*dc));
     if (ascent != nullptr)
         *ascent = static_cast<int16_t>(metrics.ascent());
     if (descent != nullptr)

@@ -8,7 +8,7 @@
 // the system's own "MS Sans Serif" when there is one, so that it selects that
 // family.
 //
-// The families come from QFontDatabase (tests inject a fixed list). Documents and
+// The families come from the window system's font list (tests inject a fixed list). Documents and
 // settings name Windows fonts ("Arial", "Courier New"); the program ships a table
 // of Windows names and the installed families that stand in for them
 // ("Fonts/FontSubstitutes.txt" in the program data folder, lines "Windows
@@ -22,14 +22,11 @@
 // selection even when nothing changed).
 #pragma once
 
-#include <QFont>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-class Win2dDC;
 
 // One entry of the font table.
 struct FontEntry {
@@ -69,7 +66,7 @@ struct FontFamilyInfo {
     std::string name;
     bool trueType = false;
 };
-// Where the loading takes its families from; null restores QFontDatabase.
+// Where the loading takes its families from; null restores the window system's list.
 using FontFamilySource = std::function<std::vector<FontFamilyInfo>()>;
 void font_SetFamilySource(FontFamilySource source);
 
@@ -103,8 +100,3 @@ std::string font_FamilyOf(const std::string& name);
 void win2d_SetFont(int16_t index, int16_t size, uint8_t style);
 // The ascent and descent of the port's font; each output may be null.
 void win2d_GetFontMetrics(int16_t* ascent, int16_t* descent);
-// The QFont a context draws text with: its selected font, or the default
-// interface font at 13 pixels.
-QFont win2d_FontOf(const Win2dDC& dc);
-// The QFont of a table entry at a pixel size and style bits.
-QFont win2d_MakeFont(int16_t index, int size, uint8_t style);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "modeling/win2d/win2d_codepage.h"
+#include "modeling/win2d/win2d_codepage_qt.h"
 #include "modeling/win2d/win2d_fonts.h"
 
 namespace {

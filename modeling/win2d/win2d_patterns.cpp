@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include "modeling/win2d/win2d_qt.h"
+
 namespace {
 
 constexpr uint8_t kRows[WIN2D_PATTERN_COUNT][8] = {

@@ -8,14 +8,10 @@
 // pattern 20 solid background. Indices 0 and 39 stand for pattern 20.
 #pragma once
 
-#include <QBrush>
 #include <cstdint>
 
 inline constexpr int WIN2D_PATTERN_COUNT = 38;
 
 // The eight rows of pattern index p (0..39); null for any other index.
 const uint8_t* win2d_PatternRows(int p);
-
-// A brush that paints pattern p with the pixel fg for 0 bits and bg for 1 bits
-// (opaque 32-bit pixels); a solid black brush for an index without a pattern.
-QBrush win2d_PatternBrush(int p, uint32_t fg, uint32_t bg);
+// The brush of a pattern for the layer's painters: win2d_qt.h.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "modeling/win2d/win2d_qt.h"
+
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
@@ -88,9 +90,11 @@ bool win_ExpandPlane(int channel, uint8_t* out, std::size_t pixelCount, const ui
     return written == pixelCount;
 }
 
-bool win_BitmapToPlanes(const QImage* bitmap, ColorPlanes* out, const PicturePixels* picture, bool compress) {
+bool win_BitmapToPlanes(const Win2dImage* handle, ColorPlanes* out, const PicturePixels* picture,
+                        bool compress) {
     if (out == nullptr)
         return false;
+    const QImage* bitmap = handle != nullptr ? &win2d_QImage(*handle) : nullptr;
     if (bitmap != nullptr && !bitmap->isNull()) {
         const QImage image =
             bitmap->format() == QImage::Format_ARGB32 || bitmap->format() == QImage::Format_RGB32
@@ -138,7 +142,7 @@ bool win_BitmapToPlanes(const QImage* bitmap, ColorPlanes* out, const PicturePix
     return false;
 }
 
-bool win_PlanesToBitmap(const ColorPlanes& planes, int width, int height, QImage* out, int16_t* kind,
+bool win_PlanesToBitmap(const ColorPlanes& planes, int width, int height, Win2dImage* out, int16_t* kind,
                         bool decode) {
     if (out == nullptr || !SizeIsSane(width, height))
         return false;
@@ -164,7 +168,7 @@ bool win_PlanesToBitmap(const ColorPlanes& planes, int width, int height, QImage
         for (int x = 0; x < width; ++x, p += 3)
             row[x] = 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
     }
-    *out = std::move(image);
+    *out = win2d_MakeImage(std::move(image));
     if (kind != nullptr)
         *kind = 4;
     return true;

@@ -14,10 +14,11 @@
 // outside its pixels.
 #pragma once
 
-#include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "modeling/win2d/win2d_image.h"
 
 // One plane and its length as described above.
 struct ColorPlane {
@@ -51,10 +52,11 @@ bool win_ExpandPlane(int channel, uint8_t* out, std::size_t pixelCount, const ui
 // The planes of a bitmap (a null or empty bitmap: of the picture's pixels when
 // given), each compressed when asked, else raw with length width x height.
 // False when there is neither.
-bool win_BitmapToPlanes(const QImage* bitmap, ColorPlanes* out, const PicturePixels* picture, bool compress);
+bool win_BitmapToPlanes(const Win2dImage* bitmap, ColorPlanes* out, const PicturePixels* picture,
+                        bool compress);
 
 // A width x height bitmap made from the planes (decoded when decode is set; a
 // black picture otherwise), with kind 4. False, outputs unchanged, for a size
 // below 1 or above 2^28 pixels or a plane that does not fit the size.
-bool win_PlanesToBitmap(const ColorPlanes& planes, int width, int height, QImage* out, int16_t* kind,
+bool win_PlanesToBitmap(const ColorPlanes& planes, int width, int height, Win2dImage* out, int16_t* kind,
                         bool decode);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "modeling/appstate/appstate.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 #include "modeling/win2d/win2d_services.h"
 
 namespace {

@@ -72,7 +72,7 @@ void win2d_PopColor();
 // face, any other window text), written into dest when given.
 Color8 win2d_GetSystemColor(int code, Color8* dest);
 // The Windows system colour of a GetSysColor index (COLOR_WINDOW 5, COLOR_BTNFACE
-// 15, ...) as a plain colour reference, taken from the application's QPalette.
+// 15, ...) as a plain colour reference, taken from the application's palette.
 uint32_t win2d_SysColorRef(int index);
 // Sets the port's background mix to transparent and its background colour;
 // answers the previous background colour, also written into previous when given.

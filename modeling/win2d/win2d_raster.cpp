@@ -1,6 +1,6 @@
 // Pixel rules of the 2D drawing layer: mix modes, spans, rectangles, patterns
 // and one-pixel lines written straight into 32-bit images.
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +130,7 @@ void LinePixels(Win2dDC& dc, int x0, int y0, int x1, int y1, const Style* patter
                 bool bkOpaque, MixFn mix) {
     const int w = dc.Width();
     const int h = dc.Height();
-    const qsizetype stride = dc.Image()->bytesPerLine() / 4;
+    const qsizetype stride = win2d_DCImage(dc)->bytesPerLine() / 4;
     uint32_t* const bits = dc.Row(0);
 
     const int dx = std::abs(x1 - x0);
@@ -208,9 +208,9 @@ void CosmeticLine(Win2dDC& dc, int x0, int y0, int x1, int y1, int style, uint32
 }
 
 void PenLineTo(Win2dDC& dc, int x, int y) {
-    const QPoint from = dc.penPosition;
-    dc.penPosition = QPoint(x, y);
-    if (dc.pen.style == PS_NULL || from == dc.penPosition)
+    const QPoint from = win2d_QPoint(dc.penPosition);
+    dc.penPosition = POINT{x, y};
+    if (dc.pen.style == PS_NULL || from == QPoint(x, y))
         return;
     if (dc.pen.width <= 1) {
         CosmeticLine(dc, from.x(), from.y(), x, y, dc.pen.style, win2d_ToPixel(dc.pen.color),
@@ -221,7 +221,7 @@ void PenLineTo(Win2dDC& dc, int x, int y) {
     if (!p.Active())
         return;
     p->setPen(PenOf(dc));
-    p->drawLine(from, dc.penPosition);
+    p->drawLine(from, QPoint(x, y));
 }
 
 QPen PenOf(const Win2dDC& dc) {
@@ -254,7 +254,7 @@ Painter::Painter(Win2dDC& dc, int rop) {
     if (!dc.CanDraw())
         return;
     dc.Row(0);  // converts the image to 32 bits before the painter opens it
-    if (!painter_.begin(dc.Image()))
+    if (!painter_.begin(win2d_DCImage(dc)))
         return;
     painter_.setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
@@ -335,7 +335,7 @@ QPainter* TextPainter(Win2dDC& dc, const QFont& font, uint32_t color) {
     if (!dc.CanDraw())
         return nullptr;
     dc.Row(0);  // 32-bit pixels, not shared: the buffer the image owns from now on
-    QImage& image = *dc.Image();
+    QImage& image = *win2d_DCImage(dc);
     TextPainterState& s = TextState();
     if (!s.painter.isActive() || s.bits != image.constBits() || s.size != image.size() ||
         s.bytesPerLine != image.bytesPerLine() || s.format != image.format()) {

@@ -12,6 +12,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/windows/winevents.h"
 
 namespace {
@@ -28,7 +29,7 @@ QClipboard* Clipboard() {
 
 }  // namespace
 
-bool win_WriteBitmapRecord(std::FILE* stream, signed char mode, const QImage& bitmap) {
+bool win_WriteBitmapRecord(std::FILE* stream, signed char mode, const Win2dImage& bitmap) {
     PackedDib dib;
     if (stream == nullptr || !win2d_EncodeDib(bitmap, &dib))
         return false;
@@ -39,7 +40,7 @@ bool win_WriteBitmapRecord(std::FILE* stream, signed char mode, const QImage& bi
     return true;
 }
 
-bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, QImage* out) {
+bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, Win2dImage* out) {
     if (stream == nullptr || out == nullptr)
         return false;
     uint8_t fileHeader[DIB_FILE_HEADER_SIZE];
@@ -58,10 +59,11 @@ bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, QImage* out) {
     return win2d_DecodeDib(info.data(), info.size(), pixels.data(), pixels.size(), out);
 }
 
-QImage win_CopyBitmap(const QImage& bitmap, int width, int height) {
-    if (bitmap.isNull() || width < 1 || height < 1)
-        return QImage();
-    return bitmap.copy(0, 0, width, height).convertToFormat(QImage::Format_ARGB32);
+Win2dImage win_CopyBitmap(const Win2dImage& bitmap, int width, int height) {
+    if (bitmap.IsNull() || width < 1 || height < 1)
+        return Win2dImage();
+    return win2d_MakeImage(
+        win2d_QImage(bitmap).copy(0, 0, width, height).convertToFormat(QImage::Format_ARGB32));
 }
 
 void win_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -69,7 +71,7 @@ void win_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     QClipboard* clipboard = Clipboard();
     if (dc == nullptr || !dc->CanDraw() || clipboard == nullptr)
         return;
-    const QImage picture = dc->Image()->copy(x1, y1, std::abs(x2 - x1), std::abs(y2 - y1));
+    const QImage picture = win2d_DCImage(*dc)->copy(x1, y1, std::abs(x2 - x1), std::abs(y2 - y1));
     if (!picture.isNull())
         clipboard->setImage(picture);
 }
@@ -95,8 +97,8 @@ int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
     QClipboard* clipboard = Clipboard();
     if (clipboard == nullptr)
         return 0;
-    const QImage bitmap = win_ClipboardHasBitmap() ? clipboard->image() : QImage();
-    const int16_t result = bitmap.isNull() ? 0 : 1;
+    const Win2dImage bitmap = win2d_MakeImage(win_ClipboardHasBitmap() ? clipboard->image() : QImage());
+    const int16_t result = bitmap.IsNull() ? 0 : 1;
     PasteServices& services = win_PasteServices();
 
     // The first corner: the world origin (mode 5), else the mouse position of
@@ -113,7 +115,7 @@ int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
         y = ey;
         services.ScreenToWorld(x, y, &first);
     }
-    if (mode == 1 || out == nullptr || bitmap.isNull())
+    if (mode == 1 || out == nullptr || bitmap.IsNull())
         return result;
 
     int w = 0, h = 0;

@@ -9,26 +9,26 @@
 // the stream stands at the record's end.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "modeling/math/pt3d.h"
+#include "modeling/win2d/win2d_image.h"
 
 class EntData;
 
 // Writes the record of the bitmap (its depth as win2d_EncodeDib chooses it);
 // false, with nothing written, for a null bitmap.
-bool win_WriteBitmapRecord(std::FILE* stream, signed char mode, const QImage& bitmap);
+bool win_WriteBitmapRecord(std::FILE* stream, signed char mode, const Win2dImage& bitmap);
 // Reads a record into a 32-bit bitmap. False for a record without "BM" (the
 // stream then stands 14 bytes further), for a damaged record (headers, depth,
 // colours, offsets, sizes) and for a stream that ends inside the record.
-bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, QImage* out);
+bool win_ReadBitmapRecord(std::FILE* stream, signed char mode, Win2dImage* out);
 
 // A new bitmap holding the top-left width x height pixels of the bitmap; null
 // for a null bitmap or a size below 1.
-QImage win_CopyBitmap(const QImage& bitmap, int width, int height);
+Win2dImage win_CopyBitmap(const Win2dImage& bitmap, int width, int height);
 
 // Puts the rectangle of |x2 - x1| x |y2 - y1| pixels of the current port from
 // (x1, y1) onto the clipboard as an image; nothing without a port.
@@ -44,7 +44,8 @@ class PasteServices {
     virtual ~PasteServices() = default;
     // A picture entity made from the bitmap, with its width and height in
     // pixels; null when the picture could not be made.
-    virtual std::unique_ptr<EntData> MakePicture(const QImage& /*bitmap*/, int* /*width*/, int* /*height*/) {
+    virtual std::unique_ptr<EntData> MakePicture(const Win2dImage& /*bitmap*/, int* /*width*/,
+                                                 int* /*height*/) {
         return nullptr;
     }
     // The world point under a client pixel of the current view; false without a view.

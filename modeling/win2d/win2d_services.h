@@ -14,11 +14,11 @@
 // the window layer's own answers.
 #pragma once
 
-#include <QImage>
-#include <QRect>
 #include <cstdint>
 
 #include "modeling/appstate/pen.h"
+#include "modeling/win2d/win2d_image.h"
+#include "platform/win/wintypes.h"
 
 class Win2dDC;
 
@@ -73,7 +73,7 @@ class Win2dServices {
     // ---- printing ----
     // print_DrawBitmap: draws the bitmap stretched into the rectangle of the
     // printer's context. The stand-in draws nothing.
-    virtual void PrintDrawBitmap(Win2dDC& /*dc*/, const QRect& /*dest*/, const QImage& /*bitmap*/) {}
+    virtual void PrintDrawBitmap(Win2dDC& /*dc*/, const RECT& /*dest*/, const Win2dImage& /*bitmap*/) {}
 };
 
 // The installed services (defaults when none is installed). The caller keeps

@@ -8,7 +8,7 @@
 #include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_patterns.h"
 #include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 
 namespace R = win2d_raster;
 
@@ -26,8 +26,8 @@ uint32_t CurrentPixel() {
 }
 
 void FrameOn(Win2dDC& dc, int x1, int y1, int x2, int y2) {
-    const QPoint kept = dc.penPosition;
-    dc.penPosition = QPoint(x1, y1);
+    const POINT kept = dc.penPosition;
+    dc.penPosition = POINT{x1, y1};
     R::PenLineTo(dc, x2, y1);
     R::PenLineTo(dc, x2, y2);
     R::PenLineTo(dc, x1, y2);
@@ -57,7 +57,7 @@ QRect RectOf(int left, int top, int right, int bottom) {
 
 void win2d_MoveTo(int16_t x, int16_t y) {
     if (Win2dDC* dc = win2d_GetCurrentDC())
-        dc->penPosition = QPoint(x, y);
+        dc->penPosition = POINT{x, y};
     win2d_SetPenPosition(x, y);
 }
 
@@ -67,7 +67,7 @@ void win2d_LineTo(int16_t x, int16_t y) {
     if (dc != nullptr) {
         if (x == win2d_GetPenX() && y == win2d_GetPenY()) {
             R::PutPixel(*dc, x, y, CurrentPixel());
-            dc->penPosition = QPoint(x, y);
+            dc->penPosition = POINT{x, y};
         } else {
             R::PenLineTo(*dc, x, y);
         }
@@ -79,11 +79,11 @@ void win2d_DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     Win2dDC* dc = Port();
     R::Shown shown(dc);
     if (dc != nullptr) {
-        dc->penPosition = QPoint(x1, y1);
+        dc->penPosition = POINT{x1, y1};
         if (x1 != x2 || y1 != y2)
             R::PenLineTo(*dc, x2, y2);
         R::PutPixel(*dc, x2, y2, CurrentPixel());
-        dc->penPosition = QPoint(x2, y2);
+        dc->penPosition = POINT{x2, y2};
     }
     win2d_SetPenPosition(x2, y2);
 }

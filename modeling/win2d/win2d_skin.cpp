@@ -10,6 +10,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/base/skinpaths.h"
 #include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -80,15 +81,15 @@ void Report(const char* text, int line) {
 
 // ---- base pictures -----------------------------------------------------------------
 
-bool SkinPictFromBitmap(const QImage& bitmap, SkinPict* out) {
+bool SkinPictFromBitmap(const Win2dImage& bitmap, SkinPict* out) {
     if (out == nullptr)
         return false;
     SkinPict pict;
-    if (!bitmap.isNull()) {
-        const QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+    if (!bitmap.IsNull()) {
+        const QImage image = win2d_QImage(bitmap).convertToFormat(QImage::Format_RGB32);
         pict.width = image.width();
         pict.height = image.height();
-        pict.bitmap = image;
+        pict.bitmap = win2d_MakeImage(image);
         pict.pixels.resize(static_cast<std::size_t>(pict.width) * static_cast<std::size_t>(pict.height));
         for (int y = 0; y < pict.height; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
@@ -104,8 +105,8 @@ bool SkinPictFromBitmap(const QImage& bitmap, SkinPict* out) {
 bool ReadSkinPictFile(const std::string& path, SkinPict* out) {
     if (out == nullptr || path.empty() || !FILE_Exists(path))
         return false;
-    const QImage image = win2d_ImageFromBmp(BmpImage(path.c_str()));
-    if (image.isNull())
+    const Win2dImage image = win2d_ImageFromBmp(BmpImage(path.c_str()));
+    if (image.IsNull())
         return false;
     return SkinPictFromBitmap(image, out);
 }
@@ -121,16 +122,16 @@ bool LoadSkinPictSource(int32_t pictureId, int32_t iconKind, SkinPict* out) {
         return true;
     SkinPict pict;
     pict.bitmap = win_LoadBitmapResource(std::abs(pictureId) & 0xFFFF);
-    pict.width = pict.bitmap.width();
-    pict.height = pict.bitmap.height();
-    const bool found = !pict.bitmap.isNull();
+    pict.width = pict.bitmap.Width();
+    pict.height = pict.bitmap.Height();
+    const bool found = !pict.bitmap.IsNull();
     *out = std::move(pict);
     return found;
 }
 
 // ---- creation ----------------------------------------------------------------------
 
-bool CreateSkinPict(const SkinPictDesc& d, const QImage* textureBitmap, const SkinPict* texturePict) {
+bool CreateSkinPict(const SkinPictDesc& d, const Win2dImage* textureBitmap, const SkinPict* texturePict) {
     const bool typeOk = d.skinType >= 0 && d.skinType <= 3;
     if (!typeOk)
         Report(("skin type " + std::to_string(d.skinType)).c_str(), __LINE__);
@@ -209,8 +210,8 @@ bool CreateSkinPict(const SkinPictDesc& d, const QImage* textureBitmap, const Sk
     SkinPict pict;
     pict.width = W;
     pict.height = H;
-    pict.bitmap = BitmapOfWords(result, W, H);
-    if (pict.bitmap.isNull())
+    pict.bitmap = win2d_MakeImage(BitmapOfWords(result, W, H));
+    if (pict.bitmap.IsNull())
         return false;
     Cache()[{d.pictureId, d.variant}] = std::move(pict);
     return true;
@@ -224,7 +225,7 @@ bool MakeSkinPict(const SkinPictDesc& d) {
             made = CreateSkinPict(d, nullptr, nullptr);
             break;
         case 2: {
-            const QImage texture = win_LoadBitmapResource(d.sourceResource & 0xFFFF);
+            const Win2dImage texture = win_LoadBitmapResource(d.sourceResource & 0xFFFF);
             made = CreateSkinPict(d, &texture, nullptr);
             break;
         }
@@ -255,9 +256,9 @@ bool StoreSkinPict(int32_t pictureId, int32_t variant, int32_t iconKind) {
 
 // ---- the cache ---------------------------------------------------------------------
 
-const QImage* FindSkinPict(int32_t pictureId, int32_t variant) {
+const Win2dImage* FindSkinPict(int32_t pictureId, int32_t variant) {
     const auto it = Cache().find({pictureId, variant});
-    return it != Cache().end() && !it->second.bitmap.isNull() ? &it->second.bitmap : nullptr;
+    return it != Cache().end() && !it->second.bitmap.IsNull() ? &it->second.bitmap : nullptr;
 }
 
 bool HasSkinPict(int32_t pictureId, int32_t variant) {
@@ -266,7 +267,7 @@ bool HasSkinPict(int32_t pictureId, int32_t variant) {
 
 bool DrawSkinPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t pictureId,
                   int32_t variant, uint8_t centre) {
-    const QImage* bitmap = FindSkinPict(std::abs(pictureId), variant);
+    const Win2dImage* bitmap = FindSkinPict(std::abs(pictureId), variant);
     if (bitmap == nullptr) {
         Report("hBmpSkinPict", __LINE__);
         return false;

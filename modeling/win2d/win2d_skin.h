@@ -26,17 +26,18 @@
 // its plain bitmap); failures are reported to the error log under "ui\skin".
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "modeling/win2d/win2d_image.h"
 
 // A picture: its bitmap and, for pictures read from files, the working pixels
 // (row 0 first, 0x00BBGGRR words).
 struct SkinPict {
     int width = 0;
     int height = 0;
-    QImage bitmap;
+    Win2dImage bitmap;
     std::vector<uint32_t> pixels;
 
     void Release() { *this = SkinPict(); }
@@ -66,7 +67,7 @@ struct SkinPictDesc {
 bool MakeSkinPict(const SkinPictDesc& desc);
 // The recolouring with the source resolved: for type 2 the texture bitmap, for
 // type 3 the texture picture (the other is ignored); stores the result in the cache.
-bool CreateSkinPict(const SkinPictDesc& desc, const QImage* textureBitmap, const SkinPict* texturePict);
+bool CreateSkinPict(const SkinPictDesc& desc, const Win2dImage* textureBitmap, const SkinPict* texturePict);
 // Loads the base picture and stores it unchanged (an empty picture when there
 // is none); answers true.
 bool StoreSkinPict(int32_t pictureId, int32_t variant, int32_t iconKind);
@@ -76,7 +77,7 @@ bool DrawSkinPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int3
                   int32_t variant, uint8_t centre);
 bool HasSkinPict(int32_t pictureId, int32_t variant);
 // The cached bitmap, or null.
-const QImage* FindSkinPict(int32_t pictureId, int32_t variant);
+const Win2dImage* FindSkinPict(int32_t pictureId, int32_t variant);
 // Removes every cached picture.
 void ClearSkinPicts();
 
@@ -89,4 +90,4 @@ bool LoadSkinPictFile(const std::string& name, int32_t iconKind, SkinPict* out);
 // holds no picture.
 bool ReadSkinPictFile(const std::string& path, SkinPict* out);
 // A picture with working pixels from a bitmap.
-bool SkinPictFromBitmap(const QImage& bitmap, SkinPict* out);
+bool SkinPictFromBitmap(const Win2dImage& bitmap, SkinPict* out);

@@ -6,18 +6,19 @@
 #include <QString>
 #include <QWidget>
 
+#include "modeling/win2d/win2d_qt.h"
 #include "platform/win/winwindow.h"
 
-QImage win_CaptureWindow(HWND window) {
+Win2dImage win_CaptureWindow(HWND window) {
     QWidget* widget = IsWindow(window) ? qwin_Widget(window) : nullptr;
     if (widget == nullptr)
-        return QImage();
-    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return Win2dImage();
+    return win2d_MakeImage(widget->grab().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 bool win_WindowToDib(HWND window, PackedDib* out) {
-    const QImage picture = win_CaptureWindow(window);
-    return !picture.isNull() && win_BitmapToDib(picture, 0, out);
+    const Win2dImage picture = win_CaptureWindow(window);
+    return !picture.IsNull() && win_BitmapToDib(picture, 0, out);
 }
 
 int16_t win_SaveWindowBitmap(const std::string& path, HWND window) {
@@ -27,7 +28,7 @@ int16_t win_SaveWindowBitmap(const std::string& path, HWND window) {
     return win_WriteBitmapFile(path, dib);
 }
 
-bool win_BitmapToDib(const QImage& bitmap, int compression, PackedDib* out) {
+bool win_BitmapToDib(const Win2dImage& bitmap, int compression, PackedDib* out) {
     if (compression != 0)
         return false;
     return win2d_EncodeDib(bitmap, out);

@@ -14,7 +14,8 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winwindow.h"
@@ -190,7 +191,7 @@ void win_BlitBevelButton(int16_t x, int16_t y, int16_t right, int16_t bottom, in
     const int height = bottom - y;
     QImage canvas(kBevelCanvas, kBevelCanvas, QImage::Format_ARGB32);
     canvas.fill(0xFFFFFFFFu);
-    Win2dDC memory(&canvas);
+    Win2dImageDC memory(&canvas);
     memory.pen = Win2dPen{PS_NULL, 0, 0};
     {
         win2d_PortGuard guard(&memory);

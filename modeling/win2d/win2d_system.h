@@ -3,7 +3,7 @@
 // files, the free-memory measure, and the bevelled button the popup palettes
 // mask onto the screen.
 //
-// Documents open with the desktop's handler (QDesktopServices); a browser named
+// Documents open with the desktop's handler; a browser named
 // in the web settings file ("Web.ini", [settings] "browser") is started as an
 // executable with the page as its one argument, never through a shell. The
 // launching goes through an installable launcher so that tests see what would
@@ -41,7 +41,8 @@ void win_SetFrameTitle(const char* text);
 // Writes "UserView<n>" with a program-wide counter that starts at 1 and grows by
 // one a call; answers 1.
 int16_t win_NextViewName(std::string* name);
-// Fills the description from QSysInfo and the kernel's memory figures; answers 1.
+// Fills the description from the system's product and kernel names and the kernel's memory figures;
+// answers 1.
 int16_t win_DescribeSystem(SystemDescription* record);
 // The major version of Windows: 0, there is none on this platform.
 int16_t win_GetWindowsVersion();

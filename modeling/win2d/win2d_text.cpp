@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "modeling/appstate/appstate.h"
-#include "modeling/win2d/win2d_codepage.h"
+#include "modeling/win2d/win2d_codepage_qt.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 #include "modeling/win2d/win2d_services.h"
 
 namespace R = win2d_raster;
@@ -30,7 +30,7 @@ Win2dDC* Port() {
 }
 
 QFontMetrics MetricsOf(Win2dDC& dc) {
-    return dc.CanDraw() ? QFontMetrics(win2d_FontOf(dc), dc.Image()) : QFontMetrics(win2d_FontOf(dc));
+    return dc.CanDraw() ? QFontMetrics(win2d_FontOf(dc), win2d_DCImage(dc)) : QFontMetrics(win2d_FontOf(dc));
 }
 
 std::string PadLeft(std::string text, int width) {

@@ -9,7 +9,7 @@
 #include "modeling/appstate/appstate.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_raster.h"
+#include "modeling/win2d/win2d_raster_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/windows/winevents.h"
@@ -190,7 +190,7 @@ void win2d_DrawSnapMark(int16_t x, int16_t y, bool diamond) {
     if (diamond) {
         if (dc->CanDraw()) {
             R::Shown shown(dc);
-            dc->penPosition = QPoint(x, y - 4);
+            dc->penPosition = POINT{x, y - 4};
             R::PenLineTo(*dc, x - 4, y);
             R::PenLineTo(*dc, x, y + 4);
             R::PenLineTo(*dc, x + 4, y);

@@ -35,7 +35,10 @@ BodyKind classify(const TopoDS_Shape& shape, const Body::Topology& t) {
             return BodyKind::wire;
         return t.vertices.empty() ? BodyKind::empty : BodyKind::point;
     }
-    // Solid when every face belongs to a solid of the shape.
+    // Solid when every face belongs to a solid of the shape: so for a shape that is one
+    // solid.
+    if (shape.ShapeType() == TopAbs_SOLID)
+        return BodyKind::solid;
     TopTools_IndexedMapOfShape solidFaces;
     bool anySolid = false;
     for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
@@ -53,14 +56,16 @@ std::vector<T> fitted(std::vector<T> v, size_t n) {
     return v;
 }
 
-// True for an edge the program does not see: degenerate, or a seam of every face it bounds.
-bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& adjacentFaces) {
+// True for an edge the program does not see: degenerate, or a seam of every face it
+// bounds (the faces by position in `faces`).
+bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<int>& adjacent,
+                  const std::vector<TopoDS_Face>& faces) {
     if (BRep_Tool::Degenerated(edge))
         return true;
-    if (adjacentFaces.empty())
+    if (adjacent.empty())
         return false;
-    for (const TopoDS_Face& f : adjacentFaces) {
-        if (!BRep_Tool::IsClosed(edge, f))
+    for (int f : adjacent) {
+        if (!BRep_Tool::IsClosed(edge, faces[f]))
             return false;
     }
     return true;
@@ -221,11 +226,8 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
     for (int i = 1; i <= allEdges.Extent(); ++i) {
         std::vector<int>& around = facesOfEdge[i - 1];
         sortUnique(around);
-        std::vector<TopoDS_Face> adjacent;
-        for (int f : around)
-            adjacent.push_back(t->faces[f]);
         const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
-        if (isHiddenEdge(edge, adjacent))
+        if (isHiddenEdge(edge, around, t->faces))
             continue;
         edgePosition[i - 1] = static_cast<int>(t->edges.size());
         t->edges.push_back(edge);
@@ -237,8 +239,11 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
     std::vector<char> onAnyEdge(allVertices.Extent(), 0);
     for (int i = 1; i <= allEdges.Extent(); ++i) {
         const bool visible = edgePosition[i - 1] >= 0;
-        for (TopExp_Explorer ex(allEdges(i), TopAbs_VERTEX); ex.More(); ex.Next()) {
-            const int v = allVertices.FindIndex(ex.Current());
+        // An edge's vertices are its direct sub-shapes.
+        for (TopoDS_Iterator it(allEdges(i)); it.More(); it.Next()) {
+            if (it.Value().ShapeType() != TopAbs_VERTEX)
+                continue;
+            const int v = allVertices.FindIndex(it.Value());
             if (v <= 0)
                 continue;
             onAnyEdge[v - 1] = 1;

@@ -26,6 +26,10 @@ namespace tvk {
 struct Body::Topology {
     TopoDS_Shape shape;
     BodyKind kind = BodyKind::empty;
+    // Set by the operation that made the shape when every solid of it is known to face
+    // outward (a prism or revolution of a face is made so): the orientation test then
+    // answers without classifying.
+    bool outward = false;
 
     // The lists the program sees.
     std::vector<TopoDS_Face> faces;

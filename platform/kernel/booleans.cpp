@@ -20,8 +20,10 @@
 #include <gp_Lin.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/kernel/history_occt.h"
 #include "platform/kernel/ops_occt.h"
@@ -43,11 +45,23 @@ const char* nameOf(BooleanKind kind) {
     return "boolean";
 }
 
-// Lets the interrupt hook stop a long Boolean.
+// Lets the interrupt hook stop a long Boolean. The parallel steps ask from their worker
+// threads too; the hook (and the key state behind it) is asked only on the thread that
+// started the operation, and the others see its last answer.
 class HookProgress : public Message_ProgressIndicator {
   public:
-    Standard_Boolean UserBreak() override { return interruptRequested(); }
+    Standard_Boolean UserBreak() override {
+        if (std::this_thread::get_id() == owner_) {
+            if (interruptRequested())
+                stopped_.store(true, std::memory_order_relaxed);
+        }
+        return stopped_.load(std::memory_order_relaxed);
+    }
     void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+  private:
+    const std::thread::id owner_ = std::this_thread::get_id();
+    std::atomic<bool> stopped_{false};
 };
 
 std::unique_ptr<BRepAlgoAPI_BuilderAlgo> makeAlgo(BooleanKind kind) {
@@ -255,9 +269,10 @@ OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const 
 
         auto build = [&]() {
             std::unique_ptr<BRepAlgoAPI_BuilderAlgo> made = makeAlgo(kind);
-            // The order of the result's faces must not depend on thread timing, and the
-            // inputs must stay as they are.
-            made->SetRunParallel(Standard_False);
+            // The inputs must stay as they are. The parallel loops store each task's result
+            // in its own slot, so the order of the result's faces does not depend on
+            // thread timing.
+            made->SetRunParallel(tools.size() >= options.parallelTools ? Standard_True : Standard_False);
             made->SetNonDestructive(Standard_True);
             made->SetToFillHistory(Standard_True);
             if (options.fuzzy > 0.0)

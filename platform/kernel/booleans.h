@@ -1,6 +1,7 @@
 // Booleans: unite, subtract, intersect and split, with one tool or many at once.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct BooleanOptions {
     // Shapes closer than this count as touching (OpenCASCADE's fuzzy value); 0 uses the
     // shapes' own tolerances. A coarser value lets near-coincident faces meet.
     double fuzzy = 0.0;
+    // From this many tools on, OpenCASCADE's intersections, face and solid building run on
+    // several threads. Its parallel loops keep every result in its task's place, so the
+    // result's faces and edges come in the same order as on one thread, and get the same
+    // ids. With fewer tools its threads spend more time waiting on its shared locks than
+    // they save (a plate less 1,600 holes takes half the time; less 400, or 200 cylinders
+    // united, take longer).
+    size_t parallelTools = 1000;
 };
 
 // A seam for tests: when set, every Boolean first asks it and fails (Code::failed) when it

@@ -3,16 +3,22 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/kernel/geom_occt.h"
 #include "platform/kernel/ops_occt.h"
@@ -167,24 +173,86 @@ bool reverseBSpline(const BSplineRecord& record, BSplineRecord& out) {
     return ok;
 }
 
+namespace {
+
+// The body's boundary as one closed wire without joining its edges anew (joining searches
+// every edge's ends against the others): the body's own wire when it is closed, or for a
+// chain of straight edges whose last end lies on its first, the polygon through its
+// corners. Null when neither applies; the caller then joins the edges.
+TopoDS_Wire closedWireOf(const Body& body) {
+    const TopoDS_Shape& shape = shapeOf(body);
+    TopoDS_Wire wire;
+    int wires = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_WIRE); ex.More(); ex.Next()) {
+        wire = TopoDS::Wire(ex.Current());
+        ++wires;
+    }
+    if (wires != 1 || wire.IsNull())
+        return {};
+    int edges = 0;
+    for (TopExp_Explorer ex(wire, TopAbs_EDGE); ex.More(); ex.Next())
+        ++edges;
+    if (edges != body.edgeCount())
+        return {};  // edges outside the wire
+    if (BRep_Tool::IsClosed(wire))
+        return wire;
+    std::vector<gp_Pnt> corners;
+    double tolerance = 0.0;
+    for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = ex.Current();
+        if (BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line)
+            return {};
+        tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
+        if (corners.empty())
+            corners.push_back(BRep_Tool::Pnt(ex.CurrentVertex()));
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(edge, first, last, /*CumOri=*/Standard_True);
+        corners.push_back(BRep_Tool::Pnt(last));
+        --edges;
+    }
+    // Every edge walked in one chain of at least three sides, ending where it began.
+    if (edges != 0 || corners.size() < 4 ||
+        corners.front().Distance(corners.back()) > std::max(tolerance, Precision::Confusion()))
+        return {};
+    BRepBuilderAPI_MakePolygon polygon;
+    for (size_t i = 0; i + 1 < corners.size(); ++i)
+        polygon.Add(corners[i]);
+    polygon.Close();
+    if (!polygon.IsDone())
+        return {};
+    const TopoDS_Wire closed = polygon.Wire();
+    int sides = 0;
+    for (TopExp_Explorer ex(closed, TopAbs_EDGE); ex.More(); ex.Next())
+        ++sides;
+    // Corners the polygon merged would change the profile's edges: join them instead.
+    return sides == static_cast<int>(corners.size()) - 1 ? closed : TopoDS_Wire();
+}
+
+}  // namespace
+
 OpResult coverPlanarWire(const Body& wire, const Point3& normal) {
     return guardedOp("planar cover", [&]() -> OpResult {
         if (wire.edgeCount() == 0)
             return failedOp(Code::invalidArgument, "planar cover: the wire has no edges");
         if (toVec(normal).Magnitude() < 1e-14)
             return failedOp(Code::invalidArgument, "planar cover: the normal is zero");
-        TopTools_ListOfShape edges;
-        for (int i = 0; i < wire.edgeCount(); ++i)
-            edges.Append(edgeAt(wire, i));
-        BRepBuilderAPI_MakeWire joined;
-        joined.Add(edges);
-        if (!joined.IsDone() || !joined.Wire().Closed())
-            return failedOp(Code::failed, "planar cover: the wire is not closed");
-        BRepBuilderAPI_MakeFace face(joined.Wire(), /*OnlyPlane=*/Standard_True);
+        TopoDS_Wire boundary = closedWireOf(wire);
+        if (boundary.IsNull()) {
+            TopTools_ListOfShape edges;
+            for (int i = 0; i < wire.edgeCount(); ++i)
+                edges.Append(edgeAt(wire, i));
+            BRepBuilderAPI_MakeWire joined;
+            joined.Add(edges);
+            if (!joined.IsDone() || !joined.Wire().Closed())
+                return failedOp(Code::failed, "planar cover: the wire is not closed");
+            boundary = joined.Wire();
+        }
+        BRepBuilderAPI_MakeFace face(boundary, /*OnlyPlane=*/Standard_True);
         if (!face.IsDone())
             return failedOp(Code::failed, "planar cover: the wire does not lie in a plane");
         TopoDS_Face f = face.Face();
-        BRepAdaptor_Surface surface(f);
+        // The plane alone: the face's parameter bounds are not needed.
+        BRepAdaptor_Surface surface(f, Standard_False);
         gp_Dir n = surface.Plane().Axis().Direction();
         if (f.Orientation() == TopAbs_REVERSED)
             n.Reverse();

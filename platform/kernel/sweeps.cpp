@@ -23,6 +23,7 @@
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
@@ -70,11 +71,17 @@ gp_Pnt pointOnFace(const TopoDS_Face& face) {
 }
 
 // The result of a sweep: the profile body's faces and edges continue where the sweep
-// kept them (the profile face, its edges), everything else is new.
-OpResult sweptResult(const Body& body, const TopoDS_Shape& shape, const char* what) {
+// kept them (the profile face, its edges), everything else is new. `outward`: the
+// kernel's sweep made its solids facing outward whatever the profile's side (its prisms
+// and revolutions of a face orient the solid they make).
+OpResult sweptResult(const Body& body, const TopoDS_Shape& shape, const char* what, bool outward = false) {
     if (shape.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    auto topology = makeTopology(shape);
+    std::shared_ptr<const Body::Topology> topology = makeTopology(shape);
+    if (outward) {
+        // Nobody else holds the new topology yet.
+        std::const_pointer_cast<Body::Topology>(topology)->outward = true;
+    }
     static const TopTools_ListOfShape none;
     std::vector<const Body*> inputs{&body};
     OpResult r;
@@ -102,7 +109,7 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
             BRepPrimAPI_MakePrism prism(profile, along, Standard_False);
             if (!prism.IsDone())
                 return failedOp(Code::failed, "sweep: the profile could not be swept");
-            return sweptResult(body, prism.Shape(), "sweep");
+            return sweptResult(body, prism.Shape(), "sweep", /*outward=*/true);
         }
         if (std::abs(draftRadians) >= std::numbers::pi / 2.0 - 1e-9)
             return failedOp(Code::invalidArgument,
@@ -229,7 +236,7 @@ OpResult revolveFace(const Body& body, int face, const Point3& axisPoint, const 
             return failedOp(Code::failed, "revolve: the profile could not be revolved");
         if (revol.HasDegenerated() && !whole)
             return failedOp(Code::failed, "revolve: the axis crosses the profile");
-        return sweptResult(body, revol.Shape(), "revolve");
+        return sweptResult(body, revol.Shape(), "revolve", /*outward=*/true);
     });
 }
 
@@ -291,10 +298,58 @@ OpResult sweepFaceAlongPath(const Body& body, int face, const Body& path) {
     });
 }
 
+namespace {
+
+// The signed volume of a solid bounded by planar faces with straight edges, from the
+// faces' area vectors (half the sum of start x end over each face's edges, walked as the
+// face bounds its material), each dotted with a point of its plane; false when some face
+// is not planar or some edge not straight. Linear in the edges, where the classifier
+// intersects a ray with every face.
+bool polyhedralVolume(const TopoDS_Shape& solid, double& volume) {
+    double sum = 0.0;
+    for (TopExp_Explorer fx(solid, TopAbs_FACE); fx.More(); fx.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(fx.Current());
+        if (BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
+            return false;
+        gp_XYZ area(0, 0, 0);
+        gp_XYZ onPlane(0, 0, 0);
+        bool first = true;
+        for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            if (BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line)
+                return false;
+            TopoDS_Vertex from, to;
+            TopExp::Vertices(edge, from, to, /*CumOri=*/Standard_True);
+            if (from.IsNull() || to.IsNull())
+                return false;
+            const gp_XYZ a = BRep_Tool::Pnt(from).XYZ(), b = BRep_Tool::Pnt(to).XYZ();
+            if (first) {
+                onPlane = a;
+                first = false;
+            }
+            area += a.Crossed(b);
+        }
+        sum += area.Dot(onPlane);
+    }
+    volume = sum / 6.0;
+    return true;
+}
+
+}  // namespace
+
 bool insideOut(const Body& body) {
     bool inward = false;
+    if (body.topology().outward)
+        return false;
     guarded("orientation", [&] {
         for (TopExp_Explorer ex(shapeOf(body), TopAbs_SOLID); ex.More() && !inward; ex.Next()) {
+            double volume = 0.0;
+            if (polyhedralVolume(ex.Current(), volume) && volume != 0.0) {
+                inward = volume < 0.0;
+                continue;
+            }
             BRepClass3d_SolidClassifier classifier(ex.Current());
             classifier.PerformInfinitePoint(Precision::Confusion());
             inward = classifier.State() == TopAbs_IN;

@@ -41,8 +41,10 @@ OpResult joinPathWire(std::span<const BodyPtr> wires);
 OpResult sweepFaceAlongPath(const Body& body, int face, const Body& path);
 
 // True when a solid of the body faces inwards (its volume would come out negative):
-// found by where a point at infinity lies, without measuring the volume. False for a
-// body without solids.
+// for a solid of planar faces and straight edges, from the sign of its volume summed
+// over its faces' area vectors; otherwise by where a point at infinity lies, without
+// measuring the volume. A prism or revolution made by the sweeps above is known to face
+// outward and is not tested. False for a body without solids.
 bool insideOut(const Body& body);
 
 // The start point and the unit start tangent of a wire body's first edge, in the wire's

@@ -209,6 +209,35 @@ TEST_F(Stitching, SixSheetsCloseIntoASolid) {
     link_RemoveAll(&solid, 0, 0);
 }
 
+// A group among the inputs gives its surfaces, those of a group within it too; its other
+// members (a solid here) are left out, and a group that holds itself ends.
+TEST_F(Stitching, AGroupGivesItsSurfaces) {
+    MakeSurfaces(6);
+    FakeFeatureSolid other;
+    GiveBody(&other, tvk::makeBlock(tvk::Frame{{10, 0, 0}}, 1, 1, 1).body);
+    EntData group, inner;
+    group.SetType(ENT_GROUP);
+    inner.SetType(ENT_GROUP);
+    for (size_t i = 0; i < 3; ++i)
+        link_Add(surfaces_[i].get(), &group, LINK_GROUP, 0, 0);
+    link_Add(&other, &group, LINK_GROUP, 0, 0);
+    link_Add(&inner, &group, LINK_GROUP, 0, 0);
+    link_Add(&group, &inner, LINK_GROUP, 0, 0);
+    for (size_t i = 3; i < 5; ++i)
+        link_Add(surfaces_[i].get(), &inner, LINK_GROUP, 0, 0);
+    FakeFeatureSolid solid;
+    solid.D1 = 0.001;
+    link_Add(&group, &solid, LINK_SOLID_SURFACE, 0, 1);
+    link_Add(surfaces_[5].get(), &solid, LINK_SOLID_SURFACE, 0, 1);
+    ASSERT_EQ(GEI_BuildStitch(&solid), 1);
+    EXPECT_EQ(solid.S3, GEI_STITCH_CLOSED);
+    EXPECT_NEAR(VolumeOf(&solid), 8.0, 1e-9);
+    EXPECT_TRUE(ValidBody(&solid));
+    for (EntData* e : {static_cast<EntData*>(&solid), static_cast<EntData*>(&group),
+                       static_cast<EntData*>(&inner), static_cast<EntData*>(&other)})
+        link_RemoveAll(e, 0, 0);
+}
+
 TEST_F(Stitching, FiveSheetsStayOpen) {
     MakeSurfaces(5);
     struct Case {

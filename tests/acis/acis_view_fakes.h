@@ -9,19 +9,23 @@
 #include <vector>
 
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/math/geom_context.h"
 
 namespace torvex::test {
 
-class RecordingView : public EntServices, public GeomContext {
+class RecordingView : public EntServices, public HitTestPort, public GeomContext {
   public:
     RecordingView() {
         previousEnt_ = ent_InstalledServices();
         ent_SetServices(this);
+        previousHitTest_ = hittest_PortInstalled() ? &hittest_Port() : nullptr;
+        hittest_SetPort(this);
         previousGeom_ = GEOM_SetContext(this);
     }
     ~RecordingView() override {
         ent_SetServices(previousEnt_);
+        hittest_SetPort(previousHitTest_);
         GEOM_SetContext(previousGeom_);
     }
 
@@ -58,7 +62,7 @@ class RecordingView : public EntServices, public GeomContext {
 
     // ---- the selection ----
     uint32_t PickRequestKinds(const PickRequest*) const override { return pickKinds; }
-    int Selection_HitTestPoints(EntData&, const Pt3D* points, int count, PickRequest*, PickHit*,
+    int Selection_HitTestPoints(EntData&, const Pt3D* points, int count, PickRequest*, PickResult*,
                                 void*) override {
         tested.assign(points, points + count);
         for (int i = 0; i < count; ++i) {
@@ -67,9 +71,9 @@ class RecordingView : public EntServices, public GeomContext {
         }
         return 0;
     }
-    void Selection_SetHitKind(PickHit*, int kind) override { hitKind = kind; }
-    void Selection_StoreFaceHits(PickHit*, EntData& e, double u, double v, const Pt3D* points, int pointCount,
-                                 const int32_t* ids, int idCount) override {
+    void Selection_SetHitKind(PickResult*, int kind) override { hitKind = kind; }
+    void Selection_StoreFaceHits(PickResult*, EntData& e, double u, double v, const Pt3D* points,
+                                 int pointCount, const int32_t* ids, int idCount) override {
         hitKind = 6;
         hitEntity = &e;
         hitU = u;
@@ -100,6 +104,7 @@ class RecordingView : public EntServices, public GeomContext {
 
   private:
     EntServices* previousEnt_ = nullptr;
+    HitTestPort* previousHitTest_ = nullptr;
     GeomContext* previousGeom_ = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "modeling/crash/sysinfo.h"
 #include "modeling/files/doc_open.h"
 #include "tests/files/doc_test_support.h"
+#include "tests/support/real_fault.h"
 
 namespace torvex::test {
 namespace {
@@ -238,16 +239,11 @@ class CrashChild : public DocFixture {
     CrashSettings settings;
 };
 
-void Fault() {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-}
-
 TEST_F(CrashChild, FaultWritesTheReportTheDumpAndARecoveryCopyThatOpens) {
     const int status = InChild([&] {
         if (!crash_Install(settings))
             ::_exit(3);
-        Fault();
+        StoreThroughNull();
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
@@ -318,7 +314,7 @@ TEST_F(CrashChild, ProblemReportGetsTheProgramAndTheRecoveryPath) {
     std::filesystem::create_directories(settings.documentsFolder);
     const int status = InChild([&] {
         crash_Install(settings);
-        Fault();
+        StoreThroughNull();
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     std::string text;
@@ -335,7 +331,7 @@ TEST_F(CrashChild, ProblemReportGetsTheProgramAndTheRecoveryPath) {
     settings.problemReport = {dir.file("no-such-reporter")};
     InChild([&] {
         crash_Install(settings);
-        Fault();
+        StoreThroughNull();
     });
     EXPECT_NE(Report().find("The problem-report program " + dir.file("no-such-reporter") +
                             " could not be started."),
@@ -393,7 +389,7 @@ TEST_F(CrashChild, GuardReportRunsOnceAndAnAbortHasTheUnknownTypeName) {
         const int second = crash_Report("again", CRASH_GUARD_NAME);
         if (first != 1 || !written || second != 0)
             ::_exit(4);
-        Fault();
+        StoreThroughNull();
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);

@@ -29,11 +29,11 @@ class AnalyticDrawServices : public CurveRecordingServices {
         return writesArcs;
     }
     bool PickWantsDefPoints(const PickRequest*) const override { return true; }
-    int Selection_HitTestEntity(EntData&, PickRequest*, PickHit*, void*) override { return 1; }
-    int PickHitCount(const PickHit*) const override { return hitCount; }
-    int PickHitLastKind(const PickHit*) const override { return hitKind; }
-    int PickHitLastIndex(const PickHit*) const override { return hitIndex; }
-    void PickHitClear(PickHit*) override { ++cleared; }
+    int Selection_HitTestEntity(EntData&, PickRequest*, PickResult*, void*) override { return 1; }
+    int PickResultCount(const PickResult*) const override { return hitCount; }
+    int PickResultLastKind(const PickResult*) const override { return hitKind; }
+    int PickResultLastIndex(const PickResult*) const override { return hitIndex; }
+    void PickResultClear(PickResult*) override { ++cleared; }
 };
 
 class AnalyticDrawTest : public CurveFixture {
@@ -46,9 +46,9 @@ class AnalyticDrawTest : public CurveFixture {
 };
 
 // A stand-in hit record: the services answer for it.
-PickHit* AnyHit() {
+PickResult* AnyHit() {
     static char record;
-    return reinterpret_cast<PickHit*>(&record);
+    return reinterpret_cast<PickResult*>(&record);
 }
 
 TEST_F(AnalyticDrawTest, WholeCirclesGoToTheEpsWriterAsArcs) {

@@ -129,14 +129,14 @@ TEST_F(BSplineTest, PickingControlPointsHitsTheEnds) {
         std::vector<Pt3D> tested;
         int reported = -1;
         bool PickWantsDefPoints(const PickRequest*) const override { return true; }
-        int Selection_HitTestPoints(EntData&, const Pt3D* points, int count, PickRequest*, PickHit*,
+        int Selection_HitTestPoints(EntData&, const Pt3D* points, int count, PickRequest*, PickResult*,
                                     void*) override {
             tested.assign(points, points + count);
             return 1;
         }
-        int PickHitLastKind(const PickHit*) const override { return 1; }
-        int PickHitLastIndex(const PickHit*) const override { return 1; }
-        void PickHitSetLastIndex(PickHit*, int index) override { reported = index; }
+        int PickResultLastKind(const PickResult*) const override { return 1; }
+        int PickResultLastIndex(const PickResult*) const override { return 1; }
+        void PickResultSetLastIndex(PickResult*, int index) override { reported = index; }
     } services;
     ent_SetServices(&services);
     auto spline = Make(kSix, BSPL_CONTROL_POINTS);

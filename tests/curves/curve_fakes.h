@@ -67,7 +67,7 @@ class CurveRecordingServices : public RecordingServices {
         Record("highlight", {mode});
     }
     bool PickWantsCurveHits(const PickRequest*) const override { return true; }
-    int Selection_HitTestCurve(EntData&, const Pt3D* points, int count, int step, PickRequest*, PickHit*,
+    int Selection_HitTestCurve(EntData&, const Pt3D* points, int count, int step, PickRequest*, PickResult*,
                                void*) override {
         for (int i = 0; i + 1 < count; i += step)
             curveHitSegments.push_back({points[i], points[i + 1]});

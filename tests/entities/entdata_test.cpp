@@ -301,11 +301,11 @@ TEST_F(EntDataTest, PickTriesDefPointsThenTheDisplayPolyline) {
         std::vector<std::string> calls;
         bool PickWantsDefPoints(const PickRequest*) const override { return wantDef; }
         bool PickWantsDisplayPoints(const PickRequest*) const override { return wantDisplay; }
-        int Selection_HitTestEntity(EntData&, PickRequest*, PickHit*, void*) override {
+        int Selection_HitTestEntity(EntData&, PickRequest*, PickResult*, void*) override {
             calls.push_back("entity");
             return entityAnswer;
         }
-        int Selection_HitTestPolyline(EntData&, PickRequest*, PickHit*, void*) override {
+        int Selection_HitTestPolyline(EntData&, PickRequest*, PickResult*, void*) override {
             calls.push_back("polyline");
             return 7;
         }

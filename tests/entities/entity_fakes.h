@@ -8,6 +8,7 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/ports/refresh_port.h"
 
@@ -44,24 +45,28 @@ class ShownEntity : public EntData {
 };
 
 // Services with settable answers that record drawing calls.
-class RecordingServices : public EntServices, public RefreshPort, public SelectionPort {
+class RecordingServices : public EntServices, public RefreshPort, public SelectionPort, public HitTestPort {
   public:
-    // Invalidations and selection highlights go through the ports, which the
-    // recorder answers while it lives.
+    // Invalidations, selection highlights and hit tests go through the ports,
+    // which the recorder answers while it lives.
     RecordingServices()
         : previousRefresh_(refresh_PortInstalled() ? &refresh_Port() : nullptr),
-          previousSelection_(selection_PortInstalled() ? &selection_Port() : nullptr) {
+          previousSelection_(selection_PortInstalled() ? &selection_Port() : nullptr),
+          previousHitTest_(hittest_PortInstalled() ? &hittest_Port() : nullptr) {
         refresh_SetPort(this);
         selection_SetPort(this);
+        hittest_SetPort(this);
     }
     ~RecordingServices() override {
         refresh_SetPort(previousRefresh_);
         selection_SetPort(previousSelection_);
+        hittest_SetPort(previousHitTest_);
     }
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
     RefreshPort* previousRefresh_;
     SelectionPort* previousSelection_;
+    HitTestPort* previousHitTest_;
     struct Polyline {
         std::vector<Pt3D> points;
     };

@@ -19,7 +19,8 @@ namespace {
 
 using Plain = torvex::test::ShownEntity;
 
-class RecordingCommands : public LayerCommandServices {
+// The layer commands' calls, and what they ask of the selection through its port.
+class RecordingCommands : public LayerCommandServices, public SelectionPort {
   public:
     int16_t dialogAnswer = -1;  // -1: Cancel
     int clears = 0, explorer = 0, changed = 0;
@@ -30,11 +31,11 @@ class RecordingCommands : public LayerCommandServices {
         *chosen = dialogAnswer;
         return dialogAnswer != -1;
     }
-    void ClearSelection() override { ++clears; }
+    void DeselectAll(bool) override { ++clears; }
     void ViewCommand(int c) override { viewCommands.push_back(c); }
     void ShowLayerStatus(const std::string& text) override { status = text; }
     void RefreshDesignExplorer() override { ++explorer; }
-    void SelectionMaskChanged(int code) override { maskCodes.push_back(code); }
+    void SelectMask_Show(int code) override { maskCodes.push_back(code); }
     void EditObjectRefresh(int flag) override { editObject.push_back(flag); }
     void MarkDocumentChanged() override { ++changed; }
     void Reset() { *this = RecordingCommands(); }
@@ -57,6 +58,7 @@ class LayerCommandsTest : public ::testing::Test {
         savedModel_ = ModelList;
         ModelList = &model;
         layer_SetCommandServices(&ui);
+        selection_SetPort(&ui);
         layer_SetServices(&beeps);
         beep_SetPort(&beeps);
         table = std::make_unique<LayerClass>(1, 0);  // Construction 1, Dimension 2, a layer 3 (current)
@@ -69,6 +71,7 @@ class LayerCommandsTest : public ::testing::Test {
         CurrentLayerTable = nullptr;
         table.reset();
         layer_SetCommandServices(nullptr);
+        selection_SetPort(nullptr);
         layer_SetServices(nullptr);
         beep_SetPort(nullptr);
     }

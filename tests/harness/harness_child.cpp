@@ -44,6 +44,7 @@
 #include "modeling/journal/journal_lines.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_rows.h"
+#include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
@@ -206,8 +207,23 @@ void QuitProgram() {
 
 // ---- the harness's menu ----
 
-// Its one row makes the two-point tool current, as a palette pick does.
+// Its rows: the two-point tool made current, as a palette pick does; Select
+// All; the pen of every record of the selection set.
 void HarnessMenuCommand(int16_t, int16_t item) {
+    if (item == HARNESS_MENU_SELECT_ALL && gSelect != nullptr) {
+        gSelect->SelectAll(1, 0);
+        return;
+    }
+    if (item == HARNESS_MENU_SELECTION_PEN && gSelect != nullptr) {
+        for (const PickResult& record : gSelect->SelList()) {
+            if (record.entity == nullptr)
+                continue;
+            record.entity->Pen().SetColor(
+                Color8(HARNESS_SELECTION_PEN_RED, HARNESS_SELECTION_PEN_GREEN, HARNESS_SELECTION_PEN_BLUE));
+            record.entity->Pen().SetWeight(HARNESS_SELECTION_PEN_WEIGHT);
+        }
+        return;
+    }
     if (item != HARNESS_MENU_TWO_POINTS || globals == nullptr)
         return;
     globals->CurrentTool = HARNESS_TOOL_TWO_POINTS;
@@ -223,6 +239,8 @@ void AddHarnessMenu() {
         return;
     auto* menu = new kelMenu(HARNESS_MENU_TITLE, kel_CommandId(HARNESS_MENU, 0));
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_TWO_POINTS, HARNESS_MENU_TWO_POINTS_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECT_ALL, HARNESS_MENU_SELECT_ALL_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_PEN, HARNESS_MENU_SELECTION_PEN_TEXT);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
         gMainMenuBar->SetActive(true);

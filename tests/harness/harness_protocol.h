@@ -46,6 +46,16 @@ inline constexpr int16_t HARNESS_MENU = 252;
 inline constexpr int16_t HARNESS_MENU_TWO_POINTS = 1;
 inline constexpr const char* HARNESS_MENU_TITLE = "Harness";
 inline constexpr const char* HARNESS_MENU_TWO_POINTS_TEXT = "Two-Point Test Tool";
+// Select All in its always-run mode over every category, and the pen of the
+// selection's records: colour HARNESS_SELECTION_PEN_* and width 3.
+inline constexpr int16_t HARNESS_MENU_SELECT_ALL = 2;
+inline constexpr int16_t HARNESS_MENU_SELECTION_PEN = 3;
+inline constexpr const char* HARNESS_MENU_SELECT_ALL_TEXT = "Select All Test";
+inline constexpr const char* HARNESS_MENU_SELECTION_PEN_TEXT = "Pen of the Selection";
+inline constexpr uint8_t HARNESS_SELECTION_PEN_RED = 10;
+inline constexpr uint8_t HARNESS_SELECTION_PEN_GREEN = 140;
+inline constexpr uint8_t HARNESS_SELECTION_PEN_BLUE = 250;
+inline constexpr float HARNESS_SELECTION_PEN_WEIGHT = 3.0f;
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

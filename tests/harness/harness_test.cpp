@@ -114,14 +114,17 @@ TEST_F(Harness, TheWatchdogFailsALongRunAndNamesTheLineItReached) {
     slow.Command("DELAY : 40");
     for (int i = 0; i < 40; ++i)
         slow.Move(10 + i, 10);
+    // Forty records 400 ms apart take 16 s; the limit falls well inside them
+    // and still leaves the child 8 s to start (the watchdog counts from the
+    // start, and a sanitized child on a busy machine needs several seconds).
     HarnessRun run;
     run.play = Write("slow.jrn", slow);
-    run.limitMs = 2500;
+    run.limitMs = 8000;
     const HarnessResult r = runner_.Run(run);
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.exitCode, 90) << r.Describe();
     ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_NE(r.failures[0].find("timeout after 2500 ms at journal line "), std::string::npos)
+    EXPECT_NE(r.failures[0].find("timeout after 8000 ms at journal line "), std::string::npos)
         << r.failures[0];
 }
 
@@ -223,6 +226,48 @@ TEST_F(Harness, ASessionRecordedFromRealInputReplaysInAFreshProcessToTheSameDocu
     EXPECT_TRUE(differ.first == a.end())
         << "the documents differ at byte " << (differ.first - a.begin()) << ": "
         << a.substr(differ.first - a.begin(), 24) << " | " << b.substr(differ.first - a.begin(), 24);
+}
+
+// A session of the selection: two lines drawn, Select All, a pen given to
+// every record of the selection set, Save As. Read back, both lines carry the
+// new pen (the selected bytes are not saved).
+TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
+    const HarnessResult r = Play("selectpen.jrn", Journal()
+                                                      .Click(100, 100)
+                                                      .Click(300, 200)
+                                                      .Click(120, 250)
+                                                      .Click(320, 60)
+                                                      .Escape()
+                                                      .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
+                                                      .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_PEN)
+                                                      .MenuCommand(129, 6)
+                                                      .MenuCommand(129, 22));
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
+    ASSERT_EQ(r.Last().lines.size(), 2u) << r.Describe();
+
+    program_InstallServices();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(r.savedPath);
+    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+    int lines = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        const EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Type() != ENT_LINE)
+            continue;
+        ++lines;
+        const Color8& color = entity->Pen().GetColor();
+        EXPECT_EQ(color.red, HARNESS_SELECTION_PEN_RED) << r.Describe();
+        EXPECT_EQ(color.green, HARNESS_SELECTION_PEN_GREEN);
+        EXPECT_EQ(color.blue, HARNESS_SELECTION_PEN_BLUE);
+        EXPECT_FLOAT_EQ(entity->Pen().GetWeight(), HARNESS_SELECTION_PEN_WEIGHT);
+        EXPECT_EQ(entity->Flags().selected, 0);
+    }
+    DOC_BindDocument(nullptr);
+    program_RemoveServices();
+    EXPECT_EQ(lines, 2);
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <mutex>
 #include <numbers>
+#include <set>
+#include <thread>
 
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/pieces.h"
@@ -399,20 +403,66 @@ TEST(BooleanMerge, ResultStaysWhenTheMergeTrips) {
     EXPECT_NEAR(test::volumeOf(*drilled.body), 32 - pi * 0.25, 1e-9);
 }
 
-TEST(Booleans, SameOperationSameOrder) {
-    auto once = [] {
-        auto tools = holeGrid(4, 2.5, 0.4);
-        return booleanOp(BooleanKind::subtract, *box({0, 0, 0}, {10, 10, 1}), raw(tools));
+// The same operation gives its faces and edges in the same order, and so the same ids,
+// run after run and whether it runs on one thread or several: through holes, a slot that
+// splits faces (derived ids), and a ring of overlapping cylinders united.
+TEST(Booleans, SameOperationSameOrderAndIds) {
+    struct Case {
+        const char* name;
+        BooleanKind kind;
+        std::function<BodyPtr()> blank;
+        std::function<std::vector<BodyPtr>()> tools;
+    } cases[] = {
+        {"holes", BooleanKind::subtract,
+         [] {
+             return box({0, 0, 0}, {10, 10, 1});
+         },
+         [] { return holeGrid(4, 2.5, 0.4); }},
+        {"slots", BooleanKind::subtract,
+         [] {
+             return box({0, 0, 0}, {8, 2, 2});
+         },
+         [] {
+             return std::vector<BodyPtr>{box({1.5, -1, 1}, {2.5, 3, 3}), box({5.5, -1, 1}, {6.5, 3, 3})};
+         }},
+        {"ring", BooleanKind::unite, [] { return zCylinder(10, 0, 0, 10, 1.5); },
+         [] {
+             std::vector<BodyPtr> ring;
+             for (int i = 1; i < 24; ++i) {
+                 const double a = 2 * pi * i / 24;
+                 ring.push_back(
+                     zCylinder(10 * std::cos(a), 10 * std::sin(a), 0.1 * (i % 3), 10 + i % 3, 1.5));
+             }
+             return ring;
+         }},
     };
-    const OpResult a = once();
-    const OpResult b = once();
-    ASSERT_TRUE(a.ok() && b.ok());
-    ASSERT_EQ(a.body->faceCount(), b.body->faceCount());
-    ASSERT_EQ(a.body->edgeCount(), b.body->edgeCount());
-    for (int i = 0; i < a.body->faceCount(); ++i)
-        EXPECT_TRUE(test::near(test::faceCentre(*a.body, i), test::faceCentre(*b.body, i), 1e-9)) << i;
-    for (int i = 0; i < a.body->edgeCount(); ++i)
-        EXPECT_TRUE(test::near(test::edgeCentre(*a.body, i), test::edgeCentre(*b.body, i), 1e-9)) << i;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto once = [&](bool parallel) {
+            IdCounter counter;
+            const BodyPtr blank = numbered(c.blank(), counter);
+            const std::vector<BodyPtr> tools = c.tools();
+            BooleanOptions options;
+            options.parallelTools = parallel ? 1 : std::numeric_limits<size_t>::max();
+            const OpResult r = booleanOp(c.kind, *blank, raw(tools), options);
+            EXPECT_TRUE(r.ok()) << r.outcome.message;
+            return r.ok() ? replaceIds(blank.get(), *r.body, false, counter) : BodyPtr();
+        };
+        const BodyPtr serial = once(false);
+        ASSERT_TRUE(serial);
+        for (bool parallel : {true, true, false}) {
+            const BodyPtr b = once(parallel);
+            ASSERT_TRUE(b);
+            ASSERT_EQ(b->faceCount(), serial->faceCount());
+            ASSERT_EQ(b->edgeCount(), serial->edgeCount());
+            EXPECT_EQ(b->faceIds(), serial->faceIds());
+            EXPECT_EQ(b->edgeIds(), serial->edgeIds());
+            for (int i = 0; i < b->faceCount(); ++i)
+                EXPECT_TRUE(test::near(test::faceCentre(*b, i), test::faceCentre(*serial, i), 1e-9)) << i;
+            for (int i = 0; i < b->edgeCount(); ++i)
+                EXPECT_TRUE(test::near(test::edgeCentre(*b, i), test::edgeCentre(*serial, i), 1e-9)) << i;
+        }
+    }
 }
 
 TEST(Booleans, FailuresAreOutcomes) {
@@ -441,6 +491,30 @@ TEST(Booleans, InterruptHookStopsTheOperation) {
     EXPECT_EQ(r.outcome.code, Code::interrupted);
     EXPECT_EQ(r.body, nullptr);
     EXPECT_TRUE(booleanOp(BooleanKind::subtract, *plate, raw(tools)).ok());
+
+    // Run on several threads, the hook is asked only on the thread that started the
+    // operation; a later "stop" still ends it.
+    std::mutex guard;
+    std::set<std::thread::id> askedFrom;
+    int asked = 0, stopAfter = -1;
+    setInterruptHook([&] {
+        std::lock_guard<std::mutex> lock(guard);
+        askedFrom.insert(std::this_thread::get_id());
+        ++asked;
+        return stopAfter >= 0 && asked > stopAfter;
+    });
+    BooleanOptions parallel;
+    parallel.parallelTools = 1;
+    EXPECT_TRUE(booleanOp(BooleanKind::subtract, *plate, raw(tools), parallel).ok());
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(askedFrom, (std::set<std::thread::id>{std::this_thread::get_id()}));
+    // Stopped half way.
+    stopAfter = asked / 2;
+    asked = 0;
+    const OpResult stopped = booleanOp(BooleanKind::subtract, *plate, raw(tools), parallel);
+    setInterruptHook(nullptr);
+    EXPECT_EQ(stopped.outcome.code, Code::interrupted);
+    EXPECT_EQ(askedFrom, (std::set<std::thread::id>{std::this_thread::get_id()}));
 }
 
 }  // namespace

@@ -156,6 +156,43 @@ TEST(Sweeps, InsideOutSolids) {
     EXPECT_FALSE(insideOut(*block));
     EXPECT_TRUE(insideOut(*reverseBody(*block).body));
     EXPECT_FALSE(insideOut(*Square()));
+    // Solids of planes and straight edges answer from their volume's sign, others from the
+    // classifier: both ways agree with the measured volume, for a solid with a hole too.
+    const BodyPtr cylinder = makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}).body;
+    const BodyPtr holed =
+        booleanOp(BooleanKind::subtract, *Block(0, 0, 0, 4, 4, 1), {Block(0, 0, 0, 1, 1, 3).get()}).body;
+    ASSERT_TRUE(cylinder && holed);
+    for (const BodyPtr& solid : {block, cylinder, holed}) {
+        for (bool turned : {false, true}) {
+            const BodyPtr b = turned ? reverseBody(*solid).body : solid;
+            double v = 0;
+            ASSERT_TRUE(volume(*b, v));
+            EXPECT_EQ(insideOut(*b), v < 0) << solid->faceCount() << " faces, turned " << turned;
+        }
+    }
+}
+
+// A prism or revolution faces outward whichever side of the profile it grows from and
+// whichever way the profile faces: the orientation test may trust it.
+TEST(Sweeps, PrismsAndRevolutionsFaceOutward) {
+    const BodyPtr up = Square();
+    const BodyPtr down = reverseBody(*up).body;
+    for (const BodyPtr& profile : {up, down}) {
+        for (double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "profile " << (profile == up ? "up" : "down") << ", sign " << sign);
+            const OpResult prism = sweepFaceAlongVector(*profile, 0, {0.3, 0, 2 * sign}, 0);
+            EXPECT_NEAR(VolumeOf(prism), 2.0, 1e-9);
+            EXPECT_FALSE(insideOut(*prism.body));
+            // About the line x = -1 in the profile's plane.
+            const OpResult part = revolveFace(*profile, 0, {-1, 0, 0}, {0, sign, 0}, sign * kPi / 3);
+            const OpResult whole = revolveFace(*profile, 0, {-1, 0, 0}, {0, sign, 0}, 2 * kPi);
+            EXPECT_NEAR(VolumeOf(part), 1.5 * kPi / 3, 1e-7);
+            EXPECT_NEAR(VolumeOf(whole), 1.5 * 2 * kPi, 1e-7);
+            EXPECT_FALSE(insideOut(*part.body));
+            EXPECT_FALSE(insideOut(*whole.body));
+        }
+    }
 }
 
 TEST(SheetTools, HalfSpacesBehindSheetsAndSewing) {

@@ -30,6 +30,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(ProgramDemo, DashedWideLinesArrowheadsMarkersAndAShadedCube) {
     auto drawn2D = [&](bool printing) {
         QImage image(kWidth, kHeight, QImage::Format_ARGB32);
         image.fill(Qt::white);
-        Win2dDC dc(&image);
+        Win2dImageDC dc(&image);
         win2d_PortGuard port(&dc);
         globals->Printing = printing ? 1 : 0;
         globals->DrawMode = 1;

@@ -19,6 +19,7 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class ProgramDrawing : public ::testing::Test {
     AppSettingsScope state;
     ViewClass view;
     QImage image{200, 200, QImage::Format_RGB32};
-    Win2dDC dc{&image};
+    Win2dImageDC dc{&image};
     win2d_PortGuard port{&dc};
 };
 

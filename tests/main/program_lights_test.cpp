@@ -18,6 +18,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "tests/files/doc_test_support.h"
 
 namespace torvex::test {
@@ -94,7 +95,7 @@ TEST_F(ProgramLights, ShadedViewsWithoutOpenGLAreRenderedOnTheCpu) {
     QImage image(101, 101, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
-        Win2dDC dc(&image);
+        Win2dImageDC dc(&image);
         win2d_PortGuard port(&dc);
         view_Host().Redraw(view, RENDER_GOURAUD);
     }

@@ -22,11 +22,13 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_system.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/printing/print_fakes.h"
+#include "tests/support/real_fault.h"
 
 namespace torvex::test {
 namespace {
@@ -75,7 +77,8 @@ TEST_F(ProgramOutput, BitmapsDrawnWhilePrintingReachThePage) {
     QImage bitmap(10, 10, QImage::Format_RGB32);
     bitmap.fill(0xFF00FF00u);
     globals->Printing = 1;
-    win2d_DrawBitmap(2, 100, 100, 140, 120, &bitmap, 0);
+    const Win2dImage handle = win2d_MakeImage(bitmap);
+    win2d_DrawBitmap(2, 100, 100, 140, 120, &handle, 0);
     globals->Printing = 0;
     print_EndDocument(job, true);
     ASSERT_EQ(printers_.log.pages.size(), 1u);
@@ -114,8 +117,7 @@ TEST_F(ProgramOutput, AFaultWritesTheCrashReportIntoTheTemporaryFolder) {
     const pid_t child = ::fork();
     if (child == 0) {
         // A real fault (a raised signal is one the program sent itself).
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        StoreThroughNull();
         ::_exit(99);
     }
     int status = 0;

@@ -19,6 +19,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/wintablewin.h"
 #include "tests/palettes/palette_fixture.h"
@@ -192,7 +193,7 @@ TEST_F(ProgramPalettes, TheApplicationStateAsksTheOpenPalettes) {
 TEST_F(ProgramPalettes, TheDrawingLayerDrawsBevelsAndSnapsOutlines) {
     QImage canvas(40, 30, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
-    Win2dDC memory(&canvas);
+    Win2dImageDC memory(&canvas);
     {
         win2d_PortGuard guard(&memory);
         win2d_Services().DrawBevelButton(0, 0, 40, 30, 10);

@@ -23,6 +23,7 @@
 #include "modeling/undo/undo_services.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class ProgramRedraw : public ::testing::Test {
     EntListClass* previousModel = nullptr;
     ViewClass view;
     QImage image{200, 200, QImage::Format_RGB32};
-    Win2dDC dc{&image};
+    Win2dImageDC dc{&image};
     win2d_PortGuard port{&dc};
 };
 

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/features/feature_services.h"
@@ -59,6 +60,7 @@
 #include "modeling/ports/solid_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/printing/print_services.h"
+#include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/dialog_services.h"
@@ -98,6 +100,7 @@ std::vector<Seam> Seams() {
         {"FeatureServices", [] { return typeid(feat_Services()) != typeid(FeatureServices); }},
         {"GLServices", [] { return typeid(gl_Services()) != typeid(GLServices); }},
         {"GestureServices", [] { return typeid(gesture_Services()) != typeid(GestureServices); }},
+        {"HitTestPort", [] { return hittest_PortInstalled(); }},
         {"HelpServices", [] { return typeid(help_Services()) != typeid(HelpServices); }},
         {"InputServices", [] { return typeid(input_Services()) != typeid(InputServices); }},
         {"JournalServices", [] { return typeid(journal_Services()) != typeid(JournalServices); }},
@@ -123,7 +126,11 @@ std::vector<Seam> Seams() {
         {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
         {"RefreshPort", [] { return refresh_PortInstalled(); }},
         {"RenderServices", [] { return typeid(render_Services()) != typeid(RenderServices); }},
+        {"SelectPrefs", [] { return selectprefs_ProviderInstalled(); }},
+        {"SelectionHost", [] { return typeid(selection_Host()) != typeid(SelectionHost); }},
+        {"SelectionModel", [] { return typeid(selection_Model()) != typeid(SelectionModel); }},
         {"SelectionPort", [] { return selection_PortInstalled(); }},
+        {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},

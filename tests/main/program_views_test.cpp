@@ -8,6 +8,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -20,6 +21,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/geom_context.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/undo/undo_services.h"
 #include "tests/main/program_doc_fixture.h"
 
@@ -81,6 +83,33 @@ TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
     EXPECT_EQ(GEOM_Context().ViewSubType(), 0);
     EXPECT_FALSE(undo_Services().CurrentView(&view, &kind));
     program_InstallServices();
+}
+
+// An entity that updates gets its snap points from the snap layer, with the
+// division percent of the snap state.
+TEST_F(ProgramViews, UpdatedEntitiesGetTheirSnapPoints) {
+    const Pt3D a(0, 0, 0), b(8, 0, 0);
+    LineClass line(&a, &b);
+    ASSERT_EQ(line.Update(), 1);
+    SnapCacheBlock* cache = snap_CacheOf(line);
+    ASSERT_NE(cache, nullptr);
+    int32_t count = 0;
+    const Pt3D* ends = SCData::SnapPointGroup(cache, SNAP_ENDPOINT, nullptr, &count);
+    ASSERT_NE(ends, nullptr);
+    EXPECT_EQ(count, 2);
+    EXPECT_DOUBLE_EQ(ends[1].x, 8);
+
+    const bool hadState = gSCData != nullptr;
+    SCData* state = snap_CreateState();
+    const double saved = state->percentPoint;
+    state->percentPoint = 0.25;
+    ASSERT_EQ(line.Update(), 1);
+    count = 0;
+    ASSERT_NE(SCData::SnapPointGroup(snap_CacheOf(line), SNAP_DIVISION, nullptr, &count), nullptr);
+    EXPECT_EQ(count, 3);
+    state->percentPoint = saved;
+    if (!hadState)
+        snap_DeleteState();
 }
 
 TEST_F(ProgramViews, AnglesAreMeasuredInTheActiveWorkPlane) {

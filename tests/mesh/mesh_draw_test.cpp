@@ -93,7 +93,7 @@ TEST_F(MeshDrawing, PickTriesVerticesFacetsThenTheSegment) {
     EXPECT_EQ(draw.calls, (Calls{"vertices", "facets", "segment 2"}));
     // The mesh's own display points are back afterwards.
     EXPECT_EQ(mesh_->NumDPoints(), 0);
-    meshServices.facetHit = 1;
+    draw.facetHit = 1;
     draw.calls.clear();
     EXPECT_EQ(mesh_->Pick(nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(draw.calls, (Calls{"vertices", "facets"}));

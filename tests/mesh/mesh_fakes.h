@@ -19,7 +19,6 @@ class MeshRecordingServices : public MeshServices {
 
     bool transparencyOn = false;
     bool transparentByDefault = false;
-    int vertexHit = 0, facetHit = 0;
     std::vector<std::intptr_t> destroyed;
 
     void draw_ShadedFacets(MeshClass&, int renderMode) override {
@@ -30,14 +29,6 @@ class MeshRecordingServices : public MeshServices {
     bool TransparencyOn() const override { return transparencyOn; }
     void draw_Box3D(const Pt3D&, const Pt3D&) override { calls_->push_back("box"); }
     bool TransparentByDefault() const override { return transparentByDefault; }
-    int Selection_HitTestVertices(MeshClass&, PickRequest*, PickHit*, void*) override {
-        calls_->push_back("vertices");
-        return vertexHit;
-    }
-    int Selection_HitTestFacets(MeshClass&, PickRequest*, PickHit*, void*) override {
-        calls_->push_back("facets");
-        return facetHit;
-    }
     void ren_DestroyPrimitive(std::intptr_t handle) override { destroyed.push_back(handle); }
 
   private:
@@ -47,11 +38,22 @@ class MeshRecordingServices : public MeshServices {
 // Entity services whose polylines and hit tests also go into the call record.
 class MeshDrawServices : public CurveRecordingServices {
   public:
+    int vertexHit = 0, facetHit = 0;
+
+    int Selection_HitTestDisplayPoints(EntData&, const Pt3D*, int, PickRequest*, PickResult*,
+                                       void*) override {
+        calls.push_back("vertices");
+        return vertexHit;
+    }
+    int Selection_HitTestFacets(EntData&, PickRequest*, PickResult*, void*) override {
+        calls.push_back("facets");
+        return facetHit;
+    }
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
         RecordingServices::draw_PolyLine3D(points, count, pen);
         calls.push_back("polyline " + std::to_string(count));
     }
-    int Selection_HitTestPolyline(EntData& e, PickRequest*, PickHit*, void*) override {
+    int Selection_HitTestPolyline(EntData& e, PickRequest*, PickResult*, void*) override {
         calls.push_back("segment " + std::to_string(e.NumDPoints()));
         return 0;
     }

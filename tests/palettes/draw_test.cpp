@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/palettes/popup_draw.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "tests/palettes/palette_fixture.h"
 
 namespace torvex::test {
@@ -49,7 +50,7 @@ TEST_F(PaletteDrawing, TheFlyoutMarkSitsInTheCellsLowerRightCorner) {
     // The mark alone: a right-pointing triangle from the tip back d pixels.
     QImage canvas(40, 30, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
-    Win2dDC memory(&canvas);
+    Win2dImageDC memory(&canvas);
     {
         win2d_PortGuard guard(&memory);
         popup_DrawFlyoutMark(0, 30, 24, Color8(64, 64, 64));
@@ -174,8 +175,8 @@ TEST_F(PaletteDrawing, ABevelledButtonIsTheSameWithItsCornersSwapped) {
         QImage b(50, 40, QImage::Format_ARGB32);
         a.fill(Qt::white);
         b.fill(Qt::white);
-        Win2dDC da(&a);
-        Win2dDC db(&b);
+        Win2dImageDC da(&a);
+        Win2dImageDC db(&b);
         {
             win2d_PortGuard guard(&da);
             win2d_DrawBevelButton(5, 4, 45, 34, style);
@@ -190,7 +191,7 @@ TEST_F(PaletteDrawing, ABevelledButtonIsTheSameWithItsCornersSwapped) {
     // Pressed styles have the grey face and their edges swapped.
     QImage pressed(50, 40, QImage::Format_ARGB32);
     pressed.fill(Qt::white);
-    Win2dDC dp(&pressed);
+    Win2dImageDC dp(&pressed);
     {
         win2d_PortGuard guard(&dp);
         win2d_DrawBevelButton(0, 0, 50, 40, 10);
@@ -204,7 +205,7 @@ TEST_F(PaletteDrawing, ABevelledButtonIsTheSameWithItsCornersSwapped) {
 
 TEST_F(PaletteDrawing, AFramedButtonFollowsItsFlags) {
     QImage canvas(40, 30, QImage::Format_ARGB32);
-    Win2dDC dc(&canvas);
+    Win2dImageDC dc(&canvas);
     win2d_PortGuard guard(&dc);
     Color8 frame, highlight, face;
     win2d_GetSystemColor(2, &frame);

@@ -7,6 +7,7 @@
 
 #include "modeling/printing/dib.h"
 #include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "platform/win/winpaint.h"
 #include "tests/printing/print_fixture.h"
 
@@ -103,7 +104,7 @@ TEST(DibTest, PrintDrawsThePictureStretchedAndAnswersItsCodes) {
     }
     QImage page(300, 300, QImage::Format_ARGB32);
     page.fill(0xFFFFFFFFu);
-    Win2dDC dc(&page);
+    Win2dImageDC dc(&page);
     EXPECT_EQ(dib_Print(&dc, &picture, RECT{0, 0, 200, 200}), DIB_PRINT_DONE);
     EXPECT_EQ(page.pixel(98, 150), 0xFF0000FFu);
     EXPECT_EQ(page.pixel(102, 150), 0xFFFF0000u);

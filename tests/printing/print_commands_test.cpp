@@ -10,6 +10,7 @@
 #include "modeling/display/view/view_list.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "tests/printing/print_fixture.h"
 
 namespace torvex::test {
@@ -86,7 +87,7 @@ class PaintingViewHost : public ViewHost {
         Win2dDC* dc = win2d_GetCurrentDC();
         if (dc == nullptr || !dc->CanDraw())
             return;
-        QImage* image = dc->Image();
+        QImage* image = win2d_DCImage(*dc);
         {
             QPainter p(image);
             p.fillRect(0, 0, image->width() / 2, image->height(), QColor(255, 0, 0));

@@ -6,6 +6,7 @@
 #include "modeling/printing/print_job.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "tests/printing/print_fixture.h"
 
 namespace torvex::test {
@@ -75,7 +76,7 @@ TEST_F(PrintJobTest, PageRangeFollowsThePageNumbersOption) {
 
 TEST_F(PrintJobTest, PagesDrawOnThePortAndEndDocumentClearsTheCallersPointer) {
     QImage screen(10, 10, QImage::Format_ARGB32);
-    Win2dDC screenDC(&screen);
+    Win2dImageDC screenDC(&screen);
     win2d_PortGuard guard(&screenDC);
     PrintJob* job = print_CreateContext("Pages");
     ASSERT_NE(job, nullptr);

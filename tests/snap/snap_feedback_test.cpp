@@ -17,6 +17,7 @@
 #include "modeling/snap/snap_feedback.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_text.h"
 #include "platform/win/winpaint.h"
 #include "tests/main/program_windows_fixture.h"
@@ -128,7 +129,7 @@ TEST_F(SnapFeedback, APointOutsideTheViewHasItsHintOnly) {
     s_->EraseOrDrawFeedback(1);
     QImage expected = before.convertToFormat(QImage::Format_ARGB32);
     {
-        Win2dDC dc(&expected);
+        Win2dImageDC dc(&expected);
         win2d_PortGuard port(&dc);
         win2d_DrawLabel(static_cast<int16_t>(s_->snap.screenX + 5),
                         static_cast<int16_t>(s_->snap.screenY - 5), IString_Text(3124).c_str(), 1);

@@ -8,8 +8,12 @@
 #include <memory>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_open.h"
@@ -153,6 +157,64 @@ TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
                 EXPECT_EQ(after[i].faces, before[i].faces);
                 EXPECT_EQ(after[i].edges, before[i].edges);
             }
+        }
+    }
+}
+
+TEST_F(SolidDocuments, ABlendedBlockComesBackWithItsIdsAndVolume) {
+    // A block with two rounded edges, saved with and without its bodies: on opening, the
+    // round is made again on the block's rebuilt body and every face and edge has its id.
+    auto* block = new BlockClass(Pt3D(), 4, 3, 2);
+    ASSERT_TRUE(block->Body());
+    auto* round = new BlendSolidClass();
+    round->SetSubType(GEI_EDGE_BLEND);
+    const tvk::Body& b = *block->Body();
+    for (int e : {0, 5}) {
+        const std::vector<int> faces = b.edgeFaces(e);
+        round->SetEdgeBlend(b.edgeId(e), b.faceId(faces[0]), b.faceId(faces[1]), 0.25, 0);
+    }
+    link_Add(block, round, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    ASSERT_EQ(round->Update(), 1);
+    ASSERT_EQ(round->Body()->faceCount(), 8);
+    for (SolidClass* s : {static_cast<SolidClass*>(block), static_cast<SolidClass*>(round)}) {
+        s->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(s));
+    }
+    const auto before = Look(document->model.get());
+    ASSERT_EQ(before.size(), 2u);
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        filing.compact = compact;
+        const std::string name = compact ? "compact_round.tx" : "full_round.tx";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+        const auto after = Look(document->model.get());
+        ASSERT_EQ(after.size(), before.size()) << name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
+            EXPECT_EQ(after[i].sub, before[i].sub);
+            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
+            EXPECT_EQ(after[i].faces, before[i].faces);
+            EXPECT_EQ(after[i].edges, before[i].edges);
+        }
+        // The round rebuilt from its records on the opened block: over its read body, and
+        // again from nothing, it comes back the same.
+        SolidClass* opened = nullptr;
+        for (EntData* e : Entities(document->model.get()))
+            if (SolidClass* s = solid_Of(e); s != nullptr && s->IsSubType() == GEI_EDGE_BLEND)
+                opened = s;
+        ASSERT_NE(opened, nullptr);
+        for (bool fromNothing : {false, true}) {
+            if (fromNothing)
+                GEI_DropBody(opened);
+            ASSERT_EQ(opened->Update(), 1) << name;
+            double volume = 0;
+            tvk::preciseVolume(*opened->Body(), volume);
+            EXPECT_NEAR(volume, before[1].volume, 1e-9 * volume) << name;
+            EXPECT_EQ(opened->Body()->faceIds(), before[1].faces) << name << fromNothing;
+            EXPECT_EQ(opened->Body()->edgeIds(), before[1].edges) << name << fromNothing;
         }
     }
 }

@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "modeling/acis/acisbool.h"
+#include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
+#include "platform/kernel/query.h"
 #include "tests/solids/solid_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -233,6 +238,57 @@ TEST_F(SolidRecord, RoundTripsAtTheCurrentLevelAndAtLevelTwo) {
                 // Whatever was stored, the rebuild gives the same body with the same ids.
                 ASSERT_EQ(r->Update(), 1);
                 EXPECT_EQ(r->Body()->faceIds(), s.Body()->faceIds());
+            }
+        }
+    }
+}
+
+// A solid whose body a feature builder made (a plate less two holes, a profile extruded)
+// keeps its body, its face and edge ids and its volume through a save and a reopen, in
+// compact and full files and in either encoding.
+TEST_F(SolidRecord, FeatureBodiesKeepTheirIdsAndVolume) {
+    auto volumeOf = [](const SolidClass& s) {
+        double v = 0;
+        EXPECT_TRUE(s.Body() && tvk::preciseVolume(*s.Body(), v).ok());
+        return v;
+    };
+    BlockClass plate(Pt3D(), 10, 10, 1);
+    CylinderClass hole1(Pt3D(-2, 0, -1), 1, 1, 4), hole2(Pt3D(2, 0, -1), 1, 1, 4);
+    kelList tools;
+    tools.Add(&hole1);
+    tools.Add(&hole2);
+    SolidClass subtracted;
+    subtracted.SetSubType(solidsub::plain);
+    ASSERT_EQ(GEI_BuildSubtract(&plate, &tools, &subtracted), 1);
+    const Pt3D corners[] = {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 2, 0), Pt3D(1, 3, 0), Pt3D(0, 0, 0)};
+    LineClass profile;
+    profile.AssignPts(corners, 5);
+    SolidClass extruded;
+    extruded.SetSubType(solidsub::sweep);
+    extruded.data.D1 = 4;
+    ASSERT_EQ(GEI_BuildExtrude(&profile, nullptr, &extruded), 1);
+    for (SolidClass* s : {&subtracted, &extruded}) {
+        ASSERT_TRUE(s->Body());
+        const std::vector<tvk::Id> faces = s->Body()->faceIds(), edges = s->Body()->edgeIds();
+        const double volume = volumeOf(*s);
+        EXPECT_GT(volume, 0);
+        for (bool compact : {false, true}) {
+            for (signed char mode : {FIO_MODE_BINARY_DOC, FIO_MODE_TEXT_DOC}) {
+                SCOPED_TRACE(std::to_string(s->IsSubType()) + (compact ? " compact" : " full") + " mode " +
+                             std::to_string(mode));
+                acis_.compact = compact;
+                Write(*s, 10, mode);
+                std::unique_ptr<EntData> e;
+                bool aligned = false;
+                ASSERT_EQ(Read(&e, &aligned, mode), ENT_READ_OK);
+                EXPECT_TRUE(aligned);
+                SolidClass* r = solid_Of(e.get());
+                ASSERT_NE(r, nullptr);
+                ASSERT_TRUE(r->Body());
+                EXPECT_EQ(r->Body()->faceIds(), faces);
+                EXPECT_EQ(r->Body()->edgeIds(), edges);
+                EXPECT_NEAR(volumeOf(*r), volume, 1e-9 * volume);
+                EXPECT_TRUE(tvk::isValid(*r->Body()));
             }
         }
     }

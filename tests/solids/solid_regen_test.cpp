@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -113,7 +114,11 @@ TEST_F(SolidUpdate, SubtypesWithoutBuildersAndRegenerationOff) {
     const tvk::BodyPtr body = plain.Body();
     EXPECT_EQ(plain.Update(), 1);
     EXPECT_EQ(plain.Body(), body);
-    // A feature subtype without its builder fails and keeps what it has.
+    // A feature subtype without its builder fails and keeps what it has; so does a chamfer
+    // without the solid it bevels.
+    SolidClass unbuilt;
+    unbuilt.SetSubType(208);
+    EXPECT_EQ(unbuilt.Update(), 0);
     SolidClass feature;
     feature.SetSubType(211);
     EXPECT_EQ(feature.Update(), 0);
@@ -141,6 +146,47 @@ TEST_F(SolidUpdate, StoredIdsReachAFirstBuiltBodyByPosition) {
     EXPECT_EQ(s.data.EdgeIds.size(), 12u);
     // Without a parent every id is the solid's own.
     EXPECT_EQ(s.data.CreatedFaceIds, s.FaceIds());
+}
+
+TEST_F(SolidUpdate, BlendFeaturesAreRebuiltFromTheSolidTheyRound) {
+    // Each blend subtype reaches its builder through the feature stage: an edge round, a
+    // single-edge round, a corner round, a face round and a chamfer of a block's edges.
+    BlockClass base(Pt3D(), 4, 3, 2);
+    ASSERT_TRUE(base.Body());
+    const tvk::BodyPtr held = base.Body();
+    const tvk::Body& b = *held;
+    // Three edges at one corner, in the block's own order.
+    const int corner = 0;
+    std::vector<int> atCorner = b.vertexEdges(corner);
+    ASSERT_EQ(atCorner.size(), 3u);
+    struct Row {
+        uint8_t subtype;
+        int records;  // how many of the corner's edges get a record
+        int faces;    // the faces of the result
+    } rows[] = {
+        {GEI_EDGE_BLEND, 1, 7},    {GEI_SINGLE_EDGE_ROUND, 0, 7}, {GEI_CORNER_ROUND, 3, 10},
+        {GEI_CHAMFER_KINDS, 2, 8}, {GEI_FACE_ROUND, 0, 10},
+    };
+    for (const Row& row : rows) {
+        BlendSolidClass feature;
+        feature.SetSubType(row.subtype);
+        feature.data.D1 = 0.25;
+        for (int i = 0; i < row.records; ++i) {
+            const int e = atCorner[i];
+            const std::vector<int> faces = b.edgeFaces(e);
+            feature.SetEdgeBlend(b.edgeId(e), b.faceId(faces[0]), b.faceId(faces[1]), 0.25, 0);
+        }
+        const std::vector<int> faces = b.edgeFaces(atCorner[0]);
+        feature.data.D5 = b.edgeId(atCorner[0]);
+        feature.data.D6 = b.faceId(faces[0]);
+        feature.data.D7 = b.faceId(faces[1]);
+        feature.RefFace1() = b.faceId(faces[0]);
+        link_Add(&base, &feature, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+        EXPECT_EQ(feature.Update(), 1) << int(row.subtype);
+        ASSERT_TRUE(feature.Body()) << int(row.subtype);
+        EXPECT_EQ(feature.Body()->faceCount(), row.faces) << int(row.subtype);
+        link_RemoveAll(&feature, 0, 0);
+    }
 }
 
 TEST_F(SolidUpdate, HistoryHolderWithoutParentDeletesItself) {

@@ -44,6 +44,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/journal.h"
@@ -299,7 +300,7 @@ TEST_F(StatusWindow, PicturesOverlapAndChecksExcludeEachOtherInTheirGroup) {
     bar_->Draw();
     QImage expected = Image(gStatusWindow).convertToFormat(QImage::Format_ARGB32);
     {
-        Win2dDC dc(&expected);
+        Win2dImageDC dc(&expected);
         win2d_PortGuard port(&dc);
         const auto w = static_cast<int16_t>(expected.width());
         win2d_SetColor(Menu());
@@ -500,7 +501,7 @@ TEST_F(StatusWindow, TheReadoutBoxesAndWhatTheyShow) {
     ui_ShowCursorCoords(10, 140, 90);
     QImage expected = painted.convertToFormat(QImage::Format_ARGB32);
     {
-        Win2dDC dc(&expected);
+        Win2dImageDC dc(&expected);
         dc.bkMode = BK_TRANSPARENT;
         dc.bkColor = win2d_SysColorRef(kMenuColor);
         win2d_PortGuard port(&dc);
@@ -593,7 +594,7 @@ TEST_F(StatusWindow, TheWindowEqualsAReferenceDrawnStraightIntoAnImage) {
     QImage reference(shown.size(), QImage::Format_ARGB32);
     reference.fill(Qt::white);
     {
-        Win2dDC dc(&reference);
+        Win2dImageDC dc(&reference);
         dc.bkMode = BK_TRANSPARENT;
         win2d_PortGuard port(&dc);
         win2d_SetFont(0, 10, 0x80);
@@ -651,7 +652,7 @@ TEST_F(StatusWindow, TheWindowEqualsAReferenceDrawnStraightIntoAnImage) {
     const QImage strip = Image(gEditBarWindow);
     QImage readout = strip.convertToFormat(QImage::Format_ARGB32);
     {
-        Win2dDC dc(&readout);
+        Win2dImageDC dc(&readout);
         dc.bkMode = BK_TRANSPARENT;
         dc.bkColor = win2d_SysColorRef(kMenuColor);
         win2d_PortGuard port(&dc);

@@ -7,6 +7,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "tests/win2d/win2d_fixture.h"
 
@@ -42,14 +43,14 @@ class BitmapTest : public Win2dTest {
 };
 
 TEST_F(BitmapTest, ResourcesLoadByIdThroughTheBmpReader) {
-    const QImage loaded = win_LoadBitmapResource(7);
-    ASSERT_FALSE(loaded.isNull());
-    EXPECT_EQ(loaded.size(), QSize(32, 32));
-    EXPECT_EQ(loaded.pixel(0, 0), kGreen);
-    EXPECT_EQ(loaded.pixel(20, 5), kBlue);
-    QImage out;
-    EXPECT_TRUE(win_LoadBitmapResource(999, &out).isNull());
-    EXPECT_TRUE(out.isNull());
+    const Win2dImage loaded = win_LoadBitmapResource(7);
+    ASSERT_FALSE(loaded.IsNull());
+    EXPECT_EQ(win2d_QImage(loaded).size(), QSize(32, 32));
+    EXPECT_EQ(win2d_QImage(loaded).pixel(0, 0), kGreen);
+    EXPECT_EQ(win2d_QImage(loaded).pixel(20, 5), kBlue);
+    Win2dImage out;
+    EXPECT_TRUE(win_LoadBitmapResource(999, &out).IsNull());
+    EXPECT_TRUE(out.IsNull());
     int w = 0, h = 0;
     EXPECT_TRUE(win_GetBitmapSize(&loaded, &w, &h));
     EXPECT_EQ(w, 32);
@@ -112,8 +113,8 @@ TEST_F(BitmapTest, KindSixteenKeysOnTheTopLeftPixelAndLeavesTheColourBlack) {
     EXPECT_EQ(Pixel(3, 3), kBlue);
     EXPECT_EQ(CountNot(kBlue), 1);
     EXPECT_EQ(win2d_GetColorRef(), win2d_PaletteRGB(0, 0, 0));
-    EXPECT_EQ(win2d_BitmapKeyColor(16, keyed), win2d_RGB(0, 255, 0));
-    EXPECT_EQ(win2d_BitmapKeyColor(18, keyed), win2d_RGB(217, 217, 243));
+    EXPECT_EQ(win2d_BitmapKeyColor(16, win2d_MakeImage(keyed)), win2d_RGB(0, 255, 0));
+    EXPECT_EQ(win2d_BitmapKeyColor(18, win2d_MakeImage(keyed)), win2d_RGB(217, 217, 243));
 }
 
 TEST_F(BitmapTest, KeyedKindsEighteenAndNineteenCutTheBorder) {
@@ -132,24 +133,26 @@ TEST_F(BitmapTest, KeyedKindsEighteenAndNineteenCutTheBorder) {
 
     // Kind 19 takes a handle and is always centred at natural size.
     NewImage(20, 20, kBlue);
-    win2d_DrawBitmap(19, 0, 0, 20, 20, &framed, 0);
+    const Win2dImage framedHandle = win2d_MakeImage(framed);
+    win2d_DrawBitmap(19, 0, 0, 20, 20, &framedHandle, 0);
     EXPECT_EQ(CountNot(kBlue), 32);
     EXPECT_EQ(Pixel(7, 6), kGreen);  // bitmap (3, 2) at (4 + 3, 4 + 2)
 }
 
 TEST_F(BitmapTest, HandleKindsCopyAndKeyAndRefuseResourceKinds) {
-    win2d_DrawBitmap(2, 0, 0, 32, 32, &halves_, 0);
+    const Win2dImage halves = win2d_MakeImage(halves_);
+    win2d_DrawBitmap(2, 0, 0, 32, 32, &halves, 0);
     EXPECT_EQ(Pixel(0, 0), kGreen);
     EXPECT_EQ(Pixel(31, 31), kBlue);
     NewImage(64, 64);
-    win2d_DrawBitmap(216, 0, 0, 32, 32, &halves_, 0);  // key: the green corner
+    win2d_DrawBitmap(216, 0, 0, 32, 32, &halves, 0);  // key: the green corner
     EXPECT_EQ(Pixel(0, 0), kWhite);
     EXPECT_EQ(Pixel(1, 0), kRed);
     NewImage(64, 64);
-    win2d_DrawBitmap(1, 0, 0, 32, 32, &halves_, 0);
+    win2d_DrawBitmap(1, 0, 0, 32, 32, &halves, 0);
     win2d_DrawBitmap(2, 0, 0, 32, 32, 7, 0);
     win2d_DrawBitmap(5, 0, 0, 32, 32, 7, 0);
-    win2d_DrawBitmap(2, 0, 0, 32, 32, static_cast<const QImage*>(nullptr), 0);
+    win2d_DrawBitmap(2, 0, 0, 32, 32, static_cast<const Win2dImage*>(nullptr), 0);
     for (int32_t id : {0, 1, -1, 999})
         win2d_DrawBitmap(1, 0, 0, 32, 32, id, 0);
     EXPECT_EQ(CountNot(kWhite), 0);
@@ -159,9 +162,9 @@ class Printer : public Win2dServices {
   public:
     int calls = 0;
     QRect dest;
-    void PrintDrawBitmap(Win2dDC&, const QRect& d, const QImage&) override {
+    void PrintDrawBitmap(Win2dDC&, const RECT& d, const Win2dImage&) override {
         ++calls;
-        dest = d;
+        dest = win2d_QRect(d);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "tests/support/temp_dir.h"
 #include "tests/win2d/win2d_fixture.h"
 
@@ -137,20 +138,20 @@ TEST_F(FontsTest, SetFontCachesTheLastSelection) {
     Load({{"Arial", true}});
     win2d_SetFont(2, 20, 1);
     ASSERT_TRUE(dc_->hasFont);
-    EXPECT_EQ(dc_->font.pixelSize(), 20);
-    EXPECT_TRUE(dc_->font.bold());
-    dc_->font.setPixelSize(5);  // a second identical selection does not touch the port
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 20);
+    EXPECT_TRUE(win2d_DCFont(*dc_).bold());
+    win2d_DCFont(*dc_).setPixelSize(5);  // a second identical selection does not touch the port
     win2d_SetFont(2, 20, 1);
-    EXPECT_EQ(dc_->font.pixelSize(), 5);
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 5);
     win2d_SetFont(2, 20, 0x81);  // 0x80 forces it
-    EXPECT_EQ(dc_->font.pixelSize(), 20);
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 20);
     win2d_SetFont(2, 14, 6);
-    EXPECT_EQ(dc_->font.pixelSize(), 14);
-    EXPECT_TRUE(dc_->font.italic());
-    EXPECT_TRUE(dc_->font.underline());
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 14);
+    EXPECT_TRUE(win2d_DCFont(*dc_).italic());
+    EXPECT_TRUE(win2d_DCFont(*dc_).underline());
     win2d_SetFont(3, 30, 0);  // outside the table: nothing
     win2d_SetFont(-1, 30, 0);
-    EXPECT_EQ(dc_->font.pixelSize(), 14);
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 14);
 }
 
 TEST_F(FontsTest, PrintingScalesTheSize) {
@@ -158,7 +159,7 @@ TEST_F(FontsTest, PrintingScalesTheSize) {
     globals->Printing = 1;
     globals->PrintScale = 2.5f;
     win2d_SetFont(2, 10, 0);
-    EXPECT_EQ(dc_->font.pixelSize(), 25);
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 25);
 }
 
 TEST_F(FontsTest, MetricsOfThePortsFont) {

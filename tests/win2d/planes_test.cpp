@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeling/win2d/win2d_planes.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace torvex::test {
 namespace {
@@ -63,42 +64,45 @@ QImage ThreeByTwo() {
 
 TEST(Planes, BitmapRoundTripThroughCompressedPlanes) {
     const QImage image = ThreeByTwo();
+    const Win2dImage bitmap = win2d_MakeImage(image);
     ColorPlanes planes;
-    ASSERT_TRUE(win_BitmapToPlanes(&image, &planes, nullptr, true));
+    ASSERT_TRUE(win_BitmapToPlanes(&bitmap, &planes, nullptr, true));
     EXPECT_EQ(planes.r.bytes, (Bytes{0x10, 0x10, 0xFF, 0x00, 0x0A, 0x0A}));  // pairs would be 8 bytes
     EXPECT_EQ(planes.r.length, -6);
-    QImage back;
+    Win2dImage back;
     int16_t kind = 0;
     ASSERT_TRUE(win_PlanesToBitmap(planes, 3, 2, &back, &kind, true));
     EXPECT_EQ(kind, 4);
-    EXPECT_EQ(back, image);
+    EXPECT_EQ(win2d_QImage(back), image);
 
     ColorPlanes raw;
-    ASSERT_TRUE(win_BitmapToPlanes(&image, &raw, nullptr, false));
+    ASSERT_TRUE(win_BitmapToPlanes(&bitmap, &raw, nullptr, false));
     EXPECT_EQ(raw.g.length, 6);
     raw.g.length = -6;  // raw planes are decoded by their negative length
     raw.r.length = raw.b.length = -6;
     ASSERT_TRUE(win_PlanesToBitmap(raw, 3, 2, &back, nullptr, true));
-    EXPECT_EQ(back, image);
+    EXPECT_EQ(win2d_QImage(back), image);
 }
 
 TEST(Planes, RunsCompressAcrossRows) {
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(0xFF336699u);
+    const Win2dImage bitmap = win2d_MakeImage(image);
     ColorPlanes planes;
-    ASSERT_TRUE(win_BitmapToPlanes(&image, &planes, nullptr, true));
+    ASSERT_TRUE(win_BitmapToPlanes(&bitmap, &planes, nullptr, true));
     EXPECT_EQ(planes.b.length, 2 * (4096 / 255 + 1));
-    QImage back;
+    Win2dImage back;
     ASSERT_TRUE(win_PlanesToBitmap(planes, 64, 64, &back, nullptr, true));
-    EXPECT_EQ(back, image);
+    EXPECT_EQ(win2d_QImage(back), image);
 }
 
 TEST(Planes, WrongSizesAndDamagedPlanesMakeNoBitmap) {
     const QImage image = ThreeByTwo();
+    const Win2dImage bitmap = win2d_MakeImage(image);
     ColorPlanes planes;
-    ASSERT_TRUE(win_BitmapToPlanes(&image, &planes, nullptr, true));
-    QImage out(1, 1, QImage::Format_RGB32);
-    const QImage untouched = out;
+    ASSERT_TRUE(win_BitmapToPlanes(&bitmap, &planes, nullptr, true));
+    Win2dImage out = win2d_MakeImage(QImage(1, 1, QImage::Format_RGB32));
+    const QImage untouched = win2d_QImage(out);
     EXPECT_FALSE(win_PlanesToBitmap(planes, 3, 3, &out, nullptr, true));  // planes shorter than the picture
     EXPECT_FALSE(win_PlanesToBitmap(planes, 2, 2, &out, nullptr, true));  // longer
     EXPECT_FALSE(win_PlanesToBitmap(planes, 0, 2, &out, nullptr, true));
@@ -106,14 +110,14 @@ TEST(Planes, WrongSizesAndDamagedPlanesMakeNoBitmap) {
     ColorPlanes lying = planes;
     lying.g.length = -100;  // claims more bytes than it holds
     EXPECT_FALSE(win_PlanesToBitmap(lying, 3, 2, &out, nullptr, true));
-    EXPECT_EQ(out, untouched);
+    EXPECT_EQ(win2d_QImage(out), untouched);
 }
 
 TEST(Planes, WithoutDecodingThePictureIsBlack) {
     ColorPlanes none;
-    QImage out;
+    Win2dImage out;
     ASSERT_TRUE(win_PlanesToBitmap(none, 2, 2, &out, nullptr, false));
-    EXPECT_EQ(out.pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(win2d_QImage(out).pixel(1, 1), 0xFF000000u);
 }
 
 TEST(Planes, PicturePixelsWhenThereIsNoBitmap) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "tests/win2d/win2d_fixture.h"
@@ -218,7 +219,7 @@ TEST_F(PortTest, WithoutAPortNothingChanges) {
 
 TEST_F(PortTest, PortGuardRestoresThePreviousPort) {
     QImage other(4, 4, QImage::Format_ARGB32);
-    Win2dDC otherDC(&other);
+    Win2dImageDC otherDC(&other);
     {
         win2d_PortGuard guard(&otherDC);
         EXPECT_EQ(win2d_GetCurrentDC(), &otherDC);
@@ -232,7 +233,7 @@ TEST_F(PortTest, PortGuardRestoresThePreviousPort) {
 TEST_F(PortTest, DestroyedContextIsNoLongerThePort) {
     {
         QImage other(4, 4, QImage::Format_ARGB32);
-        Win2dDC otherDC(&other);
+        Win2dImageDC otherDC(&other);
         win2d_SetCurrentDC(&otherDC);
     }
     EXPECT_EQ(win2d_GetCurrentDC(), nullptr);
@@ -272,8 +273,8 @@ class FakeWindows : public FakeDisplay {
   public:
     QImage status{4, 4, QImage::Format_ARGB32};
     QImage other{4, 4, QImage::Format_ARGB32};
-    Win2dDC statusDC{&status};
-    Win2dDC otherDC{&other};
+    Win2dImageDC statusDC{&status};
+    Win2dImageDC otherDC{&other};
     std::vector<Color8> barColors;
     bool IsValidWindow(int16_t n) const override { return n == 3 || n == 5; }
     Win2dDC* WindowDC(int16_t n) override { return n == 3 ? &statusDC : n == 5 ? &otherDC : nullptr; }

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_records.h"
 #include "modeling/win2d/win2d_snapshot.h"
 #include "tests/support/temp_dir.h"
@@ -50,7 +51,7 @@ class RecordsTest : public ::testing::Test {
     // Writes with the writer, then returns the stream's bytes.
     Bytes Written(const QImage& image, signed char mode = FIO_MODE_PLAIN) {
         std::FILE* f = std::fopen(dir_.file("w.bin").c_str(), "wb");
-        EXPECT_TRUE(win_WriteBitmapRecord(f, mode, image));
+        EXPECT_TRUE(win_WriteBitmapRecord(f, mode, win2d_MakeImage(image)));
         std::fclose(f);
         const std::string bytes = ReadFileBytes(dir_.file("w.bin"));
         return Bytes(bytes.begin(), bytes.end());
@@ -62,7 +63,9 @@ class RecordsTest : public ::testing::Test {
         data += "END";
         WriteFileBytes(dir_.file("r.bin"), data);
         std::FILE* f = std::fopen(dir_.file("r.bin").c_str(), "rb");
-        const bool ok = win_ReadBitmapRecord(f, mode, out);
+        Win2dImage read = win2d_MakeImage(*out);
+        const bool ok = win_ReadBitmapRecord(f, mode, &read);
+        *out = win2d_QImage(read);
         char tail[4] = {};
         const std::size_t got = std::fread(tail, 1, 3, f);
         if (atEnd != nullptr)
@@ -210,12 +213,12 @@ TEST_F(RecordsTest, RecordWithoutTypeLeavesTheStream14BytesOn) {
     r[0] = 'X';
     WriteFileBytes(dir_.file("x.bin"), std::string(r.begin(), r.end()));
     std::FILE* f = std::fopen(dir_.file("x.bin").c_str(), "rb");
-    QImage out;
+    Win2dImage out;
     EXPECT_FALSE(win_ReadBitmapRecord(f, FIO_MODE_PLAIN, &out));
     EXPECT_EQ(std::ftell(f), 14);
     std::fclose(f);
     f = std::fopen(dir_.file("y.bin").c_str(), "wb");
-    EXPECT_FALSE(win_WriteBitmapRecord(f, FIO_MODE_PLAIN, QImage()));
+    EXPECT_FALSE(win_WriteBitmapRecord(f, FIO_MODE_PLAIN, Win2dImage()));
     std::fclose(f);
     EXPECT_EQ(ReadFileBytes(dir_.file("y.bin")), "");
 }
@@ -224,8 +227,8 @@ TEST_F(RecordsTest, SnapshotFileIsWrittenExactly) {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(0xFF0A0A0Au);  // every colour byte is a line feed
     PackedDib dib;
-    ASSERT_TRUE(win_BitmapToDib(image, 0, &dib));
-    EXPECT_FALSE(win_BitmapToDib(image, 3, &dib));
+    ASSERT_TRUE(win_BitmapToDib(win2d_MakeImage(image), 0, &dib));
+    EXPECT_FALSE(win_BitmapToDib(win2d_MakeImage(image), 3, &dib));
     const std::string path = dir_.file("snap.bmp");
     WriteFileBytes(path, "old content");
     ASSERT_EQ(win_WriteBitmapFile(path, dib), 1);
@@ -242,10 +245,11 @@ TEST_F(RecordsTest, SnapshotFileIsWrittenExactly) {
 
 TEST_F(RecordsTest, CopyBitmapTakesTheTopLeft) {
     const QImage g = Gradient(8, 8);
-    const QImage copy = win_CopyBitmap(g, 3, 2);
+    const Win2dImage handle = win2d_MakeImage(g);
+    const QImage copy = win2d_QImage(win_CopyBitmap(handle, 3, 2));
     EXPECT_EQ(copy, g.copy(0, 0, 3, 2));
-    EXPECT_TRUE(win_CopyBitmap(g, 0, 2).isNull());
-    EXPECT_TRUE(win_CopyBitmap(QImage(), 3, 2).isNull());
+    EXPECT_TRUE(win_CopyBitmap(handle, 0, 2).IsNull());
+    EXPECT_TRUE(win_CopyBitmap(Win2dImage(), 3, 2).IsNull());
 }
 
 class ClipboardTest : public Win2dTest {};
@@ -267,12 +271,12 @@ TEST_F(ClipboardTest, CopiesTheRectangleOfThePort) {
 // Pictures made as plain entities; the view maps pixel (x, y) to world (x, -y).
 class FakePaste : public PasteServices {
   public:
-    std::unique_ptr<EntData> MakePicture(const QImage& bitmap, int* w, int* h) override {
+    std::unique_ptr<EntData> MakePicture(const Win2dImage& bitmap, int* w, int* h) override {
         ++made;
         if (fail)
             return nullptr;
-        *w = bitmap.width();
-        *h = bitmap.height();
+        *w = bitmap.Width();
+        *h = bitmap.Height();
         return std::make_unique<EntData>();
     }
     void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {

@@ -9,6 +9,7 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "tests/windows/windows_fixture.h"
@@ -41,7 +42,8 @@ void DrawScene() {
     win2d_FillRect(9, 20, 90, 60, 120, 0);
     QImage bitmap(16, 12, QImage::Format_RGB32);
     bitmap.fill(0xFFFFCC00u);
-    win2d_DrawBitmap(2, 70, 100, 102, 124, &bitmap, 0);
+    const Win2dImage handle = win2d_MakeImage(bitmap);
+    win2d_DrawBitmap(2, 70, 100, 102, 124, &handle, 0);
     win2d_SetFont(2, 14, 1);
     win2d_SetColor(Color8(0, 0, 0));
     win2d_DrawText(12, 75, "Torvex 2D");
@@ -71,9 +73,9 @@ TEST_F(ScreenTest, WindowShowsExactlyWhatThePortDrew) {
     ASSERT_GE(dc->Height(), kH);
 
     // The same scene on a bare image that starts as the window's picture.
-    QImage offscreen = dc->Image()->copy(0, 0, kW, kH).convertToFormat(QImage::Format_ARGB32);
+    QImage offscreen = win2d_DCImage(*dc)->copy(0, 0, kW, kH).convertToFormat(QImage::Format_ARGB32);
     {
-        Win2dDC bare(&offscreen);
+        Win2dImageDC bare(&offscreen);
         win2d_PortGuard guard(&bare);
         DrawScene();
     }

@@ -7,6 +7,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/skinpaths.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_skin.h"
 #include "tests/support/log_capture.h"
 #include "tests/win2d/win2d_fixture.h"
@@ -58,7 +59,9 @@ class SkinTest : public Win2dTest {
         d.iconKind = kKind;
         return d;
     }
-    static uint32_t At(int id, int variant, int x, int y) { return FindSkinPict(id, variant)->pixel(x, y); }
+    static uint32_t At(int id, int variant, int x, int y) {
+        return win2d_QImage(*FindSkinPict(id, variant)).pixel(x, y);
+    }
 };
 
 TEST_F(SkinTest, PixelRulesTable) {
@@ -116,12 +119,12 @@ TEST_F(SkinTest, SizesRepeatTheLastColumnAndRow) {
     SaveBase(130, base);
     SkinPictDesc d = Desc(130, 0);
     ASSERT_TRUE(MakeSkinPict(d));
-    EXPECT_EQ(FindSkinPict(130, 7)->size(), QSize(24, 4));
+    EXPECT_EQ(win2d_QImage(*FindSkinPict(130, 7)).size(), QSize(24, 4));
     d.width = 40;
     d.height = 6;
     d.variant = 8;
     ASSERT_TRUE(MakeSkinPict(d));
-    EXPECT_EQ(FindSkinPict(130, 8)->size(), QSize(40, 6));
+    EXPECT_EQ(win2d_QImage(*FindSkinPict(130, 8)).size(), QSize(40, 6));
     for (int x = 23; x < 40; ++x)
         EXPECT_EQ(At(130, 8, x, 1), 0xFF405060u) << x;
     EXPECT_EQ(At(130, 8, 22, 1), 0xFF102030u);

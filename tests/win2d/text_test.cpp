@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "modeling/win2d/win2d_codepage.h"
+#include "modeling/win2d/win2d_codepage_qt.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_text.h"
 #include "tests/support/comma_locale.h"
@@ -92,7 +93,7 @@ TEST_F(TextTest, TextFollowsTheImageItDrawsInto) {
     QImage other(120, 40, QImage::Format_ARGB32);
     other.fill(kWhite);
     {
-        Win2dDC otherDC(&other);
+        Win2dImageDC otherDC(&other);
         win2d_PortGuard guard(&otherDC);
         win2d_SetFont(2, 16, 0);
         win2d_DrawText(4, 30, "HEH");
@@ -159,8 +160,8 @@ TEST_F(TextTest, Measuring) {
 TEST_F(TextTest, GlobalFontIsTheApplicationsTextFont) {
     globals->DefaultTextFont = TextFontSpec(22, 2, 2, 1.0f);
     win2d_UseGlobalFont();
-    EXPECT_EQ(dc_->font.pixelSize(), 22);
-    EXPECT_TRUE(dc_->font.italic());
+    EXPECT_EQ(win2d_DCFont(*dc_).pixelSize(), 22);
+    EXPECT_TRUE(win2d_DCFont(*dc_).italic());
 }
 
 TEST_F(TextTest, TextBoxWrapsIntoItsRectangle) {
@@ -177,7 +178,7 @@ TEST_F(TextTest, TextBoxWrapsIntoItsRectangle) {
 class OneWindow : public Win2dServices {
   public:
     QImage image{50, 20, QImage::Format_ARGB32};
-    Win2dDC dc{&image};
+    Win2dImageDC dc{&image};
     bool IsValidWindow(int16_t n) const override { return n == 4; }
     Win2dDC* WindowDC(int16_t n) override { return n == 4 ? &dc : nullptr; }
 };

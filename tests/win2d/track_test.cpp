@@ -16,6 +16,7 @@
 #include "modeling/win2d/win2d_edit.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_records.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
@@ -65,14 +66,14 @@ class TrackTest : public WindowsTest {
         dc_ = win2d_WindowDC(window_);
         ASSERT_NE(dc_, nullptr);
         ASSERT_TRUE(dc_->CanDraw());
-        dc_->Image()->fill(kWhite);
+        win2d_DCImage(*dc_)->fill(kWhite);
         win2d_SetCurrentDC(dc_);
     }
     void TearDown() override {
         win2d_SetCurrentDC(nullptr);
         WindowsTest::TearDown();
     }
-    QImage Picture() { return dc_->CanDraw() ? dc_->Image()->copy() : QImage(); }
+    QImage Picture() { return dc_->CanDraw() ? win2d_DCImage(*dc_)->copy() : QImage(); }
     QWidget* Surface() { return qwin_Widget(window_); }
     // Runs fn from the event loop after ms, while a modal loop waits in the getter.
     static void Later(int ms, std::function<void()> fn) { QTimer::singleShot(ms, std::move(fn)); }
@@ -257,11 +258,11 @@ TEST_F(TrackTest, SnapshotFileHoldsTheWindowsPicture) {
     ASSERT_TRUE(win2d_ParseDibFileHeader(reinterpret_cast<const uint8_t*>(bytes.data()), &header));
     EXPECT_EQ(header.size, bytes.size());
     EXPECT_EQ(header.offset, 54u);
-    QImage back;
+    Win2dImage back;
     ASSERT_TRUE(win2d_DecodeDib(reinterpret_cast<const uint8_t*>(bytes.data()) + 14, header.offset - 14,
                                 reinterpret_cast<const uint8_t*>(bytes.data()) + header.offset,
                                 bytes.size() - header.offset, &back));
-    EXPECT_EQ(back, Picture().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(win2d_QImage(back), Picture().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(win_SaveWindowBitmap(dir.file("dead.bmp"), nullptr), 0);
 }
 
@@ -287,9 +288,9 @@ TEST_F(TrackTest, PortRequestsOfTheWindowLayerReachTheDrawingLayer) {
 
 class PlacingPaste : public PasteServices {
   public:
-    std::unique_ptr<EntData> MakePicture(const QImage& bitmap, int* w, int* h) override {
-        *w = bitmap.width();
-        *h = bitmap.height();
+    std::unique_ptr<EntData> MakePicture(const Win2dImage& bitmap, int* w, int* h) override {
+        *w = bitmap.Width();
+        *h = bitmap.Height();
         return std::make_unique<EntData>();
     }
     void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 
 namespace torvex::test {
@@ -38,7 +39,7 @@ void Win2dTest::TearDown() {
 void Win2dTest::NewImage(int w, int h, uint32_t fill) {
     image_ = QImage(w, h, QImage::Format_ARGB32);
     image_.fill(fill);
-    dc_ = std::make_unique<Win2dDC>(&image_);
+    dc_ = std::make_unique<Win2dImageDC>(&image_);
     win2d_SetCurrentDC(dc_.get());
 }
 

@@ -98,7 +98,7 @@ class ACurveClass : public CurveClass {
     void Transform(int kind, Matrix3D matrix) override;
     int Assign(const EntData* from) override;
     EntData* Clone(const Matrix3D& matrix) const override;
-    int Pick(PickRequest* request, PickHit* hit, void* hitData) override;
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     int Update() override;
     void Draw(int mode) override;
     const char* DefaultName(char* buffer, int size, int withId) override;

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 
 void ACurveClass::Draw(int mode) {
     EntData::Draw(mode);
@@ -45,8 +46,8 @@ void ACurveClass::DrawControlPolygon() {
         s.draw_DashedLine3D(poles[i], poles[i + 1]);
 }
 
-int ACurveClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
-    EntServices& s = ent_Services();
+int ACurveClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
+    HitTestPort& s = hittest_Port();
     const int32_t count = AllocatedPts();
     int32_t offered = count;
     // Points that are not shown cannot be hit: a NURBS curve's control points,

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 
 void BSplClass::Draw(int mode) {
     if (NumDPoints() == 0 && AllocatedPts() > 0 && (record_.displayMethod & BSPL_BUILD_FAILED) == 0) {
@@ -52,8 +53,8 @@ void BSplClass::Draw(int mode) {
     DrawAids(mode);
 }
 
-int BSplClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
-    EntServices& s = ent_Services();
+int BSplClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
+    HitTestPort& s = hittest_Port();
     const int32_t count = AllocatedPts();
     const Pt3D* pts = curve_ReadPts(*this);
     const bool shown = (Flags().displayOptions & 1) != 0;
@@ -85,8 +86,8 @@ int BSplClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
     if (s.PickWantsDefPoints(request) || NumDPoints() == 0)
         result = s.Selection_HitTestPoints(*this, points.data(), static_cast<int>(points.size()), request,
                                            hit, hitData);
-    if (result != 0 && endsOnly && s.PickHitLastKind(hit) == 1 && s.PickHitLastIndex(hit) == 1)
-        s.PickHitSetLastIndex(hit, count - 1);
+    if (result != 0 && endsOnly && s.PickResultLastKind(hit) == 1 && s.PickResultLastIndex(hit) == 1)
+        s.PickResultSetLastIndex(hit, count - 1);
     if (result == 0 && s.PickWantsDisplayPoints(request))
         result = s.Selection_HitTestPolyline(*this, request, hit, hitData);
     return result;

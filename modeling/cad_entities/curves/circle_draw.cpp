@@ -5,6 +5,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_util.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -53,16 +54,16 @@ void CircleClass::Draw(int mode) {
     DrawAids(mode);
 }
 
-int CircleClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
+int CircleClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     const int result = EntData::Pick(request, hit, hitData);
     const uint8_t subType = Flags().subType;
     if (result == 0 || hit == nullptr || (Flags().displayOptions & 1) != 0 ||
         (subType != CIRCLE_CENTER_POINT && subType != CIRCLE_ARC_ANGLES))
         return result;
     // The centre is no pickable part of such a circle unless its def points show.
-    EntServices& s = ent_Services();
-    if (s.PickHitLastKind(hit) == 1 && s.PickHitLastIndex(hit) == 0) {
-        s.PickHitClear(hit);
+    HitTestPort& s = hittest_Port();
+    if (s.PickResultLastKind(hit) == 1 && s.PickResultLastIndex(hit) == 0) {
+        s.PickResultClear(hit);
         return 0;
     }
     return result;

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/circle_geom.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/bbox.h"
 
@@ -69,16 +70,16 @@ void EllipseClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
         Pt3D_BoundingBox(curve_ReadPts(*this), AllocatedPts(), 0, boxFlags, min, max);
 }
 
-int EllipseClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
+int EllipseClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     const int result = EntData::Pick(request, hit, hitData);
     if (result == 0 || hit == nullptr || Flags().displayOptions != 0)
         return result;
     // Def points that are not shown are no pickable part of the ellipse.
-    EntServices& s = ent_Services();
-    const int count = s.PickHitCount(hit);
+    HitTestPort& s = hittest_Port();
+    const int count = s.PickResultCount(hit);
     const uint8_t subType = Flags().subType;
     const bool onlyDefPoints = subType == ELLIPSE_DIAGONAL || subType == ELLIPSE_CENTER_CORNER
                                    ? count == 1
                                    : count == 1 || count == 2;
-    return s.PickHitLastKind(hit) == 1 && onlyDefPoints ? 0 : result;
+    return s.PickResultLastKind(hit) == 1 && onlyDefPoints ? 0 : result;
 }

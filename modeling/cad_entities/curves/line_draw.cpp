@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/undo/hook/undo_types.h"
 
 void LineClass::Draw(int mode) {
@@ -31,8 +32,8 @@ void LineClass::Draw(int mode) {
     DrawAids(mode);
 }
 
-int LineClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
-    EntServices& s = ent_Services();
+int LineClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
+    HitTestPort& s = hittest_Port();
     int result = s.Selection_HitTestEntity(*this, request, hit, hitData);
     if (result == 0 && s.PickWantsCurveHits(request)) {
         // The line's own points, stepping over the gaps of separate segments.

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -65,6 +66,9 @@ EntData::~EntData() {
     }
     if (links_ != nullptr)
         ent_LinkPort().RemoveAll(this, 0, 0);
+    // A selection record must not point at a freed entity.
+    if (selection_PortInstalled())
+        selection_Port().ForgetEntity(*this);
 }
 
 // ---- def points ---------------------------------------------------------------
@@ -448,8 +452,8 @@ void* EntData::GetFaceList() {
     return nullptr;
 }
 
-int EntData::Pick(PickRequest* request, PickHit* hit, void* hitData) {
-    EntServices& s = ent_Services();
+int EntData::Pick(PickRequest* request, PickResult* hit, void* hitData) {
+    HitTestPort& s = hittest_Port();
     int result = 0;
     if (s.PickWantsDefPoints(request) || dpts_.empty())
         result = s.Selection_HitTestEntity(*this, request, hit, hitData);

@@ -26,6 +26,8 @@
 #include "modeling/math/pt3d.h"
 
 class EntListClass;
+struct PickRequest;
+struct PickResult;
 struct LinkRecord;
 
 // Results of the entity readers and writers.
@@ -100,7 +102,7 @@ class EntData {
     // A transformed copy whose header comes from FlagData::Duplicate; the base has none.
     virtual EntData* Clone(const Matrix3D& matrix) const;
     // Hit test against a pick request (def points and/or display points, as the request asks).
-    virtual int Pick(PickRequest* request, PickHit* hit, void* hitData);
+    virtual int Pick(PickRequest* request, PickResult* hit, void* hitData);
     virtual bool PickScreenBox(int x, int y, int aperture);
     virtual int16_t GetLayer() const { return flags_.layer; }
     // Stores the layer and gives the old one; deselects and erases `entity`

@@ -19,9 +19,6 @@
 
 class EntData;
 class LayerClass;
-// The selection's pick request and hit records.
-struct PickRequest;
-struct PickHit;
 
 // The snap points of one entity, built by the snap service; the entity owns it.
 class SnapPointCache {
@@ -176,39 +173,6 @@ class EntServices {
     // The preferences' highlight suppression: no selection marks when true.
     virtual bool HighlightSuppressed() const { return false; }
 
-    // ---- selection and picking ----
-    // What a pick request asks for: def-point picking, display-point picking.
-    virtual bool PickWantsDefPoints(const PickRequest* /*request*/) const { return false; }
-    virtual bool PickWantsDisplayPoints(const PickRequest* /*request*/) const { return false; }
-    // Selection::HitTestEntity and Selection::HitTestPolyline.
-    virtual int Selection_HitTestEntity(EntData& /*e*/, PickRequest* /*req*/, PickHit* /*hit*/,
-                                        void* /*data*/) {
-        return 0;
-    }
-    virtual int Selection_HitTestPolyline(EntData& /*e*/, PickRequest* /*req*/, PickHit* /*hit*/,
-                                          void* /*data*/) {
-        return 0;
-    }
-    // Whether a pick request asks for hits on curve segments, and
-    // Selection::HitTestCurve: the segments from points[i] to points[i + 1], for
-    // i = 0, step, 2 step, ..., clipped against the request's pick rectangle.
-    virtual bool PickWantsCurveHits(const PickRequest* /*request*/) const { return false; }
-    virtual int Selection_HitTestCurve(EntData& /*e*/, const Pt3D* /*points*/, int /*count*/, int /*step*/,
-                                       PickRequest* /*req*/, PickHit* /*hit*/, void* /*data*/) {
-        return 0;
-    }
-
-    // The hit record of a pick (the selection's): the number of hits, the kind
-    // of the last one (1 a def-point hit), the def-point index of the last hit
-    // (-1 when it hit no def point), and clearing the record.
-    virtual int PickHitCount(const PickHit* /*hit*/) const { return 0; }
-    virtual int PickHitLastKind(const PickHit* /*hit*/) const { return 0; }
-    virtual int PickHitLastIndex(const PickHit* /*hit*/) const { return -1; }
-    // Reports the last hit on another def point (an entity that hit-tested a
-    // stand-in list of its points gives the hit its own index).
-    virtual void PickHitSetLastIndex(PickHit* /*hit*/, int /*index*/) {}
-    virtual void PickHitClear(PickHit* /*hit*/) {}
-
     // ---- vector output ----
     // The EPS writer's arc: a circle of a redraw written as one arc (centre,
     // radius, start and end angle in degrees). True when it was written; the
@@ -218,30 +182,6 @@ class EntServices {
                          double /*endAngle*/) {
         return false;
     }
-
-    // The kind bits of a pick request (0x01 and 0x20 vertices, 0x04, 0x08 and 0x20 faces).
-    virtual uint32_t PickRequestKinds(const PickRequest* /*request*/) const { return 0; }
-    // The definition-point hit test run over the given points in place of the
-    // entity's own definition points.
-    virtual int Selection_HitTestPoints(EntData& /*e*/, const Pt3D* /*points*/, int /*count*/,
-                                        PickRequest* /*req*/, PickHit* /*hit*/, void* /*data*/) {
-        return 0;
-    }
-    // Sets the hit kind byte of a pick result (4 a vertex, 6 a face).
-    virtual void Selection_SetHitKind(PickHit* /*hit*/, int /*kind*/) {}
-    // The pick rectangle of a request in view coordinates (x minimum, y minimum,
-    // x maximum, y maximum); false when the request has none.
-    virtual bool PickRectangle(const PickRequest* /*request*/, double /*rect*/[4]) const { return false; }
-    // Fills a pick result with a hit on an entity as a whole: the hit kind, the
-    // entity, the hit point and one parameter of 0.
-    virtual void Selection_StoreEntityHit(PickHit* /*hit*/, EntData& /*e*/, int /*kind*/,
-                                          const Pt3D& /*point*/) {}
-    // A face hit on a kernel body: hit kind 6, the entity, u and v of the first face
-    // hit in the extra record, the hit points (at most 10) and the ids of every face
-    // hit, in ray order.
-    virtual void Selection_StoreFaceHits(PickHit* /*hit*/, EntData& /*e*/, double /*u*/, double /*v*/,
-                                         const Pt3D* /*points*/, int /*pointCount*/, const int32_t* /*ids*/,
-                                         int /*idCount*/) {}
 
     // ---- snap service, kernel, solids, fonts ----
     // SCData::RebuildSnapCache: the snap points of an entity, or null.

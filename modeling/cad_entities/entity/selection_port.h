@@ -24,6 +24,9 @@ class SelectionPort {
     // Selection::SetEntitySelected (entity, selected): an entity put in or
     // taken out of the selection; the stand-in sets its selected byte.
     virtual void SetEntitySelected(EntData& entity, bool selected);
+    // An entity going away leaves the selection, so that no record outlives
+    // it; the stand-in keeps no records.
+    virtual void ForgetEntity(const EntData& /*entity*/) {}
     // Selection::BeginEndUpdate: 1 opens an update, 2 closes it (the outermost
     // close refreshes everything that shows the selection), 3 resets the count.
     virtual void BeginEndUpdate(int /*mode*/) {}
@@ -45,8 +48,26 @@ class SelectionPort {
     // Selection::GetVertexMode and Selection::SetVertexMode: the Edit menu's vertex selection.
     virtual bool GetVertexMode() const { return false; }
     virtual void SetVertexMode(bool /*on*/) {}
-    // SelectMask_Show (flags): the selection-mask window shows the mask again.
+    // SelectMask_Show (flags): the selection-mask window shows the mask again
+    // (2 or 7 after a layer change, plus 8 when forced; 15 for a new document).
     virtual void SelectMask_Show(int /*flags*/) {}
+    // The selection-mask window: opened from the Window menu, refreshed with
+    // the application main's round, closed at shut-down.
+    virtual void SelectMask_Run() {}
+    virtual void SelectMask_Refresh() {}
+    virtual void SelectMask_Close() {}
+    // Selection::SelectAll (mode, category), the Edit menu's Select All with
+    // (0, 0): false when it did not run.
+    virtual bool SelectAll(int /*mode*/, int32_t /*category*/) { return false; }
+    // Selection::SelectConnected: the Edit menu's Select Connected.
+    virtual bool SelectConnected() { return false; }
+    // entlist_RaisePickRestart: a running pick starts again (the model changed under it).
+    virtual void RaisePickRestart() {}
+    // entlist_DeleteSelected: the selected entities deleted in one undo command
+    // (the Edit menu's Delete and the Delete key).
+    virtual void DeleteSelection() {}
+    // pick_ContextMenu: the entity context menu for what lies under a pixel.
+    virtual void PickContextMenu(int16_t /*h*/, int16_t /*v*/) {}
     // The selection's pick result cleared.
     virtual void ResetPickResult() {}
     // The pick buffer: how many entities it holds, the first of them, emptied.

@@ -112,13 +112,13 @@ void LayerClass::Refresh(int16_t code, int16_t forced) {
         case kRefreshAddedQuiet:
             if (code == LAYER_REFRESH_ADDED)
                 layer_RetessellateShown(*this);
-            ui.SelectionMaskChanged(f + 2);
+            selection_Port().SelectMask_Show(f + 2);
             ui.EditObjectRefresh(1);
             ui.MarkDocumentChanged();
             break;
         case LAYER_REFRESH_DELETED:
             layer_RetessellateShown(*this);
-            ui.SelectionMaskChanged(f + 7);
+            selection_Port().SelectMask_Show(f + 7);
             ui.EditObjectRefresh(0);
             ui.MarkDocumentChanged();
             break;
@@ -126,17 +126,17 @@ void LayerClass::Refresh(int16_t code, int16_t forced) {
             layer_DeselectHidden(*this);
             layer_RetessellateShown(*this);
             ui.EditObjectRefresh(0);
-            ui.SelectionMaskChanged(f + 7);
+            selection_Port().SelectMask_Show(f + 7);
             ui.MarkDocumentChanged();
             break;
         case LAYER_REFRESH_LOCKED:
         case LAYER_REFRESH_UNLOCKED:
         case kRefreshLockedOther:
-            ui.SelectionMaskChanged(f + 7);
+            selection_Port().SelectMask_Show(f + 7);
             ui.MarkDocumentChanged();
             break;
         default:
-            ui.SelectionMaskChanged(f + 7);
+            selection_Port().SelectMask_Show(f + 7);
             break;
     }
     layer_RedrawStatus(*this);
@@ -162,7 +162,7 @@ int16_t LayerClass::ChangeCurrent(int16_t id, int16_t mode) {
         return 1;
     layer_RetessellateShown(*this);
     if (mode != LAYER_MODE_QUIET) {
-        ui.ClearSelection();
+        selection_Port().DeselectAll(true);
         if (mode == LAYER_MODE_REDRAW || mode == LAYER_MODE_CURRENT_ONLY) {
             ui.ViewCommand(LAYER_VIEW_REDRAW);
         } else if (mode == LAYER_MODE_FIT) {
@@ -187,7 +187,7 @@ int16_t Step(LayerClass& table, int16_t next, int16_t mode) {
         }
     }
     if (mode == LAYER_MODE_FIT) {
-        layer_CommandServices().ClearSelection();
+        selection_Port().DeselectAll(true);
         table.ShowAll(0, static_cast<int>(LAYER_KIND_LAYER), 1, -1);
     }
     AfterStep(table);

@@ -39,8 +39,6 @@ class LayerCommandServices {
                                    int16_t* /*chosen*/) {
         return false;
     }
-    // Empties the selection.
-    virtual void ClearSelection() {}
     // A command of the current view (1 redraw, 25 fit).
     virtual void ViewCommand(int /*command*/) {}
     // The status bar's layer field shows this text.
@@ -48,8 +46,6 @@ class LayerCommandServices {
     // The cached screen extents of the shown entities are computed again.
     virtual void RefreshScreenExtents(bool /*forced*/) {}
     virtual void RefreshDesignExplorer() {}
-    // The selection-mask window is told what changed (2 or 7, plus 8 when forced).
-    virtual void SelectionMaskChanged(int /*code*/) {}
     // The Edit Object window refreshes (flag 1: items were added).
     virtual void EditObjectRefresh(int /*flag*/) {}
     // The current document is marked changed.

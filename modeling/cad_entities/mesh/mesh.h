@@ -176,7 +176,7 @@ class MeshClass : public EntData {
     void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
     void Transform(int kind, Matrix3D matrix) override;
     EntData* Clone(const Matrix3D& matrix) const override;
-    int Pick(PickRequest* request, PickHit* hit, void* hitData) override;
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     int Update() override;
     void Draw(int mode) override;
     void Reverse() override;

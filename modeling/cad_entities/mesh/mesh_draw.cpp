@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
@@ -114,12 +115,17 @@ void MeshClass::DrawNormals(int /*mode*/) {
     }
 }
 
-int MeshClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
-    EntServices& s = ent_Services();
-    MeshServices& m = mesh_Services();
-    int result = m.Selection_HitTestVertices(*this, request, hit, hitData);
+int MeshClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
+    HitTestPort& s = hittest_Port();
+    // The vertices stand in for the display points of the vertex test.
+    std::vector<Pt3D> corners;
+    corners.reserve(vertices_.size());
+    for (const DPt3D& v : vertices_)
+        corners.push_back(Pt3D(v.x, v.y, v.z));
+    int result = s.Selection_HitTestDisplayPoints(*this, corners.data(), static_cast<int>(corners.size()),
+                                                  request, hit, hitData);
     if (result == 0)
-        result = m.Selection_HitTestFacets(*this, request, hit, hitData);
+        result = s.Selection_HitTestFacets(*this, request, hit, hitData);
     if (result == 0 && NumDPoints() > 0) {
         std::vector<Pt3D> shown;
         for (int32_t i = 0; i < NumDPoints(); ++i)

@@ -1,9 +1,9 @@
 // What the mesh entity needs of subsystems built above it beyond the entity
 // services (entservices.h): the shaded facet drawing, the OpenGL edge offset and
-// transparency, the wire box, the display preferences, the selection's vertex and
-// facet hit tests and the photorender kit's primitives.
+// transparency, the wire box, the display preferences and the photorender kit's
+// primitives.
 //
-// Every method has a harmless default (nothing drawn, no hit, nothing
+// Every method has a harmless default (nothing drawn, nothing
 // transparent), so meshes work and are testable without a window; the
 // application installs an implementation that forwards to the real subsystems.
 #pragma once
@@ -14,8 +14,6 @@
 #include "modeling/math/pt3d.h"
 
 class MeshClass;
-struct PickRequest;
-struct PickHit;
 
 class MeshServices {
   public:
@@ -38,18 +36,6 @@ class MeshServices {
     virtual bool TransparentByDefault() const { return false; }
     // The colour an unselected entity of this pen colour is drawn with.
     virtual Color8 EntityColor(const Color8& penColor) const { return penColor; }
-
-    // ---- selection ----
-    // Selection::HitTestDisplayPoints over the mesh's vertices (vertex hits) and
-    // Selection::HitTestFacets against the pick ray; nonzero on a hit.
-    virtual int Selection_HitTestVertices(MeshClass& /*mesh*/, PickRequest* /*req*/, PickHit* /*hit*/,
-                                          void* /*data*/) {
-        return 0;
-    }
-    virtual int Selection_HitTestFacets(MeshClass& /*mesh*/, PickRequest* /*req*/, PickHit* /*hit*/,
-                                        void* /*data*/) {
-        return 0;
-    }
 
     // ---- photorender ----
     // ren_DestroyPrimitive: frees a render primitive handle.

@@ -335,6 +335,28 @@ const BlendEdgeRec* SolidClass::FindEdgeRecord(int32_t edgeId) const {
     return const_cast<SolidClass*>(this)->FindEdgeRecord(edgeId);
 }
 
+std::vector<BlendRecord> SolidClass::BlendRecords() const {
+    std::vector<BlendRecord> out;
+    if (!data.BlendEdges)
+        return out;
+    out.reserve(data.BlendEdges->size());
+    for (const BlendEdgeRec& r : *data.BlendEdges) {
+        BlendRecord b;
+        b.key = r.EdgeId;
+        b.value1 = r.Value1;
+        b.value2 = r.Value2;
+        b.value3 = r.Value3;
+        b.value4 = r.Value4;
+        b.pointEdgeId = r.Ref1;  // code 5
+        b.face1Id = r.Ref3;      // code 7
+        b.face2Id = r.Ref4;      // code 8
+        b.chain = r.Kind;        // code 11
+        b.reversed = r.Option;   // code 16
+        out.push_back(b);
+    }
+    return out;
+}
+
 bool SolidClass::SetEdgeValue(int code, int32_t edgeId, int32_t integer, double value) {
     if (!data.BlendEdges) {
         data.BlendEdges.emplace();

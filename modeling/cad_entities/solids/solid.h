@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
+#include "modeling/acis/acisblend.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
@@ -129,7 +130,11 @@ inline constexpr uint8_t shell = 230, taper = 231, moveFace = 234, offsetFace = 
 inline constexpr uint8_t sketch = 237;
 }  // namespace solidsub
 
-class SolidClass : public EntData, public KernelBodyHolder, public FeatureSolid, public KernelFeatureSolid {
+class SolidClass : public EntData,
+                   public KernelBodyHolder,
+                   public FeatureSolid,
+                   public KernelFeatureSolid,
+                   public KernelBlendFeature {
   public:
     SolidClass();
     ~SolidClass() override;
@@ -184,6 +189,9 @@ class SolidClass : public EntData, public KernelBodyHolder, public FeatureSolid,
                 data.D6,
                 data.D7};
     }
+
+    // ---- KernelBlendFeature: the per-edge records as the blend builders read them ----
+    std::vector<BlendRecord> BlendRecords() const override;
 
     // ---- class services ----
     bool IsPrimitive() const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -381,7 +382,7 @@ void LightClass::ComputeExtents(int flags) {
     EntData::ComputeExtents(flags);
 }
 
-int LightClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
+int LightClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     const uint8_t kind = Kind();
     if (kind == LIGHT_AMBIENT)
         return 0;
@@ -392,12 +393,15 @@ int LightClass::Pick(PickRequest* request, PickHit* hit, void* hitData) {
         offered = std::min<int32_t>(ShowsDefPoints(*this) ? 2 : 1, AllocatedPts());
     else if (kind == LIGHT_LINE && AllocatedPts() <= 2)
         offered = AllocatedPts();
-    EntServices& s = ent_Services();
+    HitTestPort& s = hittest_Port();
     if (offered > 0 && s.Selection_HitTestPoints(*this, all.data(), offered, request, hit, hitData) != 0)
         return 1;
 
+    // The box the pick hands over, else the request's own rectangle.
     double rect[4];
-    if (!s.PickRectangle(request, rect))
+    if (hitData != nullptr)
+        std::copy_n(static_cast<const double*>(hitData), 4, rect);
+    else if (!s.PickRectangle(request, rect))
         return 0;
     const double r = light_GlyphUnit();
     bool hitGlyph = false;

@@ -14,6 +14,7 @@
 #include "modeling/ui/native/slidermap.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winservices.h"
@@ -526,7 +527,7 @@ dlg_PortSession::dlg_PortSession(HDC dc) : context_(win2d_ContextOf(dc)), kept_(
         return;
     win2d_SetCurrentDC(context_);
     pen_ = context_->pen;
-    font_ = context_->font;
+    font_ = win2d_DCFont(*context_);
     hasFont_ = context_->hasFont;
     bkColor_ = context_->bkColor;
     context_->pen = Win2dPen{};
@@ -539,7 +540,7 @@ void dlg_PortSession::Restore() {
     if (win2d_GetCurrentDC() != context_)
         win2d_SetCurrentDC(context_);
     context_->pen = pen_;
-    context_->font = font_;
+    win2d_DCFont(*context_) = font_;
     context_->hasFont = hasFont_;
     context_->bkColor = bkColor_;
 }

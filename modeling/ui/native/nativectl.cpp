@@ -6,6 +6,7 @@
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/keluserobj.h"
 #include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winops.h"
 #include "platform/win/wincontrols.h"
@@ -574,7 +575,7 @@ int16_t win_StaticSetBitmap(HWND stat, int16_t bitmapId) {
     Send(stat, STM_SETIMAGE, IMAGE_BITMAP, 0);
     if (bitmapId <= 0)
         return 0;
-    QImage image = win_LoadBitmapResource(bitmapId);
+    QImage image = win2d_QImage(win_LoadBitmapResource(bitmapId));
     if (image.isNull())
         return 0;
     Send(stat, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(&image));

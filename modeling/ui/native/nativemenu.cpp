@@ -17,6 +17,7 @@
 
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
@@ -386,7 +387,7 @@ int16_t win_ReleaseMenuHandle(void*) {
 }
 
 WinBitmap* win_LoadBitmap(int16_t resourceId) {
-    QImage image = win_LoadBitmapResource(resourceId);
+    QImage image = win2d_QImage(win_LoadBitmapResource(resourceId));
     if (image.isNull())
         return nullptr;
     auto* b = new WinBitmap;

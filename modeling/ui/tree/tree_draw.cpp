@@ -16,6 +16,7 @@
 #include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_skin.h"
 #include "modeling/win2d/win2d_skin_services.h"
@@ -365,7 +366,7 @@ int16_t kelTreeItem::GetLabelWidth() {
     // Measured in the label font on the current port, or on a scratch image
     // when there is none (rows are laid out before anything is painted).
     static QImage scratch(1, 1, QImage::Format_ARGB32);
-    static Win2dDC scratchDC(&scratch);
+    static Win2dImageDC scratchDC(&scratch);
     win2d_PortGuard guard(win2d_GetCurrentDC() == nullptr ? &scratchDC : nullptr);
     uint8_t style = kForceSelect;
     if (TestFlags(KEL_TREEITEM_BOLD, false))

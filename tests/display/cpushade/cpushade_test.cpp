@@ -24,6 +24,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "platform/win/winmessages.h"
 #include "tests/display/sphere_mesh.h"
@@ -79,7 +80,7 @@ class CpuShade : public ::testing::Test {
     RenderOptions options;
     ViewClass view;
     QImage image{101, 101, QImage::Format_RGB32};
-    Win2dDC dc{&image};
+    Win2dImageDC dc{&image};
     win2d_PortGuard port{&dc};
 };
 

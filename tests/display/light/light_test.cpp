@@ -14,6 +14,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -475,8 +476,8 @@ TEST_F(LightFixture, GlyphBoxKeepsItsScreenSize) {
     EXPECT_EQ(keepHi, Pt3D(4, 5, 6));
 }
 
-// Entity services whose pick request is a rectangle in view coordinates.
-class RectPick : public EntServices {
+// A hit-test port whose pick request is a rectangle in view coordinates.
+class RectPick : public HitTestPort {
   public:
     double rect[4] = {0, 0, 0, 0};
     int stored = 0;
@@ -484,13 +485,12 @@ class RectPick : public EntServices {
         std::copy(rect, rect + 4, out);
         return true;
     }
-    void Selection_StoreEntityHit(PickHit*, EntData&, int kind, const Pt3D&) override { stored = kind; }
+    void Selection_StoreEntityHit(PickResult*, EntData&, int kind, const Pt3D&) override { stored = kind; }
 };
 
 TEST_F(LightFixture, PickingHitsTheGlyphNearItsPosition) {
     RectPick pick;
-    EntServices* previous = &ent_Services();
-    ent_SetServices(&pick);
+    HitTestPortScope pickScope(&pick);
     LightClass distant(LIGHT_DISTANT, Pt3D(50, 50, 0), Pt3D(1, 0, 0), 1);
     LightClass ambient(LIGHT_AMBIENT, Pt3D(50, 50, 0), Pt3D(1, 0, 0), 1);
     const double r = 2.5;
@@ -513,7 +513,20 @@ TEST_F(LightFixture, PickingHitsTheGlyphNearItsPosition) {
         EXPECT_EQ(ambient.Pick(nullptr, nullptr, nullptr), 0);
     }
     EXPECT_EQ(pick.stored, 2);
-    ent_SetServices(previous == &pick ? nullptr : previous);
+}
+
+TEST_F(LightFixture, PickingUsesTheBoxItIsHanded) {
+    // The request has no rectangle of its own: the box handed to the pick decides.
+    HitTestPort noRectangle;
+    HitTestPortScope pickScope(&noRectangle);
+    LightClass distant(LIGHT_DISTANT, Pt3D(50, 50, 0), Pt3D(1, 0, 0), 1);
+    Pt3D q(52.5, 50, 0);
+    view_.WorldToViewPoints(1, &q);
+    double nearBox[4] = {q.x + 1.5, q.y - 1, q.x + 7, q.y + 1};
+    double farBox[4] = {q.x + 2.6, q.y - 1, q.x + 7, q.y + 1};
+    EXPECT_EQ(distant.Pick(nullptr, nullptr, nearBox), 1);
+    EXPECT_EQ(distant.Pick(nullptr, nullptr, farBox), 0);
+    EXPECT_EQ(distant.Pick(nullptr, nullptr, nullptr), 0);
 }
 
 TEST_F(LightFixture, TableAddsDefaultLightsOnlyWhenMissing) {

@@ -21,6 +21,7 @@
 #include "modeling/display/redraw/view_drawview.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "tests/display/gl_fixture.h"
 #include "tests/display/gl_picture.h"
@@ -153,7 +154,7 @@ class RedrawGLFixture : public ::testing::Test {
     AppSettingsScope state_;
     std::unique_ptr<QWidget> window_;
     QImage image_{kWidth, kHeight, QImage::Format_RGB32};
-    Win2dDC dc_{&image_};
+    Win2dImageDC dc_{&image_};
     win2d_PortGuard port_{&dc_};
     std::unique_ptr<RedrawModel> model_;
     ColorsToOpenGL colors_;

@@ -11,6 +11,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/ui/controls/ownerdrawctl.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "platform/win/winclock.h"
 #include "platform/win/wincontrols.h"
@@ -293,7 +294,7 @@ TEST_F(OwnerDrawTest, PaintingMatchesTheSameDrawingInAnImage) {
     QImage expected(160, 100, QImage::Format_ARGB32);
     expected.fill(Qt::black);
     {
-        Win2dDC dc(&expected);
+        Win2dImageDC dc(&expected);
         win2d_PortGuard port(&dc);
         DrawGrid(160, 100);
     }

@@ -12,6 +12,7 @@
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialogmacro/dialog_macro.h"
 #include "modeling/ui/dialogmacro/dialog_picture.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_snapshot.h"
 #include "modeling/windows/journal.h"
 #include "tests/ui/controls/controls_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(DialogPictureTest, TheMenusPictureItemWritesTheDialogAsABitmapTheReaderTa
     ASSERT_EQ(kelDialog_PicturePath(d.get()), path);
     BmpImage picture(path.c_str());
     ASSERT_TRUE(picture.IsValid()) << path;
-    const QImage screen = win_CaptureWindow(d->GetHwnd());
+    const QImage screen = win2d_QImage(win_CaptureWindow(d->GetHwnd()));
     ASSERT_EQ(picture.Width(), screen.width());
     ASSERT_EQ(picture.Height(), screen.height());
     // The button's face and the dialog's ground, pixel for pixel.

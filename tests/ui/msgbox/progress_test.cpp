@@ -7,6 +7,7 @@
 
 #include "modeling/ui/msgbox/progress.h"
 #include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "platform/win/wincontrols.h"
 #include "tests/ui/controls/controls_fixture.h"
 
@@ -20,7 +21,7 @@ class ProgressTest : public ControlsFixture {
         Win2dDC* dc = win2d_WindowDC(d.GetHwnd());
         if (!dc || !dc->CanDraw())
             return 0;
-        return dc->Image()->pixel(x, y);
+        return win2d_DCImage(*dc)->pixel(x, y);
     }
     static std::string Text(kelDialog& d, int32_t id) {
         char text[300] = {};

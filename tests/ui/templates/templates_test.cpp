@@ -46,8 +46,11 @@ class TemplateDialogs : public ControlsFixture {
         step_ = 0;
         Next(id);
     }
+    // The timer belongs to the fixture: a step still pending when a test ends
+    // (the one that closed the last dialog re-arms once more) is dropped with it
+    // instead of firing into the next test.
     void Next(int32_t id) {
-        QTimer::singleShot(5, [this, id] {
+        QTimer::singleShot(5, &timerOwner_, [this, id] {
             kelDialog* d = Open(id);
             if (d == nullptr || step_ >= steps_.size()) {
                 if (step_ < steps_.size())
@@ -65,6 +68,7 @@ class TemplateDialogs : public ControlsFixture {
 
     std::vector<std::function<void(kelDialog*)>> steps_;
     std::size_t step_ = 0;
+    QObject timerOwner_;
 };
 
 TEST_F(TemplateDialogs, TheTextPromptCutsToTheBufferAndKeepsItOnCancelOrSizeZero) {

@@ -1,8 +1,7 @@
-// Pixel rules of the 2D drawing layer, shared by its operations (not a public
-// interface): mix modes applied to 32-bit pixels, one-pixel lines with the
-// end pixel excluded and the styles of cosmetic pens, spans and rectangles, and
-// a QPainter opened on a context with antialiasing off and the context's mix
-// mode as its composition mode.
+// Pixel rules of the 2D drawing layer, shared by its operations (internal to
+// the layer, with the window system's types in sight): mix modes applied to 32-bit pixels, one-pixel lines
+// with the end pixel excluded and the styles of cosmetic pens, spans and rectangles, and a QPainter opened on
+// a context with antialiasing off and the context's mix mode as its composition mode.
 //
 // One-pixel lines, rectangle fills, inversions and pattern fills are written
 // straight into the image so that their pixels are exactly the ones Win32 sets;
@@ -16,6 +15,7 @@
 #include <functional>
 
 #include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace win2d_raster {
 

@@ -1,6 +1,8 @@
 // Texts inside the program are single-byte Windows-1252; Qt takes QString.
 // The drawing layer's names for the window layer's one crossing of that
-// boundary (platform/win/wintext.h).
+// boundary (platform/win/wintext.h), for code of the layer and above that
+// hands texts to Qt itself; the layer's public interface takes and answers
+// Windows-1252 texts only.
 #pragma once
 
 #include <QString>
