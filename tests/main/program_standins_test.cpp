@@ -126,7 +126,6 @@ std::vector<Seam> Seams() {
         {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
         {"RefreshPort", [] { return refresh_PortInstalled(); }},
         {"RenderServices", [] { return typeid(render_Services()) != typeid(RenderServices); }},
-        {"SelectPrefs", [] { return selectprefs_ProviderInstalled(); }},
         {"SelectionHost", [] { return typeid(selection_Host()) != typeid(SelectionHost); }},
         {"SelectionModel", [] { return typeid(selection_Model()) != typeid(SelectionModel); }},
         {"SelectionPort", [] { return selection_PortInstalled(); }},

@@ -159,8 +159,6 @@ class EntServices {
     virtual void ActivateDrawWindow() {}
     // draw_Point3D: a point mark at a world point inside the current view's screen rectangle.
     virtual void draw_Point3D(const Pt3D& /*point*/) {}
-    // The Select preferences' selection colour.
-    virtual Color8 SelectColor() const { return Color8(255, 0, 0); }
     // The current view's camera: eye and reference point ("Eye Pt", "Ref Pt") and the
     // absolute difference of its two depth values; false without a view.
     virtual bool CurrentViewCamera(Pt3D* /*eye*/, Pt3D* /*reference*/, double* /*depthRange*/) const {
