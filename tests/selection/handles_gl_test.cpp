@@ -54,7 +54,7 @@ class HandlesOverOpenGL : public ProgramWindowsFixture {
         gWindowsReady = 1;
         ends_[0] = ScreenOf(a);
         ends_[1] = ScreenOf(b);
-        middle_ = ScreenOf(Pt3D(0, 15, 0));  // clear of the work plane's grid
+        between_ = ScreenOf(Pt3D(0, 15, 0));  // clear of the work plane's grid
     }
     void TearDown() override {
         if (gSelect != nullptr)
@@ -103,7 +103,7 @@ class HandlesOverOpenGL : public ProgramWindowsFixture {
                     << "a handle pixel at " << p.x << "," << p.y << " of the end " << end.x << "," << end.y;
         // Only the ends carry handles: beside the line between them and just outside a
         // square the picture is as rendered.
-        for (const Pixel& p : BesideTheLine(middle_))
+        for (const Pixel& p : BesideTheLine(between_))
             EXPECT_EQ(selected.pixel(p.x, p.y), background);
         EXPECT_EQ(selected.pixel(ends_[0].x + 3, ends_[0].y), background);
         EXPECT_EQ(selected.pixel(ends_[1].x - 3, ends_[1].y), background);
@@ -121,7 +121,7 @@ class HandlesOverOpenGL : public ProgramWindowsFixture {
     int16_t window_ = -1;
     bool madeSelection_ = false;
     Pixel ends_[2];
-    Pixel middle_;
+    Pixel between_;
 };
 
 TEST_F(HandlesOverOpenGL, ASelectedLineShowsHandlesInTheWindowsImage) {
