@@ -149,8 +149,13 @@ class EntServices {
     virtual void win2d_SetInterfaceFont(int /*size*/, int /*style*/) {}
     virtual void win2d_DrawText(int /*x*/, int /*y*/, const char* /*text*/) {}
     // Sends the 2D window layer's drawing to the drawing window's overlay (on)
-    // or back to the window (off): OpenGL views show 2D marks there.
+    // or back to the window (off): OpenGL views show 2D marks there. The
+    // calls nest; a window without an overlay keeps drawing on its port.
     virtual void win2d_SetOverlay(bool /*on*/) {}
+    // Whether the 2D window layer draws on an overlay now. An overlay is
+    // XORed over the picture: its background (black) shows nothing, and
+    // inverting a pixel of it inverts the picture there.
+    virtual bool win2d_OverlayOn() const { return false; }
     // ViewClass::ScreenToWorld of the current view: the model point of a pixel.
     virtual Pt3D ScreenToWorld(int /*x*/, int /*y*/) const { return Pt3D(); }
     // The current view's viewing direction ("Ref Pt" minus "Eye Pt"); false without a view.
