@@ -155,16 +155,16 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
             return 0;
         const tvk::Matrix34 placement =
             Matrix3D_ToKernel(GEI_ProfilePlacement(f.S1, profile, start, tangent, reference));
-        std::vector<tvk::BodyPtr> wires;
-        if (!GEI_ProfileWires(profile, &wires))
+        std::vector<tvk::BodyPtr> outline;
+        if (!GEI_ProfileWires(profile, &outline))
             return 0;
-        for (tvk::BodyPtr& wire : wires) {
+        for (tvk::BodyPtr& wire : outline) {
             const tvk::OpResult moved = tvk::transformRigid(*wire, placement);
             if (!moved.ok())
                 return 0;
             wire = moved.body;
         }
-        if (!GEI_CoverProfileWires(wires, tangent, &body))
+        if (!GEI_CoverProfileWires(outline, tangent, &body))
             return 0;
     } else {
         std::vector<EntData*> clones;
