@@ -10,7 +10,9 @@ endif()
 
 # Warnings for our own code only; third-party headers come in as system headers.
 add_library(torvex_warnings INTERFACE)
-target_compile_options(torvex_warnings INTERFACE -Wall -Wextra)
+# -Wshadow: an inner name that hides a member, a parameter or an outer local
+# is how a constructor ends up assigning a field to itself.
+target_compile_options(torvex_warnings INTERFACE -Wall -Wextra -Wshadow)
 # GCC 12 at -O2 reports overlapping and oversized copies inside libstdc++'s own
 # string concatenation and vector insertion (known false positives of that
 # release); real overruns of our own code are left to the sanitizers.
@@ -43,17 +45,22 @@ function(torvex_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE torvex_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# torvex_test(<name> LABEL unit|gui|gl SOURCES ... DEPS ...)
+# torvex_test(<name> [ENTITY_PORTS] LABEL unit|gui|gl SOURCES ... DEPS ...)
 # A GoogleTest program registered with CTest under one label. gui tests run on
 # Qt's offscreen platform; gl tests are run by the Makefile under xvfb-run.
+# ENTITY_PORTS installs the entity model's ports before the first test.
 function(torvex_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ENTITY_PORTS" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} torvex_testsupport GTest::gtest GTest::gmock
                         torvex_warnings)
+  # The entity model's ports installed for the whole run (tests/support/entity_ports.h).
+  if(ARG_ENTITY_PORTS)
+    target_link_libraries(${name} PRIVATE torvex_test_entityports_main)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env "TORVEX_TEST=1")
   if(ARG_LABEL STREQUAL "gui")

@@ -2,6 +2,7 @@
 #include "modeling/acis/acisblend_variable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -429,25 +430,40 @@ int16_t GEI_HoldlineRadiusAt(EntData* input, int edge, const tvk::BodyPtr& body,
     Pt3D q;
     if (!Pt3D_NearestOf(p, cutPoints.data(), static_cast<int>(cutPoints.size()), &q))
         return 0;
-    Pt3D x, n;
-    double u = 0, v = 0;
-    int32_t xFace = -1;
-    if (!GEI_ClosestPoint(input, q, &x, &u, &v, &xFace) || !GEI_EvalFaceAtParams(body, xFace, u, v, &x, &n) ||
-        GEI_KernelStopped())
-        return 0;
     const std::vector<int> faces = body->edgeFaces(edge);
     if (faces.size() < 2)
         return 0;
-    // On a convex edge the ball sits inside the material, behind the face's normal.
-    tvk::Point3 fp, n1, n2;
-    tvk::ClosestPoint c1, c2;
-    if (!tvk::closestPointOnFaces(*body, p3, faces[0], c1) ||
-        !tvk::closestPointOnFaces(*body, p3, faces[1], c2) ||
-        !tvk::evalFace(*body, faces[0], c1.u, c1.v, fp, n1) ||
-        !tvk::evalFace(*body, faces[1], c2.u, c2.v, fp, n2))
+    // The holdline lies on one of the two faces the round meets: its point is sought on
+    // those faces only (the nearer wins, the first in kernel order on a tie). A face
+    // elsewhere cannot hold the round, and an end face that touches the holdline where it
+    // leaves the edge must not take the station.
+    Pt3D x, n;
+    double u = 0, v = 0;
+    int32_t xFace = -1;
+    double nearest = 0.0;
+    for (int f : std::min(faces[0], faces[1]) == faces[0] ? std::array{faces[0], faces[1]}
+                                                          : std::array{faces[1], faces[0]}) {
+        Pt3D fx;
+        double fu = 0, fv = 0;
+        int32_t id = body->faceId(f);
+        if (!GEI_ClosestPointOnBody(body, q, &fx, &fu, &fv, &id))
+            continue;
+        const double d = Length(fx - q);
+        if (xFace == -1 || d < nearest) {
+            nearest = d;
+            x = fx;
+            u = fu;
+            v = fv;
+            xFace = id;
+        }
+    }
+    if (xFace == -1 || !GEI_EvalFaceAtParams(body, xFace, u, v, &x, &n) || GEI_KernelStopped())
         return 0;
-    const Pt3D sum = Unit(Q(n1) + Q(n2));
-    const bool convex = tvk::classifyPoint(*body, P(p - sum * 1e-3)) == tvk::Containment::inside;
+    // On a convex edge the ball sits inside the material, behind the face's normal; in a
+    // concave one it sits outside, in front of it.
+    bool convex = false;
+    if (!tvk::edgeIsConvex(*body, edge, t, convex))
+        return 0;
     if (convex)
         n = n * -1.0;
     const Pt3D inPlane = Cross(Cross(tangent, n), tangent);

@@ -100,8 +100,9 @@ bool GEI_CurveRadiusStations(const KernelObject& curve, std::vector<tvk::RadiusS
 tvk::Outcome GEI_BlendToHoldline(EntData* feature, EntData* holdline, EntData* input, tvk::BodyPtr* body,
                                  int16_t attempt);
 // The station at t along edge `edge` of `body` (the input's body): its point, the id of the
-// input's face nearest to the holdline there and the radius that makes a ball touching
-// that face at that point touch the edge's other face. 0 when the holdline misses the
+// edge's face (of its two) nearest to the holdline there and the radius that makes a ball
+// touching that face at that point touch the edge's other face. The ball lies inside the
+// material on a convex edge and outside it on a concave one. 0 when the holdline misses the
 // station's normal plane, the nearest face cannot be found or no radius fits within
 // GEI_HOLDLINE_GAP_STATION.
 int16_t GEI_HoldlineRadiusAt(EntData* input, int edge, const tvk::BodyPtr& body, const KernelObject& holdline,

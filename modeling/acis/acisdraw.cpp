@@ -6,6 +6,7 @@
 #include "modeling/acis/acisgeom.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/math/geom_context.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/mesh.h"
@@ -238,7 +239,7 @@ int16_t GEI_HighlightSubEntity(int32_t id, EntData* entity, int16_t highlight) {
         return 0;
     EntServices& services = ent_Services();
     if (highlight != 0)
-        services.win2d_SetColor(services.SelectColor());
+        services.win2d_SetColor(prefs_Port().SelectColor());
     GEI_DrawEntity(found, nullptr);
     if (highlight != 0)
         services.win2d_SetPaletteColor(0);
@@ -247,7 +248,7 @@ int16_t GEI_HighlightSubEntity(int32_t id, EntData* entity, int16_t highlight) {
 
 void GEI_HighlightEdge(const KernelObject& edge) {
     EntServices& services = ent_Services();
-    services.win2d_SetColor(services.SelectColor());
+    services.win2d_SetColor(prefs_Port().SelectColor());
     GEI_DrawEntity(edge, nullptr);
     services.win2d_SetPaletteColor(0);
 }

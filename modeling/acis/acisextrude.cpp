@@ -79,6 +79,8 @@ int16_t Finish(EntData* solid, tvk::BodyPtr body) {
 // ---- profile steps ---------------------------------------------------------------------
 
 int GEI_ProfileNormal(EntData* profile, Pt3D* normal) {
+    if (GEI_PolygonOf(profile) != nullptr)
+        return GEI_PolygonProfileNormal(profile, normal);
     auto* curve = dynamic_cast<CurveClass*>(profile);
     if (curve == nullptr || normal == nullptr)
         return 0;
@@ -113,10 +115,10 @@ int16_t GEI_CoverWireFace(const tvk::BodyPtr& wire, const Pt3D& normal, tvk::Bod
 }
 
 int16_t GEI_ProfileFace(EntData* profile, const Pt3D& normal, tvk::BodyPtr* sheet) {
-    tvk::BodyPtr wire;
-    if (!GEI_MakeCurveWire(profile, &wire))
+    std::vector<tvk::BodyPtr> wires;
+    if (!GEI_ProfileWires(profile, &wires))
         return 0;
-    return GEI_CoverWireFace(wire, normal, sheet);
+    return GEI_CoverProfileWires(wires, normal, sheet);
 }
 
 // ---- extrusion ---------------------------------------------------------------------
@@ -138,6 +140,8 @@ int16_t GEI_ExtrudeCurveProfile(EntData* solid, EntData* profile) {
     if (feature == nullptr)
         return 0;
     FeatureFields f = feature->FeatureFieldRefs();
+    if (!GEI_CheckPolygonProfile(profile, solid))
+        return 0;
     Pt3D n;
     if (GEI_ProfileNormal(profile, &n) == 0)
         return 0;
@@ -222,6 +226,8 @@ int16_t GEI_BuildLathe(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, Ent
             return 0;
     } else {
         Pt3D n;
+        if (!GEI_CheckPolygonProfile(profile, solid))
+            return 0;
         if (GEI_ProfileNormal(profile, &n) == 0 || !GEI_ProfileFace(profile, n, &body))
             return 0;
     }
@@ -269,7 +275,7 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
         if (!GEI_PlanarFaceNormal(*body, face, &normal))
             normal = direction;
     } else {
-        if (GEI_ProfileNormal(profile, &normal) == 0)
+        if (!GEI_CheckPolygonProfile(profile, solid) || GEI_ProfileNormal(profile, &normal) == 0)
             return 0;
         if (normal * direction < 0.0)
             normal = normal * -1.0;

@@ -3,7 +3,12 @@
 // that covers it.
 //
 // A curve profile is covered by a planar face turned to its plane's normal and swept; a
-// solid or surface profile gives one face of a copy of its body. Every swept body whose
+// solid or surface profile gives one face of a copy of its body. A polygon is covered
+// like a curve: a polygon of points by the face of its closed outline (the plane's
+// normal by Newell's method, so it follows the outline's winding), a polygon of curves
+// by the face of its member curves' chain. A polygon that makes no face (fewer than
+// three distinct corners, corners off one plane, an outline that crosses or touches
+// itself, curves that close no planar outline) fails its build with a message. Every swept body whose
 // volume comes out below GEI_ZERO_VOLUME is turned inside out (the zero-volume test), so
 // every result is a positive solid. Failures follow acissol.h.
 //
@@ -13,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/math/pt3d.h"
@@ -26,6 +32,10 @@ inline constexpr uint32_t GEI_TEXT_OPTION_SWEEP = 5623;
 inline constexpr uint32_t GEI_TEXT_UP_TO_FACE = 5624;
 inline constexpr uint32_t GEI_TEXT_DRAFTED_UP_TO_FACE = 5625;
 inline constexpr uint32_t GEI_TEXT_UP_TO_BODY = 5626;
+inline constexpr uint32_t GEI_TEXT_POLYGON_CORNERS = 5627;
+inline constexpr uint32_t GEI_TEXT_POLYGON_NOT_PLANAR = 5628;
+inline constexpr uint32_t GEI_TEXT_POLYGON_CROSSES = 5629;
+inline constexpr uint32_t GEI_TEXT_POLYGON_CURVES = 5630;
 
 // ---- profile steps ------------------------------------------------------------------
 
@@ -39,6 +49,21 @@ int16_t GEI_MakeWireFromPoints(const Pt3D* points, int count, tvk::BodyPtr* out)
 int16_t GEI_CoverWireFace(const tvk::BodyPtr& wire, const Pt3D& normal, tvk::BodyPtr* sheet);
 // The profile curve's wire covered by a face facing `normal`. 1 with *sheet set.
 int16_t GEI_ProfileFace(EntData* profile, const Pt3D& normal, tvk::BodyPtr* sheet);
+// The profile's wires: a curve's wire, a polygon's closed outline through its corners,
+// or the wires of a polygon's member curves in link order. 1 with *wires filled.
+int16_t GEI_ProfileWires(EntData* profile, std::vector<tvk::BodyPtr>* wires);
+// The wires covered by planar faces facing `normal`'s side: one wire as
+// GEI_CoverWireFace covers it, several as the closed chain their edges make. 1 with
+// *sheet set.
+int16_t GEI_CoverProfileWires(const std::vector<tvk::BodyPtr>& wires, const Pt3D& normal,
+                              tvk::BodyPtr* sheet);
+// A polygon profile that makes no face is reported with the solid: 0. 1 for a polygon
+// that makes one and for every other profile.
+int16_t GEI_CheckPolygonProfile(EntData* profile, EntData* solid);
+// The unit normal of a polygon profile's plane (Newell's method for a polygon of
+// points, the member curves' plane for a polygon of curves): 1, or 0 when the polygon
+// makes no face or the profile is no polygon.
+int GEI_PolygonProfileNormal(EntData* profile, Pt3D* normal);
 
 // ---- extrusion ------------------------------------------------------------------------
 

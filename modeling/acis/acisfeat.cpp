@@ -2,6 +2,7 @@
 #include "modeling/acis/acisfeat.h"
 
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
@@ -48,14 +49,15 @@ bool FeatureDirection(EntData* profile, FeatureFields& f, Pt3D* direction) {
     return (*direction * *direction) > 1e-28;
 }
 
-// The tool's profile: the profile's wire, started behind when asked, covered by a face
+// The tool's profile: the profile's wires, started behind when asked, covered by a face
 // turned to the direction. False (no message) when either step fails.
 bool ToolProfile(EntData* profile, const Pt3D& direction, EntData* feature, tvk::BodyPtr* sheet) {
-    tvk::BodyPtr wire;
-    if (!GEI_MakeCurveWire(profile, &wire))
+    std::vector<tvk::BodyPtr> wires;
+    if (!GEI_ProfileWires(profile, &wires))
         return false;
-    GEI_StartProfileBehind(&wire, direction, feature);
-    return GEI_CoverWireFace(wire, direction, sheet) != 0;
+    for (tvk::BodyPtr& wire : wires)
+        GEI_StartProfileBehind(&wire, direction, feature);
+    return GEI_CoverProfileWires(wires, direction, sheet) != 0;
 }
 
 // The swept tool, turned positive, without ids when the feature already has a body (so
@@ -100,6 +102,8 @@ int16_t GEI_BuildCutout(EntData* target, EntData* profile, EntData* feature) {
     tvk::BodyPtr blank;
     if (!GEI_CopyBody(target, &blank))
         return 0;
+    if (!GEI_CheckPolygonProfile(profile, feature))
+        return 0;
     Pt3D direction;
     if (!FeatureDirection(profile, f, &direction))
         return 0;
@@ -129,6 +133,8 @@ int16_t GEI_BuildAddon(EntData* target, EntData* profile, EntData* feature) {
     const double draft = f.D2 * GEI_DEG_TO_RAD;
     tvk::BodyPtr blank;
     if (!GEI_CopyBody(target, &blank))
+        return 0;
+    if (!GEI_CheckPolygonProfile(profile, feature))
         return 0;
     Pt3D direction;
     if (!FeatureDirection(profile, f, &direction))

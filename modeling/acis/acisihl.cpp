@@ -253,7 +253,7 @@ int16_t GEI_ColorHiddenLineBody(EntData* entity, tvk::BodyPtr* body) {
         return 0;
     const tvk::Body& b = **body;
     const Color8 own = entity->Pen().GetColor();
-    const Color8 select = ent_Services().SelectColor();
+    const Color8 select = prefs_Port().SelectColor();
     const tvk::EntityAttrs ownAttrs{tvk::fromRgb8({own.red, own.green, own.blue}), 0};
     const tvk::EntityAttrs selectAttrs{tvk::fromRgb8({select.red, select.green, select.blue}), 0};
     const std::vector<PointMark>& marks = entity->PointMarks();

@@ -55,6 +55,12 @@ const KernelSurface* GEI_SurfaceOf(const EntData* entity) {
     return dynamic_cast<const KernelSurface*>(entity);
 }
 
+const KernelPolygonProfile* GEI_PolygonOf(const EntData* entity) {
+    if (entity == nullptr || entity->Type() != ENT_POLY)
+        return nullptr;
+    return dynamic_cast<const KernelPolygonProfile*>(entity);
+}
+
 void GEI_InstallInterrupt(std::function<bool()> escapeDown) {
     InterruptState& s = Interrupt();
     s.polls = 0;

@@ -11,12 +11,14 @@
 // builders neither report nor retry.
 //
 // The solid entity lives above this library: builders reach its feature parameters
-// through KernelFeatureSolid, and surfaces their flip flag and face choice through
-// KernelSurface, which the entity classes implement (tests use fakes).
+// through KernelFeatureSolid, surfaces their flip flag and face choice through
+// KernelSurface, and polygons their corners through KernelPolygonProfile, which the
+// entity classes implement (tests use fakes).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/math/pt3d.h"
@@ -78,10 +80,27 @@ class KernelSurface {
     virtual int32_t SurfaceFaceSelector() const = 0;
 };
 
+// The subtype of a polygon whose outline is its member curves: the curves are the
+// polygon's LINK_POLYGON parents, in link order.
+inline constexpr int16_t GEI_POLYGON_OF_CURVES = 6;
+
+// Implemented by the polygon entity: its subtype and its corner points in order (the
+// first point may be repeated at the end). A polygon of GEI_POLYGON_OF_CURVES is
+// outlined by its member curves instead of its points.
+class KernelPolygonProfile {
+  public:
+    virtual ~KernelPolygonProfile() = default;
+    virtual int16_t PolygonSubtype() const = 0;
+    // False when the polygon cannot give its points.
+    virtual bool PolygonPoints(std::vector<Pt3D>* points) const = 0;
+};
+
 // The entity's feature parameters, or null when it keeps none.
 KernelFeatureSolid* GEI_FeatureOf(EntData* entity);
 // The entity's surface answers, or null when it is no surface.
 const KernelSurface* GEI_SurfaceOf(const EntData* entity);
+// The entity's polygon answers, or null when it is no polygon.
+const KernelPolygonProfile* GEI_PolygonOf(const EntData* entity);
 
 // Installs the kernel interrupt: every GEI_INTERRUPT_POLL_STEP-th poll of a long kernel
 // operation asks `escapeDown` (the input layer's key state, never the event getter);

@@ -1,12 +1,15 @@
 // The bodies of the sweep and pipe features (see acissweep.h).
 #include "modeling/acis/acissweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisheal.h"
 #include "modeling/acis/acisops.h"
@@ -16,6 +19,7 @@
 #include "platform/kernel/face_ops.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/sweeps.h"
+#include "platform/kernel/transforms.h"
 
 namespace {
 
@@ -31,6 +35,17 @@ Pt3D Unit(const Pt3D& v) {
 void Report(const tvk::Outcome& outcome, EntData* solid) {
     if (!GEI_WasStopped(outcome))
         GEI_ReportError(outcome, solid, nullptr);
+}
+
+tvk::Box3 Merged(const tvk::Box3& a, const tvk::Box3& b) {
+    if (a.empty)
+        return b;
+    if (b.empty)
+        return a;
+    tvk::Box3 m = a;
+    m.min = {std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)};
+    m.max = {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)};
+    return m;
 }
 
 // The path's wires in order; false when a curve gives none.
@@ -64,8 +79,11 @@ Matrix3D GEI_ProfilePlacement(int16_t mode, EntData* profile, const Pt3D& start,
         ref = *reference;
     } else {
         // The centre of the profile's box: of its wire when it has one.
-        tvk::BodyPtr wire;
-        const tvk::Box3 box = GEI_MakeCurveWire(profile, &wire) ? tvk::boundingBox(*wire) : tvk::Box3{};
+        std::vector<tvk::BodyPtr> wires;
+        tvk::Box3 box;
+        if (GEI_ProfileWires(profile, &wires))
+            for (const tvk::BodyPtr& wire : wires)
+                box = Merged(box, tvk::boundingBox(*wire));
         if (!box.empty) {
             ref = Pt3D((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2);
         } else {
@@ -131,6 +149,23 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
             if (face >= body->faceCount())
                 return 0;
         }
+    } else if (GEI_PolygonOf(profile) != nullptr) {
+        // A polygon's outline is moved to the path start as a curve's clone would be.
+        if (!GEI_CheckPolygonProfile(profile, solid))
+            return 0;
+        const tvk::Matrix34 placement =
+            Matrix3D_ToKernel(GEI_ProfilePlacement(f.S1, profile, start, tangent, reference));
+        std::vector<tvk::BodyPtr> outline;
+        if (!GEI_ProfileWires(profile, &outline))
+            return 0;
+        for (tvk::BodyPtr& wire : outline) {
+            const tvk::OpResult moved = tvk::transformRigid(*wire, placement);
+            if (!moved.ok())
+                return 0;
+            wire = moved.body;
+        }
+        if (!GEI_CoverProfileWires(outline, tangent, &body))
+            return 0;
     } else {
         std::vector<EntData*> clones;
         GEI_PlaceProfileAtPath(f.S1, profile, start, tangent, reference, &clones);

@@ -50,14 +50,15 @@ const ClipboardListPort& app_ClipboardListPort() {
 }
 
 void ClipboardListDeleter::operator()(EntListClass* list) const {
-    if (list != nullptr && g_clipboardPort.destroy != nullptr)
-        g_clipboardPort.destroy(list);
+    if (list != nullptr && port.destroy != nullptr)
+        port.destroy(list);
 }
 
 int32_t AppState::ClipboardCount() const {
-    if (!ClipboardList || g_clipboardPort.count == nullptr)
+    const ClipboardListPort& port = ClipboardList.get_deleter().port;
+    if (!ClipboardList || port.count == nullptr)
         return 0;
-    return g_clipboardPort.count(ClipboardList.get());
+    return port.count(ClipboardList.get());
 }
 
 // ---- construction ---------------------------------------------------------------
@@ -73,10 +74,11 @@ AppSettings::AppSettings(std::size_t pointBufferSize) {
         ErrorLog.reset(std::fopen(logPath.c_str(), "w+"));
 
     // Sized containers: a failed allocation throws here, so an object that
-    // exists always has its buffers and (with the entity layer linked in, which
-    // installs how it is made) its clipboard list.
+    // exists always has its buffers and (with the clipboard port installed)
+    // its clipboard list.
     if (g_clipboardPort.make != nullptr)
-        ClipboardList.reset(g_clipboardPort.make());
+        ClipboardList = std::unique_ptr<EntListClass, ClipboardListDeleter>(
+            g_clipboardPort.make(), ClipboardListDeleter{g_clipboardPort});
     PointBuffer.resize(pointBufferSize);
     ScreenXBuffer.resize(pointBufferSize);
     ScreenYBuffer.resize(pointBufferSize);

@@ -7,7 +7,7 @@
 // object `globals`, which these layers reach as app_State().
 //
 // The clipboard's list is an entity list, which belongs to the entity layer
-// above this library: that layer installs how the list is made, freed and
+// above this library: the program installs how the list is made, freed and
 // counted (app_SetClipboardListPort), and the state object holds it through
 // that port.
 #pragma once
@@ -70,9 +70,10 @@ AppSettingsServices& app_Services();
 // The caller keeps ownership; null restores the default.
 void app_SetServices(AppSettingsServices* services);
 
-// How the clipboard's entity list is made, freed and counted; installed by
-// the entity layer. make throws std::bad_alloc when the list cannot be
-// allocated.
+// How the clipboard's entity list is made, freed and counted; the program
+// installs the entity layer's (entlist_ClipboardListPort), and a default port
+// (all null) puts the stand-in back: no list. make throws std::bad_alloc when
+// the list cannot be allocated.
 struct ClipboardListPort {
     EntListClass* (*make)() = nullptr;
     void (*destroy)(EntListClass* list) = nullptr;
@@ -81,8 +82,11 @@ struct ClipboardListPort {
 void app_SetClipboardListPort(const ClipboardListPort& port);
 const ClipboardListPort& app_ClipboardListPort();
 
-// Frees the clipboard's list through the installed port.
+// Frees the clipboard's list through the port that made it, which it keeps:
+// the list is freed and counted by its maker's functions even when the port
+// is removed before the state object goes.
 struct ClipboardListDeleter {
+    ClipboardListPort port;
     void operator()(EntListClass* list) const;
 };
 

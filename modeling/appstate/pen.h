@@ -1,8 +1,8 @@
 // Color8 and LineFont: the colour and the pen that entities, the application
 // state and the 2D drawing layer share, with their file records ("RGB8",
 // "tsLineFont"). They are plain values; the pen-style list that
-// LineFont::ApplyPenStyle copies from belongs to the preferences, which install
-// the look-up (pen_SetStyleLookup) from above.
+// LineFont::ApplyPenStyle copies from is answered by the entity services
+// (ent_PenStyle), and the program installs the look-up (pen_SetStyleLookup).
 #pragma once
 
 #include <cstdint>
@@ -111,8 +111,8 @@ class LineFont {
 };
 
 // The pen-style list: copies style `index` into *out, false when the list has
-// no such entry. Installed by the layer that keeps the list; null (the
-// default) answers that there is none.
+// no such entry. Installed by the program's wiring; null (the default)
+// answers that there is none.
 using PenStyleLookup = bool (*)(int index, LineFont* out);
 void pen_SetStyleLookup(PenStyleLookup lookup);
 PenStyleLookup pen_StyleLookup();

@@ -81,10 +81,11 @@ std::time_t Now() {
     return gClock != nullptr ? gClock() : std::time(nullptr);
 }
 
-Message::Message(int32_t level, std::string text) : level(level), time(Now()), text(std::move(text)) {}
+Message::Message(int32_t messageLevel, std::string messageText)
+    : level(messageLevel), time(Now()), text(std::move(messageText)) {}
 
-Message::Message(int32_t level, std::time_t time, std::string text)
-    : level(level), time(time), text(std::move(text)) {}
+Message::Message(int32_t messageLevel, std::time_t messageTime, std::string messageText)
+    : level(messageLevel), time(messageTime), text(std::move(messageText)) {}
 
 // --- Source ---
 

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
@@ -164,7 +165,7 @@ bool input_TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* 
         taken = true;
     }
     if (taken && r - l < 4 && b - t < 4) {
-        const int16_t size = s.PickBoxSize();
+        const auto size = static_cast<int16_t>(prefs_Port().PickBoxSize());
         l = static_cast<int16_t>(anchorH - size / 2);
         t = static_cast<int16_t>(anchorV - size / 2);
         r = static_cast<int16_t>(l + size);

@@ -146,8 +146,6 @@ class InputServices {
     // ---- preferences ----
     virtual bool CustomCursors() const { return true; }
     virtual double NudgeDistance() const { return 0.0; }
-    // The pick-box size in pixels.
-    virtual int16_t PickBoxSize() const { return 5; }
     // The axis preference of the "c" key (0 the default table).
     virtual int16_t AxisPreference() const { return 0; }
 

@@ -81,6 +81,7 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_records.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "platform/win/wininput.h"
 
@@ -103,22 +104,17 @@ class ProgramLinkServices : public LinkServices {
     // a body borrows one from its chain.
     bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
     void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
-    // Messages and questions are the shell's, which are the program's message box.
-    void ShowMessage(int textId, int titleId) override {
-        app_MessageBox(1, GetText(textId), GetText(titleId));
-    }
-    bool AskYesNo(int textId1, int textId2, int titleId) override {
-        return app_MessageBox(2, GetText(textId1) + "\n" + GetText(textId2), GetText(titleId));
-    }
 };
 
 ProgramLinkServices g_linkServices;
 
-// The feature chains' message box is the shell's.
+// A replay shown step by step waits for the user's next event through the
+// event getter after each step's message. The "AutoRegen" preference keeps its
+// default until the preferences land.
 class ProgramFeatureServices : public FeatureServices {
   public:
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        app_MessageBox(1, text, caption);
+    void WaitForUserEvent() override {
+        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/ports/refresh_port.h"
+#include "modeling/selection/hittest/handles.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/status/status_line.h"
@@ -41,6 +42,10 @@ class ProgramRedrawServices : public RedrawServices {
     // Shaded views without OpenGL, the zebra analysis and output passes are
     // drawn by the CPU renderers.
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
+    void DrawSelectionHandles(const ViewClass& view, EntData& entity) override {
+        if (!ent_Services().WindowHighlightsByColor())
+            hittest_HighlightEntity(view, entity, 1);
+    }
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
 };

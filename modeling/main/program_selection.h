@@ -8,7 +8,7 @@
 // Select Connected, the pick restart), the deletion of the selection and the
 // entity context menu (their tools are not built); the selection-mask window
 // (a dialog not built); the Select preferences (the preferences are not built:
-// the provider's defaults answer); groups, edge entities of solids and drawing
+// the preferences port's stand-in answers them); groups, edge entities of solids and drawing
 // views (their entities are not built: nothing is a group member or an edge
 // entity, and the entities' owning view decides); the menus' check marks, the
 // Design Explorer, the Edit Object window, the bill of materials and the

@@ -8,6 +8,7 @@
 
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_entities.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/main/program_input.h"
@@ -44,6 +45,7 @@ void InstallIcon() {
 // The install order: a part may rely on the parts above it; removal runs
 // from the bottom up.
 constexpr ProgramPart kParts[] = {
+    {program_InstallEntities, program_RemoveEntities},      // entity links, clipboard list, pen styles
     {program_InstallMessages, program_RemoveMessages},      // message boxes
     {program_InstallSelection, program_RemoveSelection},    // the selection's stand-in and update bracket
     {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks

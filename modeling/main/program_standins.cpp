@@ -45,8 +45,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "PenUiServices::ArrowSizeDialog"}},
         {"Preferences",
          {"modeling/preferences"},
-         {"PrefsPort", "SelectPrefs", "SkinServices", "DrawServices::SelectSize", "DrawServices::DepthClip",
-          "PenUiServices::ForegroundColor", "TrackballServices::HiddenInstance"}},
+         {"PrefsPort", "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
+          "TrackballServices::HiddenInstance", "FeatureServices::AutoRegen"}},
     };
     return table;
 }

@@ -70,6 +70,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_overlay.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
@@ -199,6 +200,9 @@ class ProgramEntServices : public ModelEntServices {
         ::win2d_FillRect(2, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
                          static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom), 0);
     }
+    // OpenGL drawing windows take 2D marks on their surface's overlay.
+    void win2d_SetOverlay(bool on) override { program_SetGLOverlay(on); }
+    bool win2d_OverlayOn() const override { return program_GLOverlayOn(); }
     void win2d_DrawEllipse(const EntRect& r, int kind) override {
         ::win2d_DrawEllipse(static_cast<int16_t>(kind), static_cast<int16_t>(r.left),
                             static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
@@ -213,6 +217,11 @@ class ProgramEntServices : public ModelEntServices {
     }
     void win2d_DrawText(int x, int y, const char* text) override {
         ::win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y), text);
+    }
+
+    // ---- the snap points of an entity, with the state's division percent ----
+    std::unique_ptr<SnapPointCache> SCData_RebuildSnapCache(EntData& entity) override {
+        return snap_BuildCache(entity, gSCData != nullptr ? gSCData->percentPoint : 0.0);
     }
 
     // ---- the kernel's facets and wireframe ----

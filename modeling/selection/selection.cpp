@@ -12,6 +12,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/selection_hooks.h"
 
@@ -378,7 +379,7 @@ void Selection::DeselectEntity(EntData* entity, int force, bool removeRecord, bo
         }
     }
     if (redrawn) {
-        if (selectprefs_Provider().SelectMode() == 1)
+        if (prefs_Port().SelectMode() == 1)
             host.RedrawEntity(*entity, 5);
         else
             host.HighlightEntity(*entity, -2);

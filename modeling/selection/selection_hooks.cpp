@@ -7,11 +7,9 @@ namespace {
 SelectionHost g_defaultHost;
 SelectionModel g_defaultModel;
 SelectionRefresh g_defaultRefresh;
-SelectPrefs g_defaultPrefs;
 SelectionHost* g_host = nullptr;
 SelectionModel* g_model = nullptr;
 SelectionRefresh* g_refresh = nullptr;
-SelectPrefs* g_prefs = nullptr;
 }  // namespace
 
 void SelectionHost::RedrawEntity(EntData& entity, int mode) {
@@ -39,13 +37,4 @@ SelectionRefresh& selection_Refresh() {
 }
 void selection_SetRefresh(SelectionRefresh* refresh) {
     g_refresh = refresh;
-}
-SelectPrefs& selectprefs_Provider() {
-    return g_prefs != nullptr ? *g_prefs : g_defaultPrefs;
-}
-void selectprefs_SetProvider(SelectPrefs* prefs) {
-    g_prefs = prefs;
-}
-bool selectprefs_ProviderInstalled() {
-    return g_prefs != nullptr;
 }

@@ -7,9 +7,10 @@
 //                     surfaces (their edge entities) and drawing views (which
 //                     entities the active view shows);
 //   SelectionRefresh  the windows that show the selection, refreshed at the
-//                     outermost end of an update;
-//   SelectPrefs       the Select preferences.
+//                     outermost end of an update.
 // Each default answers as the program does while that subsystem is absent.
+// The Select preferences and the selection's display mode are read through
+// the preferences port (prefs_port.h).
 #pragma once
 
 #include <cstdint>
@@ -71,18 +72,6 @@ class SelectionRefresh {
     virtual void EquationsWindow(int /*mode*/) {}
 };
 
-// The Select preference group and the [Misc] "SelectMode" setting.
-class SelectPrefs {
-  public:
-    virtual ~SelectPrefs() = default;
-    virtual Color8 SelectColor() const { return Color8(255, 0, 0); }
-    virtual bool AmbPopup() const { return true; }
-    virtual bool EntireExtents() const { return true; }
-    virtual int PickBoxSize() const { return 8; }
-    // 1: selected entities are drawn in the select colour; 0: with handles.
-    virtual int SelectMode() const { return 1; }
-};
-
 // The installed interfaces (their defaults when none is installed); the
 // caller keeps ownership; null restores the default.
 SelectionHost& selection_Host();
@@ -91,6 +80,3 @@ SelectionModel& selection_Model();
 void selection_SetModel(SelectionModel* model);
 SelectionRefresh& selection_Refresh();
 void selection_SetRefresh(SelectionRefresh* refresh);
-SelectPrefs& selectprefs_Provider();
-void selectprefs_SetProvider(SelectPrefs* prefs);
-bool selectprefs_ProviderInstalled();

@@ -195,7 +195,7 @@ HandOffRequest handoff_CheckMessage(const std::string& data) {
 
 class HandOffServer::Connection {
   public:
-    explicit Connection(QLocalSocket* socket) : socket(socket) { timer.setSingleShot(true); }
+    explicit Connection(QLocalSocket* peer) : socket(peer) { timer.setSingleShot(true); }
     ~Connection() {
         timer.stop();
         if (socket) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "modeling/math/pt3d.h"
+#include "modeling/snap/snap_cache.h"
 #include "modeling/snap/snap_kinds.h"
 
 class EntData;
@@ -143,6 +144,31 @@ class SCData {
     // lengthened across the whole view with extend set; nothing when the two
     // are less than 1e-6 apart in the view plane.
     void DrawAlignmentLine(const Pt3D& a, const Pt3D& b, int16_t extend, int16_t penMode);
+
+    // ---- the entities' snap point caches (snap_cache.cpp) ----
+    // With fresh set: replaces the entity's cache with an empty one and gives
+    // it (null when it cannot be allocated; the entity is then left without
+    // one). With fresh 0: the entity's cache, built first when it has none.
+    static SnapCacheBlock* GetSnapCache(EntData* entity, int16_t fresh);
+    // With points: appends a group of kind with the count points (*count) and
+    // gives null. Without points: the first point of the first group of kind
+    // and its point count in *count, or null (count unchanged) when there is no
+    // such group. A null cache gives null in both modes.
+    static const Pt3D* SnapPointGroup(SnapCacheBlock* cache, SnapKind kind, const Pt3D* points,
+                                      int32_t* count);
+    // Rebuilds the entity's cache by the rules of its type, with this state's
+    // division percent (none without a state).
+    static void RebuildSnapCache(EntData* entity);
+    // Frees the entity's cache (none is allowed).
+    static void FreeSnapCache(EntData* entity);
+    // RebuildSnapCache for every live, free-standing entity of the view list.
+    static void RebuildAllSnapCaches();
+    // Adds every end point and key point of the entity's cache (built on
+    // demand) to the recent points.
+    void AddEntityPointsToRecent(EntData* entity);
+    // Appends a point to the recent points unless recording is off or an equal
+    // point (1e-6 in every coordinate) is held; the oldest of ten goes first.
+    void AddRecentPoint(const Pt3D& point);
 
     // ---- fields, in the state's order ----
     std::array<uint8_t, SNAP_FILTER_COUNT> userFilters{};

@@ -68,7 +68,7 @@ struct UndoFlagEntry {
 // (undoaction.cpp). An action never owns the entities it names.
 class UndoAction {
   public:
-    UndoAction(int32_t type, UndoCmd* command) : type(type), command(command) {}
+    UndoAction(int32_t actionType, UndoCmd* owner) : type(actionType), command(owner) {}
     ~UndoAction();
     UndoAction(const UndoAction&) = delete;
     UndoAction& operator=(const UndoAction&) = delete;

@@ -11,6 +11,7 @@
 #include <Geom2d_Curve.hxx>
 #include <ShapeAnalysis_Curve.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -337,6 +338,48 @@ bool edgeInteriorAngle(const Body& body, int edge, double fraction, double& angl
     // The faces' outward normals turn by pi minus the angle between the faces.
     angle = std::numbers::pi - std::acos(std::clamp(n1.Dot(n2), -1.0, 1.0));
     return true;
+}
+
+bool edgeIsConvex(const Body& body, int edge, double fraction, bool& convex) {
+    if (edge < 0 || edge >= body.edgeCount())
+        return false;
+    const std::vector<int> faces = body.edgeFaces(edge);
+    if (faces.size() < 2)
+        return false;
+    const TopoDS_Edge& e = edgeAt(body, edge);
+    const TopoDS_Face& first = faceAt(body, faces[0]);
+    try {
+        // The edge's direction as the first face's boundary runs: with the outward normal
+        // up, that face lies on its left.
+        bool reversed = false, found = false;
+        for (TopExp_Explorer x(first, TopAbs_EDGE); x.More() && !found; x.Next()) {
+            if (x.Current().IsSame(e)) {
+                reversed = x.Current().Orientation() == TopAbs_REVERSED;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+        BRepAdaptor_Curve c(e);
+        const double u =
+            c.FirstParameter() + std::clamp(fraction, 0.0, 1.0) * (c.LastParameter() - c.FirstParameter());
+        gp_Pnt p;
+        gp_Vec d;
+        c.D1(u, p, d);
+        if (d.Magnitude() < 1e-14)
+            return false;
+        if (reversed)
+            d.Reverse();
+        gp_Dir n1, n2;
+        if (!NormalAlongEdge(first, e, u, n1) || !NormalAlongEdge(faceAt(body, faces[1]), e, u, n2))
+            return false;
+        // On a convex edge the normals' cross product runs with the first face's boundary,
+        // on a concave one against it.
+        convex = gp_Vec(n1).Crossed(gp_Vec(n2)).Dot(d) > 0.0;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 bool fixedWidthContour(const Body& body, int edge, double width, FilletContour& out, Outcome& why) {

@@ -56,6 +56,14 @@ OpResult filletTwoRadii(const Body& body, std::span<const int> edges, double sta
 // when the edge does not have two faces or a normal cannot be evaluated.
 bool edgeInteriorAngle(const Body& body, int edge, double fraction, double& angle);
 
+// Whether the edge is convex at a fraction of its parameter range: the material between
+// its two faces spans less than a half turn there (a block's edges are convex, the inner
+// edge of an L-shaped block is not). Decided from the faces' outward normals and the
+// edge's direction along the first face's boundary, without classifying any point
+// against the whole body. False when the edge does not have two faces or a normal or
+// tangent cannot be evaluated.
+bool edgeIsConvex(const Body& body, int edge, double fraction, bool& convex);
+
 // The contour of `edge` with the stations of a fixed-width round (see below). False with
 // the reason in `why` when the edge's faces cannot be measured or meet tangentially.
 bool fixedWidthContour(const Body& body, int edge, double width, FilletContour& out, Outcome& why);

@@ -11,11 +11,13 @@
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
@@ -378,6 +380,25 @@ double boxDistance(const Bnd_Box& box, const gp_Pnt& p) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The nearest point of a planar face when the foot of the perpendicular lies inside it
+// (not on its boundary): then no point of its edges can be nearer, and the distances to
+// every edge and vertex that a general distance query works out (a cost that grows with
+// the face's edges) are not needed. False for another surface or a foot outside the face
+// or on its boundary.
+bool planarFaceFoot(const TopoDS_Face& face, const gp_Pnt& where, gp_Pnt& foot, double& u, double& v) {
+    const BRepAdaptor_Surface surface(face, Standard_False);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    const gp_Pln plane = surface.Plane();
+    ElSLib::Parameters(plane, where, u, v);
+    BRepClass_FaceClassifier inside;
+    inside.Perform(face, gp_Pnt2d(u, v), BRep_Tool::Tolerance(face));
+    if (inside.State() != TopAbs_IN)
+        return false;
+    foot = ElSLib::Value(u, v, plane);
+    return true;
+}
+
 }  // namespace
 
 Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces,
@@ -421,6 +442,22 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<con
             if (found && c.bound == best && c.face > result.face)
                 continue;
             const TopoDS_Face& tf = faceAt(body, c.face);
+            gp_Pnt foot;
+            double fu = 0.0, fv = 0.0;
+            if (planarFaceFoot(tf, where, foot, fu, fv)) {
+                const double d = where.Distance(foot);
+                if (!(d < best || (d == best && c.face < result.face)))
+                    continue;
+                best = d;
+                found = true;
+                result.point = toPoint3(foot.XYZ());
+                result.distance = d;
+                result.face = c.face;
+                result.faceId = body.faceId(c.face);
+                result.u = fu;
+                result.v = fv;
+                continue;
+            }
             BRepExtrema_DistShapeShape dss(probe, tf);
             if (!dss.IsDone() || dss.NbSolution() < 1)
                 continue;  // a face the solver cannot handle is skipped

@@ -309,6 +309,62 @@ TEST_F(VariableBlends, AStraightHoldlineParallelToTheEdgeGivesAConstantRadius) {
     EXPECT_EQ(work, before);
 }
 
+TEST_F(VariableBlends, HoldlinesOnConvexAndConcaveEdgesGiveTheRoundThroughThem) {
+    // A holdline at a known distance inside an edge, reaching past both ends: every station,
+    // the two at the edge's ends included, measures that distance, and the round removes
+    // (convex) or adds (concave) r^2 (1 - pi/4) along the edge's length. On the block the
+    // holdline runs on either face of the edge at y = 1, z = 1 and on the end face x = 2
+    // beside an upright edge; on the L-block on the floor of the step along its inner edge.
+    FakeBodyEntity lblock{ENT_SOLID};
+    GiveBody(&lblock, tvk::subtract(*BlockAt(0, 0, 0, 4, 3, 2), *BlockAt(-1, 1, 1, 6, 3, 2)).body);
+    struct Case {
+        const char* what;
+        FakeBodyEntity* input;
+        Pt3D edgeMiddle;
+        Pt3D holdline[2];
+        double sign;  // -1: material removed, +1: added
+    } cases[] = {
+        {"convex", &parent_, {0, 1, 1}, {{-2.5, 0.75, 1}, {2.5, 0.75, 1}}, -1},
+        {"convex, on its other face", &parent_, {0, 1, 1}, {{-2.5, 1, 0.75}, {2.5, 1, 0.75}}, -1},
+        {"convex, on a side edge", &parent_, {2, 1, 0}, {{2, 0.75, -1.5}, {2, 0.75, 1.5}}, -1},
+        {"concave", &lblock, {2, 1, 1}, {{-0.5, 1.25, 1}, {4.5, 1.25, 1}}, +1},
+    };
+    const double r = 0.25;
+    for (const Case& c : cases) {
+        const tvk::BodyPtr body = BodyOf(c.input);
+        ASSERT_TRUE(body) << c.what;
+        const int edge = EdgeNear(*body, c.edgeMiddle);
+        ASSERT_GE(edge, 0) << c.what;
+        auto holdline = Polyline({c.holdline[0], c.holdline[1]});
+        for (double t : {0.0, 0.5, 1.0}) {
+            int32_t face = -1;
+            Pt3D station;
+            double radius = 0;
+            ASSERT_EQ(GEI_HoldlineRadiusAt(c.input, edge, body, GEI_GetCurveEdge(holdline.get()), t, &face,
+                                           &station, &radius),
+                      1)
+                << c.what << " t " << t;
+            EXPECT_NEAR(radius, r, 1e-6) << c.what << " t " << t;
+        }
+        BlendRecord record;
+        record.key = body->edgeId(edge);
+        record.value1 = 0.1;
+        feature_.records = {record};
+        tvk::BodyPtr work;
+        ASSERT_EQ(GEI_CopyBody(c.input, &work), 1);
+        const tvk::Outcome o = GEI_BlendToHoldline(&feature_, holdline.get(), c.input, &work, 1);
+        ASSERT_TRUE(o) << c.what << ": " << o.message;
+        EXPECT_TRUE(tvk::isValid(*work)) << c.what;
+        double before = 0, after = 0;
+        ASSERT_TRUE(tvk::volume(*body, before));
+        ASSERT_TRUE(tvk::volume(*work, after));
+        const auto ends = body->edgeVertices(edge);
+        const tvk::Point3 a = body->vertexPoint(ends[0]), b = body->vertexPoint(ends[1]);
+        const double length = std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+        EXPECT_NEAR(after - before, c.sign * r * r * (1 - kPi / 4) * length, 1e-6) << c.what;
+    }
+}
+
 TEST_F(VariableBlends, RadiusGraphGivesTheRadiusAlongTheChain) {
     // The graph runs from 0.2 to 0.4: the round's radius goes from one to the other.
     auto graph = Polyline({{0, 0.2, 0}, {1, 0.4, 0}});

@@ -66,9 +66,10 @@ class FakeCarrier : public FakeBodyEntity {
 
     bool BodyNeedsSaving() const override { return needsSaving; }
     bool BorrowsKernelObject() const override { return borrows; }
-    void StoreSubEntityIds(const std::vector<tvk::Id>& faces, const std::vector<tvk::Id>& edges) override {
-        faceIdList = faces;
-        edgeIdList = edges;
+    void StoreSubEntityIds(const std::vector<tvk::Id>& faceIds,
+                           const std::vector<tvk::Id>& edgeIds) override {
+        faceIdList = faceIds;
+        edgeIdList = edgeIds;
     }
     int WriteData(FILE* s, signed char mode, int generation) override {
         return WriteCarrierRecord(*this, s, mode, generation, object && needsSaving);

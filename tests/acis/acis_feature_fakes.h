@@ -41,6 +41,21 @@ class FakeSurfaceEntity : public FakeBodyEntity, public KernelSurface {
     int32_t selector = 0;
 };
 
+// A polygon of points, or (subtype 6) of the curves linked to it as its LINK_POLYGON
+// parents.
+class FakePolygonEntity : public FakeBodyEntity, public KernelPolygonProfile {
+  public:
+    explicit FakePolygonEntity(std::vector<Pt3D> corners = {}, int16_t kind = 0)
+        : FakeBodyEntity(ENT_POLY), points(std::move(corners)), subtype(kind) {}
+    int16_t PolygonSubtype() const override { return subtype; }
+    bool PolygonPoints(std::vector<Pt3D>* out) const override {
+        *out = points;
+        return true;
+    }
+    std::vector<Pt3D> points;
+    int16_t subtype = 0;
+};
+
 // Gives the entity the body (its faces and edges numbered afresh).
 inline void GiveBody(EntData* entity, const tvk::BodyPtr& body) {
     ASSERT_TRUE(body);

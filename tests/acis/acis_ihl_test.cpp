@@ -33,10 +33,8 @@ namespace {
 
 // A drawing target whose pens take effect: a layer table and a drawing window exist,
 // and the window highlights by colour.
-class PenView : public RecordingView, public PrefsPort {
+class PenView : public RecordingView {
   public:
-    PenView() { prefs_SetPort(this); }
-    ~PenView() override { prefs_SetPort(nullptr); }
     bool HasLayerTable() const override { return true; }
     bool HasDrawWindow() const override { return true; }
     bool WindowHighlightsByColor() const override { return true; }

@@ -10,22 +10,26 @@
 
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/math/geom_context.h"
 
 namespace torvex::test {
 
-class RecordingView : public EntServices, public HitTestPort, public GeomContext {
+class RecordingView : public EntServices, public HitTestPort, public PrefsPort, public GeomContext {
   public:
     RecordingView() {
         previousEnt_ = ent_InstalledServices();
         ent_SetServices(this);
         previousHitTest_ = hittest_PortInstalled() ? &hittest_Port() : nullptr;
         hittest_SetPort(this);
+        previousPrefs_ = prefs_PortInstalled() ? &prefs_Port() : nullptr;
+        prefs_SetPort(this);
         previousGeom_ = GEOM_SetContext(this);
     }
     ~RecordingView() override {
         ent_SetServices(previousEnt_);
         hittest_SetPort(previousHitTest_);
+        prefs_SetPort(previousPrefs_);
         GEOM_SetContext(previousGeom_);
     }
 
@@ -105,6 +109,7 @@ class RecordingView : public EntServices, public HitTestPort, public GeomContext
   private:
     EntServices* previousEnt_ = nullptr;
     HitTestPort* previousHitTest_ = nullptr;
+    PrefsPort* previousPrefs_ = nullptr;
     GeomContext* previousGeom_ = nullptr;
 };
 

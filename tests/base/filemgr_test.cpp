@@ -183,11 +183,11 @@ TEST_F(KnownFiles, FoldersAreCreatedOnDemand) {
 // folder: the home-based folder is taken instead.
 TEST_F(KnownFiles, UnusableFolderSettingsFallBackToHome) {
     const std::string home = dir.file("home");
-    const torvex::test::FolderRoots roots({{"HOME", home},
-                                           {"XDG_CONFIG_HOME", "relative/config"},
-                                           {"XDG_DATA_HOME", ""},
-                                           {"XDG_STATE_HOME", ""},
-                                           {"XDG_CACHE_HOME", std::nullopt}});
+    const torvex::test::FolderRoots unusable({{"HOME", home},
+                                              {"XDG_CONFIG_HOME", "relative/config"},
+                                              {"XDG_DATA_HOME", ""},
+                                              {"XDG_STATE_HOME", ""},
+                                              {"XDG_CACHE_HOME", std::nullopt}});
     torvex::test::LogCapture log;
     EXPECT_EQ(_QueryUserSettingsRoot(), home + "/.config/torvex/");
     EXPECT_TRUE(log.Contains("XDG_CONFIG_HOME is not an absolute folder"));

@@ -238,8 +238,8 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });

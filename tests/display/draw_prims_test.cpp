@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/draw/draw_clip.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"
@@ -19,9 +20,15 @@ using torvex::test::FixedView;
 
 namespace {
 
-struct FakeServices : DrawServices, StatusPort {
-    FakeServices() { status_SetPort(this); }
-    ~FakeServices() override { status_SetPort(nullptr); }
+struct FakeServices : DrawServices, StatusPort, PrefsPort {
+    FakeServices() {
+        status_SetPort(this);
+        prefs_SetPort(this);
+    }
+    ~FakeServices() override {
+        status_SetPort(nullptr);
+        prefs_SetPort(nullptr);
+    }
     bool depthClip = false;
     int selectSize = 0;
     std::vector<std::string> status;

@@ -123,6 +123,38 @@ TEST(AppSettingsStartUp, TheClipboardDeletesItsCopiesAtShutDown) {
     EXPECT_EQ(CountedEntity::destroyed, 2);
 }
 
+// The list is freed and counted by the port that made it: removing the port
+// (the program's wiring taken down) before the state object goes neither
+// leaks the clipboard's copies nor loses its count.
+TEST(AppSettingsStartUp, TheClipboardOutlivesTheRemovalOfItsPort) {
+    CountedEntity::ResetCounts();
+    const ClipboardListPort installed = app_ClipboardListPort();
+    ASSERT_NE(installed.make, nullptr);
+    {
+        AppSettingsScope scope;
+        ASSERT_TRUE(scope.Ok());
+        globals->ClipboardList->Append(new CountedEntity());
+        app_SetClipboardListPort(ClipboardListPort());
+        EXPECT_EQ(globals->ClipboardCount(), 1);
+    }
+    app_SetClipboardListPort(installed);
+    EXPECT_EQ(CountedEntity::live, 0);
+    EXPECT_EQ(CountedEntity::destroyed, 1);
+}
+
+// Without the port the state object has no list, and the clipboard counts none.
+TEST(AppSettingsStartUp, WithoutTheClipboardPortThereIsNoList) {
+    const ClipboardListPort installed = app_ClipboardListPort();
+    app_SetClipboardListPort(ClipboardListPort());
+    {
+        AppSettingsScope scope;
+        ASSERT_TRUE(scope.Ok());
+        EXPECT_EQ(globals->ClipboardList, nullptr);
+        EXPECT_EQ(globals->ClipboardCount(), 0);
+    }
+    app_SetClipboardListPort(installed);
+}
+
 TEST_F(AppSettingsTest, PaletteSlotsMirrorTheirMenuItems) {
     EXPECT_TRUE(G().SetPaletteShown(5, true));
     EXPECT_TRUE(G().SetPaletteShown(11, true));

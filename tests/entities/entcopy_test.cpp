@@ -22,10 +22,10 @@ class EntCopy : public LinkWorld {
         copies.RemoveAll();
     }
     std::vector<EntData*> Copies() const {
-        std::vector<EntData*> out;
+        std::vector<EntData*> made;
         for (int32_t i = 0; i < copies.GetCount(); ++i)
-            out.push_back(copies.GetAt(i));
-        return out;
+            made.push_back(copies.GetAt(i));
+        return made;
     }
     // The record of one copy naming another, or null.
     static const LinkRecord* Between(EntData* holder, EntData* other) {

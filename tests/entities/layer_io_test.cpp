@@ -121,20 +121,20 @@ TEST_F(LayerIoTest, NestedTreeRoundTrip) {
             EXPECT_EQ(read.Count(LAYER_ALL_KINDS, 1, -1), source.Count(LAYER_ALL_KINDS, 1, -1))
                 << "the default layers are reused, not duplicated";
             for (int16_t id : source.CollectIds(LAYER_ALL_KINDS, 1, -1)) {
-                const std::string path = source.GetPath(id);
+                const std::string layerPath = source.GetPath(id);
                 const int16_t other = read.FindItem(source.GetName(id).c_str(), LAYER_ALL_KINDS, 1, -1);
-                ASSERT_NE(other, -1) << path;
-                EXPECT_EQ(read.GetPath(other), path);
+                ASSERT_NE(other, -1) << layerPath;
+                EXPECT_EQ(read.GetPath(other), layerPath);
                 const LayerItem* a = source.GetItem(id);
                 const LayerItem* b = read.GetItem(other);
-                EXPECT_EQ(a->flags & kSwitches, b->flags & kSwitches) << path;
-                EXPECT_EQ(a->color, b->color) << path;
+                EXPECT_EQ(a->flags & kSwitches, b->flags & kSwitches) << layerPath;
+                EXPECT_EQ(a->color, b->color) << layerPath;
                 if (generation >= 9) {
-                    EXPECT_TRUE(a->pen == b->pen) << path;
-                    EXPECT_EQ(a->penFlag, b->penFlag) << path;
-                    EXPECT_EQ(a->inherited, b->inherited) << path;
+                    EXPECT_TRUE(a->pen == b->pen) << layerPath;
+                    EXPECT_EQ(a->penFlag, b->penFlag) << layerPath;
+                    EXPECT_EQ(a->inherited, b->inherited) << layerPath;
                 } else {
-                    EXPECT_TRUE(b->pen == LineFont()) << path;
+                    EXPECT_TRUE(b->pen == LineFont()) << layerPath;
                 }
             }
             std::size_t i = 0;

@@ -378,8 +378,8 @@ TEST_F(LinkIoTest, RepairBreaksGroupCycles) {
     link_RepairAfterRead(nullptr, 8.41);
     for (const LinkRecord* r = self->LinkHead(); r != nullptr; r = r->next)
         EXPECT_FALSE(r->role == LINK_ROLE_CHILD && r->other == self);
-    auto memberOf = [](const EntData* member, const EntData* group) {
-        for (const LinkRecord* r = member->LinkHead(); r != nullptr; r = r->next)
+    auto memberOf = [](const EntData* entity, const EntData* group) {
+        for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
             if (r->role == LINK_ROLE_CHILD && r->type == LINK_GROUP && r->other == group)
                 return true;
         return false;

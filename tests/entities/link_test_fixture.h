@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -88,20 +89,26 @@ class ScriptedEntity : public EntData {
 };
 
 // Link services that record the program-facing calls and answer from fields.
-// The link code's prompts, beeps, progress and history holders go through the
-// ports, which these services answer too while they live; a prompt's text is
-// its id, so the ids shown are recorded.
-class RecordingLinkServices : public LinkServices, public StatusPort, public BeepPort, public SolidPort {
+// The link code's prompts, message boxes, beeps, progress and history holders
+// go through the ports, which these services answer too while they live; a
+// prompt's text is its id, so the ids shown are recorded.
+class RecordingLinkServices : public LinkServices,
+                              public StatusPort,
+                              public BeepPort,
+                              public SolidPort,
+                              public MessagePort {
   public:
     explicit RecordingLinkServices(ScriptLog* log) : log_(log) {
         status_SetPort(this);
         beep_SetPort(this);
         solid_SetPort(this);
+        message_SetPort(this);
     }
     ~RecordingLinkServices() override {
         status_SetPort(nullptr);
         beep_SetPort(nullptr);
         solid_SetPort(nullptr);
+        message_SetPort(nullptr);
     }
     RecordingLinkServices(const RecordingLinkServices&) = delete;
     RecordingLinkServices& operator=(const RecordingLinkServices&) = delete;
@@ -131,12 +138,17 @@ class RecordingLinkServices : public LinkServices, public StatusPort, public Bee
         statusTexts.push_back(std::atoi(text));
     }
     std::vector<std::pair<int, int>> messages;
-    void ShowMessage(int text, int title) override { messages.emplace_back(text, title); }
-    void win_Beep() override { ++beeps; }
-    bool AskYesNo(int, int, int) override {
-        ++asked;
-        return answerYes;
+    // Kind 1 records the ids of the text and the title; a question (kind 2)
+    // is counted and answered from answerYes.
+    int MessageBox(int kind, const std::string& text, const std::string& title) override {
+        if (kind == 2) {
+            ++asked;
+            return answerYes ? 1 : 0;
+        }
+        messages.emplace_back(std::atoi(text.c_str()), std::atoi(title.c_str()));
+        return 1;
     }
+    void win_Beep() override { ++beeps; }
     void ClearUndo() override { ++undoCleared; }
     void SaveLinks(EntData& e) override {
         savedLinks.push_back(&e);

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/features/feature_solid.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/status_port.h"
 #include "platform/kernel/primitives.h"
@@ -89,16 +90,22 @@ class RecordingLinkServices : public LinkServices, public StatusPort, public Ref
     void RedrawCurrentView() override { ++redraws; }
 };
 
-class RecordingFeatureServices : public FeatureServices {
+// The feature services with the message port: the boxes shown are recorded.
+class RecordingFeatureServices : public FeatureServices, public MessagePort {
   public:
+    RecordingFeatureServices() { message_SetPort(this); }
+    ~RecordingFeatureServices() override { message_SetPort(nullptr); }
+    RecordingFeatureServices(const RecordingFeatureServices&) = delete;
+    RecordingFeatureServices& operator=(const RecordingFeatureServices&) = delete;
     struct Box {
         std::string text, caption;
     };
     std::vector<Box> boxes;
     bool autoRegen = false;
     int waits = 0;
-    void ShowMessage(const std::string& text, const std::string& caption) override {
+    int MessageBox(int /*kind*/, const std::string& text, const std::string& caption) override {
         boxes.push_back({text, caption});
+        return 0;
     }
     bool AutoRegen() const override { return autoRegen; }
     void WaitForUserEvent() override { ++waits; }

@@ -294,9 +294,9 @@ TEST_F(DocFixture, HandWrittenOldestGenerationReads) {
         FIO_WriteShort(s, m, 0);
     FIO_WriteShort(s, m, 0);   // line patterns
     FIO_WriteShort(s, m, 24);  // work plane
-    EntData plane;
-    plane.SetType(ENT_CP);
-    ASSERT_EQ(WriteBinaryHeader(s, m, &plane, 1), 1);
+    EntData workPlane;
+    workPlane.SetType(ENT_CP);
+    ASSERT_EQ(WriteBinaryHeader(s, m, &workPlane, 1), 1);
     const long start = FIO_BeginBlock(s, m);
     FIO_WriteShort(s, m, 0);
     FIO_EndBlock(s, m, start);

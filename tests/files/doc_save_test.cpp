@@ -141,18 +141,18 @@ TEST_F(DocSaveTest, AutosaveNamesRotate) {
     DocServices s;
     s.maxTmpFiles = [] { return 5; };
     const DocServices before = DOC_SetServices(s);
-    FileSpec document;
-    document.SetPath("/somewhere/bracket.v2.tx");
+    FileSpec documentSpec;
+    documentSpec.SetPath("/somewhere/bracket.v2.tx");
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i)
-        names.push_back(DOC_MakeAutosaveSpec(document).name);
+        names.push_back(DOC_MakeAutosaveSpec(documentSpec).name);
     EXPECT_EQ(names, (std::vector<std::string>{"bracket.bk0.tx", "bracket.bk1.tx", "bracket.bk2.tx",
                                                "bracket.bk3.tx", "bracket.bk4.tx", "bracket.bk0.tx"}));
-    const FileSpec spec = DOC_MakeAutosaveSpec(document);
+    const FileSpec spec = DOC_MakeAutosaveSpec(documentSpec);
     EXPECT_EQ(spec.FullPath(), FILE_GetBackupFilePath("bracket.bk1.tx"));
     EXPECT_FALSE(spec.untitled);
-    document.SetPath("/x/abcdefghijklmnopqrstuvwxyz0123.tx");
-    EXPECT_EQ(DOC_MakeAutosaveSpec(document).name, "abcdefghijklmnopqrstuvwxy.bk2.tx");
+    documentSpec.SetPath("/x/abcdefghijklmnopqrstuvwxyz0123.tx");
+    EXPECT_EQ(DOC_MakeAutosaveSpec(documentSpec).name, "abcdefghijklmnopqrstuvwxy.bk2.tx");
     DOC_SetServices(before);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
@@ -28,7 +29,7 @@
 namespace torvex::test {
 
 // Logs each call as a line; answers from settable fields.
-class FakeInputServices : public InputServices, public SelectionPort, public StatusPort {
+class FakeInputServices : public InputServices, public SelectionPort, public StatusPort, public PrefsPort {
   public:
     void Log(const std::string& line) { calls.push_back(line); }
     bool Called(const std::string& line) const {
@@ -92,7 +93,7 @@ class FakeInputServices : public InputServices, public SelectionPort, public Sta
         Log("status " + std::to_string(kind) + " " + (text ? text : ""));
     }
     bool CustomCursors() const override { return customCursors; }
-    int16_t PickBoxSize() const override { return 6; }
+    int PickBoxSize() const override { return 6; }
 
     std::vector<std::string> calls;
     std::function<void(int16_t h, int16_t v, int16_t button)> trackHook;
@@ -122,6 +123,7 @@ class InputTest : public WindowsTest {
         input_SetServices(&services_);
         status_SetPort(&services_);
         selection_SetPort(&services_);
+        prefs_SetPort(&services_);
         Journal::SetBackend(&script_);
         input_ResetWaitState();
         input_ResetTrackState();
@@ -135,6 +137,7 @@ class InputTest : public WindowsTest {
         input_SetServices(nullptr);
         status_SetPort(nullptr);
         selection_SetPort(nullptr);
+        prefs_SetPort(nullptr);
         view_SetCurrent(nullptr);
         view_.reset();
         input_ResetWaitState();

@@ -185,13 +185,14 @@ TEST_P(PlanarTriangulation, TilesTheRegionExactly) {
     EXPECT_EQ(t.size() / 3, pts.size() + 2 * (rings.size() - 1) - 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, PlanarTriangulation, ::testing::ValuesIn(cases()), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Regions, PlanarTriangulation, ::testing::ValuesIn(cases()),
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 TEST(PlanarTriangulationInput, RepeatedPointsAreSkippedAndDegenerateInputFails) {
     // A closing point repeated and one point doubled: the repeats stay unused, the rest tiles.

@@ -243,13 +243,14 @@ TEST_P(FacetPrimitive, SameFacetsAfterARebuildAndOnRepeat) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, FacetPrimitive, ::testing::ValuesIn(primitives()), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (ch == ' ')
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Primitives, FacetPrimitive, ::testing::ValuesIn(primitives()),
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return n;
+                         });
 
 TEST(Faceting, DrilledBodiesFacetSoundly) {
     // A plate drilled by a 3 x 3 grid: its two big faces carry nine holes each.

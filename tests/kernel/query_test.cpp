@@ -20,6 +20,7 @@
 
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/body_occt.h"
+#include "platform/kernel/booleans.h"
 #include "platform/kernel/ids.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
@@ -142,7 +143,7 @@ TEST_P(MassOfPrimitive, MatchesAnalyticValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, MassOfPrimitive, ::testing::ValuesIn(massCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Measures, AreaPlanarPropertiesAndFailures) {
     const BodyPtr b = block();
@@ -257,6 +258,40 @@ TEST(Queries, ClosestPointsAndDistance) {
     EXPECT_NEAR(d.distance, 2.0, 1e-9);
     EXPECT_NEAR(d.onFirst.x, 2.0, 1e-9);
     EXPECT_NEAR(d.onSecond.x, 4.0, 1e-9);
+}
+
+TEST(Queries, ClosestPointsOfAPlanarFaceWithAHole) {
+    // The top face (z = 1) of a 10 x 10 x 2 plate drilled with a hole of radius 2 at the
+    // origin: above the face the foot of the perpendicular, above the hole the rim, and
+    // beside the face its outer edge.
+    const BodyPtr plate = withFreshIds(makeBlock(Frame{}, 10.0, 10.0, 2.0));
+    const BodyPtr drill = makeCylinderCone({0, 0, -2}, {0, 0, 2}, 2.0, 2.0, 2.0, {1, 0, 0}).body;
+    ASSERT_TRUE(plate && drill);
+    const BodyPtr b = subtract(*plate, *drill).body;
+    ASSERT_TRUE(b);
+    const int top = faceWithNormal(*b, {0, 0, 1});
+    ASSERT_GE(top, 0);
+    struct Case {
+        Point3 from, nearest;
+    } cases[] = {
+        {{3, 3, 5}, {3, 3, 1}},
+        {{0.5, 0, 5}, {2, 0, 1}},
+        {{7, 0, 1}, {5, 0, 1}},
+        {{-2, 0, 1}, {-2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        ClosestPoint cp;
+        ASSERT_TRUE(closestPointOnFaces(*b, c.from, top, cp).ok()) << c.from.x;
+        EXPECT_EQ(cp.face, top);
+        EXPECT_NEAR(cp.point.x, c.nearest.x, 1e-7) << c.from.x;
+        EXPECT_NEAR(cp.point.y, c.nearest.y, 1e-7) << c.from.x;
+        EXPECT_NEAR(cp.point.z, c.nearest.z, 1e-7) << c.from.x;
+        EXPECT_NEAR(cp.distance,
+                    std::hypot(c.from.x - c.nearest.x, c.from.y - c.nearest.y, c.from.z - c.nearest.z), 1e-7);
+        Point3 p, n;
+        ASSERT_TRUE(evalFace(*b, cp.face, cp.u, cp.v, p, n).ok());
+        EXPECT_NEAR(std::hypot(p.x - cp.point.x, p.y - cp.point.y, p.z - cp.point.z), 0.0, 1e-7) << c.from.x;
+    }
 }
 
 TEST(Queries, RayTestsOnABlock) {

@@ -80,7 +80,7 @@ TEST_F(ProgramMessageBoxes, EveryMessageBoxIsTheToolkits) {
     EXPECT_FALSE(DOC_Services().askYesNo("Replace?", "Document"));
     EXPECT_EQ(FILEDLG_Services().messageBox(4, "Overwrite?", ""), IDNO);
     EXPECT_EQ(FILEDLG_Services().messageBox(2, "Convert?", ""), IDCANCEL);
-    EXPECT_FALSE(link_Services().AskYesNo(1, 1, 1)) << "texts of the link code's ids";
+    EXPECT_FALSE(link_AskYesNo(1, 1, 1)) << "texts of the link code's ids";
 
     // Remembered: ticked once, answered from MessageBox.ini afterwards.
     EXPECT_EQ(shell_Services().RememberedMessage("Purge", "Purge unused layers?", "Layers", 0x104), 0);

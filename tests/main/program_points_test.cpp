@@ -36,10 +36,11 @@ TEST(ProgramPoints, GeneratorsRegenerateThroughTheProgramsWiring) {
     EXPECT_EQ(point_SetRegenerator(POINT_ALONG_CURVE_GENERATOR, point_RegenAlongCurve),
               point_RegenAlongCurve);
 
-    program_RemoveServices();
-    EXPECT_EQ(point_SetRegenerator(POINT_ALONG_CURVE_GENERATOR, nullptr), nullptr);
+    // The linked entities go while the link graph is wired, so that their links go with them.
     model.Clear(1);
     ModelList = saved;
+    program_RemoveServices();
+    EXPECT_EQ(point_SetRegenerator(POINT_ALONG_CURVE_GENERATOR, nullptr), nullptr);
 }
 
 }  // namespace

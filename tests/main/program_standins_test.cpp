@@ -17,6 +17,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
@@ -86,12 +87,14 @@ std::vector<Seam> Seams() {
         {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
+        {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
         {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
         {"CurveUtilServices", [] { return typeid(curveutil_Services()) != typeid(CurveUtilServices); }},
         {"DialogServices", [] { return typeid(dlg_Services()) != typeid(DialogServices); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
+        {"EntLinkPort", [] { return ent_LinkPortInstalled(); }},
         {"EntServices", [] { return typeid(ent_Services()) != typeid(EntServices); }},
         {"ExtentsServices", [] { return typeid(extents_Services()) != typeid(ExtentsServices); }},
         {"FeatureServices", [] { return typeid(feat_Services()) != typeid(FeatureServices); }},
@@ -111,6 +114,7 @@ std::vector<Seam> Seams() {
         {"MeshServices", [] { return typeid(mesh_Services()) != typeid(MeshServices); }},
         {"MessagePort", [] { return message_PortInstalled(); }},
         {"MovieCaptureServices", [] { return typeid(movie_Services()) != typeid(MovieCaptureServices); }},
+        {"PenStyleLookup", [] { return pen_StyleLookup() != nullptr; }},
         {"PaletteServices", [] { return typeid(palette_Services()) != typeid(PaletteServices); }},
         {"PasteServices", [] { return typeid(win_PasteServices()) != typeid(PasteServices); }},
         {"PenUiServices", [] { return typeid(penui_Services()) != typeid(PenUiServices); }},
@@ -122,7 +126,6 @@ std::vector<Seam> Seams() {
         {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
         {"RefreshPort", [] { return refresh_PortInstalled(); }},
         {"RenderServices", [] { return typeid(render_Services()) != typeid(RenderServices); }},
-        {"SelectPrefs", [] { return selectprefs_ProviderInstalled(); }},
         {"SelectionHost", [] { return typeid(selection_Host()) != typeid(SelectionHost); }},
         {"SelectionModel", [] { return typeid(selection_Model()) != typeid(SelectionModel); }},
         {"SelectionPort", [] { return selection_PortInstalled(); }},

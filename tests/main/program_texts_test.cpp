@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "#include \"modeling/a/services.h\"\n"
                                  "void M() { a_Services().ShowMessage(45, 40); }\n"}},
                                {"no text for string id 45"}}),
-    [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TreeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace torvex::test

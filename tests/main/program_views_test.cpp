@@ -8,6 +8,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -20,6 +21,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/geom_context.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/undo/undo_services.h"
 #include "tests/main/program_doc_fixture.h"
 
@@ -83,14 +85,41 @@ TEST_F(ProgramViews, TheLayersBelowAskTheCurrentView) {
     program_InstallServices();
 }
 
+// An entity that updates gets its snap points from the snap layer, with the
+// division percent of the snap state.
+TEST_F(ProgramViews, UpdatedEntitiesGetTheirSnapPoints) {
+    const Pt3D a(0, 0, 0), b(8, 0, 0);
+    LineClass line(&a, &b);
+    ASSERT_EQ(line.Update(), 1);
+    SnapCacheBlock* cache = snap_CacheOf(line);
+    ASSERT_NE(cache, nullptr);
+    int32_t count = 0;
+    const Pt3D* ends = SCData::SnapPointGroup(cache, SNAP_ENDPOINT, nullptr, &count);
+    ASSERT_NE(ends, nullptr);
+    EXPECT_EQ(count, 2);
+    EXPECT_DOUBLE_EQ(ends[1].x, 8);
+
+    const bool hadState = gSCData != nullptr;
+    SCData* state = snap_CreateState();
+    const double saved = state->percentPoint;
+    state->percentPoint = 0.25;
+    ASSERT_EQ(line.Update(), 1);
+    count = 0;
+    ASSERT_NE(SCData::SnapPointGroup(snap_CacheOf(line), SNAP_DIVISION, nullptr, &count), nullptr);
+    EXPECT_EQ(count, 3);
+    state->percentPoint = saved;
+    if (!hadState)
+        snap_DeleteState();
+}
+
 TEST_F(ProgramViews, AnglesAreMeasuredInTheActiveWorkPlane) {
     EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 270, 1e-9)
         << "the world XY plane without a plane";
-    CPClass plane(CP_SUBTYPE_NAMED);
+    CPClass workPlane(CP_SUBTYPE_NAMED);
     // Turned a quarter about z: its x axis is the world's y axis.
-    plane.SetAxes(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(10, 0, 0));
-    plane.UpdateDisplayAxes();
-    ActivePlane = &plane;
+    workPlane.SetAxes(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(10, 0, 0));
+    workPlane.UpdateDisplayAxes();
+    ActivePlane = &workPlane;
     EXPECT_NEAR((GEOM_Context().WorkPlaneXAxis() - Pt3D(0, 1, 0)).Length(), 0, 1e-12);
     EXPECT_NEAR((GEOM_Context().WorkPlaneNormal() - Pt3D(0, 0, 1)).Length(), 0, 1e-12);
     EXPECT_NEAR(GEOM_WorkPlaneAngle(Pt3D(), Pt3D(0, 1, 0)), 0, 1e-9) << "along the plane's own x axis";

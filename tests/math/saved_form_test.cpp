@@ -241,7 +241,7 @@ TEST_P(SavedForm, StreamInErrorReportsFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SavedForm, ::testing::Values(kText, kBinary),
-                         [](const auto& info) { return info.param == kText ? "Text" : "Binary"; });
+                         [](const auto& testInfo) { return testInfo.param == kText ? "Text" : "Binary"; });
 
 TEST(SavedFormGolden, BinaryBytesAreBigEndian) {
     TempDir dir;

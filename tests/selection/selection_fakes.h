@@ -31,6 +31,7 @@ struct RecordingHooks : SelectionHost, SelectionModel, SelectionRefresh {
     int leaveTool = 0;
     std::vector<std::string> refreshes;
     std::vector<std::pair<const EntData*, int>> redraws;
+    std::vector<std::pair<const EntData*, int>> highlights;
     std::vector<std::pair<int, int>> cursors;
     std::map<const EntData*, std::vector<EntData*>> groups;
     std::map<std::pair<const EntData*, int32_t>, EntData*> edges;
@@ -60,6 +61,7 @@ struct RecordingHooks : SelectionHost, SelectionModel, SelectionRefresh {
     }
     void SetCursor(int16_t mode, int16_t cursor) override { cursors.emplace_back(mode, cursor); }
     void RedrawEntity(EntData& entity, int mode) override { redraws.emplace_back(&entity, mode); }
+    void HighlightEntity(EntData& entity, int mode) override { highlights.emplace_back(&entity, mode); }
     void GroupMembers(EntData& group, std::vector<EntData*>* members) override {
         const auto it = groups.find(&group);
         if (it != groups.end())

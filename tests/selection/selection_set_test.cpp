@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_answer.h"
@@ -277,6 +278,29 @@ TEST_F(SelectionSetTest, DeselectingKeepsListAndBytesInStep) {
     EXPECT_EQ(a->Flags().selected, 0);
     EXPECT_EQ(c->Flags().selected, 0);
     EXPECT_TRUE(hooks.redraws.empty());
+    EXPECT_TRUE(SelListAgrees(sel));
+}
+
+// The selection's display mode is the preferences' "SelectMode": in handle
+// mode (0) a deselected entity has its handles erased instead of being
+// redrawn out of the select colour.
+TEST_F(SelectionSetTest, DeselectingFollowsTheSelectModeOfThePreferences) {
+    struct HandleMode : PrefsPort {
+        int SelectMode() const override { return 0; }
+    } handles;
+    EntData* a = model.Add();
+    EntData* b = model.Add();
+    ASSERT_TRUE(sel.SelectAll(1, 0));
+    sel.DeselectEntity(a, 0, true, true);
+    EXPECT_EQ(hooks.redraws.back(), std::make_pair(static_cast<const EntData*>(a), 5));
+    EXPECT_TRUE(hooks.highlights.empty());
+    hooks.redraws.clear();
+    prefs_SetPort(&handles);
+    sel.DeselectEntity(b, 0, true, true);
+    prefs_SetPort(nullptr);
+    EXPECT_EQ(b->Flags().selected, 0);
+    EXPECT_TRUE(hooks.redraws.empty());
+    EXPECT_EQ(hooks.highlights, (std::vector<std::pair<const EntData*, int>>{{b, -2}}));
     EXPECT_TRUE(SelListAgrees(sel));
 }
 

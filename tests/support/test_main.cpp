@@ -1,21 +1,6 @@
-// Test entry point shared by every suite. Before any test runs it points the
-// per-user settings, data, state and cache folders and the program data folder
-// at a temporary folder of this process, so that no test reads or changes a
-// real user's files.
-#include <stdlib.h>
-
-#include <gtest/gtest.h>
-
-#include "tests/support/temp_dir.h"
+// Test entry point shared by every suite (see test_entry.h).
+#include "tests/support/test_entry.h"
 
 int main(int argc, char** argv) {
-    torvex::test::TempDir home;
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
-    setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
-    setenv("XDG_STATE_HOME", home.file("state").c_str(), 1);
-    setenv("XDG_CACHE_HOME", home.file("cache").c_str(), 1);
-    setenv("TORVEX_DATA_DIR", home.file("share").c_str(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return torvex::test::RunTests(argc, argv);
 }

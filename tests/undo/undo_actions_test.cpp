@@ -249,7 +249,9 @@ TEST_P(UndoActionsTest, UndoGivesBackTheModelBeforeAndRedoTheModelAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, UndoActionsTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ActionCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 class UndoOrderTest : public UndoFixture {};
 

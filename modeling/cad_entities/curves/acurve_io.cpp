@@ -130,10 +130,10 @@ int ACurveClass::ReadData(FILE* s, signed char mode) {
     std::unique_ptr<NurbDataClass> record;
     if (version >= 2 && FIO_ReadHex(s, mode) != 0) {
         record = std::make_unique<NurbDataClass>();
-        const int16_t read = record->Read(s, mode);
-        if (read == ENT_READ_FAILED)
+        const int16_t recordRead = record->Read(s, mode);
+        if (recordRead == ENT_READ_FAILED)
             return ENT_READ_FAILED;
-        if (read != ENT_READ_OK) {
+        if (recordRead != ENT_READ_OK) {
             // A NURBS record of another version: the rest of the block is stepped over.
             if (!toBlockEnd())
                 return ENT_READ_FAILED;

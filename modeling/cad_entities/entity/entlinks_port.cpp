@@ -3,6 +3,7 @@
 
 namespace {
 constinit EntLinkPort g_port;
+constinit bool g_installed = false;
 }  // namespace
 
 const EntLinkPort& ent_LinkPort() {
@@ -10,4 +11,12 @@ const EntLinkPort& ent_LinkPort() {
 }
 void ent_SetLinkPort(const EntLinkPort& port) {
     g_port = port;
+    g_installed = true;
+}
+void ent_RemoveLinkPort() {
+    g_port = EntLinkPort();
+    g_installed = false;
+}
+bool ent_LinkPortInstalled() {
+    return g_installed;
 }

@@ -2,10 +2,10 @@
 //
 // The links (records, propagation, regeneration) are built above the entity
 // base, on top of it; the base reaches them only through this port, so that the
-// entity library does not call into the link library. The link library installs
-// the real port while it is linked in (which it is wherever a link can exist:
-// only it makes link records). The stand-in answers as for an entity without
-// links: no record found, nothing counted, nothing removed or propagated.
+// entity library does not call into the link library. The program installs the
+// link library's port (link_EntityPort) at start-up; tests that make links
+// install it too. The stand-in answers as for an entity without links: no
+// record found, nothing counted, nothing removed or propagated.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,10 @@ struct EntLinkPort {
         [](kelList*, EntData*, uint8_t, uint8_t) -> int32_t { return 0; };
 };
 
-// The installed port; the stand-in until the link library installs its own.
+// The installed port; the stand-in until one is installed.
 const EntLinkPort& ent_LinkPort();
 void ent_SetLinkPort(const EntLinkPort& port);
+// Puts the stand-in back.
+void ent_RemoveLinkPort();
+// Whether a port is installed in place of the stand-in.
+bool ent_LinkPortInstalled();

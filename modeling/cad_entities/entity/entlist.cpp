@@ -15,9 +15,8 @@ namespace {
 // The source name under which the lists report.
 constexpr const char* kSource = "modeling/cad_entities/entity/entlist";
 
-// The application state holds the clipboard's list, an owning entity list,
-// through this port. It is installed while this file is linked in, which it
-// is wherever an entity can reach the clipboard.
+// The clipboard's list, an owning entity list, made, freed and counted for the
+// application state (entlist_ClipboardListPort).
 EntListClass* MakeClipboardList() {
     return new EntListClass(EntListOwnership::Owning);
 }
@@ -27,11 +26,11 @@ void DestroyClipboardList(EntListClass* list) {
 int32_t CountClipboardList(const EntListClass* list) {
     return list->Count();
 }
-[[maybe_unused]] const bool g_clipboardPortInstalled = [] {
-    app_SetClipboardListPort({&MakeClipboardList, &DestroyClipboardList, &CountClipboardList});
-    return true;
-}();
 }  // namespace
+
+ClipboardListPort entlist_ClipboardListPort() {
+    return {&MakeClipboardList, &DestroyClipboardList, &CountClipboardList};
+}
 
 EntListClass* ModelList = nullptr;
 EntListClass* ViewList = nullptr;

@@ -22,6 +22,7 @@
 
 class EntData;
 class EntListClass;
+struct ClipboardListPort;
 
 class EntListElement {
   public:
@@ -120,6 +121,11 @@ class EntListClass {
 // A walk may point ModelList at a temporary list and restore it afterwards.
 extern EntListClass* ModelList;
 extern EntListClass* ViewList;
+
+// How the application state makes, frees and counts the clipboard's list (an
+// owning entity list); the program installs it (app_SetClipboardListPort)
+// before the state object is made.
+ClipboardListPort entlist_ClipboardListPort();
 
 // Removes from the model list and deletes every entity in delete state 1.
 // Gives the number deleted.

@@ -10,18 +10,11 @@ namespace {
 EntServices g_defaultServices;
 EntServices* g_installed = nullptr;
 
-// A pen copies its pen style from the list the entity services answer; the
-// look-up is installed while this file is linked in, as it is wherever
-// services can be installed.
-bool PenStyleFromServices(int index, LineFont* out) {
+}  // namespace
+
+bool ent_PenStyle(int index, LineFont* out) {
     return ent_Services().GetPenStyle(index, out);
 }
-[[maybe_unused]] const bool g_penStylesInstalled = [] {
-    pen_SetStyleLookup(&PenStyleFromServices);
-    return true;
-}();
-
-}  // namespace
 
 void EntServices::view_WorldBoxToViewBox(const Pt3D& wmin, const Pt3D& wmax, Pt3D* vmin, Pt3D* vmax) const {
     *vmin = Pt3D(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT);

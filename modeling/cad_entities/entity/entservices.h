@@ -149,8 +149,13 @@ class EntServices {
     virtual void win2d_SetInterfaceFont(int /*size*/, int /*style*/) {}
     virtual void win2d_DrawText(int /*x*/, int /*y*/, const char* /*text*/) {}
     // Sends the 2D window layer's drawing to the drawing window's overlay (on)
-    // or back to the window (off): OpenGL views show 2D marks there.
+    // or back to the window (off): OpenGL views show 2D marks there. The
+    // calls nest; a window without an overlay keeps drawing on its port.
     virtual void win2d_SetOverlay(bool /*on*/) {}
+    // Whether the 2D window layer draws on an overlay now. An overlay is
+    // XORed over the picture: its background (black) shows nothing, and
+    // inverting a pixel of it inverts the picture there.
+    virtual bool win2d_OverlayOn() const { return false; }
     // ViewClass::ScreenToWorld of the current view: the model point of a pixel.
     virtual Pt3D ScreenToWorld(int /*x*/, int /*y*/) const { return Pt3D(); }
     // The current view's viewing direction ("Ref Pt" minus "Eye Pt"); false without a view.
@@ -159,8 +164,6 @@ class EntServices {
     virtual void ActivateDrawWindow() {}
     // draw_Point3D: a point mark at a world point inside the current view's screen rectangle.
     virtual void draw_Point3D(const Pt3D& /*point*/) {}
-    // The Select preferences' selection colour.
-    virtual Color8 SelectColor() const { return Color8(255, 0, 0); }
     // The current view's camera: eye and reference point ("Eye Pt", "Ref Pt") and the
     // absolute difference of its two depth values; false without a view.
     virtual bool CurrentViewCamera(Pt3D* /*eye*/, Pt3D* /*reference*/, double* /*depthRange*/) const {
@@ -214,6 +217,11 @@ EntServices& ent_Services();
 void ent_SetServices(EntServices* services);
 // What is installed (null when the default serves).
 EntServices* ent_InstalledServices();
+
+// Style `index` of the pen-style list the installed services answer
+// (GetPenStyle): the pens' style look-up, which the program installs
+// (pen_SetStyleLookup).
+bool ent_PenStyle(int index, LineFont* out);
 
 // Installs services for the life of a scope and restores the previous ones.
 class EntServicesScope {

@@ -12,6 +12,10 @@ Color8 PrefsPort::GetBackgroundColor() const {
     return Color8(255, 255, 255);
 }
 
+Color8 PrefsPort::SelectColor() const {
+    return Color8(255, 0, 0);
+}
+
 PrefsPort& prefs_Port() {
     return g_installed != nullptr ? *g_installed : g_standIn;
 }

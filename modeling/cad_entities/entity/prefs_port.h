@@ -1,6 +1,9 @@
-// The preferences port: the colour preferences that lower layers read while
-// they draw. The application settings answer it in the program; the stand-in
-// answers the default colours (a white background).
+// The preferences port: the preference values that lower layers read while
+// they draw, pick and track the cursor (the colours, the Select group and the
+// selection's display mode). Each question is declared here once; entities,
+// the input layer, the drawing primitives and the selection set ask it. The
+// preferences subsystem answers it in the program; the stand-in answers the
+// defaults of an absent preferences manager.
 #pragma once
 
 struct Color8;
@@ -14,6 +17,26 @@ class PrefsPort {
     // kelColorPrefsGroup::SetBackgroundColor: printing sets a white background
     // for the page and puts the user's back afterwards.
     virtual void SetBackgroundColor(const Color8& /*color*/) {}
+
+    // The Select group. "SelectColor": the colour selected objects are drawn
+    // in (red by default).
+    virtual Color8 SelectColor() const;
+    // "AmbPopup": an ambiguous click offers a menu of the candidates.
+    virtual bool AmbPopup() const { return true; }
+    // "EntireExtents": a box selection takes only what lies wholly inside it.
+    virtual bool EntireExtents() const { return true; }
+    // "PickBoxSize": the side of the pick box in pixels; the picking code and
+    // a click of the rubber-band rectangle use it. The stand-in keeps the
+    // 5 pixels the input layer has always used without preferences; the
+    // preferences subsystem answers the group's setting (8 unless changed).
+    virtual int PickBoxSize() const { return 5; }
+    // "SelectSize": the extra pixels of a highlighted mark; 0 while no
+    // preferences are loaded.
+    virtual int SelectSize() const { return 0; }
+
+    // The [Misc] "SelectMode" setting. 1: selected entities are drawn in the
+    // select colour; 0: with handles.
+    virtual int SelectMode() const { return 1; }
 };
 
 PrefsPort& prefs_Port();

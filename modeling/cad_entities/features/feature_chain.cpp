@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/status_port.h"
 
@@ -221,7 +222,7 @@ int16_t feat_RegenerateListQuiet(kelList* list) {
 }
 
 void feat_ShowRegenError(const std::string& text) {
-    feat_Services().ShowMessage(text, Text(FEAT_TEXT_REGEN_CAPTION));
+    message_Port().MessageBox(1, text, Text(FEAT_TEXT_REGEN_CAPTION));
 }
 
 int16_t feat_RegenerateDependents(EntData* entity) {
@@ -265,8 +266,8 @@ EntData* feat_ShowStep(EntData* solid, bool show) {
         data->bodyHeld = 0;
     refresh_Port().RedrawCurrentView();
     if (show) {
-        feat_Services().ShowMessage(Text(FEAT_TEXT_REPLAY_STEP) + " " + NameOf(solid),
-                                    Text(FEAT_TEXT_REPLAY_CAPTION));
+        message_Port().MessageBox(1, Text(FEAT_TEXT_REPLAY_STEP) + " " + NameOf(solid),
+                                  Text(FEAT_TEXT_REPLAY_CAPTION));
         feat_Services().WaitForUserEvent();
     }
     if (owner != solid) {

@@ -1,19 +1,15 @@
 // What the feature chain code needs of subsystems built above it beyond the link
-// services (linkservices.h, which give texts, progress and the view's redraw):
-// the message box with a caption, the "AutoRegen" preference, and waiting for
+// services (linkservices.h, which give texts) and the ports (progress, the
+// view's redraw, message boxes): the "AutoRegen" preference, and waiting for
 // the user's next event during a replay.
 //
-// Every method has a harmless default (no box, AutoRegen off, no wait); the
+// Every method has a harmless default (AutoRegen off, no wait); the
 // application installs an implementation that forwards to the real subsystems.
 #pragma once
-
-#include <string>
 
 class FeatureServices {
   public:
     virtual ~FeatureServices() = default;
-    // msgbox_Show kind 1: a message with a caption (nothing while the program is quiet).
-    virtual void ShowMessage(const std::string& /*text*/, const std::string& /*caption*/) {}
     // The general preference "AutoRegen".
     virtual bool AutoRegen() const { return false; }
     // win_GetNextEvent: waits for the user's next event.

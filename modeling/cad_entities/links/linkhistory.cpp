@@ -152,7 +152,7 @@ void link_MakeIndependent() {
         link_ShowStatus(LINK_TEXT_SELECT_FIRST);
         return;
     }
-    if (!s.AskYesNo(LINK_TEXT_INDEPENDENT_Q1, LINK_TEXT_INDEPENDENT_Q2, LINK_TEXT_INDEPENDENT_TITLE))
+    if (!link_AskYesNo(LINK_TEXT_INDEPENDENT_Q1, LINK_TEXT_INDEPENDENT_Q2, LINK_TEXT_INDEPENDENT_TITLE))
         return;
     selection_Port().BeginEndUpdate(1);
     for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {

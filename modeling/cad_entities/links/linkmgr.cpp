@@ -16,22 +16,6 @@ static_assert(sizeof(Matrix3D) == LINK_COPY_EXTRA_SIZE, "a LINK_COPY record carr
 
 namespace {
 
-// The entity base reaches the links through its port; it is installed while
-// this file is linked in, as it is wherever a link record can be made.
-[[maybe_unused]] const bool g_entityPortInstalled = [] {
-    EntLinkPort port;
-    port.RemoveAll = &link_RemoveAll;
-    port.Propagate = &link_Propagate;
-    port.FindChild = &link_FindChild;
-    port.FindParent = &link_FindParent;
-    port.Add = &link_Add;
-    port.Count = &link_Count;
-    port.FindHistoryChild = &link_FindHistoryChild;
-    port.CollectOfType = &link_CollectOfType;
-    ent_SetLinkPort(port);
-    return true;
-}();
-
 bool IsLive(const EntData* e) {
     return e != nullptr && e->Flags().deleteState == ENT_LIVE;
 }
@@ -69,6 +53,19 @@ LinkRecord* MakeRecord(EntData* holder, EntData* other, uint8_t type, uint8_t ro
 }
 
 }  // namespace
+
+EntLinkPort link_EntityPort() {
+    EntLinkPort port;
+    port.RemoveAll = &link_RemoveAll;
+    port.Propagate = &link_Propagate;
+    port.FindChild = &link_FindChild;
+    port.FindParent = &link_FindParent;
+    port.Add = &link_Add;
+    port.Count = &link_Count;
+    port.FindHistoryChild = &link_FindHistoryChild;
+    port.CollectOfType = &link_CollectOfType;
+    return port;
+}
 
 // ---- records ----------------------------------------------------------------
 

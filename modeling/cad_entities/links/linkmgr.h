@@ -28,6 +28,7 @@
 class EntData;
 class kelList;
 class Matrix3D;
+struct EntLinkPort;
 
 // One record of an entity's link list. The entity whose list holds the record
 // is its holder. A record owns its extra bytes; `next` belongs to the list.
@@ -43,6 +44,11 @@ struct LinkRecord {
 
     int16_t ExtraLen() const { return static_cast<int16_t>(extra.size()); }
 };
+
+// The entity base's link port answered by this graph (ent_SetLinkPort): the
+// program installs it at start-up, so that deleting, changing and copying
+// entities reach their links.
+EntLinkPort link_EntityPort();
 
 // ---- records ----
 // Type 0, role 0, id 0, no other (otherId 0), no extra bytes, no next, state 1.

@@ -426,7 +426,7 @@ bool link_RegenerateDirty(int strict) {
 bool link_RegenerateCommand() {
     const bool ok = link_RegenerateDirty(1);
     if (!ok)
-        link_Services().ShowMessage(LINK_TEXT_REGEN_FAILED, LINK_TEXT_REGEN_FAILED_TITLE);
+        link_ShowMessage(LINK_TEXT_REGEN_FAILED, LINK_TEXT_REGEN_FAILED_TITLE);
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/undo/hook/undo.h"
@@ -73,6 +74,17 @@ bool LinkServices::SketchSolveActive() {
 
 void link_ShowStatus(int textId) {
     status_Port().ui_ShowStatus(1, 0, link_Services().GetText(textId).c_str());
+}
+
+void link_ShowMessage(int textId, int titleId) {
+    LinkServices& s = link_Services();
+    message_Port().MessageBox(1, s.GetText(textId), s.GetText(titleId));
+}
+
+bool link_AskYesNo(int textId1, int textId2, int titleId) {
+    LinkServices& s = link_Services();
+    return message_Port().MessageBox(2, s.GetText(textId1) + "\n" + s.GetText(textId2), s.GetText(titleId)) !=
+           0;
 }
 
 // The first solid of the chain: the first live history parent that is a

@@ -58,10 +58,6 @@ class LinkServices {
     virtual void EnableRegenerate(bool /*on*/) {}
     // EditBar::Layout(bar, 0).
     virtual void EditBarLayout() {}
-    // msgbox_Show kind 1 with a text and a title.
-    virtual void ShowMessage(int /*textId*/, int /*titleId*/) {}
-    // msgbox_Show kind 2: the texts joined by a line break, the title; true for yes.
-    virtual bool AskYesNo(int /*textId1*/, int /*textId2*/, int /*titleId*/) { return false; }
     // DesignExplorer_RefreshTree(1).
     virtual void RefreshDesignExplorer() {}
     // The localized text of an id (IString_GetString); "" when unknown.
@@ -119,6 +115,12 @@ class LinkServices {
 // ui_ShowStatus (1, 0, the text of the id) on the status line: the link
 // code's prompts.
 void link_ShowStatus(int textId);
+
+// The link code's message boxes, through the message port with the texts of
+// the ids: a message with OK (kind 1), and a yes-or-no question (kind 2) whose
+// two texts are joined by a line break; true only when the user answers yes.
+void link_ShowMessage(int textId, int titleId);
+bool link_AskYesNo(int textId1, int textId2, int titleId);
 
 // Records a change of the entity through its own undo operation (EntData::Undo
 // with an action type of undo_types.h and a value); when the class records

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/draw/arrowheads.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_clip.h"
@@ -80,7 +81,7 @@ void PolyLineArrows(const DrawView& view, int n, const Pt3D* points, const LineF
 }
 
 int SelectSize() {
-    return draw_Services().SelectSize();
+    return prefs_Port().SelectSize();
 }
 
 }  // namespace

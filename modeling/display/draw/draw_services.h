@@ -1,10 +1,11 @@
 // DrawServices: what the drawing primitives read of the subsystems above them
-// (the select-size preference, the depth-clip display setting, the dash
-// pattern table, the print page's drawing scale) and where they hand captured
-// output (the EPS writer, the pen-plotter writer, the status line).
+// (the depth-clip display setting, the dash pattern table, the print page's
+// drawing scale) and where they hand captured output (the EPS writer, the
+// pen-plotter writer, the status line). The select size of a highlighted mark
+// is asked of the preferences port (prefs_port.h).
 //
-// One installable interface with harmless defaults: select size 0, no depth
-// clip, every pattern solid (count 0), drawing scale 1, no capture writers, no
+// One installable interface with harmless defaults: no depth clip, every
+// pattern solid (count 0), drawing scale 1, no capture writers, no
 // status line. The program installs the real one at start-up; tests install fakes.
 #pragma once
 
@@ -21,8 +22,6 @@ class DrawServices {
   public:
     virtual ~DrawServices() = default;
 
-    // "SelectSize" of the select preferences, pixels; 0 without them.
-    virtual int SelectSize() const { return 0; }
     // The display settings' depth-clip flag: the clipper clips in z as well.
     virtual bool DepthClip() const { return false; }
     // pattern_Scale: out[0] = the entry count m (at most 9), out[1..m] the

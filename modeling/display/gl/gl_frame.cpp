@@ -317,6 +317,9 @@ int Init3DDraw(DrawView* view, int16_t displayMode) {
         gl_ReportError("Init3DDraw::wglMakeCurrent", "The context cannot be made current.");
         return 0;
     }
+    // A whole frame redraws the picture, and with it the marks drawn over it.
+    if (!s.subRectOn)
+        surface->ClearMarks();
     const QSize size = surface->ClientSize();
     const int width = size.width();
     const int height = size.height();

@@ -28,6 +28,27 @@ QImage BlackImage(const QSize& size) {
     return image;
 }
 
+// A row of an XOR mask image, or null when the image has no such row or is
+// not 32-bit.
+const uint32_t* MaskRow(const QImage& image, int y) {
+    if (y >= image.height() || image.format() != QImage::Format_RGB32)
+        return nullptr;
+    return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+}
+
+void XorInto(QImage* out, const QImage& mask) {
+    if (mask.format() != QImage::Format_RGB32)
+        return;
+    const int w = std::min(out->width(), mask.width());
+    const int h = std::min(out->height(), mask.height());
+    for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+        auto* to = reinterpret_cast<uint32_t*>(out->scanLine(y));
+        for (int x = 0; x < w; ++x)
+            to[x] ^= from[x] & 0x00ffffffu;
+    }
+}
+
 }  // namespace
 
 GLSurface* gl_SurfaceOf(QWidget* window) {
@@ -160,16 +181,22 @@ void GLSurface::FinishFrame() {
     const QImage::Format format = target->format();
     if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
         format == QImage::Format_ARGB32_Premultiplied) {
-        // The frame XOR the overlay, straight into the window's image.
+        // The frame XOR the marks XOR the overlay, straight into the window's image.
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* from = reinterpret_cast<const uint32_t*>(frame_.constScanLine(y));
-            const uint32_t* mask = y < overlay_.height() && overlay_.format() == QImage::Format_RGB32
-                                       ? reinterpret_cast<const uint32_t*>(overlay_.constScanLine(y))
-                                       : nullptr;
+            const uint32_t* mask = MaskRow(overlay_, y);
+            const uint32_t* marks = MaskRow(marks_, y);
             const int maskWords = mask != nullptr ? std::min(area.right() + 1, overlay_.width()) : 0;
+            const int markWords = marks != nullptr ? std::min(area.right() + 1, marks_.width()) : 0;
             auto* to = reinterpret_cast<uint32_t*>(target->scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x)
-                to[x] = x < maskWords ? from[x] ^ (mask[x] & 0x00ffffffu) : from[x];
+            for (int x = area.left(); x <= area.right(); ++x) {
+                uint32_t pixel = from[x];
+                if (x < maskWords)
+                    pixel ^= mask[x] & 0x00ffffffu;
+                if (x < markWords)
+                    pixel ^= marks[x] & 0x00ffffffu;
+                to[x] = pixel;
+            }
         }
     } else {
         const QImage shown = Composite();
@@ -190,15 +217,16 @@ bool GLSurface::WindowMinimized() const {
 
 QImage GLSurface::Composite() const {
     QImage out = frame_.isNull() ? BlackImage(ClientSize()) : frame_.copy();
-    const int w = std::min(out.width(), overlay_.width());
-    const int h = std::min(out.height(), overlay_.height());
-    for (int y = 0; y < h; ++y) {
-        const auto* mask = reinterpret_cast<const uint32_t*>(overlay_.constScanLine(y));
-        auto* to = reinterpret_cast<uint32_t*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            to[x] ^= mask[x] & 0x00ffffffu;
-    }
+    XorInto(&out, marks_);
+    XorInto(&out, overlay_);
     return out;
+}
+
+void GLSurface::ClearMarks() {
+    if (marks_.size() != ClientSize())
+        marks_ = BlackImage(ClientSize());
+    else
+        marks_.fill(0xff000000u);
 }
 
 void GLSurface::paintEvent(QPaintEvent* /*event*/) {
@@ -216,4 +244,6 @@ void GLSurface::FollowWindowSize() {
     setGeometry(window_->rect());
     if (overlay_.size() != ClientSize())
         overlay_ = BlackImage(ClientSize());
+    if (marks_.size() != ClientSize())
+        marks_ = BlackImage(ClientSize());
 }

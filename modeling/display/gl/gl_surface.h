@@ -67,7 +67,11 @@ class GLSurface : public QWidget {
     // The feedback image composited over the frame (RGB32, client size, black
     // where there is none). Whoever draws into it calls update() after.
     QImage& Overlay() { return overlay_; }
-    // What the window shows: the frame XOR the overlay.
+    // The marks of the picture (RGB32, client size, black where there are
+    // none), composited like the overlay; emptied by ClearMarks.
+    QImage& Marks() { return marks_; }
+    void ClearMarks();
+    // What the window shows: the frame XOR the marks XOR the overlay.
     QImage Composite() const;
 
   protected:
@@ -86,6 +90,7 @@ class GLSurface : public QWidget {
     QImage readBack_;  // the rows as OpenGL gives them, bottom to top
     QImage frame_;
     QImage overlay_;
+    QImage marks_;
 };
 
 // The surface of a drawing window; null when it has none.

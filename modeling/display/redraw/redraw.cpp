@@ -218,6 +218,7 @@ void view_RedrawGL(ViewClass* view, int16_t mode, int16_t activate, EntData* ext
             if (s.TriadShown())
                 view_DrawCornerTriad(view, 1, -1, -1);
         }
+        view_DrawSelectionHandles(*view);
         globals->InGLFrame = 0;
         gl_Frame(2, &drawView, mode);
         gl_Frame(3, &drawView, mode);
@@ -294,6 +295,17 @@ void view_DrawOverlayEntities() {
             default:
                 break;
         }
+    }
+}
+
+void view_DrawSelectionHandles(const ViewClass& view) {
+    RedrawServices& s = redraw_Services();
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e == nullptr || e->Flags().selected == 0 || e->Flags().deleteState != ENT_LIVE ||
+            !view_EntityShown(*e))
+            continue;
+        s.DrawSelectionHandles(view, *e);
     }
 }
 

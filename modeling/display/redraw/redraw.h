@@ -39,6 +39,9 @@ void view_RedrawHiddenGDI(int16_t mode);
 void view_RedrawGL(ViewClass* view, int16_t mode, int16_t activate, EntData* extra);
 // The 2D pass after an OpenGL frame: the entities the model pass left out.
 void view_DrawOverlayEntities();
+// The handles of every shown selected entity, drawn while an OpenGL frame is
+// open so that they land on the window's overlay, which the frame emptied.
+void view_DrawSelectionHandles(const ViewClass& view);
 // The clip-plane surfaces of the model become OpenGL clip planes, at most
 // six in model-list order; answers how many were set.
 int16_t view_ApplyClipPlanes();

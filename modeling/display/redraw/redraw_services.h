@@ -100,6 +100,9 @@ class RedrawServices {
     }
     // GroupClass::DrawMembers (1, group).
     virtual void DrawGroupMembers(EntData& /*group*/) {}
+    // Selection::HighlightEntity (mode 1): the handles of a selected entity
+    // drawn in a view (nothing while the selection shows in colour).
+    virtual void DrawSelectionHandles(const ViewClass& /*view*/, EntData& /*entity*/) {}
     // A solid's feature-tree flag, and its drawing as the selected feature
     // (solid_DrawTreeSelected).
     virtual bool SolidTreeFlag(const EntData& /*solid*/) const { return false; }

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/display/view/view.h"
 #include "modeling/win2d/win2d_shapes.h"
 
@@ -199,8 +200,24 @@ void hittest_DrawHandle(const ViewClass& view, const Pt3D& point, int mode) {
     if (!(r.left < x && x < r.right && r.top < y && y < r.bottom))
         return;
     const int half = HANDLE_SIZE / 2;
-    win2d_FillRect(fill, static_cast<int16_t>(x - half), static_cast<int16_t>(y - half),
-                   static_cast<int16_t>(x + half + 1), static_cast<int16_t>(y + half + 1), 0);
+    const auto left = static_cast<int16_t>(x - half);
+    const auto top = static_cast<int16_t>(y - half);
+    const auto right = static_cast<int16_t>(x + half + 1);
+    const auto bottom = static_cast<int16_t>(y + half + 1);
+    // An OpenGL drawing window shows its handles on its overlay, since its
+    // frame covers the port. There a handle is the picture inverted: drawing
+    // sets the square (cleared, then inverted), erasing clears it and the
+    // inverting modes flip it.
+    EntServices& s = ent_Services();
+    s.win2d_SetOverlay(true);
+    if (s.win2d_OverlayOn() && fill != kFillInvert) {
+        win2d_FillRect(kFillBackground, left, top, right, bottom, 0);
+        if (fill == kFillColour)
+            win2d_FillRect(kFillInvert, left, top, right, bottom, 0);
+    } else {
+        win2d_FillRect(fill, left, top, right, bottom, 0);
+    }
+    s.win2d_SetOverlay(false);
 }
 
 std::vector<Pt3D> hittest_HandlePoints(EntData& entity) {

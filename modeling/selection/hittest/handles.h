@@ -3,7 +3,10 @@
 // selection is shown by handles rather than in the select colour.
 //
 // Handles are drawn through the 2D drawing port (win2d_port.h) into the
-// current port, at the pixels the view maps the points to.
+// current port, at the pixels the view maps the points to; in an OpenGL
+// drawing window, whose frame covers the port, they go to the window's
+// overlay (EntServices::win2d_SetOverlay), which a full redraw empties and
+// fills again with the handles of the selection.
 #pragma once
 
 #include <vector>

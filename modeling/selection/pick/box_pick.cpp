@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/selection/pick/pick_host.h"
 #include "modeling/selection/pick/picker.h"
 #include "modeling/selection/pickindex/entity_pick_index.h"
@@ -39,7 +40,7 @@ void BoxCandidates(const PickBoxRect& box, bool useIndex, std::vector<EntData*>&
 
 void Picker::BoxSelect(const PickBoxRect& box, PickRequest& request) {
     selection_Host().ActivateDrawingWindow();
-    if (selectprefs_Provider().EntireExtents())
+    if (prefs_Port().EntireExtents())
         BoxInside(box, request);
     else
         BoxCrossing(box, request);

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/selection/pick/pick_host.h"
 #include "modeling/selection/pick/picker.h"
 #include "modeling/selection/pickindex/entity_pick_index.h"
@@ -67,7 +68,7 @@ bool Picker::Qualifies(const EntData& entity, const PickRequest& request) const 
 void Picker::ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickRequest& request, int mode,
                        bool askAlways, const std::string& title) {
     selection_Host().ActivateDrawingWindow();
-    const int half = selectprefs_Provider().PickBoxSize() / 2;
+    const int half = prefs_Port().PickBoxSize() / 2;
     sel_.hitCount = 0;
     double box[4] = {rect.left, rect.bottom, rect.right, rect.top};
 
@@ -104,7 +105,7 @@ void Picker::ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickReques
         if (winner != 0)
             sel_.HitScratch[static_cast<size_t>(winner)].CopyTo(sel_.HitScratch[0]);
         sel_.hitCount = 1;
-    } else if (selectprefs_Provider().AmbPopup()) {
+    } else if (prefs_Port().AmbPopup()) {
         ResolveAmbiguity(request, askAlways, title);
         ChooseFromDialog(request);
     } else if (sel_.hitCount > 0) {

@@ -81,8 +81,8 @@ void kelEvent_SetDescribeAll(bool on) {
     gDescribeAll = on;
 }
 
-kelEvent::kelEvent(int16_t code, int16_t group, kelUserObj* control)
-    : group(group), code(code), flags(win_GetMouseButtons()), control(control) {
+kelEvent::kelEvent(int16_t eventCode, int16_t eventGroup, kelUserObj* eventControl)
+    : group(eventGroup), code(eventCode), flags(win_GetMouseButtons()), control(eventControl) {
     WinPoint p;
     if (win_GetMousePoint(&p, nullptr, nullptr)) {
         x = p.x;
@@ -145,12 +145,12 @@ void kelEventToolTip::SetText(const char* text) {
     text_ = hasText_ ? text : "";
 }
 
-kelEventBaseList::kelEventBaseList(int16_t code, kelUserObj* control)
-    : kelEvent(code, KEL_GROUP_LIST, control) {
-    if (!control)
+kelEventBaseList::kelEventBaseList(int16_t eventCode, kelUserObj* listControl)
+    : kelEvent(eventCode, KEL_GROUP_LIST, listControl) {
+    if (!listControl)
         return;
-    HWND h = control->GetHwnd();
-    bool drop = control->GetKind() == KEL_KIND_DROPDOWN;
+    HWND h = listControl->GetHwnd();
+    bool drop = listControl->GetKind() == KEL_KIND_DROPDOWN;
     int32_t index = -1;
     selValid = drop ? win_ComboGetCurSel(h, &index, nullptr, 0, nullptr)
                     : win_ListGetCurSel(h, &index, nullptr, 0, nullptr);
@@ -159,7 +159,7 @@ kelEventBaseList::kelEventBaseList(int16_t code, kelUserObj* control)
     selIndex = index;
     // Values are kept only by lists that ask for them.
     uint32_t data = 0;
-    if (control->TestFlags(KEL_OBJ_ITEM_DATA))
+    if (listControl->TestFlags(KEL_OBJ_ITEM_DATA))
         dataValid = drop ? win_ComboGetData(h, index, &data) : win_ListGetData(h, index, &data);
     if (dataValid)
         selData = static_cast<int32_t>(data);

@@ -153,7 +153,7 @@ class kelEvent {
     // Sets group and code, the live mouse and modifier state
     // (win_GetMouseButtons) and the cursor position (win_GetMousePoint; -1, -1
     // when it cannot be read); result, source and value 0.
-    kelEvent(int16_t code, int16_t group, kelUserObj* control = nullptr);
+    kelEvent(int16_t eventCode, int16_t eventGroup, kelUserObj* eventControl = nullptr);
     virtual ~kelEvent() = default;
 
     // Writes a one-line trace into the buffer (at most size - 1 characters)
@@ -178,7 +178,7 @@ class kelEvent {
 
 class kelEventDlg : public kelEvent {
   public:
-    explicit kelEventDlg(int16_t code) : kelEvent(code, KEL_GROUP_DIALOG) {}
+    explicit kelEventDlg(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_DIALOG) {}
     int16_t focusDone = 0;
     uint32_t edges = 0;  // 1 left, 2 right, 4 top, 8 bottom
     kelRect sizingRect;  // proposed client rectangle while sizing
@@ -189,7 +189,7 @@ class kelEventDlg : public kelEvent {
 
 class kelEventTabSet : public kelEvent {
   public:
-    explicit kelEventTabSet(int16_t code) : kelEvent(code, KEL_GROUP_TABSET) {}
+    explicit kelEventTabSet(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_TABSET) {}
     int16_t veto = 0;
 };
 
@@ -201,24 +201,24 @@ inline constexpr uint32_t KEL_ITEM_FOCUSED = 0x10;
 
 class kelEventPushBtn : public kelEvent {
   public:
-    explicit kelEventPushBtn(int16_t code) : kelEvent(code, KEL_GROUP_PUSHBTN) {}
+    explicit kelEventPushBtn(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_PUSHBTN) {}
     kelRect itemRect;
     uint32_t itemState = 0;
 };
 
 class kelEventCheckBtn : public kelEvent {
   public:
-    explicit kelEventCheckBtn(int16_t code) : kelEvent(code, KEL_GROUP_CHECKBTN) {}
+    explicit kelEventCheckBtn(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_CHECKBTN) {}
 };
 
 class kelEventRadioBtn : public kelEvent {
   public:
-    explicit kelEventRadioBtn(int16_t code) : kelEvent(code, KEL_GROUP_RADIOBTN) {}
+    explicit kelEventRadioBtn(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_RADIOBTN) {}
 };
 
 class kelEventEdit : public kelEvent {
   public:
-    explicit kelEventEdit(int16_t code) : kelEvent(code, KEL_GROUP_EDIT) {}
+    explicit kelEventEdit(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_EDIT) {}
     // "kelEventEdit:%s" with TEXTCHANGE, SETFOCUS or KILLFOCUS; the buffer is
     // left alone for other codes. Answers the buffer.
     const char* Describe(char* buffer, std::size_t size, int16_t enabled = 1) const override;
@@ -226,7 +226,7 @@ class kelEventEdit : public kelEvent {
 
 class kelEventSlider : public kelEvent {
   public:
-    explicit kelEventSlider(int16_t code) : kelEvent(code, KEL_GROUP_SLIDER) {}
+    explicit kelEventSlider(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_SLIDER) {}
     // "kelEventSlider:%s" with the code's name; as kelEventEdit's.
     const char* Describe(char* buffer, std::size_t size, int16_t enabled = 1) const override;
     uint16_t position = 0;
@@ -235,24 +235,26 @@ class kelEventSlider : public kelEvent {
 
 class kelEventPopBox : public kelEvent {
   public:
-    kelEventPopBox(int16_t code, int32_t popValue) : kelEvent(code, KEL_GROUP_POPBOX), popValue(popValue) {}
+    kelEventPopBox(int16_t eventCode, int32_t chosenValue)
+        : kelEvent(eventCode, KEL_GROUP_POPBOX), popValue(chosenValue) {}
     int32_t popValue = 0;
 };
 
 class kelEventTree : public kelEvent {
   public:
-    explicit kelEventTree(int16_t code) : kelEvent(code, KEL_GROUP_TREE) {}
+    explicit kelEventTree(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_TREE) {}
 };
 
 class kelEventTreeSelChange : public kelEventTree {
   public:
-    kelEventTreeSelChange(int16_t code, kelTreeItem* item) : kelEventTree(code), item(item) {}
+    kelEventTreeSelChange(int16_t eventCode, kelTreeItem* treeItem)
+        : kelEventTree(eventCode), item(treeItem) {}
     kelTreeItem* item = nullptr;
 };
 
 class kelEventOwnerDraw : public kelEvent {
   public:
-    explicit kelEventOwnerDraw(int16_t code) : kelEvent(code, KEL_GROUP_OWNERDRAW) {}
+    explicit kelEventOwnerDraw(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_OWNERDRAW) {}
     int16_t erase = 0;
     Color8 color;  // black
     int32_t reserved1 = 0;
@@ -265,7 +267,8 @@ class kelEventOwnerDraw : public kelEvent {
 
 class kelEventToolTip : public kelEvent {
   public:
-    kelEventToolTip(int16_t code, kelUserObj* control) : kelEvent(code, KEL_GROUP_TOOLTIP, control) {}
+    kelEventToolTip(int16_t eventCode, kelUserObj* tipControl)
+        : kelEvent(eventCode, KEL_GROUP_TOOLTIP, tipControl) {}
     // Keeps a copy of a non-empty text; an empty or missing text leaves none.
     void SetText(const char* text);
     // The text (null when none).
@@ -280,7 +283,7 @@ class kelEventBaseList : public kelEvent {
   public:
     // With a list or drop-down control, reads its current selection and, when
     // the list keeps values (flag 4), that entry's 32-bit value.
-    kelEventBaseList(int16_t code, kelUserObj* control);
+    kelEventBaseList(int16_t eventCode, kelUserObj* listControl);
     int16_t selValid = 0;
     int32_t selIndex = -1;
     int16_t dataValid = 0;
@@ -289,7 +292,8 @@ class kelEventBaseList : public kelEvent {
 
 class kelEventList : public kelEventBaseList {
   public:
-    kelEventList(int16_t code, kelUserObj* control = nullptr) : kelEventBaseList(code, control) {}
+    kelEventList(int16_t eventCode, kelUserObj* listControl = nullptr)
+        : kelEventBaseList(eventCode, listControl) {}
     int32_t itemHeight = 0;
     int32_t itemData = 0;
     int32_t itemIndex = -1;
@@ -299,5 +303,6 @@ class kelEventList : public kelEventBaseList {
 
 class kelEventDropDown : public kelEventBaseList {
   public:
-    kelEventDropDown(int16_t code, kelUserObj* control = nullptr) : kelEventBaseList(code, control) {}
+    kelEventDropDown(int16_t eventCode, kelUserObj* listControl = nullptr)
+        : kelEventBaseList(eventCode, listControl) {}
 };

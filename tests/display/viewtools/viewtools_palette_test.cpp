@@ -141,7 +141,7 @@ TEST_F(ViewToolsPalette, AToolItemRunsThroughTheDispatcherAndReturnsToThePreviou
     gPrevSubTool = 2;
     int rotations = 0;
     struct Rotation : ViewToolServices {
-        explicit Rotation(int* count) : count(count) {}
+        explicit Rotation(int* counter) : count(counter) {}
         // Two drags, then the user picks another tool.
         bool DynRotate(int16_t mode) override {
             if (++*count == 2)

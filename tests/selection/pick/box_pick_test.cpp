@@ -142,7 +142,7 @@ TEST_P(BoxPickTest, VertexModeMarksTheVerticesInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Candidates, BoxPickTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "FromIndex" : "FromModelList"; });
+                         [](const auto& testInfo) { return testInfo.param ? "FromIndex" : "FromModelList"; });
 
 }  // namespace
 }  // namespace torvex::test

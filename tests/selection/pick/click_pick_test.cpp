@@ -257,7 +257,7 @@ TEST_P(ClickPickTest, VertexHitsToggleMarksInVertexMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Candidates, ClickPickTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "FromIndex" : "FromModelList"; });
+                         [](const auto& testInfo) { return testInfo.param ? "FromIndex" : "FromModelList"; });
 
 }  // namespace
 }  // namespace torvex::test

@@ -4,6 +4,8 @@
 // pick index, and a scripted pick-object dialog.
 #pragma once
 
+#include "modeling/cad_entities/entity/prefs_port.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -152,15 +154,18 @@ class PickModel {
     std::vector<std::unique_ptr<PickEntity>> entities_;
 };
 
-struct FakeSelectPrefs : SelectPrefs {
+// The Select preferences at their saved defaults (a pick box of 8), with the
+// ambiguity popup and the entire-extents box test as each test sets them.
+struct FakeSelectPrefs : PrefsPort {
     bool ambPopup = false;
     bool entireExtents = true;
-    FakeSelectPrefs() { selectprefs_SetProvider(this); }
-    ~FakeSelectPrefs() override { selectprefs_SetProvider(nullptr); }
+    FakeSelectPrefs() { prefs_SetPort(this); }
+    ~FakeSelectPrefs() override { prefs_SetPort(nullptr); }
     FakeSelectPrefs(const FakeSelectPrefs&) = delete;
     FakeSelectPrefs& operator=(const FakeSelectPrefs&) = delete;
     bool AmbPopup() const override { return ambPopup; }
     bool EntireExtents() const override { return entireExtents; }
+    int PickBoxSize() const override { return 8; }
 };
 
 // The pick host of a fixed view, with the view's pick index when useIndex.
