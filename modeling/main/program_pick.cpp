@@ -7,6 +7,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/visibility/visibility.h"
@@ -76,7 +77,7 @@ class ProgramPickInput : public PickLoopInput {
         int16_t t = std::min(pressV_, v2), b = std::max(pressV_, v2);
         const bool click = r - l < 4 && b - t < 4;
         if (click) {
-            const int16_t size = std::max<int16_t>(input_Services().PickBoxSize(), 1);
+            const int16_t size = static_cast<int16_t>(std::max(prefs_Port().PickBoxSize(), 1));
             l = static_cast<int16_t>(pressH_ - size / 2);
             t = static_cast<int16_t>(pressV_ - size / 2);
             r = static_cast<int16_t>(l + size);
