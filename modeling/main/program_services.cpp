@@ -28,6 +28,7 @@
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_xform.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallXForm, program_RemoveXForm},            // the transform tools
 };
 
 }  // namespace

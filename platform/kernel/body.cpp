@@ -158,6 +158,21 @@ void Body::Topology::keepMaps(std::unique_ptr<Maps> maps) {
 
 const Body::Topology::Maps& Body::Topology::maps() const {
     std::call_once(mapsMade_, [this] {
+        if (base_) {
+            // A located copy: the base's maps in the same order, each shape moved.
+            const Maps& from = base_->maps();
+            auto m = std::make_unique<Maps>();
+            for (int i = 1; i <= from.faces.Extent(); ++i)
+                m->faces.Add(from.faces(i).Moved(location_));
+            for (int i = 1; i <= from.edges.Extent(); ++i)
+                m->edges.Add(from.edges(i).Moved(location_));
+            for (int i = 1; i <= from.vertices.Extent(); ++i)
+                m->vertices.Add(from.vertices(i).Moved(location_));
+            m->edgePosition = from.edgePosition;
+            m->vertexPosition = from.vertexPosition;
+            maps_ = std::move(m);
+            return;
+        }
         // Only a body listed without maps comes here: every shape of the maps is in
         // the lists, so its position is found there.
         auto m = std::make_unique<Maps>();
@@ -283,6 +298,33 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
         sortUnique(list);
 
     t->kind = classify(shape, *t);
+    return t;
+}
+
+std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body::Topology> base,
+                                                      const TopLoc_Location& location) {
+    auto t = std::make_shared<Body::Topology>();
+    t->shape = base->shape.Moved(location);
+    t->kind = base->kind;
+    t->outward = base->outward;
+    t->faces.reserve(base->faces.size());
+    for (const TopoDS_Face& f : base->faces)
+        t->faces.push_back(TopoDS::Face(f.Moved(location)));
+    t->edges.reserve(base->edges.size());
+    for (const TopoDS_Edge& e : base->edges)
+        t->edges.push_back(TopoDS::Edge(e.Moved(location)));
+    t->vertices.reserve(base->vertices.size());
+    for (const TopoDS_Vertex& v : base->vertices)
+        t->vertices.push_back(TopoDS::Vertex(v.Moved(location)));
+    t->edgeFaces = base->edgeFaces;
+    t->faceEdges = base->faceEdges;
+    t->edgeVertices = base->edgeVertices;
+    t->vertexEdges = base->vertexEdges;
+    t->listsHoldAll_ = base->listsHoldAll_;
+    if (!t->listsHoldAll_) {
+        t->location_ = location;
+        t->base_ = std::move(base);
+    }
     return t;
 }
 

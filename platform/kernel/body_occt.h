@@ -6,6 +6,7 @@
 #pragma once
 
 #include <Bnd_Box.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -65,6 +66,8 @@ struct Body::Topology {
 
   private:
     friend std::shared_ptr<const Topology> makeTopology(const TopoDS_Shape& shape);
+    friend std::shared_ptr<const Topology> locatedTopology(std::shared_ptr<const Topology> base,
+                                                           const TopLoc_Location& location);
 
     struct Maps {
         TopTools_IndexedMapOfShape faces;
@@ -81,6 +84,10 @@ struct Body::Topology {
     // shape, or one visible edge and its vertices): positions are then found by comparison, and the
     // maps are made only when asked for.
     bool listsHoldAll_ = false;
+    // A topology placed elsewhere by a location (locatedTopology): its maps are
+    // those of the base, each shape moved, made when first asked.
+    std::shared_ptr<const Topology> base_;
+    TopLoc_Location location_;
     mutable std::once_flag mapsMade_;
     mutable std::unique_ptr<Maps> maps_;
     mutable std::once_flag boxesMade_;
@@ -90,6 +97,12 @@ struct Body::Topology {
 // Indexes a shape. The shape is kept as given (the caller hands over a result nobody
 // else changes).
 std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape);
+
+// The same topology placed by a location: every listed face, edge and vertex is
+// the base's own shape moved (sharing its geometry and any triangulation), the
+// adjacency is the base's, and the maps are made from the base's when first asked.
+std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body::Topology> base,
+                                                      const TopLoc_Location& location);
 
 // A new body on a shape, with ids and attributes (empty ones: none set).
 BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds = {}, std::vector<Id> edgeIds = {},

@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <TopLoc_Location.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
@@ -88,6 +89,43 @@ OpResult transformRigid(const Body& body, const Matrix34& motion) {
             t = move * flip * t;
         }
         return applyTrsf(body, t);
+    });
+}
+
+OpResult locateBody(const Body& body, const Matrix34& motion) {
+    return guardedOp("locate", [&]() -> OpResult {
+        if (shapeOf(body).IsNull())
+            return failedOp(Code::invalidArgument, "locate: the body is empty");
+        gp_Mat r;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                if (!std::isfinite(motion.m[i][j]))
+                    return failedOp(Code::invalidArgument,
+                                    "locate: the matrix holds a value that is not a number");
+            }
+            for (int j = 0; j < 3; ++j)
+                r(i + 1, j + 1) = motion.m[i][j];
+        }
+        const gp_Mat check = r.Transposed() * r;
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                if (std::abs(check(i, j) - (i == j ? 1.0 : 0.0)) > 1e-6)
+                    return failedOp(Code::invalidArgument, "locate: the matrix is not a rigid motion");
+            }
+        }
+        // A location cannot hold a reflection without turning the faces inside out.
+        if (r.Determinant() < 0)
+            return failedOp(Code::invalidArgument, "locate: the motion mirrors");
+        gp_Trsf t;
+        t.SetValues(motion.m[0][0], motion.m[0][1], motion.m[0][2], motion.m[0][3], motion.m[1][0],
+                    motion.m[1][1], motion.m[1][2], motion.m[1][3], motion.m[2][0], motion.m[2][1],
+                    motion.m[2][2], motion.m[2][3]);
+        OpResult out;
+        auto topology = locatedTopology(body.topologyRef().lock(), TopLoc_Location(t));
+        out.body = std::make_shared<const Body>(std::move(topology), body.faceIds(), body.edgeIds(),
+                                                body.bodyId(), body.attributes());
+        out.history = History::identity(body.faceCount(), body.edgeCount());
+        return out;
     });
 }
 

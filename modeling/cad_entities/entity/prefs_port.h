@@ -6,6 +6,8 @@
 // defaults of an absent preferences manager.
 #pragma once
 
+#include <cstdint>
+
 struct Color8;
 
 class PrefsPort {
@@ -33,6 +35,14 @@ class PrefsPort {
     // "SelectSize": the extra pixels of a highlighted mark; 0 while no
     // preferences are loaded.
     virtual int SelectSize() const { return 0; }
+
+    // The Copying group. "ConfirmMove": a move far longer than what it moves
+    // asks first; "MovePercent": how far, in percent of the moved entities'
+    // diagonal; "MinLength": moves no longer than this (in the display unit)
+    // never ask. The stand-in never asks.
+    virtual bool ConfirmMove() const { return false; }
+    virtual uint32_t MovePercent() const { return 500; }
+    virtual double MinLength() const { return 0.0; }
 
     // The [Misc] "SelectMode" setting. 1: selected entities are drawn in the
     // select colour; 0: with handles.

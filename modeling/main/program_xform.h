@@ -1,0 +1,13 @@
+// The transform tools' part of the program's wiring: the "XForm:" palette's
+// builder, the Tools palette's item 12 running the palette's tool loop, and
+// the objects/faces mode remembered in the preferences file ("gCopyType" of
+// "Last Tools Options", with the other tools' remembered options).
+//
+// The transform machinery's services stay at their defaults, which the
+// stand-in table lists: copies take no bill-of-materials attributes until the
+// drafting entities exist, and faces mode tells the user that faces cannot be
+// transformed until the face-transform features land.
+#pragma once
+
+void program_InstallXForm();
+void program_RemoveXForm();
