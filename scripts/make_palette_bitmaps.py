@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the button pictures of the "ViewTools:", "Light:" and point palettes
+"""Writes the button pictures of the "ViewTools:", "Light:", point and "XForm:" palettes
 into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
 
 The view-tools and light palettes are skinned button bars like the Tools
@@ -15,6 +15,11 @@ the sunken button with a darker face and the drawing one pixel down and right.
 The point palette draws outlined cells of its own: its pictures 147 (a point),
 148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
 are 26 x 20 drawings on magenta, which the masked drawing leaves out.
+The "XForm:" palette's buttons are 30 x 24 (its cells' size) in the same
+raised and pressed forms: 1451 Translate, 1501 Rotate, 222 Scale, 1503 Mirror,
+1454 Path copy, 1453 Linear, 1553 Polar, 990 Spherical, 991 Cylindrical and 291
+Align duplicates; the data-entry bar's objects (989) and faces (988) buttons
+are raised buttons of the same size.
 Run from the repository root: python3 scripts/make_palette_bitmaps.py
 """
 import math
@@ -39,13 +44,14 @@ PRESSED = 12000
 
 
 class Drawing:
-    """Ink on a transparent 26 x 20 grid, placed later on a button."""
+    """Ink on a transparent grid (26 x 20 unless told), placed later on a button."""
 
-    def __init__(self):
+    def __init__(self, width=WIDTH, height=HEIGHT):
         self.px = {}
+        self.width, self.height = width, height
 
     def dot(self, x, y, colour=INK):
-        if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+        if 0 <= x < self.width and 0 <= y < self.height:
             self.px[(int(x), int(y))] = colour
 
     def line(self, x0, y0, x1, y1, colour=INK, dashed=False):
@@ -96,8 +102,8 @@ class Drawing:
             self.dot(round(cx + r * math.cos(a)), round(cy - r * math.sin(a)), colour)
 
     def disc(self, cx, cy, r, colour=INK):
-        for y in range(HEIGHT):
-            for x in range(WIDTH):
+        for y in range(self.height):
+            for x in range(self.width):
                 if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
                     self.dot(x, y, colour)
 
@@ -118,28 +124,29 @@ class Drawing:
 
 
 def button(drawing, pressed):
-    """The raised (or sunken) button with the drawing on its face."""
-    c = [[FACE_PRESSED if pressed else FACE] * WIDTH for _ in range(HEIGHT)]
+    """The raised (or sunken) button with the drawing on its face, of the drawing's size."""
+    width, height = drawing.width, drawing.height
+    c = [[FACE_PRESSED if pressed else FACE] * width for _ in range(height)]
     first, second = (SHADOW, LIGHT) if pressed else (LIGHT, SHADOW)
-    for x in range(WIDTH):
+    for x in range(width):
         c[0][x] = first
-        c[HEIGHT - 1][x] = second
-    for y in range(HEIGHT):
+        c[height - 1][x] = second
+    for y in range(height):
         c[y][0] = first
-        c[y][WIDTH - 1] = second
+        c[y][width - 1] = second
     shift = 1 if pressed else 0
     for (x, y), colour in drawing.px.items():
         x, y = x + shift, y + shift
-        if 1 <= x < WIDTH - 1 and 1 <= y < HEIGHT - 1:
+        if 1 <= x < width - 1 and 1 <= y < height - 1:
             c[y][x] = colour
-    for x, y in ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1)):
+    for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
         c[y][x] = KEY
     return c
 
 
 def cell(drawing):
     """The drawing alone on the transparent key colour."""
-    c = [[KEY] * WIDTH for _ in range(HEIGHT)]
+    c = [[KEY] * drawing.width for _ in range(drawing.height)]
     for (x, y), colour in drawing.px.items():
         c[y][x] = colour
     return c
@@ -407,6 +414,149 @@ def hot_button():
     return d
 
 
+# ---------------------------------------------------------------- transforms
+
+XW, XH = 30, 24
+BLUE = (40, 70, 170)
+
+
+def xd():
+    return Drawing(XW, XH)
+
+
+def square(d, x, y, size, colour=INK, dashed=False, filled=None):
+    corners = [(x, y), (x + size, y), (x + size, y + size), (x, y + size)]
+    if filled:
+        d.fill(corners, filled)
+    d.poly(corners, colour, dashed=dashed)
+
+
+def translate():
+    d = xd()
+    square(d, 3, 10, 7, DIM, dashed=True)
+    square(d, 19, 4, 7, INK, filled=BLUE)
+    d.line(8, 11, 18, 8)
+    d.head(19, 8, 10, -3)
+    return d
+
+
+def rotate():
+    d = xd()
+    square(d, 11, 8, 8, INK, filled=BLUE)
+    d.circle(15, 12, 9, INK, 20, 300)
+    d.head(21, 20, 3, 1)
+    return d
+
+
+def scale():
+    d = xd()
+    square(d, 4, 9, 8, DIM, dashed=True)
+    square(d, 4, 3, 18, INK)
+    d.fill([(5, 10), (11, 10), (11, 16), (5, 16)], BLUE)
+    d.line(12, 9, 20, 5)
+    d.head(21, 4, 8, -4)
+    return d
+
+
+def mirror():
+    d = xd()
+    d.line(15, 2, 15, 21, DIM, dashed=True)
+    d.fill([(4, 18), (12, 18), (12, 6)], BLUE)
+    d.poly([(4, 18), (12, 18), (12, 6)])
+    d.poly([(26, 18), (18, 18), (18, 6)], INK)
+    return d
+
+
+def path_copy():
+    d = xd()
+    points = [(3, 19), (7, 13), (12, 10), (18, 10), (23, 7), (27, 3)]
+    d.poly(points, DIM, closed=False)
+    for x, y in ((4, 16), (13, 7), (22, 4)):
+        square(d, x - 2, y - 2, 4, INK, filled=BLUE)
+    return d
+
+
+def linear_duplicate():
+    d = xd()
+    for row in range(2):
+        for column in range(3):
+            square(d, 4 + 8 * column, 5 + 8 * row, 5, INK, filled=BLUE if row == column == 0 else None)
+    return d
+
+
+def polar_duplicate():
+    d = xd()
+    d.circle(15, 12, 7, DIM)
+    for k in range(6):
+        a = math.radians(90 + 60 * k)
+        x, y = round(15 + 7 * math.cos(a)), round(12 - 7 * math.sin(a))
+        square(d, x - 2, y - 2, 4, INK, filled=BLUE if k == 0 else None)
+    d.dot(15, 12)
+    return d
+
+
+def spherical_duplicate():
+    d = xd()
+    d.circle(15, 12, 9)
+    for k in range(17):
+        t = math.radians(180 * k / 16 - 90)
+        d.dot(round(15 + 4 * math.cos(t)), round(12 - 9 * math.sin(t)), DIM)
+        d.dot(round(15 + 9 * math.cos(t)), round(12 + 3 * math.sin(t)), DIM)
+    for x, y in ((15, 3), (11, 9), (19, 15), (8, 14)):
+        d.disc(x + 0.5, y + 0.5, 1.6, BLUE)
+    return d
+
+
+def ellipse(d, cx, cy, rx, ry, start, end, colour=INK):
+    for k in range(61):
+        t = math.radians(start + (end - start) * k / 60)
+        d.dot(round(cx + rx * math.cos(t)), round(cy - ry * math.sin(t)), colour)
+
+
+def cylindrical_duplicate():
+    d = xd()
+    ellipse(d, 15, 5, 8, 2.5, 0, 360)
+    d.line(7, 5, 7, 18)
+    d.line(23, 5, 23, 18)
+    ellipse(d, 15, 18, 8, 2.5, 180, 360)
+    for x, y in ((10, 11), (15, 13), (20, 11)):
+        d.disc(x + 0.5, y + 0.5, 1.6, BLUE)
+    return d
+
+
+def align():
+    d = xd()
+    d.line(5, 2, 5, 21)
+    for y, length in ((4, 18), (10, 11), (16, 15)):
+        d.fill([(6, y), (6 + length, y), (6 + length, y + 4), (6, y + 4)], BLUE)
+        d.poly([(6, y), (6 + length, y), (6 + length, y + 4), (6, y + 4)])
+    return d
+
+
+def objects_button():
+    d = xd()
+    d.circle(10, 12, 5)
+    square(d, 16, 6, 9, INK, filled=BLUE)
+    return d
+
+
+def faces_button():
+    d = xd()
+    # A box whose front face is picked.
+    front = [(6, 9), (18, 9), (18, 20), (6, 20)]
+    top = [(6, 9), (11, 4), (23, 4), (18, 9)]
+    side = [(18, 9), (23, 4), (23, 15), (18, 20)]
+    d.fill(front, BLUE)
+    for face in (front, top, side):
+        d.poly(face)
+    return d
+
+
+XFORM = {1451: translate, 1501: rotate, 222: scale, 1503: mirror, 1454: path_copy, 1453: linear_duplicate,
+         1553: polar_duplicate, 990: spherical_duplicate, 991: cylindrical_duplicate, 291: align}
+XFORM_BAR = {989: objects_button, 988: faces_button}
+
+
 VIEW_TOOLS = {192: zoom_up, 190: dyn_pan, 191: dyn_zoom, 194: dyn_rotate, 278: wireframe,
               280: hidden_dimmed, 279: hidden, 281: shaded, 6148: env_map, 282: perspective}
 LIGHTS = {1232: distant_light, 1231: spot_light, 1230: point_light, 1233: line_light,
@@ -424,6 +574,11 @@ def main():
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
     for picture, draw in POINTS.items():
         write_bmp(os.path.join(folder, "%d.bmp" % picture), cell(draw()))
+    for picture, draw in XFORM.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
+        write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
+    for picture, draw in XFORM_BAR.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
 
 
 if __name__ == "__main__":

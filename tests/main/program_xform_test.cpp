@@ -1,0 +1,107 @@
+// The transform tools in the program (Qt offscreen): the start-up build hangs
+// the "XForm:" palette under the Tools palette's item 12 with its ten items,
+// the dispatcher's entry of that item runs the palette's tool loop, the
+// objects/faces buttons go on the data-entry bar with the current mode
+// pressed, and the mode is kept in the preferences file between runs.
+#include <gtest/gtest.h>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/main/program_xform.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/status/entrybar.h"
+#include "modeling/status/status_line.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/tools_palette.h"
+#include "modeling/xform/tools/xform_palette.h"
+#include "modeling/xform/xform_state.h"
+#include "tests/main/program_windows_fixture.h"
+#include "tests/support/program_texts.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramXForm : public ProgramWindowsFixture {
+  protected:
+    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
+    void SetUp() override {
+        ProgramWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ShellServices& s = shell_Services();
+        s.StatusBarCreateUpper();
+        s.StatusBarCreateLower();
+        selection_Port().Create();
+        s.ColourTableCreate();
+        s.PenStylesCreate();
+        s.EditBarCreate();
+        ASSERT_GE(s.CreateDrawingWindow(1), 0);
+        s.DataEntryBarCreate();
+        s.PaletteBuild();
+    }
+    void TearDown() override {
+        ShellServices& s = shell_Services();
+        s.PopupDeleteAll();
+        s.StatusWindowDelete();
+        s.EditBarDelete();
+        ProgramWindowsFixture::TearDown();
+    }
+};
+
+TEST_F(ProgramXForm, ThePaletteHangsUnderToolsItemTwelveAndTheItemRunsItsLoop) {
+    PopUpClass* palette = xform_Palette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetParentId(), TOOL_MAIN);
+    EXPECT_EQ(palette->GetMenuId(), XFORM_PALETTE_ID);
+    EXPECT_EQ(palette->GetKey(), XFORM_PALETTE_KEY);
+    EXPECT_EQ(palette->GetTitle(), IString_Text(XFORM_TEXT_PALETTE_TITLE));
+    ASSERT_EQ(palette->GetNumItems(), XFORM_ITEM_COUNT);
+    EXPECT_EQ(palette->GetButtonWidth(), 30);
+    EXPECT_EQ(palette->GetButtonHeight(), 24);
+    const XFormPaletteItem* items = xform_PaletteItems();
+    for (int16_t i = 0; i < XFORM_ITEM_COUNT; ++i) {
+        EXPECT_EQ(palette->GetCommandKey(i), items[i].key);
+        EXPECT_EQ(palette->GetPicture(i), items[i].picture);
+    }
+    PopUpClass* tools = tool_ToolsPalette();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetChildId(XFORM_TOOLS_ITEM), XFORM_PALETTE_ID);
+    EXPECT_TRUE(static_cast<bool>(tool_FindEntry(TOOL_MAIN, XFORM_TOOLS_ITEM)));
+}
+
+TEST_F(ProgramXForm, TheObjectsAndFacesButtonsShowTheModeAndAClickSwitchesIt) {
+    ASSERT_NE(gDataEntryBar, nullptr);
+    gXForm.facesMode = 1;
+    xform_ShowObjectsFacesBar();
+    EXPECT_EQ(gDataEntryBar->clickedField, XFORM_BAR_FACES);
+    EXPECT_EQ(gDataEntryBar->fieldKind[XFORM_BAR_OBJECTS], ENTRYBAR_PICTURE);
+    EXPECT_EQ(gDataEntryBar->fieldKind[XFORM_BAR_FACES], ENTRYBAR_PICTURE);
+    double picture = 0;
+    gDataEntryBar->GetField(XFORM_BAR_OBJECTS, &picture, nullptr);
+    EXPECT_EQ(picture, XFORM_PICTURE_OBJECTS);
+    EXPECT_EQ(gDataEntryBar->fieldEndsTool[XFORM_BAR_FACES], 1);
+    // A click on the objects button leaves its index: the mode follows.
+    gDataEntryBar->clickedField = XFORM_BAR_OBJECTS;
+    xform_ReadObjectsFacesBar();
+    EXPECT_EQ(gXForm.facesMode, 0);
+}
+
+TEST_F(ProgramXForm, TheModeIsKeptInThePreferencesFile) {
+    {
+        IniFile prefs(app_Services().PreferencesPath(), true);
+        prefs.WriteShort(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 1);
+    }
+    program_InstallXForm();
+    EXPECT_EQ(gXForm.facesMode, 1);
+    gXForm.facesMode = 0;
+    program_RemoveXForm();
+    IniFile prefs(app_Services().PreferencesPath(), false);
+    EXPECT_EQ(prefs.GetDFLOAT(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 5.0), 0.0);
+    program_InstallXForm();
+}
+
+}  // namespace
+}  // namespace torvex::test
