@@ -15,8 +15,8 @@ the sunken button with a darker face and the drawing one pixel down and right.
 The point palette draws outlined cells of its own: its pictures 147 (a point),
 148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
 are 26 x 20 drawings on magenta, which the masked drawing leaves out.
-The "XForm:" palette's buttons are 30 x 24 (its cells' size) in the same
-raised and pressed forms: 1451 Translate, 1501 Rotate, 222 Scale, 1503 Mirror,
+The "XForm:" palette's pictures fill its 30 x 24 cells as every palette's do:
+26 x 20 inside the cells' 2-pixel margin, in the same raised and pressed forms: 1451 Translate, 1501 Rotate, 222 Scale, 1503 Mirror,
 1454 Path copy, 1453 Linear, 1553 Polar, 990 Spherical, 991 Cylindrical and 291
 Align duplicates; the data-entry bar's objects (989) and faces (988) buttons
 are raised buttons of the same size.
@@ -416,12 +416,22 @@ def hot_button():
 
 # ---------------------------------------------------------------- transforms
 
+# Drawn on the 30 x 24 grid of the palette's cells, then kept at the 26 x 20
+# of every palette picture (the cell less its 2-pixel margin on each side).
 XW, XH = 30, 24
 BLUE = (40, 70, 170)
 
 
 def xd():
     return Drawing(XW, XH)
+
+
+def fitted(d):
+    """The drawing moved into the 26 x 20 picture inside the cell's margin."""
+    out = Drawing()
+    for (x, y), colour in d.px.items():
+        out.dot(x - 2, y - 2, colour)
+    return out
 
 
 def square(d, x, y, size, colour=INK, dashed=False, filled=None):
@@ -433,45 +443,45 @@ def square(d, x, y, size, colour=INK, dashed=False, filled=None):
 
 def translate():
     d = xd()
-    square(d, 3, 10, 7, DIM, dashed=True)
-    square(d, 19, 4, 7, INK, filled=BLUE)
-    d.line(8, 11, 18, 8)
-    d.head(19, 8, 10, -3)
+    square(d, 4, 11, 7, DIM, dashed=True)
+    square(d, 18, 5, 7, INK, filled=BLUE)
+    d.line(9, 12, 16, 9)
+    d.head(17, 9, 7, -3)
     return d
 
 
 def rotate():
     d = xd()
-    square(d, 11, 8, 8, INK, filled=BLUE)
-    d.circle(15, 12, 9, INK, 20, 300)
-    d.head(21, 20, 3, 1)
+    square(d, 12, 9, 6, INK, filled=BLUE)
+    d.circle(15, 12, 7, INK, 30, 300)
+    d.head(19, 18, 2, 1)
     return d
 
 
 def scale():
     d = xd()
-    square(d, 4, 9, 8, DIM, dashed=True)
-    square(d, 4, 3, 18, INK)
-    d.fill([(5, 10), (11, 10), (11, 16), (5, 16)], BLUE)
-    d.line(12, 9, 20, 5)
-    d.head(21, 4, 8, -4)
+    square(d, 4, 4, 15)
+    d.fill([(5, 13), (10, 13), (10, 18), (5, 18)], BLUE)
+    d.poly([(4, 12), (10, 12), (10, 19)], DIM, closed=False, dashed=True)
+    d.line(11, 11, 22, 6)
+    d.head(23, 5, 8, -4)
     return d
 
 
 def mirror():
     d = xd()
-    d.line(15, 2, 15, 21, DIM, dashed=True)
-    d.fill([(4, 18), (12, 18), (12, 6)], BLUE)
-    d.poly([(4, 18), (12, 18), (12, 6)])
-    d.poly([(26, 18), (18, 18), (18, 6)], INK)
+    d.line(15, 4, 15, 19, DIM, dashed=True)
+    d.fill([(5, 18), (12, 18), (12, 6)], BLUE)
+    d.poly([(5, 18), (12, 18), (12, 6)])
+    d.poly([(25, 18), (18, 18), (18, 6)], INK)
     return d
 
 
 def path_copy():
     d = xd()
-    points = [(3, 19), (7, 13), (12, 10), (18, 10), (23, 7), (27, 3)]
+    points = [(4, 19), (8, 14), (12, 11), (18, 11), (22, 8), (25, 5)]
     d.poly(points, DIM, closed=False)
-    for x, y in ((4, 16), (13, 7), (22, 4)):
+    for x, y in ((7, 15), (14, 10), (22, 7)):
         square(d, x - 2, y - 2, 4, INK, filled=BLUE)
     return d
 
@@ -480,16 +490,16 @@ def linear_duplicate():
     d = xd()
     for row in range(2):
         for column in range(3):
-            square(d, 4 + 8 * column, 5 + 8 * row, 5, INK, filled=BLUE if row == column == 0 else None)
+            square(d, 5 + 7 * column, 6 + 7 * row, 5, INK, filled=BLUE if row == column == 0 else None)
     return d
 
 
 def polar_duplicate():
     d = xd()
-    d.circle(15, 12, 7, DIM)
+    d.circle(15, 12, 5, DIM)
     for k in range(6):
         a = math.radians(90 + 60 * k)
-        x, y = round(15 + 7 * math.cos(a)), round(12 - 7 * math.sin(a))
+        x, y = round(15 + 5 * math.cos(a)), round(12 - 5 * math.sin(a))
         square(d, x - 2, y - 2, 4, INK, filled=BLUE if k == 0 else None)
     d.dot(15, 12)
     return d
@@ -497,13 +507,13 @@ def polar_duplicate():
 
 def spherical_duplicate():
     d = xd()
-    d.circle(15, 12, 9)
+    d.circle(15, 12, 7)
     for k in range(17):
         t = math.radians(180 * k / 16 - 90)
-        d.dot(round(15 + 4 * math.cos(t)), round(12 - 9 * math.sin(t)), DIM)
-        d.dot(round(15 + 9 * math.cos(t)), round(12 + 3 * math.sin(t)), DIM)
-    for x, y in ((15, 3), (11, 9), (19, 15), (8, 14)):
-        d.disc(x + 0.5, y + 0.5, 1.6, BLUE)
+        d.dot(round(15 + 3 * math.cos(t)), round(12 - 7 * math.sin(t)), DIM)
+        d.dot(round(15 + 7 * math.cos(t)), round(12 + 2 * math.sin(t)), DIM)
+    for x, y in ((15, 6), (12, 10), (18, 14), (10, 14)):
+        d.disc(x + 0.5, y + 0.5, 1.4, BLUE)
     return d
 
 
@@ -515,37 +525,37 @@ def ellipse(d, cx, cy, rx, ry, start, end, colour=INK):
 
 def cylindrical_duplicate():
     d = xd()
-    ellipse(d, 15, 5, 8, 2.5, 0, 360)
-    d.line(7, 5, 7, 18)
-    d.line(23, 5, 23, 18)
-    ellipse(d, 15, 18, 8, 2.5, 180, 360)
-    for x, y in ((10, 11), (15, 13), (20, 11)):
-        d.disc(x + 0.5, y + 0.5, 1.6, BLUE)
+    ellipse(d, 15, 7, 7, 2.4, 0, 360)
+    d.line(8, 7, 8, 16)
+    d.line(22, 7, 22, 16)
+    ellipse(d, 15, 16, 7, 2.4, 180, 360)
+    for x, y in ((11, 12), (15, 13), (19, 12)):
+        d.disc(x + 0.5, y + 0.5, 1.4, BLUE)
     return d
 
 
 def align():
     d = xd()
-    d.line(5, 2, 5, 21)
-    for y, length in ((4, 18), (10, 11), (16, 15)):
-        d.fill([(6, y), (6 + length, y), (6 + length, y + 4), (6, y + 4)], BLUE)
-        d.poly([(6, y), (6 + length, y), (6 + length, y + 4), (6, y + 4)])
+    d.line(5, 4, 5, 19)
+    for y, length in ((5, 17), (10, 11), (15, 14)):
+        d.fill([(6, y), (6 + length, y), (6 + length, y + 3), (6, y + 3)], BLUE)
+        d.poly([(6, y), (6 + length, y), (6 + length, y + 3), (6, y + 3)])
     return d
 
 
 def objects_button():
     d = xd()
     d.circle(10, 12, 5)
-    square(d, 16, 6, 9, INK, filled=BLUE)
+    square(d, 16, 7, 9, INK, filled=BLUE)
     return d
 
 
 def faces_button():
     d = xd()
     # A box whose front face is picked.
-    front = [(6, 9), (18, 9), (18, 20), (6, 20)]
-    top = [(6, 9), (11, 4), (23, 4), (18, 9)]
-    side = [(18, 9), (23, 4), (23, 15), (18, 20)]
+    front = [(6, 10), (17, 10), (17, 19), (6, 19)]
+    top = [(6, 10), (10, 6), (21, 6), (17, 10)]
+    side = [(17, 10), (21, 6), (21, 15), (17, 19)]
     d.fill(front, BLUE)
     for face in (front, top, side):
         d.poly(face)
@@ -575,10 +585,10 @@ def main():
     for picture, draw in POINTS.items():
         write_bmp(os.path.join(folder, "%d.bmp" % picture), cell(draw()))
     for picture, draw in XFORM.items():
-        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
-        write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(fitted(draw()), False))
+        write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(fitted(draw()), True))
     for picture, draw in XFORM_BAR.items():
-        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(fitted(draw()), False))
 
 
 if __name__ == "__main__":
