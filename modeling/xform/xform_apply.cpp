@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/hook/undo.h"
@@ -47,6 +48,16 @@ constexpr int16_t kMirrorItem = 3;
 constexpr int32_t kNewEntityFlags = 18;
 // The removal flags of the free-form curve that replaces a scaled circle.
 constexpr int32_t kReplacementCurveFlags = 19;
+
+// Set while xform_Apply walks its list: the entities are not erased and drawn
+// one by one, the drawing window is repainted once after the step instead.
+bool g_batch = false;
+
+// Erases (mode 0) or draws an entity, unless a batch will repaint it.
+void Show(EntData* entity, int mode) {
+    if (!g_batch)
+        entity->DrawAs(mode);
+}
 
 std::string Text(uint32_t id) {
     const char* text = IString_GetString(id);
@@ -166,6 +177,7 @@ int16_t xform_Apply(kelList* entities, const Matrix3D& matrix, int16_t copy, int
     undo_SaveXformMatrix(matrix);
     SYS_SetLastError(0);
     bool failed = false;
+    g_batch = true;
     for (int32_t i = 0; i < list.GetCount() && !failed; ++i) {
         auto* entity = static_cast<EntData*>(list.GetAt(i));
         EntData* replacement = nullptr;
@@ -174,6 +186,8 @@ int16_t xform_Apply(kelList* entities, const Matrix3D& matrix, int16_t copy, int
         if (SYS_GetLastError() == XFORM_ERROR_INTERRUPTED)
             failed = true;
     }
+    g_batch = false;
+    refresh_Port().win_InvalidateRect(nullptr);
     int16_t status = failed ? 0 : 1;
     if (status != 0) {
         xform_ApplyToMarkedPoints(matrix, copy);
@@ -226,14 +240,14 @@ int16_t xform_ApplyToEntity(EntData* entity, const Matrix3D& matrix, int16_t cop
             gSelect->DeselectEntity(entity, 1, true, false);
             gSelect->Select(made, false, 1, false);
         }
-        made->DrawAs(1);
+        Show(made, 1);
         made->Undo(UNDO_REMOVE, kNewEntityFlags);
         return 1;
     }
 
     const bool nonUniform = matrix.GetType() == MATRIX3D_SCALE &&
                             !(matrix.m[0][0] == matrix.m[1][1] && matrix.m[1][1] == matrix.m[2][2]);
-    entity->DrawAs(0);
+    Show(entity, 0);
     entity->Undo(UNDO_MISC_DATA, 0);
     EntData* moved = entity;
     inst_MakeTransformed(entity, &moved, Matrix3D(), true, true, nonUniform ? 1 : 0);
@@ -253,9 +267,9 @@ int16_t xform_ApplyToEntity(EntData* entity, const Matrix3D& matrix, int16_t cop
             undo_SaveXform(entity);
     }
     EntData* target = xform_CurveForScale(moved, matrix);
-    const KernelObject before = GEI_GetBody(target);
+    const KernelObject before = IsBodyEntity(target) ? GEI_GetBody(target) : KernelObject{};
     target->Transform(2, matrix);
-    target->DrawAs(1);
+    Show(target, 1);
     // A body the kernel could not transform stays as it was: the entity did
     // not move, and the step fails instead of counting it as moved.
     if (IsBodyEntity(target) && before && !IsIdentity(matrix) && GEI_GetBody(target) == before) {

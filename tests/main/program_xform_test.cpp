@@ -7,16 +7,21 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/main/program_xform.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/selection/selection.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/xform/tools/xform_palette.h"
+#include "modeling/xform/tools/xform_translate.h"
 #include "modeling/xform/xform_state.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
@@ -87,6 +92,58 @@ TEST_F(ProgramXForm, TheObjectsAndFacesButtonsShowTheModeAndAClickSwitchesIt) {
     gDataEntryBar->clickedField = XFORM_BAR_OBJECTS;
     xform_ReadObjectsFacesBar();
     EXPECT_EQ(gXForm.facesMode, 0);
+}
+
+// The tool loop: a preselection decides the mode (the Design Explorer's
+// feature faces give faces, anything else objects, nothing keeps the
+// remembered mode); a click on the faces button ends the tool, sets faces
+// mode and clears the selection; the objects button keeps it.
+TEST_F(ProgramXForm, TheToolLoopTakesTheModeFromThePreselectionAndTheBarsButtons) {
+    ASSERT_NE(gSelect, nullptr);
+    ASSERT_NE(gDataEntryBar, nullptr);
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(ModelList != nullptr && ModelList->Append(line));
+    line->Update();
+    int runs = 0;
+    uint8_t click = XFORM_BAR_OBJECTS;
+    xform_SetItemTool(XFORM_ITEM_TRANSLATE, [&] {
+        ++runs;
+        // The user clicks a tool-ending button of the bar.
+        gDataEntryBar->clickedField = click;
+        gLeaveTool = 2;
+    });
+    const struct {
+        const char* what;
+        bool select;
+        bool featureFaces;
+        int32_t remembered;
+        uint8_t click;
+        int32_t mode;
+        bool stillSelected;
+    } cases[] = {
+        {"nothing selected, faces remembered, objects clicked", false, false, 1, XFORM_BAR_OBJECTS, 0, false},
+        {"a preselection, faces clicked", true, false, 0, XFORM_BAR_FACES, 1, false},
+        {"a preselection, objects clicked", true, false, 1, XFORM_BAR_OBJECTS, 0, true},
+        {"the feature's faces, faces kept", true, true, 0, XFORM_BAR_FACES, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->DeselectAll(false);
+        if (c.select)
+            gSelect->Select(line, false, 1, true);
+        gSelect->deFeatureFacesInUse = c.featureFaces ? 1 : 0;
+        gXForm.facesMode = c.remembered;
+        click = c.click;
+        const int before = runs;
+        xform_ToolLoop();
+        EXPECT_EQ(runs, before + 1);
+        EXPECT_EQ(gLeaveTool, 0) << "the bar's ending leaves the palette running";
+        EXPECT_EQ(gXForm.facesMode, c.mode);
+        EXPECT_EQ(gSelect->Count() != 0, c.stillSelected);
+    }
+    gSelect->deFeatureFacesInUse = 0;
+    xform_SetItemTool(XFORM_ITEM_TRANSLATE, xform_TranslateTool);
 }
 
 TEST_F(ProgramXForm, TheModeIsKeptInThePreferencesFile) {

@@ -7,12 +7,15 @@
 // the second point's prompt and cursor.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/xform/tools/xform_targets.h"
 #include "modeling/xform/tools/xform_translate.h"
+#include "modeling/xform/xform_services.h"
 #include "tests/xform/xform_texts.h"
 
 namespace torvex::test {
@@ -161,6 +164,77 @@ TEST_F(Translate, AfterTheFirstPointTheFeedbackShowsTheSecondPointsPromptAndCurs
     const size_t shown = user.status.size();
     xform_TranslateTrackCallback(&record, Pt3D(), INPUT_PHASE_DRAG);
     EXPECT_EQ(user.status.size(), shown) << "other phases change nothing";
+}
+
+// The face-transform builder as a recording fake: a carrier block made and
+// selected alone, and each feature request recorded with its carrier.
+class RecordingFaces : public XFormServices {
+  public:
+    RecordingFaces() { xform_SetServices(this); }
+    ~RecordingFaces() override { xform_SetServices(nullptr); }
+    RecordingFaces(const RecordingFaces&) = delete;
+    RecordingFaces& operator=(const RecordingFaces&) = delete;
+
+    EntData* MakeFaceCarrier() override {
+        carrier = make();
+        carrier->SetSubType(248);
+        carrier->Undo(UNDO_REMOVE, 0);
+        gSelect->Select(carrier, true, 1, true);
+        return carrier;
+    }
+    int16_t MakeFaceMoveFeature(EntData* extra) override {
+        features.push_back(extra);
+        return succeed ? 1 : 0;
+    }
+
+    std::function<EntData*()> make;
+    EntData* carrier = nullptr;
+    std::vector<EntData*> features;
+    bool succeed = true;
+};
+
+// Faces mode: the typed offset moves the carrier made for the faces, the
+// face-transform feature is built from it, all in one command; a feature that
+// cannot be built leaves nothing behind, the user's command included.
+TEST_F(Translate, InFacesModeATypedOffsetMovesTheCarrierAndBuildsTheFeature) {
+    FakeBodySolid* owner = ModelBlock({0, 0, 0}, 4, 4, 4);
+    gSelect->Select(owner, false, 1, true);
+    RecordingFaces faces;
+    // The carrier is a primitive (a small sphere in the program): it moves in place.
+    faces.make = [&] {
+        FakeBodySolid* carrier = ModelBlock({0, 0, 0}, 0.2, 0.2, 0.2);
+        carrier->primitive = true;
+        return carrier;
+    };
+    gXForm.facesActive = true;
+    gXForm.faceOwner = owner;
+    gXForm.faceIds = {1, 2};
+    Type(10, 0, 0);
+    ASSERT_NE(faces.carrier, nullptr);
+    EXPECT_NEAR(Box(faces.carrier).min.x, 9.9, 1e-6);
+    EXPECT_NEAR(Box(owner).min.x, -2.0, 1e-6) << "the owner itself does not move";
+    EXPECT_EQ(faces.features, (std::vector<EntData*>{nullptr}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{Text(XFORM_TEXT_MOVE_UNDO)}));
+
+    faces.succeed = false;
+    gXForm.lastOpKind = 0;
+    Type(0, 5, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{Text(XFORM_TEXT_MOVE_UNDO)}))
+        << "the failed feature's command is gone, the earlier one kept";
+    EXPECT_EQ(gXForm.lastOpKind, 0);
+}
+
+// Until the face-transform features exist, faces mode tells the user and changes nothing.
+TEST_F(Translate, WithoutTheFaceFeaturesFacesModeSaysSoAndChangesNothing) {
+    FakeBodySolid* owner = ModelBlock({0, 0, 0}, 4, 4, 4);
+    gSelect->Select(owner, false, 1, true);
+    gXForm.facesActive = true;
+    gXForm.faceOwner = owner;
+    Type(10, 0, 0);
+    EXPECT_EQ(history.CountUndo(), 0);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_NE(user.boxes[0].find(Text(XFORM_TEXT_NO_FACE_FEATURES)), std::string::npos);
+    EXPECT_NEAR(Box(owner).min.x, -2.0, 1e-6);
 }
 
 // xform_TranslateList: a translation of kind 1 whose origin record is the offset.
