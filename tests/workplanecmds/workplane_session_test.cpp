@@ -15,11 +15,15 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/view/view_commands.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/input/input_services.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/ui/dialog/menu.h"
@@ -54,6 +58,10 @@ class WorkPlaneSession : public ProgramSessionFixture {
             return true;
         });
         ASSERT_NE(ActivePlane, nullptr);
+        // The switches as the program starts (an earlier test may have turned them).
+        cp_SetGridShown(true);
+        cp_SetTriadShown(false);
+        ActivePlane->SetFlag(0);
     }
     void TearDown() override {
         app_SetMessageBoxHandler(nullptr);
@@ -192,6 +200,56 @@ TEST_F(WorkPlaneSession, ANamedPlaneIsListedAfterSaveAndReopen) {
     ASSERT_TRUE(Play(journal));
     EXPECT_EQ(ActivePlane->GetId(), reopened->GetId());
     EXPECT_EQ(ActivePlane->GetOrigin(), Pt3D(2, 3, 4));
+}
+
+// The View menu's Normal To row (view command 13) asks for an entity through
+// the work-plane command, lays the plane on it and looks along the plane: a
+// picked line gives a plane perpendicular to it, and the window's view then
+// looks along the line.
+TEST_F(WorkPlaneSession, TheViewToolsLayThePlaneOnAPickedLineAndLookAlongIt) {
+    const Pt3D a(-30, 0, 0), b(30, 0, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(ModelList->Append(line));
+    line->Update();
+    entlist_SetExtentsStale(1);
+    gWindowView->DoCommand(VIEW_CMD_REDRAW_STATIC);
+    int16_t h = 0, v = 0;
+    gCurView->WorldToScreen(10, 0, 0, &h, &v);
+    JournalBuilder journal = Journal();
+    Row(journal, kViewMenu, 13).Click(h, v).Empty().Empty();
+    ASSERT_TRUE(Play(journal));
+    EXPECT_LT(Pt3D_Distance(ActivePlane->Normal(), Pt3D(1, 0, 0)), 1e-12);
+    EXPECT_LT(std::fabs(ActivePlane->GetOrigin().y), 1e-6) << "the origin is the pick on the line";
+    ASSERT_NE(gWindowView, nullptr);
+    const Pt3D depth = gWindowView->ViewToWorld(Pt3D(0, 0, 1)) - gWindowView->ViewToWorld(Pt3D(0, 0, 0));
+    EXPECT_LT(Pt3D_Distance(depth, Pt3D(1, 0, 0)), 1e-9) << "the view looks along the plane's normal";
+}
+
+// The plane key and the shell's menu refresh reach the commands through their
+// services: a standard orientation by number; the switch rows checked as the
+// switches stand (the grid on at start-up).
+TEST_F(WorkPlaneSession, ThePlaneKeyAndTheMenuRefreshReachTheCommands) {
+    input_Services().WorkPlaneCommand(CP_CMD_RIGHT);
+    EXPECT_EQ(ActivePlane->Normal(), Pt3D(1, 0, 0));
+    EXPECT_EQ(ActivePlane->IsSubType(ENT_QUERY_VALUE), CP_SUBTYPE_CURRENT);
+    input_Services().WorkPlaneCommand(CP_CMD_TOP);
+    shell_Services().WorkPlaneMenuRefresh();
+    auto checked = [](int16_t item) {
+        kelMenuItem* row = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(CP_MENU, item));
+        return row != nullptr && row->IsChecked();
+    };
+    EXPECT_TRUE(checked(CP_CMD_GRID));
+    EXPECT_FALSE(checked(CP_CMD_TRIAD));
+    EXPECT_FALSE(checked(CP_CMD_AXES));
+    EXPECT_TRUE(checked(CP_CMD_TOP));
+    EXPECT_FALSE(checked(CP_CMD_WORLD));
+    JournalBuilder journal = Journal();
+    ASSERT_TRUE(Play(Row(journal, CP_MENU, CP_CMD_TRIAD)));
+    EXPECT_TRUE(checked(CP_CMD_TRIAD));
+    EXPECT_TRUE(cp_TriadShown());
+    JournalBuilder again = Journal();
+    ASSERT_TRUE(Play(Row(again, CP_MENU, CP_CMD_TRIAD)));
+    EXPECT_FALSE(cp_TriadShown());
 }
 
 }  // namespace
