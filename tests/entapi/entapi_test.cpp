@@ -78,7 +78,8 @@ class FakeMakers : public EntApiMakers {
     }
     EntData* MakeGroup() override { return new FakeKind(ENT_GROUP, 1); }
     EntData* MakeSymbol(uint8_t subType) override { return new FakeKind(ENT_SYMBOL, subType); }
-    bool SetSymbolPlacement(EntData& symbol, const Pt3D& rotation, const Pt3D& scale, int16_t mirror) override {
+    bool SetSymbolPlacement(EntData& symbol, const Pt3D& rotation, const Pt3D& scale,
+                            int16_t mirror) override {
         auto& s = static_cast<FakeKind&>(symbol);
         s.rotation = rotation;
         s.scale = scale;
@@ -163,8 +164,8 @@ TEST_F(EntApi, TheLimitsOfPointsRadiiAndTexts) {
         int32_t status;
     };
     const PointCase points[] = {
-        {{1e9, 0, 0}, -1},           {{4e8, -3e8, 3e8}, -1}, {{999999999.9, 0, 0}, 0},
-        {{-3e8, 3e8, -3.99e8}, 0},   {{NAN, 0, 0}, -1},
+        {{1e9, 0, 0}, -1},         {{4e8, -3e8, 3e8}, -1}, {{999999999.9, 0, 0}, 0},
+        {{-3e8, 3e8, -3.99e8}, 0}, {{NAN, 0, 0}, -1},
     };
     for (const PointCase& c : points) {
         EntData* out = reinterpret_cast<EntData*>(1);

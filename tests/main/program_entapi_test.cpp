@@ -318,7 +318,8 @@ TEST_F(ProgramEntApi, PolygonMeshFacesOpenAndClosedInMAndNSaveAndReadBack) {
         EXPECT_EQ(std::vector<int32_t>({first.point0, first.point1, first.point2, first.point3}),
                   std::vector<int32_t>({0, 1, 5, 4}));
         const MeshFacet& last = mesh->Facets().back();
-        EXPECT_EQ(std::vector<int32_t>({last.point0, last.point1, last.point2, last.point3}), cases[k].lastFace)
+        EXPECT_EQ(std::vector<int32_t>({last.point0, last.point1, last.point2, last.point3}),
+                  cases[k].lastFace)
             << k;
     }
     EXPECT_EQ(mesh_CornerCount(static_cast<MeshClass*>(read[4])->Facets()[0]), 4);
@@ -370,8 +371,9 @@ TEST_F(ProgramEntApi, TheExtrusionNormalMirrorsDownwardCurvesAndCarriesOthersOnt
     Pt3D start, end;
     static_cast<CircleClass*>(arc)->GetEndPoints(&start, &end);
     // Mirrored in the plane of its X axis and the normal: y turns over.
-    const bool ends = (Pt3D_Distance(start, Pt3D(1, 0, 0)) < 1e-9 && Pt3D_Distance(end, Pt3D(0, -1, 0)) < 1e-9) ||
-                      (Pt3D_Distance(end, Pt3D(1, 0, 0)) < 1e-9 && Pt3D_Distance(start, Pt3D(0, -1, 0)) < 1e-9);
+    const bool ends =
+        (Pt3D_Distance(start, Pt3D(1, 0, 0)) < 1e-9 && Pt3D_Distance(end, Pt3D(0, -1, 0)) < 1e-9) ||
+        (Pt3D_Distance(end, Pt3D(1, 0, 0)) < 1e-9 && Pt3D_Distance(start, Pt3D(0, -1, 0)) < 1e-9);
     EXPECT_TRUE(ends) << start.x << " " << start.y << " / " << end.x << " " << end.y;
 
     const Pt3D n(1, 0, 0);

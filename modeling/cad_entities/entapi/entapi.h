@@ -164,11 +164,12 @@ int32_t entapi_GetArc(int32_t* status, Pt3D* center, double* radius, double* sta
 // corners p1, p2), its X axis along the axis vector; equal angles of 0 mean
 // the whole ellipse. value is the ellipse's display mode (0 keeps the default).
 int32_t entapi_CreateEllipse(int32_t* status, int16_t subtypeFlag, const Pt3D* p1, const Pt3D* p2,
-                             double startAngle, double endAngle, double value, const Pt3D* axis, EntData** out);
+                             double startAngle, double endAngle, double value, const Pt3D* axis,
+                             EntData** out);
 // X axis from the centre to the axis end (that distance the X radius), normal
 // (0, 0, 1); values: the ratio of the radii, the start and the end angle.
-int32_t entapi_CreateEllipseAxes(int32_t* status, const Pt3D* center, const Pt3D* axisEnd, const double* values,
-                                 EntData** out);
+int32_t entapi_CreateEllipseAxes(int32_t* status, const Pt3D* center, const Pt3D* axisEnd,
+                                 const double* values, EntData** out);
 // The ellipse in major-axis form (see entapi_ellipses.cpp); -1 (nothing
 // written) unless the ellipse and all five outputs are given.
 int32_t entapi_GetEllipse(int32_t* status, Pt3D* center, Pt3D* majorEnd, double* ratio, double* startAngle,
@@ -179,8 +180,8 @@ int32_t entapi_CreateBSpline(int32_t* status, int16_t flag, const Pt3D* points, 
 // Needs more than 3 points; 0 only when the spline updates.
 int32_t entapi_CreateSplineFromPoints(int32_t* status, const Pt3D* points, int32_t count, EntData** out);
 // Through the points, with the given end tangents.
-int32_t entapi_CreateSplineTangents(int32_t* status, const Pt3D* points, int32_t count, const Pt3D* startTangent,
-                                    const Pt3D* endTangent, EntData** out);
+int32_t entapi_CreateSplineTangents(int32_t* status, const Pt3D* points, int32_t count,
+                                    const Pt3D* startTangent, const Pt3D* endTangent, EntData** out);
 
 // ---- texts ----
 int32_t entapi_CreateText(int32_t* status, const Pt3D* position, EntData** out);
@@ -215,15 +216,16 @@ int32_t entapi_CreatePolygonMesh(int32_t* status, const Pt3D* points, int32_t co
                                  int16_t closedM, int16_t closedN, EntData** out);
 // A mesh over a rows x columns grid of the points with one normal per
 // vertex; -1 when the grid does not fit the count.
-int32_t entapi_CreateMeshGrid(int32_t* status, const Pt3D* points, int32_t count, int32_t rows, int32_t columns,
-                              EntData** out);
+int32_t entapi_CreateMeshGrid(int32_t* status, const Pt3D* points, int32_t count, int32_t rows,
+                              int32_t columns, EntData** out);
 // A light of the kind at the position aimed at the target, coloured from the
 // components (0..1); value1 its intensity, value2 its cone angle in degrees.
-int32_t entapi_CreateLight(int32_t* status, const Pt3D* position, const Pt3D* target, uint8_t kind, double red,
-                           double green, double blue, double value1, double value2, EntData** out);
+int32_t entapi_CreateLight(int32_t* status, const Pt3D* position, const Pt3D* target, uint8_t kind,
+                           double red, double green, double blue, double value1, double value2,
+                           EntData** out);
 // A named user view (subtype 20), at most 254 characters of the name.
-int32_t entapi_CreateView(int32_t* status, const char* name, const Pt3D* eye, const Pt3D* target, const Pt3D* up,
-                          EntData** out);
+int32_t entapi_CreateView(int32_t* status, const char* name, const Pt3D* eye, const Pt3D* target,
+                          const Pt3D* up, EntData** out);
 
 // ---- groups, symbols, polygons ----
 int32_t entapi_CreateGroup(int32_t* status, const char* name, EntData** out);

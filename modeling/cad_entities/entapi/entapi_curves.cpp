@@ -390,8 +390,8 @@ int32_t entapi_CreateEllipse(int32_t* status, int16_t subtypeFlag, const Pt3D* p
     });
 }
 
-int32_t entapi_CreateEllipseAxes(int32_t* status, const Pt3D* center, const Pt3D* axisEnd, const double* values,
-                                 EntData** out) {
+int32_t entapi_CreateEllipseAxes(int32_t* status, const Pt3D* center, const Pt3D* axisEnd,
+                                 const double* values, EntData** out) {
     return Run(status, [&] {
         if (out == nullptr)
             return kFail;
@@ -455,8 +455,8 @@ int32_t entapi_CreateSplineFromPoints(int32_t* status, const Pt3D* points, int32
     });
 }
 
-int32_t entapi_CreateSplineTangents(int32_t* status, const Pt3D* points, int32_t count, const Pt3D* startTangent,
-                                    const Pt3D* endTangent, EntData** out) {
+int32_t entapi_CreateSplineTangents(int32_t* status, const Pt3D* points, int32_t count,
+                                    const Pt3D* startTangent, const Pt3D* endTangent, EntData** out) {
     return Run(status, [&] {
         if (out == nullptr)
             return kFail;

@@ -271,7 +271,8 @@ int32_t entapi_GetLayerName(int32_t* status, EntData* entity, char* buffer, int3
         if (buffer == nullptr || length <= 0)
             return kFail;
         buffer[0] = '\0';
-        if (entity == nullptr || CurrentLayerTable == nullptr || !CurrentLayerTable->HasLayer(entity->GetLayer()))
+        if (entity == nullptr || CurrentLayerTable == nullptr ||
+            !CurrentLayerTable->HasLayer(entity->GetLayer()))
             return kFail;
         CopyText(buffer, length, CurrentLayerTable->GetName(entity->GetLayer()).c_str());
         return kOk;

@@ -106,7 +106,8 @@ int32_t entapi_CreatePolygonMesh(int32_t* status, const Pt3D* points, int32_t co
         // joins the last row to the first.
         auto at = [m, n](int32_t row, int32_t column) { return (row % m) * n + column; };
         std::vector<MeshFacet> facets;
-        facets.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(n - 1 + (closedN != 0 ? 1 : 0)));
+        facets.reserve(static_cast<std::size_t>(rows) *
+                       static_cast<std::size_t>(n - 1 + (closedN != 0 ? 1 : 0)));
         for (int32_t r = 0; r < rows; ++r) {
             for (int32_t c = 0; c < n - 1; ++c)
                 facets.push_back(Quad(at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)));
@@ -119,8 +120,8 @@ int32_t entapi_CreatePolygonMesh(int32_t* status, const Pt3D* points, int32_t co
     });
 }
 
-int32_t entapi_CreateMeshGrid(int32_t* status, const Pt3D* points, int32_t count, int32_t rows, int32_t columns,
-                              EntData** out) {
+int32_t entapi_CreateMeshGrid(int32_t* status, const Pt3D* points, int32_t count, int32_t rows,
+                              int32_t columns, EntData** out) {
     return Run(status, [&] {
         if (out == nullptr)
             return kFail;
@@ -151,8 +152,9 @@ int32_t entapi_CreateMeshGrid(int32_t* status, const Pt3D* points, int32_t count
     });
 }
 
-int32_t entapi_CreateLight(int32_t* status, const Pt3D* position, const Pt3D* target, uint8_t kind, double red,
-                           double green, double blue, double value1, double value2, EntData** out) {
+int32_t entapi_CreateLight(int32_t* status, const Pt3D* position, const Pt3D* target, uint8_t kind,
+                           double red, double green, double blue, double value1, double value2,
+                           EntData** out) {
     return Run(status, [&] {
         if (out == nullptr)
             return kFail;
@@ -170,8 +172,8 @@ int32_t entapi_CreateLight(int32_t* status, const Pt3D* position, const Pt3D* ta
     });
 }
 
-int32_t entapi_CreateView(int32_t* status, const char* name, const Pt3D* eye, const Pt3D* target, const Pt3D* up,
-                          EntData** out) {
+int32_t entapi_CreateView(int32_t* status, const char* name, const Pt3D* eye, const Pt3D* target,
+                          const Pt3D* up, EntData** out) {
     return Run(status, [&] {
         if (out == nullptr)
             return kFail;

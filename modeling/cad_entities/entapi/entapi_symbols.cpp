@@ -171,7 +171,8 @@ int32_t entapi_InsertSymbol(int32_t* status, const char* name, const Pt3D* posit
         if (definition != nullptr)
             link_Add(definition, instance.get(), LINK_INSTANCE, 0, 1);
         instance->AssignPts(position, 1);
-        if (!entapi_Makers().SetSymbolPlacement(*instance, Pt3D(0, 0, angle * kDegreesPerRadian), s, mirror)) {
+        if (!entapi_Makers().SetSymbolPlacement(*instance, Pt3D(0, 0, angle * kDegreesPerRadian), s,
+                                                mirror)) {
             link_RemoveAll(instance.get(), 0, 0);
             return kFail;
         }

@@ -97,9 +97,8 @@ int32_t entapi_GetTextPos(int32_t* status, Pt3D* position, EntData* text) {
 }
 
 int32_t entapi_SetTextJustify(int32_t* status, uint8_t code, EntData* text) {
-    return Run(status, [&] {
-        return IsText(text) && entapi_Makers().SetTextJustify(*text, code) ? kOk : kFail;
-    });
+    return Run(status,
+               [&] { return IsText(text) && entapi_Makers().SetTextJustify(*text, code) ? kOk : kFail; });
 }
 
 int32_t entapi_GetTextJustify(int32_t* status, uint8_t* code, EntData* text) {
@@ -112,9 +111,8 @@ int32_t entapi_GetTextJustify(int32_t* status, uint8_t* code, EntData* text) {
 }
 
 int32_t entapi_SetTextHeight(int32_t* status, float height, EntData* text) {
-    return Run(status, [&] {
-        return IsText(text) && entapi_Makers().SetTextHeight(*text, height) ? kOk : kFail;
-    });
+    return Run(status,
+               [&] { return IsText(text) && entapi_Makers().SetTextHeight(*text, height) ? kOk : kFail; });
 }
 
 int32_t entapi_SetTextHeightD(int32_t* status, double height, EntData* text) {

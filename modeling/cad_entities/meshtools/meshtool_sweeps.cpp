@@ -46,12 +46,14 @@ std::vector<std::string> ExtrudeLabels() {
             app_Text(MESHTOOL_TEXT_POINTS)};
 }
 
-const uint8_t kExtrudeKinds[4] = {EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2, EDITBAR_WHOLE};
+const uint8_t kExtrudeKinds[4] = {EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2,
+                                  EDITBAR_WHOLE};
 const uint8_t kCountKind[1] = {EDITBAR_WHOLE};
 
 void ShowExtrudeBar(const uint8_t* kinds) {
     const MeshToolSettings& s = meshtool_Settings();
-    const double values[4] = {s.extrusion[0], s.extrusion[1], s.extrusion[2], static_cast<double>(s.pointCount)};
+    const double values[4] = {s.extrusion[0], s.extrusion[1], s.extrusion[2],
+                              static_cast<double>(s.pointCount)};
     EditBar_SetValues(4, ExtrudeLabels(), values, kinds != nullptr ? kinds : kExtrudeKinds);
 }
 
@@ -133,8 +135,9 @@ void meshtool_Extrude() {
         SelectFilter::Set(request, kFilterCurves, SELFILTER_ONLY);
         SelectFilter::Set(request, kFilterPolygons, SELFILTER_SET);
         SelectFilter::Set(request, kFilterPoints, SELFILTER_CLEAR);
-        // The request deselects before it picks.
-        selection_Port().DeselectAll(true);
+        // The last meshes stay selected until the first pick of the loop
+        // deselects them.
+        request.selectionValue = 1;
         bool extrude = false;
         if (Pick(request) && gLeaveTool == 0) {
             win_SetCursorShape(kCursorVector);
@@ -169,7 +172,8 @@ void meshtool_Extrude() {
     g_lastExtrusions.clear();
 }
 
-int16_t meshtool_ExtrudeBarChanged(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t deferred) {
+int16_t meshtool_ExtrudeBarChanged(const EditBarTexts& texts, const uint8_t* kinds, int16_t,
+                                   int16_t deferred) {
     MeshToolSettings& s = meshtool_Settings();
     for (int i = 0; i < 3; ++i)
         s.extrusion[i] = ReadNumber(texts[static_cast<std::size_t>(i)]);
