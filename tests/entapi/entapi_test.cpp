@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,7 @@ class EntApi : public ::testing::Test {
     EntListClass model_{EntListOwnership::Owning};
     EntListClass views_{EntListOwnership::Owning};
     std::vector<std::unique_ptr<EntData>> kept_;
+    FakeKind nothing2_{ENT_TYPE_NONE};
 
   private:
     LayerClass* savedTable_ = nullptr;
@@ -413,6 +416,30 @@ TEST_F(EntApi, WithoutMakersTheLaterKindsAnswerAsUnsupported) {
     EXPECT_EQ(status, -1);
 }
 
+// A lower layer that throws (a failed allocation among them) is caught at the
+// edge: -1, and nothing half-made is handed out.
+TEST_F(EntApi, NothingThrowsOutOfAFunction) {
+    class ThrowingMakers : public FakeMakers {
+      public:
+        EntData* MakeText(const Pt3D&) override { throw std::bad_alloc(); }
+        EntData* MakeSymbol(uint8_t) override { throw std::runtime_error("kind failed"); }
+        char* TextField(EntData&) override { throw std::bad_alloc(); }
+    } throwing;
+    entapi_SetMakers(&throwing);
+    const Pt3D p(0, 0, 0), one(1, 1, 1);
+    EntData* out = reinterpret_cast<EntData*>(1);
+    int32_t status = 0;
+    EXPECT_EQ(entapi_CreateText(&status, &p, &out), -1);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(entapi_InsertSymbol(nullptr, "S", &p, &one, 0.0, &out, nullptr), -1);
+    EXPECT_EQ(out, nullptr);
+    FakeKind text(ENT_TEXT);
+    EXPECT_EQ(ENT_SetText255(nullptr, "abc", &text), -1);
+    // A negative count is refused.
+    EXPECT_EQ(entapi_SetPoints(nullptr, &p, -5, &text), -1);
+}
+
 TEST_F(EntApi, NullArgumentsFailAndGettersWithoutAnEntityClearTheirOutputs) {
     const Pt3D p(1, 2, 3);
     EntData* out = nullptr;
@@ -506,6 +533,9 @@ TEST_F(EntApi, TheHandOverMovesEntitiesHidesMarkedOnesAndKeepsTheList) {
         ASSERT_EQ(entapi_AddToEntityList(nullptr, list, line), 0);
         lines.push_back(line);
     }
+    // Past a thousand entries the list grows by its count, so that a million
+    // adds stay linear.
+    EXPECT_EQ(list->GetGrowStep(), ENTAPI_LIST_GROW_STEP);
     FakeKind nothing(ENT_TYPE_NONE);
     EXPECT_EQ(entapi_AddToEntityList(nullptr, list, &nothing), 0);
     EXPECT_EQ(list->GetCount(), 5) << "type 0 is not added";
@@ -533,6 +563,16 @@ TEST_F(EntApi, TheHandOverMovesEntitiesHidesMarkedOnesAndKeepsTheList) {
     ModelList = nullptr;
     EXPECT_EQ(entapi_AddEntitiesToModel(nullptr, &list, 0, 0), -1);
     ModelList = &model_;
+    for (int i = 0; i < 1001; ++i)
+        entapi_AddToEntityList(nullptr, list, &nothing2_);
+    EXPECT_EQ(list->GetGrowStep(), ENTAPI_LIST_GROW_STEP) << "type 0 adds nothing";
+    std::vector<std::unique_ptr<FakeKind>> many;
+    for (int i = 0; i < 1001; ++i) {
+        many.push_back(std::make_unique<FakeKind>(ENT_POINT));
+        entapi_AddToEntityList(nullptr, list, many.back().get());
+    }
+    EXPECT_EQ(list->GetGrowStep(), -1);
+    list->RemoveAll();
     EXPECT_EQ(entapi_DeleteEntityList(nullptr, list), 0);
 }
 

@@ -39,9 +39,13 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/status/entrybar.h"
+#include "modeling/status/status_line.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/main/program_session_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace torvex::test {
 namespace {
@@ -115,7 +119,8 @@ class ProgramMeshTools : public ProgramSessionFixture {
     std::vector<MeshClass*> LiveMeshes() const {
         std::vector<MeshClass*> out;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (auto* m = dynamic_cast<MeshClass*>(e->GetEntity()); m != nullptr && m->Flags().deleteState == 0)
+            if (auto* m = dynamic_cast<MeshClass*>(e->GetEntity());
+                m != nullptr && m->Flags().deleteState == 0)
                 out.push_back(m);
         return out;
     }
@@ -137,7 +142,8 @@ class ProgramMeshTools : public ProgramSessionFixture {
         spec.SetPath(saved_);
         EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (auto* m = dynamic_cast<MeshClass*>(e->GetEntity()); m != nullptr && m->Flags().deleteState == 0)
+            if (auto* m = dynamic_cast<MeshClass*>(e->GetEntity());
+                m != nullptr && m->Flags().deleteState == 0)
                 out.push_back(m);
         read_ = Entities(ModelList);
         DOC_BindDocument(nullptr);
@@ -412,11 +418,127 @@ TEST_F(ProgramMeshTools, TheFirstExtrudeBarShowsTenMillimetresOrOneInch) {
         };
         PlayAndSave(j);
         script_.observe = nullptr;
-        EXPECT_NEAR(UNIT_FromDisplay(c.unit == UNIT_MM ? 10.0 : 1.0, c.unit), meshtool_Settings().extrusion[0],
-                    1e-12);
+        EXPECT_NEAR(UNIT_FromDisplay(c.unit == UNIT_MM ? 10.0 : 1.0, c.unit),
+                    meshtool_Settings().extrusion[0], 1e-12);
         EXPECT_EQ(shown, c.shown);
         TXT_SetDisplayPrefsProvider({});
     }
+}
+
+// Extrude ended after one point has no vector: it makes nothing and asks
+// again; the next pass's two points make the meshes.
+TEST_F(ProgramMeshTools, ExtrudeEndedAfterOnePointMakesNothingAndAsksAgain) {
+    AddLine(Pt3D(-20, -10, 0), Pt3D(-20, 10, 0));
+    JournalBuilder j = Start(MESH_ITEM_EXTRUDE);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Pixel(Pt3D(-30, 20, 0), &x0, &y0);
+    Pixel(Pt3D(-10, -20, 0), &x1, &y1);
+    j.Drag(x0, y0, x1, y1, 400, 6).Wait(300);
+    ClickAt(j, Pt3D(-40, -40, 0));
+    j.Enter().Wait(300);
+    const size_t afterOne = j.Events().size();
+    j.Drag(x0, y0, x1, y1, 400, 6).Wait(300);
+    ClickAt(j, Pt3D(-40, -40, 0));
+    ClickAt(j, Pt3D(-40, -30, 0));
+    size_t madeAfterOne = 99;
+    script_.observe = [&] {
+        if (j.Events().size() - script_.Left() == afterOne + 1 && madeAfterOne == 99)
+            madeAfterOne = LiveMeshes().size();
+    };
+    PlayAndSave(j);
+    script_.observe = nullptr;
+    EXPECT_EQ(madeAfterOne, 0u) << "one point makes no extrusion";
+    ASSERT_EQ(LiveMeshes().size(), 1u);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{app_Text(MESHTOOL_UNDO_EXTRUDE)}));
+}
+
+// A mesh that cannot be allocated ends the tool, and every way out takes the
+// bar's callback down (From Curves also closes the data-entry bar).
+TEST_F(ProgramMeshTools, AFailedMeshAllocationEndsTheToolWithItsBarsTakenDown) {
+    AddLine(Pt3D(-20, -10, 0), Pt3D(-20, 10, 0));
+    AddLine(Pt3D(20, -10, 0), Pt3D(20, 10, 0));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Pixel(Pt3D(-30, 20, 0), &x0, &y0);
+    Pixel(Pt3D(30, -20, 0), &x1, &y1);
+    meshtool_FailAllocationsForTest(true);
+    for (int16_t item : {MESH_ITEM_EXTRUDE, MESH_ITEM_FROM_CURVES}) {
+        SCOPED_TRACE(item);
+        JournalBuilder j(window_);
+        j.At(clock_ += 100000).Drag(x0, y0, x1, y1, 400, 6).Wait(300);
+        if (item == MESH_ITEM_EXTRUDE) {
+            ClickAt(j, Pt3D(-40, -40, 0));
+            ClickAt(j, Pt3D(-40, -30, 0));
+        }
+        j.Move(5, 5).Empty();
+        script_.Start(j.Events());
+        gLeaveTool = 0;
+        // The tool itself, as tool 110 runs it: it returns when it ends.
+        if (item == MESH_ITEM_EXTRUDE)
+            meshtool_Extrude();
+        else
+            meshtool_FromCurves();
+        EXPECT_FALSE(script_.RanOut()) << "the tool ended at the failed allocation, not at the journal's end";
+        EXPECT_FALSE(Bar()->IsActive()) << "the bar's callback is taken down";
+        if (gDataEntryBar != nullptr)
+            EXPECT_EQ(gDataEntryBar->fieldInUse[0], 0) << "the data-entry bar is closed";
+        script_.Stop();
+        gLeaveTool = 0;
+    }
+    meshtool_FailAllocationsForTest(false);
+    EXPECT_TRUE(LiveMeshes().empty());
+    EXPECT_TRUE(UndoNames().empty()) << "nothing half-made is recorded";
+}
+
+// A From Curves mesh that cannot be rebuilt after a count from the bar is
+// taken back through the command the change opened; the user's earlier
+// command stays where it was.
+TEST_F(ProgramMeshTools, AFailedRebuildAfterABarChangeTakesBackOnlyItsOwnCommand) {
+    LineClass* a = AddLine(Pt3D(-20, -10, 0), Pt3D(-20, 10, 0));
+    LineClass* b = AddLine(Pt3D(20, -10, 0), Pt3D(20, 10, 0));
+    auto* mesh = new MeshClass();
+    mesh->SetSubType(MESH_FROM_CURVES);
+    meshtool_LinkCurves({a, b}, mesh);
+    mesh->Fields().curveCount = 2;
+    mesh->Fields().pointsPerCurve = 25;
+    mesh->Update();
+    ASSERT_TRUE(ModelList->Append(mesh));
+    ASSERT_EQ(mesh->VertexCount(), 50);
+    UndoList* history = undo_GetCurrent();
+    ASSERT_NE(history, nullptr);
+    history->InitList("The User's Command", 1);
+    mesh->Undo(UNDO_REMOVE, 0);
+    history->CloseList();
+    // The second curve's link goes: the mesh can no longer be rebuilt.
+    link_RemoveAll(b, 0, 0);
+    EditBar_SetEntity(mesh);
+    EditBar_SetValues(1, {"Points"}, nullptr, nullptr);
+    EditBarTexts texts;
+    texts[0] = "10";
+    const uint8_t kinds[1] = {EDITBAR_WHOLE};
+    meshtool_FromCurvesBarChanged(texts, kinds, 0, 0);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"The User's Command"}));
+    EXPECT_DOUBLE_EQ(mesh->Fields().pointsPerCurve, 25.0) << "the change was taken back";
+    EXPECT_EQ(mesh->Flags().deleteState, ENT_LIVE) << "the user's command was not undone";
+    EXPECT_EQ(meshtool_Settings().pointCount, 10);
+    EXPECT_EQ(Bar()->FieldText(0), "10") << "the bar shows the count again";
+}
+
+// The bars' texts are numbers with a decimal point whatever the user's locale.
+TEST_F(ProgramMeshTools, BarTextsAreReadInTheCLocale) {
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no comma-decimal locale";
+    EditBarTexts texts;
+    texts[0] = "0.5";
+    texts[1] = "-2.25";
+    texts[2] = "x";
+    texts[3] = "7.9";
+    const uint8_t kinds[4] = {8, 9, 10, 2};
+    meshtool_ExtrudeBarChanged(texts, kinds, 0, 1);
+    EXPECT_DOUBLE_EQ(meshtool_Settings().extrusion[0], 0.5);
+    EXPECT_DOUBLE_EQ(meshtool_Settings().extrusion[1], -2.25);
+    EXPECT_DOUBLE_EQ(meshtool_Settings().extrusion[2], 0.0) << "unreadable text counts 0";
+    EXPECT_EQ(meshtool_Settings().pointCount, 7);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/meshtools/meshtools.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
@@ -133,10 +134,8 @@ TEST_F(ProgramReach, TheWindowMenuShowsAndHidesEveryPaletteThatExists) {
         const char* name;
     };
     const Case cases[] = {
-        {1, TOOL_MAIN, "Tools"},
-        {5, TOOL_VIEW, "view tools"},
-        {6, LIGHT_PALETTE_ID, "Light:"},
-        {13, SHOW_PALETTE_ID, "Show:"},
+        {1, TOOL_MAIN, "Tools"},         {2, MESH_PALETTE_ID, "Mesh:"},  {5, TOOL_VIEW, "view tools"},
+        {6, LIGHT_PALETTE_ID, "Light:"}, {13, SHOW_PALETTE_ID, "Show:"},
     };
     int32_t at = 1000;
     for (const Case& c : cases) {

@@ -24,6 +24,25 @@ namespace {
 EntApiMakers g_defaultMakers;
 EntApiMakers* g_makers = nullptr;
 
+// A list holding this many grows by its count from then on: an import of a
+// million entities in steps of 25 would move its block 40,000 times.
+constexpr int32_t kGrowByCountFrom = 1000;
+
+// The hand-over touches every entity again after the importer made them all,
+// long out of the caches by then; fetching a few ahead hides that latency.
+constexpr int32_t kFetchAhead = 8;
+
+void FetchAhead(const kelList& list, int32_t i) {
+    if (i + kFetchAhead >= list.GetCount())
+        return;
+    const auto* e = static_cast<const EntData*>(list.GetAt(i + kFetchAhead));
+    if (e == nullptr)
+        return;
+    __builtin_prefetch(&e->Flags(), 1);
+    // The owning-list field closes the entity's base.
+    __builtin_prefetch(reinterpret_cast<const char*>(e) + sizeof(EntData) - sizeof(void*), 1);
+}
+
 // Both 16-bit halves set and not 1: the importer marked the entity hidden.
 bool MarkedHidden(uint32_t word) {
     return (word & 0xFFFFu) != 0 && (word >> 16) != 0 && word != 1;
@@ -106,6 +125,8 @@ int32_t entapi_AddToEntityList(int32_t* status, kelList* list, EntData* entity) 
             return kNothing;
         if (entity->Type() == ENT_TYPE_NONE)
             return kOk;
+        if (list->GetGrowStep() > 0 && list->GetCount() >= kGrowByCountFrom)
+            list->SetGrowStep(-1);
         return list->Add(entity) ? kOk : kFail;
     });
 }
@@ -125,6 +146,7 @@ int32_t entapi_AddEntitiesToModel(int32_t* status, kelList** holder, int16_t sho
         for (int32_t i = 0; i < count; ++i) {
             if (showProgress != 0)
                 status_Port().ui_SpinBusy(progress, count, i);
+            FetchAhead(list, i);
             auto* entity = static_cast<EntData*>(list.GetAt(i));
             if (entity == nullptr)
                 continue;
@@ -135,9 +157,11 @@ int32_t entapi_AddEntitiesToModel(int32_t* status, kelList** holder, int16_t sho
                 viewAdded = AddView(entity) || viewAdded;
                 continue;
             }
-            if (hideFlag != 0 && MarkedHidden(entity->ImportWord()))
-                entity->Flags().hiddenState = 1;
-            entity->SetImportWord(0);
+            if (const uint32_t word = entity->ImportWord(); word != 0) {
+                if (hideFlag != 0 && MarkedHidden(word))
+                    entity->Flags().hiddenState = 1;
+                entity->SetImportWord(0);
+            }
             AppendOrFree(ModelList, entity);
         }
         list.RemoveAll();
