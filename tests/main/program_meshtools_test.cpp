@@ -479,8 +479,9 @@ TEST_F(ProgramMeshTools, AFailedMeshAllocationEndsTheToolWithItsBarsTakenDown) {
             meshtool_FromCurves();
         EXPECT_FALSE(script_.RanOut()) << "the tool ended at the failed allocation, not at the journal's end";
         EXPECT_FALSE(Bar()->IsActive()) << "the bar's callback is taken down";
-        if (gDataEntryBar != nullptr)
+        if (gDataEntryBar != nullptr) {
             EXPECT_EQ(gDataEntryBar->fieldInUse[0], 0) << "the data-entry bar is closed";
+        }
         script_.Stop();
         gLeaveTool = 0;
     }
