@@ -114,7 +114,8 @@ void BM_MoveLines(benchmark::State& state) {
         return;
     bench::ReportRatio(state, t.ours, t.reference);
     state.counters["undo_ms"] = undos > 0 ? 1000.0 * undo / undos : 0.0;
-    state.counters["per_line_us"] = 1e6 * t.ours / static_cast<double>(state.iterations()) / static_cast<double>(n);
+    state.counters["per_line_us"] =
+        1e6 * t.ours / static_cast<double>(state.iterations()) / static_cast<double>(n);
 }
 
 void BM_CopyLines(benchmark::State& state) {
@@ -147,7 +148,8 @@ void BM_CopyLines(benchmark::State& state) {
     if (!bench::Agree(state, ok, "the copy failed"))
         return;
     bench::ReportRatio(state, t.ours, t.reference);
-    state.counters["per_line_us"] = 1e6 * t.ours / static_cast<double>(state.iterations()) / static_cast<double>(n);
+    state.counters["per_line_us"] =
+        1e6 * t.ours / static_cast<double>(state.iterations()) / static_cast<double>(n);
 }
 
 BENCHMARK(BM_MoveLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

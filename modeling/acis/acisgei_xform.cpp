@@ -129,14 +129,18 @@ int16_t GEI_PlaceBodyFrom(const EntData* source, EntData* target, const Matrix3D
     if (!from.IsBody() || acis_Field(target, true) == nullptr)
         return 0;
     const tvk::Matrix34 motion = Matrix3D_ToKernel(matrix);
-    tvk::OpResult placed = tvk::locateBody(*from.body, motion);
-    if (!placed.ok())
-        placed = tvk::transformAffine(*from.body, motion);
-    if (!placed.ok()) {
-        GEI_ReportError(placed.outcome, nullptr, nullptr);
+    // A rigid motion: the source's geometry placed, without a history to build.
+    tvk::Outcome outcome;
+    if (tvk::BodyPtr located = tvk::locatedBody(*from.body, motion, &outcome)) {
+        GEI_SetBody(target, KernelObject::OfBody(std::move(located)));
+        return 1;
+    }
+    const tvk::OpResult copied = tvk::transformAffine(*from.body, motion);
+    if (!copied.ok()) {
+        GEI_ReportError(copied.outcome, nullptr, nullptr);
         return 0;
     }
-    GEI_SetBody(target, acis_Follow(from, placed));
+    GEI_SetBody(target, acis_Follow(from, copied));
     return 1;
 }
 

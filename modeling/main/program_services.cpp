@@ -30,8 +30,8 @@
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
-#include "modeling/main/program_xform.h"
 #include "modeling/main/program_workplane.h"
+#include "modeling/main/program_xform.h"
 
 namespace {
 

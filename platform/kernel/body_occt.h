@@ -37,11 +37,14 @@ struct Body::Topology {
     std::vector<TopoDS_Edge> edges;
     std::vector<TopoDS_Vertex> vertices;
 
-    // Adjacency by position.
-    std::vector<std::vector<int>> edgeFaces;
-    std::vector<std::vector<int>> faceEdges;
-    std::vector<std::array<int, 2>> edgeVertices;
-    std::vector<std::vector<int>> vertexEdges;
+    // Adjacency by position; a located copy shares its base's.
+    struct Adjacency {
+        std::vector<std::vector<int>> edgeFaces;
+        std::vector<std::vector<int>> faceEdges;
+        std::vector<std::array<int, 2>> edgeVertices;
+        std::vector<std::vector<int>> vertexEdges;
+    };
+    std::shared_ptr<Adjacency> adjacency = std::make_shared<Adjacency>();
 
     // Every face, edge and vertex of the shape in exploration order (seam and degenerate
     // edges included), as OpenCASCADE indexes them (1-based), and for every edge and

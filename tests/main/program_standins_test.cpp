@@ -71,8 +71,8 @@
 #include "modeling/win2d/win2d_skin_services.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
-#include "modeling/xform/xform_services.h"
 #include "modeling/workplanecmds/cp_pick.h"
+#include "modeling/xform/xform_services.h"
 #include "tests/support/qt_app.h"
 
 namespace torvex::test {
