@@ -183,13 +183,18 @@ void BM_RegenerateInstances(benchmark::State& state) {
     GEI_ReplaceBody(source, KernelObject::OfBody(Prism(5.0)), true);
     const tvk::BodyPtr edited = Prism(6.0);
     const tvk::BodyPtr original = GEI_GetBody(source).body;
-    std::vector<EntData*> instances;
+    // Two sets of the same instances, one for each side, so that each side
+    // replaces only bodies it made itself (dropping the other side's full
+    // copies would be counted against ours).
+    std::vector<EntData*> instances, copies;
     for (int i = 0; i < kInstances; ++i) {
         Matrix3D turn;
         Matrix3D_RotationAboutAxis(Pt3D(30, 0, 0), Pt3D(0, 0, 1), 0.72 * i, &turn);
         EntData* made = nullptr;
         inst_Create(source, &made, turn, LINK_STATE_NORMAL, true);
         instances.push_back(made);
+        inst_Create(source, &made, turn, LINK_STATE_NORMAL, true);
+        copies.push_back(made);
     }
     bool ok = GEI_GetBody(source).body->faceCount() == 1002;
     bool flip = false;
@@ -206,10 +211,10 @@ void BM_RegenerateInstances(benchmark::State& state) {
         },
         [&] {
             return bench::TimeOf([&] {
-                for (EntData* instance : instances) {
-                    const Matrix3D m = inst_GetMatrix(instance);
-                    GEI_CopyBodyTo(source, instance, false);
-                    GEI_RotateBody(instance, m.GetOriginPoint(), m.GetXAxis(), m.GetAngle());
+                for (EntData* copy : copies) {
+                    const Matrix3D m = inst_GetMatrix(copy);
+                    GEI_CopyBodyTo(source, copy, false);
+                    GEI_RotateBody(copy, m.GetOriginPoint(), m.GetXAxis(), m.GetAngle());
                 }
             });
         });
