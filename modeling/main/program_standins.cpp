@@ -17,10 +17,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionModel::InActiveDrawingView"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
-         {"SelectionModel::EdgeEntity", "SolidPort::solid_DrawTrimArrows", "SolidPort::Ent_GetFacetParams",
-          "SolidPort::SolidsRotating", "SolidPort::MarkRootSolidForRegen", "GestureServices::HoldsEdgeCurve",
-          "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "PenUiServices::SolidFaceCount", "PenUiServices::SolidSaveForUndo",
+         {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
           "TrackballServices::PrepareFacets"}},
         {"Drawing tools", {"modeling/cad_entities/drawtools"}, {"GestureServices::AxisLine"}},
         {"Sketch mode and constraints",
@@ -43,6 +40,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelectionRefresh::BillOfMaterials", "SelectionRefresh::EquationsWindow",
           "TrackballServices::RotationOptions", "PenUiServices::AskWeight",
           "PenUiServices::ArrowSizeDialog"}},
+        {"Photorender", {"modeling/photorender"}, {"SolidRenderServices"}},
         {"Preferences",
          {"modeling/preferences"},
          {"PrefsPort", "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
@@ -56,8 +54,7 @@ const std::vector<std::string>& program_OwnDefaults() {
         "ControlServices",  // the value prompt, the button poll and the file copy of the dialog toolkit
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "GestureServices",         // every call is a stand-in above
-        "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
+        "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",       // every call is a stand-in above
     };
     return names;
