@@ -8,11 +8,12 @@
 //                      BRepMesh_IncrementalMesh on a fresh copy of the same shape
 //                      with the same chord height and angle, its triangulations
 //                      read out (nodes, triangles, surface normals) as ours are.
-//                      The facet cache is off: every run facets anew. Targets:
+//                      The facet cache is off: every run facets anew. The mesher
+//                      alone, without the read-out, is shown as "mesh_only_ms". Targets:
 //                      ratio at most 1.2 at codes 1 to 3, at most 2 at codes 4
 //                      and 5, whose longest-edge limit the reference lacks.
-//   MoveVsRebuild      Transform (2, a translation) of 500 solids (blocks and
-//                      cylinders with their facets and display curves made),
+//   MoveVsRebuild      TransformDisplayData (a translation) of 500 solids (blocks
+//                      and cylinders with their facets and display curves made),
 //                      which moves the display data in place, against rebuilding
 //                      the same solids (Update, then their display curves and
 //                      facets made again, as the next draw would). Target:
@@ -124,7 +125,7 @@ const TopoDS_Shape& TenThousandFaces() {
 
 // BRepMesh on a fresh copy with the chord and angle our faceting uses, then
 // every face's nodes, triangles and surface normals read out; the faces meshed.
-int MeshReference(const TopoDS_Shape& shape, double chord, double angleRadians) {
+int MeshReference(const TopoDS_Shape& shape, double chord, double angleRadians, bool readOut = true) {
     const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
     IMeshTools_Parameters mp;
     mp.Deflection = chord;
@@ -132,6 +133,8 @@ int MeshReference(const TopoDS_Shape& shape, double chord, double angleRadians) 
     mp.Relative = false;
     mp.InParallel = false;
     BRepMesh_IncrementalMesh mesher(copy, mp);
+    if (!readOut)
+        return mesher.IsDone() ? 1 : 0;
     int meshed = 0;
     std::vector<float> points, normals;
     std::vector<int32_t> indices;
@@ -204,6 +207,10 @@ void BM_UpdateFacetsVsMesh(benchmark::State& state) {
     }
     const bench::Totals t = bench::Interleaved(state, ours, reference);
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+    // For comparison: the mesher alone, without reading its triangulations out.
+    state.counters["mesh_only_ms"] =
+        1000.0 *
+        bench::TimeOf([&] { MeshReference(TenThousandFaces(), used.chord, used.angleRadians, false); });
     state.counters["faces"] = faces;
     state.counters["chord"] = used.chord;
     state.counters["max_edge"] = used.maxEdgeLength;
@@ -234,36 +241,42 @@ std::vector<std::unique_ptr<SolidClass>> MovedSolids() {
 void BM_MoveVsRebuild(benchmark::State& state) {
     std::vector<std::unique_ptr<SolidClass>> moved = MovedSolids();
     std::vector<std::unique_ptr<SolidClass>> rebuilt = MovedSolids();
-    Matrix3D step;
-    step.Translate(0.5, 0, 0);
+    Matrix3D there, back;
+    there.Translate(0.5, 0, 0);
+    back.Translate(-0.5, 0, 0);
+    bool forth = true;
     auto ours = [&] {
+        const Matrix3D& step = forth ? there : back;
+        forth = !forth;
         return bench::TimeOf([&] {
             for (auto& s : moved)
-                s->Transform(2, step);
+                s->TransformDisplayData(step, true);
         });
     };
     auto reference = [&] {
         return bench::TimeOf([&] {
             for (auto& s : rebuilt) {
-                s->Transform(2, step);  // points and body move too, then all of it is made again
                 s->Update();
                 s->PrepareDisplay();
                 s->UpdateFacets();
             }
         });
     };
+    // The moved display lies where the rebuilt one lies, shifted by the step.
     ours();
     reference();
-    // Both sides leave each solid where the other does.
     bool same = true;
     for (size_t i = 0; i < moved.size(); ++i) {
-        const ExtentsCache* a = moved[i]->Extents();
-        const ExtentsCache* b = rebuilt[i]->Extents();
-        same = same && a != nullptr && b != nullptr && Pt3D_Distance(a->worldMin, b->worldMin) < 1e-6 &&
-               Pt3D_Distance(a->worldMax, b->worldMax) < 1e-6;
+        const FaceListClass* a = moved[i]->FacetList(false);
+        const FaceListClass* b = rebuilt[i]->FacetList(false);
+        same = same && a != nullptr && b != nullptr && a->GetCount() == b->GetCount() &&
+               moved[i]->EdgeCurves().size() == rebuilt[i]->EdgeCurves().size();
+        if (same && a->GetVertexCountAt(0) > 0 && b->GetVertexCountAt(0) > 0)
+            same = std::fabs(a->GetVerticesAt(0)[0].x - 0.5f - b->GetVerticesAt(0)[0].x) < 1e-4f;
     }
-    if (!bench::Agree(state, same, "the moved and the rebuilt solids differ"))
+    if (!bench::Agree(state, same, "the moved and the rebuilt display data differ"))
         return;
+    ours();  // back where it started
     const bench::Totals t = bench::Interleaved(state, ours, reference);
     state.counters["move_ms"] = 1000.0 * t.ours / state.iterations();
     state.counters["rebuild_ms"] = 1000.0 * t.reference / state.iterations();

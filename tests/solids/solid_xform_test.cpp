@@ -178,6 +178,11 @@ TEST_F(SolidXform, ASphereScaledByTwoDoublesItsRadiusWithoutARebuild) {
     // Rebuilding from the scaled parameters gives the same solid.
     ASSERT_EQ(sphere.Update(), 1);
     EXPECT_NEAR(Volume(sphere), 8 * volume, 1e-6 * volume);
+    // A scaled clone is rebuilt from its scaled parameters too.
+    std::unique_ptr<EntData> copy(sphere.Clone(Scaling(0.5, 0.5, 0.5)));
+    ASSERT_NE(solid_Of(copy.get()), nullptr);
+    EXPECT_DOUBLE_EQ(solid_Of(copy.get())->data.D1, 2);
+    EXPECT_NEAR(Volume(*solid_Of(copy.get())), volume, 1e-6 * volume);
 }
 
 TEST_F(SolidXform, AnUnevenlyScaledSphereBecomesAPlainSolidUndoably) {
