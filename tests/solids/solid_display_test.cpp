@@ -13,8 +13,10 @@
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acismesh.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
 #include "platform/kernel/primitives.h"
@@ -205,6 +207,18 @@ TEST_F(SolidCurves, ABodyWithoutEdgesGetsSilhouettesEvenInModeZero) {
     block.SetSilhouetteMode(0);
     ASSERT_TRUE(block.PrepareDisplay());
     EXPECT_TRUE(block.SilhouetteCurves().empty());
+}
+
+TEST_F(SolidCurves, TrimArrowsAreTenArrowsSquareToTheCurve) {
+    const Pt3D a(0, 0, 0), b(9, 0, 0);
+    LineClass line(&a, &b);
+    solid_DrawTrimArrows(line, Pt3D(0, 0, 1));
+    ASSERT_EQ(ent_.arrows.size(), 10u);
+    for (size_t i = 0; i < ent_.arrows.size(); ++i) {
+        EXPECT_NEAR(Pt3D_Distance(ent_.arrows[i].start, Pt3D(static_cast<double>(i), 0, 0)), 0, 1e-9);
+        EXPECT_NEAR(Pt3D_Distance(ent_.arrows[i].direction, Pt3D(0, 1, 0)), 0, 1e-9);
+        EXPECT_DOUBLE_EQ(ent_.arrows[i].length, 0.04 * 40);
+    }
 }
 
 class SolidDraw : public SolidViewFixture {

@@ -47,8 +47,16 @@ class ViewEntServices : public EntServices {
     void draw_PolyLine3D(const Pt3D* /*points*/, int count, const LineFont&) override {
         polylinePoints += count;
     }
+    void draw_Vector3D(const Pt3D& start, const Pt3D& direction, double length) override {
+        arrows.push_back({start, direction, length});
+    }
 
+    struct Arrow {
+        Pt3D start, direction;
+        double length;
+    };
     int polylinePoints = 0;
+    std::vector<Arrow> arrows;
 
   private:
     const ViewClass& view_;
