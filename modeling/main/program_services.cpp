@@ -21,6 +21,7 @@
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_shell.h"
+#include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
@@ -67,6 +68,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
 };
 
 }  // namespace
