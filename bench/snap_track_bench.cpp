@@ -14,7 +14,9 @@
 //                position. Counters: ours_median_ms and ours_worst_ms (targets
 //                at 100,000: under 0.2 ms and 2 ms), walk_median_ms, speedup
 //                (the walk's total over ours: target at least 10x), candidates
-//                (entities under the aperture per position, on average).
+//                (entities under the aperture per position, on average),
+//                index_build_ms (the first move after the model changed, which
+//                builds the index again).
 //   FacePass     100 boxes stacked under the cursor with the face filter on:
 //                Track at 200 positions over them with each body's ray test
 //                loaded once (ours_median_ms, target under 5 ms), against the
@@ -245,6 +247,11 @@ void Track(benchmark::State& state) {
     state.counters["entities"] = count;
     state.counters["snapped"] = snapped;
     state.counters["candidates"] = MeanCandidates(positions);
+    // What the first move after a change of the model pays: the index built again.
+    snap_Candidates().Clear();
+    std::vector<EntData*> out;
+    state.counters["index_build_ms"] =
+        bench::TimeOf([&] { snap_Candidates().Collect(ModelList, 100, 100, 24, out); }) * 1e3;
     ModelList->Clear(1);
 }
 BENCHMARK(Track)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -378,7 +378,8 @@ int16_t SCData::AlignmentSnap(int16_t x, int16_t y, int32_t) {
             const Pt3D pa = lineBase[0] + (linePoint[0] - lineBase[0]) * ta;
             const Pt3D pb = lineBase[1] + (linePoint[1] - lineBase[1]) * tb;
             // Two lines from one base meet at the base: that is no crossing.
-            crossed = (pa - pb) * (pa - pb) < kCrossing && !(lineBase[0] == lineBase[1]) && InAperture(x, y, pa) != 0;
+            crossed = (pa - pb) * (pa - pb) < kCrossing && !(lineBase[0] == lineBase[1]) &&
+                      InAperture(x, y, pa) != 0;
             if (crossed) {
                 lineCrossing = 1;
                 snap.point = pa;

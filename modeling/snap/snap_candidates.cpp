@@ -79,8 +79,8 @@ SnapCandidates::ViewKey SnapCandidates::CurrentViewKey() {
     const ViewData& v = gCurView->Data();
     key.view = gCurView;
     std::memcpy(key.values, v.matrix.m, sizeof v.matrix.m);
-    const double window[7] = {v.viewMin.x, v.viewMin.y, v.viewMin.z, v.viewMax.x, v.viewMax.y, v.viewMax.z,
-                              v.perspectiveDistance};
+    const double window[7] = {v.viewMin.x, v.viewMin.y, v.viewMin.z,          v.viewMax.x,
+                              v.viewMax.y, v.viewMax.z, v.perspectiveDistance};
     std::memcpy(key.values + 16, window, sizeof window);
     key.screen[0] = v.sMinX;
     key.screen[1] = v.sMaxX;
@@ -135,9 +135,9 @@ void SnapCandidates::Build(EntListClass* list) {
             }
             // An arc answers the screen-box test at its centre too: the
             // centre's pixel (and one around it, for rounding) joins its rectangle.
-            const auto* circle = entity->Type() == ENT_CIRCLE ? dynamic_cast<const CircleClass*>(entity) : nullptr;
-            if (circle != nullptr && !circle->IsFull() && gCurView != nullptr &&
-                entry.cached) {
+            const auto* circle =
+                entity->Type() == ENT_CIRCLE ? dynamic_cast<const CircleClass*>(entity) : nullptr;
+            if (circle != nullptr && !circle->IsFull() && gCurView != nullptr && entry.cached) {
                 int16_t x = 0, y = 0;
                 gCurView->PointToScreen(circle->GetCenter(), &x, &y);
                 entry.screen.left = std::min<int16_t>(entry.screen.left, static_cast<int16_t>(x - 1));
@@ -176,9 +176,12 @@ void SnapCandidates::Collect(EntListClass* list, int x, int y, int aperture, std
     // The screen-box test accepts left - h <= x <= right + h (h = aperture / 2,
     // the same for y); the index's click test with the pixel moved by -(h + 1)
     // and half h + 1 accepts exactly r.left - h - 1 < x < r.right + h + 1, the
-    // same pixels, and every rectangle of zero width or height besides.
+    // same pixels. A rectangle of zero width or height (a line along an axis)
+    // passes that test anywhere; with a reach of 2h + 1 from the moved pixel
+    // it passes only when it touches the square [x - h, x + h] or comes near
+    // it, which every rectangle the screen-box test accepts does.
     const int h = aperture / 2;
-    index_.ClickCandidates(x - (h + 1), y - (h + 1), h + 1, keys_);
+    index_.ClickCandidates(x - (h + 1), y - (h + 1), h + 1, 2 * h + 1, keys_);
     out.reserve(keys_.size());
     for (uint32_t key : keys_)
         if (key < byKey_.size())

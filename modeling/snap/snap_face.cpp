@@ -36,7 +36,8 @@ double Depth(const Pt3D& p, const Pt3D& look) {
 }  // namespace
 
 int16_t SCData::FacePlaneSnap(int16_t x, int16_t y, EntData* entity) {
-    if (entity == nullptr || gCurView == nullptr || (entity->Type() != ENT_SOLID && entity->Type() != ENT_ASURF))
+    if (entity == nullptr || gCurView == nullptr ||
+        (entity->Type() != ENT_SOLID && entity->Type() != ENT_ASURF))
         return 0;
     const int r = hitRadius / 2;
     double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
@@ -52,7 +53,8 @@ int16_t SCData::FacePlaneSnap(int16_t x, int16_t y, EntData* entity) {
     double back = (gCurView->Data().eye - gCurView->Data().reference).Length();
     if (const ExtentsCache* c = entity->Extents(); c != nullptr && !ExtentsCache::IsEmpty(c->worldMin)) {
         for (int k = 0; k < 8; ++k) {
-            const Pt3D corner((k & 1) ? c->worldMax.x : c->worldMin.x, (k & 2) ? c->worldMax.y : c->worldMin.y,
+            const Pt3D corner((k & 1) ? c->worldMax.x : c->worldMin.x,
+                              (k & 2) ? c->worldMax.y : c->worldMin.y,
                               (k & 4) ? c->worldMax.z : c->worldMin.z);
             back = std::max(back, -((corner - middle) * look) + 1.0);
         }

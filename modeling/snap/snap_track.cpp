@@ -182,7 +182,8 @@ SnapKind SCData::NearestCachedPoint(int16_t x, int16_t y, EntData& entity) {
             break;
         const auto n = static_cast<size_t>(header);
         const auto kind = static_cast<SnapKind>(block[i].y);
-        const bool wanted = kind >= 0 && kind < SNAP_FILTER_COUNT && effectiveFilters[static_cast<size_t>(kind)];
+        const bool wanted =
+            kind >= 0 && kind < SNAP_FILTER_COUNT && effectiveFilters[static_cast<size_t>(kind)];
         for (size_t k = 0; wanted && k < n; ++k) {
             const Pt3D& p = block[i + 1 + k];
             if (plane != nullptr && std::fabs((p - plane->GetOrigin()) * plane->GetNormal()) > kOnPlane)
@@ -560,7 +561,8 @@ void SCData::Track(int16_t* x, int16_t* y, int16_t flag, uint8_t key) {
         AcquireCentre();
     if (effectiveFilters[7] != 0)
         OriginAndTrackedSnap(cx, cy);
-    int16_t found = std::any_of(foundKinds.begin(), foundKinds.end(), [](int16_t k) { return k != 0; }) ? 1 : 0;
+    int16_t found =
+        std::any_of(foundKinds.begin(), foundKinds.end(), [](int16_t k) { return k != 0; }) ? 1 : 0;
     if (found != 0 && effectiveFilters[4] != 0 && snap.kind == SNAP_ON_CURVE)
         found = IntersectionSnap(cx, cy);
     if (found == 0)

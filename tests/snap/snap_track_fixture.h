@@ -52,7 +52,8 @@ class SnapTrackFixture : public ProgramWindowsFixture {
         ASSERT_GT(h, 200);
         gCurView->SetScreenExtents(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
                                    static_cast<int16_t>(r.left + w), static_cast<int16_t>(r.top + h));
-        gCurView->SetViewWindow(-w / (2 * pixels), -h / (2 * pixels), -100, w / (2 * pixels), h / (2 * pixels), 100);
+        gCurView->SetViewWindow(-w / (2 * pixels), -h / (2 * pixels), -100, w / (2 * pixels),
+                                h / (2 * pixels), 100);
         Redraw();
         gCurView->PointToScreen(Pt3D(), &cx_, &cy_);
         int16_t x = 0, y = 0;
