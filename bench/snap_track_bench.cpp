@@ -15,8 +15,10 @@
 //                at 100,000: under 0.2 ms and 2 ms), walk_median_ms, speedup
 //                (the walk's total over ours: target at least 10x), candidates
 //                (entities under the aperture per position, on average),
-//                index_build_ms (the first move after the model changed, which
-//                builds the index again).
+//                index_build_ms (the first move after entities were taken out
+//                or the view changed, which builds the index anew) and
+//                index_append_ms (the first move after a tool appended an
+//                entity, which reads the entries again in place).
 //   FacePass     100 boxes stacked under the cursor with the face filter on:
 //                Track at 200 positions over them with each body's ray test
 //                loaded once (ours_median_ms, target under 5 ms), against the
@@ -252,6 +254,16 @@ void Track(benchmark::State& state) {
     std::vector<EntData*> out;
     state.counters["index_build_ms"] =
         bench::TimeOf([&] { snap_Candidates().Collect(ModelList, 100, 100, 24, out); }) * 1e3;
+    // What the first move after a tool appended an entity pays: the entries read again in place.
+    const Pt3D a(1, 2, 0), b(30, 40, 0);
+    auto* added = new LineClass(&a, &b);
+    ModelList->Append(added);
+    added->ComputeExtents(17);
+    const int builds = snap_Candidates().Builds();
+    state.counters["index_append_ms"] =
+        bench::TimeOf([&] { snap_Candidates().Collect(ModelList, 100, 100, 24, out); }) * 1e3;
+    if (snap_Candidates().Builds() != builds)
+        state.SkipWithError("an appended line built the index anew");
     ModelList->Clear(1);
 }
 BENCHMARK(Track)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

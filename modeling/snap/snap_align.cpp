@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -180,17 +181,17 @@ bool NearestOfLines(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& 
 }  // namespace
 
 int16_t SCData::AddAlignmentLine(const Pt3D& base, const Pt3D& point, SnapKind kind, double angle) {
-    const int n = std::clamp<int>(lineCount, 0, SNAP_LINE_SLOTS - 1);
-    for (int i = 0; i < n; ++i)
+    const int held = std::clamp<int>(lineCount, 0, SNAP_LINE_SLOTS - 1);
+    for (int i = 0; i < held; ++i)
         if (lineAngle[static_cast<size_t>(i)] == angle)
             return 0;
-    const auto slot = static_cast<size_t>(n);
-    lineBase[slot] = base;
-    linePoint[slot] = point;
-    lineKind[slot] = kind;
-    lineAngle[slot] = angle;
-    if (n <= 8) {
-        lineCount = static_cast<int16_t>(n + 1);
+    const auto at = static_cast<size_t>(held);
+    lineBase[at] = base;
+    linePoint[at] = point;
+    lineKind[at] = kind;
+    lineAngle[at] = angle;
+    if (held <= 8) {
+        lineCount = static_cast<int16_t>(held + 1);
         return 1;
     }
     return 0;
@@ -391,7 +392,8 @@ int16_t SCData::AlignmentSnap(int16_t x, int16_t y, int32_t) {
             for (int i = 0; i < lines; ++i) {
                 int16_t px = 0, py = 0;
                 Pixel(linePoint[static_cast<size_t>(i)], &px, &py);
-                const int32_t d2 = (px - x) * (px - x) + (py - y) * (py - y);
+                const int64_t dx = px - x, dy = py - y;
+                const int32_t d2 = static_cast<int32_t>(std::min<int64_t>(dx * dx + dy * dy, INT32_MAX));
                 if (d2 < nearest) {
                     nearest = d2;
                     keep = i;

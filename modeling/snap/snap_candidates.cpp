@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -92,6 +93,7 @@ SnapCandidates::ViewKey SnapCandidates::CurrentViewKey() {
 void SnapCandidates::Clear() {
     index_.Clear();
     byKey_.clear();
+    held_.clear();
     list_ = nullptr;
     built_ = false;
     members_.clear();
@@ -99,6 +101,94 @@ void SnapCandidates::Clear() {
 
 bool SnapCandidates::Current(const EntListClass* list) const {
     return built_ && list == list_ && epoch_ == ent_ExtentsEpoch() && view_ == CurrentViewKey();
+}
+
+PickIndexEntry SnapCandidates::EntryFor(const EntData& entity, uint32_t key) {
+    PickIndexEntry entry;
+    entry.key = key;
+    const ExtentsCache* c = entity.Extents();
+    entry.cached = c != nullptr;
+    if (c != nullptr)
+        entry.screen = {c->left, c->top, c->right, c->bottom};
+    ScreenRect body;
+    if (IsBody(entity) && BodyRect(entity, &body)) {
+        if (c == nullptr) {
+            entry.screen = body;
+        } else {
+            entry.screen.left = std::min(entry.screen.left, body.left);
+            entry.screen.top = std::min(entry.screen.top, body.top);
+            entry.screen.right = std::max(entry.screen.right, body.right);
+            entry.screen.bottom = std::max(entry.screen.bottom, body.bottom);
+        }
+        entry.cached = true;
+    }
+    // An arc answers the screen-box test at its centre too: the centre's
+    // pixel (and one around it, for rounding) joins its rectangle.
+    const auto* circle = entity.Type() == ENT_CIRCLE ? dynamic_cast<const CircleClass*>(&entity) : nullptr;
+    if (circle != nullptr && !circle->IsFull() && gCurView != nullptr && entry.cached) {
+        int16_t x = 0, y = 0;
+        gCurView->PointToScreen(circle->GetCenter(), &x, &y);
+        entry.screen.left = std::min<int16_t>(entry.screen.left, static_cast<int16_t>(x - 1));
+        entry.screen.top = std::min<int16_t>(entry.screen.top, static_cast<int16_t>(y - 1));
+        entry.screen.right = std::max<int16_t>(entry.screen.right, static_cast<int16_t>(x + 1));
+        entry.screen.bottom = std::max<int16_t>(entry.screen.bottom, static_cast<int16_t>(y + 1));
+    }
+    return entry;
+}
+
+SnapCandidates::Held SnapCandidates::HeldOf(const EntData& entity) {
+    Held h;
+    if (const ExtentsCache* c = entity.Extents()) {
+        h.cached = true;
+        h.rect = {c->left, c->top, c->right, c->bottom};
+    }
+    h.points = entity.PointsVersion();
+    if (IsBody(entity))
+        h.body = GEI_GetBody(&entity).body.get();
+    return h;
+}
+
+bool SnapCandidates::Refresh(EntListClass* list) {
+    std::vector<EntData*> members;
+    uint32_t rank = 0;
+    try {
+        for (EntListElement* e = EntListClass::GetHead(list); e != nullptr; e = e->Next()) {
+            EntData* entity = e->GetEntity();
+            if (entity == nullptr)
+                continue;
+            if (entity->Extents() == nullptr)
+                entity->ComputeExtents(17);
+            if (entity->Flags().hiddenState == kGroupMember)
+                members.push_back(entity);
+            const uint32_t key = rank++;
+            if (key < byKey_.size()) {
+                // An entity taken out or put in before the end moves the ranks: built anew.
+                if (byKey_[key] != entity)
+                    return false;
+            } else {
+                byKey_.push_back(entity);
+            }
+            // What the entry was made from: the cached rectangle, the points
+            // (an arc's centre) and the body. Unchanged, the entry stands.
+            const Held now = HeldOf(*entity);
+            if (key < held_.size() && held_[key] == now)
+                continue;
+            if (!index_.Set(EntryFor(*entity, key)))
+                return false;
+            if (key < held_.size())
+                held_[key] = now;
+            else
+                held_.push_back(now);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (rank != byKey_.size() || held_.size() != byKey_.size() || index_.WantsRebuild())
+        return false;
+    members_ = std::move(members);
+    epoch_ = ent_ExtentsEpoch();
+    ++refreshes_;
+    return true;
 }
 
 void SnapCandidates::Build(EntListClass* list) {
@@ -115,37 +205,9 @@ void SnapCandidates::Build(EntListClass* list) {
                 entity->ComputeExtents(17);
             if (entity->Flags().hiddenState == kGroupMember)
                 members_.push_back(entity);
-            PickIndexEntry entry;
-            entry.key = static_cast<uint32_t>(byKey_.size());
-            const ExtentsCache* c = entity->Extents();
-            entry.cached = c != nullptr;
-            if (c != nullptr)
-                entry.screen = {c->left, c->top, c->right, c->bottom};
-            ScreenRect body;
-            if (IsBody(*entity) && BodyRect(*entity, &body)) {
-                if (c == nullptr) {
-                    entry.screen = body;
-                } else {
-                    entry.screen.left = std::min(entry.screen.left, body.left);
-                    entry.screen.top = std::min(entry.screen.top, body.top);
-                    entry.screen.right = std::max(entry.screen.right, body.right);
-                    entry.screen.bottom = std::max(entry.screen.bottom, body.bottom);
-                }
-                entry.cached = true;
-            }
-            // An arc answers the screen-box test at its centre too: the
-            // centre's pixel (and one around it, for rounding) joins its rectangle.
-            const auto* circle =
-                entity->Type() == ENT_CIRCLE ? dynamic_cast<const CircleClass*>(entity) : nullptr;
-            if (circle != nullptr && !circle->IsFull() && gCurView != nullptr && entry.cached) {
-                int16_t x = 0, y = 0;
-                gCurView->PointToScreen(circle->GetCenter(), &x, &y);
-                entry.screen.left = std::min<int16_t>(entry.screen.left, static_cast<int16_t>(x - 1));
-                entry.screen.top = std::min<int16_t>(entry.screen.top, static_cast<int16_t>(y - 1));
-                entry.screen.right = std::max<int16_t>(entry.screen.right, static_cast<int16_t>(x + 1));
-                entry.screen.bottom = std::max<int16_t>(entry.screen.bottom, static_cast<int16_t>(y + 1));
-            }
+            const PickIndexEntry entry = EntryFor(*entity, static_cast<uint32_t>(byKey_.size()));
             byKey_.push_back(entity);
+            held_.push_back(HeldOf(*entity));
             entries.push_back(entry);
         }
         if (!index_.Build(entries, 1, 1)) {
@@ -165,8 +227,14 @@ void SnapCandidates::Build(EntListClass* list) {
 
 void SnapCandidates::Collect(EntListClass* list, int x, int y, int aperture, std::vector<EntData*>& out) {
     out.clear();
-    if (!gFullWalk && !Current(list))
-        Build(list);
+    if (!gFullWalk && !Current(list)) {
+        // The same list in the same view: the entries are read again in place
+        // (entities appended, boxes changed), which costs a walk rather than a
+        // new index; anything else builds it anew.
+        const bool refreshed = built_ && list == list_ && view_ == CurrentViewKey() && Refresh(list);
+        if (!refreshed)
+            Build(list);
+    }
     if (gFullWalk || !Current(list)) {
         for (EntListElement* e = EntListClass::GetHead(list); e != nullptr; e = e->Next())
             if (EntData* entity = e->GetEntity(); entity != nullptr)

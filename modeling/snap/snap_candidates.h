@@ -7,8 +7,10 @@
 // screen rectangles, so a cursor move over a large model asks only the few
 // entities under it. The index is built over the entities' extents caches and
 // stays current while nothing computes or frees an extents cache, no list
-// gains or loses an entity (ent_ExtentsEpoch) and the view maps as before;
-// otherwise it is built again on the next query. Every entity gets its
+// gains or loses an entity (ent_ExtentsEpoch) and the view maps as before.
+// Otherwise the next query reads the entries again in place when only boxes
+// changed or entities were appended, and builds the index anew when entities
+// were taken out or the view changed. Every entity gets its
 // extents cache before the index is built, as the walk's own test would give
 // it one.
 //
@@ -48,8 +50,10 @@ class SnapCandidates {
 
     // Forgets the index (a list the index stood for is gone).
     void Clear();
-    // How many times the index was built (a test can see that a query left it alone).
+    // How many times the index was built anew, and read again in place (a
+    // test can see what a query did).
     int Builds() const { return builds_; }
+    int Refreshes() const { return refreshes_; }
 
   private:
     // What the view maps by: its matrix, window and screen rectangle.
@@ -60,16 +64,36 @@ class SnapCandidates {
         bool operator==(const ViewKey& o) const;
     };
     static ViewKey CurrentViewKey();
+    // The index entry of an entity: its cached rectangle, a body's box, an arc's centre.
+    static PickIndexEntry EntryFor(const EntData& entity, uint32_t key);
+    // What an entry was made from, to tell cheaply whether it still stands.
+    struct Held {
+        bool cached = false;
+        ScreenRect rect;
+        uint32_t points = 0;
+        const void* body = nullptr;
+        bool operator==(const Held& o) const {
+            return cached == o.cached && rect.left == o.rect.left && rect.top == o.rect.top &&
+                   rect.right == o.rect.right && rect.bottom == o.rect.bottom && points == o.points &&
+                   body == o.body;
+        }
+    };
+    static Held HeldOf(const EntData& entity);
     bool Current(const EntListClass* list) const;
     void Build(EntListClass* list);
+    // Reads every entry again in place; false when the list's entities moved
+    // (the index must be built anew).
+    bool Refresh(EntListClass* list);
 
     PickIndex index_;
     std::vector<EntData*> byKey_;  // the list's entities by rank
+    std::vector<Held> held_;       // by rank
     const EntListClass* list_ = nullptr;
     uint64_t epoch_ = 0;
     ViewKey view_;
     bool built_ = false;
     int builds_ = 0;
+    int refreshes_ = 0;
     std::vector<EntData*> members_;
     std::vector<uint32_t> keys_;
 };

@@ -10,6 +10,7 @@
 // from the view's eye is less or equal is nearer to the eye.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -76,8 +77,9 @@ bool GroupsAboveShown(const EntData& entity) {
 bool InBox(int16_t x, int16_t y, const Pt3D& point, int r, int32_t* d2) {
     int16_t px = 0, py = 0;
     gCurView->PointToScreen(point, &px, &py);
-    const int dx = px - x, dy = py - y;
-    *d2 = dx * dx + dy * dy;
+    const int64_t dx = px - x, dy = py - y;
+    // Pixels of far points are clamped to 16 bits; their squares still fit once capped.
+    *d2 = static_cast<int32_t>(std::min<int64_t>(dx * dx + dy * dy, INT32_MAX));
     return std::abs(dx) < r && std::abs(dy) < r;
 }
 

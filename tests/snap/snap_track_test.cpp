@@ -185,6 +185,19 @@ TEST_F(SnapTrack, OfBoxesBehindOneAnotherTheFaceNearestTheViewerIsTaken) {
     EXPECT_EQ(s_->GetSnapEntity(), nearest);
 }
 
+// The ray is as wide as the aperture: beside the box's edge the exact ray
+// misses and the box's point nearest to the ray, within that width, is taken.
+TEST_F(SnapTrack, BesideABodyTheRayWithinTheApertureStillFindsItsFace) {
+    s_->SetSnapFilter(5, 1, 0);
+    Add(Box(5));  // x from -10 to 70
+    TrackAt(-14, 0);
+    EXPECT_EQ(s_->GetSnapKind(), SNAP_ON_FACE);
+    EXPECT_NEAR(s_->snap.point.x, -10.0, 1e-6);
+    EXPECT_EQ(s_->snap.onFace, 1);
+    TrackAt(-40, 0);
+    EXPECT_EQ(s_->GetSnapKind(), SNAP_NONE);
+}
+
 TEST_F(SnapTrack, TheSamePositionTwiceEvaluatesOnceANegatedXAgain) {
     Line(Pt3D(3, 0, 0), Pt3D(203, 0, 0));
     int16_t x = cx_, y = cy_;
@@ -259,6 +272,36 @@ TEST_F(SnapTrack, ARayTestLoadsEachBodyOnceAndAChangedBodyAnew) {
     TrackAt(0, 0);
     EXPECT_NEAR(s_->snap.point.z, 2.0, 1e-6);
     EXPECT_EQ(GEI_RayLoads(), 2);
+}
+
+// A line appended to a model the index stands for is read in place (as a
+// tool's new entity is); a line taken out builds the index anew.
+TEST_F(SnapTrack, AnAppendedEntityIsFoundWithoutBuildingTheIndexAnew) {
+    for (int i = 0; i < 50; ++i)
+        Line(Pt3D(-200 + 8 * i, 100, 0), Pt3D(-196 + 8 * i, 140, 0));
+    TrackAt(0, 0);
+    const int builds = snap_Candidates().Builds(), refreshes = snap_Candidates().Refreshes();
+    LineClass* added = Line(Pt3D(3, 0, 0), Pt3D(203, 0, 0));
+    TrackAt(0, 0);
+    EXPECT_EQ(s_->GetSnapKind(), SNAP_ENDPOINT);
+    EXPECT_EQ(s_->GetSnapEntity(), added);
+    EXPECT_EQ(snap_Candidates().Builds(), builds);
+    EXPECT_EQ(snap_Candidates().Refreshes(), refreshes + 1);
+
+    // Moved: its new box is read again in place.
+    added->SetPts(0, -3, 0, 0);
+    added->SetPts(1, -203, 0, 0);
+    added->Update();
+    TrackAt(0, 0);
+    ExpectAt(s_->snap.point, Pt3D(-3, 0, 0));
+    EXPECT_EQ(snap_Candidates().Builds(), builds);
+
+    // Taken out of the list (which gives it back) and deleted.
+    ModelList->RemoveEntity(added);
+    delete added;
+    TrackAt(0, 0);
+    EXPECT_EQ(s_->GetSnapKind(), SNAP_NONE);
+    EXPECT_EQ(snap_Candidates().Builds(), builds + 1);
 }
 
 // A model of mixed lines and arcs, swept by the cursor: the index asks fewer
