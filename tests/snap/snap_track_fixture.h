@@ -22,6 +22,8 @@ namespace torvex::test {
 
 class SnapTrackFixture : public ProgramWindowsFixture {
   protected:
+    // The program's own texts, so that the hints the feedback draws have their words.
+    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
     void SetUp() override {
         ProgramWindowsFixture::SetUp();
         window_ = shell_Services().CreateDrawingWindow(1);
