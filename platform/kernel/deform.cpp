@@ -9,7 +9,6 @@
 #include <BRepTools_Modifier.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepLib.hxx>
-#include <GCPnts_AbscissaPoint.hxx>
 #include <GeomConvert.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -425,12 +424,17 @@ SpaceMap bendToCurveMap(const Body& curve, const Point3& start, const Point3& en
         return nullptr;
     }
     const double t0 = adaptor->FirstParameter(), t1 = adaptor->LastParameter();
-    double total = 0.0;
-    try {
-        total = GCPnts_AbscissaPoint::Length(*adaptor, t0, t1);
-    } catch (const Standard_Failure&) {
-        return nullptr;
+    // Arc length against parameter, tabled once: every mapped point looks its place up
+    // instead of measuring the curve again.
+    constexpr int kTable = 4096;
+    auto lengths = std::make_shared<std::vector<double>>(kTable + 1, 0.0);
+    gp_Pnt previous = adaptor->Value(t0);
+    for (int i = 1; i <= kTable; ++i) {
+        const gp_Pnt p = adaptor->Value(t0 + (t1 - t0) * i / kTable);
+        (*lengths)[i] = (*lengths)[i - 1] + p.Distance(previous);
+        previous = p;
     }
+    const double total = lengths->back();
     if (total < 1e-9)
         return nullptr;
     const gp_Pnt o = toPnt(start);
@@ -438,13 +442,11 @@ SpaceMap bendToCurveMap(const Body& curve, const Point3& start, const Point3& en
         const gp_Vec d(o, toPnt(p));
         const double s = d.Dot(line), h = d.Dot(u), w = d.Dot(side);
         const double along = std::clamp(s, 0.0, total);
-        double t = t0;
-        try {
-            GCPnts_AbscissaPoint ap(*adaptor, along, t0);
-            if (ap.IsDone())
-                t = ap.Parameter();
-        } catch (const Standard_Failure&) {
-        }
+        const auto at = std::lower_bound(lengths->begin(), lengths->end(), along);
+        const int i = std::clamp(static_cast<int>(at - lengths->begin()), 1, kTable);
+        const double a = (*lengths)[i - 1], b = (*lengths)[i];
+        const double f = b > a ? (along - a) / (b - a) : 0.0;
+        const double t = t0 + (t1 - t0) * (i - 1 + f) / kTable;
         gp_Pnt c;
         gp_Vec tangent;
         adaptor->D1(t, c, tangent);

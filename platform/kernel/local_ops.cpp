@@ -25,6 +25,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/kernel/body_ids.h"
+#include "platform/kernel/booleans.h"
 #include "platform/kernel/history_occt.h"
 #include "platform/kernel/ops_occt.h"
 
@@ -36,8 +38,8 @@ LocalOpFaultHook& faultHook() {
     return hook;
 }
 
-bool injected(LocalOpKind kind, const LocalOptions& options) {
-    return faultHook() && faultHook()({kind, options});
+bool injected(LocalOpKind kind, const LocalOptions& options, size_t faces = 0) {
+    return faultHook() && faultHook()({kind, options, static_cast<int>(faces)});
 }
 
 OpResult refusedByHook(const char* what) {
@@ -207,7 +209,7 @@ OpResult shellBody(const Body& body, const std::vector<int>& open, double thickn
             return failedOp(Code::invalidArgument, "shell: the wall thickness is zero");
         if (body.kind() != BodyKind::solid)
             return failedOp(Code::invalidArgument, "shell: only a solid can be hollowed");
-        if (injected(LocalOpKind::shell, options))
+        if (injected(LocalOpKind::shell, options, open.size() + own.size()))
             return refusedByHook("shell");
         BRepOffset_MakeOffset op;
         op.Initialize(shapeOf(body), thickness, toleranceOf(options), BRepOffset_Skin, Standard_False,
@@ -219,7 +221,20 @@ OpResult shellBody(const Body& body, const std::vector<int>& open, double thickn
         }
         if (!addFaceOffsets(body, op, own))
             return failedOp(Code::invalidArgument, "shell: a face of its own thickness is not on the body");
-        return runOffset(body, op, true, "shell", true, options);
+        if (!open.empty())
+            return runOffset(body, op, true, "shell", true, options);
+        // No face open: the wall closes round a void. The offset solid (inwards) is taken
+        // from the body, or the body from the offset solid (outwards); the void's faces are
+        // new and carry no ids.
+        OpResult offset = runOffset(body, op, false, "shell", true, options);
+        if (!offset.ok())
+            return offset;
+        const BodyPtr wall = clearIds(*offset.body);
+        OpResult r = thickness < 0.0 ? booleanOp(BooleanKind::subtract, body, {wall.get()})
+                                     : booleanOp(BooleanKind::subtract, *wall, {&body});
+        if (r.ok() && thickness > 0.0)
+            r.body = clearIds(*r.body);
+        return r;
     });
 }
 
@@ -303,7 +318,7 @@ OpResult offsetFaces(const Body& body, const std::vector<FaceOffset>& faces, con
             return failedOp(Code::invalidArgument, "offset faces: the offset distance is zero");
         if (body.kind() != BodyKind::solid)
             return failedOp(Code::invalidArgument, "offset faces: only faces of a solid can be offset");
-        if (injected(LocalOpKind::offsetFaces, options))
+        if (injected(LocalOpKind::offsetFaces, options, faces.size()))
             return refusedByHook("offset faces");
         BRepOffset_MakeOffset op;
         op.Initialize(shapeOf(body), 0.0, toleranceOf(options), BRepOffset_Skin, Standard_False,
@@ -321,7 +336,7 @@ OpResult removeFaces(const Body& body, const std::vector<int>& faces) {
         for (int f : faces)
             if (!validFace(body, f))
                 return failedOp(Code::invalidArgument, "remove faces: a face is not on the body");
-        if (injected(LocalOpKind::removeFaces, {}))
+        if (injected(LocalOpKind::removeFaces, {}, faces.size()))
             return refusedByHook("remove faces");
         const LocalOptions options;
         if (body.kind() == BodyKind::solid) {
@@ -372,7 +387,7 @@ OpResult moveFaces(const Body& body, const std::vector<int>& faces, const Point3
             return failedOp(Code::invalidArgument, "move faces: no face to move");
         if (!finite({vector.x, vector.y, vector.z}))
             return failedOp(Code::invalidArgument, "move faces: the move is not a number");
-        if (injected(LocalOpKind::moveFaces, options))
+        if (injected(LocalOpKind::moveFaces, options, faces.size()))
             return refusedByHook("move faces");
         // A plane moved by a vector is the plane offset by the vector's part along its
         // normal; the part within the plane leaves it where it is.

@@ -41,6 +41,7 @@ enum class LocalOpKind : int { shell = 0, thicken, offsetBody, offsetFaces, remo
 struct LocalOpCall {
     LocalOpKind kind = LocalOpKind::shell;
     LocalOptions options;
+    int faceCount = 0;  // the faces the call was given
 };
 using LocalOpFaultHook = std::function<bool(const LocalOpCall& call)>;
 LocalOpFaultHook setLocalOpFaultHook(LocalOpFaultHook hook);

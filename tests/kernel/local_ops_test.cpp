@@ -254,6 +254,25 @@ TEST_F(LocalOps, TwistKeepsTheVolumeAndABendTurnsTheEndFace) {
     const gp_Dir n = normalOf(*bent.body, end);
     EXPECT_LT(std::acos(std::clamp(n.Z(), -1.0, 1.0)) * 180 / std::numbers::pi, 0.5);
 
+    // Laid onto a quarter circle of radius 20 from its start: the far end turns by 20 / 20
+    // radians about z.
+    geom::CircleRecord quarter;
+    quarter.center = {0, 20, 0};
+    quarter.xAxis = {0, -1, 0};
+    quarter.radius = 20;
+    quarter.sweep = std::numbers::pi / 2;
+    const OpResult arc = geom::makeCircleEdge(quarter);
+    ASSERT_TRUE(arc.ok()) << arc.outcome.message;
+    {
+        const OpResult laid = deformBody(*bar, bendToCurveMap(*arc.body, {0, 0, 0}, {20, 0, 0}, {0, 0, 1}), 1e-3);
+        ASSERT_TRUE(laid.ok()) << laid.outcome.message;
+        EXPECT_TRUE(isValid(*laid.body));
+        const int far = laid.body->findFace(bar->faceId(faceAtPoint(*bar, {20, 0, 0.5})));
+        ASSERT_GE(far, 0);
+        const gp_Dir m = normalOf(*laid.body, far);
+        EXPECT_NEAR(std::atan2(m.Y(), m.X()), 1.0, 1e-3);
+    }
+
     const OpResult stretched = deformBody(*bar, stretchMap({5, 0, 0}, {10, 0, 0}, 0, 3, 1));
     ASSERT_TRUE(stretched.ok()) << stretched.outcome.message;
     Point3 lo, hi;
