@@ -244,8 +244,8 @@ TEST_F(Drafts, AnAngleOfZeroKeepsTheBodyAndItsIds) {
 
 TEST_F(Drafts, IdsFollowTheDraftsHistoryNotThePositions) {
     // A parent whose ids do not run in the kernel's order: the ids are carried face by
-    // face and edge by edge through the draft, so each face keeps its own id wherever the
-    // result lists it; copying the parent's id list by position would not.
+    // face and edge by edge through the draft's history, so each face keeps its own id
+    // (found by its normal) and every edge id survives.
     Input(BlockAt(-2, -1.5, 0, 4, 3, 2), GEI_DRAFT_SOLID, LINK_SOLID_TAPER);
     std::vector<tvk::Id> faces = In().faceIds(), edges = In().edgeIds();
     std::reverse(faces.begin(), faces.end());
