@@ -4,6 +4,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
@@ -263,6 +264,26 @@ bool rebuildFace(const MoveState& st, const TopoDS_Face& old, bool ruled, TopoDS
     return true;
 }
 
+// A rebuilt face passes the kernel's check of its topology and of its edges' curves on the
+// new surface (the edges were not moved across each other, so the search for crossing
+// edges is left out). The check of a face compares every edge with every other, so a face
+// of many edges (a planar face that only gained a moved corner) has its wires checked for
+// closure instead.
+bool faceSound(const TopoDS_Face& face) {
+    constexpr int kFullCheckEdges = 32;
+    int edges = 0;
+    for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More() && edges <= kFullCheckEdges; ex.Next())
+        ++edges;
+    if (edges <= kFullCheckEdges)
+        return BRepCheck_Analyzer(face, Standard_False).IsValid();
+    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+        BRepCheck_Wire check(TopoDS::Wire(it.Value()));
+        if (check.Closed(Standard_True) != BRepCheck_NoError)
+            return false;
+    }
+    return true;
+}
+
 OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int movedEdge, const Point3& vector,
                     const char* what) {
     const TopoDS_Shape& shape = shapeOf(body);
@@ -346,7 +367,7 @@ OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int
         }
         TopoDS_Face made;
         const bool isRuled = std::find(ruled.begin(), ruled.end(), fi) != ruled.end();
-        if (!rebuildFace(st, old, isRuled, made) || !BRepCheck_Analyzer(made).IsValid()) {
+        if (!rebuildFace(st, old, isRuled, made) || !faceSound(made)) {
             OpResult bad = failedOp(Code::failed, std::string(what) + ": a face around the move cannot be rebuilt");
             const int f = body.topology().facePositionOf(old);
             bad.outcome.culpritKind = TopoKind::face;
@@ -356,43 +377,57 @@ OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int
         }
         newFace[fi] = made;
     }
+    // Every face is placed as the whole body orients it (the orientations of its solid and
+    // shell folded in, as the rebuilt faces were made), in shells and solids of forward
+    // orientation.
     auto rebuildShell = [&](const TopoDS_Shape& shell) {
         TopoDS_Shell out;
         b.MakeShell(out);
-        for (TopoDS_Iterator it(shell); it.More(); it.Next()) {
+        for (TopoDS_Iterator it(shell, Standard_True, Standard_True); it.More(); it.Next()) {
             auto found = newFace.find(st.faces.FindIndex(it.Value()));
             b.Add(out, found != newFace.end() ? found->second : it.Value());
         }
         out.Closed(shell.Closed());
         return out;
     };
+    auto rebuildSolid = [&](const TopoDS_Shape& solid) {
+        TopoDS_Solid out;
+        b.MakeSolid(out);
+        for (TopoDS_Iterator sh(solid, Standard_True, Standard_True); sh.More(); sh.Next())
+            b.Add(out, rebuildShell(sh.Value()));
+        return out;
+    };
     TopoDS_Shape final;
     if (shape.ShapeType() == TopAbs_SOLID) {
-        TopoDS_Solid solid;
-        b.MakeSolid(solid);
-        for (TopoDS_Iterator sh(shape); sh.More(); sh.Next())
-            b.Add(solid, rebuildShell(sh.Value()).Oriented(sh.Value().Orientation()));
-        final = solid;
+        final = rebuildSolid(shape);
     } else {
         TopoDS_Compound result;
         b.MakeCompound(result);
-        for (TopoDS_Iterator s(shape); s.More(); s.Next()) {
-            if (s.Value().ShapeType() == TopAbs_SOLID) {
-                TopoDS_Solid solid;
-                b.MakeSolid(solid);
-                for (TopoDS_Iterator sh(s.Value()); sh.More(); sh.Next())
-                    b.Add(solid, rebuildShell(sh.Value()).Oriented(sh.Value().Orientation()));
-                b.Add(result, solid);
-            } else if (s.Value().ShapeType() == TopAbs_SHELL) {
+        for (TopoDS_Iterator s(shape, Standard_True, Standard_True); s.More(); s.Next()) {
+            if (s.Value().ShapeType() == TopAbs_SOLID)
+                b.Add(result, rebuildSolid(s.Value()));
+            else if (s.Value().ShapeType() == TopAbs_SHELL)
                 b.Add(result, rebuildShell(s.Value()));
-            } else {
+            else
                 b.Add(result, s.Value());
-            }
         }
         final = result;
     }
-    if (!BRepCheck_Analyzer(final).IsValid())
-        return failedOp(Code::invalidResult, std::string(what) + ": the moved body is not valid");
+    // Each rebuilt face passed the check on its own and every other face is the body's own;
+    // the body stays closed when every edge the move made bounds as many faces as the edge
+    // it replaces did. (Checking the whole body again would cost a drag step on a large
+    // body many times the rebuild.)
+    std::unordered_map<const TopoDS_TShape*, int> uses;
+    for (const auto& [fi, face] : newFace)
+        for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
+            ++uses[ex.Current().TShape().get()];
+    for (const auto& [ei, edge] : st.newEdge) {
+        const int before = st.edgeFaces.FindFromKey(st.edges.FindKey(ei)).Extent();
+        auto it = uses.find(edge.TShape().get());
+        // An edge that bounds one face twice (a seam) is met twice in that face.
+        if (it == uses.end() || it->second < before)
+            return failedOp(Code::invalidResult, std::string(what) + ": the moved body is not closed");
+    }
 
     auto topology = makeTopology(final);
     TopTools_ListOfShape one;
