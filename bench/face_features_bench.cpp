@@ -76,7 +76,8 @@ int planarFace(const Body& body, const Point3& n, double along) {
     for (int f = 0; f < body.faceCount(); ++f) {
         double u0, u1, v0, v1;
         Point3 p, m;
-        if (!faceParamRange(body, f, u0, u1, v0, v1) || !evalFace(body, f, (u0 + u1) / 2, (v0 + v1) / 2, p, m))
+        if (!faceParamRange(body, f, u0, u1, v0, v1) ||
+            !evalFace(body, f, (u0 + u1) / 2, (v0 + v1) / 2, p, m))
             continue;
         if (std::abs(m.x - n.x) + std::abs(m.y - n.y) + std::abs(m.z - n.z) < 1e-9 &&
             std::abs(p.x * n.x + p.y * n.y + p.z * n.z - along) < 1e-9)
@@ -115,8 +116,8 @@ void ShellPocketedBlock(benchmark::State& state) {
         TopTools_ListOfShape open;
         open.Append(faceAt(*body, top));
         BRepOffsetAPI_MakeThickSolid op;
-        op.MakeThickSolidByJoin(shapeOf(*body), open, -1.0, 1e-7, BRepOffset_Skin, Standard_False, Standard_False,
-                                GeomAbs_Intersection);
+        op.MakeThickSolidByJoin(shapeOf(*body), open, -1.0, 1e-7, BRepOffset_Skin, Standard_False,
+                                Standard_False, GeomAbs_Intersection);
         if (op.IsDone() && out != nullptr)
             *out = op.Shape();
     };
@@ -297,8 +298,8 @@ void MoveEdgeStep(benchmark::State& state) {
     if (!bench::Agree(state,
                       first.ok() && !r.IsNull() && faceCountOf(r) == faces &&
                           same(volumeOf(shapeOf(*first.body)), std::abs(volumeOf(r))),
-                      "the moved slabs (" + std::to_string(r.IsNull() ? -1 : faceCountOf(r)) + " faces, volumes " +
-                          std::to_string(volumeOf(shapeOf(*first.body))) + " and " +
+                      "the moved slabs (" + std::to_string(r.IsNull() ? -1 : faceCountOf(r)) +
+                          " faces, volumes " + std::to_string(volumeOf(shapeOf(*first.body))) + " and " +
                           std::to_string(r.IsNull() ? 0.0 : volumeOf(r)) + ")"))
         return;
     const bench::Totals t = bench::Interleaved(

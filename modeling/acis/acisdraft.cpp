@@ -62,8 +62,8 @@ void AddOnce(std::vector<tvk::Id>* list, tvk::Id id) {
 }
 
 // The two tilts about the parting plane; the result replaces *body only when both worked.
-tvk::Outcome TiltSides(tvk::BodyPtr* body, const Sides& sides, const std::vector<int>& edges, const Pt3D& pull,
-                       double first, double second) {
+tvk::Outcome TiltSides(tvk::BodyPtr* body, const Sides& sides, const std::vector<int>& edges,
+                       const Pt3D& pull, double first, double second) {
     tvk::Point3 at, normal;
     if (!tvk::edgesPlane(**body, edges, at, normal))
         return Failed("The parting line does not lie in one plane");
@@ -76,8 +76,9 @@ tvk::Outcome TiltSides(tvk::BodyPtr* body, const Sides& sides, const std::vector
 }
 
 void ShowNoPartingLine() {
-    message_Port().MessageBox(3, acis_Text(GEI_TEXT_PARTING_NONE, "No curve of the parting line lies on the solid"),
-                              acis_Text(GEI_TEXT_PARTING_CAPTION, "Parting line"));
+    message_Port().MessageBox(
+        3, acis_Text(GEI_TEXT_PARTING_NONE, "No curve of the parting line lies on the solid"),
+        acis_Text(GEI_TEXT_PARTING_CAPTION, "Parting line"));
 }
 
 }  // namespace

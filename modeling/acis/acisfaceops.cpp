@@ -65,7 +65,8 @@ int16_t GEI_RemoveFacesFromBody(tvk::BodyPtr* body, EntData* feature) {
         return 0;
     }
     if (!tvk::isClosed(*r.body) || r.body->kind() != tvk::BodyKind::solid) {
-        message_Port().MessageBox(3, acis_Text(GEI_TEXT_REMOVE_OPEN, "Removing the faces leaves the solid open"),
+        message_Port().MessageBox(3,
+                                  acis_Text(GEI_TEXT_REMOVE_OPEN, "Removing the faces leaves the solid open"),
                                   acis_Text(GEI_TEXT_REMOVE_CAPTION, ""));
         return 0;
     }
@@ -163,7 +164,8 @@ int16_t GEI_ReplaceFaceSolid(EntData* /*parent*/, EntData* feature) {
     EntData* second = nullptr;
     ReplaceParents(feature, &first, &second);
     tvk::BodyPtr solid, other;
-    if (first == nullptr || second == nullptr || !GEI_WorkingBody(first, &solid) || !GEI_WorkingBody(second, &other))
+    if (first == nullptr || second == nullptr || !GEI_WorkingBody(first, &solid) ||
+        !GEI_WorkingBody(second, &other))
         return 0;
     const KernelObject face = GEI_FindFaceById(solid, kf->FeatureFieldRefs().RefFace1, false);
     if (!face)
@@ -213,9 +215,9 @@ int16_t GEI_OffsetFacesSolid(EntData* parent, EntData* feature) {
     const std::vector<int> faces = RecordedFaces(feature, copy, SIZE_MAX, &distance);
     tvk::OpResult r;
     if (faces.empty() || distance == 0.0) {
-        r.outcome = tvk::Outcome::failure(tvk::Code::invalidArgument,
-                                          faces.empty() ? "The faces to offset are no longer on the solid"
-                                                        : "The offset distance is zero");
+        r.outcome = tvk::Outcome::failure(
+            tvk::Code::invalidArgument,
+            faces.empty() ? "The faces to offset are no longer on the solid" : "The offset distance is zero");
     } else {
         std::vector<tvk::FaceOffset> offsets;
         for (int f : faces)

@@ -90,8 +90,8 @@ int16_t GEI_BuildLocalFeature(EntData* feature) {
         case GEI_BEND_SOLID:
             return GEI_BuildBend(Parent(feature, LINK_SOLID_BEND, 1), feature);
         case GEI_BEND_TO_CURVE_SOLID:
-            return GEI_BuildBendToCurve(Parent(feature, LINK_SOLID_BEND, 1), Parent(feature, LINK_SOLID_BEND, 2),
-                                        feature);
+            return GEI_BuildBendToCurve(Parent(feature, LINK_SOLID_BEND, 1),
+                                        Parent(feature, LINK_SOLID_BEND, 2), feature);
         case GEI_TWIST_SOLID:
             return GEI_BuildTwist(Parent(feature, LINK_SOLID_TWIST, 1), feature);
         case GEI_STRETCH_SOLID:

@@ -194,9 +194,10 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
     const FeatureFields f = kf->FeatureFieldRefs();
     const double thickness = f.S1 == 2 ? -f.D1 : f.D1;
     const bool both = f.S1 == 3;
-    tvk::OpResult r = {tvk::Outcome::failure(tvk::Code::invalidArgument, "Only a surface or a solid can be thickened"),
-                       nullptr,
-                       {}};
+    tvk::OpResult r = {
+        tvk::Outcome::failure(tvk::Code::invalidArgument, "Only a surface or a solid can be thickened"),
+        nullptr,
+        {}};
     if (parent->Type() == ENT_ASURF) {
         for (int pass = 0; pass < 2 && !r.ok(); ++pass) {
             tvk::LocalOptions options;
@@ -212,7 +213,8 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
         if (f.RefFace1 > 0) {
             const KernelObject face = GEI_FindFaceById(copy, f.RefFace1, false);
             if (!face) {
-                r.outcome = tvk::Outcome::failure(tvk::Code::failed, "The face to thicken is no longer on the solid");
+                r.outcome =
+                    tvk::Outcome::failure(tvk::Code::failed, "The face to thicken is no longer on the solid");
             } else {
                 const tvk::OpResult sheet = tvk::sheetFromFace(*copy, face.index);
                 r = sheet.ok() ? tvk::thickenSheet(*sheet.body, thickness, both) : sheet;

@@ -33,8 +33,9 @@ int Continuity(double value3) {
 int16_t Deform(const tvk::BodyPtr& body, const tvk::SpaceMap& map, EntData* target, bool report) {
     if (!map) {
         if (report)
-            GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, "The deformation is not defined"),
-                            target, nullptr);
+            GEI_ReportError(
+                tvk::Outcome::failure(tvk::Code::invalidArgument, "The deformation is not defined"), target,
+                nullptr);
         return 0;
     }
     const tvk::OpResult r = tvk::deformBody(*body, map, GEI_DEFORM_TOLERANCE);
@@ -109,8 +110,8 @@ int16_t GEI_BuildTwist(EntData* parent, EntData* twist) {
     GEI_BeginKernelOperation();
     const FeatureFields f = kf->FeatureFieldRefs();
     return Deform(copy,
-                  tvk::twistMap(P(Def(twist, 0)), P(Def(twist, 1)), f.D1 * GEI_DEG_TO_RAD, f.D2 * GEI_DEG_TO_RAD,
-                                Continuity(f.D3)),
+                  tvk::twistMap(P(Def(twist, 0)), P(Def(twist, 1)), f.D1 * GEI_DEG_TO_RAD,
+                                f.D2 * GEI_DEG_TO_RAD, Continuity(f.D3)),
                   twist, true);
 }
 

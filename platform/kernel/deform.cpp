@@ -5,12 +5,12 @@
 #include <BRepAdaptor_CompCurve.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepLib.hxx>
 #include <BRepTools_Modification.hxx>
 #include <BRepTools_Modifier.hxx>
 #include <BRep_Tool.hxx>
-#include <BRepLib.hxx>
-#include <GeomConvert.hxx>
 #include <Geom2d_Curve.hxx>
+#include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Curve.hxx>
@@ -65,9 +65,9 @@ std::vector<double> knotValues(const TColStd_Array1OfReal& knots, double first, 
 // box within the tolerance; its deviation at the samples in *deviation. Each round halves
 // the spans only in the directions along which the deviation shows, so that a face bent one
 // way gains poles one way.
-Handle(Geom_BSplineSurface) warpSurface(const Handle(Geom_BSplineSurface)& source, const SpaceMap& map,
-                                        double u0, double u1, double v0, double v1, double tolerance,
-                                        double* deviation) {
+Handle(Geom_BSplineSurface)
+    warpSurface(const Handle(Geom_BSplineSurface) & source, const SpaceMap& map, double u0, double u1,
+                double v0, double v1, double tolerance, double* deviation) {
     Handle(Geom_BSplineSurface) base = Handle(Geom_BSplineSurface)::DownCast(source->Copy());
     for (int round = 0;; ++round) {
         Handle(Geom_BSplineSurface) warped = Handle(Geom_BSplineSurface)::DownCast(base->Copy());
@@ -113,7 +113,7 @@ Handle(Geom_BSplineSurface) warpSurface(const Handle(Geom_BSplineSurface)& sourc
     }
 }
 
-Handle(Geom_BSplineCurve) warpCurve(const Handle(Geom_BSplineCurve)& source, const SpaceMap& map, double t0,
+Handle(Geom_BSplineCurve) warpCurve(const Handle(Geom_BSplineCurve) & source, const SpaceMap& map, double t0,
                                     double t1, double tolerance, double* deviation) {
     Handle(Geom_BSplineCurve) base = Handle(Geom_BSplineCurve)::DownCast(source->Copy());
     for (int round = 0;; ++round) {
@@ -135,7 +135,7 @@ Handle(Geom_BSplineCurve) warpCurve(const Handle(Geom_BSplineCurve)& source, con
     }
 }
 
-Handle(Geom_BSplineSurface) asBSpline(const Handle(Geom_Surface)& s) {
+Handle(Geom_BSplineSurface) asBSpline(const Handle(Geom_Surface) & s) {
     Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
     if (!b.IsNull())
         return b;
@@ -146,7 +146,7 @@ Handle(Geom_BSplineSurface) asBSpline(const Handle(Geom_Surface)& s) {
     }
 }
 
-Handle(Geom_BSplineCurve) asBSpline(const Handle(Geom_Curve)& c) {
+Handle(Geom_BSplineCurve) asBSpline(const Handle(Geom_Curve) & c) {
     Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
     if (!b.IsNull())
         return b;
@@ -163,8 +163,9 @@ class WarpModification : public BRepTools_Modification {
 
     bool failed = false;
 
-    Standard_Boolean NewSurface(const TopoDS_Face& F, Handle(Geom_Surface)& S, TopLoc_Location& L,
-                                Standard_Real& Tol, Standard_Boolean& RevWires, Standard_Boolean& RevFace) override {
+    Standard_Boolean NewSurface(const TopoDS_Face& F, Handle(Geom_Surface) & S, TopLoc_Location& L,
+                                Standard_Real& Tol, Standard_Boolean& RevWires,
+                                Standard_Boolean& RevFace) override {
         RevWires = Standard_False;
         RevFace = Standard_False;
         TopLoc_Location loc;
@@ -180,7 +181,8 @@ class WarpModification : public BRepTools_Modification {
         double u0, u1, v0, v1;
         spline->Bounds(u0, u1, v0, v1);
         double deviation = 0.0;
-        Handle(Geom_BSplineSurface) warped = warpSurface(spline, map_, u0, u1, v0, v1, tolerance_, &deviation);
+        Handle(Geom_BSplineSurface) warped =
+            warpSurface(spline, map_, u0, u1, v0, v1, tolerance_, &deviation);
         if (warped.IsNull()) {
             failed = true;
             return Standard_False;
@@ -192,7 +194,7 @@ class WarpModification : public BRepTools_Modification {
         return Standard_True;
     }
 
-    Standard_Boolean NewCurve(const TopoDS_Edge& E, Handle(Geom_Curve)& C, TopLoc_Location& L,
+    Standard_Boolean NewCurve(const TopoDS_Edge& E, Handle(Geom_Curve) & C, TopLoc_Location& L,
                               Standard_Real& Tol) override {
         TopLoc_Location loc;
         double f = 0, l = 0;
@@ -211,8 +213,8 @@ class WarpModification : public BRepTools_Modification {
             return Standard_False;
         }
         double deviation = 0.0;
-        Handle(Geom_BSplineCurve) warped =
-            warpCurve(spline, map_, spline->FirstParameter(), spline->LastParameter(), tolerance_, &deviation);
+        Handle(Geom_BSplineCurve) warped = warpCurve(spline, map_, spline->FirstParameter(),
+                                                     spline->LastParameter(), tolerance_, &deviation);
         if (warped.IsNull()) {
             failed = true;
             return Standard_False;
@@ -230,8 +232,8 @@ class WarpModification : public BRepTools_Modification {
         return Standard_True;
     }
 
-    Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&, const TopoDS_Face&,
-                                Handle(Geom2d_Curve)& C, Standard_Real& Tol) override {
+    Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&,
+                                const TopoDS_Face&, Handle(Geom2d_Curve) & C, Standard_Real& Tol) override {
         double f = 0, l = 0;
         Handle(Geom2d_Curve) own = BRep_Tool::CurveOnSurface(E, F, f, l);
         if (own.IsNull())
@@ -248,8 +250,8 @@ class WarpModification : public BRepTools_Modification {
         return Standard_True;
     }
 
-    GeomAbs_Shape Continuity(const TopoDS_Edge& E, const TopoDS_Face& F1, const TopoDS_Face& F2, const TopoDS_Edge&,
-                             const TopoDS_Face&, const TopoDS_Face&) override {
+    GeomAbs_Shape Continuity(const TopoDS_Edge& E, const TopoDS_Face& F1, const TopoDS_Face& F2,
+                             const TopoDS_Edge&, const TopoDS_Face&, const TopoDS_Face&) override {
         return BRep_Tool::Continuity(E, F1, F2);
     }
 
@@ -286,7 +288,8 @@ OpResult deformBody(const Body& body, const SpaceMap& map, double tolerance) {
         Handle(WarpModification) warp = new WarpModification(map, tolerance);
         BRepTools_Modifier modifier(shapeOf(*splines.body), warp);
         if (warp->failed || !modifier.IsDone())
-            return failedOp(Code::failed, "deform: the deformed surfaces do not follow the deformation closely enough");
+            return failedOp(Code::failed,
+                            "deform: the deformed surfaces do not follow the deformation closely enough");
         TopoDS_Shape shape = modifier.ModifiedShape(shapeOf(*splines.body));
         if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) {
             BRepLib::SameParameter(shape, tolerance, Standard_True);

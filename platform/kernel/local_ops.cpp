@@ -355,9 +355,12 @@ OpResult removeFaces(const Body& body, const std::vector<int>& faces) {
                     removed = removed && !kept.Contains(faceAt(body, f));
             }
             if (removed) {
-                auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return op.Modified(s); };
+                auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+                    return op.Modified(s);
+                };
                 auto deleted = [&](const TopoDS_Shape& s) { return op.IsDeleted(s) == Standard_True; };
-                OpResult r = finishLocal({&body}, op.Shape(), modified, deleted, "remove faces", true, options);
+                OpResult r =
+                    finishLocal({&body}, op.Shape(), modified, deleted, "remove faces", true, options);
                 if (r.ok())
                     return r;
             }
@@ -429,7 +432,8 @@ OpResult matchFaceToPlane(const Body& body, int face, const Body& target, int ta
         if (!facePlane(target, targetFace, to))
             return failedOp(Code::invalidArgument, "match face: only a planar face can be matched onto");
         if (!facePlane(body, face, from))
-            return failedOp(Code::invalidArgument, "match face: only a planar face can be moved onto a plane");
+            return failedOp(Code::invalidArgument,
+                            "match face: only a planar face can be moved onto a plane");
         if (injected(LocalOpKind::matchFace, options))
             return refusedByHook("match face");
         const gp_Dir n1 = from.Axis().Direction();

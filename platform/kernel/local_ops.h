@@ -37,7 +37,15 @@ struct FaceOffset {
 
 // A seam for tests: when set, every local operation first asks it and fails (Code::failed)
 // without building when it answers true. Answers the hook it replaces.
-enum class LocalOpKind : int { shell = 0, thicken, offsetBody, offsetFaces, removeFaces, moveFaces, matchFace };
+enum class LocalOpKind : int {
+    shell = 0,
+    thicken,
+    offsetBody,
+    offsetFaces,
+    removeFaces,
+    moveFaces,
+    matchFace
+};
 struct LocalOpCall {
     LocalOpKind kind = LocalOpKind::shell;
     LocalOptions options;
@@ -65,7 +73,8 @@ OpResult offsetBody(const Body& body, double distance, const LocalOptions& optio
 
 // The faces offset each by its own distance; the other faces keep their surfaces and grow
 // or shrink to meet them. Fails for an empty list or when every distance is zero.
-OpResult offsetFaces(const Body& body, const std::vector<FaceOffset>& faces, const LocalOptions& options = {});
+OpResult offsetFaces(const Body& body, const std::vector<FaceOffset>& faces,
+                     const LocalOptions& options = {});
 
 // The solid without the faces, the gap closed by extending their neighbours. When the
 // neighbours cannot close it the answer is still a success: the body with the faces taken

@@ -19,10 +19,10 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
@@ -30,8 +30,8 @@
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
-#include <string>
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -284,8 +284,8 @@ bool faceSound(const TopoDS_Face& face) {
     return true;
 }
 
-OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int movedEdge, const Point3& vector,
-                    const char* what) {
+OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int movedEdge,
+                    const Point3& vector, const char* what) {
     const TopoDS_Shape& shape = shapeOf(body);
     MoveState st;
     TopExp::MapShapes(shape, TopAbs_VERTEX, st.vertices);
@@ -316,7 +316,8 @@ OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int
         TopExp::Vertices(forward, v1, v2);
         BRepBuilderAPI_MakeEdge make(moved, mapped(st, v1), mapped(st, v2), f, l);
         if (!make.IsDone())
-            return culprit(body, Code::failed, std::string(what) + ": the moved edge cannot be made", forward);
+            return culprit(body, Code::failed, std::string(what) + ": the moved edge cannot be made",
+                           forward);
         st.newEdge[st.edges.FindIndex(forward)] = make.Edge();
     }
     // Every other edge at a moved vertex runs straight to its new place.
@@ -332,16 +333,19 @@ OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int
                 continue;
             if (BRep_Tool::Degenerated(edge) || BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line)
                 return culprit(body, Code::failed,
-                               std::string(what) + ": an edge running to a moved corner is not straight", edge);
+                               std::string(what) + ": an edge running to a moved corner is not straight",
+                               edge);
             const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
             TopoDS_Vertex v1, v2;
             TopExp::Vertices(forward, v1, v2);
             const TopoDS_Vertex n1 = mapped(st, v1), n2 = mapped(st, v2);
             if (BRep_Tool::Pnt(n1).Distance(BRep_Tool::Pnt(n2)) < 1e-7)
-                return culprit(body, Code::failed, std::string(what) + ": an edge would shrink to a point", edge);
+                return culprit(body, Code::failed, std::string(what) + ": an edge would shrink to a point",
+                               edge);
             BRepBuilderAPI_MakeEdge make(n1, n2);
             if (!make.IsDone())
-                return culprit(body, Code::failed, std::string(what) + ": an edge cannot follow the move", edge);
+                return culprit(body, Code::failed, std::string(what) + ": an edge cannot follow the move",
+                               edge);
             st.newEdge[ei] = make.Edge();
         }
     }
@@ -368,7 +372,8 @@ OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int
         TopoDS_Face made;
         const bool isRuled = std::find(ruled.begin(), ruled.end(), fi) != ruled.end();
         if (!rebuildFace(st, old, isRuled, made) || !faceSound(made)) {
-            OpResult bad = failedOp(Code::failed, std::string(what) + ": a face around the move cannot be rebuilt");
+            OpResult bad =
+                failedOp(Code::failed, std::string(what) + ": a face around the move cannot be rebuilt");
             const int f = body.topology().facePositionOf(old);
             bad.outcome.culpritKind = TopoKind::face;
             bad.outcome.culpritIndex = f;

@@ -29,8 +29,8 @@ TEST_F(FaceFeatures, RemovedFacesCloseTheGapOrAreRefusedWithTheMessage) {
     const tvk::BodyPtr boss = tvk::unite(*BlockAt(0, 0, 0, 4, 3, 2), *BlockAt(1, 1, 2, 1, 1, 1)).body;
     ASSERT_TRUE(boss);
     Input(boss, GEI_REMOVE_FACE_SOLID, LINK_SOLID_REMOVE_FACE);
-    for (const tvk::Point3& p : std::vector<tvk::Point3>{
-             {1.5, 1.5, 3}, {1, 1.5, 2.5}, {2, 1.5, 2.5}, {1.5, 1, 2.5}, {1.5, 2, 2.5}})
+    for (const tvk::Point3& p :
+         std::vector<tvk::Point3>{{1.5, 1.5, 3}, {1, 1.5, 2.5}, {2, 1.5, 2.5}, {1.5, 1, 2.5}, {1.5, 2, 2.5}})
         feature_.records.push_back(Face(p));
     ASSERT_EQ(GEI_RemoveFacesSolid(&input_, &feature_), 1);
     EXPECT_TRUE(ValidBody(&feature_));
@@ -115,7 +115,8 @@ TEST_F(FaceFeatures, AReplacedFaceIsHealedIntoAClosedSolid) {
     std::vector<tvk::BodyPtr> triangles;
     for (int i = 0; i < 4; ++i) {
         std::vector<tvk::BodyPtr> sides;
-        for (auto [a, b] : {std::pair{c[i], c[(i + 1) % 4]}, std::pair{c[(i + 1) % 4], apex}, std::pair{apex, c[i]}})
+        for (auto [a, b] :
+             {std::pair{c[i], c[(i + 1) % 4]}, std::pair{c[(i + 1) % 4], apex}, std::pair{apex, c[i]}})
             sides.push_back(tvk::geom::makeSegment(a, b).body);
         const tvk::OpResult t = tvk::coverPlanarEdges(sides, {0, 0, 0}, 1e-6);
         ASSERT_TRUE(t.ok()) << t.outcome.message;
@@ -214,8 +215,8 @@ TEST_F(Moves, EveryRebuiltFaceCountsWhereverItComesInTheBody) {
         Input(BlockAt(0, 0, 0, 4, 3, 2), GEI_MOVE_FEATURE_SOLID, LINK_SOLID_MOVE_FACE);
         feature_.S4 = GEI_MOVE_EDGE;
         feature_.RefFace1 = EdgeIdAt(at);
-        feature_.AssignPts(std::vector<Pt3D>{{at.x, at.y, at.z}, {at.x + 0.5, at.y + 0.25, at.z + 0.25}}.data(),
-                           2);
+        feature_.AssignPts(
+            std::vector<Pt3D>{{at.x, at.y, at.z}, {at.x + 0.5, at.y + 0.25, at.z + 0.25}}.data(), 2);
         ASSERT_EQ(GEI_MoveFeatureSolid(&input_, &feature_), 1) << at.y << " " << at.z;
         EXPECT_TRUE(ValidBody(&feature_));
         EXPECT_EQ(FaceIdSet(*BodyOf(&feature_)), FaceIdSet(In()));

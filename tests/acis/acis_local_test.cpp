@@ -36,7 +36,9 @@ TEST_F(Shells, UniformShellsAgainstClosedForms) {
         {"equal own thicknesses make a uniform shell of that thickness",
          {{{5, 5, 10}, 0, 0}, {{5, 5, 0}, 2, 0}, {{0, 5, 5}, 2, 0}},
          1000 - 6 * 6 * 8},
-        {"an open face with a thickness is opened, its thickness the wall's", {{{5, 5, 10}, 2, 1}}, 1000 - 6 * 6 * 8},
+        {"an open face with a thickness is opened, its thickness the wall's",
+         {{{5, 5, 10}, 2, 1}},
+         1000 - 6 * 6 * 8},
     };
     for (const Case& c : cases) {
         Input(BlockAt(0, 0, 0, 10, 10, 10), GEI_SHELL_SOLID, LINK_SOLID_SHELL);
@@ -325,7 +327,8 @@ TEST_F(PartingLines, CurvesOffTheSolidShowTheMessageAndChangeNothing) {
     EXPECT_FALSE(BodyOf(&feature_));
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_EQ(services_.boxes[0].kind, 3);
-    EXPECT_EQ(services_.boxes[0].text, acis_Text(GEI_TEXT_PARTING_NONE, "No curve of the parting line lies on the solid"));
+    EXPECT_EQ(services_.boxes[0].text,
+              acis_Text(GEI_TEXT_PARTING_NONE, "No curve of the parting line lies on the solid"));
     EXPECT_EQ(services_.boxes[0].title, acis_Text(GEI_TEXT_PARTING_CAPTION, "Parting line"));
 }
 

@@ -48,7 +48,8 @@ void bounds(const Body& b, Point3& lo, Point3& hi) {
 // The outward normal of a planar face at its centre.
 gp_Dir normalOf(const Body& b, int face) {
     BRepAdaptor_Surface s(faceAt(b, face));
-    const double u = (s.FirstUParameter() + s.LastUParameter()) / 2, v = (s.FirstVParameter() + s.LastVParameter()) / 2;
+    const double u = (s.FirstUParameter() + s.LastUParameter()) / 2,
+                 v = (s.FirstVParameter() + s.LastVParameter()) / 2;
     BRepLProp_SLProps props(s, u, v, 1, 1e-9);
     gp_Dir n = props.Normal();
     if (faceAt(b, face).Orientation() == TopAbs_REVERSED)
@@ -141,7 +142,8 @@ TEST_F(LocalOps, RemovingABossClosesTheGapAndATopFaceLeavesItOpen) {
     const BodyPtr united = numbered(unite(*base, *boss), ids);
     ASSERT_TRUE(united);
     std::vector<int> bossFaces;
-    for (const Point3& p : std::vector<Point3>{{1.5, 1.5, 3}, {1, 1.5, 2.5}, {2, 1.5, 2.5}, {1.5, 1, 2.5}, {1.5, 2, 2.5}})
+    for (const Point3& p :
+         std::vector<Point3>{{1.5, 1.5, 3}, {1, 1.5, 2.5}, {2, 1.5, 2.5}, {1.5, 1, 2.5}, {1.5, 2, 2.5}})
         bossFaces.push_back(faceAtPoint(*united, p));
     const OpResult closed = removeFaces(*united, bossFaces);
     ASSERT_TRUE(closed.ok()) << closed.outcome.message;
@@ -173,7 +175,8 @@ TEST_F(LocalOps, MoveAndMatchPlanarFaces) {
     ASSERT_TRUE(wedge);
     int slope = -1;
     for (int f = 0; f < wedge->faceCount(); ++f)
-        if (std::abs(normalOf(*wedge, f).X() - normalOf(*wedge, f).Z()) < 1e-9 && normalOf(*wedge, f).X() > 0.5)
+        if (std::abs(normalOf(*wedge, f).X() - normalOf(*wedge, f).Z()) < 1e-9 &&
+            normalOf(*wedge, f).X() > 0.5)
             slope = f;
     ASSERT_GE(slope, 0);
     const OpResult tilted = matchFaceToPlane(*b, top, *wedge, slope);
@@ -264,7 +267,8 @@ TEST_F(LocalOps, TwistKeepsTheVolumeAndABendTurnsTheEndFace) {
     const OpResult arc = geom::makeCircleEdge(quarter);
     ASSERT_TRUE(arc.ok()) << arc.outcome.message;
     {
-        const OpResult laid = deformBody(*bar, bendToCurveMap(*arc.body, {0, 0, 0}, {20, 0, 0}, {0, 0, 1}), 1e-3);
+        const OpResult laid =
+            deformBody(*bar, bendToCurveMap(*arc.body, {0, 0, 0}, {20, 0, 0}, {0, 0, 1}), 1e-3);
         ASSERT_TRUE(laid.ok()) << laid.outcome.message;
         EXPECT_TRUE(isValid(*laid.body));
         const int far = laid.body->findFace(bar->faceId(faceAtPoint(*bar, {20, 0, 0.5})));

@@ -11,10 +11,10 @@
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acissol.h"
-#include "platform/kernel/query.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "platform/kernel/query.h"
 #include "tests/solids/solid_fixture.h"
 
 namespace torvex::test {
@@ -203,9 +203,8 @@ TEST_F(SolidUpdate, LocalFeaturesAreRebuiltFromTheSolidTheyChange) {
     auto faceAt = [&](const tvk::Point3& n) {
         for (int f = 0; f < b.faceCount(); ++f) {
             Pt3D normal;
-            if (GEI_PlanarFaceNormal(b, f, &normal) && std::abs(normal.x - n.x) + std::abs(normal.y - n.y) +
-                                                               std::abs(normal.z - n.z) <
-                                                           1e-9)
+            if (GEI_PlanarFaceNormal(b, f, &normal) &&
+                std::abs(normal.x - n.x) + std::abs(normal.y - n.y) + std::abs(normal.z - n.z) < 1e-9)
                 return b.faceId(f);
         }
         return tvk::kNoId;
@@ -224,7 +223,8 @@ TEST_F(SolidUpdate, LocalFeaturesAreRebuiltFromTheSolidTheyChange) {
              static_cast<ShellSolidClass&>(s).SetFaceThickness(top, 0, 0);
              s.data.D1 = 0.5;
          }},
-        {239, LINK_SOLID_OFFSET_FACE, 30, [&](SolidClass& s) { static_cast<TaperSolidClass&>(s).SetFaceRecord(top, 0, 0.5); }},
+        {239, LINK_SOLID_OFFSET_FACE, 30,
+         [&](SolidClass& s) { static_cast<TaperSolidClass&>(s).SetFaceRecord(top, 0, 0.5); }},
         {234, LINK_SOLID_MOVE_FACE, 36,
          [&](SolidClass& s) {
              static_cast<TaperSolidClass&>(s).SetFaceRecord(right, 0, 0);
