@@ -33,6 +33,9 @@
 namespace tvk {
 namespace {
 
+// From this many faces on, the validity check of a result runs on several threads.
+constexpr int kParallelCheckFaces = 64;
+
 LocalOpFaultHook& faultHook() {
     static LocalOpFaultHook hook;
     return hook;
@@ -62,7 +65,11 @@ OpResult finishLocal(const std::vector<const Body*>& inputs, const TopoDS_Shape&
                      Deleted&& deleted, const char* what, bool wantSolid, const LocalOptions& options) {
     if (shape.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (!BRepCheck_Analyzer(shape).IsValid())
+    // The check only answers yes or no, so it may run on several threads: on a body of many
+    // faces it costs about as much as the operation itself.
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    if (!BRepCheck_Analyzer(shape, Standard_True, faces.Extent() >= kParallelCheckFaces).IsValid())
         return failedOp(Code::invalidResult, std::string(what) + ": the result is not a valid body");
     auto topology = makeTopology(shape);
     OpResult r;
