@@ -2,10 +2,14 @@
 //
 // What it shows:
 //   ShellPocketedBlock   a 100 x 100 x 20 block with 19 blind pockets (101 faces) hollowed to a
-//                        wall of 1 with its top open: our shellBody (the offset builder, the
-//                        validity check and the id carry-over through the history) against
-//                        BRepOffsetAPI_MakeThickSolid::MakeThickSolidByJoin with the same
-//                        tolerance and join; target: within 1.2x
+//                        wall of 1 with its top open: our shellBody as the shell feature calls it
+//                        (the offset builder, the inverted-result test, the indexing and the id
+//                        carry-over through the history; the feature checks the result itself
+//                        before it keeps it) against BRepOffsetAPI_MakeThickSolid::
+//                        MakeThickSolidByJoin with the same tolerance and join; target: within
+//                        1.2x
+//   ShellPocketedBlockChecked  the same with the kernel's own validity check of the result (the
+//                        default for other callers), for what the check costs
 //   DraftFourSides       the same block's four sides drafted by 3 degrees: our taperFaces against
 //                        BRepOffsetAPI_DraftAngle; target: within 1.2x
 //   RemoveHoles          the 100 holes of a drilled plate removed: our removeFaces against
@@ -102,12 +106,14 @@ const BodyPtr& pocketedBlock() {
     return made;
 }
 
-void ShellPocketedBlock(benchmark::State& state) {
+void shellPocketedBlock(benchmark::State& state, bool checked) {
     const BodyPtr& body = pocketedBlock();
     const int top = planarFace(*body, {0, 0, 1}, 20);
     state.counters["faces"] = body->faceCount();
+    LocalOptions options;
+    options.check = checked;
     auto ours = [&](OpResult* out) {
-        OpResult r = shellBody(*body, {top}, -1.0);
+        OpResult r = shellBody(*body, {top}, -1.0, {}, options);
         benchmark::DoNotOptimize(r.body);
         if (out != nullptr)
             *out = r;
@@ -133,7 +139,14 @@ void ShellPocketedBlock(benchmark::State& state) {
         [&] { return bench::TimeOf([&] { reference(nullptr); }); });
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(ShellPocketedBlock)->Iterations(5)->Unit(benchmark::kMillisecond);
+void ShellPocketedBlock(benchmark::State& state) {
+    shellPocketedBlock(state, false);
+}
+void ShellPocketedBlockChecked(benchmark::State& state) {
+    shellPocketedBlock(state, true);
+}
+BENCHMARK(ShellPocketedBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShellPocketedBlockChecked)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void DraftFourSides(benchmark::State& state) {
     const BodyPtr& body = pocketedBlock();
@@ -174,7 +187,7 @@ void DraftFourSides(benchmark::State& state) {
         [&] { return bench::TimeOf([&] { reference(nullptr); }); });
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
-BENCHMARK(DraftFourSides)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(DraftFourSides)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // A 100 x 100 x 10 plate with 10 x 10 holes of radius 2.5.
 const BodyPtr& drilledPlate() {

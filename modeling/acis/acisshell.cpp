@@ -105,6 +105,8 @@ tvk::Outcome GEI_ShellUniform(EntData* parent, EntData* feature, int attempt) {
             thickness = -f.record.value2 * factor;
     }
     tvk::LocalOptions options;
+    // The result is checked (and healed) here before the feature receives it.
+    options.check = false;
     if (attempt >= 1) {
         options.repairSelfIntersections = true;
         options.checkInverted = false;

@@ -67,10 +67,12 @@ OpResult finishLocal(const std::vector<const Body*>& inputs, const TopoDS_Shape&
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
     // The check only answers yes or no, so it may run on several threads: on a body of many
     // faces it costs about as much as the operation itself.
-    TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(shape, TopAbs_FACE, faces);
-    if (!BRepCheck_Analyzer(shape, Standard_True, faces.Extent() >= kParallelCheckFaces).IsValid())
-        return failedOp(Code::invalidResult, std::string(what) + ": the result is not a valid body");
+    if (options.check) {
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
+        if (!BRepCheck_Analyzer(shape, Standard_True, faces.Extent() >= kParallelCheckFaces).IsValid())
+            return failedOp(Code::invalidResult, std::string(what) + ": the result is not a valid body");
+    }
     auto topology = makeTopology(shape);
     OpResult r;
     r.history = buildHistory(inputs, *topology, modified, deleted);

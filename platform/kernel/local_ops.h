@@ -5,8 +5,9 @@
 // Each operation works on a copy and answers a new body whose faces and edges continue
 // those of the input through the kernel's history: a face the operation keeps, offsets or
 // tilts keeps its id, a face it makes (a shell's inner wall) carries none until the body is
-// given to its entity. Every result has passed the kernel's validity check; an operation
-// whose result fails it fails (Code::invalidResult), so callers never hold a broken body.
+// given to its entity. Every result has passed the kernel's validity check (unless the
+// caller takes that on, LocalOptions::check); an operation whose result fails it fails
+// (Code::invalidResult), so callers never hold a broken body.
 //
 // Faces are named by position in the body's face list.
 #pragma once
@@ -27,6 +28,9 @@ struct LocalOptions {
     // The point tolerance of the operation; 0 uses the session's (a coarser one lets
     // near-touching faces meet).
     double resolution = 0.0;
+    // Check the result's validity before answering it. A caller that checks (and heals) the
+    // result itself before keeping it switches this off, so the check runs once.
+    bool check = true;
 };
 
 // One face with its own offset (positive: outwards, along the face's outer normal).
