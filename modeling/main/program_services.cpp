@@ -23,6 +23,7 @@
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_shell.h"
+#include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
@@ -75,6 +76,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
+    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
 };
 
 }  // namespace
