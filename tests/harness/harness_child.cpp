@@ -209,8 +209,8 @@ void QuitProgram() {
 // ---- the harness's menu ----
 
 // Its rows: the two-point tool made current, as a palette pick does; Select
-// All; the pen of every record of the selection set; the pick tool run at
-// once; every record of the selection set moved to a new layer.
+// All; the pen of every record of the selection set; the pick tool made
+// current; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
     if (item == HARNESS_MENU_SELECTION_LAYER && gSelect != nullptr && CurrentLayerTable != nullptr) {
         const int16_t layer = CurrentLayerTable->AddLayer(HARNESS_SELECTION_LAYER_NAME, 0, 1);
@@ -222,9 +222,10 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         }
         return;
     }
-    if (item == HARNESS_MENU_PICK) {
-        // Runs where the command was given, reading the input that follows.
-        harness_PickTool(0);
+    if (item == HARNESS_MENU_PICK && globals != nullptr) {
+        globals->CurrentTool = HARNESS_TOOL_PICK;
+        globals->CurrentSubTool = 0;
+        app_LeaveTool();
         return;
     }
     if (item == HARNESS_MENU_SELECT_ALL && gSelect != nullptr) {

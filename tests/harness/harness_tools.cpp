@@ -17,6 +17,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -24,6 +25,22 @@
 #include "modeling/undo/undolist.h"
 
 namespace {
+
+// The dispatcher runs a loop of its own for these ids, never the handler a
+// test tool registers under them.
+constexpr int16_t kDispatcherIds[] = {TOOL_MAIN,     TOOL_MESH,          TOOL_LIGHT,       TOOL_SHOW,
+                                      TOOL_VIEW,     TOOL_SURFACES,      TOOL_SOLIDS,      TOOL_SYMBOLS,
+                                      TOOL_PREVIOUS, TOOL_DRAWING_VIEWS, TOOL_FILL_COLOUR, TOOL_PEN_COLOUR};
+constexpr bool HarnessIdFree(int16_t tool) {
+    for (int16_t id : kDispatcherIds)
+        if (id == tool)
+            return false;
+    return true;
+}
+static_assert(HarnessIdFree(HARNESS_TOOL_TWO_POINTS) && HarnessIdFree(HARNESS_TOOL_MODAL) &&
+                  HarnessIdFree(HARNESS_TOOL_EDIT_BAR) && HarnessIdFree(HARNESS_TOOL_INPUT_SET) &&
+                  HarnessIdFree(HARNESS_TOOL_ENTRY_BAR) && HarnessIdFree(HARNESS_TOOL_PICK),
+              "a harness tool id that the dispatcher runs a loop of its own for never runs its tool");
 
 // A line of the two points as one undo command; nothing without a document.
 void MakeLine(const Pt3D& a, const Pt3D& b) {

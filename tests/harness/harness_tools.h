@@ -23,13 +23,15 @@
 
 #include <cstdint>
 
-// The tool ids the harness registers them under.
+// The tool ids the harness registers them under: ids the dispatcher has no
+// loop of its own for, so that making one current runs its handler (250 and
+// 251 are the colour palettes', which run the Tools palette's loop).
 inline constexpr int16_t HARNESS_TOOL_TWO_POINTS = 245;
 inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
 inline constexpr int16_t HARNESS_TOOL_EDIT_BAR = 247;
 inline constexpr int16_t HARNESS_TOOL_INPUT_SET = 248;
 inline constexpr int16_t HARNESS_TOOL_ENTRY_BAR = 249;
-inline constexpr int16_t HARNESS_TOOL_PICK = 250;
+inline constexpr int16_t HARNESS_TOOL_PICK = 244;
 // The entry-bar tool's fields: the picture button and the length.
 inline constexpr uint8_t HARNESS_BAR_PICTURE = 0;
 inline constexpr uint8_t HARNESS_BAR_LENGTH = 1;
