@@ -207,7 +207,7 @@ class EntData {
     // ---- extents ----
     ExtentsCache* Extents() { return extents_.get(); }
     const ExtentsCache* Extents() const { return extents_.get(); }
-    void FreeExtents() { extents_.reset(); }
+    void FreeExtents();
 
     // ---- links, snap point cache, constraint node (owned by their subsystems' code) ----
     LinkRecord*& LinkHead() { return links_; }
@@ -269,6 +269,13 @@ class EntData {
     double formatVersion_ = ENT_FORMAT_VERSION_NEW;
     EntListClass* owningList_ = nullptr;
 };
+
+// A count that moves on whenever something a pick index over entity lists
+// reads may have changed: an entity's extents cache made, changed or freed,
+// an entity destroyed, or an entity list changed. A pick index built at one
+// count answers exactly as a walk of the list while the count stands.
+uint64_t ent_PickGeneration();
+void ent_AdvancePickGeneration();
 
 // The common entity header: written before an entity's own fields with the
 // save generation's record versions; read back in the same order. Both return

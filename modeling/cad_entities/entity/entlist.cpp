@@ -43,6 +43,7 @@ EntListElement::EntListElement() {
 
 void EntListElement::SetEntity(EntData* entity, bool deleteIt) {
     EntListClass* list = owner_;
+    ent_AdvancePickGeneration();
     if (entity != nullptr) {
         if (entity == entity_)
             return;
@@ -113,6 +114,7 @@ bool EntListClass::NewElement(EntData* entity, EntListElement** out) {
     }
     element->entity_ = entity;
     *out = element;
+    ent_AdvancePickGeneration();
     return true;
 }
 
@@ -165,6 +167,7 @@ EntListElement* EntListClass::Remove(EntListElement* element) {
         tail_ = prev;
     Release(element->entity_);
     delete element;
+    ent_AdvancePickGeneration();
     return prev;
 }
 
@@ -197,6 +200,7 @@ void EntListClass::Clear(int16_t deleteThem) {
     // deleted a second time.
     clearing_ = head_;
     head_ = tail_ = nullptr;
+    ent_AdvancePickGeneration();
     while (clearing_ != nullptr) {
         EntListElement* e = clearing_;
         clearing_ = e->next_;
