@@ -30,9 +30,14 @@ bool HasMark(const EntData& entity, int32_t index, int16_t kind) {
                        [&](const PointMark& m) { return m.index == index && m.kind == kind; });
 }
 
-// The click candidates in model-list order: from the view's pick index when
-// there is one, else a walk of the model list with the same quick test.
-void ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) {
+double Distance(const Pt3D& a, const Pt3D& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+void Picker::ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) {
     out.clear();
     if (const EntityPickIndex* index = pick_Host().Index(); index != nullptr) {
         index->ClickCandidates(x, y, half, out);
@@ -44,13 +49,6 @@ void ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) {
             out.push_back(entity);
     }
 }
-
-double Distance(const Pt3D& a, const Pt3D& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-}  // namespace
 
 bool Picker::Qualifies(const EntData& entity, const PickRequest& request) const {
     const FlagData& f = entity.Flags();
