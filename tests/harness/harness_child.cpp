@@ -45,10 +45,14 @@
 #include "modeling/journal/journal_lines.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_rows.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
 #include "modeling/selection/selection.h"
+#include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
@@ -208,9 +212,9 @@ void QuitProgram() {
 
 // ---- the harness's menu ----
 
-// Its rows: the two-point tool made current, as a palette pick does; Select
-// All; the pen of every record of the selection set; the pick tool made
-// current; every record of the selection set moved to a new layer.
+// Its rows: the two-point, pick, list-pick and curve-pick tools made current,
+// as a palette pick does; Select All; the pen of every record of the
+// selection set; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
     if (item == HARNESS_MENU_SELECTION_LAYER && gSelect != nullptr && CurrentLayerTable != nullptr) {
         const int16_t layer = CurrentLayerTable->AddLayer(HARNESS_SELECTION_LAYER_NAME, 0, 1);
@@ -222,8 +226,17 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         }
         return;
     }
-    if (item == HARNESS_MENU_PICK && globals != nullptr) {
-        globals->CurrentTool = HARNESS_TOOL_PICK;
+    const struct {
+        int16_t row;
+        int16_t tool;
+    } toolRows[] = {{HARNESS_MENU_TWO_POINTS, HARNESS_TOOL_TWO_POINTS},
+                    {HARNESS_MENU_PICK, HARNESS_TOOL_PICK},
+                    {HARNESS_MENU_LIST_PICK, HARNESS_TOOL_LIST_PICK},
+                    {HARNESS_MENU_CURVE_PICK, HARNESS_TOOL_CURVE_PICK}};
+    for (const auto& row : toolRows) {
+        if (row.row != item || globals == nullptr)
+            continue;
+        globals->CurrentTool = row.tool;
         globals->CurrentSubTool = 0;
         app_LeaveTool();
         return;
@@ -242,11 +255,6 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         }
         return;
     }
-    if (item != HARNESS_MENU_TWO_POINTS || globals == nullptr)
-        return;
-    globals->CurrentTool = HARNESS_TOOL_TWO_POINTS;
-    globals->CurrentSubTool = 0;
-    app_LeaveTool();
 }
 
 // The harness's menu on the program's menu bar, so that a menu command
@@ -261,6 +269,8 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_PEN, HARNESS_MENU_SELECTION_PEN_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PICK, HARNESS_MENU_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_LIST_PICK, HARNESS_MENU_LIST_PICK_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
         gMainMenuBar->SetActive(true);
@@ -432,6 +442,8 @@ class HarnessJournal : public JournalBackend {
                 Report(HARNESS_REPORT_FAIL,
                        "the drawing window is " + std::to_string(globals->CurDrawWindow) +
                            ", the harness's journals name " + std::to_string(HARNESS_DRAWING_WINDOW));
+            CheckPaletteWindow(TOOL_MAIN, HARNESS_TOOLS_WINDOW, "Tools palette");
+            CheckPaletteWindow(SELECT_PALETTE_ID, HARNESS_SELECT_PALETTE_WINDOW, "\"Select:\" palette");
             if (gStatusWindow != HARNESS_STATUS_WINDOW)
                 Report(HARNESS_REPORT_FAIL, "the status window is " + std::to_string(gStatusWindow) +
                                                 ", the harness's journals name " +
@@ -448,6 +460,17 @@ class HarnessJournal : public JournalBackend {
         }
         journalStarted_ = true;
         StartJournal();
+    }
+
+    // Journals name a palette's window by its index: a start-up that opens
+    // the palettes in another order fails the run here, not in a journal.
+    static void CheckPaletteWindow(int16_t palette, int index, const char* what) {
+        PopUpClass* p = nullptr;
+        const int window = popup_FindById(palette, &p) ? p->GetWindowId() : -1;
+        if (window != index)
+            Report(HARNESS_REPORT_FAIL, std::string("the ") + what + "'s window is " +
+                                            std::to_string(window) + ", the harness's journals name " +
+                                            std::to_string(index));
     }
 
     static void FixSizes() {
@@ -538,11 +561,13 @@ int main(int argc, char** argv) {
     DOC_SetServices(doc);
     Journal::SetBackend(&gJournal);
     harness_RegisterTools();
+    harness_SetReporter([](const std::string& keyword, const std::string& rest) { Report(keyword, rest); });
 
     AppCommandLine commandLine;
     commandLine.program = QCoreApplication::applicationFilePath().toStdString();
     const int code = WinMain(commandLine);
 
+    harness_SetReporter(nullptr);
     harness_UnregisterTools();
     app_SetMenuHandler(HARNESS_MENU, MenuHandler());
     Journal::SetBackend(nullptr);

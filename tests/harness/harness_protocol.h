@@ -40,6 +40,10 @@ inline constexpr const char* HARNESS_REPORT_EXIT = "exit";           // the prog
 inline constexpr int HARNESS_DRAWING_WINDOW = 2;
 // The window-table index of the status window, which holds the data-entry bar.
 inline constexpr int HARNESS_STATUS_WINDOW = 0;
+// The window-table indices of the Tools palette and of the "Select:"
+// palette's own window (where it shows once torn off its flyout).
+inline constexpr int HARNESS_TOOLS_WINDOW = 3;
+inline constexpr int HARNESS_SELECT_PALETTE_WINDOW = 4;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;
@@ -63,6 +67,16 @@ inline constexpr int16_t HARNESS_MENU_SELECTION_LAYER = 5;
 inline constexpr const char* HARNESS_MENU_PICK_TEXT = "Pick Test Tool";
 inline constexpr const char* HARNESS_MENU_SELECTION_LAYER_TEXT = "Layer of the Selection";
 inline constexpr const char* HARNESS_SELECTION_LAYER_NAME = "Picked Lines";
+// The list-pick and curve-pick tools made current: the first lists every
+// entity under the next click ("listed" lines), the second every curve by its
+// distance from the next point, nearest first ("curve" lines), each with the
+// points of a line as the model's lines are reported.
+inline constexpr int16_t HARNESS_MENU_LIST_PICK = 6;
+inline constexpr int16_t HARNESS_MENU_CURVE_PICK = 7;
+inline constexpr const char* HARNESS_MENU_LIST_PICK_TEXT = "List Pick Test Tool";
+inline constexpr const char* HARNESS_MENU_CURVE_PICK_TEXT = "Curve Pick Test Tool";
+inline constexpr const char* HARNESS_REPORT_LISTED = "listed";
+inline constexpr const char* HARNESS_REPORT_CURVE = "curve";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

@@ -148,8 +148,8 @@ bool select_SelectConnected(Selection& selection) {
     const SelectionModel& model = selection_Model();
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         CurveClass* curve = AsCurve(e->GetEntity());
-        if (curve == nullptr || !curve->IsVisible() || !selection.PassesFilter(curve, CurrentRequest, false) ||
-            !model.InActiveDrawingView(*curve))
+        if (curve == nullptr || !curve->IsVisible() ||
+            !selection.PassesFilter(curve, CurrentRequest, false) || !model.InActiveDrawingView(*curve))
             continue;
         Pt3D start, end;
         if (!Ends(*curve, &start, &end))
@@ -267,16 +267,18 @@ bool select_PickCurvesAtPoint(Selection& selection, PickRequest& request, std::v
                 Pt3D start, end;
                 if (curve == nullptr || !Ends(*curve, &start, &end))
                     continue;
-                hit.point = PlaneDistance(host.WorldToView(start), at) <= PlaneDistance(host.WorldToView(end), at)
-                                ? start
-                                : end;
+                hit.point =
+                    PlaneDistance(host.WorldToView(start), at) <= PlaneDistance(host.WorldToView(end), at)
+                        ? start
+                        : end;
             }
             hit.distance = PlaneDistance(host.WorldToView(hit.point), at);
             found.push_back(hit);
         }
         // Nearest first; curves at the same distance keep their model order.
-        std::stable_sort(found.begin(), found.end(),
-                         [](const CurveAtPoint& a, const CurveAtPoint& b) { return a.distance < b.distance; });
+        std::stable_sort(found.begin(), found.end(), [](const CurveAtPoint& a, const CurveAtPoint& b) {
+            return a.distance < b.distance;
+        });
     }
     in.SetShiftHook(nullptr);
     in.WaitForButtonsUp();
