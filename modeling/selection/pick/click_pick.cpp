@@ -19,6 +19,12 @@ namespace {
 
 constexpr int32_t kSketchSubtype = 237;
 constexpr double kFarDistance = 10000000.0;
+// How far ahead of the candidate being asked the reads of entities, and of
+// what they point to, are started.
+constexpr size_t kEntityAhead = 32;
+constexpr size_t kPointeeAhead = 16;
+// The cache lines of an entity's header that the candidate tests read.
+constexpr int kHeaderLines = 3;
 
 bool IsBody(const EntData& entity) {
     return entity.Type() == ENT_SOLID || entity.Type() == ENT_ASURF;
@@ -72,9 +78,25 @@ void Picker::ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickReques
 
     std::vector<EntData*> candidates;
     ClickCandidates(x, y, half, candidates);
-    for (EntData* entity : candidates) {
+    const size_t count = candidates.size();
+    for (size_t i = 0; i < count; ++i) {
         if (sel_.hitCount >= SEL_HIT_SCRATCH)
             break;
+        // Every entity with a degenerate screen rectangle is asked at every
+        // click, tens of thousands in a big model: the reads of the entities
+        // ahead are started early, so that their cache misses overlap.
+        if (i + kEntityAhead < count) {
+            // The entity's header: its points, flags, pen and extents cache.
+            const auto* header = reinterpret_cast<const char*>(candidates[i + kEntityAhead]);
+            for (int line = 0; line < kHeaderLines; ++line)
+                __builtin_prefetch(header + 64 * line);
+        }
+        if (i + kPointeeAhead < count) {
+            const EntData* ahead = candidates[i + kPointeeAhead];
+            __builtin_prefetch(ahead->Extents());
+            __builtin_prefetch(ahead->AccessPts(ENT_PTS_START));
+        }
+        EntData* entity = candidates[i];
         if (entity->Extents() == nullptr || !Qualifies(*entity, request))
             continue;
         if (mode == 2 && entity->Flags().selected == 1)

@@ -97,7 +97,14 @@ bool EntityPickIndex::Remove(const EntData* entity) {
 void EntityPickIndex::ToEntities(const std::vector<uint32_t>& keys, std::vector<EntData*>& out) const {
     out.clear();
     out.reserve(keys.size());
-    for (uint32_t key : keys) {
+    // The keys are spread over the whole table: the reads ahead are started
+    // early, so that their cache misses overlap.
+    constexpr size_t kAhead = 16;
+    const size_t n = keys.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && keys[i + kAhead] < byKey_.size())
+            __builtin_prefetch(&byKey_[keys[i + kAhead]]);
+        const uint32_t key = keys[i];
         if (key < byKey_.size() && byKey_[key] != nullptr)
             out.push_back(byKey_[key]);
     }
