@@ -123,6 +123,18 @@ TEST_F(ProgramPicking, SelectConnectedOnTheEditMenuWalksAChainOfLines) {
     EXPECT_EQ(apart->Flags().selected, 0);
 }
 
+TEST_F(ProgramPicking, TheDragPickShowsTheEntityUnderThePointerSelectedAndTakesItBack) {
+    LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    selection_Port().ShowPicked(line, true);
+    EXPECT_EQ(line->Flags().selected, 1);
+    EXPECT_EQ(gSelect->Count(), 1);
+    selection_Port().ShowPicked(line, false);
+    EXPECT_EQ(line->Flags().selected, 0);
+    EXPECT_EQ(gSelect->Count(), 0);
+    // A line is no body: the drag pick passes over it.
+    EXPECT_EQ(selection_Port().DragPickAt(0, 0, 12), nullptr);
+}
+
 TEST_F(ProgramPicking, ThePicksGetAPickIndexOfTheModelThatAnswersAsTheWalk) {
     for (int i = 0; i < 40; ++i)
         Line(Pt3D(i * 0.5, 0, 0), Pt3D(i * 0.5 + 3, i % 7, 0));

@@ -68,9 +68,14 @@ class PickLoopInput {
     // Waits until no mouse button is held.
     virtual void WaitForButtonsUp() {}
     // The point input's pick of one point (the snapped cursor point in world
-    // coordinates): false when an event delivered no point.
-    virtual bool PickPoint(Pt3D* /*point*/) { return false; }
-    // The idle wait: the prompt of text 1583 and events read until the tool is left.
+    // coordinates): false when an event delivered no point. Without a drawing
+    // window none ever comes: the wait ends as if the tool was left.
+    virtual bool PickPoint(Pt3D* /*point*/) {
+        leave_ = leave_ != 0 ? leave_ : 1;
+        return false;
+    }
+    // The idle wait: the prompt of text 1583 and events read until the tool is
+    // left (at once without a drawing window).
     virtual void WaitForClick() { leave_ = leave_ != 0 ? leave_ : 1; }
 
   private:
