@@ -43,7 +43,6 @@ constexpr PendingRow kPending[] = {
     {MENU_LAYER, 10, "the construction-line dialog"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
-    {MENU_VIEW, 13, "the work-plane commands"},
     {MENU_VIEW, 17, "the View Properties dialog"},
     {MENU_VIEW, 20, "the View Properties dialog"},
     {MENU_VIEW, 28, "the value prompt"},
@@ -52,8 +51,7 @@ constexpr PendingRow kPending[] = {
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
-    // tools, light, trackball and Show palettes have theirs).
-    {MENU_WINDOW, 2, "the mesh palette"},
+    // tools, mesh, light, trackball and Show palettes have theirs).
     {MENU_WINDOW, 3, "the Surfaces palette"},
     {MENU_WINDOW, 4, "the Solids palette"},
     {MENU_WINDOW, 7, "the Symbols palette"},

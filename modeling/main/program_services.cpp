@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_entities.h"
@@ -14,6 +15,7 @@
 #include "modeling/main/program_input.h"
 #include "modeling/main/program_kernel.h"
 #include "modeling/main/program_lights.h"
+#include "modeling/main/program_meshtools.h"
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
@@ -28,6 +30,7 @@
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_workplane.h"
 
 namespace {
 
@@ -60,6 +63,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPoints, program_RemovePoints},          // point tools
     {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
+    {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
@@ -67,6 +71,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
+    {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
 };
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
             ADD_FAILURE() << fault;
         return false;
     });
-    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball", "Select"})
+    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball", "Mesh", "Select"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
             << "neither the Window menu nor the Tools palette reaches the palette \"" << expected << "\"";
     const std::string logs = program_->Logs();
@@ -269,7 +269,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights"),
+INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights", "Mesh"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

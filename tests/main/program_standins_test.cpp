@@ -17,6 +17,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
@@ -71,6 +72,7 @@
 #include "modeling/win2d/win2d_skin_services.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/workplanecmds/cp_pick.h"
 #include "tests/support/qt_app.h"
 
 namespace torvex::test {
@@ -88,6 +90,7 @@ std::vector<Seam> Seams() {
         {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
+        {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
         {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
         {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
@@ -95,6 +98,7 @@ std::vector<Seam> Seams() {
         {"DialogServices", [] { return typeid(dlg_Services()) != typeid(DialogServices); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
+        {"EntApiMakers", [] { return typeid(entapi_Makers()) != typeid(EntApiMakers); }},
         {"EntLinkPort", [] { return ent_LinkPortInstalled(); }},
         {"EntServices", [] { return typeid(ent_Services()) != typeid(EntServices); }},
         {"ExtentsServices", [] { return typeid(extents_Services()) != typeid(ExtentsServices); }},
