@@ -26,6 +26,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/status/status_line.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
 #include "modeling/windows/winevents.h"
@@ -119,9 +120,12 @@ class ProgramPickInput : public PickLoopInput {
             globals->SetShiftKeyHook(hook);
     }
 
-    // The status line shows the prompt; the loop reads back the last one it
-    // showed, so its Shift hint can be taken off and put back.
-    std::string Prompt() const override { return prompt_; }
+    // The prompt the status line remembers, whoever showed it (a tool shows
+    // its own before it picks), so the loop adds its Shift hint to that one;
+    // without the status window the last one the loop showed.
+    std::string Prompt() const override {
+        return gDataEntryBar != nullptr ? gDataEntryBar->statusText : prompt_;
+    }
     void ShowStatus(int16_t kind, const std::string& text) override {
         if (kind == 1 || kind == 2)
             prompt_ = text;

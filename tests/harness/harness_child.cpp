@@ -420,8 +420,11 @@ class HarnessJournal : public JournalBackend {
     }
     bool ReadEvent(JournalEvent* event) override {
         const bool read = journal_File().ReadEvent(event);
-        if (read)
+        if (read) {
             ++gEvents;
+            NamePaletteWindow(event, HARNESS_TOOLS_WINDOW, TOOL_MAIN);
+            NamePaletteWindow(event, HARNESS_SELECT_PALETTE_WINDOW, SELECT_PALETTE_ID);
+        }
         return read;
     }
     void WriteEvent(const JournalEvent& event) override {
@@ -430,6 +433,14 @@ class HarnessJournal : public JournalBackend {
     }
 
   private:
+    // A record naming a palette's window by the harness's name gets the
+    // palette's window-table index.
+    static void NamePaletteWindow(JournalEvent* event, int name, int16_t palette) {
+        PopUpClass* p = nullptr;
+        if (event->window == name && popup_FindById(palette, &p))
+            event->window = p->GetWindowId();
+    }
+
     // The first call after start-up sets the run up; with a start tool the
     // journal starts at the next call, the first one the tool makes.
     void Begin() {
@@ -443,8 +454,6 @@ class HarnessJournal : public JournalBackend {
                 Report(HARNESS_REPORT_FAIL,
                        "the drawing window is " + std::to_string(globals->CurDrawWindow) +
                            ", the harness's journals name " + std::to_string(HARNESS_DRAWING_WINDOW));
-            CheckPaletteWindow(TOOL_MAIN, HARNESS_TOOLS_WINDOW, "Tools palette");
-            CheckPaletteWindow(SELECT_PALETTE_ID, HARNESS_SELECT_PALETTE_WINDOW, "\"Select:\" palette");
             if (gStatusWindow != HARNESS_STATUS_WINDOW)
                 Report(HARNESS_REPORT_FAIL, "the status window is " + std::to_string(gStatusWindow) +
                                                 ", the harness's journals name " +
@@ -461,17 +470,6 @@ class HarnessJournal : public JournalBackend {
         }
         journalStarted_ = true;
         StartJournal();
-    }
-
-    // Journals name a palette's window by its index: a start-up that opens
-    // the palettes in another order fails the run here, not in a journal.
-    static void CheckPaletteWindow(int16_t palette, int index, const char* what) {
-        PopUpClass* p = nullptr;
-        const int window = popup_FindById(palette, &p) ? p->GetWindowId() : -1;
-        if (window != index)
-            Report(HARNESS_REPORT_FAIL, std::string("the ") + what + "'s window is " +
-                                            std::to_string(window) + ", the harness's journals name " +
-                                            std::to_string(index));
     }
 
     static void FixSizes() {

@@ -43,10 +43,12 @@ inline constexpr const char* HARNESS_REPORT_EXIT = "exit";           // the prog
 inline constexpr int HARNESS_DRAWING_WINDOW = 2;
 // The window-table index of the status window, which holds the data-entry bar.
 inline constexpr int HARNESS_STATUS_WINDOW = 0;
-// The window-table indices of the Tools palette and of the "Select:"
-// palette's own window (where it shows once torn off its flyout).
-inline constexpr int HARNESS_TOOLS_WINDOW = 3;
-inline constexpr int HARNESS_SELECT_PALETTE_WINDOW = 4;
+// Names a journal gives the windows of the Tools palette and of the "Select:"
+// palette (where it shows once torn off its flyout): as the harness plays the
+// journal it puts in their window-table indices, which depend on how many
+// windows the start-up opened before them.
+inline constexpr int HARNESS_TOOLS_WINDOW = 1001;
+inline constexpr int HARNESS_SELECT_PALETTE_WINDOW = 1002;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;
