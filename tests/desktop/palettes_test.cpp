@@ -111,13 +111,23 @@ class Palettes : public DesktopTest {
                 before.push_back(w.name);
         const WindowInfo frame = Frame();
         desktop_->Drag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
-                       frame.rect.CentreX() + 150, frame.rect.CentreY());
+                       frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
+        // The palette lands where the program sees the button go up: the
+        // pointer stays at the drop until it shows (a busy machine is late).
+        std::string torn;
+        WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (IsPalette(w) && std::find(before.begin(), before.end(), w.name) == before.end()) {
+                        torn = w.name;
+                        return true;
+                    }
+                return false;
+            },
+            8000);
         Park();
         desktop_->Settle(2000);
-        for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w) && std::find(before.begin(), before.end(), w.name) == before.end())
-                return w.name;
-        return "";
+        return torn;
     }
 
     // Shows a palette by the Window menu's rows if it is not on the screen.
