@@ -370,7 +370,7 @@ struct BenchPickHost : PickHost {
     const EntityPickIndex* Index() override {
         if (!useIndex || ModelList == nullptr)
             return nullptr;
-        const uint64_t generation = ent_PickGeneration();
+        const uint64_t generation = ent_ExtentsEpoch();
         if (!index.IsCurrent(ModelList, 1, generation) && !index.Rebuild(ModelList, 1, generation))
             return nullptr;
         return &index;
@@ -415,7 +415,7 @@ void CacheIn(const ViewClass& view, EntData& entity, const Line& line) {
     c->top = e.screen.top;
     c->right = e.screen.right;
     c->bottom = e.screen.bottom;
-    ent_AdvancePickGeneration();
+    ent_NoteExtentsChanged();
 }
 
 // n real lines of the model above, with their caches for the view.
@@ -672,7 +672,7 @@ void BM_MeshClickVsWalk(benchmark::State& state) {
     view.ViewToScreen(hi.x, hi.y, hi.z, &x2, &y2);
     cache->left = std::min(x1, x2), cache->right = std::max(x1, x2);
     cache->top = std::min(y1, y2), cache->bottom = std::max(y1, y2);
-    ent_AdvancePickGeneration();
+    ent_NoteExtentsChanged();
     EntListClass model;
     model.Append(&mesh);
     EntListClass* saved = ModelList;

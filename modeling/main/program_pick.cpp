@@ -195,7 +195,7 @@ class ProgramPickHost : public PickHost {
     const EntityPickIndex* Index() override {
         if (ModelList == nullptr)
             return nullptr;
-        const uint64_t generation = ent_PickGeneration();
+        const uint64_t generation = ent_ExtentsEpoch();
         if (!index_.IsCurrent(ModelList, kViewGeneration, generation) &&
             !index_.Rebuild(ModelList, kViewGeneration, generation))
             return nullptr;
@@ -204,11 +204,11 @@ class ProgramPickHost : public PickHost {
     // A tight box written into one cache: that entry follows, and the index
     // stays current when it was.
     void ExtentsChanged(EntData& entity) override {
-        if (ModelList == nullptr || !index_.IsCurrent(ModelList, kViewGeneration, ent_PickGeneration()))
+        if (ModelList == nullptr || !index_.IsCurrent(ModelList, kViewGeneration, ent_ExtentsEpoch()))
             return;
         if (index_.Refresh(&entity))
-            ent_AdvancePickGeneration();
-        index_.SetModelGeneration(ent_PickGeneration());
+            ent_NoteExtentsChanged();
+        index_.SetModelGeneration(ent_ExtentsEpoch());
     }
 
     void Forget() { index_.Clear(); }

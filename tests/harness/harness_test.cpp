@@ -43,12 +43,25 @@ class Harness : public ::testing::Test {
         return path;
     }
     HarnessResult Play(const std::string& name, const JournalBuilder& journal,
-                       int16_t tool = HARNESS_TOOL_TWO_POINTS) {
+                       int16_t tool = HARNESS_TOOL_TWO_POINTS, const std::string& shortcuts = "") {
         HarnessRun run;
         run.play = Write(name, journal);
         run.startTool = tool;
+        run.shortcuts = shortcuts;
         return runner_.Run(run);
     }
+    // A journal of a GridlessJournal, with the user's grid shortcut.
+    HarnessResult PlayGridless(const std::string& name, const JournalBuilder& journal) {
+        return Play(name, journal, HARNESS_TOOL_TWO_POINTS, kGridShortcut);
+    }
+    // A journal whose points land where they are clicked: grid snapping off
+    // by the user's shortcut, then the two-point tool chosen again.
+    static JournalBuilder GridlessJournal() {
+        JournalBuilder journal = Journal();
+        journal.Key('g').MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
+        return journal;
+    }
+    static constexpr const char* kGridShortcut = "[Shortcuts]\r\nTo Grid=g\r\n";
 
     // A journal for the program's drawing window.
     static JournalBuilder Journal() { return JournalBuilder(HARNESS_DRAWING_WINDOW); }
@@ -324,10 +337,10 @@ std::vector<std::vector<double>> Reported(const HarnessResult& r, const std::str
     return out;
 }
 
-// Five lines drawn one above the other, each from (100, y) to (200, y + 10).
+// Five horizontal lines drawn one above the other, from (100, y) to (200, y).
 JournalBuilder& FiveLines(JournalBuilder& journal) {
     for (int i = 0; i < 5; ++i)
-        journal.Click(100, 40 + 50 * i).Click(200, 50 + 50 * i);
+        journal.Click(100, 40 + 50 * i).Click(200, 40 + 50 * i);
     return journal;
 }
 
@@ -339,7 +352,7 @@ constexpr int kShiftKey = 0x10;
 // go to a new layer and the document is saved. Read back, exactly those four
 // lines sit on the new layer.
 TEST_F(Harness, ThePickToolStartedFromItsMenuRowBoxPicksThenShiftClicksFourLinesToANewLayer) {
-    JournalBuilder journal = Journal();
+    JournalBuilder journal = GridlessJournal();
     FiveLines(journal)
         .Escape()
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_PICK)
@@ -348,14 +361,14 @@ TEST_F(Harness, ThePickToolStartedFromItsMenuRowBoxPicksThenShiftClicksFourLines
         .Wait(50)
         .KeyDown(kShiftKey)
         .Wait(50)
-        .Click(150, 195)
+        .Click(150, 190)
         .Wait(50)
         .KeyUp(kShiftKey)
         .Wait(50)
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
         .MenuCommand(129, 6)
         .MenuCommand(129, 22);
-    const HarnessResult r = Play("picklayer.jrn", journal);
+    const HarnessResult r = PlayGridless("picklayer.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
@@ -368,7 +381,7 @@ TEST_F(Harness, ThePickToolStartedFromItsMenuRowBoxPicksThenShiftClicksFourLines
 // current: with Shift held the box selects three lines and the click adds the
 // fourth in the same pick.
 TEST_F(Harness, TheSelectToolBoxSelectsThreeLinesAndAShiftClickAddsTheFourth) {
-    JournalBuilder journal = Journal();
+    JournalBuilder journal = GridlessJournal();
     FiveLines(journal)
         .Escape()
         .Wait(50)
@@ -376,14 +389,14 @@ TEST_F(Harness, TheSelectToolBoxSelectsThreeLinesAndAShiftClickAddsTheFourth) {
         .Wait(50)
         .Drag(80, 30, 220, 160, 200)
         .Wait(50)
-        .Click(150, 195)
+        .Click(150, 190)
         .Wait(50)
         .KeyUp(kShiftKey)
         .Wait(50)
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
         .MenuCommand(129, 6)
         .MenuCommand(129, 22);
-    const HarnessResult r = Play("selecttool.jrn", journal);
+    const HarnessResult r = PlayGridless("selecttool.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     int lines = 0;
@@ -396,7 +409,7 @@ TEST_F(Harness, TheSelectToolBoxSelectsThreeLinesAndAShiftClickAddsTheFourth) {
 // selected. Without the second press nothing is.
 TEST_F(Harness, ChoosingSelectAgainOnItsPaletteSelectsEveryLine) {
     auto session = [&](bool chooseAgain) {
-        JournalBuilder journal = Journal();
+        JournalBuilder journal = GridlessJournal();
         FiveLines(journal).Escape().Wait(50);
         // Press the Select button and drag out of the Tools palette into the
         // drawing: its flyout opens and, dragged far enough, tears off.
@@ -423,7 +436,7 @@ TEST_F(Harness, ChoosingSelectAgainOnItsPaletteSelectsEveryLine) {
             .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
             .MenuCommand(129, 6)
             .MenuCommand(129, 22);
-        return Play(chooseAgain ? "again.jrn" : "once.jrn", journal);
+        return PlayGridless(chooseAgain ? "again.jrn" : "once.jrn", journal);
     };
     const HarnessResult once = session(false);
     ASSERT_TRUE(once.Ok()) << once.Describe();
@@ -441,7 +454,7 @@ TEST_F(Harness, ChoosingSelectAgainOnItsPaletteSelectsEveryLine) {
 TEST_F(Harness, SelectConnectedOnTheEditMenuSelectsAClosedChainOfFourLines) {
     // Each line starts where the last one ended, long enough after its end
     // that the two clicks are not a double click.
-    JournalBuilder journal = Journal();
+    JournalBuilder journal = GridlessJournal();
     const int corners[][2] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}};
     for (int i = 0; i < 4; ++i)
         journal.Click(corners[i][0], corners[i][1]).Click(corners[i + 1][0], corners[i + 1][1]).Wait(1000);
@@ -454,7 +467,7 @@ TEST_F(Harness, SelectConnectedOnTheEditMenuSelectsAClosedChainOfFourLines) {
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
         .MenuCommand(129, 6)
         .MenuCommand(129, 22);
-    const HarnessResult r = Play("connected.jrn", journal);
+    const HarnessResult r = PlayGridless("connected.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
     int lines = 0;
@@ -464,11 +477,11 @@ TEST_F(Harness, SelectConnectedOnTheEditMenuSelectsAClosedChainOfFourLines) {
 // Twelve lines drawn over each other: the list pick under a click on them
 // lists all twelve (more than a click pick gathers).
 TEST_F(Harness, TheListPickListsAllOfTwelveOverlappingLines) {
-    JournalBuilder journal = Journal();
+    JournalBuilder journal = GridlessJournal();
     for (int i = 0; i < 12; ++i)
         journal.Click(100, 100).Click(300, 200);
     journal.Escape().MenuCommand(HARNESS_MENU, HARNESS_MENU_LIST_PICK).Wait(50).Click(200, 150).Wait(50);
-    const HarnessResult r = Play("listpick.jrn", journal);
+    const HarnessResult r = PlayGridless("listpick.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 12u) << r.Describe();
     const auto listed = Reported(r, HARNESS_REPORT_LISTED);
@@ -480,10 +493,10 @@ TEST_F(Harness, TheListPickListsAllOfTwelveOverlappingLines) {
 // Two crossing lines: the curve pick at a point nearer the second lists it
 // first.
 TEST_F(Harness, TheCurvePickOrdersTwoCrossingLinesByDistance) {
-    JournalBuilder journal = Journal();
+    JournalBuilder journal = GridlessJournal();
     journal.Click(100, 100).Click(300, 300).Click(100, 300).Click(300, 100);
     journal.Escape().MenuCommand(HARNESS_MENU, HARNESS_MENU_CURVE_PICK).Wait(50).Click(250, 190).Wait(50);
-    const HarnessResult r = Play("curvepick.jrn", journal);
+    const HarnessResult r = PlayGridless("curvepick.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 2u) << r.Describe();
     const auto curves = Reported(r, HARNESS_REPORT_CURVE);

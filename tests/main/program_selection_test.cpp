@@ -152,7 +152,7 @@ TEST_F(ProgramPicking, ThePicksGetAPickIndexOfTheModelThatAnswersAsTheWalk) {
     EXPECT_GT(found, 0u) << "no click found a line: the comparison shows nothing";
     // Kept while nothing changes; a line appended is in the next one.
     EXPECT_EQ(pick_Host().Index(), index);
-    const uint64_t generation = ent_PickGeneration();
+    const uint64_t generation = ent_ExtentsEpoch();
     EXPECT_TRUE(pick_Host().Index()->IsCurrent(ModelList, 1, generation));
     LineClass* added = Line(Pt3D(100, 100, 0), Pt3D(101, 101, 0));
     const EntityPickIndex* again = pick_Host().Index();

@@ -22,8 +22,6 @@
 
 namespace {
 
-uint64_t g_pickGeneration = 1;
-
 void ExtendBox(const Pt3D& p, Pt3D* min, Pt3D* max) {
     min->x = std::min(min->x, p.x);
     min->y = std::min(min->y, p.y);
@@ -58,16 +56,8 @@ EntData::EntData() {
     flags_.ownerViewId = ent_Services().ActiveDrawingViewId();
 }
 
-uint64_t ent_PickGeneration() {
-    return g_pickGeneration;
-}
-
-void ent_AdvancePickGeneration() {
-    ++g_pickGeneration;
-}
-
 EntData::~EntData() {
-    ent_AdvancePickGeneration();
+    ent_NoteExtentsChanged();
     // Deleting an entity that an owning list still holds would leave that list
     // with a dangling element and delete the entity a second time later.
     if (owningList_ != nullptr) {
@@ -302,6 +292,24 @@ bool EntData::IsVisible() const {
 
 // ---- extents ------------------------------------------------------------------
 
+namespace {
+uint64_t gExtentsEpoch = 0;
+}  // namespace
+
+uint64_t ent_ExtentsEpoch() {
+    return gExtentsEpoch;
+}
+
+void ent_NoteExtentsChanged() {
+    ++gExtentsEpoch;
+}
+
+void EntData::FreeExtents() {
+    if (extents_)
+        ent_NoteExtentsChanged();
+    extents_.reset();
+}
+
 void EntData::ComputeExtents(int flags) {
     EntServices& s = ent_Services();
     const EntViewToken token = flags_.ownerViewId != 0 ? s.SelectViewForEntity(*this) : 0;
@@ -341,19 +349,14 @@ void EntData::ComputeExtents(int flags) {
     c.right = clamp16(std::max(x1, x2));
     c.top = clamp16(std::min(y1, y2));
     c.bottom = clamp16(std::max(y1, y2));
-    // A refresh that leaves the screen rectangle and the view box as they were
-    // keeps the pick indexes of the views current.
+    // A refresh that leaves the cache as it was keeps what was derived from it
+    // (the pick indexes of the views) current.
     auto same = [](const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
     if (made || c.left != before.left || c.right != before.right || c.top != before.top ||
-        c.bottom != before.bottom || !same(c.viewMin, before.viewMin) || !same(c.viewMax, before.viewMax))
-        ent_AdvancePickGeneration();
+        c.bottom != before.bottom || !same(c.viewMin, before.viewMin) || !same(c.viewMax, before.viewMax) ||
+        !same(c.worldMin, before.worldMin) || !same(c.worldMax, before.worldMax))
+        ent_NoteExtentsChanged();
     s.RestoreView(token);
-}
-
-void EntData::FreeExtents() {
-    if (extents_)
-        ent_AdvancePickGeneration();
-    extents_.reset();
 }
 
 void EntData::GetExtents(int flags, Pt3D* min, Pt3D* max) {

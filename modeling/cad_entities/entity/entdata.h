@@ -68,6 +68,15 @@ inline constexpr int EXT_VIEW = 4;
 // The index value of AccessPts that gives the array start unchecked.
 inline constexpr int32_t ENT_PTS_START = -99;
 
+// A counter that moves on whenever an entity's extents cache is made, freed
+// or computed to other values, an entity list gains, loses or replaces an
+// entity, or an entity is deleted. Data derived from the lists' entities and
+// their screen boxes (the snap layer's and the picks' indexes) is current
+// while the counter has not moved: an index built at one value answers
+// exactly as a walk of the list.
+uint64_t ent_ExtentsEpoch();
+void ent_NoteExtentsChanged();
+
 class EntData {
   public:
     EntData();
@@ -274,13 +283,6 @@ class EntData {
     uint32_t importWord_ = 0;
     EntListClass* owningList_ = nullptr;
 };
-
-// A count that moves on whenever something a pick index over entity lists
-// reads may have changed: an entity's extents cache made, changed or freed,
-// an entity destroyed, or an entity list changed. A pick index built at one
-// count answers exactly as a walk of the list while the count stands.
-uint64_t ent_PickGeneration();
-void ent_AdvancePickGeneration();
 
 // The common entity header: written before an entity's own fields with the
 // save generation's record versions; read back in the same order. Both return

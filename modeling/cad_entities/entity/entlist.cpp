@@ -42,8 +42,8 @@ EntListElement::EntListElement() {
 }
 
 void EntListElement::SetEntity(EntData* entity, bool deleteIt) {
+    ent_NoteExtentsChanged();
     EntListClass* list = owner_;
-    ent_AdvancePickGeneration();
     if (entity != nullptr) {
         if (entity == entity_)
             return;
@@ -114,7 +114,7 @@ bool EntListClass::NewElement(EntData* entity, EntListElement** out) {
     }
     element->entity_ = entity;
     *out = element;
-    ent_AdvancePickGeneration();
+    ent_NoteExtentsChanged();
     return true;
 }
 
@@ -167,7 +167,7 @@ EntListElement* EntListClass::Remove(EntListElement* element) {
         tail_ = prev;
     Release(element->entity_);
     delete element;
-    ent_AdvancePickGeneration();
+    ent_NoteExtentsChanged();
     return prev;
 }
 
@@ -198,9 +198,9 @@ void EntListClass::Clear(int16_t deleteThem) {
     // entity whose destructor deletes another entity of this list finds that
     // entity's pending element (ForgetDeleted) instead of leaving it to be
     // deleted a second time.
+    ent_NoteExtentsChanged();
     clearing_ = head_;
     head_ = tail_ = nullptr;
-    ent_AdvancePickGeneration();
     while (clearing_ != nullptr) {
         EntListElement* e = clearing_;
         clearing_ = e->next_;

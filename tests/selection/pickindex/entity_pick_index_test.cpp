@@ -132,9 +132,9 @@ TEST(PickGeneration, MovesOnWithEveryChangeAnIndexMirrorsAndOnlyThen) {
     auto entity = std::make_unique<EntData>();
     entity->SetType(ENT_LINE);
     auto moved = [](const std::function<void()>& change) {
-        const uint64_t before = ent_PickGeneration();
+        const uint64_t before = ent_ExtentsEpoch();
         change();
-        return ent_PickGeneration() != before;
+        return ent_ExtentsEpoch() != before;
     };
     EXPECT_TRUE(moved([&] { entity->ComputeExtents(17); })) << "a cache made";
     EXPECT_FALSE(moved([&] { entity->ComputeExtents(17); })) << "a refresh that changes nothing";
