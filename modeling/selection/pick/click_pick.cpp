@@ -36,6 +36,33 @@ bool HasMark(const EntData& entity, int32_t index, int16_t kind) {
                        [&](const PointMark& m) { return m.index == index && m.kind == kind; });
 }
 
+// The candidates of a click, in a list kept from one click to the next: a big
+// model asks every entity with a degenerate screen rectangle at every click,
+// hundreds of thousands, and a fresh list would fault its pages in each time.
+// A click inside a click (from the pick-object dialog's loop) gets a list of
+// its own.
+class ScratchCandidates {
+  public:
+    ScratchCandidates() : list(busy_ ? own_ : kept_) {
+        list.clear();
+        borrowed_ = !busy_;
+        busy_ = true;
+    }
+    ~ScratchCandidates() {
+        if (borrowed_)
+            busy_ = false;
+    }
+    ScratchCandidates(const ScratchCandidates&) = delete;
+    ScratchCandidates& operator=(const ScratchCandidates&) = delete;
+    std::vector<EntData*>& list;
+
+  private:
+    static inline std::vector<EntData*> kept_;
+    static inline bool busy_ = false;
+    std::vector<EntData*> own_;
+    bool borrowed_ = false;
+};
+
 double Distance(const Pt3D& a, const Pt3D& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -76,7 +103,8 @@ void Picker::ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickReques
     sel_.hitCount = 0;
     double box[4] = {rect.left, rect.bottom, rect.right, rect.top};
 
-    std::vector<EntData*> candidates;
+    ScratchCandidates scratch;
+    std::vector<EntData*>& candidates = scratch.list;
     ClickCandidates(x, y, half, candidates);
     const size_t count = candidates.size();
     for (size_t i = 0; i < count; ++i) {

@@ -111,20 +111,17 @@ void EntityPickIndex::ToEntities(const std::vector<uint32_t>& keys, std::vector<
 }
 
 void EntityPickIndex::ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) const {
-    std::vector<uint32_t> keys;
-    index_.ClickCandidates(x, y, half, keys);
-    ToEntities(keys, out);
+    index_.ClickCandidates(x, y, half, keys_);
+    ToEntities(keys_, out);
 }
 
 void EntityPickIndex::ClickCandidates(int x, int y, int half, int reach, std::vector<EntData*>& out) const {
-    std::vector<uint32_t> keys;
-    index_.ClickCandidates(x, y, half, reach, keys);
-    ToEntities(keys, out);
+    index_.ClickCandidates(x, y, half, reach, keys_);
+    ToEntities(keys_, out);
 }
 
 void EntityPickIndex::BoxCandidates(const ViewBoxQuery& box, PickIndex::BoxMode mode,
                                     std::vector<EntData*>& out) const {
-    std::vector<uint32_t> keys;
-    index_.BoxCandidates(box, mode, keys);
-    ToEntities(keys, out);
+    index_.BoxCandidates(box, mode, keys_);
+    ToEntities(keys_, out);
 }
