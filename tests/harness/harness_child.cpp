@@ -68,6 +68,7 @@
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 #include "tests/harness/harness_protocol.h"
+#include "tests/harness/harness_solids.h"
 #include "tests/harness/harness_tools.h"
 
 namespace {
@@ -129,6 +130,7 @@ void ReportModel() {
         }
         Report(HARNESS_REPORT_LINE, line.str());
     }
+    harness_ReportSolids(Report);
 }
 
 // ---- where a run is ----
@@ -218,6 +220,8 @@ void QuitProgram() {
 // as a palette pick does; Select All; the pen of every record of the
 // selection set; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
+    if (harness_SolidCommand(item, Report))
+        return;
     if (item == HARNESS_MENU_SELECTION_LAYER && gSelect != nullptr && CurrentLayerTable != nullptr) {
         const int16_t layer = CurrentLayerTable->AddLayer(HARNESS_SELECTION_LAYER_NAME, 0, 1);
         if (layer < 0)
@@ -273,6 +277,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_LIST_PICK, HARNESS_MENU_LIST_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
+    harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
         gMainMenuBar->SetActive(true);
