@@ -124,10 +124,10 @@ TEST_F(EntityPickIndexTest, AViewChangeMakesItStaleUntilRebuilt) {
 namespace torvex::test {
 namespace {
 
-// The entity layer's pick generation moves on with every change a pick index
+// The entity layer's extents epoch moves on with every change a pick index
 // mirrors (so an index built at one generation answers as the walk while it
 // stands), and stands for a refresh that changes nothing.
-TEST(PickGeneration, MovesOnWithEveryChangeAnIndexMirrorsAndOnlyThen) {
+TEST(ExtentsEpoch, MovesOnWithEveryChangeAnIndexMirrorsAndOnlyThen) {
     EntListClass list;
     auto entity = std::make_unique<EntData>();
     entity->SetType(ENT_LINE);
