@@ -334,6 +334,14 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
         const int toY = beside.y + cells[i].CentreY();
         desktop_->Move(toX, pressY);
         desktop_->Move(toX, toY);
+        // The palette follows the held button, not the queue: the pointer
+        // rests on the button until the palette has shown it chosen.
+        WaitUntil(
+            [&] {
+                const QImage now = desktop_->Capture(beside);
+                return !now.isNull() && DifferingPixels(now, flyout) > 0;
+            },
+            3000);
         desktop_->Release(toX, toY);
         Park();
         const QImage chosen = desktop_->Settle(2000);
