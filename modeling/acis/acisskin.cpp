@@ -162,7 +162,6 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
     }
     if (!made.ok())
         return Failed(made.outcome, feature, f.D2, text.empty() ? nullptr : text.c_str());
-    GEI_ZeroVolumeTest(&made.body);
     return GEI_HandOver(feature, made.body);
 }
 

@@ -3,11 +3,10 @@
 
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -59,17 +58,40 @@ bool sectionWires(std::span<const BodyPtr> sections, std::vector<TopoDS_Wire>& o
     return true;
 }
 
-// The skin's shape checked: valid, and for a solid facing outward (reversed otherwise)
-// and with a volume.
-OpResult finishSkin(const TopoDS_Shape& made, bool solid, const char* what) {
+// How a skin's solid comes to face outward: the skin through sections closes its solid
+// facing outward itself (whichever way its sections run and turn: tested), the pipe shell
+// is asked at a point at infinity (not by measuring its volume, which costs as much as the
+// skin).
+enum class Facing { byKernel, classify };
+
+// The skin's shape checked valid, a solid turned outward when it came out inside out.
+OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (solid)
-        return finishPrimitive(made, what);
     if (!BRepCheck_Analyzer(made).IsValid())
         return failedOp(Code::invalidResult, std::string(what) + ": the skin is not valid");
+    TopoDS_Shape shape = made;
+    if (solid) {
+        bool any = false;
+        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+            any = true;
+        if (!any)
+            return failedOp(Code::failed, std::string(what) + ": the skin did not close into a solid");
+        if (facing == Facing::classify) {
+            BRepClass3d_SolidClassifier classifier(shape);
+            classifier.PerformInfinitePoint(Precision::Confusion());
+            if (classifier.State() == TopAbs_IN)
+                shape.Reverse();
+        }
+    }
+    std::shared_ptr<const Body::Topology> topology = makeTopology(shape);
+    if (solid) {
+        // Nobody else holds the new topology yet.
+        std::const_pointer_cast<Body::Topology>(topology)->outward = true;
+    }
     OpResult r;
-    r.body = makeBody(made);
+    r.body = std::make_shared<const Body>(std::move(topology), std::vector<Id>{}, std::vector<Id>{}, kNoId,
+                                          Attributes{});
     return r;
 }
 
@@ -106,7 +128,7 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
             return failedOp(Code::interrupted, "skin: interrupted");
         if (!skin.IsDone())
             return failedOp(Code::failed, "skin: the sections could not be skinned");
-        return finishSkin(skin.Shape(), options.solid, "skin");
+        return finishSkin(skin.Shape(), options.solid, Facing::byKernel, "skin");
     });
 }
 
@@ -135,7 +157,7 @@ OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, co
             return failedOp(Code::failed, "guided skin: the sections could not be swept along the guide");
         if (options.solid && !pipe.MakeSolid())
             return failedOp(Code::failed, "guided skin: the skin could not be closed into a solid");
-        return finishSkin(pipe.Shape(), options.solid, "guided skin");
+        return finishSkin(pipe.Shape(), options.solid, Facing::classify, "guided skin");
     });
 }
 
@@ -154,7 +176,7 @@ OpResult loftFaces(const Body& first, int firstFace, const Body& second, int sec
         loft.Build();
         if (!loft.IsDone())
             return failedOp(Code::failed, "loft: the faces could not be joined");
-        return finishSkin(loft.Shape(), true, "loft");
+        return finishSkin(loft.Shape(), true, Facing::byKernel, "loft");
     });
 }
 

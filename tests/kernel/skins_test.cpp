@@ -20,9 +20,10 @@ namespace {
 using test::volumeOf;
 constexpr double pi = std::numbers::pi;
 
-BodyPtr circle(double z, double r) {
+BodyPtr circle(double z, double r, double nz = 1) {
     geom::CircleRecord c;
     c.center = {0, 0, z};
+    c.normal = {0, 0, nz};
     c.radius = r;
     c.sweep = 2 * pi;
     OpResult e = geom::makeCircleEdge(c);
@@ -56,6 +57,25 @@ TEST(Skins, TwoCirclesMakeACappedCylinder) {
     EXPECT_EQ(planarFaces(*r.body), 2);
     EXPECT_TRUE(
         std::all_of(r.body->faceIds().begin(), r.body->faceIds().end(), [](Id id) { return id == kNoId; }));
+}
+
+TEST(Skins, SolidsFaceOutwardWhicheverWayTheSectionsRunAndTurn) {
+    struct Case {
+        const char* name;
+        std::vector<BodyPtr> sections;
+    } cases[] = {
+        {"upwards, turning counter-clockwise", {circle(0, 1), circle(2, 1.5), circle(4, 1)}},
+        {"downwards", {circle(4, 1), circle(2, 1.5), circle(0, 1)}},
+        {"turning clockwise", {circle(0, 1, -1), circle(2, 1.5, -1), circle(4, 1, -1)}},
+        {"downwards and clockwise", {circle(4, 1, -1), circle(2, 1.5, -1), circle(0, 1, -1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpResult r = skinWires(c.sections, {});
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_GT(volumeOf(*r.body), 4 * pi);
+        EXPECT_TRUE(test::isValid(*r.body));
+    }
 }
 
 TEST(Skins, ManySectionsAndAnOpenSheet) {
