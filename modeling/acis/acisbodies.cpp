@@ -5,6 +5,7 @@
 
 #include "modeling/acis/acisarray.h"
 #include "modeling/acis/acisbool.h"
+#include "modeling/acis/acisfeatarray.h"
 #include "modeling/acis/acisshave.h"
 #include "modeling/acis/acisskin.h"
 #include "modeling/acis/acissplit.h"
@@ -94,6 +95,11 @@ bool GEI_IsBodyFeatureSubtype(uint8_t subtype) {
         case GEI_UNION_SOLID:
         case GEI_SUBTRACT_SOLID:
         case GEI_INTERSECT_SOLID:
+        case GEI_INSTANCE_ARRAY_SOLID:
+        case GEI_AXIAL_ARRAY_SOLID:
+        case GEI_TWO_AXIS_ARRAY_SOLID:
+        case GEI_GRID_ARRAY_SOLID:
+        case GEI_RING_ARRAY_SOLID:
             return true;
         default:
             return false;
@@ -122,6 +128,12 @@ int16_t GEI_BuildBodyFeature(EntData* feature) {
             return Boolean(feature, LINK_SOLID_SUBTRACT, false);
         case GEI_INTERSECT_SOLID:
             return Intersection(feature);
+        case GEI_INSTANCE_ARRAY_SOLID:
+        case GEI_AXIAL_ARRAY_SOLID:
+        case GEI_TWO_AXIS_ARRAY_SOLID:
+        case GEI_GRID_ARRAY_SOLID:
+        case GEI_RING_ARRAY_SOLID:
+            return GEI_RebuildFeatureArray(feature);
         default:
             return 0;
     }

@@ -218,7 +218,7 @@ TEST_F(SolidUpdate, SuppressedFeatureUnderASplitHolderTakesTheBodyAboveIt) {
     link_RemoveAll(&base, 0, 0);
 }
 
-TEST_F(SolidUpdate, ArraysSplitsSkinsLoftsShavesAndBooleansAreRebuiltThroughTheFeatureStage) {
+TEST_F(SolidUpdate, ArraysSplitsSkinsLoftsShavesBooleansAndFeatureArraysAreRebuiltThroughTheFeatureStage) {
     // Each subtype reaches its builder from SolidClass::Update with the parents its links
     // name: the volume of the rebuilt body against its closed form. Parents that hold a
     // body are current, as the program's link services say.
@@ -332,6 +332,38 @@ TEST_F(SolidUpdate, ArraysSplitsSkinsLoftsShavesAndBooleansAreRebuiltThroughTheF
         EXPECT_NEAR(v, row.volume, 1e-6 * row.volume);
         link_RemoveAll(&s, 0, 0);
     }
+
+    // A feature array of the boss that a union put on the plate: its faces recorded by id.
+    SolidClass bossed;
+    bossed.SetSubType(200);
+    link_Add(&plate, &bossed, LINK_SOLID_UNION, 0, LINK_STATE_HISTORY);
+    link_Add(&boss, &bossed, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(bossed.Update(), 1);
+    SolidClass array;
+    array.SetSubType(251);
+    link_Add(&bossed, &array, LINK_SOLID_FEATURE_ARRAY, 0, LINK_STATE_HISTORY);
+    std::vector<BlendEdgeRec> records;
+    const tvk::Body& b = *bossed.Body();
+    for (int f = 0; f < b.faceCount(); ++f) {
+        tvk::PlanarProperties p;
+        if (tvk::planarProperties(b, f, p).ok() && p.centroid.z > 1.0 + 1e-9) {
+            records.emplace_back();
+            records.back().EdgeId = b.faceId(f);
+        }
+    }
+    ASSERT_EQ(records.size(), 5u);
+    array.data.BlendEdges = records;
+    array.data.S1 = 4;
+    array.data.S2 = 1;
+    array.data.D1 = 90;
+    array.data.P1 = {0, 0, 1};
+    EXPECT_TRUE(GEI_IsBodyFeatureSubtype(251));
+    ASSERT_EQ(array.Update(), 1);
+    double v = 0;
+    tvk::volume(*array.Body(), v);
+    EXPECT_NEAR(v, 100 + 4 * 0.5, 1e-6);
+    link_RemoveAll(&array, 0, 0);
+    link_RemoveAll(&bossed, 0, 0);
     link_RemoveAll(&feature, 0, 0);
 }
 
