@@ -14,16 +14,13 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionModel::GroupMembers", "SelectionModel::LockedByGroup", "EntApiMakers::MakeText",
           "EntApiMakers::TextField", "EntApiMakers::SetTextJustify", "EntApiMakers::GetTextJustify",
           "EntApiMakers::SetTextHeight", "EntApiMakers::GetTextFontScale", "EntApiMakers::SetTextAngle",
-          "EntApiMakers::GetTextAngle", "EntApiMakers::MakeGroup"}},
+          "EntApiMakers::GetTextAngle", "EntApiMakers::MakeGroup", "SnapCacheSources::TextOutline"}},
         {"Drawing views",
          {"modeling/cad_entities/views", "modeling/hlm"},
-         {"SelectionModel::InActiveDrawingView"}},
+         {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
-         {"SelectionModel::EdgeEntity", "SolidPort::solid_DrawTrimArrows", "SolidPort::Ent_GetFacetParams",
-          "SolidPort::SolidsRotating", "SolidPort::MarkRootSolidForRegen", "GestureServices::HoldsEdgeCurve",
-          "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "PenUiServices::SolidFaceCount", "PenUiServices::SolidSaveForUndo",
+         {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
           "TrackballServices::PrepareFacets"}},
         {"Drawing tools", {"modeling/cad_entities/drawtools"}, {"GestureServices::AxisLine"}},
         {"Sketch mode and constraints",
@@ -37,7 +34,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntApiMakers::PatternIndex", "EntApiMakers::PatternName", "EntApiMakers::MakeSymbol",
           "EntApiMakers::SetSymbolPlacement", "EntApiMakers::SymbolInUse",
           "EntApiMakers::SymbolConstructionLayer"}},
-        {"Dimensions", {"modeling/dimensions"}, {"EntApiMakers::DimensionAnchor"}},
+        {"Dimensions",
+         {"modeling/dimensions"},
+         {"EntApiMakers::DimensionAnchor", "SnapCacheSources::IsCenterMark",
+          "SnapCacheSources::CenterMarkPoints"}},
         {"EPS and pen-plotter writers",
          {"modeling/files/eps", "modeling/files/plot"},
          {"DrawServices::EPSCapturing", "DrawServices::eps_PolyLine", "DrawServices::PlotCapturing",
@@ -56,6 +56,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionRefresh::DesignExplorer", "SelectionRefresh::EditObject",
           "SelectionRefresh::BillOfMaterials", "PenUiServices::ArrowSizeDialog"}},
         {"Surface entities", {"modeling/cad_entities/surfaces"}, {"CPPicker::SurfaceStoredNormal"}},
+        {"Photorender", {"modeling/photorender"}, {"SolidRenderServices"}},
         {"Preferences",
          {"modeling/preferences"},
          {"PrefsPort", "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
@@ -69,8 +70,7 @@ const std::vector<std::string>& program_OwnDefaults() {
         "CPPicker",  // the work-plane commands' pick loop over the selection set; surfaces above
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "GestureServices",         // every call is a stand-in above
-        "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
+        "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",       // every call is a stand-in above
     };
     return names;

@@ -44,6 +44,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
+#include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_rows.h"
 #include "modeling/selection/selection.h"
@@ -63,6 +64,7 @@
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 #include "tests/harness/harness_protocol.h"
+#include "tests/harness/harness_solids.h"
 #include "tests/harness/harness_tools.h"
 
 namespace {
@@ -124,6 +126,7 @@ void ReportModel() {
         }
         Report(HARNESS_REPORT_LINE, line.str());
     }
+    harness_ReportSolids(Report);
 }
 
 // ---- where a run is ----
@@ -213,6 +216,8 @@ void QuitProgram() {
 // All; the pen of every record of the selection set; the pick tool run at
 // once; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
+    if (harness_SolidCommand(item, Report))
+        return;
     if (item == HARNESS_MENU_SELECTION_LAYER && gSelect != nullptr && CurrentLayerTable != nullptr) {
         const int16_t layer = CurrentLayerTable->AddLayer(HARNESS_SELECTION_LAYER_NAME, 0, 1);
         if (layer < 0)
@@ -261,6 +266,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_PEN, HARNESS_MENU_SELECTION_PEN_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PICK, HARNESS_MENU_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
+    harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
         gMainMenuBar->SetActive(true);
@@ -535,6 +541,19 @@ int main(int argc, char** argv) {
         return HARNESS_EXIT_SETUP;
     }
     std::thread watchdog(Watchdog);
+
+    // The user's shortcuts, where the program reads them at start-up.
+    if (const std::string shortcuts = Env(HARNESS_ENV_SHORTCUTS); !shortcuts.empty()) {
+        const std::string path = KEY_SettingsPath();
+        std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+        if (file == nullptr || std::fwrite(shortcuts.data(), 1, shortcuts.size(), file) != shortcuts.size()) {
+            Report(HARNESS_REPORT_FAIL, "the shortcuts could not be written: " + path);
+            if (file != nullptr)
+                std::fclose(file);
+            return HARNESS_EXIT_SETUP;
+        }
+        std::fclose(file);
+    }
 
     font_SetFamilySource(PinnedFonts);
     program_InstallServices();
