@@ -54,7 +54,8 @@ int16_t GEI_SplitByPlane(EntData* entity, const Pt3D& point, const Pt3D& normal,
     GEI_BeginKernelOperation();
     tvk::PlaneSplit split = tvk::splitByPlane(*copy, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
     if (!split.ok()) {
-        Report(split.outcome, entity);
+        // Like the cut that failed, reported without the entity.
+        Report(split.outcome, nullptr);
         return 0;
     }
     if (split.missed) {

@@ -26,7 +26,7 @@ inline constexpr uint8_t GEI_SHELL_CORE_SOLID = 246;
 // behind, then those in front (only those behind with behindOnly), each piece without
 // ids. A plane that misses the body appends nothing and answers 0 with cutRequired;
 // without it the whole body is appended as one piece and the answer is 1. A kernel
-// failure is reported with the entity and answers 0 with nothing appended.
+// failure is reported (without an entity) and answers 0 with nothing appended.
 int16_t GEI_SplitByPlane(EntData* entity, const Pt3D& point, const Pt3D& normal, GEI_PieceList* pieces,
                          int16_t behindOnly, int16_t cutRequired);
 
