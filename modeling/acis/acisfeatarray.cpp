@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modeling/acis/acis_internal.h"
-#include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisfaceops.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_query.h"
@@ -21,7 +21,6 @@
 #include "modeling/math/xform_build.h"
 #include "modeling/ports/message_port.h"
 #include "platform/kernel/booleans.h"
-#include "platform/kernel/feature_faces.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 
@@ -179,21 +178,8 @@ KernelFeatureInstance* GEI_FeatureInstanceOf(EntData* entity) {
 }
 
 int16_t GEI_RemoveFeatureFaces(tvk::BodyPtr* body, EntData* array) {
-    if (body == nullptr || !*body || array == nullptr)
-        return 0;
-    std::vector<int> faces;
-    for (const BlendRecord& r : GEI_BlendRecordsOf(array)) {
-        const KernelObject face = GEI_FindFaceById(*body, r.key, false);
-        if (face)
-            faces.push_back(face.index);
-    }
-    if (faces.empty())
-        return 0;
-    tvk::OpResult removed = tvk::removeFeatureFaces(**body, faces);
-    if (!removed.ok())
-        return 0;
-    *body = removed.body;
-    return 1;
+    // The array's records name the feature's faces as a face removal's do.
+    return GEI_RemoveFacesFromBody(body, array) == 1 ? 1 : 0;
 }
 
 int16_t GEI_SplitFeatureBodies(EntData* array, EntData* parent, tvk::BodyPtr* result, tvk::BodyPtr* add,

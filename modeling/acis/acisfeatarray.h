@@ -86,8 +86,8 @@ KernelFeatureInstance* GEI_FeatureInstanceOf(EntData* entity);
 // removed.
 int16_t GEI_SplitFeatureBodies(EntData* array, EntData* parent, tvk::BodyPtr* result, tvk::BodyPtr* add,
                                tvk::BodyPtr* remove);
-// Removes the faces whose ids the array's records hold; 1 when the remainder is a closed
-// solid (*body replaced), else 0.
+// Removes the faces whose ids the array's records hold (GEI_RemoveFacesFromBody, which
+// shows its own messages); 1 when the remainder is a closed solid (*body replaced), else 0.
 int16_t GEI_RemoveFeatureFaces(tvk::BodyPtr* body, EntData* array);
 
 int16_t GEI_BuildInstanceArray(EntData* parent, EntData* array);

@@ -9,7 +9,6 @@
 #include <numbers>
 
 #include "platform/kernel/booleans.h"
-#include "platform/kernel/feature_faces.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
@@ -222,33 +221,6 @@ TEST(WireSheets, TheSheetFacesAlongTangentCrossDirection) {
     ASSERT_TRUE(two.ok());
     EXPECT_EQ(two.body->faceCount(), 2);
     EXPECT_FALSE(sheetFromWire(*line.body, {0, 0, 0}).ok());
-}
-
-}  // namespace
-}  // namespace tvk
-
-namespace tvk {
-namespace {
-
-TEST(FeatureFaces, ABossIsTakenOutAndThePlateKeepsItsIds) {
-    IdCounter counter;
-    const BodyPtr plate = box({-5, -5, 0}, {5, 5, 1});
-    const BodyPtr boss = makeCylinderCone({3, 0, 0.5}, {3, 0, 2}, 0.5, 0.5, 0.5, {1, 0, 0}).body;
-    const BodyPtr bossed = test::numbered(booleanOp(BooleanKind::unite, *plate, {boss.get()}), counter);
-    std::vector<int> feature;
-    for (int f = 0; f < bossed->faceCount(); ++f)
-        if (test::faceCentre(*bossed, f).z > 1.0 + 1e-9)
-            feature.push_back(f);
-    ASSERT_EQ(feature.size(), 2u);
-    OpResult r = removeFeatureFaces(*bossed, feature);
-    ASSERT_TRUE(r.ok()) << r.outcome.message;
-    EXPECT_NEAR(volumeOf(*r.body), 100.0, 1e-6);
-    EXPECT_TRUE(test::isValid(*r.body));
-    EXPECT_EQ(r.body->faceCount(), 6);
-    for (Id id : r.body->faceIds())
-        EXPECT_NE(std::find(bossed->faceIds().begin(), bossed->faceIds().end(), id), bossed->faceIds().end());
-    EXPECT_FALSE(removeFeatureFaces(*bossed, {}).ok());
-    EXPECT_FALSE(removeFeatureFaces(*bossed, {99}).ok());
 }
 
 }  // namespace
