@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_entities.h"
@@ -29,6 +30,7 @@
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_workplane.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
+    {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
 };
 
 }  // namespace

@@ -35,6 +35,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
+#include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
@@ -517,6 +518,13 @@ int main(int argc, char** argv) {
         gConfig.limitMs = std::atoi(Env(HARNESS_ENV_LIMIT).c_str());
     if (!Env(HARNESS_ENV_START_TOOL).empty())
         gConfig.startTool = std::atoi(Env(HARNESS_ENV_START_TOOL).c_str());
+    // The document's unit, as the units preference will give it.
+    if (const int unit = std::atoi(Env(HARNESS_ENV_UNIT).c_str()); unit != 0)
+        TXT_SetDisplayPrefsProvider([unit] {
+            TXT_DisplayPrefs prefs;
+            prefs.UnitType = static_cast<int16_t>(unit);
+            return prefs;
+        });
     gReport = std::fopen(gConfig.report.c_str(), "w");
     if (gReport == nullptr || gConfig.folder.empty()) {
         std::fprintf(stderr, "harness: no report file or no folder\n");

@@ -90,6 +90,9 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
         env.insert(HARNESS_ENV_INPUT, QString::fromStdString(run.input));
     if (run.startTool != 0)
         env.insert(HARNESS_ENV_START_TOOL, QString::number(run.startTool));
+    env.remove(HARNESS_ENV_UNIT);
+    if (run.documentUnit != 0)
+        env.insert(HARNESS_ENV_UNIT, QString::number(run.documentUnit));
 
     HarnessResult result;
     QProcess process;

@@ -24,6 +24,7 @@ struct HarnessRun {
     std::string saveName = "saved.tx";  // the file of the documents folder the save dialog answers
     int startTool = 0;                  // a tool made current at the end of start-up
     int limitMs = 20000;                // the watchdog's limit
+    int documentUnit = 0;               // the document's unit code; 0 for the default (inches)
 };
 
 // The model as the run reported it at one moment (a save, the end of the journal).

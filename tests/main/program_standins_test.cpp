@@ -71,6 +71,7 @@
 #include "modeling/win2d/win2d_skin_services.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/workplanecmds/cp_pick.h"
 #include "tests/support/qt_app.h"
 
 namespace torvex::test {
@@ -88,6 +89,7 @@ std::vector<Seam> Seams() {
         {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
+        {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
         {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
         {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
