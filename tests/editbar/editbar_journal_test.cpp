@@ -129,7 +129,8 @@ TEST_F(EditBarJournal, AClickTypingAndEnterInABoxAreRecordedAndPlayBackIntoTheBo
             GetWindowRect(bar_->EditWindow(1), &r);
             RECT s;
             GetWindowRect(strip_, &s);
-            EXPECT_EQ(e.x, r.left - s.left + Box(1)->width() - 3) << "the point lies in the strip's coordinates";
+            EXPECT_EQ(e.x, r.left - s.left + Box(1)->width() - 3)
+                << "the point lies in the strip's coordinates";
             EXPECT_EQ(e.y, r.top - s.top + Box(1)->height() / 2);
         }
 
