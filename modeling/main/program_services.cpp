@@ -23,6 +23,7 @@
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_shell.h"
+#include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
@@ -73,6 +74,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
+    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
 };
 
 }  // namespace

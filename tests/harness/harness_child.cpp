@@ -44,6 +44,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
+#include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_rows.h"
 #include "modeling/selection/selection.h"
@@ -535,6 +536,19 @@ int main(int argc, char** argv) {
         return HARNESS_EXIT_SETUP;
     }
     std::thread watchdog(Watchdog);
+
+    // The user's shortcuts, where the program reads them at start-up.
+    if (const std::string shortcuts = Env(HARNESS_ENV_SHORTCUTS); !shortcuts.empty()) {
+        const std::string path = KEY_SettingsPath();
+        std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+        if (file == nullptr || std::fwrite(shortcuts.data(), 1, shortcuts.size(), file) != shortcuts.size()) {
+            Report(HARNESS_REPORT_FAIL, "the shortcuts could not be written: " + path);
+            if (file != nullptr)
+                std::fclose(file);
+            return HARNESS_EXIT_SETUP;
+        }
+        std::fclose(file);
+    }
 
     font_SetFamilySource(PinnedFonts);
     program_InstallServices();

@@ -80,8 +80,11 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
     if (!env.contains("DISPLAY") || env.value("QT_QPA_PLATFORM") == "offscreen")
         env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("TORVEX_STARTUP_PROBE");
-    for (const char* name : {HARNESS_ENV_PLAY, HARNESS_ENV_RECORD, HARNESS_ENV_INPUT, HARNESS_ENV_START_TOOL})
+    for (const char* name : {HARNESS_ENV_PLAY, HARNESS_ENV_RECORD, HARNESS_ENV_INPUT, HARNESS_ENV_START_TOOL,
+                             HARNESS_ENV_SHORTCUTS})
         env.remove(name);
+    if (!run.shortcuts.empty())
+        env.insert(HARNESS_ENV_SHORTCUTS, QString::fromStdString(run.shortcuts));
     if (!run.play.empty())
         env.insert(HARNESS_ENV_PLAY, QString::fromStdString(run.play));
     if (!run.record.empty())

@@ -63,6 +63,7 @@
 #include "modeling/printing/print_services.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/snap/snap_cache.h"
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/undo/undo_services.h"
@@ -137,6 +138,7 @@ std::vector<Seam> Seams() {
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
+        {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
         {"StatusPort", [] { return status_PortInstalled(); }},
