@@ -11,16 +11,19 @@ int32_t journal_ControlWindow(int16_t index, int32_t controlId) {
         return 0;
     const int32_t slot =
         controlId >= 0 && controlId <= JOURNAL_CONTROL_MAX_ID ? controlId : JOURNAL_CONTROL_BY_POINT;
-    return JOURNAL_CONTROL_UNIT * (slot + 1) + index;
+    return JOURNAL_CONTROL_BASE + JOURNAL_CONTROL_UNIT * slot + index;
 }
 
 bool journal_SplitControlWindow(int32_t window, int16_t* index, int32_t* slot) {
-    if (window < JOURNAL_CONTROL_UNIT || window / JOURNAL_CONTROL_UNIT > JOURNAL_CONTROL_BY_POINT + 1)
+    if (window < JOURNAL_CONTROL_BASE)
+        return false;
+    const int32_t field = window - JOURNAL_CONTROL_BASE;
+    if (field / JOURNAL_CONTROL_UNIT > JOURNAL_CONTROL_BY_POINT)
         return false;
     if (index)
-        *index = static_cast<int16_t>(window % JOURNAL_CONTROL_UNIT);
+        *index = static_cast<int16_t>(field % JOURNAL_CONTROL_UNIT);
     if (slot)
-        *slot = window / JOURNAL_CONTROL_UNIT - 1;
+        *slot = field / JOURNAL_CONTROL_UNIT;
     return true;
 }
 

@@ -23,12 +23,14 @@ inline constexpr int32_t JOURNAL_MOUSE_HELD = 22227;    // pointer position whil
 
 // Input for a control inside a table window (an edit bar's box, its labels and
 // buttons, an in-place text field) names that window and the control's id:
-// the window field is JOURNAL_CONTROL_UNIT * (slot + 1) + the table index,
-// the slot being the control's id (0 to JOURNAL_CONTROL_MAX_ID) or, for a
-// control whose id lies outside that range, JOURNAL_CONTROL_BY_POINT (the
-// control is found under the record's point). Such values lie above every
-// table index, so journals written before control input was recorded read
-// as they did.
+// the window field is JOURNAL_CONTROL_BASE + JOURNAL_CONTROL_UNIT * slot +
+// the table index, the slot being the control's id (0 to
+// JOURNAL_CONTROL_MAX_ID) or, for a control whose id lies outside that range,
+// JOURNAL_CONTROL_BY_POINT (the control is found under the record's point).
+// Such values lie far above every table index, so journals written before
+// control input was recorded read as they did, and the fields below the base
+// stay free (a harness may give windows names of its own there).
+inline constexpr int32_t JOURNAL_CONTROL_BASE = 100000;
 inline constexpr int32_t JOURNAL_CONTROL_UNIT = 1000;
 inline constexpr int32_t JOURNAL_CONTROL_MAX_ID = 65535;
 inline constexpr int32_t JOURNAL_CONTROL_BY_POINT = JOURNAL_CONTROL_MAX_ID + 1;

@@ -138,11 +138,11 @@ TEST_F(MsgRecTest, ControlWindowFieldsNameTheTableIndexAndTheControlsId) {
         int32_t slot;
     };
     const Case cases[] = {
-        {0, 0, 1000, 0},
-        {5, 10503, 10504005, 10503},
-        {101, JOURNAL_CONTROL_MAX_ID, 65536101, JOURNAL_CONTROL_MAX_ID},
-        {3, -1, 65537003, JOURNAL_CONTROL_BY_POINT},
-        {3, JOURNAL_CONTROL_MAX_ID + 1, 65537003, JOURNAL_CONTROL_BY_POINT},
+        {0, 0, 100000, 0},
+        {5, 10503, 10603005, 10503},
+        {101, JOURNAL_CONTROL_MAX_ID, 65635101, JOURNAL_CONTROL_MAX_ID},
+        {3, -1, 65636003, JOURNAL_CONTROL_BY_POINT},
+        {3, JOURNAL_CONTROL_MAX_ID + 1, 65636003, JOURNAL_CONTROL_BY_POINT},
         {-1, 7, 0, 0},
         {1000, 7, 0, 0},
     };
@@ -156,8 +156,9 @@ TEST_F(MsgRecTest, ControlWindowFieldsNameTheTableIndexAndTheControlsId) {
         EXPECT_EQ(index, c.index);
         EXPECT_EQ(slot, c.slot);
     }
-    // Table indices, dialog numbers and values past the last slot are no control fields.
-    for (int32_t window : {0, 5, 101, 999, -1, -1000, 65538000, INT32_MAX, INT32_MIN})
+    // Table indices, dialog numbers, the free fields below the base and values
+    // past the last slot are no control fields.
+    for (int32_t window : {0, 5, 101, 999, 1001, 99999, -1, -1000, 65637000, INT32_MAX, INT32_MIN})
         EXPECT_FALSE(journal_SplitControlWindow(window, nullptr, nullptr)) << window;
 }
 
