@@ -8,6 +8,7 @@
 
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
@@ -60,6 +61,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPoints, program_RemovePoints},          // point tools
     {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
+    {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus

@@ -22,10 +22,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
           "PenUiServices::SolidFaceCount", "PenUiServices::SolidSaveForUndo",
           "TrackballServices::PrepareFacets"}},
-        {"Drawing tools", {"modeling/cad_entities/drawtools"}, {"GestureServices::AxisLine"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
-         {"TrackballServices::RedrawSketchMark"}},
+         {"TrackballServices::RedrawSketchMark", "SketchConstraintPort"}},
         {"Pen styles, polygons and hatching",
          {"modeling/drafting"},
          {"PenUiServices::CrosshatchSelection", "PenUiServices::PenStyle", "PenUiServices::PatternName",
@@ -56,7 +55,6 @@ const std::vector<std::string>& program_OwnDefaults() {
         "ControlServices",  // the value prompt, the button poll and the file copy of the dialog toolkit
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "GestureServices",         // every call is a stand-in above
         "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
         "TrackballServices",       // every call is a stand-in above
     };

@@ -17,6 +17,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/drawtools/sketch_port.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
@@ -131,6 +132,8 @@ std::vector<Seam> Seams() {
         {"SelectionPort", [] { return selection_PortInstalled(); }},
         {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
+        {"SketchConstraintPort",
+         [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
