@@ -5,6 +5,7 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -16,6 +17,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/undo/undolist.h"
 
 namespace torvex::test {
@@ -50,7 +52,9 @@ std::vector<EntityRow> session_ReadDocument(const std::string& path) {
             EntityRow row;
             row.type = entity->Type();
             row.subType = entity->IsSubType();
-            for (int32_t i = 0; i < entity->NumDefPts(); ++i)
+            // Every stored point (a midpoint line keeps its midpoint beyond
+            // the two points it counts).
+            for (int32_t i = 0; i < entity->AllocatedPts(); ++i)
                 row.points.push_back(entity->RefPts(i));
             row.colour = entity->Pen().GetColor();
             if (CurrentLayerTable != nullptr)
@@ -67,8 +71,14 @@ std::vector<EntityRow> session_ReadDocument(const std::string& path) {
     return rows;
 }
 
+// The journal clock of the next session. Sessions of one process go on
+// from where the last one began, a minute later: the window layer would take
+// a press at the time and place of an earlier one for a double click.
+int32_t g_sessionStart = 1000;
+
 DrawingSession::DrawingSession(int16_t drawingWindow) : window_(drawingWindow), journal_(drawingWindow) {
-    journal_.At(1000);
+    journal_.At(g_sessionStart);
+    g_sessionStart += 60000;
 }
 
 void DrawingSession::Pixel(const Pt3D& at, int* x, int* y) {
@@ -82,7 +92,8 @@ void DrawingSession::Pixel(const Pt3D& at, int* x, int* y) {
     *y = v;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const Pt3D back = input_PointerToModel(static_cast<int16_t>(h + dx), static_cast<int16_t>(v + dy));
+            const Pt3D back =
+                input_PointerToModel(static_cast<int16_t>(h + dx), static_cast<int16_t>(v + dy));
             const double d = Pt3D_Distance(back, at);
             if (d < best) {
                 best = d;
@@ -192,6 +203,40 @@ DrawingSession& DrawingSession::Wait(int32_t ms) {
 DrawingSession& DrawingSession::Do(std::function<void()> action) {
     actions_.emplace_back(journal_.Events().size(), std::move(action));
     return *this;
+}
+
+CurveSnap::CurveSnap() : base_(&input_Services()) {
+    input_SetServices(this);
+}
+
+CurveSnap::~CurveSnap() {
+    input_SetServices(base_);
+}
+
+void CurveSnap::Add(CurveClass* curve, EntData* owner) {
+    curves_.emplace_back(curve, owner);
+}
+
+void CurveSnap::Track(int16_t h, int16_t v, int16_t button, uint8_t key) {
+    base_->Track(h, v, button, key);
+    if (gSCData == nullptr || gCurView == nullptr)
+        return;
+    const Pt3D pointer = input_PointerToModel(h, v);
+    double best = 1e300;
+    for (const auto& [curve, owner] : curves_) {
+        Pt3D foot;
+        curve->ClosestPoint(0, pointer, &foot, nullptr, nullptr);
+        if (gSCData->InAperture(h, v, foot) == 0)
+            continue;
+        const double d = Pt3D_Distance(foot, pointer);
+        if (d >= best)
+            continue;
+        best = d;
+        gSCData->snap.kind = SNAP_ON_CURVE;
+        gSCData->snap.point = foot;
+        gSCData->snapCurve = curve;
+        gSCData->snapEntity = owner != nullptr ? owner : curve;
+    }
 }
 
 void DrawingSessionTest::SetUp() {

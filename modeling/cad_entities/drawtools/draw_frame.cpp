@@ -66,8 +66,9 @@ bool DrawCommand::AddFirst(EntData* entity) {
     if (entity == nullptr || ModelList == nullptr)
         return false;
     EntListElement* head = EntListClass::GetHead(ModelList);
-    const bool added = head != nullptr && head->GetEntity() != nullptr ? ModelList->InsertBefore(head->GetEntity(), entity)
-                                                                       : ModelList->Append(entity);
+    const bool added = head != nullptr && head->GetEntity() != nullptr
+                           ? ModelList->InsertBefore(head->GetEntity(), entity)
+                           : ModelList->Append(entity);
     if (!added)
         return false;
     entity->Update();

@@ -19,13 +19,14 @@
 
 namespace {
 
-constexpr uint8_t kKinds[LINE_BAR_FIELDS] = {EDITBAR_POINT_X,      EDITBAR_POINT_X + 1, EDITBAR_POINT_X + 2,
-                                             EDITBAR_VECTOR_X,     EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2,
-                                             EDITBAR_LENGTH,       EDITBAR_ANGLE};
+constexpr uint8_t kKinds[LINE_BAR_FIELDS] = {EDITBAR_POINT_X,  EDITBAR_POINT_X + 1,  EDITBAR_POINT_X + 2,
+                                             EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2,
+                                             EDITBAR_LENGTH,   EDITBAR_ANGLE};
 
 std::vector<std::string> Labels() {
-    static const uint32_t ids[LINE_BAR_FIELDS] = {LINE_TEXT_X,  LINE_TEXT_Y,  LINE_TEXT_Z,      LINE_TEXT_DX,
-                                                  LINE_TEXT_DY, LINE_TEXT_DZ, LINE_TEXT_LENGTH, LINE_TEXT_ANGLE};
+    static const uint32_t ids[LINE_BAR_FIELDS] = {LINE_TEXT_X,      LINE_TEXT_Y,    LINE_TEXT_Z,
+                                                  LINE_TEXT_DX,     LINE_TEXT_DY,   LINE_TEXT_DZ,
+                                                  LINE_TEXT_LENGTH, LINE_TEXT_ANGLE};
     std::vector<std::string> labels;
     for (uint32_t id : ids)
         labels.push_back(drawtool_Text(id));
@@ -174,7 +175,8 @@ int16_t line_BarApply(const EditBarTexts& texts, const uint8_t* kinds, int16_t f
         replaced = attached;
         attached = current;
     }
-    auto* line = attached != nullptr && attached->Type() == ENT_LINE ? dynamic_cast<LineClass*>(attached) : nullptr;
+    auto* line =
+        attached != nullptr && attached->Type() == ENT_LINE ? dynamic_cast<LineClass*>(attached) : nullptr;
     Pt3D s, e;
     NewEnds(line, field, &s, &e);
     // A line needs two distinct ends, whichever way it is made.

@@ -28,8 +28,9 @@ struct Item {
 };
 
 constexpr Item kItems[LINE_ITEM_COUNT] = {
-    {400, 319, 320, "Single Line"},     {127, 5724, 5725, "MidPoint Lines"}, {401, 321, 322, "Connected Line"},
-    {402, 323, 324, "Parallel"},        {147, 325, 326, "Point"},
+    {400, 319, 320, "Single Line"},    {127, 5724, 5725, "MidPoint Lines"},
+    {401, 321, 322, "Connected Line"}, {402, 323, 324, "Parallel"},
+    {147, 325, 326, "Point"},
 };
 
 }  // namespace
@@ -59,15 +60,19 @@ bool line_BuildPalette() {
         const std::string tip = drawtool_Text(item.tip);
         palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
     }
-    auto& bar = line_State().bar;
-    bar.fill(0.0);
-    bar[LINE_BAR_DY] = drawtool_MetricStart(1.0);
-    bar[LINE_BAR_LENGTH] = drawtool_MetricStart(1.0);
+    line_InitBarValues();
     if (palette->Open(0) == 0) {
         delete palette;
         return false;
     }
     return true;
+}
+
+void line_InitBarValues() {
+    auto& bar = line_State().bar;
+    bar.fill(0.0);
+    bar[LINE_BAR_DY] = drawtool_MetricStart(1.0);
+    bar[LINE_BAR_LENGTH] = drawtool_MetricStart(1.0);
 }
 
 void line_RunItem(int16_t item) {

@@ -30,6 +30,8 @@ void line_SetPointTool(LineItemTool tool);
 // Builds the palette under the Tools palette's Line item and opens it; sets
 // the line bar's start values (10 mm or 1 cm in metric documents).
 bool line_BuildPalette();
+// The line bar's start values: all 0 but dY and Length, 1 inch (10 mm, 1 cm).
+void line_InitBarValues();
 // The palette (null before the build and after the palettes went).
 PopUpClass* line_Palette();
 // Runs the palette while it is the current tool (the Tools palette's Line item).

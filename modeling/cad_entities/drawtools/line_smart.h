@@ -64,7 +64,8 @@ int16_t line_TangentOrPerp(CurveClass* curve, const Pt3D& onCurve, const Pt3D& o
 bool line_CurvePlaneAt(CurveClass* curve, const Pt3D& onCurve, Pt3D* normal, Pt3D* point);
 void line_ClassifyEnd(const LineSnapRecord& start, LineSnapRecord* end, const Pt3D& cursor);
 bool line_SolveOneEnd(LineSnapRecord* start, LineSnapRecord* end, int16_t x, int16_t y);
-bool line_SolveBothEnds(LineSnapRecord* start, LineSnapRecord* end, int16_t x, int16_t y, int* passes = nullptr);
+bool line_SolveBothEnds(LineSnapRecord* start, LineSnapRecord* end, int16_t x, int16_t y,
+                        int* passes = nullptr);
 // The candidate nearest the reference (the first of equals); with none, the
 // curve's end nearer in parameter to the reference's foot.
 void line_NearestCandidate(Pt3D* out, const Pt3D& reference, const Pt3D* candidates, int count,

@@ -61,7 +61,8 @@ void LineTool(int32_t variant) {
     while (gLeaveTool == 0) {
         EditBar_SetActiveField(EditBar_GetEntity(true) != nullptr ? 6 : 0);
         SetControlHook(line_StampKeyHook);
-        drawtool_Status(1, variant == LINE_VARIANT_MIDPOINT ? LINE_TEXT_MIDPOINT_PROMPT : LINE_TEXT_SINGLE_PROMPT);
+        drawtool_Status(
+            1, variant == LINE_VARIANT_MIDPOINT ? LINE_TEXT_MIDPOINT_PROMPT : LINE_TEXT_SINGLE_PROMPT);
         LineInput record(2, 2, variant);
         record.input_TrackPoints(INPUT_TRACK_MIN);
         EntData* line = record.FeedbackEnt;
@@ -70,7 +71,8 @@ void LineTool(int32_t variant) {
             continue;
         if (gLeaveTool == 0) {
             line->SetColor(globals != nullptr ? globals->DefaultPen.GetColor() : Color8());
-            const bool hasLength = line->NumDefPts() > 1 && !drawtool_SamePoint(line->RefPts(0), line->RefPts(1));
+            const bool hasLength =
+                line->NumDefPts() > 1 && !drawtool_SamePoint(line->RefPts(0), line->RefPts(1));
             if (hasLength) {
                 line->DrawAs(-2);
                 if (line_Commit(line, &record))
