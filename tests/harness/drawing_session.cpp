@@ -165,6 +165,11 @@ DrawingSession& DrawingSession::Type(int16_t field, const std::string& text) {
     });
 }
 
+DrawingSession& DrawingSession::Key(char c) {
+    journal_.Key(c).Wait(30);
+    return *this;
+}
+
 DrawingSession& DrawingSession::ControlDown() {
     journal_.KeyDown(kControlKey).Wait(30);
     return *this;

@@ -58,6 +58,8 @@ class DrawingSession {
     DrawingSession& Drag(const Pt3D& a, const Pt3D& b, int32_t heldMs = 400, int steps = 6);
     // A value typed into a field of the edit bar and committed with Enter.
     DrawingSession& Type(int16_t field, const std::string& text);
+    // A character typed in the drawing window (a shortcut key).
+    DrawingSession& Key(char c);
     // The Control key held and let go.
     DrawingSession& ControlDown();
     DrawingSession& ControlUp();

@@ -226,8 +226,11 @@ int16_t line_ParallelBarApply(const EditBarTexts& texts, const uint8_t*, int16_t
     CurveClass* source = LiveSource();
     if (source == nullptr)
         return 0;
+    // The parallel in the bar while the model still holds it (an undo may
+    // have taken it away).
     EntData* attached = EditBar_GetEntity(true);
-    auto* line = attached != nullptr && attached->Type() == ENT_LINE ? attached : nullptr;
+    auto* line =
+        attached != nullptr && attached->Type() == ENT_LINE && line_IsLive(attached) ? attached : nullptr;
     if (line != nullptr && line != source && line->NumDefPts() >= 2) {
         line->DrawAs(4);
         DrawCommand command(LINE_TEXT_UNDO_EDIT);
