@@ -20,6 +20,10 @@
 #include "modeling/input/input_services.h"
 #include "modeling/undo/undolist.h"
 #include "platform/win/winapp.h"
+#include "platform/win/winclock.h"
+#include "platform/win/wininput.h"
+#include "modeling/cad_entities/drawtools/draw_frame.h"
+#include "modeling/windows/winevents.h"
 #include "tests/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -318,6 +322,28 @@ TEST_F(LineTools, AMillimetreDocumentStartsLengthsAtTenMillimetres) {
         EXPECT_EQ(line_State().parallelDistance, 3.0);
     }
     TXT_SetDisplayPrefsProvider({});
+}
+
+// The getter's 64-bit clock gives the 32-bit Control-press stamp, which is
+// never 0 (at rest) or -1 (released) whatever the time, so a press is always
+// told from the two.
+TEST_F(LineTools, TheControlPressStampIsNeverZeroOrMinusOne) {
+    const int64_t times[] = {0, 1, 0x7FFFFFFD, 0x7FFFFFFE, 0xFFFFFFFF, int64_t(5) << 32, (int64_t(5) << 32) - 1};
+    globals->SetControlKeyHook(nullptr);
+    for (int64_t t : times) {
+        SCOPED_TRACE(t);
+        qwin_ClockFollow(t);
+        qwin_SetKeyDown(VK_CONTROL, true);
+        win_TrackModifierKeys();
+        const int32_t stamp = drawtool_ControlStamp();
+        EXPECT_TRUE(drawtool_IsPressStamp(stamp)) << stamp;
+        EXPECT_GT(stamp, 0);
+        qwin_SetKeyDown(VK_CONTROL, false);
+        win_TrackModifierKeys();
+        EXPECT_EQ(drawtool_ControlStamp(), -1);
+        win_TrackModifierKeys();
+    }
+    qwin_ClockLive();
 }
 
 }  // namespace
