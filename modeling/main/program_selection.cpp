@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/drawtools/line_bar.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/main/program_mainbar.h"
@@ -45,6 +48,21 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }
+    // A line the user selects alone shows its values in the edit bar, where
+    // typed values change it. The drawing tools attach their own lines while
+    // their palette loops run; the bar's own selection of the line it is
+    // given comes back here and is not taken again.
+    void SingleSelection(EntData& entity) override {
+        if (attaching_ || entity.Type() != ENT_LINE || (globals != nullptr && globals->InPaletteLoop != 0) ||
+            EditBar_GetEntity(false) == &entity)
+            return;
+        attaching_ = true;
+        line_AttachToBar(&entity);
+        attaching_ = false;
+    }
+
+  private:
+    bool attaching_ = false;
 };
 
 ProgramSelectionHost g_host;

@@ -15,6 +15,8 @@
 #include "modeling/cad_entities/drawtools/line_palette.h"
 #include "modeling/cad_entities/drawtools/line_state.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_services.h"
@@ -344,6 +346,27 @@ TEST_F(LineTools, TheControlPressStampIsNeverZeroOrMinusOne) {
         win_TrackModifierKeys();
     }
     qwin_ClockLive();
+}
+
+// A line the selection holds alone shows in the edit bar, and a typed
+// Length changes it in one command.
+TEST_F(LineTools, ALineSelectedAloneShowsInTheBarForTypedValues) {
+    const Pt3D a(1, 1, 0), b(4, 5, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(ModelList->Append(line));
+    DrawingSession s = Session();
+    s.Move({0, 0, 0}).Do([line] {
+        selection_Port().Select(line, true, 1, true);
+        EXPECT_EQ(EditBar_GetEntity(false), line);
+        EXPECT_NEAR(editbar_Get()->StoredValue(6), 5.0, 1e-9) << "the bar shows its length";
+    });
+    s.Type(6, "10").SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Saved();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points[0], Pt3D(1, 1, 0));
+    EXPECT_NEAR(Pt3D_Distance(rows[0].points[1], Pt3D(7, 9, 0)), 0.0, 1e-9);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Change Line"});
 }
 
 }  // namespace
