@@ -14,7 +14,8 @@ the sunken button with a darker face and the drawing one pixel down and right.
     1234 line along a curve, 1235 rectangular area, 1236 area on a surface.
 The point palette draws outlined cells of its own: its pictures 147 (a point),
 148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
-are 26 x 20 drawings on magenta, which the masked drawing leaves out.
+are raised 26 x 20 buttons like the others, since 147 also serves the line
+palette's skinned bar.
 The line palette is a skinned bar of 30 x 24 buttons like the Tools palette,
 whose Line button shows the line palette's chosen picture: 127 MidPoint Lines,
 401 Connected Line and 402 Parallel are raised buttons in the style of the
@@ -139,14 +140,6 @@ def button(drawing, pressed):
             c[y][x] = colour
     for x, y in ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1)):
         c[y][x] = KEY
-    return c
-
-
-def cell(drawing):
-    """The drawing alone on the transparent key colour."""
-    c = [[KEY] * WIDTH for _ in range(HEIGHT)]
-    for (x, y), colour in drawing.px.items():
-        c[y][x] = colour
     return c
 
 
@@ -468,7 +461,7 @@ def main():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
     for picture, draw in POINTS.items():
-        write_bmp(os.path.join(folder, "%d.bmp" % picture), cell(draw()))
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
     # The point picture pressed on the line palette's skinned bar.
     write_bmp(os.path.join(folder, "%d.bmp" % (147 + PRESSED)), button(xyz_point(), True))
 

@@ -1,8 +1,9 @@
 // Every palette the Window menu shows, opened by its row: each has a real
 // title, a painted face and a picture on every button; and every button of
-// the picture palettes pressed as a user presses it, its tool tried once in
-// the drawing and ended with Escape, the program still there and every
-// window it opens painted and answered.
+// the picture palettes (the line palette torn off the Tools palette's Line
+// button) pressed as a user presses it, its tool tried once in the drawing
+// and ended with Escape, the program still there and every window it opens
+// painted and answered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,10 +89,27 @@ class Palettes : public DesktopTest {
         return names;
     }
 
+    // The line palette hangs under the Tools palette's Line button: a drag
+    // from the button out past the flyout that opens tears the flyout off as
+    // a palette of its own.
+    bool TearOffLinePalette(WindowInfo* palette) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+        if (cells.size() < 2)
+            return false;
+        const int x = tools.rect.x + cells[1].CentreX(), y = tools.rect.y + cells[1].CentreY();
+        desktop_->Drag(x, y, x + 420, y + 160);
+        Park();
+        desktop_->Settle(2000);
+        return desktop_->FindWindow("Lines", false, palette);
+    }
+
     // Shows a palette by the Window menu's rows if it is not on the screen.
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
         if (desktop_->FindWindow(name, false, palette))
             return true;
+        if (name == "Lines")
+            return TearOffLinePalette(palette);
         ShowEveryPalette([&](const std::string& shown) { return shown == name; });
         return desktop_->FindWindow(name, false, palette);
     }
@@ -185,6 +203,10 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     const std::vector<Rect> atStart = ButtonsOf(name, &palette, &first);
     const size_t count = atStart.size();
     ASSERT_GE(count, 2u) << "the palette shows no buttons";
+    if (name == "Lines") {
+        EXPECT_EQ(count, 5u) << "Single Line, MidPoint Lines, Connected Line, Parallel, Point";
+        KeepPicture(first, "line-palette.png");
+    }
     // The button of the running tool shows pressed (a face unlike the
     // others'): pressing it again changes nothing.
     auto faceOf = [&](const Rect& cell) { return first.pixel(cell.x + 4, cell.y + 4); };
@@ -237,7 +259,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights"),
+INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights", "Lines"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
