@@ -259,7 +259,8 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights", "Lines"),
+INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
+                         ::testing::Values("Tools", "View Tools", "Lights", "Lines"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -11,21 +11,21 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/drawtools/line_palette.h"
 #include "modeling/cad_entities/drawtools/line_state.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/editbar/editbar.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/view/view.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/input/input_services.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/winevents.h"
 #include "platform/win/winapp.h"
 #include "platform/win/winclock.h"
 #include "platform/win/wininput.h"
-#include "modeling/cad_entities/drawtools/draw_frame.h"
-#include "modeling/windows/winevents.h"
 #include "tests/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -330,7 +330,8 @@ TEST_F(LineTools, AMillimetreDocumentStartsLengthsAtTenMillimetres) {
 // never 0 (at rest) or -1 (released) whatever the time, so a press is always
 // told from the two.
 TEST_F(LineTools, TheControlPressStampIsNeverZeroOrMinusOne) {
-    const int64_t times[] = {0, 1, 0x7FFFFFFD, 0x7FFFFFFE, 0xFFFFFFFF, int64_t(5) << 32, (int64_t(5) << 32) - 1};
+    const int64_t times[] = {
+        0, 1, 0x7FFFFFFD, 0x7FFFFFFE, 0xFFFFFFFF, int64_t(5) << 32, (int64_t(5) << 32) - 1};
     globals->SetControlKeyHook(nullptr);
     for (int64_t t : times) {
         SCOPED_TRACE(t);

@@ -161,8 +161,9 @@ class ConstructionLines : public ParallelLines {};
 TEST_F(ConstructionLines, TheFourGestureStrokesPlaceAxisLines) {
     AddLine({0, 0, 0}, {1, 1, 0});
     // Without the layer new documents start with.
-    ASSERT_EQ(CurrentLayerTable->DeleteLayer(CurrentLayerTable->FindByName(LINE_CONSTRUCTION_LAYER, 1, -1), 0, 0),
-              1);
+    ASSERT_EQ(
+        CurrentLayerTable->DeleteLayer(CurrentLayerTable->FindByName(LINE_CONSTRUCTION_LAYER, 1, -1), 0, 0),
+        1);
     ASSERT_LT(CurrentLayerTable->FindByName(LINE_CONSTRUCTION_LAYER, 1, -1), 0);
     const double span = gCurView->Data().viewMax.x - gCurView->Data().viewMin.x;
     struct Case {

@@ -1,6 +1,7 @@
 // The line edit bar (see line_bar.h).
 #include "modeling/cad_entities/drawtools/line_bar.h"
 
+#include <cmath>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -23,14 +24,28 @@ constexpr uint8_t kKinds[LINE_BAR_FIELDS] = {EDITBAR_POINT_X,  EDITBAR_POINT_X +
                                              EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2,
                                              EDITBAR_LENGTH,   EDITBAR_ANGLE};
 
-std::vector<std::string> Labels() {
+// The field labels. The rubber band fills the bar on every move, so they are
+// looked up when a tool sets the bar up (the language may have changed since
+// the last tool) and kept for its moves.
+std::vector<std::string>& LabelCache() {
+    static std::vector<std::string> labels;
+    return labels;
+}
+
+void LookUpLabels() {
     static const uint32_t ids[LINE_BAR_FIELDS] = {LINE_TEXT_X,      LINE_TEXT_Y,    LINE_TEXT_Z,
                                                   LINE_TEXT_DX,     LINE_TEXT_DY,   LINE_TEXT_DZ,
                                                   LINE_TEXT_LENGTH, LINE_TEXT_ANGLE};
-    std::vector<std::string> labels;
+    std::vector<std::string>& labels = LabelCache();
+    labels.clear();
     for (uint32_t id : ids)
         labels.push_back(drawtool_Text(id));
-    return labels;
+}
+
+const std::vector<std::string>& Labels() {
+    if (LabelCache().empty())
+        LookUpLabels();
+    return LabelCache();
 }
 
 void Store(const Pt3D& s, const Pt3D& e) {
@@ -136,7 +151,11 @@ double line_PlaneAngle(const Pt3D& direction) {
     const Pt3D n = ActivePlane != nullptr ? ActivePlane->GetNormal() : Pt3D(0, 0, 1);
     if (direction.Length() < DRAWTOOL_ZERO_VECTOR)
         return 0.0;
-    return GEOM_AngleAbout(x, Pt3D(), direction, n);
+    // The signed angle about the normal from X to the direction, as
+    // GEOM_AngleAbout measures it, without building rotations: the rubber
+    // band asks on every move.
+    const double degrees = std::atan2((x ^ direction) * n, x * direction) * 180.0 / M_PI;
+    return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
 void line_ShowBar(const uint8_t* kinds) {
@@ -144,6 +163,7 @@ void line_ShowBar(const uint8_t* kinds) {
 }
 
 void line_SetupBar() {
+    LookUpLabels();
     line_ShowBar(nullptr);
     EditBar_SetActiveField(0);
     EditBar_Setup(line_BarApply, true);
@@ -218,6 +238,7 @@ void line_AttachToBar(EntData* line) {
     if (line == nullptr || line->Type() != ENT_LINE || line->NumDefPts() < 2)
         return;
     line_SetCurrentLine(nullptr);
+    LookUpLabels();
     line_FillBar(line);
     EditBar_Setup(line_BarApply, true);
     EditBar_SetActiveField(6);

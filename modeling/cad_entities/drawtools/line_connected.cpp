@@ -150,9 +150,10 @@ void line_BuildChainSegment(InputEvent* record, const Pt3D& s, const Pt3D& c) {
     if (current == nullptr)
         return;
     if (!arc) {
+        // A line segment is drawn from its points as they stand; it is
+        // updated when it is committed.
         const Pt3D ends[2] = {s, c};
         segment->AssignPts(ends, 2);
-        segment->Update();
         return;
     }
     auto* circle = static_cast<CircleClass*>(segment);
@@ -197,9 +198,6 @@ int16_t line_ChainRubberBand(InputEvent* record, Pt3D point, int16_t phase) {
     }
     const Pt3D s = SegmentEnd(current);
     const Pt3D c = point;
-    const Pt3D ends[2] = {s, c};
-    if (record->FeedbackEnt->Type() == ENT_LINE)
-        record->FeedbackEnt->AssignPts(ends, 2);
     if (drawtool_SamePoint(s, c)) {
         // Nothing to show or place: the segment waits unseen for a move.
         delete record->FeedbackEnt;

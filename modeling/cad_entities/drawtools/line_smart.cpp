@@ -1,12 +1,14 @@
 // Tangent and perpendicular line ends (see line_smart.h).
 #include "modeling/cad_entities/drawtools/line_smart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_event.h"
 #include "modeling/math/lines.h"
@@ -70,6 +72,24 @@ bool Foot(CurveClass* curve, const Pt3D& p, bool clamped, Pt3D* foot, Pt3D* tang
     return true;
 }
 
+// The points where lines from `from` touch the curve. Circles answer
+// analytically; the other kinds ask their kernel edge once, in the work
+// plane (the curve's own TangentPoints confirms every point with a further
+// closest-point query, which the solve does not need: it keeps only the
+// point nearest the end it had, and the passes correct it).
+void Touching(CurveClass* curve, const Pt3D& from, Pt3D* out, int16_t* count) {
+    *count = 0;
+    if (curve->Type() == ENT_LINE || curve->Type() == ENT_POINT)
+        return;
+    if (curve->Type() == ENT_CIRCLE) {
+        curve->TangentPoints(from, out, count);
+        return;
+    }
+    const Pt3D normal = ActivePlane != nullptr ? ActivePlane->GetNormal() : Pt3D(0, 0, 1);
+    curve_Kernel().CurveTangentPoints(*curve, from, normal, out, count);
+    *count = std::clamp<int16_t>(*count, 0, kTangentRoom);
+}
+
 // The end of a kind solved on the curve from a point: the touching point
 // nearest `near` (tangent) or the foot (perpendicular).
 bool SolveOn(CurveClass* curve, int16_t kind, const Pt3D& from, const Pt3D& near, bool clamped, Pt3D* out) {
@@ -78,7 +98,7 @@ bool SolveOn(CurveClass* curve, int16_t kind, const Pt3D& from, const Pt3D& near
     if (kind == LINE_END_TANGENT) {
         Pt3D touch[kTangentRoom];
         int16_t count = 0;
-        curve->TangentPoints(from, touch, &count);
+        Touching(curve, from, touch, &count);
         if (count <= 0)
             return false;
         line_NearestCandidate(out, near, touch, std::min<int>(count, kTangentRoom), curve);
@@ -297,17 +317,36 @@ void line_DrawMarker(const LineSnapRecord& record) {
         gSCData->DrawHintAt(record.point, SNAP_PERPENDICULAR);
 }
 
+namespace {
+
+// Whether a mark would be drawn again exactly where it is: same glyph, same pixel.
+bool SameMark(const LineSnapRecord* a, const LineSnapRecord* b) {
+    if (a == nullptr || b == nullptr || a->kind == LINE_END_HIDDEN || a->kind != b->kind)
+        return false;
+    int16_t ax = 0, ay = 0, bx = 0, by = 0;
+    Screen(a->point, &ax, &ay);
+    Screen(b->point, &bx, &by);
+    return ax == bx && ay == by;
+}
+
+// Takes one old mark off and draws its new one; a mark that stays as it is
+// is left on the screen (drawing it twice would only flicker).
+void RefreshMarker(const LineSnapRecord* old, const LineSnapRecord* now) {
+    if (SameMark(old, now))
+        return;
+    // A mark is drawn by inverting: drawing the old one again takes it off.
+    if (old != nullptr && old->kind != LINE_END_HIDDEN)
+        line_DrawMarker(*old);
+    if (now != nullptr)
+        line_DrawMarker(*now);
+}
+
+}  // namespace
+
 void line_RefreshMarkers(const LineSnapRecord* oldStart, const LineSnapRecord* oldEnd,
                          const LineSnapRecord* newStart, const LineSnapRecord* newEnd) {
-    // A mark is drawn by inverting: drawing the old one again takes it off.
-    if (oldStart != nullptr && oldStart->kind != LINE_END_HIDDEN)
-        line_DrawMarker(*oldStart);
-    if (oldEnd != nullptr && oldEnd->kind != LINE_END_HIDDEN)
-        line_DrawMarker(*oldEnd);
-    if (newStart != nullptr)
-        line_DrawMarker(*newStart);
-    if (newEnd != nullptr)
-        line_DrawMarker(*newEnd);
+    RefreshMarker(oldStart, newStart);
+    RefreshMarker(oldEnd, newEnd);
 }
 
 void line_SetTanPerpSnaps(bool on) {

@@ -124,8 +124,12 @@ int16_t line_RubberBand(InputEvent* record, Pt3D point, int16_t phase) {
         input->firstSnap.screenY = input->LastHit.ScreenV;
     }
     if (phase == INPUT_PHASE_HOVER || phase == INPUT_PHASE_PRESS) {
-        drawtool_Status(1, SecondPrompt(input->ClientData));
-        EditBar_SetActiveField(6);
+        // The prompt once per line, not on every move.
+        if (!input->prompted) {
+            input->prompted = true;
+            drawtool_Status(1, SecondPrompt(input->ClientData));
+            EditBar_SetActiveField(6);
+        }
         GuideAlongFaceNormal();
     }
     if (phase == INPUT_PHASE_DROP) {
@@ -168,7 +172,6 @@ int16_t line_RubberBand(InputEvent* record, Pt3D point, int16_t phase) {
         const Pt3D ends[2] = {s, c};
         line->AssignPts(ends, 2);
     }
-    line->Update();
     line->DrawAs(2);
     line_FillBar(line);
     return 1;

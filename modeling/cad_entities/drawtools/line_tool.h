@@ -32,6 +32,8 @@ class LineInput : public InputEvent {
     LineInput(int16_t minPts, int16_t maxPts, int32_t variant);
     LineSnapRecord firstSnap;
     bool firstTaken = false;
+    // Whether the second point's prompt is shown.
+    bool prompted = false;
 };
 
 // The tools of palette items 0 and 1; they run until gLeaveTool is set.
