@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the button pictures of the "ViewTools:", "Light:" and point palettes
+"""Writes the button pictures of the "ViewTools:", "Light:", "Mesh:" and point palettes
 into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
 
 The view-tools and light palettes are skinned button bars like the Tools
@@ -12,6 +12,8 @@ the sunken button with a darker face and the drawing one pixel down and right.
     6148 Use EnvMap, 282 Perspective.
   Light: 1232 distant, 1231 spot, 1230 point, 1233 line from two points,
     1234 line along a curve, 1235 rectangular area, 1236 area on a surface.
+  Mesh: 800 a facet of 3 nodes, 801 a facet of 4 nodes, 803 a mesh skinned
+    over curves, 804 a curve extruded into a mesh.
 The point palette draws outlined cells of its own: its pictures 147 (a point),
 148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
 are raised 26 x 20 buttons like the others, since 147 also serves the line
@@ -445,10 +447,58 @@ def parallel_line():
 
 LINES = {127: midpoint_line, 401: connected_line, 402: parallel_line}
 
+
+# ---------------------------------------------------------------- meshes
+
+def nodes(d, points):
+    d.poly(points)
+    for x, y in points:
+        d.fill([(x - 1, y - 1), (x + 1, y - 1), (x + 1, y + 1), (x - 1, y + 1)], INK)
+
+
+def three_nodes():
+    d = Drawing()
+    nodes(d, [(4, 16), (21, 14), (11, 3)])
+    return d
+
+
+def four_nodes():
+    d = Drawing()
+    nodes(d, [(4, 15), (20, 16), (22, 4), (6, 3)])
+    return d
+
+
+def mesh_from_curves():
+    d = Drawing()
+    rows = [[(3 + 4 * k, 15 - int(2 * math.sin(k * 0.8))) for k in range(6)],
+            [(5 + 4 * k, 9 - int(2 * math.sin(k * 0.8 + 1))) for k in range(6)],
+            [(7 + 4 * k, 3 - int(math.sin(k * 0.8 + 2))) for k in range(5)]]
+    for row in rows:
+        d.poly(row, INK, closed=False)
+    for a, b in zip(rows, rows[1:]):
+        for p, q in zip(a, b):
+            d.line(p[0], p[1], q[0], q[1], DIM)
+    return d
+
+
+def mesh_extrude():
+    d = Drawing()
+    base = [(3, 16), (7, 13), (11, 14), (15, 11)]
+    top = [(x + 7, y - 8) for x, y in base]
+    for p, q in zip(base, top):
+        d.line(p[0], p[1], q[0], q[1], DIM)
+    d.poly(top, DIM, closed=False)
+    d.poly(base, INK, closed=False)
+    d.line(19, 10, 22, 5)
+    d.head(22, 4, 1, -1)
+    return d
+
+
 VIEW_TOOLS = {192: zoom_up, 190: dyn_pan, 191: dyn_zoom, 194: dyn_rotate, 278: wireframe,
               280: hidden_dimmed, 279: hidden, 281: shaded, 6148: env_map, 282: perspective}
 LIGHTS = {1232: distant_light, 1231: spot_light, 1230: point_light, 1233: line_light,
           1234: curve_light, 1235: area_light, 1236: surface_light}
+MESHES = {800: three_nodes, 801: four_nodes, 803: mesh_from_curves, 804: mesh_extrude}
 POINTS = {147: xyz_point, 148: points_on_curve, 149: points_on_surface, 204: hot_button}
 
 
@@ -456,7 +506,7 @@ def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
         sys.exit("run from the repository root")
-    for table in (VIEW_TOOLS, LIGHTS, LINES):
+    for table in (VIEW_TOOLS, LIGHTS, LINES, MESHES):
         for picture, draw in table.items():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))

@@ -53,8 +53,7 @@ constexpr PendingRow kPending[] = {
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
-    // tools, light, trackball and Show palettes have theirs).
-    {MENU_WINDOW, 2, "the mesh palette"},
+    // tools, mesh, light, trackball and Show palettes have theirs).
     {MENU_WINDOW, 3, "the Surfaces palette"},
     {MENU_WINDOW, 4, "the Solids palette"},
     {MENU_WINDOW, 7, "the Symbols palette"},

@@ -15,6 +15,7 @@
 #include "modeling/main/program_input.h"
 #include "modeling/main/program_kernel.h"
 #include "modeling/main/program_lights.h"
+#include "modeling/main/program_meshtools.h"
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
@@ -62,6 +63,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
     {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
+    {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus

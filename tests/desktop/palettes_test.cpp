@@ -159,7 +159,7 @@ TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
             ADD_FAILURE() << fault;
         return false;
     });
-    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball"})
+    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball", "Mesh"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
             << "the Window menu does not reach the palette \"" << expected << "\"";
     const std::string logs = program_->Logs();
@@ -260,7 +260,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
-                         ::testing::Values("Tools", "View Tools", "Lights", "Lines"),
+                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/drawtools/line_palette.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/meshtools/meshtools.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
@@ -134,10 +135,8 @@ TEST_F(ProgramReach, TheWindowMenuShowsAndHidesEveryPaletteThatExists) {
         const char* name;
     };
     const Case cases[] = {
-        {1, TOOL_MAIN, "Tools"},
-        {5, TOOL_VIEW, "view tools"},
-        {6, LIGHT_PALETTE_ID, "Light:"},
-        {13, SHOW_PALETTE_ID, "Show:"},
+        {1, TOOL_MAIN, "Tools"},         {2, MESH_PALETTE_ID, "Mesh:"},  {5, TOOL_VIEW, "view tools"},
+        {6, LIGHT_PALETTE_ID, "Light:"}, {13, SHOW_PALETTE_ID, "Show:"},
     };
     int32_t at = 1000;
     for (const Case& c : cases) {
@@ -226,16 +225,14 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_INFO, 8},       {MENUID_INFO, 16},      {MENUID_INFO, 17},     {MENUID_VIEW, 32},
         {MENUID_VIEW, 17},      {MENUID_VIEW, 13},      {MENUID_VIEW, 34},     {MENUID_VIEW, 60},
         {MENUID_WORKPLANE, 18}, {MENUID_WORKPLANE, 19}, {MENUID_RENDERING, 4}, {MENUID_RENDERING, 22},
-        {MENUID_WINDOW, 16},    {MENUID_WINDOW, 2},     {MENUID_PEN, 8},       {187, 1},  // Pen Styles...
+        {MENUID_WINDOW, 16},    {MENUID_WINDOW, 3},     {MENUID_PEN, 8},       {187, 1},  // Pen Styles...
     };
     const RowCase working[] = {
-        {MENUID_FILE, 1},    {MENUID_FILE, 18},
-        {MENUID_VIEW, 1},    {MENUID_VIEW, 3},
-        {MENUID_VIEW, 12},   {MENUID_VIEW, 14},
-        {MENUID_VIEW, 15},   {MENUID_VIEW, 22},
-        {MENUID_VIEW, 25},   {MENUID_WINDOW, 1},
-        {MENUID_WINDOW, 6},  {MENUID_WINDOW, 12},
-        {MENUID_WINDOW, 13}, {MENUID_HELP, MENUID_HELP_ABOUT},
+        {MENUID_FILE, 1},    {MENUID_FILE, 18},   {MENUID_VIEW, 1},
+        {MENUID_VIEW, 3},    {MENUID_VIEW, 12},   {MENUID_VIEW, 14},
+        {MENUID_VIEW, 15},   {MENUID_VIEW, 22},   {MENUID_VIEW, 25},
+        {MENUID_WINDOW, 1},  {MENUID_WINDOW, 2},  {MENUID_WINDOW, 6},
+        {MENUID_WINDOW, 12}, {MENUID_WINDOW, 13}, {MENUID_HELP, MENUID_HELP_ABOUT},
     };
     auto check = [&](const char* when) {
         for (const RowCase& r : greyed) {

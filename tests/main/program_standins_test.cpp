@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/drawtools/sketch_port.h"
+#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
@@ -95,6 +96,7 @@ std::vector<Seam> Seams() {
         {"DialogServices", [] { return typeid(dlg_Services()) != typeid(DialogServices); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
+        {"EntApiMakers", [] { return typeid(entapi_Makers()) != typeid(EntApiMakers); }},
         {"EntLinkPort", [] { return ent_LinkPortInstalled(); }},
         {"EntServices", [] { return typeid(ent_Services()) != typeid(EntServices); }},
         {"ExtentsServices", [] { return typeid(extents_Services()) != typeid(ExtentsServices); }},

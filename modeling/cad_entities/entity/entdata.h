@@ -226,6 +226,10 @@ class EntData {
     void SetGroupDraw(uint8_t v) { groupDraw_ = v; }
     double FormatVersion() const { return formatVersion_; }
     void SetFormatVersion(double v) { formatVersion_ = v; }
+    // The importers' scratch word: an importer marks entities in it while it
+    // reads (never saved); the hand-over into the document reads and clears it.
+    uint32_t ImportWord() const { return importWord_; }
+    void SetImportWord(uint32_t word) { importWord_ = word; }
 
     // ---- entity drawing helpers ----
     // Drawing colour and pen width for the entity (nothing without a layer
@@ -267,6 +271,7 @@ class EntData {
     uint8_t transparent_ = 0;
     uint8_t groupDraw_ = 0;
     double formatVersion_ = ENT_FORMAT_VERSION_NEW;
+    uint32_t importWord_ = 0;
     EntListClass* owningList_ = nullptr;
 };
 
