@@ -124,10 +124,10 @@ struct World {
         leftArch = Arch(-25.0, 10.0);
         rightArch = Arch(5.0, 10.0);
         // The kernel edges are prepared now, never while timing.
-        for (CurveClass* c : {static_cast<CurveClass*>(leftArch.get()), static_cast<CurveClass*>(rightArch.get()),
-                              static_cast<CurveClass*>(leftCircle.get()),
-                              static_cast<CurveClass*>(rightCircle.get()),
-                              static_cast<CurveClass*>(highCircle.get())}) {
+        for (CurveClass* c :
+             {static_cast<CurveClass*>(leftArch.get()), static_cast<CurveClass*>(rightArch.get()),
+              static_cast<CurveClass*>(leftCircle.get()), static_cast<CurveClass*>(rightCircle.get()),
+              static_cast<CurveClass*>(highCircle.get())}) {
             double t = 0;
             GEI_CurveClosestPoint(c, Pt3D(0, 0, 0), nullptr, nullptr, &t);
         }
@@ -161,8 +161,8 @@ struct World {
         add(WM_LBUTTONDOWN, px, py, MK_LBUTTON);
         constexpr int kDragMoves = 5000;
         for (int i = 0; i < kDragMoves; ++i)
-            add(WM_MOUSEMOVE, static_cast<int16_t>(px + 20 + i % 200), static_cast<int16_t>(py - 10 - (i / 200) % 100),
-                MK_LBUTTON);
+            add(WM_MOUSEMOVE, static_cast<int16_t>(px + 20 + i % 200),
+                static_cast<int16_t>(py - 10 - (i / 200) % 100), MK_LBUTTON);
         add(WM_LBUTTONUP, static_cast<int16_t>(px + 120), static_cast<int16_t>(py - 60), 0);
         journal.events.push_back(JournalEvent{});
         add(WM_LBUTTONDOWN, static_cast<int16_t>(px + 200), static_cast<int16_t>(py - 20), MK_LBUTTON);
@@ -170,7 +170,8 @@ struct World {
         journal.events.push_back(JournalEvent{});
         constexpr int kChainMoves = 5000;
         for (int i = 0; i < kChainMoves; ++i)
-            add(WM_MOUSEMOVE, static_cast<int16_t>(100 + i % 400), static_cast<int16_t>(50 + (i / 400) % 300), 0);
+            add(WM_MOUSEMOVE, static_cast<int16_t>(100 + i % 400), static_cast<int16_t>(50 + (i / 400) % 300),
+                0);
     }
 
     bench::DrawingWindow window{640, 480};
@@ -306,8 +307,9 @@ void ConnectedLine(benchmark::State& state) {
                       "records read: " + std::to_string(ours) + " and " + std::to_string(reference) + " of " +
                           std::to_string(w.journal.events.size())))
         return;
-    const bench::Totals t = bench::Interleaved(state, [&] { return bench::TimeOf([&] { PlayConnectedLine(); }); },
-                                               [&] { return bench::TimeOf([&] { PlayWithoutFeedback(); }); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { PlayConnectedLine(); }); },
+        [&] { return bench::TimeOf([&] { PlayWithoutFeedback(); }); });
     Journal::SetBackend(nullptr);
     const double records = double(state.iterations()) * double(w.journal.events.size());
     state.counters["ours_us"] = t.ours * 1e6 / records;

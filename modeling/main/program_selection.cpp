@@ -48,13 +48,15 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }
-    // A line the user selects alone shows its values in the edit bar, where
-    // typed values change it. The drawing tools attach their own lines while
-    // their palette loops run; the bar's own selection of the line it is
-    // given comes back here and is not taken again.
+    // A line the user selects alone with the select tool shows its values in
+    // the edit bar, where typed values change it. Other tools select entities
+    // for their own work (picks, their bars' entities) and keep their bars;
+    // the bar's own selection of the line it is given comes back here and is
+    // not taken again.
     void SingleSelection(EntData& entity) override {
-        if (attaching_ || entity.Type() != ENT_LINE || (globals != nullptr && globals->InPaletteLoop != 0) ||
-            EditBar_GetEntity(false) == &entity)
+        const bool selecting =
+            globals != nullptr && globals->CurrentTool == APP_TOOL_SELECT && globals->CurrentSubTool == 0;
+        if (attaching_ || !selecting || entity.Type() != ENT_LINE || EditBar_GetEntity(false) == &entity)
             return;
         attaching_ = true;
         line_AttachToBar(&entity);

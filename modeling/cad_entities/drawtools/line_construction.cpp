@@ -1,6 +1,7 @@
 // Construction lines through a point (see line_construction.h).
 #include "modeling/cad_entities/drawtools/line_construction.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/drawtools/line_state.h"
@@ -87,7 +88,9 @@ void line_ConstructionAtScreenPoint(int16_t mode, int16_t x, int16_t y) {
 }
 
 int16_t line_DragConstructionLine(int16_t item) {
-    if (g_dragRunning)
+    // The line follows the cursor in the current drawing window: without one
+    // (no document open) there is nothing to follow and nothing to wait for.
+    if (g_dragRunning || gCurView == nullptr || globals == nullptr || globals->CurDrawWindow < 0)
         return 0;
     g_dragRunning = true;
     const int16_t savedOption = gSCData != nullptr ? gSCData->GetOption(0) : 0;

@@ -24,7 +24,8 @@ inline constexpr int16_t LINE_MENU_VERTICAL = 3;
 // point under the screen point; the line goes to the head of the model list.
 void line_ConstructionAtScreenPoint(int16_t mode, int16_t x, int16_t y);
 // The menu command (menu 166, item 2 horizontal, 3 vertical); a second start
-// while it runs returns at once. Answers 1 when a line was placed.
+// while it runs, or a start without a drawing window, returns at once.
+// Answers 1 when a line was placed.
 int16_t line_DragConstructionLine(int16_t item);
 // A new construction line, in no list.
 LineClass* line_NewConstructionLine();
