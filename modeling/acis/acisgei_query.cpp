@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/ops.h"
 #include "platform/kernel/query.h"
 
 namespace {
@@ -33,11 +35,77 @@ int FaceOfId(const tvk::Body& body, int32_t id) {
     return -1;
 }
 
+// The ray tests of the bodies met lately, each loaded once: a small cache
+// keyed by the body (an immutable body stands for one version of an entity's
+// shape; the cache holds it, so its address is not reused while cached). The
+// oldest entries go once it is full.
+class RayCache {
+  public:
+    tvk::RayIntersector& Of(const tvk::BodyPtr& body) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i]->body().get() == body.get()) {
+                if (i + 1 != entries_.size())
+                    std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                                entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end());
+                return *entries_.back();
+            }
+        }
+        if (entries_.size() >= kCapacity)
+            entries_.erase(entries_.begin());
+        entries_.push_back(std::make_unique<tvk::RayIntersector>(body));
+        ++loads_;
+        return *entries_.back();
+    }
+    void Clear() {
+        entries_.clear();
+        loads_ = 0;
+    }
+    int64_t Loads() const { return loads_; }
+
+  private:
+    static constexpr size_t kCapacity = 256;
+    std::vector<std::unique_ptr<tvk::RayIntersector>> entries_;
+    int64_t loads_ = 0;
+};
+
+RayCache& Rays() {
+    static RayCache cache;
+    return cache;
+}
+
+// The boxes of the bodies met lately, kept the same way.
+class BoxCache {
+  public:
+    const tvk::Box3& Of(const tvk::BodyPtr& body) {
+        for (auto& entry : entries_)
+            if (entry.body.get() == body.get())
+                return entry.box;
+        if (entries_.size() >= kCapacity)
+            entries_.erase(entries_.begin());
+        entries_.push_back({body, tvk::boundingBox(*body)});
+        return entries_.back().box;
+    }
+    void Clear() { entries_.clear(); }
+
+  private:
+    struct Entry {
+        tvk::BodyPtr body;
+        tvk::Box3 box;
+    };
+    static constexpr size_t kCapacity = 1024;
+    std::vector<Entry> entries_;
+};
+
+BoxCache& Boxes() {
+    static BoxCache cache;
+    return cache;
+}
+
 // Face hits along a ray: hits on a face itself (not on its boundary), nearest first,
 // at most GEI_MAX_RAY_FACE_HITS.
-std::vector<tvk::RayHit> FaceHits(const tvk::Body& body, const Pt3D& start, const Pt3D& direction) {
+std::vector<tvk::RayHit> FaceHits(const tvk::BodyPtr& body, const Pt3D& start, const Pt3D& direction) {
     std::vector<tvk::RayHit> hits;
-    if (!tvk::rayTest(body, Pt3D_ToPosition(start), Pt3D_ToPosition(direction), kMaxRayHits, hits).ok())
+    if (!Rays().Of(body).cast(Pt3D_ToPosition(start), Pt3D_ToPosition(direction), kMaxRayHits, hits).ok())
         hits.clear();
     std::vector<tvk::RayHit> faces;
     for (const tvk::RayHit& h : hits) {
@@ -48,6 +116,49 @@ std::vector<tvk::RayHit> FaceHits(const tvk::Body& body, const Pt3D& start, cons
             break;
     }
     return faces;
+}
+
+// The point of the body nearest to the ray from start along the unit
+// direction, when it lies within the radius of the ray: a segment of the ray
+// that passes the whole body is measured against it. The face there gives
+// its id, parameters and normal.
+bool NearestWithin(const tvk::BodyPtr& body, const Pt3D& start, const Pt3D& direction, double radius,
+                   Pt3D* point, Pt3D* normal, double* u, double* v, int32_t* id) {
+    if (!(radius > 0.0))
+        return false;
+    const tvk::Box3& box = Boxes().Of(body);
+    if (box.empty)
+        return false;
+    // Far enough along the ray to pass every corner of the box.
+    double reach = 0.0;
+    for (int c = 0; c < 8; ++c) {
+        const Pt3D corner((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                          (c & 4) ? box.max.z : box.min.z);
+        reach = std::max(reach, (corner - start) * direction);
+    }
+    if (reach <= 0.0)
+        return false;
+    const tvk::OpResult segment =
+        tvk::geom::makeSegment(Pt3D_ToPosition(start), Pt3D_ToPosition(start + direction * (reach + radius)));
+    if (!segment.ok())
+        return false;
+    tvk::DistanceResult d;
+    if (!tvk::distance(*segment.body, *body, d).ok() || d.distance > radius)
+        return false;
+    Pt3D closest;
+    double cu = 0.0, cv = 0.0;
+    int32_t face = -1;
+    if (GEI_ClosestPointOnBody(body, ToPt(d.onSecond), &closest, &cu, &cv, &face) == 0)
+        return false;
+    Pt3D at, n(0.0, 0.0, 1.0);
+    if (GEI_EvalFaceAtParams(body, face, cu, cv, &at, &n) == 0)
+        n.Set(0.0, 0.0, 1.0);
+    *point = closest;
+    *normal = n;
+    *u = cu;
+    *v = cv;
+    *id = face;
+    return true;
 }
 
 }  // namespace
@@ -99,10 +210,29 @@ int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, cons
     if (!dir.Normalize())
         return 0;
     switch (mode) {
-        case 1: {
-            const std::vector<tvk::RayHit> hits = FaceHits(body, start, dir);
-            if (hits.empty())
-                return 0;
+        case GEI_RAY_FIRST_FACE:
+        case GEI_RAY_FACE_WITHIN: {
+            const std::vector<tvk::RayHit> hits = FaceHits(object.body, start, dir);
+            if (hits.empty()) {
+                if (mode != GEI_RAY_FACE_WITHIN)
+                    return 0;
+                Pt3D point, n(0.0, 0.0, 1.0);
+                double hu = 0.0, hv = 0.0;
+                int32_t face = -1;
+                if (!NearestWithin(object.body, start, dir, edgeTolerance, &point, &n, &hu, &hv, &face))
+                    return 0;
+                if (points != nullptr)
+                    points[0] = point;
+                if (normal != nullptr)
+                    *normal = n;
+                if (u != nullptr)
+                    *u = hu;
+                if (v != nullptr)
+                    *v = hv;
+                if (id != nullptr)
+                    *id = face;
+                return 1;
+            }
             const tvk::RayHit& h = hits.front();
             if (points != nullptr)
                 points[0] = ToPt(h.point);
@@ -164,6 +294,27 @@ int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, cons
         default:
             return 0;
     }
+}
+
+int64_t GEI_RayLoads() {
+    return Rays().Loads();
+}
+
+void GEI_ClearRayCache() {
+    Rays().Clear();
+    Boxes().Clear();
+}
+
+int16_t GEI_BodyBox(const EntData* entity, Pt3D* min, Pt3D* max) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object.IsBody() || min == nullptr || max == nullptr)
+        return 0;
+    const tvk::Box3& box = Boxes().Of(object.body);
+    if (box.empty)
+        return 0;
+    *min = ToPt(box.min);
+    *max = ToPt(box.max);
+    return 1;
 }
 
 int16_t GEI_EvalFaceAtParams(const tvk::BodyPtr& body, int32_t faceId, double u, double v, Pt3D* point,
@@ -273,7 +424,7 @@ int16_t GEI_PickBody(EntData* entity, PickRequest* request, const double rect[4]
     if (!direction.Normalize())
         return 0;
     const Pt3D start = centre - direction * (100.0 * depth);
-    const std::vector<tvk::RayHit> hits = FaceHits(*object.body, start, direction);
+    const std::vector<tvk::RayHit> hits = FaceHits(object.body, start, direction);
     if (hits.empty())
         return 0;
     std::vector<Pt3D> points;

@@ -41,8 +41,23 @@ int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D
 //   mode 3: the face whose id is *id: the last hit on it (or on its boundary),
 //           with its normal, u and v; answers 1.
 // 0 for no hit, another mode, or an entity without a whole body.
+//   mode 4: mode 1 with a ray radius (edgeTolerance): the first face hit of the
+//           exact ray; without one, the point of the body nearest to the ray when
+//           it lies within the radius of it, with that face's normal, u, v and id.
+// Modes 1 and 4 keep each body's faces loaded for ray tests between calls (a
+// body that changes is a new body, loaded anew), so rays that follow a cursor
+// over the same bodies cost only the rays.
 int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, const Pt3D& start,
                     double edgeTolerance, Pt3D points[2], Pt3D* normal, double* u, double* v, int32_t* id);
+inline constexpr int GEI_RAY_FIRST_FACE = 1;
+inline constexpr int GEI_RAY_FACE_WITHIN = 4;
+// How many bodies the ray tests have loaded since start (or the last clear),
+// and the clear itself, which lets the loaded bodies go.
+int64_t GEI_RayLoads();
+void GEI_ClearRayCache();
+// The world box of the entity's body, kept with the body (computed once per
+// body); 0 without a whole body or for an empty one.
+int16_t GEI_BodyBox(const EntData* entity, Pt3D* min, Pt3D* max);
 
 // The point and normal of the face of that id at (u, v); with both above 1000 they
 // are fractions (less 1000) of the face's parameter box.

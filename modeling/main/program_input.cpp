@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/gesture/gesture.h"
 #include "modeling/display/light/light.h"
@@ -76,6 +77,7 @@
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "modeling/workplanecmds/cp_commands.h"
 
 namespace {
 
@@ -218,6 +220,11 @@ class ProgramInputServices : public InputServices {
     void DataEntryNextField() override {
         if (gDataEntryBar != nullptr)
             gDataEntryBar->NextFocus();
+    }
+    // The plane key: a standard orientation, or the frame of the face under the cursor.
+    void WorkPlaneCommand(int16_t command) override { cp_DoCommand(command); }
+    void WorkPlaneFromFrame(const Pt3D frame[3]) override {
+        cp_SetCurrentFromAxes(frame[0], frame[1], frame[2]);
     }
 };
 

@@ -23,6 +23,7 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/status/status_line.h"
 #include "modeling/windows/wintable.h"
+#include "modeling/workplanecmds/cp_commands.h"
 #include "platform/win/winwindow.h"
 
 namespace {
@@ -48,6 +49,8 @@ class ProgramRedrawServices : public RedrawServices {
     }
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
+    // The corner triad follows the Work-plane menu's triad switch.
+    bool TriadShown() const override { return cp_TriadShown(); }
 };
 
 ProgramRedrawServices g_redrawServices;

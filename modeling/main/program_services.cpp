@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
@@ -23,6 +24,7 @@
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_shell.h"
+#include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
@@ -30,6 +32,7 @@
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_workplane.h"
 
 namespace {
 
@@ -71,6 +74,9 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
+    {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
+    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
 };
 
 }  // namespace

@@ -90,6 +90,7 @@
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/workplanecmds/cp_commands.h"
 
 namespace {
 
@@ -168,7 +169,10 @@ class ProgramShellServices : public ShellServices {
         if (gCurView != nullptr)
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
-    void WorkPlaneMenuRefresh() override { cp_UpdateMenu(ActivePlane); }
+    void WorkPlaneMenuRefresh() override {
+        cp_UpdateMenu(ActivePlane);
+        cp_UpdateSwitchChecks();
+    }
     // ---- the File menu's print items ----
     void PrintSetupDialog() override { print_SetupDialog(nullptr); }
     void PrintWindow() override { file_PrintWindow(); }
@@ -391,6 +395,8 @@ class ProgramViewHost : public ViewHost {
         MainBarAppend(menu, text, command, true, false);
     }
     bool LeaveCurrentTool() const override { return gLeaveTool != 0; }
+    // View command 13: the work plane laid on a picked entity.
+    int DefineWorkPlane() override { return cp_DoCommand(CP_CMD_ENTITY_VIEW); }
     // The toolkit's value prompt (its prompt itself comes with the general dialogs).
     bool PromptValue(const char* prompt, double* value, double low, double high) override {
         return input_PromptValue(prompt, low, high, value) != 0;

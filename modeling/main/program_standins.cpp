@@ -14,10 +14,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionModel::GroupMembers", "SelectionModel::LockedByGroup", "EntApiMakers::MakeText",
           "EntApiMakers::TextField", "EntApiMakers::SetTextJustify", "EntApiMakers::GetTextJustify",
           "EntApiMakers::SetTextHeight", "EntApiMakers::GetTextFontScale", "EntApiMakers::SetTextAngle",
-          "EntApiMakers::GetTextAngle", "EntApiMakers::MakeGroup"}},
+          "EntApiMakers::GetTextAngle", "EntApiMakers::MakeGroup", "SnapCacheSources::TextOutline"}},
         {"Drawing views",
          {"modeling/cad_entities/views", "modeling/hlm"},
-         {"SelectionModel::InActiveDrawingView"}},
+         {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
          {"SelectionModel::EdgeEntity", "SolidPort::solid_DrawTrimArrows", "SolidPort::Ent_GetFacetParams",
@@ -36,19 +36,28 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntApiMakers::PatternIndex", "EntApiMakers::PatternName", "EntApiMakers::MakeSymbol",
           "EntApiMakers::SetSymbolPlacement", "EntApiMakers::SymbolInUse",
           "EntApiMakers::SymbolConstructionLayer"}},
-        {"Dimensions", {"modeling/dimensions"}, {"EntApiMakers::DimensionAnchor"}},
+        {"Dimensions",
+         {"modeling/dimensions"},
+         {"EntApiMakers::DimensionAnchor", "SnapCacheSources::IsCenterMark",
+          "SnapCacheSources::CenterMarkPoints"}},
         {"EPS and pen-plotter writers",
          {"modeling/files/eps", "modeling/files/plot"},
          {"DrawServices::EPSCapturing", "DrawServices::eps_PolyLine", "DrawServices::PlotCapturing",
           "DrawServices::plot_PolyLine"}},
-        {"Dialogs",
-         {"modeling/dialogs"},
+        {"General dialogs still to come: the selection mask, equations and view rotation windows, the pen "
+         "weight and the file copy of the files drop-down",
+         {"modeling/dialogs/SelectMask.cpp", "modeling/dialogs/Equations.cpp",
+          "modeling/dialogs/ViewRotation.cpp", "modeling/dialogs/PenWeight.cpp",
+          "modeling/dialogs/AddFile.cpp"},
          {"SelectionPort::SelectMask_Show", "SelectionPort::SelectMask_Run",
           "SelectionPort::SelectMask_Refresh", "SelectionPort::SelectMask_Close",
-          "SelectionRefresh::DesignExplorer", "SelectionRefresh::EditObject",
-          "SelectionRefresh::BillOfMaterials", "SelectionRefresh::EquationsWindow",
-          "TrackballServices::RotationOptions", "PenUiServices::AskWeight",
-          "PenUiServices::ArrowSizeDialog"}},
+          "SelectionRefresh::EquationsWindow", "TrackballServices::RotationOptions",
+          "PenUiServices::AskWeight", "ControlServices::AddFileToFolder"}},
+        {"Modeling, drafting and property dialogs",
+         {"modeling/dialogs/modeling", "modeling/dialogs/drafting", "modeling/dialogs/properties"},
+         {"SelectionRefresh::DesignExplorer", "SelectionRefresh::EditObject",
+          "SelectionRefresh::BillOfMaterials", "PenUiServices::ArrowSizeDialog"}},
+        {"Surface entities", {"modeling/cad_entities/surfaces"}, {"CPPicker::SurfaceStoredNormal"}},
         {"Preferences",
          {"modeling/preferences"},
          {"PrefsPort", "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
@@ -59,7 +68,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
 
 const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
-        "ControlServices",  // the value prompt, the button poll and the file copy of the dialog toolkit
+        "CPPicker",  // the work-plane commands' pick loop over the selection set; surfaces above
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
         "PenUiServices",           // the current pen and fill; its other calls are stand-ins above

@@ -69,6 +69,7 @@
 #include "modeling/files/doc_sections.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_overlay.h"
 #include "modeling/math/geom_context.h"
@@ -94,6 +95,7 @@
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/workplanecmds/cp_commands.h"
 
 namespace {
 
@@ -316,6 +318,16 @@ class ProgramCPServices : public CPServices {
     void EditBar_SetPlaneKind(int kind, bool redraw) override {
         EditBar_SetCoordMode(static_cast<int16_t>(kind), redraw);
     }
+    // The work-plane dialog of the naming and edit commands.
+    int RunWorkPlaneDialog(CPDialogRecord* record) override { return program_RunWorkPlaneDialog(record); }
+    // The grid is drawn while the Work-plane menu's grid switch is on; the
+    // standard orientations follow the views' convention.
+    CPGridPrefs GridPrefs() const override {
+        CPGridPrefs prefs;
+        prefs.gridShown = cp_GridShown();
+        return prefs;
+    }
+    bool AerospaceViewDefs() const override { return view_Host().AerospaceViewDefs(); }
 };
 
 ProgramCPServices g_cpServices;

@@ -31,6 +31,11 @@ kelMenu* menu_BuildWorkPlaneMenu() {
     Item(menu, m, 17, 1736, 'G', kCtrl);
     Item(menu, m, 18, 1781);
     Item(menu, m, 19, 4705);
+    // The quarter turns of the work plane about its own axes.
+    Separator(menu);
+    Literal(menu, m, 30, "Turn About X Axis");
+    Literal(menu, m, 31, "Turn About Y Axis");
+    Literal(menu, m, 32, "Turn About Normal");
     return menu;
 }
 

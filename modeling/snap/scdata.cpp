@@ -1,17 +1,20 @@
 // The cursor and snap state: construction, options, filters, remembered
-// points, the reset modes and the raw tracking (see scdata.h). The feedback
-// drawing is in snap_feedback.cpp.
+// points and the reset modes (see scdata.h). Tracking is in snap_track.cpp,
+// the feedback drawing in snap_feedback.cpp.
 #include "modeling/snap/scdata.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_services.h"
 #include "modeling/math/lines.h"
+#include "modeling/snap/snap_candidates.h"
 #include "modeling/snap/snap_feedback.h"
 #include "modeling/snap/snap_options.h"
+#include "modeling/snap/snap_track_state.h"
 
 SCData* gSCData = nullptr;
 
@@ -44,6 +47,19 @@ uint8_t Flag(int16_t value) {
 }
 
 }  // namespace
+
+int16_t snap_LastTrackedX() {
+    return gLastX;
+}
+
+int16_t snap_LastTrackedY() {
+    return gLastY;
+}
+
+void snap_SetLastTracked(int16_t x, int16_t y) {
+    gLastX = x;
+    gLastY = y;
+}
 
 SCData::SCData() : pickHitBuffer(static_cast<std::size_t>(SNAP_PICK_HIT_CAPACITY), -1) {
     userFilters.fill(1);
@@ -218,23 +234,6 @@ void SCData::ForgetCursorPosition() {
     gLastY = -1;
 }
 
-void SCData::Track(int16_t h, int16_t v, int16_t, uint8_t) {
-    if (h == gLastX && v == gLastY)
-        return;
-    gLastX = h;
-    gLastY = v;
-    snap.cursorX = h;
-    snap.cursorY = v;
-    snap.point = input_PointerToModel(h, v);
-    snap.kind = SNAP_NONE;
-    snap.onFace = 0;
-    snap.screenX = snap.screenY = -1;
-    snapEntity2 = snapEntity;
-    snapEntity = nullptr;
-    EraseOrDrawFeedback(0);
-    EraseOrDrawFeedback(1);
-}
-
 void SCData::Reset(int16_t mode) {
     if (mode == 11) {
         EraseOrDrawFeedback(0);
@@ -280,6 +279,7 @@ SCData* snap_CreateState() {
 }
 
 void snap_DeleteState() {
+    snap_Candidates().Clear();
     delete gSCData;
     gSCData = nullptr;
     FilterStack().clear();

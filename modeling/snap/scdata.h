@@ -124,12 +124,56 @@ class SCData {
     // The next Track computes again even at an unchanged position.
     void ForgetCursorPosition();
 
-    // ---- tracking and feedback ----
-    // The cursor at pixel (h, v) of the current drawing window: the pointer
-    // carried onto the active work plane through the current view, with the
-    // feedback erased and drawn again. The snapping passes that replace the
-    // raw point with a found one run here once they exist.
-    void Track(int16_t h, int16_t v, int16_t button, uint8_t key);
+    // ---- tracking (snap_track.cpp, snap_face.cpp) and feedback ----
+    // The cursor at the pixel (*x, *y) of the current view becomes the cursor
+    // point: the pointer carried onto the active work plane, then, while both
+    // options are on, snapped by the passes in turn (stored snap points,
+    // curves, origins and tracked points, intersections, alignment lines, the
+    // grid, faces), with the feedback erased and drawn again. Nothing happens
+    // without a model list, nor, with flag 0 and the key "~", at the position
+    // computed last; a negative *x forces a new evaluation (and is made
+    // positive in the caller's variable). A set flag lowers the starting best
+    // distance. The saved application-state byte is restored on every way out.
+    void Track(int16_t* x, int16_t* y, int16_t flag, uint8_t key);
+    void Track(int16_t x, int16_t y, int16_t flag, uint8_t key) { Track(&x, &y, flag, key); }
+    // The passes of one Track, each against `trackBest` and `foundKinds`;
+    // Track runs them in order, tests call them alone. Each answers what it
+    // found (0 for nothing).
+    int16_t PointSnapPass(int16_t x, int16_t y);
+    int16_t CurveSnapPass(int16_t x, int16_t y);
+    // The curve test of one entity (curves, and the curves of a solid or a
+    // kernel surface).
+    int16_t CurveSnap(int16_t x, int16_t y, EntData* entity);
+    // The polygon test of one entity through its pick operation.
+    int16_t PickCurveSnap(int16_t x, int16_t y, EntData* entity);
+    int16_t OriginAndTrackedSnap(int16_t x, int16_t y);
+    int16_t IntersectionSnap(int16_t x, int16_t y);
+    // The grid point of the pixel, within the circle of hitRadius; `found` is
+    // what the earlier passes found.
+    int16_t GridSnap(int16_t found, int16_t x, int16_t y);
+    // The faces of solids and kernel surfaces under the cursor: 1 when the
+    // face point became the snap.
+    int16_t FaceSnapPass(int16_t x, int16_t y);
+    int16_t FacePlaneSnap(int16_t x, int16_t y, EntData* entity);
+    // Whether the work-plane filter lets the entity through (always while it is off).
+    bool PassesWorkPlaneFilter(const EntData& entity) const;
+    // Adds a centre to the acquired points and draws its marker (the oldest of
+    // ten dropped and erased first); 0 for a point already held.
+    int16_t AcquirePoint(const Pt3D& point);
+
+    // ---- alignment lines (snap_align.cpp) ----
+    // Alignment of the cursor with recent and tracked points, the work plane's
+    // normal and the guide: 18 when a line snapped it, 1 when a held X, Y or Z
+    // key constrained it to an axis, 0 otherwise.
+    int16_t AlignmentSnap(int16_t x, int16_t y, int32_t best);
+    // Adds a line unless one held has exactly the same angle value (0); at
+    // most nine count.
+    int16_t AddAlignmentLine(const Pt3D& base, const Pt3D& point, SnapKind kind, double angle);
+    // The guide of the last segment: its end point, tangent and normal.
+    void SetGuide(const Pt3D& point, const Pt3D& tangent, const Pt3D& normal);
+    // The guide from the current snap (a curve's tangent and plane, a face's
+    // normal); 1 when it was set.
+    int16_t SetGuideFromSnap();
     // 11 erases the feedback; 10 draws it (and the acquired markers) again
     // after a repaint wiped it; 2 forgets lines, recent, tracked and acquired
     // points and the guide without erasing; any other mode erases, then forgets.
@@ -161,7 +205,7 @@ class SCData {
     static void RebuildSnapCache(EntData* entity);
     // Frees the entity's cache (none is allowed).
     static void FreeSnapCache(EntData* entity);
-    // RebuildSnapCache for every live, free-standing entity of the view list.
+    // RebuildSnapCache for every live, free-standing entity of the model list.
     static void RebuildAllSnapCaches();
     // Adds every end point and key point of the entity's cache (built on
     // demand) to the recent points.
@@ -235,7 +279,35 @@ class SCData {
     // Snapped points join recentPoints.
     int16_t recordRecent = 1;
 
+    // ---- the working values of one Track ----
+    // The smallest squared pixel distance accepted so far.
+    int32_t trackBest = SNAP_BEST_START;
+    // Entry k is k once a pass accepted a point of kind k.
+    std::array<int16_t, SNAP_FOUND_SLOTS> foundKinds{};
+
   private:
+    // Whether the entity passes the tests every pass applies before its own
+    // (class filter, flags, layer, selection mask, drawing view, screen box,
+    // the groups above it); `curvePass` reads the class filter as the curve
+    // and face passes do.
+    bool Qualifies(EntData& entity, int16_t x, int16_t y, bool curvePass) const;
+    // The snap point test of one entity against its cache; the kind or 0.
+    SnapKind NearestCachedPoint(int16_t x, int16_t y, EntData& entity);
+    // The point pass's test of one entity, its solid's and surface's members included.
+    int16_t PointSnapEntity(int16_t x, int16_t y, EntData& entity);
+    // A point on a curve classified as perpendicular, tangent or on-curve
+    // into snap.point; the kind or 0.
+    SnapKind ClassifyCurvePoint(int16_t x, int16_t y, EntData& curve, const Pt3D& point);
+    // The centre of the curve under the cursor joins the acquired points.
+    void AcquireCentre();
+    // Draws (or, drawn again, erases) the cross marker of one acquired point.
+    void DrawAcquiredMarker(const Pt3D& point);
+    // The raw cursor point of the Track running now (curves are measured from it).
+    Pt3D trackPoint_;
+    // Whether the face pass running now has a face in faceHit.
+    bool faceFound_ = false;
+    // The temporary line that alignment lines are intersected with curves as.
+    std::unique_ptr<EntData> tempLine_;
     // Draws (or, drawn again, erases) the cross marker of every acquired point.
     void DrawAcquiredMarkers();
 };

@@ -586,7 +586,9 @@ void SCData::FreeSnapCache(EntData* entity) {
 }
 
 void SCData::RebuildAllSnapCaches() {
-    for (EntListElement* e = EntListClass::GetHead(ViewList); e != nullptr; e = e->Next()) {
+    // The entities the current window draws are its model list's; its view
+    // list holds the saved views only.
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity != nullptr && entity->Flags().hiddenState == 0 && entity->Flags().deleteState == ENT_LIVE)
             RebuildSnapCache(entity);

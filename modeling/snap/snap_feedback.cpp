@@ -317,6 +317,14 @@ void SCData::DrawHintAt(const Pt3D& point, SnapKind kind) {
     DrawHint(point, kind, 0.0, 0);
 }
 
+void SCData::DrawAcquiredMarker(const Pt3D& point) {
+    FeedbackTarget target;
+    if (!target.Ok())
+        return;
+    win2d_SetPaletteColor(0);
+    DrawMarker(point, SNAP_ACQUIRED);
+}
+
 void SCData::DrawAcquiredMarkers() {
     if (acquiredCount <= 0)
         return;

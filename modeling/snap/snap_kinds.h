@@ -48,3 +48,12 @@ inline constexpr int SNAP_ACQUIRED_SLOTS = 10;
 inline constexpr int SNAP_TRACKED_SLOTS = 15;
 // The entries of the pick-hit buffer.
 inline constexpr int SNAP_PICK_HIT_CAPACITY = 25;
+
+// Tracking's starting best squared distance, and the lower one of a caller
+// whose flag is set: both far above any distance inside the aperture.
+inline constexpr int32_t SNAP_BEST_START = 620000;
+inline constexpr int32_t SNAP_BEST_START_FLAGGED = 520000;
+// The entries of tracking's set of found kinds.
+inline constexpr int SNAP_FOUND_SLOTS = 22;
+// The key that callers pass for ordinary motion.
+inline constexpr uint8_t SNAP_KEY_MOTION = '~';

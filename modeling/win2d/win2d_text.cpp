@@ -200,6 +200,9 @@ void win2d_DrawLabel(int16_t x, int16_t y, const char* text, int16_t bold) {
         return;
     R::Shown shown(dc);
     const Label& label = FindOrMakeLabel(text, bold != 0);
+    // An empty text has a label without glyph rows: nothing to draw.
+    if (label.width <= 0 || label.glyph.size() < static_cast<std::size_t>(label.width) * label.height)
+        return;
     const int top = y + label.baselineOffset;
     for (int j = 0; j < label.height; ++j) {
         const int py = top + j;

@@ -543,6 +543,44 @@ Outcome distance(const Body& first, int firstEdge, const Body& second, int secon
     });
 }
 
+namespace {
+
+// The hits of a ray on the faces an intersector holds loaded, sorted by their ray parameter (ties in
+// face order), at most maxHits of them (all for a negative count).
+Outcome castLoaded(const Body& body, IntCurvesFace_ShapeIntersector& inter, const Point3& origin,
+                   const Point3& direction, int maxHits, std::vector<RayHit>& hits) {
+    const gp_Lin line(toPnt(origin), gp_Dir(toVec(direction)));
+    inter.Perform(line, 0.0, Precision::Infinite());
+    if (!inter.IsDone())
+        return Outcome::failure(Code::failed, "the ray test failed");
+    const auto& topo = body.topology();
+    for (int i = 1; i <= inter.NbPnt(); ++i) {
+        RayHit h;
+        h.point = toPoint3(inter.Pnt(i).XYZ());
+        h.parameter = inter.WParameter(i);
+        h.face = topo.facePositionOf(inter.Face(i));
+        h.faceId = body.faceId(h.face);
+        h.u = inter.UParameter(i);
+        h.v = inter.VParameter(i);
+        h.onBoundary = inter.State(i) == TopAbs_ON;
+        if (h.face >= 0) {
+            gp_Pnt p;
+            gp_Dir n;
+            if (faceNormal(topo.faces[h.face], h.u, h.v, p, n))
+                h.normal = {n.X(), n.Y(), n.Z()};
+        }
+        hits.push_back(h);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+        return a.parameter < b.parameter || (a.parameter == b.parameter && a.face < b.face);
+    });
+    if (maxHits >= 0 && static_cast<int>(hits.size()) > maxHits)
+        hits.resize(maxHits);
+    return Outcome::success();
+}
+
+}  // namespace
+
 Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction, int maxHits,
                 std::vector<RayHit>& hits) {
     hits.clear();
@@ -553,37 +591,42 @@ Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction,
     if (body.faceCount() == 0)
         return Outcome::success();
     return guarded("ray test", [&] {
-        const gp_Lin line(toPnt(origin), gp_Dir(toVec(direction)));
         IntCurvesFace_ShapeIntersector inter;
         inter.Load(shapeOf(body), std::max(linearTolerance(), Precision::Confusion()));
-        inter.Perform(line, 0.0, Precision::Infinite());
-        if (!inter.IsDone())
-            return Outcome::failure(Code::failed, "the ray test failed");
-        const auto& topo = body.topology();
-        for (int i = 1; i <= inter.NbPnt(); ++i) {
-            RayHit h;
-            h.point = toPoint3(inter.Pnt(i).XYZ());
-            h.parameter = inter.WParameter(i);
-            h.face = topo.facePositionOf(inter.Face(i));
-            h.faceId = body.faceId(h.face);
-            h.u = inter.UParameter(i);
-            h.v = inter.VParameter(i);
-            h.onBoundary = inter.State(i) == TopAbs_ON;
-            if (h.face >= 0) {
-                gp_Pnt p;
-                gp_Dir n;
-                if (faceNormal(topo.faces[h.face], h.u, h.v, p, n))
-                    h.normal = {n.X(), n.Y(), n.Z()};
-            }
-            hits.push_back(h);
-        }
-        std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
-            return a.parameter < b.parameter || (a.parameter == b.parameter && a.face < b.face);
-        });
-        if (maxHits >= 0 && static_cast<int>(hits.size()) > maxHits)
-            hits.resize(maxHits);
+        return castLoaded(body, inter, origin, direction, maxHits, hits);
+    });
+}
+
+struct RayIntersector::Loaded {
+    IntCurvesFace_ShapeIntersector inter;
+    bool ok = false;
+};
+
+RayIntersector::RayIntersector(BodyPtr body) : body_(std::move(body)), loaded_(std::make_unique<Loaded>()) {
+    if (!body_ || body_->faceCount() == 0)
+        return;
+    const Outcome loaded = guarded("ray test", [&] {
+        loaded_->inter.Load(shapeOf(*body_), std::max(linearTolerance(), Precision::Confusion()));
         return Outcome::success();
     });
+    loaded_->ok = loaded.ok();
+}
+
+RayIntersector::~RayIntersector() = default;
+
+Outcome RayIntersector::cast(const Point3& origin, const Point3& direction, int maxHits,
+                             std::vector<RayHit>& hits) {
+    hits.clear();
+    if (!hasDirection(direction))
+        return noDirection();
+    if (!finitePoint(origin))
+        return noOrigin();
+    if (!body_ || body_->faceCount() == 0)
+        return Outcome::success();
+    if (!loaded_->ok)
+        return Outcome::failure(Code::failed, "the ray test failed");
+    return guarded("ray test",
+                   [&] { return castLoaded(*body_, loaded_->inter, origin, direction, maxHits, hits); });
 }
 
 Outcome edgesNearRay(const Body& body, const Point3& origin, const Point3& direction, double tolerance,

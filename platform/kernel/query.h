@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -129,6 +130,25 @@ struct RayHit {
 };
 Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction, int maxHits,
                 std::vector<RayHit>& hits);
+
+// The ray test of one body prepared once: the body's faces are loaded for intersection when it is
+// made, so that many rays against the same body (a cursor moving over it) cost only the rays. It
+// holds the body, and answers exactly what rayTest answers.
+class RayIntersector {
+  public:
+    explicit RayIntersector(BodyPtr body);
+    ~RayIntersector();
+    RayIntersector(const RayIntersector&) = delete;
+    RayIntersector& operator=(const RayIntersector&) = delete;
+
+    const BodyPtr& body() const { return body_; }
+    Outcome cast(const Point3& origin, const Point3& direction, int maxHits, std::vector<RayHit>& hits);
+
+  private:
+    struct Loaded;
+    BodyPtr body_;
+    std::unique_ptr<Loaded> loaded_;
+};
 
 // Edges that pass within `tolerance` of a ray, nearest along the ray first.
 struct EdgeRayHit {

@@ -123,7 +123,9 @@ TEST_F(BodyQueries, RayPickModes) {
         {"mode 3 edge hit", 3, {3, 0.3, 5}, {-0.5, 0, -1}, side, 1, side, {1, 0.3, 1}, unset, {1, 0, 0}},
         {"mode 3 other face", 3, {0.2, 0.3, 5}, {0, 0, -1}, side, 0, side, unset, unset, up},
         {"mode 2 straight edge", 2, {5, 0.3, 1.05}, {-1, 0, 0}, -1, 2, -2, {1, 0.3, 1}, {1, 0, 1}, up},
-        {"mode 4", 4, {0, 0, 5}, {0, 0, -1}, -1, 0, -1, unset, unset, up},
+        // Mode 4 is mode 1 with a ray radius: an exact hit answers as mode 1.
+        {"mode 4 hits the top", 4, {0.2, 0.3, 5}, {0, 0, -3}, -1, 1, top, {0.2, 0.3, 1}, unset, up},
+        {"another mode", 5, {0, 0, 5}, {0, 0, -1}, -1, 0, -1, unset, unset, up},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +141,22 @@ TEST_F(BodyQueries, RayPickModes) {
         if (c.idOut != -2) {
             EXPECT_EQ(id, c.idOut);
         }
+    }
+    // Mode 4 beside the box: the exact ray misses, the box's side lies 0.05 from
+    // it, within the radius 0.1; 0.2 away it is beyond it.
+    {
+        Pt3D points[2] = {unset, unset};
+        Pt3D normal;
+        double u = 0, v = 0;
+        int32_t id = -1;
+        EXPECT_EQ(GEI_RayPick(&block_, 4, {0, 0, -1}, {1.05, 0.3, 5}, 0.1, points, &normal, &u, &v, &id), 1);
+        EXPECT_NEAR(points[0].x, 1.0, 1e-6);
+        EXPECT_NEAR(points[0].y, 0.3, 1e-6);
+        EXPECT_GE(points[0].z, -1e-6);
+        EXPECT_LE(points[0].z, 1.0 + 1e-6);
+        EXPECT_TRUE(id == side || id == top) << id;
+        EXPECT_EQ(GEI_RayPick(&block_, 1, {0, 0, -1}, {1.05, 0.3, 5}, 0.1, points, &normal, &u, &v, &id), 0);
+        EXPECT_EQ(GEI_RayPick(&block_, 4, {0, 0, -1}, {1.2, 0.3, 5}, 0.1, points, &normal, &u, &v, &id), 0);
     }
     // Mode 2 on a circular edge: the foot only.
     FakeBodyEntity cylinder(ENT_SOLID);

@@ -39,6 +39,12 @@ constexpr QuietRow kQuietRows[] = {
     {"3/12", "Turn Around: the empty grid looks the same from behind"},
     {"3/22", "Zoom to Start Scale: the start-up view is at the start scale"},
     {"3/25", "Fit Selection: nothing is selected"},
+    {"4/0", "World Plane: the world plane is the work plane at start-up"},
+    {"4/4", "Align with View: the start-up view looks down on the top plane, the work plane already"},
+    {"4/18",
+     "Turn About Y Axis: after the turn about X the top view sees the plane edge-on, and an edge-on "
+     "plane shows the view's own axes"},
+    {"4/19", "Turn About Normal: the plane is still seen edge-on, showing the view's own axes"},
     {"5/0/", "Pen Styles: sets the style of what is drawn next"},
     {"5/1/", "Color: the current colour chosen again, or the colour of what is drawn next"},
     {"5/2/", "Weight: the current weight chosen again, or the weight of what is drawn next"},

@@ -35,6 +35,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
+#include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
@@ -43,6 +44,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_lines.h"
+#include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_rows.h"
 #include "modeling/selection/selection.h"
@@ -517,6 +519,13 @@ int main(int argc, char** argv) {
         gConfig.limitMs = std::atoi(Env(HARNESS_ENV_LIMIT).c_str());
     if (!Env(HARNESS_ENV_START_TOOL).empty())
         gConfig.startTool = std::atoi(Env(HARNESS_ENV_START_TOOL).c_str());
+    // The document's unit, as the units preference will give it.
+    if (const int unit = std::atoi(Env(HARNESS_ENV_UNIT).c_str()); unit != 0)
+        TXT_SetDisplayPrefsProvider([unit] {
+            TXT_DisplayPrefs prefs;
+            prefs.UnitType = static_cast<int16_t>(unit);
+            return prefs;
+        });
     gReport = std::fopen(gConfig.report.c_str(), "w");
     if (gReport == nullptr || gConfig.folder.empty()) {
         std::fprintf(stderr, "harness: no report file or no folder\n");
@@ -527,6 +536,19 @@ int main(int argc, char** argv) {
         return HARNESS_EXIT_SETUP;
     }
     std::thread watchdog(Watchdog);
+
+    // The user's shortcuts, where the program reads them at start-up.
+    if (const std::string shortcuts = Env(HARNESS_ENV_SHORTCUTS); !shortcuts.empty()) {
+        const std::string path = KEY_SettingsPath();
+        std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+        if (file == nullptr || std::fwrite(shortcuts.data(), 1, shortcuts.size(), file) != shortcuts.size()) {
+            Report(HARNESS_REPORT_FAIL, "the shortcuts could not be written: " + path);
+            if (file != nullptr)
+                std::fclose(file);
+            return HARNESS_EXIT_SETUP;
+        }
+        std::fclose(file);
+    }
 
     font_SetFamilySource(PinnedFonts);
     program_InstallServices();

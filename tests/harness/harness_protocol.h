@@ -23,6 +23,12 @@ inline constexpr const char* HARNESS_ENV_REPORT = "TORVEX_HARNESS_REPORT";
 inline constexpr const char* HARNESS_ENV_LIMIT = "TORVEX_HARNESS_LIMIT_MS";
 // A tool made current at the end of start-up (none when unset).
 inline constexpr const char* HARNESS_ENV_START_TOOL = "TORVEX_HARNESS_START_TOOL";
+// The document's unit code (UNIT_* of modeling/base/units.h) while the
+// preferences that keep it are not built; inches when unset.
+inline constexpr const char* HARNESS_ENV_UNIT = "TORVEX_HARNESS_UNIT";
+// The text of the user's shortcut file ("Shortcuts.ini"), written before
+// start-up, as the shortcut manager would have left it (none when unset).
+inline constexpr const char* HARNESS_ENV_SHORTCUTS = "TORVEX_HARNESS_SHORTCUTS";
 
 // ---- report lines: a keyword, a blank, the rest ----
 inline constexpr const char* HARNESS_REPORT_STARTED = "started";  // the end of start-up was reached

@@ -80,8 +80,11 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
     if (!env.contains("DISPLAY") || env.value("QT_QPA_PLATFORM") == "offscreen")
         env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("TORVEX_STARTUP_PROBE");
-    for (const char* name : {HARNESS_ENV_PLAY, HARNESS_ENV_RECORD, HARNESS_ENV_INPUT, HARNESS_ENV_START_TOOL})
+    for (const char* name : {HARNESS_ENV_PLAY, HARNESS_ENV_RECORD, HARNESS_ENV_INPUT, HARNESS_ENV_START_TOOL,
+                             HARNESS_ENV_SHORTCUTS})
         env.remove(name);
+    if (!run.shortcuts.empty())
+        env.insert(HARNESS_ENV_SHORTCUTS, QString::fromStdString(run.shortcuts));
     if (!run.play.empty())
         env.insert(HARNESS_ENV_PLAY, QString::fromStdString(run.play));
     if (!run.record.empty())
@@ -90,6 +93,9 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
         env.insert(HARNESS_ENV_INPUT, QString::fromStdString(run.input));
     if (run.startTool != 0)
         env.insert(HARNESS_ENV_START_TOOL, QString::number(run.startTool));
+    env.remove(HARNESS_ENV_UNIT);
+    if (run.documentUnit != 0)
+        env.insert(HARNESS_ENV_UNIT, QString::number(run.documentUnit));
 
     HarnessResult result;
     QProcess process;

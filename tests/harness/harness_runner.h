@@ -23,7 +23,9 @@ struct HarnessRun {
     std::string input;                  // ... while this input script is injected
     std::string saveName = "saved.tx";  // the file of the documents folder the save dialog answers
     int startTool = 0;                  // a tool made current at the end of start-up
+    std::string shortcuts;              // the user's "Shortcuts.ini" as the program finds it
     int limitMs = 20000;                // the watchdog's limit
+    int documentUnit = 0;               // the document's unit code; 0 for the default (inches)
 };
 
 // The model as the run reported it at one moment (a save, the end of the journal).

@@ -277,9 +277,12 @@ TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
 // back, exactly those four lines sit on the new layer.
 TEST_F(Harness, BoxPickThenShiftClickMovesFourLinesToANewLayer) {
     constexpr int kShiftKey = 0x10;
+    // Five horizontal lines that end where they are clicked: grid snapping
+    // off by the user's shortcut (the two-point tool chosen again after it).
     JournalBuilder journal = Journal();
+    journal.Key('g').MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
     for (int i = 0; i < 5; ++i)
-        journal.Click(100, 40 + 50 * i).Click(200, 50 + 50 * i);
+        journal.Click(100, 40 + 50 * i).Click(200, 40 + 50 * i);
     journal.Escape()
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_PICK)
         .Wait(50)
@@ -287,14 +290,18 @@ TEST_F(Harness, BoxPickThenShiftClickMovesFourLinesToANewLayer) {
         .Wait(50)
         .KeyDown(kShiftKey)
         .Wait(50)
-        .Click(150, 195)
+        .Click(150, 190)
         .Wait(50)
         .KeyUp(kShiftKey)
         .Wait(50)
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
         .MenuCommand(129, 6)
         .MenuCommand(129, 22);
-    const HarnessResult r = Play("picklayer.jrn", journal);
+    HarnessRun run;
+    run.play = Write("picklayer.jrn", journal);
+    run.startTool = HARNESS_TOOL_TWO_POINTS;
+    run.shortcuts = "[Shortcuts]\r\nTo Grid=g\r\n";
+    const HarnessResult r = runner_.Run(run);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();

@@ -64,6 +64,7 @@
 #include "modeling/printing/print_services.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/snap/snap_cache.h"
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/undo/undo_services.h"
@@ -72,6 +73,7 @@
 #include "modeling/win2d/win2d_skin_services.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/workplanecmds/cp_pick.h"
 #include "tests/support/qt_app.h"
 
 namespace torvex::test {
@@ -89,6 +91,7 @@ std::vector<Seam> Seams() {
         {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
+        {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
         {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
         {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
@@ -138,6 +141,7 @@ std::vector<Seam> Seams() {
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
+        {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
         {"StatusPort", [] { return status_PortInstalled(); }},

@@ -177,6 +177,10 @@ Lines WorkPlaneMenu() {
     Row(&l, 133, 17, 34065, "S1736\tCtrl+G");
     Row(&l, 133, 18, 34066, S(1781));
     Row(&l, 133, 19, 34067, S(4705));
+    Sep(&l, 133, 20);
+    Row(&l, 133, 21, 34078, "Turn About X Axis");
+    Row(&l, 133, 22, 34079, "Turn About Y Axis");
+    Row(&l, 133, 23, 34080, "Turn About Normal");
     return l;
 }
 

@@ -1,6 +1,6 @@
 // The snap point caches: the group block, the rules on real curves, the
 // kinds of higher layers through fake sources, division points, groups and
-// their members, the view-list rebuild and the recent points.
+// their members, the model-list rebuild and the recent points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -338,23 +338,24 @@ TEST_F(SnapCacheTest, AGroupRebuildsItsHiddenMembers) {
     ExpectPoints(PointsOf(*member, SNAP_ENDPOINT), {p0, p1});
 }
 
-TEST_F(SnapCacheTest, TheViewListRebuildSkipsHiddenAndDeletedEntities) {
+// The drawn entities are the model list's (the view list holds saved views only).
+TEST_F(SnapCacheTest, TheModelListRebuildSkipsHiddenAndDeletedEntities) {
     const Pt3D a(0, 0, 0), b(1, 0, 0);
     LineClass live(&a, &b), hidden(&a, &b), deleted(&a, &b);
     hidden.Flags().hiddenState = 2;
     deleted.Flags().deleteState = ENT_DELETED;
-    EntListClass views;
+    EntListClass drawn;
     for (EntData* e :
          {static_cast<EntData*>(&live), static_cast<EntData*>(&hidden), static_cast<EntData*>(&deleted)})
-        views.Append(e);
-    EntListClass* saved = ViewList;
-    ViewList = &views;
+        drawn.Append(e);
+    EntListClass* saved = ModelList;
+    ModelList = &drawn;
     SCData::RebuildAllSnapCaches();
-    ViewList = saved;
+    ModelList = saved;
     EXPECT_NE(snap_CacheOf(live), nullptr);
     EXPECT_EQ(snap_CacheOf(hidden), nullptr);
     EXPECT_EQ(snap_CacheOf(deleted), nullptr);
-    views.Clear(0);
+    drawn.Clear(0);
 }
 
 TEST_F(SnapCacheTest, EntityEndAndKeyPointsJoinTheRecentPoints) {

@@ -215,6 +215,8 @@ TEST_F(SnapFeedback, TheRedrawsResetDrawsTheFeedbackAgain) {
 }
 
 TEST_F(SnapFeedback, TrackingPutsTheCursorOnTheWorkPlaneAndDrawsNothingWithoutASnap) {
+    // Nothing to snap to: an empty model and no grid snapping.
+    s_->SetSnapFilter(9, 0, 0);
     const QImage before = Picture();
     int16_t x = 0, y = 0;
     gCurView->PointToScreen(Pt3D(12, -7, 0), &x, &y);

@@ -244,6 +244,14 @@ TEST_F(TextTest, LabelCacheKeepsTheMostRecentlyUsed) {
     EXPECT_EQ(win2d_LabelCount(), 0);
 }
 
+// An empty text (a hint whose language text is missing) has a label with no
+// glyphs: nothing is inverted, and nothing is read from its empty picture.
+TEST_F(TextTest, AnEmptyLabelDrawsNothing) {
+    win2d_DrawLabel(3, 20, "", 0);
+    win2d_DrawLabel(3, 20, "", 1);
+    EXPECT_EQ(CountNot(kWhite), 0);
+}
+
 TEST_F(TextTest, NoPortOrTextDrawsNothing) {
     win2d_DrawText(3, 20, nullptr);
     win2d_DrawLabel(3, 20, nullptr, 0);

@@ -57,6 +57,7 @@ EntData::EntData() {
 }
 
 EntData::~EntData() {
+    ent_NoteExtentsChanged();
     // Deleting an entity that an owning list still holds would leave that list
     // with a dangling element and delete the entity a second time later.
     if (owningList_ != nullptr) {
@@ -291,7 +292,25 @@ bool EntData::IsVisible() const {
 
 // ---- extents ------------------------------------------------------------------
 
+namespace {
+uint64_t gExtentsEpoch = 0;
+}  // namespace
+
+uint64_t ent_ExtentsEpoch() {
+    return gExtentsEpoch;
+}
+
+void ent_NoteExtentsChanged() {
+    ++gExtentsEpoch;
+}
+
+void EntData::FreeExtents() {
+    extents_.reset();
+    ent_NoteExtentsChanged();
+}
+
 void EntData::ComputeExtents(int flags) {
+    ent_NoteExtentsChanged();
     EntServices& s = ent_Services();
     const EntViewToken token = flags_.ownerViewId != 0 ? s.SelectViewForEntity(*this) : 0;
     if (!extents_) {

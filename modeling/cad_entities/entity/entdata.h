@@ -68,6 +68,13 @@ inline constexpr int EXT_VIEW = 4;
 // The index value of AccessPts that gives the array start unchecked.
 inline constexpr int32_t ENT_PTS_START = -99;
 
+// A counter that moves on whenever an entity's extents cache is computed or
+// freed, an entity list gains, loses or replaces an entity, or an entity is
+// deleted. Data derived from the lists' entities and their screen boxes (the
+// snap layer's pick index) is current while the counter has not moved.
+uint64_t ent_ExtentsEpoch();
+void ent_NoteExtentsChanged();
+
 class EntData {
   public:
     EntData();
@@ -207,7 +214,7 @@ class EntData {
     // ---- extents ----
     ExtentsCache* Extents() { return extents_.get(); }
     const ExtentsCache* Extents() const { return extents_.get(); }
-    void FreeExtents() { extents_.reset(); }
+    void FreeExtents();
 
     // ---- links, snap point cache, constraint node (owned by their subsystems' code) ----
     LinkRecord*& LinkHead() { return links_; }

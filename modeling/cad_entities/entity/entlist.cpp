@@ -42,6 +42,7 @@ EntListElement::EntListElement() {
 }
 
 void EntListElement::SetEntity(EntData* entity, bool deleteIt) {
+    ent_NoteExtentsChanged();
     EntListClass* list = owner_;
     if (entity != nullptr) {
         if (entity == entity_)
@@ -113,6 +114,7 @@ bool EntListClass::NewElement(EntData* entity, EntListElement** out) {
     }
     element->entity_ = entity;
     *out = element;
+    ent_NoteExtentsChanged();
     return true;
 }
 
@@ -165,6 +167,7 @@ EntListElement* EntListClass::Remove(EntListElement* element) {
         tail_ = prev;
     Release(element->entity_);
     delete element;
+    ent_NoteExtentsChanged();
     return prev;
 }
 
@@ -195,6 +198,7 @@ void EntListClass::Clear(int16_t deleteThem) {
     // entity whose destructor deletes another entity of this list finds that
     // entity's pending element (ForgetDeleted) instead of leaving it to be
     // deleted a second time.
+    ent_NoteExtentsChanged();
     clearing_ = head_;
     head_ = tail_ = nullptr;
     while (clearing_ != nullptr) {

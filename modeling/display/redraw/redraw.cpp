@@ -132,7 +132,7 @@ void view_RedrawGDI(ViewClass* view, int16_t mode, int16_t erase) {
             ActivePlane->UpdateDisplayAxes();
         if (!overGL) {
             if (ActivePlane != nullptr)
-                ActivePlane->DrawGrid(1);
+                ActivePlane->DrawAxes(1);
             if (s.AxesShown())
                 view_DrawWorldAxes(drawnView, 1);
             if (s.TriadShown())

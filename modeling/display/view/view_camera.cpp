@@ -249,9 +249,13 @@ void ViewClass::TurnAround() {
 void view_LookAlongWorkPlane() {
     Pt3D normal(0, 0, 1);
     Pt3D up(0, 1, 0);
+    // The plane's defining frame: a plane the view sees edge-on (one just
+    // laid perpendicular to a line picked in this view) has the view's own
+    // direction as its effective normal, and looking along that would not
+    // turn the view at all.
     if (ActivePlane != nullptr) {
-        normal = ActivePlane->GetNormal();
-        up = ActivePlane->GetYAxis();
+        normal = ActivePlane->Normal();
+        up = ActivePlane->YAxis();
     }
     const Pt3D eye = WithLength(normal, VIEW_WORK_PLANE_EYE_DISTANCE);
     const Pt3D target(0, 0, 0);

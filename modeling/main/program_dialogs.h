@@ -1,0 +1,15 @@
+// The general dialogs' part of the program's wiring: the dialog toolkit's
+// value prompt runs the "Input String" dialog, and the work plane's dialog
+// requests run the "Define Work Plane" dialog. The toolkit's other services
+// (the button poll, the file copy of the files drop-down) keep their own
+// answers: the poll is the window layer's, and the file copy waits for its
+// dialog.
+#pragma once
+
+struct CPDialogRecord;
+
+void program_InstallDialogs();
+void program_RemoveDialogs();
+// Runs the work-plane dialog over the record (options, name, origin, axes);
+// after OK the record holds the edits and the answer is 1, else 0.
+int program_RunWorkPlaneDialog(CPDialogRecord* record);

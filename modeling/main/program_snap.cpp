@@ -1,0 +1,49 @@
+// Wires the snap point caches to the solids and lights (see program_snap.h).
+#include "modeling/main/program_snap.h"
+
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/light/light.h"
+#include "modeling/snap/snap_cache.h"
+
+namespace {
+
+class ProgramSnapCacheSources : public SnapCacheSources {
+  public:
+    bool IsPrimitiveSolid(const EntData& solid) override {
+        const auto* s = dynamic_cast<const SolidClass*>(&solid);
+        return s != nullptr && s->IsPrimitive();
+    }
+    // The first face of the light's mesh: its vertices and their normals.
+    bool AreaLightFace(EntData& light, std::vector<Pt3D>* vertices, std::vector<Pt3D>* normals) override {
+        const auto* l = dynamic_cast<const LightClass*>(&light);
+        const FaceListClass* mesh = l != nullptr ? l->Mesh() : nullptr;
+        if (mesh == nullptr || mesh->GetCount() <= 0)
+            return false;
+        const DPt3D* v = mesh->GetVerticesAt(0);
+        const DPt3D* n = mesh->GetNormalsAt(0);
+        const int32_t count = mesh->GetVertexCountAt(0);
+        const int32_t normalCount = mesh->GetNormalCountAt(0);
+        if (v == nullptr || count <= 0)
+            return false;
+        vertices->clear();
+        normals->clear();
+        for (int32_t i = 0; i < count; ++i) {
+            vertices->emplace_back(&v[i]);
+            normals->push_back(n != nullptr && i < normalCount ? Pt3D(&n[i]) : Pt3D());
+        }
+        return true;
+    }
+};
+
+ProgramSnapCacheSources g_sources;
+
+}  // namespace
+
+void program_InstallSnap() {
+    snap_SetCacheSources(&g_sources);
+}
+
+void program_RemoveSnap() {
+    snap_SetCacheSources(nullptr);
+}

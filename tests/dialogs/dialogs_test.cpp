@@ -1,0 +1,191 @@
+// The general dialogs run modally and answered as a user would, typing and
+// clicking through the event getter while the dialog's own loop runs: the
+// "Define Work Plane" dialog with and without its name row, its typed axes
+// normalised (a zero axis kept), Cancel keeping what the opener set, a long
+// name cut; and the number prompt, which evaluates what is typed.
+#include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/WorkPlane.h"
+#include "modeling/dialogs/dialog_units.h"
+#include "modeling/ui/controls/buttons.h"
+#include "modeling/windows/winmsgrec.h"
+#include "platform/win/wincontrols.h"
+#include "platform/win/winwindow.h"
+#include "tests/ui/controls/controls_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr int32_t kDialogId = 100;
+
+class GeneralDialogs : public ControlsFixture {
+  protected:
+    static kelDialog* Open() {
+        for (int32_t i = gDialogList.GetCount() - 1; i >= 0; --i) {
+            kelDialog* d = gDialogList.GetAt(i);
+            if (d != nullptr && d->GetId() == kDialogId && d->IsOpen())
+                return d;
+        }
+        return nullptr;
+    }
+    // Once the dialog is open, acts on it, a step at a time.
+    void WhenOpen(std::vector<std::function<void(kelDialog*)>> steps) {
+        steps_ = std::move(steps);
+        step_ = 0;
+        Next();
+    }
+    void Next() {
+        QTimer::singleShot(5, &timerOwner_, [this] {
+            kelDialog* d = Open();
+            if (d == nullptr || step_ >= steps_.size()) {
+                if (step_ < steps_.size())
+                    Next();
+                return;
+            }
+            steps_[step_++](d);
+            Next();
+        });
+    }
+    static QWidget* Widget(kelDialog* d, int32_t id) { return qwin_Widget(d->FindControl(id)->GetHwnd()); }
+    static std::function<void(kelDialog*)> Type(int32_t id, std::string text) {
+        return [id, text](kelDialog* d) {
+            QWidget* field = Widget(d, id);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromStdString(text));
+        };
+    }
+    static std::function<void(kelDialog*)> Press(int32_t id) {
+        return [id](kelDialog* d) {
+            QTest::mouseClick(Widget(d, id), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        };
+    }
+
+    std::vector<std::function<void(kelDialog*)>> steps_;
+    std::size_t step_ = 0;
+    QObject timerOwner_;
+};
+
+// The work-plane dialog's own events, sent as its window procedure sends
+// them: the start of the shown dialog, keys typed into a field, a button pushed.
+// (Run modally, the dialog's active input set waits for points in a drawing
+// window meanwhile; the program's journals drive that case.)
+void Start(kelDialog& d) {
+    ShowWindow(d.GetHwnd(), SW_SHOW);
+    kelEventDlg start(KEL_DLG_INIT);
+    kelDialog::SendEvent(&d, d.GetId(), &start);
+}
+// A field's text replaced by typing, the typing's events served.
+void Key(kelDialog& d, int32_t id, const std::string& text) {
+    QWidget* field = qwin_Widget(d.FindControl(id)->GetHwnd());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromStdString(text));
+    win_FlushInput();
+}
+void Push(kelDialog& d, int32_t id) {
+    kelEventPushBtn pushed(KEL_BTN_PRESSED);
+    kelDialog::SendEvent(&d, id, &pushed);
+}
+
+TEST_F(GeneralDialogs, WithoutANameRowTheAxesAreNormalisedAndAZeroAxisStays) {
+    kelWorkPlnDlgC dialog(0, DLG_MODAL);
+    EXPECT_EQ(dialog.FindControl(WORKPLN_NAME), nullptr);
+    // The rows start at the top: the buttons sit at 76 to 98 dialog units.
+    kelRect ok;
+    ASSERT_EQ(dialog.GetItemRect(KEL_ID_OK, &ok), 1);
+    EXPECT_EQ(ok.top, dlg_UnitRect(74, 76, 149, 98).top);
+    kelWorkPlnDlgC named(WORKPLN_HAS_NAME, DLG_MODAL);
+    ASSERT_EQ(named.GetItemRect(KEL_ID_OK, &ok), 1);
+    EXPECT_EQ(ok.top, dlg_UnitRect(74, 76 + 27, 149, 98 + 27).top);
+
+    dialog.SetPlaneName("kept");
+    dialog.origin = Pt3D(1, 2, 3);
+    dialog.xAxis = Pt3D(1, 0, 0);
+    dialog.yAxis = Pt3D(0, 1, 0);
+    Start(dialog);
+    double shown = 0;
+    ASSERT_EQ(dialog.GetItemDouble(WORKPLN_ORIGIN_X + 2, &shown), 1);
+    EXPECT_EQ(shown, 2.0) << "the fields start from the opener's values";
+    Key(dialog, WORKPLN_XAXIS_X, "3");
+    Key(dialog, WORKPLN_XAXIS_X + 2, "4");
+    Key(dialog, WORKPLN_YAXIS_X + 2, "0");
+    Key(dialog, WORKPLN_ORIGIN_X, "2*4");
+    Push(dialog, KEL_ID_OK);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_NEAR(dialog.xAxis.x, 0.6, 1e-12);
+    EXPECT_NEAR(dialog.xAxis.y, 0.8, 1e-12);
+    EXPECT_EQ(dialog.xAxis.z, 0.0);
+    EXPECT_EQ(dialog.yAxis, Pt3D(0, 0, 0)) << "an axis without a direction stays as typed";
+    EXPECT_EQ(dialog.origin, Pt3D(8, 2, 3));
+    EXPECT_STREQ(dialog.GetPlaneName(nullptr, 0), "kept");
+}
+
+TEST_F(GeneralDialogs, CancelKeepsWhatTheOpenerSet) {
+    kelWorkPlnDlgC dialog(WORKPLN_HAS_NAME, DLG_MODAL);
+    dialog.SetPlaneName("Plane07");
+    dialog.origin = Pt3D(1, 2, 3);
+    dialog.xAxis = Pt3D(0, 0, 2);
+    dialog.yAxis = Pt3D(0, 3, 0);
+    Start(dialog);
+    Key(dialog, WORKPLN_NAME, "Other");
+    Key(dialog, WORKPLN_ORIGIN_X, "9");
+    Key(dialog, WORKPLN_XAXIS_X, "5");
+    Push(dialog, KEL_ID_CANCEL);
+    EXPECT_EQ(dialog.GetResult(), 0);
+    EXPECT_STREQ(dialog.GetPlaneName(nullptr, 0), "Plane07");
+    EXPECT_EQ(dialog.origin, Pt3D(1, 2, 3));
+    EXPECT_EQ(dialog.xAxis, Pt3D(0, 0, 2));
+    EXPECT_EQ(dialog.yAxis, Pt3D(0, 3, 0));
+}
+
+TEST_F(GeneralDialogs, ALockedNameIsShownButNotEditedAndLongNamesAreCut) {
+    kelWorkPlnDlgC locked(WORKPLN_HAS_NAME | WORKPLN_NAME_LOCKED | WORKPLN_EDIT, DLG_MODAL);
+    locked.SetPlaneName("Current");
+    Start(locked);
+    EXPECT_FALSE(IsWindowEnabled(locked.FindControl(WORKPLN_NAME)->GetHwnd()));
+    char text[64] = {};
+    locked.GetItemText(WORKPLN_NAME, text, sizeof text);
+    EXPECT_STREQ(text, "Current");
+    Push(locked, KEL_ID_OK);
+    EXPECT_STREQ(locked.GetPlaneName(nullptr, 0), "Current");
+
+    kelWorkPlnDlgC named(WORKPLN_HAS_NAME, DLG_MODAL);
+    named.SetPlaneName(std::string(200, 'n').c_str());
+    EXPECT_EQ(std::string(named.GetPlaneName(nullptr, 0)), std::string(127, 'n'));
+    Start(named);
+    Key(named, WORKPLN_NAME, std::string(150, 't'));
+    Push(named, KEL_ID_OK);
+    EXPECT_EQ(std::string(named.GetPlaneName(nullptr, 0)), std::string(127, 't'));
+    char one[1] = {'x'};
+    EXPECT_STREQ(named.GetPlaneName(one, 1), "");
+    char five[5] = {};
+    EXPECT_STREQ(named.GetPlaneName(five, sizeof five), "tttt");
+}
+
+TEST_F(GeneralDialogs, TheNumberPromptEvaluatesWhatIsTyped) {
+    double value = 2.5;
+    std::string opened;
+    WhenOpen({[&](kelDialog* d) {
+                  char text[32] = {};
+                  d->GetItemText(INPUTSTR_FIELD, text, sizeof text);
+                  opened = text;
+              },
+              Type(INPUTSTR_FIELD, "1/4"), Press(KEL_ID_OK)});
+    EXPECT_EQ(prompt_Value("Offset", &value), 1);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+    EXPECT_EQ(opened.substr(0, 3), "2.5");
+    // Text that does not evaluate: 0, the value unchanged; Cancel the same.
+    WhenOpen({Type(INPUTSTR_FIELD, "abc("), Press(KEL_ID_OK)});
+    EXPECT_EQ(prompt_Value("Offset", &value), 0);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+    WhenOpen({Type(INPUTSTR_FIELD, "7"), Press(KEL_ID_CANCEL)});
+    EXPECT_EQ(prompt_Value(nullptr, &value), 0);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+}
+
+}  // namespace
+}  // namespace torvex::test
