@@ -69,10 +69,9 @@ class ParallelLines : public DrawingSessionTest {
 
 TEST_F(ParallelLines, ADraggedParallelMovesToATypedDistanceOnItsSide) {
     LineClass* source = AddLine({0, 0, 0}, {10, 0, 0});
-    CurveSnap snap;
-    snap.Add(source);
+    source->Update();
     DrawingSession s = Session();
-    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Drag({5, 0, 0}, {5, 2, 0}, 600, 8);
+    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Drag({4, 0, 0}, {4, 2, 0}, 600, 8);
     s.Do([this] {
         std::vector<EntData*> live = Live();
         ASSERT_EQ(live.size(), 2u);
@@ -113,10 +112,9 @@ TEST_F(ParallelLines, ADraggedParallelMovesToATypedDistanceOnItsSide) {
 TEST_F(ParallelLines, AConstructionSourceGivesAConstructionParallel) {
     LineClass* source = AddLine({0, 0, 0}, {10, 0, 0});
     source->SetSubType(LINE_CONSTRUCTION);
-    CurveSnap snap;
-    snap.Add(source);
+    source->Update();
     DrawingSession s = Session();
-    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Drag({5, 0, 0}, {5, -3, 0}, 600, 8).SaveAs();
+    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Drag({4, 0, 0}, {4, -3, 0}, 600, 8).SaveAs();
     ASSERT_TRUE(Run(s));
     const std::vector<EntityRow> rows = Saved();
     ASSERT_EQ(rows.size(), 2u);
@@ -128,7 +126,9 @@ TEST_F(ParallelLines, ASolidsEdgeIsTheConstraintsSourceWithItsEdgeId) {
     auto* block = new BlockClass(Pt3D(), 10, 4, 2);
     ASSERT_TRUE(ModelList->Append(block));
     ASSERT_EQ(block->Update(), 1);
-    // The curve standing for one of the block's bottom edges.
+    // The curve standing for one of the block's bottom edges, which the
+    // snapping reaches through the solid tools' edge curves once they exist:
+    // here the cursor state is given it.
     const Pt3D a(0, 0, 0), b(10, 0, 0);
     LineClass edge(&a, &b);
     edge.SetEdgeId(7);

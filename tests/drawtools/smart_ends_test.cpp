@@ -189,17 +189,22 @@ TEST_F(SmartEnds, AnEndOnTheStartsOwnCurveIsFree) {
 }
 
 // A user presses on one circle, drags to the other and releases there: the
-// line touches both.
+// line touches both. The program's own snapping finds the circles under the
+// press and the release: the points lie away from the circles' key points
+// (quadrants, centres, crossings), where the cursor snaps onto the curve.
 TEST_F(SmartEnds, AJournalDrawsALineTangentToTwoCircles) {
-    auto* left = new CircleClass(Pt3D(0, 0, 0), 2);
-    auto* right = new CircleClass(Pt3D(10, 0, 0), 2);
+    // Circles of radius 10 and 4, 12 apart: their upper common tangent touches
+    // them at 60 degrees, at (5, 8.66) and (14, 3.46).
+    auto* left = new CircleClass(Pt3D(0, 0, 0), 10);
+    auto* right = new CircleClass(Pt3D(12, 0, 0), 4);
     ASSERT_TRUE(ModelList->Append(left));
     ASSERT_TRUE(ModelList->Append(right));
-    CurveSnap snap;
-    snap.Add(left);
-    snap.Add(right);
+    left->Update();
+    right->Update();
     DrawingSession s = Session();
-    s.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Drag({0.5, 1.875, 0}, {9.75, 2, 0}, 600, 12).SaveAs();
+    // Without the grid, which would win over the curves here.
+    gSCData->SetSnapFilter(SNAP_GRID, 0, 0);
+    s.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Drag({5, 8.625, 0}, {14, 3.5, 0}, 600, 12).SaveAs();
     ASSERT_TRUE(Run(s));
     const std::vector<EntityRow> rows = Saved();
     ASSERT_EQ(rows.size(), 3u);
@@ -207,10 +212,12 @@ TEST_F(SmartEnds, AJournalDrawsALineTangentToTwoCircles) {
     ASSERT_EQ(line.type, ENT_LINE);
     ASSERT_EQ(line.points.size(), 2u);
     const Pt3D a = line.points[0], b = line.points[1];
-    EXPECT_NEAR(a.Length(), 2.0, 1e-6);
-    EXPECT_NEAR(Pt3D_Distance(b, Pt3D(10, 0, 0)), 2.0, 1e-6);
+    EXPECT_NEAR(a.Length(), 10.0, 1e-6);
+    EXPECT_NEAR(Pt3D_Distance(b, Pt3D(12, 0, 0)), 4.0, 1e-6);
     EXPECT_LT(TangentMiss({0, 0, 0}, a, b), 1e-3);
-    EXPECT_LT(TangentMiss({10, 0, 0}, b, a), 1e-3);
+    EXPECT_LT(TangentMiss({12, 0, 0}, b, a), 1e-3);
+    EXPECT_NEAR(Pt3D_Distance(a, Pt3D(5, std::sqrt(75.0), 0)), 0.0, 1e-2);
+    EXPECT_NEAR(Pt3D_Distance(b, Pt3D(14, std::sqrt(12.0), 0)), 0.0, 1e-2);
 }
 
 }  // namespace

@@ -352,9 +352,11 @@ void line_RefreshMarkers(const LineSnapRecord* oldStart, const LineSnapRecord* o
 void line_SetTanPerpSnaps(bool on) {
     if (gSCData == nullptr)
         return;
-    // The working filters only: the user's own choice comes back when the
-    // point is accepted, whatever it was.
-    for (int16_t filter : {SNAP_TANGENT, SNAP_PERPENDICULAR})
+    // The working filters of the cursor state's own tangent points (11) and
+    // alignment lines (18) only: while an end is solved they would pull the
+    // cursor off the curve it rests on. The user's own choice comes back when
+    // the point is accepted, whatever it was.
+    for (int16_t filter : {SNAP_TANGENT, SNAP_ALIGNMENT})
         gSCData->SetSnapFilter(static_cast<int16_t>(-filter), on ? gSCData->GetSnapFilter(filter) : 0, 0);
 }
 

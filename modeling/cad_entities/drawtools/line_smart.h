@@ -78,6 +78,7 @@ LineSnapRecord& line_EndMark();
 void line_RefreshMarkers(const LineSnapRecord* oldStart, const LineSnapRecord* oldEnd,
                          const LineSnapRecord* newStart, const LineSnapRecord* newEnd);
 void line_DrawMarker(const LineSnapRecord& record);
-// The tangent and perpendicular snaps off while an end is solved, and back
-// to the user's choice once the point is accepted.
+// The cursor state's tangent and alignment snaps (filters 11 and 18) off
+// while an end is solved, and back to the user's choice once the point is
+// accepted.
 void line_SetTanPerpSnaps(bool on);
