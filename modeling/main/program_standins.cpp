@@ -20,10 +20,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
-         {"SelectionModel::EdgeEntity", "SolidPort::solid_DrawTrimArrows", "SolidPort::Ent_GetFacetParams",
-          "SolidPort::SolidsRotating", "SolidPort::MarkRootSolidForRegen", "GestureServices::HoldsEdgeCurve",
-          "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "PenUiServices::SolidFaceCount", "PenUiServices::SolidSaveForUndo",
+         {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
           "TrackballServices::PrepareFacets"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
@@ -58,6 +55,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionRefresh::DesignExplorer", "SelectionRefresh::EditObject",
           "SelectionRefresh::BillOfMaterials", "PenUiServices::ArrowSizeDialog"}},
         {"Surface entities", {"modeling/cad_entities/surfaces"}, {"CPPicker::SurfaceStoredNormal"}},
+        {"Photorender", {"modeling/photorender"}, {"SolidRenderServices"}},
         {"Preferences",
          {"modeling/preferences"},
          {"PrefsPort", "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
@@ -72,6 +70,7 @@ const std::vector<std::string>& program_OwnDefaults() {
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
         "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
+        "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",       // every call is a stand-in above
     };
     return names;
