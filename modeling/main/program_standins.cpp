@@ -69,7 +69,6 @@ const std::vector<std::string>& program_OwnDefaults() {
         "CPPicker",  // the work-plane commands' pick loop over the selection set; surfaces above
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
         "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",       // every call is a stand-in above
     };

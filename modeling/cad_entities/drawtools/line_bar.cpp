@@ -242,5 +242,7 @@ void line_AttachToBar(EntData* line) {
     line_FillBar(line);
     EditBar_Setup(line_BarApply, true);
     EditBar_SetActiveField(6);
-    EditBar_SetEntity(line);
+    // The selection holds the line already: selecting it again would drop the
+    // pick record of the command that picked it.
+    EditBar_AttachSelected(line);
 }

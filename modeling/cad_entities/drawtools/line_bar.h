@@ -25,7 +25,8 @@ void line_FillBar(EntData* line);
 void line_ShowBar(const uint8_t* kinds);
 // The typed-value handler (live 1: the bar applies on its own, nothing changes).
 int16_t line_BarApply(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
-// The bar for an existing line (the selection holds it alone).
+// The bar for an existing line that the selection holds alone (the
+// selection is left as it is).
 void line_AttachToBar(EntData* line);
 // The angle of a direction in the active work plane, degrees in [0, 360).
 double line_PlaneAngle(const Pt3D& direction);
