@@ -16,7 +16,9 @@ class ProgramGestureServices : public GestureServices {
         line_ConstructionAtScreenPoint(axis, first.x, first.y);
     }
     // The dot finds the solid of an edge curve.
-    bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override { return solid_HoldsEdgeCurve(owner, edgeId); }
+    bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override {
+        return solid_HoldsEdgeCurve(owner, edgeId);
+    }
     void ForgetLastPoint() override {
         if (gSCData != nullptr)
             gSCData->ForgetCursorPosition();
