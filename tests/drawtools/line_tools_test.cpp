@@ -349,15 +349,18 @@ TEST_F(LineTools, TheControlPressStampIsNeverZeroOrMinusOne) {
     qwin_ClockLive();
 }
 
-// A line the selection holds alone shows in the edit bar, and a typed
-// Length changes it in one command.
+// A line the user clicks with the select tool, alone in the selection, shows
+// in the edit bar, and a typed Length changes it in one command.
 TEST_F(LineTools, ALineSelectedAloneShowsInTheBarForTypedValues) {
     const Pt3D a(1, 1, 0), b(4, 5, 0);
     auto* line = new LineClass(&a, &b);
     ASSERT_TRUE(ModelList->Append(line));
+    line->Update();
+    ASSERT_EQ(globals->CurrentTool, APP_TOOL_SELECT);
+    ASSERT_EQ(globals->CurrentSubTool, 0);
     DrawingSession s = Session();
-    s.Move({0, 0, 0}).Do([line] {
-        selection_Port().Select(line, true, 1, true);
+    s.Click({2.5, 3, 0}).Move({0, 0, 0}).Do([line] {
+        EXPECT_NE(line->Flags().selected, 0);
         EXPECT_EQ(EditBar_GetEntity(false), line);
         EXPECT_NEAR(editbar_Get()->StoredValue(6), 5.0, 1e-9) << "the bar shows its length";
     });
