@@ -1,7 +1,6 @@
 // Wires the transform tools (see program_xform.h).
 #include "modeling/main/program_xform.h"
 
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/xform/instances/instances.h"
@@ -29,11 +28,11 @@ void program_InstallXForm() {
     solid_SetPlacementSource(&InstancePlacement);
     xform_ResetState();
     xform_RegisterTools();
-    xform_ReadOptions(app_Services().PreferencesPath());
+    xform_ReadOptions();
 }
 
 void program_RemoveXForm() {
-    xform_WriteOptions(app_Services().PreferencesPath());
+    xform_WriteOptions();
     xform_UnregisterTools();
     solid_SetPlacementSource(nullptr);
     solid_SetInstanceNameSource(nullptr);

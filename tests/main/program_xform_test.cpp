@@ -2,16 +2,15 @@
 // the "XForm:" palette under the Tools palette's item 12 with its ten items,
 // the dispatcher's entry of that item runs the palette's tool loop, the
 // objects/faces buttons go on the data-entry bar with the current mode
-// pressed, and the mode is kept in the preferences file between runs. A
+// pressed, and the mode is the remembered tool option gCopyType. A
 // linked instance of a real solid is named by its transform's kind, and a
 // solid before an instance in its chain shows its body where the instance
 // puts it.
 #include <gtest/gtest.h>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -150,24 +149,32 @@ TEST_F(ProgramXForm, TheToolLoopTakesTheModeFromThePreselectionAndTheBarsButtons
         EXPECT_EQ(runs, before + 1);
         EXPECT_EQ(gLeaveTool, 0) << "the bar's ending leaves the palette running";
         EXPECT_EQ(gXForm.facesMode, c.mode);
+        EXPECT_EQ(gCopyType, c.mode) << "the remembered option follows the mode";
         EXPECT_EQ(gSelect->Count() != 0, c.stillSelected);
     }
     gSelect->deFeatureFacesInUse = 0;
     xform_SetItemTool(XFORM_ITEM_TRANSLATE, xform_TranslateTool);
 }
 
-TEST_F(ProgramXForm, TheModeIsKeptInThePreferencesFile) {
-    {
-        IniFile prefs(app_Services().PreferencesPath(), true);
-        prefs.WriteShort(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 1);
-    }
+// The mode is the remembered tool option gCopyType: read at start-up, given
+// back after each tool, and through the options file into the next run.
+TEST_F(ProgramXForm, TheModeIsTheRememberedToolOption) {
+    const int32_t saved = gCopyType;
+    gCopyType = 1;
     program_InstallXForm();
     EXPECT_EQ(gXForm.facesMode, 1);
     gXForm.facesMode = 0;
     program_RemoveXForm();
-    IniFile prefs(app_Services().PreferencesPath(), false);
-    EXPECT_EQ(prefs.GetDFLOAT(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 5.0), 0.0);
+    EXPECT_EQ(gCopyType, 0);
+    gCopyType = 1;
+    const std::string path = dir_.file("txDialogs.ini");
+    toolopt_Save(path);
+    gCopyType = 0;
+    toolopt_Load(path);
     program_InstallXForm();
+    EXPECT_EQ(gXForm.facesMode, 1);
+    gCopyType = saved;
+    gXForm.facesMode = 0;
 }
 
 TEST_F(ProgramXForm, AnInstanceSolidIsNamedByItsTransformAndPlacesTheChainBeforeIt) {
