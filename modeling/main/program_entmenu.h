@@ -1,0 +1,15 @@
+// The context menus' part of the program's wiring: a press of the secondary
+// button in the current drawing window opens the entity and background menus
+// (the input layer's context-menu port answers with entmenu_Open).
+//
+// Defaults that stay, and why: the menu services show the popups through the
+// event getter by their own default; their other calls (the Design
+// Explorer's layer page, Edit Object and Change Type, symbols, sketches,
+// render materials, the drawing views' popup, the edge curves, feature copies
+// and linked instances of solids and surfaces) are stand-ins of subsystems not
+// built yet, listed in the stand-in table: until they land, the items they
+// would serve are not offered or are greyed.
+#pragma once
+
+void program_InstallEntMenu();
+void program_RemoveEntMenu();
