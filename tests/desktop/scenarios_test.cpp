@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +125,45 @@ TEST_F(Scenarios, TheStartupDrawingZoomsTurnsAndPans) {
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     EXPECT_EQ(program_->Logs().find("Not implemented"), std::string::npos) << program_->Logs();
+}
+
+// A secondary click on empty space of the start-up drawing opens the
+// background menu at the pointer: its sixteen rows (the separators aside),
+// each painted with its text; Escape closes it and the program goes on.
+TEST_F(Scenarios, ASecondaryClickOnTheStartupDrawingOpensTheBackgroundMenu) {
+    constexpr size_t kBackgroundRows = 16;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Rect drawing = Drawing();
+    desktop_->Settle(1000);
+    const std::set<xcb_window_t> before = WindowIds();
+    const int x = drawing.x + 30, y = drawing.y + 30;
+    desktop_->Click(x, y, 3);
+    WindowInfo menu;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (!before.count(w.id) && IsMenu(w)) {
+                    menu = w;
+                    return true;
+                }
+            return false;
+        },
+        10000))
+        << "no menu opened";
+    desktop_->Settle(1000);
+    EXPECT_LE(std::abs(menu.rect.x - x), 40) << "the menu opens at the pointer";
+    EXPECT_LE(std::abs(menu.rect.y - y), 40);
+    const QImage picture = desktop_->Capture(menu.rect);
+    KeepPicture(picture, "background_menu.png");
+    EXPECT_EQ(UnpaintedWhy(picture), "");
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    EXPECT_EQ(rows.size(), kBackgroundRows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(rows[i].enabled) << "row " << i << " shows no text";
+    CloseMenus();
+    ASSERT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 TEST_F(Scenarios, SavedClosedAndOpenedAgainWithNoDrawingOpen) {
