@@ -413,8 +413,13 @@ void entmenu_RunForEntity(EntData* entity, EntData* described, int32_t /*extra*/
     AddSwitchItems(b, *entity, &v);
     AddMaterialItems(b, *entity, &v);
 
-    if (gSelect != nullptr)
-        gSelect->Select(entity, true, 1, true);
+    // The entity alone is selected while its menu is open (and after it).
+    if (gSelect != nullptr) {
+        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
+        DeselectEverything(false);
+        gSelect->Select(entity, false, 1, false);
+        gSelect->BeginEndUpdate(SEL_UPDATE_END);
+    }
     int32_t base = 0;
     const int32_t item = Track(popup, x, y, &base);
     switch (base) {

@@ -35,6 +35,12 @@ void CloseCommand();
 // no record of the selection set, gets a real record (value 1), in one
 // update; so the set and the bytes agree once a menu has closed.
 void KeepServedSelected(const EntRefList& list);
+// Deselects everything: every entity the selection set holds a record of and
+// every hit of the last pick (the preview bytes of the menus' own click pick),
+// the records and the hit list emptied. The set keeps a record for every
+// entity it selects, so this costs what is selected, not what the model
+// holds; the update bracket only when asked.
+void DeselectEverything(bool bracket);
 // Whether a symbol definition is being edited.
 bool EditingSymbol();
 // The current window's view redrawn (view command 1).

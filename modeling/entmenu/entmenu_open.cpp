@@ -231,7 +231,7 @@ void entmenu_Open(int16_t x, int16_t y) {
     // without an update bracket (the preview mode brackets nothing).
     PickRequest gather = selection.SelectionMask;
     gather.boxTolerance = 1;
-    selection.DeselectAll(false);
+    DeselectEverything(false);
     const bool gathered =
         pick_PickInRect(selection, gather, left, top, right, bottom, false, PICK_MODE_PREVIEW, false, "");
     const EntRefList near = Entities(selection);
@@ -241,7 +241,7 @@ void entmenu_Open(int16_t x, int16_t y) {
         return;
     }
 
-    selection.DeselectAll(false);
+    DeselectEverything(false);
     int32_t common = 0;
     for (EntData* p : before)
         common += static_cast<int32_t>(std::count(near.begin(), near.end(), p));
@@ -259,7 +259,7 @@ void entmenu_Open(int16_t x, int16_t y) {
         picked = gLeaveTool == 0;
         list = Hits(selection);
         if (picked && list.empty()) {
-            selection.DeselectAll(true);
+            DeselectEverything(true);
             for (EntData* p : before)
                 selection.Select(p, false, 1, false);
             list = before;

@@ -2,6 +2,9 @@
 // entmenu_services.h and entmenu_internal.h).
 #include "modeling/entmenu/entmenu_services.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -105,6 +108,30 @@ void KeepServedSelected(const EntRefList& list) {
         gSelect->Select(entity, false, 1, false);
     }
     gSelect->BeginEndUpdate(SEL_UPDATE_END);
+}
+
+void DeselectEverything(bool bracket) {
+    if (gSelect == nullptr)
+        return;
+    Selection& selection = *gSelect;
+    std::vector<EntData*> held;
+    for (const PickResult& record : selection.SelList())
+        if (record.entity != nullptr)
+            held.push_back(record.entity);
+    for (int i = 0; i < selection.hitCount && i < SEL_HIT_SCRATCH; ++i)
+        if (EntData* e = selection.HitScratch[static_cast<size_t>(i)].entity; e != nullptr)
+            held.push_back(e);
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    if (bracket)
+        selection.BeginEndUpdate(SEL_UPDATE_BEGIN);
+    for (EntData* e : held)
+        selection.DeselectEntity(e, 0, true, false);
+    for (PickResult& hit : selection.HitScratch)
+        hit.Clear();
+    selection.hitCount = 0;
+    if (bracket)
+        selection.BeginEndUpdate(SEL_UPDATE_END);
 }
 
 bool EditingSymbol() {
