@@ -140,7 +140,8 @@ TEST_F(EntMenus, TheMenuOfOneEntityByKind) {
     const auto& forArc = Open({quarter});
     const auto tail = From(forArc.main, 14);
     ASSERT_EQ(tail.size(), 4u);
-    EXPECT_EQ(tail[0].substr(0, 9), "14 34:9 " + Text(2119).substr(0, 1));
+    EXPECT_EQ(tail[0], "14 34:9 " + Text(2119) + ":   2.000\"");
+    EXPECT_EQ(tail[3].substr(0, 9), "17 34:12 ");
 
     // A text: a separator and three items after its name line.
     EntData* text = AddOfType(ENT_TEXT);
