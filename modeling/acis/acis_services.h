@@ -41,9 +41,6 @@ class AcisServices {
     // The document unit (the Units preferences' unit code; 1, inches, while no
     // preferences exist), by which exports scale.
     virtual int16_t DocumentUnitCode() { return 1; }
-    // Ent_GetFacetParams: the faceting parameters and the fine flag a solid or surface
-    // takes from its display resolution. False, with nothing changed, while the entity
-    // classes keep no resolution: the caller's defaults hold.
     // ASurfClass::SetState: sets a kernel surface's state code, keeping its locked
     // offset; nothing while the surface classes have not registered.
     virtual void ASurf_SetState(EntData* /*surface*/, int16_t /*state*/) {}

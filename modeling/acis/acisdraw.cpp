@@ -84,14 +84,20 @@ std::vector<int> FacesOf(const KernelObject& object) {
 }  // namespace
 
 int GEI_EdgeSampleCount(int curveType, const EntData* entity) {
+    if (entity == nullptr)
+        return GEI_EdgeSampleCountForMode(curveType, 2);
+    return GEI_EdgeSampleCountForMode(curveType, entity->Flags().displayMode);
+}
+
+int GEI_EdgeSampleCountForMode(int curveType, int displayMode) {
     int base = 42;  // any curve other than a line or an ellipse is sampled as a B-spline
     if (curveType == GEI_CURVE_STRAIGHT)
         base = 2;
     else if (curveType == GEI_CURVE_ELLIPSE)
         base = 32;
-    if (entity == nullptr || base == 2)
+    if (base == 2)
         return base;
-    switch (entity->Flags().displayMode) {
+    switch (displayMode) {
         case 0:
             return 4;
         case 1:

@@ -30,6 +30,8 @@ inline constexpr int GEI_CURVE_SPLINE = 11;
 // its display mode scales the count: 0 gives 4, 1 half, 2 the base, 3 twice, 4 and
 // 5 three times.
 int GEI_EdgeSampleCount(int curveType, const EntData* entity);
+// The same count for a display mode given by itself.
+int GEI_EdgeSampleCountForMode(int curveType, int displayMode);
 
 // Makes the current window the target and draws the object's wireframe. Answers 0.
 int16_t GEI_DrawEntity(const KernelObject& object, EntData* entity);

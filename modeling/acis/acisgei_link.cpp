@@ -29,6 +29,13 @@ KernelObject GEI_GetBody(const EntData* entity) {
     return field != nullptr ? *field : KernelObject{};
 }
 
+KernelObject GEI_GetOwnBody(const EntData* entity) {
+    const auto* holder = dynamic_cast<const KernelBodyHolder*>(entity);
+    if (holder != nullptr && holder->SetAsideObject() != nullptr)
+        return *holder->SetAsideObject();
+    return GEI_GetBody(entity);
+}
+
 void GEI_SetBody(EntData* entity, KernelObject object) {
     if (KernelObject* field = acis_Field(entity, true))
         *field = std::move(object);
@@ -83,7 +90,8 @@ int16_t GEI_ReplaceBody(EntData* entity, KernelObject object, bool renumber) {
 }
 
 void GEI_CopyBodyTo(const EntData* source, EntData* target, bool renumber) {
-    const KernelObject from = GEI_GetBody(source);
+    // A copy of a solid is a copy of its own body, never of one shown in its place.
+    const KernelObject from = GEI_GetOwnBody(source);
     if (!from)
         return;
     const tvk::OpResult copy = tvk::copyBody(*from.body);
@@ -97,7 +105,7 @@ void GEI_CopyBodyTo(const EntData* source, EntData* target, bool renumber) {
 }
 
 int16_t GEI_CopyBody(const EntData* entity, tvk::BodyPtr* out) {
-    const KernelObject object = GEI_GetBody(entity);
+    const KernelObject object = GEI_GetOwnBody(entity);
     if (!object.IsBody())
         return 0;
     const tvk::OpResult copy = tvk::copyBody(*object.body);

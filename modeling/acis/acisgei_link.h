@@ -28,6 +28,9 @@ class EntData;
 // The entity's kernel object by the table above; empty for a null entity, an entity
 // without one and other classes.
 KernelObject GEI_GetBody(const EntData* entity);
+// The entity's own kernel object: GEI_GetBody, except while a solid shows
+// another body for display (then the one set aside).
+KernelObject GEI_GetOwnBody(const EntData* entity);
 
 // Stores the object in the entity's field (types 4, 15, 16, 17 and other curves);
 // a generic entity and every other class store nothing. No ids or facets are

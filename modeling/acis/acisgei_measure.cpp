@@ -139,7 +139,8 @@ int16_t GEI_IsClosedEntity(const EntData* entity, double* volume) {
 }
 
 int16_t GEI_MassProperties(EntData* entity, MassProperties* out) {
-    const KernelObject object = GEI_GetBody(entity);
+    // A solid showing a placed body for display is measured by its own.
+    const KernelObject object = GEI_GetOwnBody(entity);
     if (!object || out == nullptr)
         return 0;
     tvk::MassProperties props;

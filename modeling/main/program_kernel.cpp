@@ -38,6 +38,9 @@
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_xform.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -104,6 +107,22 @@ class ProgramLinkServices : public LinkServices {
     // a body borrows one from its chain.
     bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
     void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
+    // The solids walk their feature histories; a feature copy copies a solid field for field.
+    EntData* Solid_FindTopSolid(EntData* entity) override { return ::Solid_FindTopSolid(entity); }
+    EntData* Solid_FindFeatureOwner(EntData* solid, bool allowDeleted, bool allowHidden) override {
+        return ::Solid_FindFeatureOwner(solid, allowDeleted, allowHidden);
+    }
+    EntData* Solid_GetRootSolid(EntData* solid, bool create, bool* created) override {
+        SolidClass* before = ::Solid_GetRootSolid(solid, false);
+        SolidClass* root = before != nullptr || !create ? before : ::Solid_GetRootSolid(solid, true);
+        if (created != nullptr)
+            *created = before == nullptr && root != nullptr;
+        return root;
+    }
+    EntData* Solid_Copy(const EntData& solid) override {
+        EntData* copy = nullptr;
+        return ::Solid_Duplicate(&solid, &copy) ? copy : nullptr;
+    }
 };
 
 ProgramLinkServices g_linkServices;
@@ -156,12 +175,17 @@ bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
 }
 
 // The kernel interface's services: a deleted body's facets leave the mesh
-// manager's cache, and its alerts are the program's message box. The feature
-// lookup and the Filing preferences keep their defaults until the solids and
-// the preferences land.
+// manager's cache, its alerts are the program's message box, and the feature
+// that owns an edge is found along the solid's history. The Filing
+// preferences keep their defaults until the preferences land.
 class ProgramAcisServices : public AcisServices {
   public:
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+    // The feature of a solid's history that owns an edge.
+    EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {
+        EntData* owner = nullptr;
+        return ::Solid_FindFeatureLink(solid, edgeId, &owner, 2) ? owner : nullptr;
+    }
 };
 
 ProgramAcisServices g_acisServices;

@@ -4,16 +4,20 @@
 #include <memory>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/display/gesture/gesture.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace {
 
-// What lower layers ask of solids, answered by the solid entities: painted
-// face colours and new history holders. The trim arrows, facet parameters and
-// rotation notices keep the stand-in until the solid tools land.
+// What lower layers ask of solids, answered by the solid entities.
 class ProgramSolidPort : public SolidPort {
   public:
     bool FaceColor(const EntData& solid, int32_t faceId, Color8* color) const override {
@@ -38,9 +42,49 @@ class ProgramSolidPort : public SolidPort {
         holder->Flags().hiddenState = 1;
         return holder;
     }
+    void MarkRootSolidForRegen(EntData& solid) override {
+        if (SolidClass* root = Solid_GetRootSolid(&solid, false); root != nullptr && root != &solid)
+            root->Flags().SetNeedsRegen(1);
+    }
+    void solid_DrawTrimArrows(CurveClass& curve, const Pt3D& direction) override {
+        ::solid_DrawTrimArrows(curve, direction);
+    }
+    bool Ent_GetFacetParams(EntData* entity, FacetParams* params, bool* fine) override {
+        SolidFacetParams p;
+        ::Ent_GetFacetParams(entity, &p);
+        if (params != nullptr)
+            *params = p.params;
+        if (fine != nullptr)
+            *fine = p.fine;
+        return true;
+    }
+    void SolidsRotating(bool starting) override {
+        if (starting)
+            solid_BeginDynamic();
+        else
+            solid_EndDynamic();
+    }
+};
+
+// The mouse gestures find the solid of an edge curve.
+class ProgramGestureServices : public GestureServices {
+  public:
+    bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override {
+        return solid_HoldsEdgeCurve(owner, edgeId);
+    }
+};
+
+// The Pen menu paints the faces of solids: their count, and their painted
+// colours recorded before they change (the solid's undo snapshot holds them).
+class ProgramPenUiServices : public PenUiServices {
+  public:
+    int SolidFaceCount(EntData& solid) const override { return solid_FaceCount(solid); }
+    void SolidSaveForUndo(EntData& solid) override { solid.Undo(UNDO_MISC_DATA, 0); }
 };
 
 ProgramSolidPort g_solidPort;
+ProgramGestureServices g_gestureServices;
+ProgramPenUiServices g_penUiServices;
 DocEntityKind g_docBefore;
 AcisEntityMaker g_makerBefore = nullptr;
 
@@ -55,9 +99,13 @@ void program_InstallSolids() {
     g_docBefore = DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::solid, &NewSolid);
     solid_SetPort(&g_solidPort);
+    gesture_SetServices(&g_gestureServices);
+    penui_SetServices(&g_penUiServices);
 }
 
 void program_RemoveSolids() {
+    penui_SetServices(nullptr);
+    gesture_SetServices(nullptr);
     solid_SetPort(nullptr);
     acis_SetEntityMaker(AcisEntityKind::solid, g_makerBefore);
     DOC_RegisterEntityKind(ENT_SOLID, g_docBefore);

@@ -20,12 +20,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::RunDrawingViewPopup"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
-         {"SelectionModel::EdgeEntity", "SolidPort::solid_DrawTrimArrows", "SolidPort::Ent_GetFacetParams",
-          "SolidPort::SolidsRotating", "SolidPort::MarkRootSolidForRegen", "GestureServices::HoldsEdgeCurve",
-          "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "PenUiServices::SolidFaceCount", "PenUiServices::SolidSaveForUndo",
-          "TrackballServices::PrepareFacets", "EntMenuServices::EdgeCurves",
-          "EntMenuServices::CanCopyWithHistory", "EntMenuServices::CopyWithHistory"}},
+         {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
+          "TrackballServices::PrepareFacets", "EntMenuServices::EdgeCurves", "EntMenuServices::CanCopyWithHistory",
+          "EntMenuServices::CopyWithHistory"}},
         {"Drawing tools", {"modeling/cad_entities/drawtools"}, {"GestureServices::AxisLine"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
@@ -85,9 +82,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"modeling/xform"},
          {"EntMenuServices::CanMakeInstances", "EntMenuServices::MakeInstance",
           "EntMenuServices::InstanceSource"}},
-        {"Photorender data and engine",
+        {"Photorender",
          {"modeling/photorender"},
-         {"EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
+         {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps"}},
         {"Preferences",
@@ -103,9 +100,8 @@ const std::vector<std::string>& program_OwnDefaults() {
         "CPPicker",  // the work-plane commands' pick loop over the selection set; surfaces above
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "GestureServices",         // every call is a stand-in above
         "EntMenuServices",         // the popups over the event getter; its other calls are stand-ins above
-        "PenUiServices",           // the current pen and fill; its other calls are stand-ins above
+        "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",       // every call is a stand-in above
     };
     return names;

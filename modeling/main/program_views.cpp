@@ -33,6 +33,9 @@
 #include "modeling/cad_entities/model/appsettings_entservices.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/cad_entities/solids/solid_undo.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -228,6 +231,14 @@ class ProgramEntServices : public ModelEntServices {
 
     // ---- the kernel's facets and wireframe ----
     void acis_DropCachedFacets(EntData& entity) override { GEI_DeleteBodyFacets(&entity); }
+    // The solids: their display values, the name of a history and its first solid.
+    void CopySolidDisplayAttributes(const EntData& from, EntData& to) override {
+        solid_CopyDisplayAttributes(from, to);
+    }
+    bool Solid_GetRootName(EntData& solid, char* buffer, int size) override {
+        return solid_RootName(solid, buffer, size);
+    }
+    EntData* Solid_FindTopSolid(EntData* solid) override { return ::Solid_FindTopSolid(solid); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
     void draw_Point3D(const Pt3D& point) override { ::draw_Point3D(point); }
     // The camera of the current view; the depth values are the view box's near and far z.
@@ -404,6 +415,10 @@ class ProgramUndoServices : public UndoServices {
         if (auto* spline = dynamic_cast<SplineClass*>(&entity))
             spline->SetAllSlopesAuto();
     }
+    // A solid's recorded state is its snapshot.
+    void* CloneSolidRecord(const void* record) override { return solid_CloneSnapshotRecord(record); }
+    void* CaptureSolidRecord(EntData& solid) override { return solid_CaptureSnapshotRecord(solid); }
+    void DestroySolidRecord(void* record) override { solid_DestroySnapshotRecord(record); }
 };
 
 ProgramUndoServices g_undoServices;

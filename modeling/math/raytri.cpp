@@ -1,14 +1,23 @@
 // Ray and triangle intersection through the inverse of the triangle's edge frame.
 #include "modeling/math/raytri.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+// The tolerances are relative, so that the tests mean the same for a facet of
+// a hundredth of a millimetre as for one of a metre, and for a direction of any
+// length: the frame is degenerate when the sine of the angle between its two
+// edges is below kDegenerateDet, the ray parallel when the cosine of its angle
+// to the plane's normal is below kParallel, and a hit too near the origin when
+// it lies within kNearOrigin of the triangle's longest edge from it.
 constexpr double kDegenerateNormal = 0.0001;
 constexpr double kDegenerateDet = 0.00001;
 constexpr double kParallel = 0.0001;
 constexpr double kNearOrigin = 0.0001;
+// Edges shorter than this (relative to the longest) make the triangle degenerate.
+constexpr double kShortEdge = 1e-9;
 // Rounding slack on the barycentric weights, so that a ray through a corner or
 // along an edge counts as a hit, as the weights 0 and u + v = 1 say it should.
 constexpr double kWeightSlack = 1e-12;
@@ -18,13 +27,18 @@ constexpr double kWeightSlack = 1e-12;
 bool GEOM_TriangleInverseFrame(const Pt3D vertices[3], Pt3D rows[3]) {
     const Pt3D E1 = vertices[1] - vertices[0];
     const Pt3D E2 = vertices[2] - vertices[0];
+    const double l1 = E1.Length();
+    const double l2 = E2.Length();
+    const double longest = std::max({l1, l2, (vertices[2] - vertices[1]).Length()});
+    if (longest == 0.0 || l1 <= kShortEdge * longest || l2 <= kShortEdge * longest)
+        return true;
     Pt3D N = E1 ^ E2;
     N.Normalize();
     if (std::fabs(N.x) < kDegenerateNormal && std::fabs(N.y) < kDegenerateNormal &&
         std::fabs(N.z) < kDegenerateNormal)
         return true;
     const double det = E1 * (E2 ^ N);
-    if (std::fabs(det) < kDegenerateDet)
+    if (std::fabs(det) < kDegenerateDet * l1 * l2)
         return true;
     // The inverse of the matrix with columns E1, E2, N: its rows are the
     // cross products of the other two columns over the determinant.
@@ -44,11 +58,15 @@ double GEOM_RayTriangleHit(const Pt3D& origin, const Pt3D& direction, const Pt3D
                            const Pt3D normals[3], Pt3D* hitOffset, Pt3D* normal) {
     Pt3D rows[3];
     GEOM_TriangleInverseFrame(vertices, rows);
+    const double length = direction.Length();
     const double b = direction * rows[2];
-    if (std::fabs(b) < kParallel)
+    // Degenerate triangles leave zero rows, so b is 0 for them as for a parallel ray.
+    if (length == 0.0 || std::fabs(b) < kParallel * length)
         return GEOM_NO_HIT;
     const double t = ((vertices[0] - origin) * rows[2]) / b;
-    if (t <= kNearOrigin)
+    const double size = std::max({(vertices[1] - vertices[0]).Length(), (vertices[2] - vertices[0]).Length(),
+                                  (vertices[2] - vertices[1]).Length()});
+    if (t * length <= kNearOrigin * std::min(1.0, size))
         return GEOM_NO_HIT;
     const Pt3D Q = origin + direction * t - vertices[0];
     const double u = Q * rows[0];

@@ -15,15 +15,19 @@
 inline constexpr double GEOM_NO_HIT = -1.0;
 
 // The ray parameter t of the hit of ray (O, D) on the triangle, or GEOM_NO_HIT
-// when the ray is parallel to it (|D.R3| < 0.0001), the triangle is degenerate,
-// the hit lies at or behind t = 0.0001, or outside the triangle (its edges and
-// corners count as inside). On a hit, *hitOffset (hit - V0) and *normal (the
-// interpolated corner normal) are written when not null.
+// when the ray is parallel to it (|D.R3| < 0.0001 |D|), the triangle is
+// degenerate, the hit lies behind the origin or within 0.0001 times the
+// triangle's longest edge (at most 1) of it, or outside the triangle (its edges
+// and corners count as inside). The tolerances scale with the triangle and
+// with |D|, so that small facets are hit as large ones are. On a hit,
+// *hitOffset (hit - V0) and *normal (the interpolated corner normal) are
+// written when not null.
 double GEOM_RayTriangleHit(const Pt3D& origin, const Pt3D& direction, const Pt3D vertices[3],
                            const Pt3D normals[3], Pt3D* hitOffset, Pt3D* normal);
 // The rows of the edge frame's inverse; always true. A degenerate triangle
-// (a normal with every component below 0.0001, or a frame determinant below
-// 0.00001 in magnitude) leaves the rows as they were given.
+// (two corners that coincide, a normal with every component below 0.0001, or
+// a frame determinant below 0.00001 |E1| |E2| in magnitude: corners on one
+// line) leaves the rows as they were given.
 bool GEOM_TriangleInverseFrame(const Pt3D vertices[3], Pt3D rows[3]);
 // *out = (1 - u - v) N0 + u N1 + v N2, normalised.
 void GEOM_InterpolateNormal(const Pt3D normals[3], double u, double v, Pt3D* out);

@@ -64,6 +64,7 @@
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 #include "tests/harness/harness_protocol.h"
+#include "tests/harness/harness_solids.h"
 #include "tests/harness/harness_tools.h"
 
 namespace {
@@ -125,6 +126,7 @@ void ReportModel() {
         }
         Report(HARNESS_REPORT_LINE, line.str());
     }
+    harness_ReportSolids(Report);
 }
 
 // ---- where a run is ----
@@ -214,6 +216,8 @@ void QuitProgram() {
 // All; the pen of every record of the selection set; the pick tool run at
 // once; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
+    if (harness_SolidCommand(item, Report))
+        return;
     if (item == HARNESS_MENU_SELECTION_LAYER && gSelect != nullptr && CurrentLayerTable != nullptr) {
         const int16_t layer = CurrentLayerTable->AddLayer(HARNESS_SELECTION_LAYER_NAME, 0, 1);
         if (layer < 0)
@@ -262,6 +266,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_PEN, HARNESS_MENU_SELECTION_PEN_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PICK, HARNESS_MENU_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
+    harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
         gMainMenuBar->SetActive(true);

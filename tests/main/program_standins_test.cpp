@@ -31,6 +31,8 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/solids/solid_draw.h"
+#include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gesture/gesture.h"
@@ -144,6 +146,8 @@ std::vector<Seam> Seams() {
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
+        {"SolidDrawServices", [] { return typeid(solid_DrawServices()) != typeid(SolidDrawServices); }},
+        {"SolidRenderServices", [] { return typeid(solid_RenderServices()) != typeid(SolidRenderServices); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
         {"StatusPort", [] { return status_PortInstalled(); }},
         {"TrackballServices", [] { return typeid(tball_Services()) != typeid(TrackballServices); }},

@@ -121,6 +121,44 @@ TEST(GeomRayTriangle, EdgeCases) {
     ExpectPt(rows[2], Pt3D(0, 0, 0), kNear);
 }
 
+// The tolerances follow the triangle's size and the direction's length: a
+// facet of a hundredth of a millimetre (in inches) is hit as a large one is,
+// and a long direction vector changes only the parameter's units.
+TEST(GeomRayTriangle, SmallFacetsAndLongDirectionsAreHit) {
+    const struct {
+        const char* what;
+        double size;  // the legs of the right triangle
+        double directionLength;
+        double height;        // the origin above the facet's plane
+        double expectedHits;  // 1 hit, 0 none
+    } cases[] = {
+        {"0.01 mm", 0.01 / 25.4, 1.0, 1.0, 1},
+        {"0.01 unit", 0.01, 1.0, 1.0, 1},
+        {"0.01 mm seen from far", 0.01 / 25.4, 1.0, 1000.0, 1},
+        {"direction 1000 long", 1.0, 1000.0, 1.0, 1},
+        {"tiny direction", 1.0, 1e-6, 1.0, 1},
+        {"0.01 mm, origin just on its plane", 0.01 / 25.4, 1.0, 1e-9, 0},
+    };
+    for (const auto& c : cases) {
+        const Pt3D v[3] = {{0, 0, 0}, {c.size, 0, 0}, {0, c.size, 0}};
+        const Pt3D n[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        const Pt3D origin(c.size / 4, c.size / 4, c.height);
+        const Pt3D dir(0, 0, -c.directionLength);
+        Pt3D off, nrm;
+        const double t = GEOM_RayTriangleHit(origin, dir, v, n, &off, &nrm);
+        if (c.expectedHits != 0) {
+            EXPECT_NEAR(t, c.height / c.directionLength, 1e-9 * c.height / c.directionLength) << c.what;
+            ExpectPt(off, Pt3D(c.size / 4, c.size / 4, 0), c.size * 1e-6);
+        } else {
+            EXPECT_EQ(t, GEOM_NO_HIT) << c.what;
+        }
+    }
+    // Corners on one line stay degenerate however small the triangle is.
+    const Pt3D line[3] = {{0, 0, 0}, {1e-4, 0, 0}, {2e-4, 1e-12, 0}};
+    const Pt3D n[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    EXPECT_EQ(GEOM_RayTriangleHit(Pt3D(1e-4, 0, 1), Pt3D(0, 0, -1), line, n, nullptr, nullptr), GEOM_NO_HIT);
+}
+
 TEST_F(FacetContext, RayAgainstTheCube) {
     Pt3D hit, nrm;
     // Quadrilaterals with double vertices: the nearest face, its normal.

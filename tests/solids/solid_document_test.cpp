@@ -11,6 +11,7 @@
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -215,6 +216,78 @@ TEST_F(SolidDocuments, ABlendedBlockComesBackWithItsIdsAndVolume) {
             EXPECT_NEAR(volume, before[1].volume, 1e-9 * volume) << name;
             EXPECT_EQ(opened->Body()->faceIds(), before[1].faces) << name << fromNothing;
             EXPECT_EQ(opened->Body()->edgeIds(), before[1].edges) << name << fromNothing;
+        }
+    }
+}
+
+TEST_F(SolidDocuments, ShelledAndDraftedBlocksComeBackRebuilt) {
+    // A block hollowed with its top open and a block with two sides drafted, saved with and
+    // without their bodies: on opening, both features are built again on the rebuilt
+    // blocks, with the same volumes and ids.
+    auto* block = new BlockClass(Pt3D(), 4, 3, 2);
+    auto* other = new BlockClass(Pt3D(10, 0, 0), 4, 3, 2);
+    ASSERT_TRUE(block->Body());
+    ASSERT_TRUE(other->Body());
+    auto planar = [](const tvk::Body& b, const Pt3D& n) {
+        for (int f = 0; f < b.faceCount(); ++f) {
+            Pt3D m;
+            if (GEI_PlanarFaceNormal(b, f, &m) && (m - n).Length() < 1e-9)
+                return b.faceId(f);
+        }
+        return tvk::kNoId;
+    };
+    auto* shell = new ShellSolidClass();
+    shell->SetSubType(230);
+    shell->data.D1 = 0.25;
+    shell->SetFaceThickness(planar(*block->Body(), {0, 0, 1}), 0, 0);
+    link_Add(block, shell, LINK_SOLID_SHELL, 0, LINK_STATE_HISTORY);
+    ASSERT_EQ(shell->Update(), 1);
+    auto* draft = new TaperSolidClass();
+    draft->SetSubType(231);
+    draft->SetFaceRecord(planar(*other->Body(), {1, 0, 0}), 0, 4.0);
+    draft->SetFaceRecord(planar(*other->Body(), {-1, 0, 0}), 0, 4.0);
+    const Pt3D root(10, 0, -1);
+    draft->AssignPts(&root, 1);
+    draft->data.XAxis = {0, 0, 1};
+    link_Add(other, draft, LINK_SOLID_TAPER, 0, LINK_STATE_HISTORY);
+    ASSERT_EQ(draft->Update(), 1);
+    for (SolidClass* s : {static_cast<SolidClass*>(block), static_cast<SolidClass*>(shell),
+                          static_cast<SolidClass*>(other), static_cast<SolidClass*>(draft)}) {
+        s->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(s));
+    }
+    const auto before = Look(document->model.get());
+    ASSERT_EQ(before.size(), 4u);
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        filing.compact = compact;
+        const std::string name = compact ? "compact_local.tx" : "full_local.tx";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+        const auto after = Look(document->model.get());
+        ASSERT_EQ(after.size(), before.size()) << name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
+            EXPECT_EQ(after[i].sub, before[i].sub);
+            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
+            EXPECT_EQ(after[i].faces, before[i].faces);
+            EXPECT_EQ(after[i].edges, before[i].edges);
+        }
+        // Each feature built again from nothing on the opened blocks comes back the same.
+        for (EntData* e : Entities(document->model.get())) {
+            SolidClass* s = solid_Of(e);
+            if (s == nullptr || (s->IsSubType() != 230 && s->IsSubType() != 231))
+                continue;
+            const tvk::BodyPtr kept = s->Body();
+            GEI_DropBody(s);
+            ASSERT_EQ(s->Update(), 1) << name;
+            EXPECT_EQ(s->Body()->faceIds(), kept->faceIds()) << name;
+            double v0 = 0, v1 = 0;
+            tvk::preciseVolume(*kept, v0);
+            tvk::preciseVolume(*s->Body(), v1);
+            EXPECT_NEAR(v1, v0, 1e-9 * v0) << name;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/ports/message_port.h"
+#include "platform/kernel/primitives.h"
 
 namespace torvex::test {
 
@@ -31,6 +32,13 @@ class SolidAcisServices : public AcisServices, public MessagePort {
     }
     bool CompactFile() override { return compact; }
 };
+
+// A body of the box between two corners.
+inline tvk::BodyPtr BoxBetween(const tvk::Point3& a, const tvk::Point3& b) {
+    tvk::Frame centre;
+    centre.origin = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    return tvk::makeBlock(centre, b.x - a.x, b.y - a.y, b.z - a.z).body;
+}
 
 class SolidFixture : public ::testing::Test {
   protected:

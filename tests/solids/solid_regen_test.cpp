@@ -3,13 +3,18 @@
 // features under a split holder, and stored ids given to a first body.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "platform/kernel/query.h"
 #include "tests/solids/solid_fixture.h"
 
 namespace torvex::test {
@@ -186,6 +191,90 @@ TEST_F(SolidUpdate, BlendFeaturesAreRebuiltFromTheSolidTheyRound) {
         ASSERT_TRUE(feature.Body()) << int(row.subtype);
         EXPECT_EQ(feature.Body()->faceCount(), row.faces) << int(row.subtype);
         link_RemoveAll(&feature, 0, 0);
+    }
+}
+
+TEST_F(SolidUpdate, LocalFeaturesAreRebuiltFromTheSolidTheyChange) {
+    // Each shell, draft, face, warp and deformation subtype reaches its builder through the
+    // feature stage: the volume of the rebuilt body against its closed form.
+    BlockClass base(Pt3D(), 4, 3, 2);  // centred on the origin
+    ASSERT_TRUE(base.Body());
+    const tvk::Body& b = *base.Body();
+    auto faceAt = [&](const tvk::Point3& n) {
+        for (int f = 0; f < b.faceCount(); ++f) {
+            Pt3D normal;
+            if (GEI_PlanarFaceNormal(b, f, &normal) &&
+                std::abs(normal.x - n.x) + std::abs(normal.y - n.y) + std::abs(normal.z - n.z) < 1e-9)
+                return b.faceId(f);
+        }
+        return tvk::kNoId;
+    };
+    const tvk::Id top = faceAt({0, 0, 1});
+    const tvk::Id right = faceAt({1, 0, 0});
+    ASSERT_NE(top, tvk::kNoId);
+    struct Row {
+        uint8_t subtype;
+        uint8_t link;
+        double volume;
+        std::function<void(SolidClass&)> set;
+    } rows[] = {
+        {230, LINK_SOLID_SHELL, 24 - 3 * 2 * 1.5,
+         [&](SolidClass& s) {
+             static_cast<ShellSolidClass&>(s).SetFaceThickness(top, 0, 0);
+             s.data.D1 = 0.5;
+         }},
+        {239, LINK_SOLID_OFFSET_FACE, 30,
+         [&](SolidClass& s) { static_cast<TaperSolidClass&>(s).SetFaceRecord(top, 0, 0.5); }},
+        {234, LINK_SOLID_MOVE_FACE, 36,
+         [&](SolidClass& s) {
+             static_cast<TaperSolidClass&>(s).SetFaceRecord(right, 0, 0);
+             s.data.S4 = 3;
+             s.AssignPts(std::vector<Pt3D>{{0, 0, 0}, {2, 0, 0}}.data(), 2);
+         }},
+        {238, LINK_SOLID_WARP, 24 * 2,
+         [&](SolidClass& s) {
+             s.data.D1 = 2;
+             s.data.D2 = 1;
+             s.data.D3 = 1;
+         }},
+        {242, LINK_SOLID_THICKEN, 5 * 4 * 3, [&](SolidClass& s) { s.data.D1 = 0.5; }},
+        {51, LINK_SOLID_TWIST, 24,
+         [&](SolidClass& s) {
+             s.AssignPts(std::vector<Pt3D>{{0, 0, -1}, {0, 0, 1}}.data(), 2);
+             s.data.D2 = 20;
+             s.data.D3 = 2;
+         }},
+        {52, LINK_SOLID_STRETCH, 24 + 6 * 1,
+         [&](SolidClass& s) {
+             s.AssignPts(std::vector<Pt3D>{{-1, 0, 0}, {1, 0, 0}}.data(), 2);
+             s.data.D2 = 1;
+             s.data.D3 = 2;
+         }},
+        {231, LINK_SOLID_TAPER, -1,
+         [&](SolidClass& s) {
+             static_cast<TaperSolidClass&>(s).SetFaceRecord(right, 0, 3);
+             s.AssignPts(std::vector<Pt3D>{{0, 0, -1}}.data(), 1);
+             s.data.XAxis = {0, 0, 1};
+         }},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<SolidClass> feature;
+        if (row.subtype == 230)
+            feature = std::make_unique<ShellSolidClass>();
+        else
+            feature = std::make_unique<TaperSolidClass>();
+        feature->SetSubType(row.subtype);
+        row.set(*feature);
+        link_Add(&base, feature.get(), row.link, 0, LINK_STATE_HISTORY);
+        EXPECT_EQ(feature->Update(), 1) << int(row.subtype);
+        ASSERT_TRUE(feature->Body()) << int(row.subtype);
+        double v = 0;
+        tvk::volume(*feature->Body(), v);
+        if (row.volume > 0)
+            EXPECT_NEAR(v, row.volume, 1e-3 * row.volume) << int(row.subtype);
+        else
+            EXPECT_LT(v, 24.0) << int(row.subtype);
+        link_RemoveAll(feature.get(), 0, 0);
     }
 }
 

@@ -126,6 +126,14 @@ class CurveClass : public EntData, public KernelBodyHolder {
 
     int32_t EdgeId() const { return edgeId_; }
     void SetEdgeId(int32_t id) { edgeId_ = id; }
+    // The faces that meet at the edge the curve was made from (0: none), kept
+    // with the edge id by the curves a body's edges become.
+    int32_t FirstFaceId() const { return faceId1_; }
+    int32_t SecondFaceId() const { return faceId2_; }
+    void SetFaceIds(int32_t first, int32_t second) {
+        faceId1_ = first;
+        faceId2_ = second;
+    }
     std::intptr_t RenderPrimitive() const { return renderPrimitive_; }
     void SetRenderPrimitive(std::intptr_t handle) { renderPrimitive_ = handle; }
     // Frees the render primitive through the photorender kit and clears it.
@@ -183,6 +191,8 @@ class CurveClass : public EntData, public KernelBodyHolder {
     KernelObject kernelObject_;
     std::shared_ptr<tvk::geom::CurveEdge> preparedEdge_;
     int32_t edgeId_ = 0;
+    int32_t faceId1_ = 0;
+    int32_t faceId2_ = 0;
     std::intptr_t renderPrimitive_ = 0;
     int16_t trimArrows_ = 0;
     std::unique_ptr<Pt3D> trimDirection_;

@@ -35,6 +35,20 @@ class HitTestPort {
     // minimum, x maximum, y maximum); false when the request has none.
     virtual bool PickRectangle(const PickRequest* /*request*/, double /*rect*/[4]) const { return false; }
 
+    // The ray under the centre of the box: from the eye through it in a
+    // perspective view (*fromEye set), else through it along the viewing
+    // direction from the view plane; false without a view.
+    virtual bool PickRay(const void* /*box*/, Pt3D* /*origin*/, Pt3D* /*direction*/,
+                         bool* /*fromEye*/) const {
+        return false;
+    }
+
+    // Whether every one of the points lies inside the box (a window that
+    // encloses a curve); false for no points.
+    virtual bool PointsInBox(const Pt3D* /*points*/, int /*count*/, const void* /*box*/) const {
+        return false;
+    }
+
     // ---- the hit tests; each answers nonzero on a hit and fills `hit` ----
     // Selection::HitTestEntity: the entity's definition points in the box (kind 1).
     virtual int Selection_HitTestEntity(EntData& /*e*/, PickRequest* /*req*/, PickResult* /*hit*/,

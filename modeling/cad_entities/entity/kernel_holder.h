@@ -103,6 +103,11 @@ class KernelBodyHolder {
     // data (silhouettes) was made for, so that their next drawing makes it again.
     virtual void ForgetViewKind() {}
 
+    // A solid that shows another body for display (the body placed where its
+    // history puts it): its own body, which measures and copies use; null
+    // while the field holds the own body.
+    virtual const KernelObject* SetAsideObject() const { return nullptr; }
+
     // ---- kernel data in documents ----
     // Solids: whether the body goes into a document at all. A solid whose body is
     // rebuilt from its feature definition when the document opens answers false

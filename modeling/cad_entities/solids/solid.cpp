@@ -244,19 +244,10 @@ KernelObject& SolidClass::KernelField() {
     return data.Body;
 }
 
-void SolidClass::ClearFacets() {
-    faces_.reset();
-    data.FacetState = 1;
-}
-
 FaceListClass* SolidClass::FacetList(bool create) {
     if (!faces_ && create)
         faces_ = std::make_unique<FaceListClass>();
     return faces_.get();
-}
-
-void SolidClass::ClearDisplayData() {
-    ClearFacets();
 }
 
 bool SolidClass::IsPrimitiveSubtype(uint8_t s) {

@@ -25,6 +25,7 @@
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/features/feature_solid.h"
@@ -93,7 +94,11 @@ struct SolidData {
     std::vector<int32_t> CreatedFaceIds;
     std::optional<std::vector<BlendEdgeRec>> BlendEdges;  // absent until first used
     std::map<int32_t, Color8> FaceColors;
-    uint8_t BuildState = 0;  // 2 while an update runs
+    uint8_t BuildState = 0;  // 0 display not prepared, 1 prepared, 2 an update runs or failed without a body
+    uint8_t SilhouetteView = 0;   // the kind of view the silhouettes were made for (255: none)
+    int32_t SilhouetteTicks = 0;  // ticks (1/60 s) the last silhouette pass took
+    uint8_t ShowFinalBody = 0;    // while selected, show the body of the end of the feature chain
+    uint8_t BodySwapped = 0;      // 1 while that body is swapped in (the own one waits aside)
     std::optional<std::string> PartKey, PartText;
     int16_t MaterialIndex = -1;
     double Density = 0.0;
@@ -155,11 +160,45 @@ class SolidClass : public EntData,
     int ReadData(FILE* stream, signed char mode) override;
     int Update() override;
     void* GetFaceList() override { return faces_.get(); }
+    // The code (0..5, anything else 2), then stale facets and display curves made anew.
+    void SetDisplayMode(int mode) override;
+    // The display curves (TessellateCurves with the kind as mode).
+    void Tessellate(int kind, double a, double b) override;
+    void ComputeExtents(int flags) override;
+    void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
+    void SetColor(const Color8& color) override;
+    void Draw(int mode) override;
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
+    // Mode 1 stretches the marked defining points, 2 moves the whole solid, 3 as
+    // 2 without marking the dependents. Facets and curves move with the body
+    // when the matrix allows it; otherwise the solid is rebuilt.
+    void Transform(int kind, Matrix3D matrix) override;
+    int Assign(const EntData* from) override;
+    EntData* Clone(const Matrix3D& matrix) const override;
+    int16_t Undo(int action, int32_t value) override;
+    const char* DefaultName(char* buffer, int size, int withId) override;
+    // The name of the history's root (its holder), or the solid's own without one.
+    const char* SetNameWrapper(const char* text) override;
+    const char* GetNameWrapper(char* buffer, int size) override;
+    // Flattens the solid's history: it becomes a solid without a history (16)
+    // and the hidden solids of its history are deleted (undoably).
+    int RelinkDrawingViews(int recordUndo, int resetChildren) override;
 
     // ---- KernelBodyHolder ----
     KernelObject& KernelField() override;
+    // Empties the facets and the display arrays made from them; the facets are stale (1).
     void ClearFacets() override;
     FaceListClass* FacetList(bool create) override;
+    void DropFacetDisplayData() override { facetDisplay.drawCache.reset(); }
+    void FacetingFailed() override { data.FacetState = 1; }
+    bool FacetsStale() const override;
+    void RefreshFacets() override { UpdateFacets(); }
+    void ForgetViewKind() override { data.SilhouetteView = 255; }
+    const KernelObject* SetAsideObject() const override {
+        return data.BodySwapped != 0 ? &savedBody_ : nullptr;
+    }
+    int32_t EdgeRecordCount() const override { return static_cast<int32_t>(edgeCurves_.size()); }
+    void SetEdgeRecordIds(int32_t record, tvk::Id edge, tvk::Id face1, tvk::Id face2) override;
     bool FacetsReversed() const override { return data.FlipNormals != 0; }
     bool ForcesFineFacets() const override { return UsesFineFacets(); }
     uint8_t SilhouetteSetting() const override { return data.Silhouette; }
@@ -227,8 +266,54 @@ class SolidClass : public EntData,
     // The body the solid holds (null without one).
     const tvk::BodyPtr& Body() const { return data.Body.body; }
 
+    // ---- facets and display curves ----
+    // Facets the body again when they are stale or missing, with the faceting
+    // parameters of the display resolution (states 2 and 3 adjust them); true
+    // when facets are available afterwards.
+    bool UpdateFacets();
+    // Makes sure the solid has a body and display curves before it is drawn,
+    // measured or picked; false when it has no body and cannot be built.
+    bool PrepareDisplay();
+    // Builds the display curves: edges (unless mode 1000 finds them made),
+    // isolines, and silhouettes for the current view. Answers the kind of the
+    // current view, 0 when edge or silhouette curves could not be made.
+    int16_t TessellateCurves(int mode);
+    void ClearEdgeCurves();
+    void ClearSilhouetteCurves();
+    void ClearIsoCurves();
+    // The display curves owned by the solid.
+    const std::vector<std::unique_ptr<CurveClass>>& EdgeCurves() const { return edgeCurves_; }
+    const std::vector<std::unique_ptr<CurveClass>>& SilhouetteCurves() const { return silhouetteCurves_; }
+    const std::vector<std::unique_ptr<CurveClass>>& IsoCurves() const { return isoCurves_; }
+    // Whether the last window pick hit edge curve i.
+    bool EdgeCurveHit(size_t i) const { return i < edgeHits_.size() && edgeHits_[i] != 0; }
+    // The drawing pieces of Draw.
+    void DrawNormals(int mode);
+    void DrawFacetEdges();
+    void RefreshSilhouettes();
+    void DrawFinalShape();
+
+    // ---- transforms and copies ----
+    // Moves the facets (and, with curves, the display curves) by the matrix in
+    // place of a rebuild; false for a scaling that is not uniform.
+    bool TransformDisplayData(const Matrix3D& matrix, bool withCurves);
+    // Gives the target current facets and copies of the display curves moved by the matrix.
+    void CopyDisplayData(SolidClass* target, const Matrix3D& matrix) const;
+
+    // ---- the body shown while the end of the feature chain is swapped in ----
+    // The solid's own body while another is swapped in for display; the own body otherwise.
+    const KernelObject& OwnBody() const { return data.BodySwapped != 0 ? savedBody_ : data.Body; }
+    KernelObject& SavedBody() { return savedBody_; }
+
   private:
+    friend struct SolidDisplayAccess;
+    friend bool Solid_Duplicate(const EntData* source, EntData** out);
     std::unique_ptr<FaceListClass> faces_;
+    std::vector<std::unique_ptr<CurveClass>> edgeCurves_;
+    std::vector<std::unique_ptr<CurveClass>> silhouetteCurves_;
+    std::vector<std::unique_ptr<CurveClass>> isoCurves_;
+    std::vector<uint8_t> edgeHits_;
+    KernelObject savedBody_;
 };
 
 // A new solid for a document record of the subtype (-1: unknown, left 0).
@@ -237,6 +322,17 @@ std::unique_ptr<EntData> Solid_MakeForDocument(int subType);
 // The solid of an entity, or null.
 SolidClass* solid_Of(EntData* entity);
 const SolidClass* solid_Of(const EntData* entity);
+
+// The tick clock (1/60 s) that times silhouette passes; tests inject their own.
+// Null restores the window layer's clock. Answers the clock it replaces.
+using SolidTickClock = int64_t (*)();
+SolidTickClock solid_SetTickClock(SolidTickClock clock);
+int64_t solid_Ticks();
+
+// The name of an instance solid (220, 248) is the instance code's; it installs
+// the source. Without one an instance has an empty default name.
+using SolidNameSource = std::string (*)(const SolidClass& solid);
+SolidNameSource solid_SetInstanceNameSource(SolidNameSource source);
 
 // What the solid takes from the display preferences when it is made: the
 // isoline counts, the silhouette setting, the display resolution and the

@@ -1,6 +1,8 @@
 // The solid's record (see solid_io.h).
 #include "modeling/cad_entities/solids/solid_io.h"
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -214,7 +216,35 @@ bool Solid_PrepareOldSave(SolidClass& solid) {
 
 // ---- writing -------------------------------------------------------------------------
 
+namespace {
+
+// While a placed body is shown in the solid's place, a save writes the solid's
+// own body: the own one is put back for the time of the write.
+class OwnBodyForSave {
+  public:
+    explicit OwnBodyForSave(SolidClass& solid) : solid_(solid), swapped_(solid.data.BodySwapped != 0) {
+        if (swapped_)
+            std::swap(solid_.data.Body, solid_.SavedBody());
+        solid_.data.BodySwapped = 0;
+    }
+    ~OwnBodyForSave() {
+        if (swapped_) {
+            std::swap(solid_.data.Body, solid_.SavedBody());
+            solid_.data.BodySwapped = 1;
+        }
+    }
+    OwnBodyForSave(const OwnBodyForSave&) = delete;
+    OwnBodyForSave& operator=(const OwnBodyForSave&) = delete;
+
+  private:
+    SolidClass& solid_;
+    bool swapped_;
+};
+
+}  // namespace
+
 int SolidClass::WriteData(FILE* stream, signed char mode, int level) {
+    const OwnBodyForSave own(*this);
     const int v = Solid_RecordVersionFor(level);
     if (level <= 0)
         Solid_PrepareOldSave(*this);

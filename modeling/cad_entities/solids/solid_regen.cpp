@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acislocal.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/features/feature_refs.h"
@@ -44,6 +45,8 @@ int16_t FeatureStage(SolidClass& solid) {
     const uint8_t s = solid.IsSubType();
     if (GEI_IsBlendSubtype(s))
         return GEI_BuildBlendFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
+    if (GEI_IsLocalFeatureSubtype(s))
+        return GEI_BuildLocalFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
     if (InRange(s, 175, 177) || InRange(s, 200, 202) || s == 206 || InRange(s, 208, 215) || s == 218 ||
         s == 219 || s == 221 || s == 222 || s == 227 || s == 235 || s == 236 || s == 247 ||
         InRange(s, 251, 254))

@@ -50,6 +50,40 @@ bool HitTestProvider::PickRectangle(const PickRequest* request, double rect[4]) 
     return Reader().Rectangle(request, rect);
 }
 
+bool HitTestProvider::PickRay(const void* box, Pt3D* origin, Pt3D* direction, bool* fromEye) const {
+    PickBox pickBox;
+    const ViewClass* view = View();
+    if (view == nullptr || !BoxOf(box, &pickBox) || origin == nullptr || direction == nullptr)
+        return false;
+    const Pt3D pick(0.5 * (pickBox.left + pickBox.right), 0.5 * (pickBox.bottom + pickBox.top), 0.0);
+    const ViewData& vd = view->Data();
+    const bool perspective = view->IsPerspective();
+    if (perspective) {
+        *origin = vd.eye;
+        *direction = view->PerspectiveToWorld(pick) - vd.eye;
+    } else {
+        *origin = view->ViewToWorld(pick);
+        *direction = vd.normal;
+    }
+    if (fromEye != nullptr)
+        *fromEye = perspective;
+    return true;
+}
+
+bool HitTestProvider::PointsInBox(const Pt3D* points, int count, const void* box) const {
+    PickBox pickBox;
+    const ViewClass* view = View();
+    if (view == nullptr || points == nullptr || count <= 0 || !BoxOf(box, &pickBox))
+        return false;
+    const HitTests tests(*view);
+    for (int i = 0; i < count; ++i) {
+        const Pt3D p = tests.ToViewPlane(points[i]);
+        if (p.x < pickBox.left || p.x > pickBox.right || p.y < pickBox.bottom || p.y > pickBox.top)
+            return false;
+    }
+    return true;
+}
+
 bool HitTestProvider::Prepare(const PickResult* hit, const void* box, PickBox* pickBox,
                               const ViewClass** view) const {
     *view = View();

@@ -38,6 +38,8 @@ class HitTestProvider : public HitTestPort {
     bool PickWantsCurveHits(const PickRequest* request) const override;
     uint32_t PickRequestKinds(const PickRequest* request) const override;
     bool PickRectangle(const PickRequest* request, double rect[4]) const override;
+    bool PickRay(const void* box, Pt3D* origin, Pt3D* direction, bool* fromEye) const override;
+    bool PointsInBox(const Pt3D* points, int count, const void* box) const override;
 
     int Selection_HitTestEntity(EntData& e, PickRequest* req, PickResult* hit, void* box) override;
     int Selection_HitTestPoints(EntData& e, const Pt3D* points, int count, PickRequest* req, PickResult* hit,

@@ -1,0 +1,127 @@
+// Bends, twists and stretches on the kernel's deformation (see aciswarp.h).
+#include "modeling/acis/aciswarp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/acis/acis_holder.h"
+#include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "platform/kernel/deform.h"
+
+namespace {
+
+tvk::Point3 P(const Pt3D& p) {
+    return {p.x, p.y, p.z};
+}
+
+Pt3D Def(const EntData* e, int i) {
+    Pt3D p;
+    e->GetPts(&p, i);
+    return p;
+}
+
+int Continuity(double value3) {
+    return std::max(0, static_cast<int>(value3) - 1);
+}
+
+// The common ending: the deformed copy handed over, or the failure reported.
+int16_t Deform(const tvk::BodyPtr& body, const tvk::SpaceMap& map, EntData* target, bool report) {
+    if (!map) {
+        if (report)
+            GEI_ReportError(
+                tvk::Outcome::failure(tvk::Code::invalidArgument, "The deformation is not defined"), target,
+                nullptr);
+        return 0;
+    }
+    const tvk::OpResult r = tvk::deformBody(*body, map, GEI_DEFORM_TOLERANCE);
+    if (!r.ok()) {
+        if (report && !GEI_WasStopped(r.outcome))
+            GEI_ReportError(r.outcome, target, nullptr);
+        return 0;
+    }
+    return GEI_HandOver(target, r.body);
+}
+
+}  // namespace
+
+int16_t GEI_BuildBend(EntData* parent, EntData* bend) {
+    KernelFeatureSolid* kf = GEI_FeatureOf(bend);
+    tvk::BodyPtr copy;
+    if (kf == nullptr || !GEI_WorkingBody(parent, &copy))
+        return 0;
+    GEI_BeginKernelOperation();
+    const FeatureFields f = kf->FeatureFieldRefs();
+    tvk::BendParams p;
+    p.root = P(Def(bend, 0));
+    p.neutralAxis = P(f.XAxis);
+    p.bendDirection = P(f.YAxis);
+    p.radius = f.D1;
+    p.angleRadians = f.D2 * GEI_DEG_TO_RAD;
+    p.centreBend = f.S1 == 1;
+    if (f.S1 == 0) {
+        Pt3D closest = Def(bend, 0);
+        Pt3D found;
+        double u = 0, v = 0;
+        int32_t anyFace = -1;
+        if (GEI_ClosestPoint(parent, closest, &found, &u, &v, &anyFace) == 1)
+            closest = found;
+        p.hasRegionPoint = true;
+        p.regionPoint = P(closest);
+    }
+    // A bend that fails with its region point is tried once more without it; only that
+    // failure is reported.
+    if (Deform(copy, tvk::bendMap(p), bend, !p.hasRegionPoint) == 1)
+        return 1;
+    if (!p.hasRegionPoint || GEI_KernelStopped())
+        return 0;
+    p.hasRegionPoint = false;
+    return Deform(copy, tvk::bendMap(p), bend, true);
+}
+
+int16_t GEI_BuildBendToCurve(EntData* parent, EntData* curve, EntData* bend) {
+    tvk::BodyPtr source;
+    if (parent == nullptr || bend == nullptr)
+        return 0;
+    if (parent->Category() == 1) {
+        if (GEI_MakeCurveWire(parent, &source) != 1 || !source)
+            return 0;
+    } else if (!GEI_WorkingBody(parent, &source)) {
+        return 0;
+    }
+    KernelObject target;
+    if (curve == nullptr || GEI_MakeCurveBody(curve, &target) != 1 || !target)
+        return 0;
+    GEI_BeginKernelOperation();
+    const Pt3D a = Def(bend, 0), b = Def(bend, 1), c = Def(bend, 2), d = Def(bend, 3);
+    const tvk::Point3 up{d.x - c.x, d.y - c.y, d.z - c.z};
+    return Deform(source, tvk::bendToCurveMap(*target.body, P(a), P(b), up), bend, true);
+}
+
+int16_t GEI_BuildTwist(EntData* parent, EntData* twist) {
+    KernelFeatureSolid* kf = GEI_FeatureOf(twist);
+    tvk::BodyPtr copy;
+    if (kf == nullptr || !GEI_WorkingBody(parent, &copy))
+        return 0;
+    GEI_BeginKernelOperation();
+    const FeatureFields f = kf->FeatureFieldRefs();
+    return Deform(copy,
+                  tvk::twistMap(P(Def(twist, 0)), P(Def(twist, 1)), f.D1 * GEI_DEG_TO_RAD,
+                                f.D2 * GEI_DEG_TO_RAD, Continuity(f.D3)),
+                  twist, true);
+}
+
+int16_t GEI_BuildStretch(EntData* parent, EntData* stretch) {
+    KernelFeatureSolid* kf = GEI_FeatureOf(stretch);
+    tvk::BodyPtr copy;
+    if (kf == nullptr || !GEI_WorkingBody(parent, &copy))
+        return 0;
+    GEI_BeginKernelOperation();
+    const FeatureFields f = kf->FeatureFieldRefs();
+    return Deform(copy, tvk::stretchMap(P(Def(stretch, 0)), P(Def(stretch, 1)), 0.0, f.D2, Continuity(f.D3)),
+                  stretch, true);
+}
