@@ -34,8 +34,8 @@
 #include "modeling/selection/hittest/hittest_provider.h"
 #include "modeling/selection/pick/pick_host.h"
 #include "modeling/selection/pick/pick_loop.h"
-#include "modeling/selection/pick/picker.h"
 #include "modeling/selection/pick/pick_loop_input.h"
+#include "modeling/selection/pick/picker.h"
 #include "modeling/selection/pickindex/entity_pick_index.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
@@ -73,7 +73,9 @@ struct QuietSelectionHost : SelectionHost {
 };
 struct BenchRequests : PickRequestReader {
     bool PickOutline(const PickRequest* r) const override { return r == nullptr || r->pickOutline != 0; }
-    uint32_t SubElementFlags(const PickRequest* r) const override { return r != nullptr ? r->subElements : 32; }
+    uint32_t SubElementFlags(const PickRequest* r) const override {
+        return r != nullptr ? r->subElements : 32;
+    }
 };
 // The picks' host with the model's index (rebuilt when the model's extents
 // moved on, as the program's host keeps it), or without: the walks.
@@ -279,7 +281,12 @@ void BM_RightClick(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RightClick)->Arg(100'000)->Arg(1'000'000)->ArgName("n")->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_RightClick)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->ArgName("n")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16);
 
 int main(int argc, char** argv) {
     return bench::RunWithQt<QApplication>(argc, argv);

@@ -3,9 +3,11 @@
 // menu, and the list menu with its dispatch.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
@@ -300,5 +302,11 @@ EntData* entmenu_FindPickedEdgeCurve(EntData* entity) {
         return nullptr;
     if (first.kind != PICK_KIND_EDGE || first.Count() == 0)
         return nullptr;
-    return selection_Model().EdgeEntity(*entity, first.FirstId());
+    std::vector<EntData*> edges;
+    entmenu_Services().EdgeCurves(*entity, &edges);
+    for (EntData* edge : edges)
+        if (auto* curve = dynamic_cast<CurveClass*>(edge);
+            curve != nullptr && curve->EdgeId() == first.FirstId())
+            return edge;
+    return nullptr;
 }

@@ -100,7 +100,7 @@ class EntMenuServices {
     // items are offered greyed until then).
     virtual bool CanCopyWithHistory() const { return false; }
     virtual bool CanMakeInstances() const { return false; }
-    // The edge curves a solid or kernel surface keeps, in order.
+    // The edge curves a solid or kernel surface keeps, in order (each with its edge id).
     virtual void EdgeCurves(EntData& /*body*/, std::vector<EntData*>* /*out*/) {}
     // The solid an instance solid was made from; null for a solid that is no instance.
     virtual EntData* InstanceSource(EntData& /*solid*/) { return nullptr; }

@@ -21,7 +21,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
          {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "TrackballServices::PrepareFacets", "EntMenuServices::EdgeCurves", "EntMenuServices::CanCopyWithHistory",
+          "TrackballServices::PrepareFacets", "EntMenuServices::CanCopyWithHistory",
           "EntMenuServices::CopyWithHistory"}},
         {"Drawing tools", {"modeling/cad_entities/drawtools"}, {"GestureServices::AxisLine"}},
         {"Sketch mode and constraints",
@@ -77,7 +77,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::UpdateLayerPage", "EntMenuServices::HasEditObject",
           "EntMenuServices::ShowEditObject", "EntMenuServices::HasChangeType",
           "EntMenuServices::RunChangeType"}},
-        {"Surface entities", {"modeling/cad_entities/surfaces"}, {"CPPicker::SurfaceStoredNormal"}},
+        {"Surface entities",
+         {"modeling/cad_entities/surfaces"},
+         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves"}},
         {"Linked instances and the transform machinery",
          {"modeling/xform"},
          {"EntMenuServices::CanMakeInstances", "EntMenuServices::MakeInstance",
@@ -100,7 +102,6 @@ const std::vector<std::string>& program_OwnDefaults() {
         "CPPicker",  // the work-plane commands' pick loop over the selection set; surfaces above
         "PointGeneratorServices",  // the edit bar's attachment through the input layer
         "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "EntMenuServices",         // the popups over the event getter; its other calls are stand-ins above
         "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",       // every call is a stand-in above
     };

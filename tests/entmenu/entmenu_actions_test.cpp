@@ -333,6 +333,20 @@ TEST_F(EntMenuActions, EdgeOwnersAndGroupBodies) {
     // Two solids with the same edge id: the first in model order within 0.001 owns it.
     services.edges[first] = {&farEdge, &sameEdge};
     EXPECT_EQ(entmenu_FindEdgeOwner(&atZero), first);
+
+    // A click that hit edge 5 of a solid: its menu lists the edge curve's properties.
+    PickResult& hit = gSelect->HitScratch[0];
+    hit.Clear();
+    hit.entity = second;
+    hit.kind = PICK_KIND_EDGE;
+    hit.AddId(5);
+    gSelect->hitCount = 1;
+    EXPECT_EQ(entmenu_FindPickedEdgeCurve(second), &nearEdge);
+    EXPECT_EQ(entmenu_FindPickedEdgeCurve(first), nullptr) << "the hit is another solid's";
+    entmenu_RunForList({second}, nullptr, 0, 10, 10);
+    const std::vector<std::string>& rows = services.Last().main;
+    ASSERT_GE(rows.size(), 14u);
+    EXPECT_NE(rows[13].find(Text(618)), std::string::npos) << "the edge curve's length";
     entmenu_SetServices(&menus_);
 
     EntData* lines = AddOfType(ENT_GROUP);
