@@ -23,10 +23,10 @@ using namespace entmenu_detail;
 namespace {
 
 constexpr uint32_t kTextDisplay = 2111;
-constexpr uint32_t kTextDisplayFirst = 2106;
+constexpr uint32_t kDisplayTexts[5] = {2106, 2107, 2108, 2109, 2110};
 constexpr uint32_t kTextDisplayUndo = 899;
 constexpr uint32_t kTextColor = 1968;
-constexpr uint32_t kTextColorFirst = 1969;
+constexpr uint32_t kColorTexts[8] = {1969, 1970, 1971, 1972, 1973, 1974, 1975, 1976};
 constexpr uint32_t kTextOtherColor = 1977;
 constexpr uint32_t kTextColorUndo = 937;
 constexpr uint32_t kTextLayer = 2112;
@@ -101,7 +101,7 @@ void MoveToNewLayer(const EntRefList& list) {
 bool entmenu_AddDisplayMenu(const EntRefList& list, kelMenu* menu) {
     kelMenu* sub = NewSubMenu(ENTMENU_BASE_DISPLAY, kTextDisplay);
     for (int32_t i = 0; i < 5; ++i)
-        AddItem(sub, ENTMENU_BASE_DISPLAY, i + 1, Text(kTextDisplayFirst + static_cast<uint32_t>(i)));
+        AddItem(sub, ENTMENU_BASE_DISPLAY, i + 1, Text(kDisplayTexts[i]));
     if (!list.empty() && list.front() != nullptr) {
         const uint8_t mode = list.front()->Flags().displayMode;
         bool same = true;
@@ -155,7 +155,7 @@ void entmenu_AddColorMenu(const EntRefList& list, kelMenu* menu) {
         return;
     kelMenu* sub = NewSubMenu(ENTMENU_BASE_COLOR, kTextColor);
     for (int32_t i = 0; i < 8; ++i)
-        AddItem(sub, ENTMENU_BASE_COLOR, i + 1, Text(kTextColorFirst + static_cast<uint32_t>(i)));
+        AddItem(sub, ENTMENU_BASE_COLOR, i + 1, Text(kColorTexts[i]));
     AddItem(sub, ENTMENU_BASE_COLOR, kOtherColorItem, Text(kTextOtherColor));
     const Color8 color = list.front()->Pen().GetColor();
     bool same = true;

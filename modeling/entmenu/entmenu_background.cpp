@@ -42,7 +42,7 @@ constexpr uint32_t kTextDeselect = 4929;
 constexpr uint32_t kTextShow = 4729;
 constexpr uint32_t kTextHide = 4736;
 constexpr uint32_t kTextDriving = 4686;
-constexpr uint32_t kTextCategoryFirst = 4730;
+constexpr uint32_t kCategoryTexts[6] = {4730, 4731, 4732, 4733, 4734, 4735};
 constexpr uint32_t kTextShowUndo = 517;
 constexpr uint32_t kTextHideUndo = 515;
 constexpr int32_t kFirstNamedView = 10;
@@ -79,7 +79,7 @@ void RunViewCommand(int16_t command) {
 kelMenu* CategoryMenu(int32_t base, uint32_t title) {
     kelMenu* sub = NewSubMenu(base, title);
     for (int32_t i = 0; i < kCategories; ++i)
-        AddItem(sub, base, i + 1, Text(kTextCategoryFirst + static_cast<uint32_t>(i)));
+        AddItem(sub, base, i + 1, Text(kCategoryTexts[i]));
     return sub;
 }
 

@@ -79,8 +79,9 @@ struct VariableItems {
 class Builder {
   public:
     Builder(PopupMenu& popup) : popup_(popup), menu_(popup.GetMenu()) {}
-    int32_t Item(uint32_t textId) { return Item(Text(textId)); }
-    int32_t Item(const std::string& text) {
+    int32_t Item(uint32_t textId) { return Row(Text(textId)); }
+    // An item showing a text of its own (a name).
+    int32_t Row(const std::string& text) {
         AddItem(menu_, ENTMENU_BASE_ENTITY, counter_, text);
         return counter_++;
     }
@@ -186,7 +187,7 @@ void AddMaterialItems(Builder& b, EntData& entity, VariableItems* v) {
     if (!entmenu_Services().FindMaterial(*MaterialHolder(entity), &name))
         return;
     b.Separator();
-    v->materialName = b.Item(name);
+    v->materialName = b.Row(name);
     v->addToLibrary = b.Item(kTextAddToLibrary);
     v->editMaterial = b.Item(kTextEditMaterial);
 }

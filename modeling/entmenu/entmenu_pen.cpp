@@ -25,11 +25,10 @@ constexpr uint32_t kTextPen = 5202;
 constexpr uint32_t kTextPenDialog = 3594;
 constexpr uint32_t kTextDeleteStyle = 5200;
 constexpr uint32_t kTextEditStyle = 5201;
-constexpr uint32_t kTextBuiltInFirst = 4781;
+constexpr uint32_t kBuiltInTexts[9] = {4781, 4782, 4783, 4784, 4785, 4786, 4787, 4788, 4789};
 constexpr uint32_t kTextWeight = 1896;
-constexpr uint32_t kTextWeightFirst = 5768;
-constexpr uint32_t kTextWeightSecond = 1898;
-constexpr uint32_t kTextWeightWorldFirst = 1905;
+constexpr uint32_t kDeviceWidthTexts[8] = {5768, 1898, 1899, 1900, 1901, 1902, 1903, 1904};
+constexpr uint32_t kWorldWeightTexts[4] = {1905, 1906, 1907, 1908};
 constexpr uint32_t kTextOtherWeight = 1909;
 constexpr uint32_t kTextPattern = 1882;
 constexpr uint32_t kTextOtherPattern = 1894;
@@ -111,8 +110,7 @@ void entmenu_AddPenMenu(const EntRefList& list, kelMenu* menu) {
     sub->AppendSubMenu(entmenu_AddEditPenStyleMenu());
     sub->AppendSeparator();
     for (int32_t k = 0; k < kFixedStyles; ++k) {
-        AddItem(sub, ENTMENU_BASE_PEN, kFirstFixedStyleItem + k,
-                Text(kTextBuiltInFirst + static_cast<uint32_t>(k)));
+        AddItem(sub, ENTMENU_BASE_PEN, kFirstFixedStyleItem + k, Text(kBuiltInTexts[k]));
         // An item without a built-in style behind it would apply nothing.
         if (k >= builtIn)
             EnableAt(sub, kFirstFixedStyleItem + k, false);
@@ -149,12 +147,12 @@ void entmenu_AddWeightMenu(const EntRefList& list, kelMenu* menu) {
     for (int16_t k = 1; k <= 8; ++k) {
         // The table's own label where it has one, as the Pen menu shows it.
         const char* label = penui_GetWeightLabel(k, nullptr, 0);
-        const uint32_t id = k == 1 ? kTextWeightFirst : kTextWeightSecond + static_cast<uint32_t>(k - 2);
-        AddItem(sub, ENTMENU_BASE_WEIGHT, k, label != nullptr ? std::string(label) : Text(id));
+        AddItem(sub, ENTMENU_BASE_WEIGHT, k,
+                label != nullptr ? std::string(label) : Text(kDeviceWidthTexts[k - 1]));
     }
     sub->AppendSeparator();
     for (int32_t k = 0; k < 4; ++k)
-        AddItem(sub, ENTMENU_BASE_WEIGHT, 10 + k, Text(kTextWeightWorldFirst + static_cast<uint32_t>(k)));
+        AddItem(sub, ENTMENU_BASE_WEIGHT, 10 + k, Text(kWorldWeightTexts[k]));
     sub->AppendSeparator();
     AddItem(sub, ENTMENU_BASE_WEIGHT, kOtherWeightItem, Text(kTextOtherWeight));
     if (Shared(list, [](const EntData& e) { return e.Pen().GetWeight(); })) {
