@@ -9,7 +9,6 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_internal.h"
@@ -69,22 +68,6 @@ void WaitForButtonsUp() {
     }
 }
 
-// Whether an entity of the candidate list may be hit: as a click pick
-// qualifies its candidates (shown, not hidden, live, through the filter, on a
-// visible layer, in the active drawing view, with cached extents).
-bool CandidateQualifies(Selection& selection, const EntData& entity, const PickRequest& request) {
-    const FlagData& f = entity.Flags();
-    if (entity.Extents() == nullptr || f.hiddenState != 0 || f.deleteState != ENT_LIVE)
-        return false;
-    if (f.shown == 0 && request.includeUnshown == 0)
-        return false;
-    if (!selection.PassesFilter(&entity, request, request.includeLocked != 0))
-        return false;
-    if (!ent_Services().LayerIsVisible(entity.GetLayer()))
-        return false;
-    return selection_Model().InActiveDrawingView(entity);
-}
-
 // The click pick over the candidates only, asking always with the prompt
 // (text 5709): the entities of the candidate list under the pick box become
 // hits, the ambiguity choice keeps one or declines (no hit), and the hits are
@@ -103,6 +86,7 @@ void CandidateClickPick(Selection& selection, const EntRefList& candidates, int1
     const int half = prefs_Port().PickBoxSize() / 2;
     selection_Host().ActivateDrawingWindow();
     selection.hitCount = 0;
+    Picker picker(selection);
     EntRefList tried;
     for (EntData* entity : candidates) {
         if (selection.hitCount >= SEL_HIT_SCRATCH)
@@ -110,7 +94,7 @@ void CandidateClickPick(Selection& selection, const EntRefList& candidates, int1
         if (entity == nullptr || std::find(tried.begin(), tried.end(), entity) != tried.end())
             continue;
         tried.push_back(entity);
-        if (!CandidateQualifies(selection, *entity, request) ||
+        if (entity->Extents() == nullptr || !picker.Qualifies(*entity, request) ||
             !PickIndex_ClickQuickTest(EntityPickIndex::EntryOf(0, *entity), x, y, half))
             continue;
         PickResult& record = selection.HitScratch[static_cast<size_t>(selection.hitCount)];
@@ -122,7 +106,6 @@ void CandidateClickPick(Selection& selection, const EntRefList& candidates, int1
             ++selection.hitCount;
         }
     }
-    Picker picker(selection);
     picker.ResolveAmbiguity(request, true, Text(kTextApplyToSelection));
     picker.ChooseFromDialog(request);
     for (int i = 0; i < selection.hitCount; ++i) {
