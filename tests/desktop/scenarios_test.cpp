@@ -1,7 +1,8 @@
 // What a user does first, on the desktop: looks at the start-up window,
-// zooms, turns and pans its drawing; saves, closes and opens the file again
-// with no drawing open; names a damaged, empty or missing file on the
-// command line; and starts the program again after it crashed.
+// zooms, turns and pans its drawing; right-clicks empty space and a point
+// placed there, and hides the point from its menu; saves, closes and opens
+// the file again with no drawing open; names a damaged, empty or missing file
+// on the command line; and starts the program again after it crashed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,6 +21,8 @@ namespace {
 constexpr size_t kTitlesWithDrawing = 13;
 constexpr size_t kTitlesWithoutDrawing = 2;
 constexpr size_t kWindowMenu = 9;
+// The rows of the menu a right click on empty space opens.
+constexpr size_t kBackgroundRows = 16;
 
 class Scenarios : public DesktopTest {
   protected:
@@ -33,6 +36,57 @@ class Scenarios : public DesktopTest {
     int DrawingChange(const QImage& before) {
         Park();
         return DifferingPixels(before, desktop_->Settle(3000), Drawing());
+    }
+
+    // The middle of the mark a click leaves where it snapped (a cross, over
+    // the marker of a point placed there), among the pixels that changed from
+    // the picture before, within 40 pixels of the aim (screen coordinates):
+    // the pixel whose 7 x 7 neighbourhood changed at its four corners and is
+    // the same turned half round.
+    static bool SnapMarkCentre(const QImage& before, const QImage& after, const Rect& at, int aimX, int aimY,
+                               int* x, int* y) {
+        if (before.size() != after.size())
+            return false;
+        auto changed = [&](int px, int py) {
+            return px >= 0 && py >= 0 && px < after.width() && py < after.height() &&
+                   before.pixel(px, py) != after.pixel(px, py);
+        };
+        constexpr int kReach = 3;
+        for (int py = aimY - at.y - 40; py <= aimY - at.y + 40; ++py)
+            for (int px = aimX - at.x - 40; px <= aimX - at.x + 40; ++px) {
+                bool mark = changed(px - kReach, py - kReach) && changed(px + kReach, py - kReach) &&
+                            changed(px - kReach, py + kReach) && changed(px + kReach, py + kReach);
+                for (int dy = -kReach; dy <= kReach && mark; ++dy)
+                    for (int dx = -kReach; dx <= kReach && mark; ++dx)
+                        mark = changed(px + dx, py + dy) == changed(px - dx, py - dy);
+                if (mark) {
+                    *x = at.x + px;
+                    *y = at.y + py;
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // The menu a secondary click at the place opens, once it shows (an
+    // empty window when none comes).
+    WindowInfo RightClickMenu(int x, int y) {
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(x, y, 3);
+        WindowInfo menu;
+        if (!WaitUntil(
+                [&] {
+                    for (const WindowInfo& w : desktop_->Windows())
+                        if (!before.count(w.id) && IsMenu(w)) {
+                            menu = w;
+                            return true;
+                        }
+                    return false;
+                },
+                10000))
+            return {};
+        desktop_->Settle(1000);
+        return menu;
     }
 
     // A dialog or box that is not in the set, once it shows.
@@ -131,26 +185,12 @@ TEST_F(Scenarios, TheStartupDrawingZoomsTurnsAndPans) {
 // background menu at the pointer: its sixteen rows (the separators aside),
 // each painted with its text; Escape closes it and the program goes on.
 TEST_F(Scenarios, ASecondaryClickOnTheStartupDrawingOpensTheBackgroundMenu) {
-    constexpr size_t kBackgroundRows = 16;
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const Rect drawing = Drawing();
     desktop_->Settle(1000);
-    const std::set<xcb_window_t> before = WindowIds();
     const int x = drawing.x + 30, y = drawing.y + 30;
-    desktop_->Click(x, y, 3);
-    WindowInfo menu;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const WindowInfo& w : desktop_->Windows())
-                if (!before.count(w.id) && IsMenu(w)) {
-                    menu = w;
-                    return true;
-                }
-            return false;
-        },
-        10000))
-        << "no menu opened";
-    desktop_->Settle(1000);
+    const WindowInfo menu = RightClickMenu(x, y);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened";
     EXPECT_LE(std::abs(menu.rect.x - x), 40) << "the menu opens at the pointer";
     EXPECT_LE(std::abs(menu.rect.y - y), 40);
     const QImage picture = desktop_->Capture(menu.rect);
@@ -160,6 +200,78 @@ TEST_F(Scenarios, ASecondaryClickOnTheStartupDrawingOpensTheBackgroundMenu) {
     EXPECT_EQ(rows.size(), kBackgroundRows);
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_TRUE(rows[i].enabled) << "row " << i << " shows no text";
+    CloseMenus();
+    ASSERT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(Scenarios, ASecondaryClickOnAPlacedPointOpensTheMenuOfThatPoint) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Rect drawing = Drawing();
+    desktop_->Settle(1000);
+    // The Tools palette's Line button places points while the point palette
+    // hangs under it, as it does when the program starts.
+    WindowInfo tools;
+    ASSERT_TRUE(desktop_->FindWindow("Tools", false, &tools)) << "no Tools palette";
+    desktop_->Raise(tools.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Tools", false, &tools);
+            cells = PaletteCells(desktop_->Capture(tools.rect));
+            return cells.size() >= 3;
+        },
+        4000);
+    ASSERT_GE(cells.size(), 3u) << "the Tools palette shows no buttons";
+    // The buttons stand one pitch apart; the Line button is the second (its
+    // light picture of a point may leave its face unread).
+    const int pitch = cells[2].y - cells[1].y;
+    ASSERT_GT(pitch, 0);
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY() + pitch);
+    Park();
+    desktop_->Settle(1500);
+
+    // The point lands on the grid point nearest the click, where the snap
+    // mark stays.
+    const int aimX = drawing.x + 200, aimY = drawing.y + 150;
+    const QImage empty = desktop_->Capture(drawing);
+    desktop_->Click(aimX, aimY);
+    Park();
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SnapMarkCentre(empty, desktop_->Capture(drawing), drawing, aimX, aimY, &x, &y); },
+        10000))
+        << "the click left no mark";
+    // Escape ends the tool (the first one clears a selection).
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    const WindowInfo menu = RightClickMenu(x, y);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened";
+    EXPECT_LE(std::abs(menu.rect.x - x), 40) << "the menu opens at the pointer";
+    EXPECT_LE(std::abs(menu.rect.y - y), 40);
+    const QImage picture = desktop_->Capture(menu.rect);
+    KeepPicture(picture, "point_menu.png");
+    EXPECT_EQ(UnpaintedWhy(picture), "");
+    // Hide, Show Only, the display, pen, colour, weight and pattern
+    // submenus, Edit Object and Change Type (greyed: nothing edits a point
+    // yet), and the point's name.
+    const std::vector<bool> enabled = {true, true, true, true, true, true, true, false, false, true};
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one point";
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].enabled, enabled[i]) << "row " << i;
+
+    // Hide: the point goes, and a right click there finds empty space.
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const WindowInfo again = RightClickMenu(x, y);
+    ASSERT_NE(again.id, XCB_WINDOW_NONE) << "no menu opened";
+    EXPECT_EQ(RowsOf(again).size(), kBackgroundRows) << "the hidden point still answers";
     CloseMenus();
     ASSERT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
