@@ -1,6 +1,6 @@
 // What a user does first, on the desktop: looks at the start-up window,
-// zooms, turns and pans its drawing; right-clicks empty space and a point
-// placed there, and hides the point from its menu; saves, closes and opens
+// zooms, turns and pans its drawing; right-clicks empty space and a line
+// drawn there, and hides the line from its menu; saves, closes and opens
 // the file again with no drawing open; names a damaged, empty or missing file
 // on the command line; and starts the program again after it crashed.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,34 +39,29 @@ class Scenarios : public DesktopTest {
         return DifferingPixels(before, desktop_->Settle(3000), Drawing());
     }
 
-    // The middle of the mark a click leaves where it snapped (a cross, over
-    // the marker of a point placed there), among the pixels that changed from
-    // the picture before, within 40 pixels of the aim (screen coordinates):
-    // the pixel whose 7 x 7 neighbourhood changed at its four corners and is
-    // the same turned half round.
-    static bool SnapMarkCentre(const QImage& before, const QImage& after, const Rect& at, int aimX, int aimY,
-                               int* x, int* y) {
+    // The middle of the longest horizontal run of pixels that changed from
+    // the picture before, in the rows within 40 pixels of the aim (screen
+    // coordinates); false when no run is longer than the span asked.
+    static bool HorizontalRunMiddle(const QImage& before, const QImage& after, const Rect& at, int aimY,
+                                    int span, int* x, int* y) {
         if (before.size() != after.size())
             return false;
-        auto changed = [&](int px, int py) {
-            return px >= 0 && py >= 0 && px < after.width() && py < after.height() &&
-                   before.pixel(px, py) != after.pixel(px, py);
-        };
-        constexpr int kReach = 3;
-        for (int py = aimY - at.y - 40; py <= aimY - at.y + 40; ++py)
-            for (int px = aimX - at.x - 40; px <= aimX - at.x + 40; ++px) {
-                bool mark = changed(px - kReach, py - kReach) && changed(px + kReach, py - kReach) &&
-                            changed(px - kReach, py + kReach) && changed(px + kReach, py + kReach);
-                for (int dy = -kReach; dy <= kReach && mark; ++dy)
-                    for (int dx = -kReach; dx <= kReach && mark; ++dx)
-                        mark = changed(px + dx, py + dy) == changed(px - dx, py - dy);
-                if (mark) {
-                    *x = at.x + px;
-                    *y = at.y + py;
-                    return true;
+        int best = 0;
+        for (int py = std::max(0, aimY - at.y - 40); py <= std::min(after.height() - 1, aimY - at.y + 40);
+             ++py)
+            for (int px = 0, run = 0; px <= after.width(); ++px) {
+                if (px < after.width() && before.pixel(px, py) != after.pixel(px, py)) {
+                    ++run;
+                    continue;
                 }
+                if (run > best) {
+                    best = run;
+                    *x = at.x + px - (run + 1) / 2;
+                    *y = at.y + py;
+                }
+                run = 0;
             }
-        return false;
+        return best > span;
     }
 
     // The menu a secondary click at the place opens, once it shows (an
@@ -206,12 +202,12 @@ TEST_F(Scenarios, ASecondaryClickOnTheStartupDrawingOpensTheBackgroundMenu) {
         ADD_FAILURE() << fault;
 }
 
-TEST_F(Scenarios, ASecondaryClickOnAPlacedPointOpensTheMenuOfThatPoint) {
+TEST_F(Scenarios, ASecondaryClickOnADrawnLineOpensTheMenuOfThatLine) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const Rect drawing = Drawing();
     desktop_->Settle(1000);
-    // The Tools palette's Line button places points while the point palette
-    // hangs under it, as it does when the program starts.
+    // The Tools palette's Line button draws single lines, as it does when the
+    // program starts.
     WindowInfo tools;
     ASSERT_TRUE(desktop_->FindWindow("Tools", false, &tools)) << "no Tools palette";
     desktop_->Raise(tools.id);
@@ -225,53 +221,57 @@ TEST_F(Scenarios, ASecondaryClickOnAPlacedPointOpensTheMenuOfThatPoint) {
         },
         4000);
     ASSERT_GE(cells.size(), 3u) << "the Tools palette shows no buttons";
-    // The buttons stand one pitch apart; the Line button is the second (its
-    // light picture of a point may leave its face unread).
+    // The buttons stand one pitch apart; the Line button is the second.
     const int pitch = cells[2].y - cells[1].y;
     ASSERT_GT(pitch, 0);
     desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY() + pitch);
     Park();
     desktop_->Settle(1500);
 
-    // The point lands on the grid point nearest the click, where the snap
-    // mark stays.
+    // A line across: its ends land on the grid points nearest the clicks,
+    // both in one row.
     const int aimX = drawing.x + 200, aimY = drawing.y + 150;
+    constexpr int kLength = 160;
     const QImage empty = desktop_->Capture(drawing);
     desktop_->Click(aimX, aimY);
-    Park();
-    int x = 0, y = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return SnapMarkCentre(empty, desktop_->Capture(drawing), drawing, aimX, aimY, &x, &y); },
-        10000))
-        << "the click left no mark";
+    desktop_->Settle(1000);
+    desktop_->Click(aimX + kLength, aimY);
+    desktop_->Settle(1000);
     // Escape ends the tool (the first one clears a selection).
     desktop_->Key("Escape");
     desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    Park();
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return HorizontalRunMiddle(empty, desktop_->Capture(drawing), drawing, aimY, kLength / 2, &x, &y);
+        },
+        10000))
+        << "the clicks drew no line";
 
     const WindowInfo menu = RightClickMenu(x, y);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened";
     EXPECT_LE(std::abs(menu.rect.x - x), 40) << "the menu opens at the pointer";
     EXPECT_LE(std::abs(menu.rect.y - y), 40);
     const QImage picture = desktop_->Capture(menu.rect);
-    KeepPicture(picture, "point_menu.png");
+    KeepPicture(picture, "line_menu.png");
     EXPECT_EQ(UnpaintedWhy(picture), "");
     // Hide, Show Only, the display, pen, colour, weight and pattern
-    // submenus, Edit Object and Change Type (greyed: nothing edits a point
-    // yet), and the point's name.
-    const std::vector<bool> enabled = {true, true, true, true, true, true, true, false, false, true};
+    // submenus, Edit Object and Change Type (greyed: no dialog edits a line
+    // yet), the line's name and its length.
+    const std::vector<bool> enabled = {true, true, true, true, true, true, true, false, false, true, true};
     const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one point";
+    ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one line";
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].enabled, enabled[i]) << "row " << i;
 
-    // Hide: the point goes, and a right click there finds empty space.
+    // Hide: the line goes, and a right click there finds empty space.
     desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
     Park();
     desktop_->Settle(1500);
     const WindowInfo again = RightClickMenu(x, y);
     ASSERT_NE(again.id, XCB_WINDOW_NONE) << "no menu opened";
-    EXPECT_EQ(RowsOf(again).size(), kBackgroundRows) << "the hidden point still answers";
+    EXPECT_EQ(RowsOf(again).size(), kBackgroundRows) << "the hidden line still answers";
     CloseMenus();
     ASSERT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
