@@ -217,9 +217,9 @@ TEST_F(EntMenuSession, AColourADisplayModeAWeightAndHideOthersReachTheSavedDocum
     EntListClass* views = ViewList;
     DocModel document;
     DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(saved_);
-    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+    FileSpec saved;
+    saved.SetPath(saved_);
+    ASSERT_EQ(DOC_ImportNative(saved, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     int found = 0, hidden = 0;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         const EntData* entity = e->GetEntity();
