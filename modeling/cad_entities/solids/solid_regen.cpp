@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisbodies.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acislocal.h"
 #include "modeling/appstate/appsettings.h"
@@ -45,6 +46,8 @@ int16_t FeatureStage(SolidClass& solid) {
     const uint8_t s = solid.IsSubType();
     if (GEI_IsBlendSubtype(s))
         return GEI_BuildBlendFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
+    if (GEI_IsBodyFeatureSubtype(s))
+        return GEI_BuildBodyFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
     if (GEI_IsLocalFeatureSubtype(s))
         return GEI_BuildLocalFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
     if (InRange(s, 175, 177) || InRange(s, 200, 202) || s == 206 || InRange(s, 208, 215) || s == 218 ||
