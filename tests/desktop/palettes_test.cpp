@@ -109,8 +109,8 @@ class Palettes : public DesktopTest {
         if (cells.size() < 2)
             return false;
         const WindowInfo frame = Frame();
-        desktop_->Drag(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY(),
-                       frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+        desktop_->HeldDrag(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY(),
+                           frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
         WaitUntil([&] { return desktop_->FindWindow("Lines", false, palette); }, 8000);
         Park();
         desktop_->Settle(2000);
@@ -129,8 +129,8 @@ class Palettes : public DesktopTest {
             if (IsPalette(w))
                 before.push_back(w.name);
         const WindowInfo frame = Frame();
-        desktop_->Drag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
-                       frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
+        desktop_->HeldDrag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
+                           frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
         // The palette lands where the program sees the button go up: the
         // pointer stays at the drop until it shows (a busy machine is late).
         std::string torn;
