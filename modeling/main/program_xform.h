@@ -1,7 +1,9 @@
 // The transform tools' part of the program's wiring: the "XForm:" palette's
 // builder, the Tools palette's item 12 running the palette's tool loop, and
-// the objects/faces mode remembered in the preferences file ("gCopyType" of
-// "Last Tools Options", with the other tools' remembered options).
+// the objects/faces mode taken from and given back to the remembered tool
+// option gCopyType (kept between runs by the drawing tools' wiring). Instance
+// solids take their names from their transforms' kinds, and an instance in a
+// solid's chain places the body shown on the solids before it.
 //
 // The transform machinery's services stay at their defaults, which the
 // stand-in table lists: copies take no bill-of-materials attributes until the

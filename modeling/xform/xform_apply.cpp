@@ -250,7 +250,11 @@ int16_t xform_ApplyToEntity(EntData* entity, const Matrix3D& matrix, int16_t cop
     Show(entity, 0);
     entity->Undo(UNDO_MISC_DATA, 0);
     EntData* moved = entity;
-    inst_MakeTransformed(entity, &moved, Matrix3D(), true, true, nonUniform ? 1 : 0);
+    // The instance is made untransformed and then moved; whether one is needed
+    // goes by the move itself, so that an instance translated by a translation
+    // composes the move instead of being hidden behind an instance of itself.
+    if (!inst_IsInstance(entity) || inst_NeedsInstance(entity, matrix))
+        inst_MakeTransformed(entity, &moved, Matrix3D(), true, true, nonUniform ? 1 : 0);
     if (moved != entity && moved != nullptr) {
         entity->Undo(UNDO_FLAG, UNDO_FLAG_DESELECT);
         if (gSelect != nullptr) {

@@ -2,14 +2,20 @@
 // the "XForm:" palette under the Tools palette's item 12 with its ten items,
 // the dispatcher's entry of that item runs the palette's tool loop, the
 // objects/faces buttons go on the data-entry bar with the current mode
-// pressed, and the mode is kept in the preferences file between runs.
+// pressed, and the mode is the remembered tool option gCopyType. A
+// linked instance of a real solid is named by its transform's kind, and a
+// solid before an instance in its chain shows its body where the instance
+// puts it.
 #include <gtest/gtest.h>
 
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/iniutils.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/main/program_xform.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -20,9 +26,12 @@
 #include "modeling/status/status_line.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
+#include "modeling/xform/instances/instances.h"
 #include "modeling/xform/tools/xform_palette.h"
 #include "modeling/xform/tools/xform_translate.h"
 #include "modeling/xform/xform_state.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
 
@@ -140,24 +149,62 @@ TEST_F(ProgramXForm, TheToolLoopTakesTheModeFromThePreselectionAndTheBarsButtons
         EXPECT_EQ(runs, before + 1);
         EXPECT_EQ(gLeaveTool, 0) << "the bar's ending leaves the palette running";
         EXPECT_EQ(gXForm.facesMode, c.mode);
+        EXPECT_EQ(gCopyType, c.mode) << "the remembered option follows the mode";
         EXPECT_EQ(gSelect->Count() != 0, c.stillSelected);
     }
     gSelect->deFeatureFacesInUse = 0;
     xform_SetItemTool(XFORM_ITEM_TRANSLATE, xform_TranslateTool);
 }
 
-TEST_F(ProgramXForm, TheModeIsKeptInThePreferencesFile) {
-    {
-        IniFile prefs(app_Services().PreferencesPath(), true);
-        prefs.WriteShort(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 1);
-    }
+// The mode is the remembered tool option gCopyType: read at start-up, given
+// back after each tool, and through the options file into the next run.
+TEST_F(ProgramXForm, TheModeIsTheRememberedToolOption) {
+    const int32_t saved = gCopyType;
+    gCopyType = 1;
     program_InstallXForm();
     EXPECT_EQ(gXForm.facesMode, 1);
     gXForm.facesMode = 0;
     program_RemoveXForm();
-    IniFile prefs(app_Services().PreferencesPath(), false);
-    EXPECT_EQ(prefs.GetDFLOAT(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 5.0), 0.0);
+    EXPECT_EQ(gCopyType, 0);
+    gCopyType = 1;
+    const std::string path = dir_.file("txDialogs.ini");
+    toolopt_Save(path);
+    gCopyType = 0;
+    toolopt_Load(path);
     program_InstallXForm();
+    EXPECT_EQ(gXForm.facesMode, 1);
+    gCopyType = saved;
+    gXForm.facesMode = 0;
+}
+
+TEST_F(ProgramXForm, AnInstanceSolidIsNamedByItsTransformAndPlacesTheChainBeforeIt) {
+    auto* solid = new SolidClass();
+    std::unique_ptr<EntData> ownedSolid(solid);
+    solid->SetSubType(solidsub::plain);
+    const tvk::OpResult block = tvk::makeBlock(tvk::Frame{}, 2, 2, 2);
+    ASSERT_TRUE(block.ok());
+    GEI_ReplaceBody(solid, KernelObject::OfBody(block.body), true);
+    Matrix3D move;
+    move.Translate(10, 0, 0);
+    move.SetOriginPoint(Pt3D(10, 0, 0));
+    move.SetType(MATRIX3D_TRANSLATION);
+    EntData* made = nullptr;
+    ASSERT_EQ(inst_Create(solid, &made, move, LINK_STATE_NORMAL, false), 1);
+    std::unique_ptr<EntData> ownedInstance(made);
+    SolidClass* instance = solid_Of(made);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_STREQ(instance->DefaultName(nullptr, 0, 0), "Translation");
+    ASSERT_EQ(instance->Update(), 1);
+    const tvk::Box3 placed = tvk::boundingBox(*GEI_GetBody(instance).body);
+    EXPECT_NEAR(placed.min.x, 9.0, 1e-6);
+
+    // The solid, selected, shows its body moved by the instance after it.
+    Solid_SwapInPlacedBody(*solid);
+    const tvk::Box3 shown = tvk::boundingBox(*GEI_GetBody(solid).body);
+    EXPECT_NEAR(shown.min.x, 9.0, 1e-6);
+    Solid_RestoreOwnBody(*solid);
+    EXPECT_NEAR(tvk::boundingBox(*GEI_GetBody(solid).body).min.x, -1.0, 1e-6);
+    link_RemoveAll(made, 0, 0);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 #include "modeling/xform/tools/xform_palette.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
-#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
@@ -165,6 +164,8 @@ void xform_ToolLoop() {
     // Face picks are no selection to keep for the next tool.
     if (gXForm.facesMode == 1 && gSelect != nullptr)
         gSelect->DeselectAll(true);
+    // The next use, and the next run of the program, start in this mode.
+    xform_WriteOptions();
 }
 
 void xform_RegisterTools() {
@@ -177,14 +178,11 @@ void xform_UnregisterTools() {
     palette_SetBuilder(PALETTE_STEP_XFORM_FLYOUT, PaletteBuilder{});
 }
 
-void xform_ReadOptions(const std::string& settingsPath) {
-    IniFile settings(settingsPath, false);
-    const double value = settings.GetDFLOAT(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, 0.0);
-    // Anything but the faces mode (a damaged file included) starts in objects mode.
-    gXForm.facesMode = std::isfinite(value) && value == 1.0 ? 1 : 0;
+void xform_ReadOptions() {
+    // Anything but the faces mode starts in objects mode.
+    gXForm.facesMode = gCopyType == 1 ? 1 : 0;
 }
 
-void xform_WriteOptions(const std::string& settingsPath) {
-    IniFile settings(settingsPath, true);
-    settings.WriteShort(XFORM_OPTIONS_SECTION, XFORM_OPTIONS_KEY, static_cast<int16_t>(gXForm.facesMode));
+void xform_WriteOptions() {
+    gCopyType = gXForm.facesMode;
 }

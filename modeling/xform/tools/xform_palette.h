@@ -6,8 +6,9 @@
 // tool and the loop starts it again in that mode.
 //
 // The tools of the items register here (xform_SetItemTool); an item without a
-// tool waits for one click. The objects/faces mode is remembered between runs
-// of the program as "gCopyType" of the "Last Tools Options". Main thread only.
+// tool waits for one click. The objects/faces mode is the remembered tool
+// option gCopyType ("Last Tools Options"), kept between runs with the other
+// tools' options. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +43,6 @@ inline constexpr int16_t XFORM_PICTURE_OBJECTS = 989;
 inline constexpr int16_t XFORM_PICTURE_FACES = 988;
 inline constexpr uint32_t XFORM_TEXT_OBJECTS_HELP = 4069;
 inline constexpr uint32_t XFORM_TEXT_FACES_HELP = 5539;
-// The remembered mode.
-inline constexpr const char* XFORM_OPTIONS_SECTION = "Last Tools Options";
-inline constexpr const char* XFORM_OPTIONS_KEY = "gCopyType";
-
 // One item's picture, texts and key.
 struct XFormPaletteItem {
     int16_t picture;
@@ -74,6 +71,7 @@ void xform_ReadObjectsFacesBar();
 // Registers the palette's start-up builder and the Tools item's entry; removes them.
 void xform_RegisterTools();
 void xform_UnregisterTools();
-// Reads and writes the remembered mode in the settings file.
-void xform_ReadOptions(const std::string& settingsPath);
-void xform_WriteOptions(const std::string& settingsPath);
+// The mode from the remembered tool option, and back into it (the loop writes
+// it back after each tool).
+void xform_ReadOptions();
+void xform_WriteOptions();
