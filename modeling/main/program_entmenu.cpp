@@ -6,16 +6,31 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/input/input_context_menu.h"
+#include "modeling/xform/instances/instances.h"
 
 namespace {
 
-// The solids' edge curves, as they keep them for their display.
+// The solids' edge curves, as they keep them for their display, and the
+// linked instances of the transform machinery.
 class ProgramMenuServices : public EntMenuServices {
   public:
     void EdgeCurves(EntData& body, std::vector<EntData*>* out) override {
         if (auto* solid = dynamic_cast<SolidClass*>(&body))
             for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves())
                 out->push_back(curve.get());
+    }
+    bool CanMakeInstances() const override { return true; }
+    EntData* InstanceSource(EntData& solid) override {
+        EntData* source = nullptr;
+        if (!inst_IsInstance(&solid) || inst_FindTransformRecord(&solid, &source) == nullptr)
+            return nullptr;
+        return source;
+    }
+    EntData* MakeInstance(EntData& entity) override {
+        EntData* made = nullptr;
+        if (inst_MakeInstance(&entity, &made, Matrix3D()) == 0 || made == &entity)
+            return nullptr;
+        return made;
     }
 };
 

@@ -360,9 +360,14 @@ int16_t entlist_OnKey(int32_t) {
 }
 
 void entlist_AfterSelect() {
+    EntData* single = SingleSelected();
+    // The selection's own answer may have put the lone entity on the bar
+    // already; setting the bar up empty would take it off again.
+    if (single != nullptr && EditBar_GetEntity(false) == single)
+        return;
     EditBar_Setup(nullptr, true);
-    if (EntData* entity = SingleSelected())
-        selecttool_Services().AttachToBar(*entity);
+    if (single != nullptr)
+        selecttool_Services().AttachToBar(*single);
 }
 
 void entlist_DragSolidHandle() {
