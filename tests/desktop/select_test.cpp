@@ -68,7 +68,8 @@ TEST_F(SelectTool, ALineBoxSelectedAndDraggedMovesAndUndoPutsThePictureBack) {
     desktop_->Drag(cx, cy, cx, cy + 80);
     const QImage moved = Still();
     KeepPicture(moved, "select-dragged.png");
-    EXPECT_GT(DifferingPixels(selected, moved, Band(left, right, cy)), 20) << "the line did not leave its place";
+    EXPECT_GT(DifferingPixels(selected, moved, Band(left, right, cy)), 20)
+        << "the line did not leave its place";
     EXPECT_GT(DifferingPixels(selected, moved, Band(left, right, cy + 80)), 20) << "the line did not arrive";
 
     // Edit > Undo, the menu's first row: the line is back where it was.
