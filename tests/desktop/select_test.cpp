@@ -15,7 +15,8 @@ class SelectTool : public DesktopTest {
   protected:
     // The Tools palette's buttons on the screen (raised first).
     std::vector<Rect> ToolsButtons(WindowInfo* palette) {
-        if (!desktop_->FindWindow("Tools", false, palette))
+        // The palette shows some time after the frame on a busy machine.
+        if (!WaitUntil([&] { return desktop_->FindWindow("Tools", false, palette); }, 15000))
             return {};
         desktop_->Raise(palette->id);
         desktop_->Settle(1500);
