@@ -10,8 +10,8 @@
 
 namespace {
 
-// The solids' edge curves, as they keep them for their display, and the
-// linked instances of the transform machinery.
+// The solids' edge curves, as they keep them for their display, and their
+// linked instances.
 class ProgramMenuServices : public EntMenuServices {
   public:
     void EdgeCurves(EntData& body, std::vector<EntData*>* out) override {
@@ -19,18 +19,19 @@ class ProgramMenuServices : public EntMenuServices {
             for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves())
                 out->push_back(curve.get());
     }
+
+    // Linked instances: made untransformed (of a solid's root solid), and the
+    // source an instance solid was made from.
     bool CanMakeInstances() const override { return true; }
-    EntData* InstanceSource(EntData& solid) override {
-        EntData* source = nullptr;
-        if (!inst_IsInstance(&solid) || inst_FindTransformRecord(&solid, &source) == nullptr)
-            return nullptr;
-        return source;
-    }
     EntData* MakeInstance(EntData& entity) override {
         EntData* made = nullptr;
-        if (inst_MakeInstance(&entity, &made, Matrix3D()) == 0 || made == &entity)
-            return nullptr;
-        return made;
+        return inst_MakeInstance(&entity, &made, Matrix3D()) != 0 ? made : nullptr;
+    }
+    EntData* InstanceSource(EntData& solid) override {
+        EntData* source = nullptr;
+        if (inst_IsInstance(&solid))
+            Instance_GetTransform(&solid, nullptr, &source);
+        return source;
     }
 };
 

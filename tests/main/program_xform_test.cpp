@@ -16,6 +16,8 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/entmenu/entmenu.h"
+#include "modeling/entmenu/entmenu_services.h"
 #include "modeling/main/program_xform.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -205,6 +207,36 @@ TEST_F(ProgramXForm, AnInstanceSolidIsNamedByItsTransformAndPlacesTheChainBefore
     Solid_RestoreOwnBody(*solid);
     EXPECT_NEAR(tvk::boundingBox(*GEI_GetBody(solid).body).min.x, -1.0, 1e-6);
     link_RemoveAll(made, 0, 0);
+}
+
+// The context menu's Instance command makes a linked instance of a solid in
+// place, selected; the instance's Select Source selects what it was made from.
+TEST_F(ProgramXForm, TheContextMenuMakesAnInstanceOfASolidAndFindsItsSource) {
+    ASSERT_NE(gSelect, nullptr);
+    ASSERT_TRUE(entmenu_Services().CanMakeInstances());
+    auto* solid = new SolidClass();
+    solid->SetSubType(solidsub::plain);
+    const tvk::OpResult block = tvk::makeBlock(tvk::Frame{}, 2, 2, 2);
+    ASSERT_TRUE(block.ok());
+    GEI_ReplaceBody(solid, KernelObject::OfBody(block.body), true);
+    ASSERT_TRUE(ModelList != nullptr && ModelList->Append(solid));
+    gSelect->DeselectAll(false);
+    entmenu_InstanceSolid(solid);
+    EntData* instance = nullptr;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        if (inst_IsInstance(e->GetEntity()))
+            instance = e->GetEntity();
+    ASSERT_NE(instance, nullptr) << "no instance in the model";
+    EXPECT_EQ(instance->Flags().selected, 1);
+    EntData* source = entmenu_Services().InstanceSource(*instance);
+    EXPECT_EQ(source, Solid_GetRootSolid(solid, false));
+    EXPECT_EQ(entmenu_Services().InstanceSource(*solid), nullptr);
+    ASSERT_EQ(instance->Update(), 1);
+    EXPECT_NEAR(tvk::boundingBox(*GEI_GetBody(instance).body).min.x, -1.0, 1e-6);
+    gSelect->DeselectAll(false);
+    entmenu_SelectInstanceSource(instance);
+    EXPECT_TRUE(source != nullptr && source->Flags().selected == 1);
+    gSelect->DeselectAll(false);
 }
 
 }  // namespace
