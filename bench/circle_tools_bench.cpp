@@ -142,10 +142,10 @@ void ThreePointMarks(benchmark::State& state) {
     record.NumPts = 2;
     record.seen = 2;  // the marks are in place: no prompt takes them again
     // The construction answers the tangent circle: the band shows it.
-    const bool agree = RubberBand(&record, 0) && Construction(0) &&
-                       record.FeedbackEnt->Flags().subType == CIRCLE_THREE_POINTS &&
-                       Pt3D_Distance(dynamic_cast<CircleClass*>(record.FeedbackEnt)->GetCenter(), Pt3D(0, 3, 0)) <
-                           1e-3;
+    const bool agree =
+        RubberBand(&record, 0) && Construction(0) &&
+        record.FeedbackEnt->Flags().subType == CIRCLE_THREE_POINTS &&
+        Pt3D_Distance(dynamic_cast<CircleClass*>(record.FeedbackEnt)->GetCenter(), Pt3D(0, 3, 0)) < 1e-3;
     if (!bench::Agree(state, agree, "no tangent circle, or not the one about (0, 3)"))
         return;
     constexpr int kMoves = 20;

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/ports/message_port.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/undo/undolist.h"
 #include "platform/win/winapp.h"
@@ -519,6 +520,90 @@ TEST_F(CircleTools, ATypedDiameterSetsTheTangentRadius) {
     s.Escape().SaveAs();
     ASSERT_TRUE(Run(s));
     EXPECT_EQ(Saved().size(), 3u);
+}
+
+// Tangent Point arcs leave their start along the direction to the second
+// point: (0, 0) along +X to (2, 2) is the quarter of the circle of radius 2
+// about (0, 2).
+TEST_F(CircleTools, ATangentArcLeavesItsStartAlongTheGivenDirection) {
+    DrawingSession s = Session();
+    s.Palette(ARC_PALETTE_ID, ARC_ITEM_TANGENT).Click({0, 0, 0}).Click({1, 0, 0}).Click({2, 2, 0}).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Saved();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].subType, CIRCLE_ARC_TANGENT);
+    EXPECT_EQ(rows[0].points, (std::vector<Pt3D>{{0, 0, 0}, {1, 0, 0}, {2, 2, 0}}));
+    CircleClass* arc = Circles()[0];
+    ExpectNear(arc->GetCenter(), {0, 2, 0});
+    EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-9);
+    EXPECT_NEAR(arc->GetSweepAngle(), 90.0, 1e-9);
+}
+
+// A marked line that no circle through the other two points can touch (they
+// lie on both sides of it): the plain circle through the three points.
+TEST_F(CircleTools, AMarkedLineWithoutATangentCircleGivesThePlainCircle) {
+    const Pt3D a(-8, -1, 0), b(8, -1, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(ModelList->Append(line));
+    line->Update();
+    CurveSnap snap;
+    snap.Add(line);
+    DrawingSession s = Session();
+    s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_THREE)
+        .Move({0, -1, 0})
+        .ControlDown()
+        .Click({0, -1, 0})
+        .ControlUp();
+    s.Click({3, 2, 0}).Click({-2, -4, 0}).SaveAs();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(Circles().size(), 1u);
+    CircleClass* circle = Circles()[0];
+    for (const Pt3D& p : {Pt3D(0, -1, 0), Pt3D(3, 2, 0), Pt3D(-2, -4, 0)})
+        EXPECT_NEAR(Pt3D_Distance(p, circle->GetCenter()), circle->GetRadius(), 1e-9);
+}
+
+// A circle the select tool picks alone shows in its bar: a typed centre
+// moves it in one command.
+TEST_F(CircleTools, ACircleSelectedAloneShowsInTheBarForTypedValues) {
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    const Pt3D points[2] = {{0, 0, 0}, {2, 0, 0}};
+    circle->AssignPts(points, 2);
+    ASSERT_TRUE(ModelList->Append(circle));
+    circle->Update();
+    ASSERT_EQ(globals->CurrentTool, APP_TOOL_SELECT);
+    DrawingSession s = Session();
+    s.Click({0, 2, 0}).Move({5, 5, 0}).Do([circle] {
+        EXPECT_NE(circle->Flags().selected, 0);
+        EXPECT_EQ(EditBar_GetEntity(false), circle);
+        EXPECT_NEAR(editbar_Get()->StoredValue(3), 4.0, 1e-9) << "the bar shows its diameter";
+    });
+    s.Type(0, "1").SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Saved();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points, (std::vector<Pt3D>{{1, 0, 0}, {3, 0, 0}}));
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Circle"});
+}
+
+// Three points typed while the 3-Point arc tool runs make a full circle;
+// collinear ones are refused with a beep.
+TEST_F(CircleTools, ThreeTypedPointsMakeAFullCircle) {
+    DrawingSession s = Session();
+    s.Palette(ARC_PALETTE_ID, ARC_ITEM_THREE).Move({1, 1, 0}).Do([this] {
+        EditBar_ReleaseEntity(false);
+        const unsigned long beeps = qwin_BeepCount();
+        EXPECT_EQ(
+            circle_ThreePointBarApply(Texts({"0", "0", "0", "1", "0", "0", "2", "0", "0"}), nullptr, 0, 0),
+            0);
+        EXPECT_EQ(qwin_BeepCount(), beeps + 1);
+        ASSERT_EQ(
+            circle_ThreePointBarApply(Texts({"0", "0", "0", "2", "0", "0", "1", "1", "0"}), nullptr, 0, 0),
+            1);
+        ASSERT_EQ(Circles().size(), 1u);
+        EXPECT_EQ(Circles()[0]->Flags().subType, CIRCLE_THREE_POINTS);
+        EXPECT_TRUE(Circles()[0]->IsFull());
+    });
+    ASSERT_TRUE(Run(s));
 }
 
 }  // namespace

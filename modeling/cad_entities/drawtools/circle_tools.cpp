@@ -26,6 +26,11 @@ namespace {
 
 // The rubber band changes a two-point circle only past this distance.
 constexpr double kTwoPointMinimum = 1e-5;
+// A tangent circle passes through its unmarked points within this, and
+// touches its marked curves within the other (the constructions iterate to
+// about 1e-5), both relative to a radius above 1.
+constexpr double kThroughTolerance = 1e-6;
+constexpr double kTouchTolerance = 1e-4;
 
 void SetControlHook(AppState::KeyHook hook) {
     if (globals != nullptr)
@@ -238,6 +243,31 @@ void PromptAdded(CircleInput* input) {
     }
 }
 
+// Whether the circle passes through the points of the unmarked slots and
+// touches the curves of the marked ones.
+bool Touches(CircleClass& circle, CurveClass* const curves[3], const Pt3D points[3]) {
+    const Pt3D c = circle.GetCenter();
+    const double r = circle.GetRadius();
+    const double scale = r > 1.0 ? r : 1.0;
+    for (int i = 0; i < 3; ++i) {
+        if (curves[i] == nullptr) {
+            if (std::fabs(Pt3D_Distance(points[i], c) - r) > kThroughTolerance * scale)
+                return false;
+            continue;
+        }
+        // The circle touches the curve where the curve runs square to the
+        // radius: an end of the curve on the circle is no touch.
+        Pt3D foot, tangent;
+        if (!curves[i]->ClosestPoint(0, c, &foot, &tangent, nullptr) ||
+            std::fabs(Pt3D_Distance(foot, c) - r) > kTouchTolerance * scale)
+            return false;
+        Pt3D along = tangent, across = foot - c;
+        if (along.Normalize() && across.Normalize() && std::fabs(along * across) > kTouchTolerance * 10.0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CircleInput::CircleInput(int16_t minPts, int16_t maxPts, int32_t variant, InputFeedbackProc feedback)
@@ -392,8 +422,11 @@ void circle_ApplyTangentMarks(CircleInput* record, const Pt3D points[3], bool ar
                                     {points[2], points[0], points[1]}};
         made = circle_ThroughTwoPointsTangent(*curves[slot], ordered[slot], arc);
     }
+    // An answer that is no circle through the unmarked points touching the
+    // marked curves (the constructions iterate, and may stop elsewhere) counts
+    // as none: the plain circle stays.
     auto* circle = dynamic_cast<CircleClass*>(made);
-    if (circle == nullptr) {
+    if (circle == nullptr || circle->Update() == 0 || !Touches(*circle, curves, points)) {
         delete made;
         return;
     }
