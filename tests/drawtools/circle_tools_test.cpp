@@ -488,6 +488,9 @@ TEST_F(CircleTools, TangentPointCandidatesCycleAndTheShownOneIsCommitted) {
         ASSERT_EQ(messages_.texts.size(), 1u);
         EXPECT_EQ(messages_.texts[0], drawtool_Text(CIRCLE_TEXT_NO_CANDIDATE));
         EXPECT_TRUE(circle_State().solutions.empty());
+        // The candidate shown when the tool was chosen again stays committed.
+        EXPECT_EQ(Circles().size(), 3u);
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{"Circle"});
     });
     ASSERT_TRUE(Run(none));
 }
