@@ -152,7 +152,11 @@ inline constexpr uint8_t LINK_SKETCH_PROJECT = 123;
 inline constexpr uint8_t LINK_LAST_NAMED = 123;
 
 // ---- unnamed kinds used by entity classes ----
-inline constexpr uint8_t LINK_LIGHT = 127;  // lights hanging on an entity
+// The placement entities of holes, bosses and the instance-driven feature array.
+inline constexpr uint8_t LINK_FEATURE_POINT = 124;
+inline constexpr uint8_t LINK_SOLID_FEATURE_INSTANCE = LINK_FEATURE_POINT;
+inline constexpr uint8_t LINK_SOLID_FEATURE_ARRAY = 125;  // a feature array's parent solid
+inline constexpr uint8_t LINK_LIGHT = 127;                // lights hanging on an entity
 
 // The size of the instance transform a LINK_COPY record carries as extra bytes.
 inline constexpr int16_t LINK_COPY_EXTRA_SIZE = 224;

@@ -24,6 +24,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -139,7 +140,8 @@ class SolidClass : public EntData,
                    public KernelBodyHolder,
                    public FeatureSolid,
                    public KernelFeatureSolid,
-                   public KernelBlendFeature {
+                   public KernelBlendFeature,
+                   public HoleBossFeature {
   public:
     SolidClass();
     ~SolidClass() override;
@@ -231,6 +233,12 @@ class SolidClass : public EntData,
 
     // ---- KernelBlendFeature: the per-edge records as the blend builders read them ----
     std::vector<BlendRecord> BlendRecords() const override;
+
+    // ---- HoleBossFeature: the hole and boss fields, from the state block by one table ----
+    HoleBossFields HoleBossData() override;
+    // Refreshes the feature's references from its parent's current geometry (the
+    // placement face of a hole or boss) unless it is exempt or not active.
+    void UpdateFeatureRefs() override;
 
     // ---- class services ----
     bool IsPrimitive() const;
