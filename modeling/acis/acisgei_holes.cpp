@@ -23,6 +23,7 @@
 #include "modeling/ports/message_port.h"
 #include "platform/kernel/blend.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/drill.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
@@ -127,6 +128,7 @@ struct HoleEnd {
     Pt3D start;
     Pt3D axis;  // the end runs along minus this
     double depth = 0.0;
+    bool straight = false;  // a plain cylinder of the hole's radius from start to depth
 };
 
 // The sweep of a circular profile up to a face, retried once with the longer path.
@@ -245,6 +247,7 @@ std::optional<HoleEnd> MakeHoleEnd(EntData* parent, EntData* feature, const Pt3D
     if (!end.body)
         return std::nullopt;
     end.depth = depth;
+    end.straight = farRadius == radius;
     return end;
 }
 
@@ -345,7 +348,10 @@ bool MakeBoss(EntData* parent, EntData* feature) {
 
 // The tool of one hole (its main and back ends, united with the counterbore or
 // countersink of kinds 213 and 214), made from the parent's body at the record's face.
-int16_t MakeTool(EntData* parent, EntData* feature, const Pt3D& location, tvk::BodyPtr* out) {
+int16_t MakeTool(EntData* parent, EntData* feature, const Pt3D& location, tvk::BodyPtr* out,
+                 std::optional<tvk::DrillHole>* drill = nullptr) {
+    if (drill != nullptr)
+        drill->reset();
     if (!RecordOf(feature) || !BodyOf(parent))
         return 0;
     const std::optional<HoleEnd> mainEnd = MakeHoleEnd(parent, feature, location, true);
@@ -370,6 +376,11 @@ int16_t MakeTool(EntData* parent, EntData* feature, const Pt3D& location, tvk::B
         if (!tool)
             return 0;
     }
+    // A plain hole with one straight end is a cylinder that can be drilled directly.
+    if (drill != nullptr && mainEnd && !backEnd && kind == GEI_HOLE_PLAIN && mainEnd->straight)
+        *drill = tvk::DrillHole{Pt3D_ToPosition(mainEnd->start),
+                                Pt3D_ToPosition(mainEnd->start - mainEnd->axis * mainEnd->depth),
+                                RecordOf(feature)->radius};
     // The tool's faces and edges are new each time it is made: without ids, the walls
     // it cuts take the ids of the faces they had before when the feature is rebuilt.
     *out = tool->withIds(std::vector<tvk::Id>(static_cast<size_t>(tool->faceCount()), tvk::kNoId),
@@ -424,7 +435,9 @@ class CutBatch {
         });
         return met;
     }
-    void Add(const tvk::BodyPtr& tool, const tvk::Box3& box) {
+    void Add(const tvk::BodyPtr& tool, const tvk::Box3& box, const std::optional<tvk::DrillHole>& drill) {
+        if (drill)
+            drills_.push_back(*drill);
         if (tools_.empty()) {
             // The grid's cells are twice the first tool's size along each axis.
             for (int a = 0; a < 3; ++a)
@@ -446,7 +459,14 @@ class CutBatch {
         if (tools_.empty())
             return true;
         bool ok = true;
-        if (tools_.size() == 1) {
+        // Plain holes that only cross planar faces square to them are drilled directly;
+        // the others, or when drilling does not apply, are subtracted.
+        tvk::OpResult drilled;
+        if (drills_.size() == tools_.size())
+            drilled = tvk::drillHoles(**current, drills_);
+        if (drilled.ok()) {
+            *current = drilled.body;
+        } else if (tools_.size() == 1) {
             ok = CutOne(feature, current, 0);
         } else {
             std::vector<const tvk::Body*> tools;
@@ -507,6 +527,7 @@ class CutBatch {
     }
     void Clear() {
         tools_.clear();
+        drills_.clear();
         boxes_.clear();
         cells_.clear();
         large_.clear();
@@ -514,6 +535,7 @@ class CutBatch {
 
     double cell_[3] = {1, 1, 1};
     std::vector<tvk::BodyPtr> tools_;
+    std::vector<tvk::DrillHole> drills_;
     std::vector<tvk::Box3> boxes_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
     std::vector<int> large_;
@@ -629,7 +651,8 @@ int16_t GEI_CutHoles(EntData* parent, EntData* feature, kelList* locations) {
             if (!PlaceLocation(current, *location, *record, &found))
                 return finish(false);
             tvk::BodyPtr tool;
-            if (MakeTool(parent, feature, *location, &tool) == 0)
+            std::optional<tvk::DrillHole> drill;
+            if (MakeTool(parent, feature, *location, &tool, &drill) == 0)
                 return finish(false);
             const tvk::Box3 reach = ReachOf(*tool, *location, found);
             if (attempt == 0 && batch.Meets(reach)) {
@@ -641,7 +664,7 @@ int16_t GEI_CutHoles(EntData* parent, EntData* feature, kelList* locations) {
             }
             SetDefPoint(feature, i, found);
             holder->UpdateFeatureRefs();
-            batch.Add(tool, tvk::boundingBox(*tool));
+            batch.Add(tool, tvk::boundingBox(*tool), drill);
             break;
         }
     }
