@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the button pictures of the "ViewTools:", "Light:", "Mesh:" and point palettes
-into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
+"""Writes the button pictures of the "ViewTools:", "Light:", "Mesh:", "Select:"
+and point palettes into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
 
 The view-tools and light palettes are skinned button bars like the Tools
 palette: each picture is a 26 x 20 raised button (grey face, white top and
@@ -14,6 +14,8 @@ the sunken button with a darker face and the drawing one pixel down and right.
     1234 line along a curve, 1235 rectangular area, 1236 area on a surface.
   Mesh: 800 a facet of 3 nodes, 801 a facet of 4 nodes, 803 a mesh skinned
     over curves, 804 a curve extruded into a mesh.
+  Select: 11023 Eye Dropper, 126 Select Deep (its "Select" button is the
+    Tools palette's picture 129).
 The point palette draws outlined cells of its own: its pictures 147 (a point),
 148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
 are 26 x 20 drawings on magenta, which the masked drawing leaves out.
@@ -353,6 +355,55 @@ def surface_light():
     return d
 
 
+# ---------------------------------------------------------------- select
+
+# The selection arrow of the Tools palette's picture 129, by rows from its
+# tip: the ink pixels of each row, and the face pixels inside them.
+POINTER_INK = [(0,), (0, 1), (0, 2, 3), (0, 4), (0, 5), (0, 6, 7), (0, 8), (0, 5, 6, 7, 8, 9),
+               (0, 3, 5), (0, 2, 3, 6), (0, 1, 4, 6), (0, 4, 7), (5, 6, 7), (5,)]
+POINTER_FACE = [(), (), (1,), (1, 2, 3), (1, 2, 3, 4), (1, 2, 3, 4, 5), (1, 2, 3, 4, 5, 6, 7),
+                (1, 2, 3, 4), (1, 2, 4), (1, 4, 5), (5,), (5, 6), (), ()]
+
+
+def pointer(d, x, y):
+    """The selection arrow with its tip at (x, y)."""
+    for row, (ink, face) in enumerate(zip(POINTER_INK, POINTER_FACE)):
+        for dx in face:
+            d.dot(x + dx, y + row, LIGHT)
+        for dx in ink:
+            d.dot(x + dx, y + row, INK)
+
+
+def eye_dropper():
+    d = Drawing()
+    # The glass tube from the lower left up to the bulb, a drop below its tip.
+    for k in range(9):
+        x, y = 6 + k, 13 - k
+        d.line(x, y + 1, x + 1, y + 2, DIM)
+        d.dot(x, y)
+        d.dot(x + 2, y + 2)
+    d.line(5, 14, 7, 16)
+    d.disc(18, 5, 3, INK)
+    d.line(15, 4, 19, 8, INK)
+    d.dot(4, 16, INK)
+    d.dot(3, 18, INK)
+    d.dot(4, 18, INK)
+    d.dot(3, 17, INK)
+    return d
+
+
+def select_deep():
+    d = Drawing()
+    # Three sheets stacked one behind the other, the arrow reaching into the
+    # one at the back.
+    for k, colour in ((2, DIM), (1, DIM), (0, INK)):
+        x, y = 2 + 4 * k, 9 - 3 * k
+        d.fill([(x, y), (x + 11, y), (x + 11, y + 7), (x, y + 7)], FACE)
+        d.poly([(x, y), (x + 11, y), (x + 11, y + 7), (x, y + 7)], colour)
+    pointer(d, 14, 5)
+    return d
+
+
 # ---------------------------------------------------------------- points
 
 def marker(d, x, y):
@@ -460,6 +511,7 @@ VIEW_TOOLS = {192: zoom_up, 190: dyn_pan, 191: dyn_zoom, 194: dyn_rotate, 278: w
 LIGHTS = {1232: distant_light, 1231: spot_light, 1230: point_light, 1233: line_light,
           1234: curve_light, 1235: area_light, 1236: surface_light}
 MESHES = {800: three_nodes, 801: four_nodes, 803: mesh_from_curves, 804: mesh_extrude}
+SELECT = {11023: eye_dropper, 126: select_deep}
 POINTS = {147: xyz_point, 148: points_on_curve, 149: points_on_surface, 204: hot_button}
 
 
@@ -467,7 +519,7 @@ def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
         sys.exit("run from the repository root")
-    for table in (VIEW_TOOLS, LIGHTS, MESHES):
+    for table in (VIEW_TOOLS, LIGHTS, MESHES, SELECT):
         for picture, draw in table.items():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))

@@ -7,12 +7,14 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
+#include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/pick/pick_host.h"
@@ -20,9 +22,11 @@
 #include "modeling/selection/pick/pick_loop_input.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
+#include "modeling/selection/pickindex/entity_pick_index.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/status/status_line.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
 #include "modeling/windows/winevents.h"
@@ -116,9 +120,12 @@ class ProgramPickInput : public PickLoopInput {
             globals->SetShiftKeyHook(hook);
     }
 
-    // The status line shows the prompt; the loop reads back the last one it
-    // showed, so its Shift hint can be taken off and put back.
-    std::string Prompt() const override { return prompt_; }
+    // The prompt the status line remembers, whoever showed it (a tool shows
+    // its own before it picks), so the loop adds its Shift hint to that one;
+    // without the status window the last one the loop showed.
+    std::string Prompt() const override {
+        return gDataEntryBar != nullptr ? gDataEntryBar->statusText : prompt_;
+    }
     void ShowStatus(int16_t kind, const std::string& text) override {
         if (kind == 1 || kind == 2)
             prompt_ = text;
@@ -152,6 +159,17 @@ class ProgramPickInput : public PickLoopInput {
         input_SetCursorMode(INPUT_CURSOR_APPLY, kCursorNormal, CurrentDrawWindow());
     }
     void WaitForButtonsUp() override { WaitButtonsUp(); }
+    bool PickPoint(Pt3D* point) override {
+        int32_t count = 1;
+        std::vector<Pt3D> points;
+        int16_t button = 0;
+        input_PickPoints(&count, points, 1, &button, 0, nullptr);
+        if (count < 1 || points.empty())
+            return false;
+        *point = points[0];
+        return true;
+    }
+    void WaitForClick() override { input_WaitForClick(); }
 
   private:
     bool pressed_ = false;
@@ -164,11 +182,40 @@ class ProgramPickInput : public PickLoopInput {
 };
 
 // The click and box picks' view: the eye and normal of the current view (the
-// defaults), the snap aperture, and the mouse.
+// defaults), the snap aperture, the mouse, and the pick index of the model
+// list. The index mirrors the entities' extents caches, which carry the view
+// they were made for: it is current while the entity layer's pick generation
+// stands (every change of a cache, an entity or a list moves it on), so its
+// candidates are exactly those of a walk of the model list.
 class ProgramPickHost : public PickHost {
   public:
     double SnapAperture() const override { return gSCData != nullptr ? gSCData->hitRadius : 12.0; }
     void WaitForButtonsUp() override { WaitButtonsUp(); }
+
+    const EntityPickIndex* Index() override {
+        if (ModelList == nullptr)
+            return nullptr;
+        const uint64_t generation = ent_ExtentsEpoch();
+        if (!index_.IsCurrent(ModelList, kViewGeneration, generation) &&
+            !index_.Rebuild(ModelList, kViewGeneration, generation))
+            return nullptr;
+        return &index_;
+    }
+    // A tight box written into one cache: that entry follows, and the index
+    // stays current when it was.
+    void ExtentsChanged(EntData& entity) override {
+        if (ModelList == nullptr || !index_.IsCurrent(ModelList, kViewGeneration, ent_ExtentsEpoch()))
+            return;
+        if (index_.Refresh(&entity))
+            ent_NoteExtentsChanged();
+        index_.SetModelGeneration(ent_ExtentsEpoch());
+    }
+
+    void Forget() { index_.Clear(); }
+
+  private:
+    static constexpr uint64_t kViewGeneration = 1;
+    EntityPickIndex index_;
 };
 
 // The entities a finished pick left selected, in selection order.
@@ -218,6 +265,7 @@ void program_InstallPick() {
 void program_RemovePick() {
     pointtool_SetServices(nullptr);
     pick_SetHost(nullptr);
+    g_host.Forget();
     pick_SetLoopInput(nullptr);
 }
 

@@ -12,6 +12,8 @@
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/selection/selection_answer.h"
 #include "modeling/selection/selection_hooks.h"
+#include "modeling/selection/seltool/select_answer.h"
+#include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
 
@@ -48,7 +50,7 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
 };
 
 ProgramSelectionHost g_host;
-SelectionAnswer g_answer;
+SelectToolAnswer g_answer;
 
 }  // namespace
 
@@ -56,9 +58,11 @@ void program_InstallSelection() {
     selection_SetHost(&g_host);
     selection_SetRefresh(&g_host);
     selection_SetPort(&g_answer);
+    select_Register();
 }
 
 void program_RemoveSelection() {
+    select_Unregister();
     selection_SetPort(nullptr);
     selection_SetRefresh(nullptr);
     selection_SetHost(nullptr);

@@ -1,12 +1,17 @@
 // The selection set's part of the program's wiring: the selection set answers
-// the selection port, and its hooks are answered by the drawing windows (the
-// current one, activated for drawing), the shell's leave-current-tool flag, the
-// named-colour table, the cursor and snap state, the input cursor and the pen
-// menus and palettes (refreshed at the end of a selection update).
+// the selection port, with the select tool's Select Connected and drag pick;
+// the select tool and its "Select:" palette are registered with the tool
+// dispatcher and the palette build; the selection's hooks are answered by the
+// drawing windows (the current one, activated for drawing), the shell's
+// leave-current-tool flag, the named-colour table, the cursor and snap state,
+// the input cursor and the pen menus and palettes (refreshed at the end of a
+// selection update).
 //
-// Defaults that stay, and why: the pick loop's calls (the drag pick,
-// Select Connected, the pick restart), the deletion of the selection and the
-// entity context menu (their tools are not built); the selection-mask window
+// Defaults that stay, and why: the pick restart of the model-list select
+// tool, the deletion of the selection and the entity context menu (their
+// tools are not built); the select tool's passes (the model-list select tool,
+// the deep select and the eye dropper are not built: one pick loop, and a
+// wait for a click); the selection-mask window
 // (a dialog not built); the Select preferences (the preferences are not built:
 // the preferences port's stand-in answers them); groups, edge entities of solids and drawing
 // views (their entities are not built: nothing is a group member or an edge

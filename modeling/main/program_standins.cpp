@@ -4,10 +4,13 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"The select tool, the drag pick and the selection commands",
-         {"modeling/selection/selecttool"},
-         {"SelectionPort::DragPickAt", "SelectionPort::ShowPicked", "SelectionPort::SelectConnected",
-          "SelectionPort::RaisePickRestart", "SelectionPort::DeleteSelection"}},
+        {"The model-list select tool: clicks, boxes, drags and nudges of the selection",
+         {"modeling/entlist"},
+         {"SelectionPort::RaisePickRestart", "SelectToolPasses::Select", "SelectToolPasses::SelectDeep"}},
+        {"Commands on the selection: the eye dropper, pens, layers and draw order",
+         {"modeling/selcommands"},
+         {"SelectToolPasses::EyeDrop"}},
+        {"Delete, cut, copy and paste", {"modeling/clipboard"}, {"SelectionPort::DeleteSelection"}},
         {"Entity context menus", {"modeling/entmenu"}, {"SelectionPort::PickContextMenu"}},
         {"Text and group entities",
          {"modeling/cad_entities/groups", "modeling/cad_entities/text"},

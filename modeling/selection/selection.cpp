@@ -137,6 +137,10 @@ const std::vector<PickResult>& Selection::SelList() {
     return records_;
 }
 
+bool Selection::HasAnyRecord(const EntData* entity) const {
+    return entity != nullptr && Index().Contains(entity);
+}
+
 bool Selection::HasRecord(const EntData* entity, int32_t firstId) const {
     uint32_t first = 0;
     bool more = false;

@@ -68,6 +68,8 @@ class Selection {
     const std::vector<PickResult>& SelList();
     // Whether a record of entity with this first id is in SelList.
     bool HasRecord(const EntData* entity, int32_t firstId) const;
+    // Whether SelList holds any record of entity.
+    bool HasAnyRecord(const EntData* entity) const;
 
     // ---- adding and removing ----
     // Appends a copy of record and gives its entity the selected byte value.

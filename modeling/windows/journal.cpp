@@ -6,6 +6,27 @@ JournalBackend* gBackend = nullptr;
 uint64_t gSessions = 0;
 }  // namespace
 
+int32_t journal_ControlWindow(int16_t index, int32_t controlId) {
+    if (index < 0 || index >= JOURNAL_CONTROL_UNIT)
+        return 0;
+    const int32_t slot =
+        controlId >= 0 && controlId <= JOURNAL_CONTROL_MAX_ID ? controlId : JOURNAL_CONTROL_BY_POINT;
+    return JOURNAL_CONTROL_BASE + JOURNAL_CONTROL_UNIT * slot + index;
+}
+
+bool journal_SplitControlWindow(int32_t window, int16_t* index, int32_t* slot) {
+    if (window < JOURNAL_CONTROL_BASE)
+        return false;
+    const int32_t field = window - JOURNAL_CONTROL_BASE;
+    if (field / JOURNAL_CONTROL_UNIT > JOURNAL_CONTROL_BY_POINT)
+        return false;
+    if (index)
+        *index = static_cast<int16_t>(field % JOURNAL_CONTROL_UNIT);
+    if (slot)
+        *slot = field / JOURNAL_CONTROL_UNIT;
+    return true;
+}
+
 MemoryJournal& journal_MemoryRecorder() {
     static MemoryJournal recorder;
     return recorder;

@@ -21,14 +21,37 @@ inline constexpr int32_t JOURNAL_REPAINT = 22221;       // repaint the window
 inline constexpr int32_t JOURNAL_MENU_COMMAND = 22226;  // message holds the command id
 inline constexpr int32_t JOURNAL_MOUSE_HELD = 22227;    // pointer position while a button is held
 
+// Input for a control inside a table window (an edit bar's box, its labels and
+// buttons, an in-place text field) names that window and the control's id:
+// the window field is JOURNAL_CONTROL_BASE + JOURNAL_CONTROL_UNIT * slot +
+// the table index, the slot being the control's id (0 to
+// JOURNAL_CONTROL_MAX_ID) or, for a control whose id lies outside that range,
+// JOURNAL_CONTROL_BY_POINT (the control is found under the record's point).
+// Such values lie far above every table index, so journals written before
+// control input was recorded read as they did, and the fields below the base
+// stay free (a harness may give windows names of its own there).
+inline constexpr int32_t JOURNAL_CONTROL_BASE = 100000;
+inline constexpr int32_t JOURNAL_CONTROL_UNIT = 1000;
+inline constexpr int32_t JOURNAL_CONTROL_MAX_ID = 65535;
+inline constexpr int32_t JOURNAL_CONTROL_BY_POINT = JOURNAL_CONTROL_MAX_ID + 1;
+
+// The window field of input for the control with the id inside the table
+// window at the index (0 for an index outside 0..999).
+int32_t journal_ControlWindow(int16_t index, int32_t controlId);
+// Splits such a window field into the table index and the slot (the control's
+// id, or JOURNAL_CONTROL_BY_POINT); false for any other field.
+bool journal_SplitControlWindow(int32_t window, int16_t* index, int32_t* slot);
+
 // One input event. A new record has every field 0; time 0 marks a record that
 // is no event (playback skips it).
 struct JournalEvent {
-    int32_t window = 0;  // window-table index, or minus a dialog's journal number
+    // window-table index, minus a dialog's journal number, or a control of a
+    // table window (journal_ControlWindow)
+    int32_t window = 0;
     int32_t lParam = 0;
     int32_t message = 0;
     int32_t time = 0;
-    int32_t x = 0;  // client coordinates of the event's window
+    int32_t x = 0;  // client coordinates of the event's window (of the dialog or table window of a control)
     int32_t y = 0;
     int32_t wParam = 0;
     uint8_t key = 0;  // the character of a WM_CHAR, else 0

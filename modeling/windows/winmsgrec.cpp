@@ -76,6 +76,103 @@ bool IsButtonUpMessage(UINT m) {
     return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP;
 }
 
+// The nearest ancestor of a child window that has a window record: the table
+// window a control sits in. Null for a window that is no child of one.
+HWND RecordedAncestor(HWND hwnd) {
+    HWND h = hwnd;
+    while (h && (GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD)) {
+        h = GetParent(h);
+        if (h && win_GetWindowRecord(h))
+            return h;
+    }
+    return nullptr;
+}
+
+// The record of a message for a window inside a container (a dialog, or the
+// table window of a control): the message's fields, with its point, and a
+// pointer message's client point, in the container's client coordinates.
+void FillRelative(JournalEvent* out, const MSG& msg, HWND container) {
+    out->message = static_cast<int32_t>(msg.message);
+    out->time = static_cast<int32_t>(msg.time);
+    out->wParam = static_cast<int32_t>(msg.wParam);
+    out->lParam = static_cast<int32_t>(msg.lParam);
+    out->x = msg.pt.x;
+    out->y = msg.pt.y;
+    if (container == msg.hwnd)
+        return;
+    POINT p = msg.pt;
+    MapWindowPoints(msg.hwnd, container, &p, 1);
+    out->x = p.x;
+    out->y = p.y;
+    if (IsMouseMessage(msg.message) && msg.message != WM_MOUSEWHEEL) {
+        POINT lp{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+        MapWindowPoints(msg.hwnd, container, &lp, 1);
+        out->lParam = static_cast<int32_t>(MAKELPARAM(lp.x, lp.y));
+    }
+}
+
+// Keyboard and pointer input for a control inside a table window (an edit
+// bar's box, label or button): recorded for the table window and the
+// control's id, so that what the user typed or clicked there plays back into
+// the same control. Other messages of controls stay unrecorded.
+void ControlToEvent(JournalEvent* out, const MSG& msg) {
+    if (!IsMouseMessage(msg.message) && !IsKeyMessage(msg.message))
+        return;
+    HWND host = RecordedAncestor(msg.hwnd);
+    WindowRecord* record = host ? win_GetWindowRecord(host) : nullptr;
+    if (!record || record->index < 0 || win_TableWindow(record->index) != host)
+        return;
+    const int32_t window = journal_ControlWindow(record->index, GetDlgCtrlID(msg.hwnd));
+    if (window == 0)
+        return;
+    out->window = window;
+    FillRelative(out, msg, host);
+    if (msg.message == WM_CHAR)
+        out->key = static_cast<uint8_t>(msg.wParam & 0xFF);
+}
+
+struct ControlSearch {
+    HWND host = nullptr;
+    int32_t id = 0;
+    std::vector<HWND> found;
+};
+
+void CollectControls(HWND h, void* arg) {
+    auto* search = static_cast<ControlSearch*>(arg);
+    if (GetDlgCtrlID(h) == search->id && IsChild(search->host, h) && RecordedAncestor(h) == search->host)
+        search->found.push_back(h);
+}
+
+// The control of a table window that played input is for: the one with the
+// recorded id (of several with that id, the one under the point, else the
+// first visible one). A control recorded without a usable id is the one under
+// the point, keys going to the focus when that is inside the window. Null
+// when the window holds no such control: the record is skipped.
+HWND FindControl(HWND host, int32_t slot, UINT message, POINT hostPoint) {
+    HWND under = qwin_ChildFromPoint(host, hostPoint);
+    if (slot == JOURNAL_CONTROL_BY_POINT) {
+        if (IsKeyMessage(message)) {
+            HWND f = GetFocus();
+            if (f && IsChild(host, f) && RecordedAncestor(f) == host)
+                return f;
+        }
+        return under && under != host && RecordedAncestor(under) == host ? under : nullptr;
+    }
+    ControlSearch search;
+    search.host = host;
+    search.id = slot;
+    qwin_ForEachWindow(CollectControls, &search);
+    if (search.found.size() <= 1)
+        return search.found.empty() ? nullptr : search.found.front();
+    for (HWND c : search.found)
+        if (under && (c == under || IsChild(c, under)))
+            return c;
+    for (HWND c : search.found)
+        if (IsWindowVisible(c))
+            return c;
+    return search.found.front();
+}
+
 // The window inside a dialog that played input is for: pointer input goes to
 // the control under the point (or the one that took the press, until the
 // release), keys to the focus when it is in the dialog.
@@ -159,27 +256,12 @@ void win_MessageToEvent(JournalEvent* out, const MSG& msg) {
         return;
     }
     HWND dialog = win_EnclosingDialog(msg.hwnd);
-    if (!dialog)
+    if (!dialog) {
+        ControlToEvent(out, msg);
         return;
-    out->window = -win_DialogJournalNumber(dialog);
-    out->message = static_cast<int32_t>(msg.message);
-    out->time = static_cast<int32_t>(msg.time);
-    out->wParam = static_cast<int32_t>(msg.wParam);
-    out->lParam = static_cast<int32_t>(msg.lParam);
-    out->x = msg.pt.x;
-    out->y = msg.pt.y;
-    if (dialog != msg.hwnd) {
-        // A control's point goes into the dialog's coordinates.
-        POINT p = msg.pt;
-        MapWindowPoints(msg.hwnd, dialog, &p, 1);
-        out->x = p.x;
-        out->y = p.y;
-        if (IsMouseMessage(msg.message) && msg.message != WM_MOUSEWHEEL) {
-            POINT lp{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-            MapWindowPoints(msg.hwnd, dialog, &lp, 1);
-            out->lParam = static_cast<int32_t>(MAKELPARAM(lp.x, lp.y));
-        }
     }
+    out->window = -win_DialogJournalNumber(dialog);
+    FillRelative(out, msg, dialog);
 }
 
 bool win_EventToMessage(MSG* out, const JournalEvent& event) {
@@ -187,12 +269,17 @@ bool win_EventToMessage(MSG* out, const JournalEvent& event) {
         return false;
     *out = MSG{};
     HWND h = nullptr;
+    int16_t hostIndex = -1;
+    int32_t controlSlot = 0;
+    const bool forControl = journal_SplitControlWindow(event.window, &hostIndex, &controlSlot);
     if (event.window < 0) {
         // The lowest window field has no positive counterpart: no dialog has it.
         if (event.window != INT32_MIN)
             h = win_DialogByJournalNumber(-event.window);
     } else if (event.window < WIN_TABLE_SIZE) {
         h = win_TableWindow(static_cast<int16_t>(event.window));
+    } else if (forControl && hostIndex < WIN_TABLE_SIZE) {
+        h = win_TableWindow(hostIndex);
     }
     if (!h)
         return false;
@@ -202,17 +289,21 @@ bool win_EventToMessage(MSG* out, const JournalEvent& event) {
     out->lParam = static_cast<LPARAM>(event.lParam);
     out->time = event.time;
     POINT client{event.x, event.y};
-    if (event.window < 0) {
-        HWND target = RouteInDialog(h, out->message, client);
-        if (target != h) {
-            MapWindowPoints(h, target, &client, 1);
-            if (IsMouseMessage(out->message) && out->message != WM_MOUSEWHEEL) {
-                POINT lp{GET_X_LPARAM(out->lParam), GET_Y_LPARAM(out->lParam)};
-                MapWindowPoints(h, target, &lp, 1);
-                out->lParam = MAKELPARAM(lp.x, lp.y);
-            }
-            out->hwnd = target;
+    HWND target = h;
+    if (event.window < 0)
+        target = RouteInDialog(h, out->message, client);
+    else if (forControl)
+        target = FindControl(h, controlSlot, out->message, client);
+    if (!target)
+        return false;
+    if (target != h) {
+        MapWindowPoints(h, target, &client, 1);
+        if (IsMouseMessage(out->message) && out->message != WM_MOUSEWHEEL) {
+            POINT lp{GET_X_LPARAM(out->lParam), GET_Y_LPARAM(out->lParam)};
+            MapWindowPoints(h, target, &lp, 1);
+            out->lParam = MAKELPARAM(lp.x, lp.y);
         }
+        out->hwnd = target;
     }
     POINT screen = client;
     ClientToScreen(out->hwnd, &screen);

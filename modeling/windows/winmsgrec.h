@@ -9,7 +9,13 @@
 // recording or playback began. Points inside a dialog are kept in the
 // dialog's client coordinates, so that playback finds the control again by
 // position (pointer input) or by the keyboard focus (keys), even though the
-// windows were made anew. Anything else records all zeros.
+// windows were made anew. Keyboard and pointer input for a control inside a
+// table window (the edit bar's boxes, labels and buttons, an in-place text
+// field of a drawing window) is recorded for its nearest ancestor with a
+// record and the control's id (journal_ControlWindow), its points in that
+// window's client coordinates; playback finds the control by its id, so
+// typing, clicks, Tab and Enter in the control replay into it wherever it
+// lies. Anything else records all zeros.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +27,8 @@
 // getter converts before recording).
 void win_MessageToEvent(JournalEvent* out, const MSG& msg);
 // Fills a message from a record: the window from the table (or the dialog of
-// the journal number, and in it the control the input is for), the fields, and
+// the journal number, and in it the control the input is for; or the control
+// of the table window with the id), the fields, and
 // the point; a record with a time moves the pointer there. False when the
 // record names no live window: such a record is skipped.
 bool win_EventToMessage(MSG* out, const JournalEvent& event);

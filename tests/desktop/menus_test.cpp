@@ -34,6 +34,7 @@ constexpr QuietRow kQuietRows[] = {
     {"1/0", "Can't Undo: the row says there is nothing to undo"},
     {"1/1", "Can't Redo: the row says there is nothing to redo"},
     {"1/6", "Select All: the start-up drawing holds nothing to select"},
+    {"1/7", "Select Connected: nothing is selected to walk from"},
     {"2/2", "Previous Layer: the first layer has none before it"},
     {"3/0", "Redraw: draws the same picture again"},
     {"3/12", "Turn Around: the empty grid looks the same from behind"},

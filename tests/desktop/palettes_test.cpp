@@ -1,4 +1,5 @@
-// Every palette the Window menu shows, opened by its row: each has a real
+// Every palette the Window menu shows, opened by its row, and the "Select:"
+// palette torn off the Tools palette's Select button: each has a real
 // title, a painted face and a picture on every button; and every button of
 // the picture palettes pressed as a user presses it, its tool tried once in
 // the drawing and ended with Escape, the program still there and every
@@ -36,6 +37,15 @@ class Palettes : public DesktopTest {
                 if (seen(w.name))
                     return names;
             }
+        // The flyouts of the Tools palette are no rows of the Window menu: the
+        // "Select:" palette is dragged off the Tools palette's Select button
+        // while the Tools palette shows as the program starts.
+        const std::string select = TearOffSelectPalette();
+        if (!select.empty() && std::find(names.begin(), names.end(), select) == names.end()) {
+            names.push_back(select);
+            if (seen(select))
+                return names;
+        }
         const WindowInfo menu = OpenMenu(kWindowMenu);
         EXPECT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
         const std::vector<MenuRow> rows = RowsOf(menu);
@@ -86,6 +96,38 @@ class Palettes : public DesktopTest {
                 break;
         }
         return names;
+    }
+
+    // Drags from the Tools palette's first button out into the drawing, as a
+    // user tears its flyout off; the name of the palette that appears there.
+    std::string TearOffSelectPalette() {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+        if (cells.empty())
+            return "";
+        std::vector<std::string> before;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                before.push_back(w.name);
+        const WindowInfo frame = Frame();
+        desktop_->Drag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
+                       frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
+        // The palette lands where the program sees the button go up: the
+        // pointer stays at the drop until it shows (a busy machine is late).
+        std::string torn;
+        WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (IsPalette(w) && std::find(before.begin(), before.end(), w.name) == before.end()) {
+                        torn = w.name;
+                        return true;
+                    }
+                return false;
+            },
+            8000);
+        Park();
+        desktop_->Settle(2000);
+        return torn;
     }
 
     // Shows a palette by the Window menu's rows if it is not on the screen.
@@ -141,9 +183,9 @@ TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
             ADD_FAILURE() << fault;
         return false;
     });
-    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball", "Mesh"})
+    for (const char* expected : {"Tools", "View Tools", "Lights", "Show", "Trackball", "Mesh", "Select"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
-            << "the Window menu does not reach the palette \"" << expected << "\"";
+            << "neither the Window menu nor the Tools palette reaches the palette \"" << expected << "\"";
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }

@@ -47,10 +47,14 @@
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_services.h"
 #include "modeling/menus/menu_rows.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
 #include "modeling/selection/selection.h"
+#include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
@@ -212,9 +216,9 @@ void QuitProgram() {
 
 // ---- the harness's menu ----
 
-// Its rows: the two-point tool made current, as a palette pick does; Select
-// All; the pen of every record of the selection set; the pick tool run at
-// once; every record of the selection set moved to a new layer.
+// Its rows: the two-point, pick, list-pick and curve-pick tools made current,
+// as a palette pick does; Select All; the pen of every record of the
+// selection set; every record of the selection set moved to a new layer.
 void HarnessMenuCommand(int16_t, int16_t item) {
     if (harness_SolidCommand(item, Report))
         return;
@@ -228,9 +232,19 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         }
         return;
     }
-    if (item == HARNESS_MENU_PICK) {
-        // Runs where the command was given, reading the input that follows.
-        harness_PickTool(0);
+    const struct {
+        int16_t row;
+        int16_t tool;
+    } toolRows[] = {{HARNESS_MENU_TWO_POINTS, HARNESS_TOOL_TWO_POINTS},
+                    {HARNESS_MENU_PICK, HARNESS_TOOL_PICK},
+                    {HARNESS_MENU_LIST_PICK, HARNESS_TOOL_LIST_PICK},
+                    {HARNESS_MENU_CURVE_PICK, HARNESS_TOOL_CURVE_PICK}};
+    for (const auto& row : toolRows) {
+        if (row.row != item || globals == nullptr)
+            continue;
+        globals->CurrentTool = row.tool;
+        globals->CurrentSubTool = 0;
+        app_LeaveTool();
         return;
     }
     if (item == HARNESS_MENU_SELECT_ALL && gSelect != nullptr) {
@@ -247,11 +261,6 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         }
         return;
     }
-    if (item != HARNESS_MENU_TWO_POINTS || globals == nullptr)
-        return;
-    globals->CurrentTool = HARNESS_TOOL_TWO_POINTS;
-    globals->CurrentSubTool = 0;
-    app_LeaveTool();
 }
 
 // The harness's menu on the program's menu bar, so that a menu command
@@ -266,6 +275,8 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_PEN, HARNESS_MENU_SELECTION_PEN_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PICK, HARNESS_MENU_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_LIST_PICK, HARNESS_MENU_LIST_PICK_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
     harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
@@ -415,8 +426,11 @@ class HarnessJournal : public JournalBackend {
     }
     bool ReadEvent(JournalEvent* event) override {
         const bool read = journal_File().ReadEvent(event);
-        if (read)
+        if (read) {
             ++gEvents;
+            NamePaletteWindow(event, HARNESS_TOOLS_WINDOW, TOOL_MAIN);
+            NamePaletteWindow(event, HARNESS_SELECT_PALETTE_WINDOW, SELECT_PALETTE_ID);
+        }
         return read;
     }
     void WriteEvent(const JournalEvent& event) override {
@@ -425,6 +439,14 @@ class HarnessJournal : public JournalBackend {
     }
 
   private:
+    // A record naming a palette's window by the harness's name gets the
+    // palette's window-table index.
+    static void NamePaletteWindow(JournalEvent* event, int name, int16_t palette) {
+        PopUpClass* p = nullptr;
+        if (event->window == name && popup_FindById(palette, &p))
+            event->window = p->GetWindowId();
+    }
+
     // The first call after start-up sets the run up; with a start tool the
     // journal starts at the next call, the first one the tool makes.
     void Begin() {
@@ -564,11 +586,13 @@ int main(int argc, char** argv) {
     DOC_SetServices(doc);
     Journal::SetBackend(&gJournal);
     harness_RegisterTools();
+    harness_SetReporter([](const std::string& keyword, const std::string& rest) { Report(keyword, rest); });
 
     AppCommandLine commandLine;
     commandLine.program = QCoreApplication::applicationFilePath().toStdString();
     const int code = WinMain(commandLine);
 
+    harness_SetReporter(nullptr);
     harness_UnregisterTools();
     app_SetMenuHandler(HARNESS_MENU, MenuHandler());
     Journal::SetBackend(nullptr);

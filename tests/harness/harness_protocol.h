@@ -46,6 +46,12 @@ inline constexpr const char* HARNESS_REPORT_EXIT = "exit";           // the prog
 inline constexpr int HARNESS_DRAWING_WINDOW = 2;
 // The window-table index of the status window, which holds the data-entry bar.
 inline constexpr int HARNESS_STATUS_WINDOW = 0;
+// Names a journal gives the windows of the Tools palette and of the "Select:"
+// palette (where it shows once torn off its flyout): as the harness plays the
+// journal it puts in their window-table indices, which depend on how many
+// windows the start-up opened before them.
+inline constexpr int HARNESS_TOOLS_WINDOW = 1001;
+inline constexpr int HARNESS_SELECT_PALETTE_WINDOW = 1002;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;
@@ -69,6 +75,16 @@ inline constexpr int16_t HARNESS_MENU_SELECTION_LAYER = 5;
 inline constexpr const char* HARNESS_MENU_PICK_TEXT = "Pick Test Tool";
 inline constexpr const char* HARNESS_MENU_SELECTION_LAYER_TEXT = "Layer of the Selection";
 inline constexpr const char* HARNESS_SELECTION_LAYER_NAME = "Picked Lines";
+// The list-pick and curve-pick tools made current: the first lists every
+// entity under the next click ("listed" lines), the second every curve by its
+// distance from the next point, nearest first ("curve" lines), each with the
+// points of a line as the model's lines are reported.
+inline constexpr int16_t HARNESS_MENU_LIST_PICK = 6;
+inline constexpr int16_t HARNESS_MENU_CURVE_PICK = 7;
+inline constexpr const char* HARNESS_MENU_LIST_PICK_TEXT = "List Pick Test Tool";
+inline constexpr const char* HARNESS_MENU_CURVE_PICK_TEXT = "Curve Pick Test Tool";
+inline constexpr const char* HARNESS_REPORT_LISTED = "listed";
+inline constexpr const char* HARNESS_REPORT_CURVE = "curve";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

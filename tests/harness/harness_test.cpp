@@ -5,10 +5,17 @@
 // the journal line it stopped at, and a session recorded from injected Qt
 // input (a menu command, clicks, a drag, Esc, Save As, Exit) replayed in a
 // fresh process to the same document, read back with the native reader.
+// Then the selection in the running program: a pick tool started from its
+// menu row and the program's own select tool box-select and Shift-click four
+// of five lines onto a new layer; "Select" chosen again on its palette, torn
+// off the Tools palette, selects every line; Edit > Select Connected selects
+// a closed chain; the list pick lists twelve overlapping lines and the curve
+// pick orders two crossing ones by distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -36,12 +43,25 @@ class Harness : public ::testing::Test {
         return path;
     }
     HarnessResult Play(const std::string& name, const JournalBuilder& journal,
-                       int16_t tool = HARNESS_TOOL_TWO_POINTS) {
+                       int16_t tool = HARNESS_TOOL_TWO_POINTS, const std::string& shortcuts = "") {
         HarnessRun run;
         run.play = Write(name, journal);
         run.startTool = tool;
+        run.shortcuts = shortcuts;
         return runner_.Run(run);
     }
+    // A journal of a GridlessJournal, with the user's grid shortcut.
+    HarnessResult PlayGridless(const std::string& name, const JournalBuilder& journal) {
+        return Play(name, journal, HARNESS_TOOL_TWO_POINTS, kGridShortcut);
+    }
+    // A journal whose points land where they are clicked: grid snapping off
+    // by the user's shortcut, then the two-point tool chosen again.
+    static JournalBuilder GridlessJournal() {
+        JournalBuilder journal = Journal();
+        journal.Key('g').MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
+        return journal;
+    }
+    static constexpr const char* kGridShortcut = "[Shortcuts]\r\nTo Grid=g\r\n";
 
     // A journal for the program's drawing window.
     static JournalBuilder Journal() { return JournalBuilder(HARNESS_DRAWING_WINDOW); }
@@ -271,19 +291,70 @@ TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
     EXPECT_EQ(lines, 2);
 }
 
-// The pick loop in the running program: five lines drawn, the pick tool box-
-// selects the first three, a Shift-click while the tool waits adds the fourth;
-// the selection's records go to a new layer and the document is saved. Read
-// back, exactly those four lines sit on the new layer.
-TEST_F(Harness, BoxPickThenShiftClickMovesFourLinesToANewLayer) {
-    constexpr int kShiftKey = 0x10;
-    // Five horizontal lines that end where they are clicked: grid snapping
-    // off by the user's shortcut (the two-point tool chosen again after it).
-    JournalBuilder journal = Journal();
-    journal.Key('g').MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
+// The lines of a saved document and which of them sit on the harness's
+// selection layer, read back by the program's reader: their indices in the
+// document's order (empty when the document does not read).
+std::vector<int> LinesOnSelectionLayer(const std::string& path, int* lines) {
+    program_InstallServices();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(path);
+    std::vector<int> moved;
+    *lines = 0;
+    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
+        const int16_t layer = CurrentLayerTable != nullptr
+                                  ? CurrentLayerTable->FindByName(HARNESS_SELECTION_LAYER_NAME, 1, -1)
+                                  : -1;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+            const EntData* entity = e->GetEntity();
+            if (entity == nullptr || entity->Type() != ENT_LINE)
+                continue;
+            if (layer >= 0 && entity->GetLayer() == layer)
+                moved.push_back(*lines);
+            ++*lines;
+        }
+    }
+    DOC_BindDocument(nullptr);
+    program_RemoveServices();
+    return moved;
+}
+
+// The report lines of a run that begin with the keyword, without it, parsed
+// as the points of a line.
+std::vector<std::vector<double>> Reported(const HarnessResult& r, const std::string& keyword) {
+    std::vector<std::vector<double>> out;
+    for (const std::string& line : r.report) {
+        if (line.rfind(keyword + " ", 0) != 0)
+            continue;
+        std::istringstream in(line.substr(keyword.size() + 1));
+        std::vector<double> points;
+        double v = 0.0;
+        while (in >> v)
+            points.push_back(v);
+        out.push_back(points);
+    }
+    return out;
+}
+
+// Five horizontal lines drawn one above the other, from (100, y) to (200, y).
+JournalBuilder& FiveLines(JournalBuilder& journal) {
     for (int i = 0; i < 5; ++i)
         journal.Click(100, 40 + 50 * i).Click(200, 40 + 50 * i);
-    journal.Escape()
+    return journal;
+}
+
+constexpr int kShiftKey = 0x10;
+
+// The pick tool made current by its menu row runs and reads the input that
+// follows: five lines drawn, the pick tool box-selects the first three, a
+// Shift-click while the tool waits adds the fourth; the selection's records
+// go to a new layer and the document is saved. Read back, exactly those four
+// lines sit on the new layer.
+TEST_F(Harness, ThePickToolStartedFromItsMenuRowBoxPicksThenShiftClicksFourLinesToANewLayer) {
+    JournalBuilder journal = GridlessJournal();
+    FiveLines(journal)
+        .Escape()
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_PICK)
         .Wait(50)
         .Drag(80, 30, 220, 160, 200)
@@ -297,38 +368,141 @@ TEST_F(Harness, BoxPickThenShiftClickMovesFourLinesToANewLayer) {
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
         .MenuCommand(129, 6)
         .MenuCommand(129, 22);
-    HarnessRun run;
-    run.play = Write("picklayer.jrn", journal);
-    run.startTool = HARNESS_TOOL_TWO_POINTS;
-    run.shortcuts = "[Shortcuts]\r\nTo Grid=g\r\n";
-    const HarnessResult r = runner_.Run(run);
+    const HarnessResult r = PlayGridless("picklayer.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
-
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(r.savedPath);
-    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
-    const int16_t layer = CurrentLayerTable != nullptr
-                              ? CurrentLayerTable->FindByName(HARNESS_SELECTION_LAYER_NAME, 1, -1)
-                              : -1;
-    int lines = 0, moved = 0;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        const EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Type() != ENT_LINE)
-            continue;
-        ++lines;
-        if (layer >= 0 && entity->GetLayer() == layer)
-            ++moved;
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+    int lines = 0;
+    EXPECT_EQ(LinesOnSelectionLayer(r.savedPath, &lines), (std::vector<int>{0, 1, 2, 3})) << r.Describe();
     EXPECT_EQ(lines, 5);
-    ASSERT_GE(layer, 0) << r.Describe();
-    EXPECT_EQ(moved, 4) << r.Describe();
+}
+
+// The same session through the program's own select tool, which Esc makes
+// current: with Shift held the box selects three lines and the click adds the
+// fourth in the same pick.
+TEST_F(Harness, TheSelectToolBoxSelectsThreeLinesAndAShiftClickAddsTheFourth) {
+    JournalBuilder journal = GridlessJournal();
+    FiveLines(journal)
+        .Escape()
+        .Wait(50)
+        .KeyDown(kShiftKey)
+        .Wait(50)
+        .Drag(80, 30, 220, 160, 200)
+        .Wait(50)
+        .Click(150, 190)
+        .Wait(50)
+        .KeyUp(kShiftKey)
+        .Wait(50)
+        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
+        .MenuCommand(129, 6)
+        .MenuCommand(129, 22);
+    const HarnessResult r = PlayGridless("selecttool.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
+    int lines = 0;
+    EXPECT_EQ(LinesOnSelectionLayer(r.savedPath, &lines), (std::vector<int>{0, 1, 2, 3})) << r.Describe();
+    EXPECT_EQ(lines, 5);
+}
+
+// The "Select:" palette torn off the Tools palette's Select button, then its
+// Select item pressed again while the select tool runs: every line is
+// selected. Without the second press nothing is.
+TEST_F(Harness, ChoosingSelectAgainOnItsPaletteSelectsEveryLine) {
+    auto session = [&](bool chooseAgain) {
+        JournalBuilder journal = GridlessJournal();
+        FiveLines(journal).Escape().Wait(50);
+        // Press the Select button and drag out of the Tools palette into the
+        // drawing: its flyout opens and, dragged far enough, tears off.
+        journal.Window(HARNESS_TOOLS_WINDOW)
+            .Press(15, 12)
+            .Wait(30)
+            .Window(HARNESS_DRAWING_WINDOW)
+            .Move(300, 200, 1)
+            .Wait(30)
+            .Move(400, 220, 1)
+            .Wait(30)
+            .Move(420, 240, 1)
+            .Wait(30)
+            .Release(420, 240)
+            .Wait(50)
+            // The tear-off reads one event after the release, and the wait
+            // after a press outside the drawing ends at the next move.
+            .Move(420, 241)
+            .Move(420, 242)
+            .Wait(100);
+        if (chooseAgain)
+            journal.Window(HARNESS_SELECT_PALETTE_WINDOW).Click(15, 12).Wait(100);
+        journal.Window(HARNESS_DRAWING_WINDOW)
+            .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
+            .MenuCommand(129, 6)
+            .MenuCommand(129, 22);
+        return PlayGridless(chooseAgain ? "again.jrn" : "once.jrn", journal);
+    };
+    const HarnessResult once = session(false);
+    ASSERT_TRUE(once.Ok()) << once.Describe();
+    int lines = 0;
+    EXPECT_TRUE(LinesOnSelectionLayer(once.savedPath, &lines).empty()) << once.Describe();
+    const HarnessResult again = session(true);
+    ASSERT_TRUE(again.Ok()) << again.Describe();
+    EXPECT_EQ(LinesOnSelectionLayer(again.savedPath, &lines), (std::vector<int>{0, 1, 2, 3, 4}))
+        << again.Describe();
+    EXPECT_EQ(lines, 5);
+}
+
+// A closed chain of four lines and a line beside it: one click on the chain
+// and Edit > Select Connected select the whole chain and nothing else.
+TEST_F(Harness, SelectConnectedOnTheEditMenuSelectsAClosedChainOfFourLines) {
+    // Each line starts where the last one ended, long enough after its end
+    // that the two clicks are not a double click.
+    JournalBuilder journal = GridlessJournal();
+    const int corners[][2] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}};
+    for (int i = 0; i < 4; ++i)
+        journal.Click(corners[i][0], corners[i][1]).Click(corners[i + 1][0], corners[i + 1][1]).Wait(1000);
+    journal.Click(400, 100).Click(500, 300);
+    journal.Escape()
+        .Wait(50)
+        .Click(200, 100)
+        .Wait(50)
+        .MenuCommand(130, 10)
+        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
+        .MenuCommand(129, 6)
+        .MenuCommand(129, 22);
+    const HarnessResult r = PlayGridless("connected.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
+    int lines = 0;
+    EXPECT_EQ(LinesOnSelectionLayer(r.savedPath, &lines), (std::vector<int>{0, 1, 2, 3})) << r.Describe();
+}
+
+// Twelve lines drawn over each other: the list pick under a click on them
+// lists all twelve (more than a click pick gathers).
+TEST_F(Harness, TheListPickListsAllOfTwelveOverlappingLines) {
+    JournalBuilder journal = GridlessJournal();
+    for (int i = 0; i < 12; ++i)
+        journal.Click(100, 100).Click(300, 200);
+    journal.Escape().MenuCommand(HARNESS_MENU, HARNESS_MENU_LIST_PICK).Wait(50).Click(200, 150).Wait(50);
+    const HarnessResult r = PlayGridless("listpick.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_EQ(r.Last().lines.size(), 12u) << r.Describe();
+    const auto listed = Reported(r, HARNESS_REPORT_LISTED);
+    ASSERT_EQ(listed.size(), 12u) << r.Describe();
+    for (const auto& points : listed)
+        EXPECT_EQ(points, r.Last().lines[0]);
+}
+
+// Two crossing lines: the curve pick at a point nearer the second lists it
+// first.
+TEST_F(Harness, TheCurvePickOrdersTwoCrossingLinesByDistance) {
+    JournalBuilder journal = GridlessJournal();
+    journal.Click(100, 100).Click(300, 300).Click(100, 300).Click(300, 100);
+    journal.Escape().MenuCommand(HARNESS_MENU, HARNESS_MENU_CURVE_PICK).Wait(50).Click(250, 190).Wait(50);
+    const HarnessResult r = PlayGridless("curvepick.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_EQ(r.Last().lines.size(), 2u) << r.Describe();
+    const auto curves = Reported(r, HARNESS_REPORT_CURVE);
+    ASSERT_EQ(curves.size(), 2u) << r.Describe();
+    EXPECT_EQ(curves[0], r.Last().lines[1]);
+    EXPECT_EQ(curves[1], r.Last().lines[0]);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "tests/harness/harness_tools.h"
 
+#include "tests/harness/harness_protocol.h"
+
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
@@ -13,10 +18,12 @@
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/selection.h"
+#include "modeling/selection/seltool/select_commands.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -24,6 +31,23 @@
 #include "modeling/undo/undolist.h"
 
 namespace {
+
+// The dispatcher runs a loop of its own for these ids, never the handler a
+// test tool registers under them.
+constexpr int16_t kDispatcherIds[] = {TOOL_MAIN,     TOOL_MESH,          TOOL_LIGHT,       TOOL_SHOW,
+                                      TOOL_VIEW,     TOOL_SURFACES,      TOOL_SOLIDS,      TOOL_SYMBOLS,
+                                      TOOL_PREVIOUS, TOOL_DRAWING_VIEWS, TOOL_FILL_COLOUR, TOOL_PEN_COLOUR};
+constexpr bool HarnessIdFree(int16_t tool) {
+    for (int16_t id : kDispatcherIds)
+        if (id == tool)
+            return false;
+    return true;
+}
+static_assert(HarnessIdFree(HARNESS_TOOL_TWO_POINTS) && HarnessIdFree(HARNESS_TOOL_MODAL) &&
+                  HarnessIdFree(HARNESS_TOOL_EDIT_BAR) && HarnessIdFree(HARNESS_TOOL_INPUT_SET) &&
+                  HarnessIdFree(HARNESS_TOOL_ENTRY_BAR) && HarnessIdFree(HARNESS_TOOL_PICK) &&
+                  HarnessIdFree(HARNESS_TOOL_LIST_PICK) && HarnessIdFree(HARNESS_TOOL_CURVE_PICK),
+              "a harness tool id that the dispatcher runs a loop of its own for never runs its tool");
 
 // A line of the two points as one undo command; nothing without a document.
 void MakeLine(const Pt3D& a, const Pt3D& b) {
@@ -166,6 +190,71 @@ void harness_PickTool(int16_t) {
     globals->SetShiftKeyHook(saved);
 }
 
+namespace {
+
+void (*g_report)(const std::string&, const std::string&) = nullptr;
+
+// The points of an entity as the model's lines are reported: x y z of each.
+std::string PointsOf(const EntData& entity) {
+    std::ostringstream line;
+    line.precision(17);
+    for (int32_t i = 0; i < entity.NumDefPts(); ++i) {
+        const Pt3D p = entity.RefPts(i);
+        line << (i ? " " : "") << p.x << " " << p.y << " " << p.z;
+    }
+    return line.str();
+}
+
+void Report(const char* keyword, const EntData& entity) {
+    if (g_report != nullptr)
+        g_report(keyword, PointsOf(entity));
+}
+
+void WaitUntilLeft() {
+    while (gLeaveTool == 0)
+        input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_BUTTON, nullptr);
+}
+
+}  // namespace
+
+void harness_SetReporter(void (*report)(const std::string& keyword, const std::string& rest)) {
+    g_report = report;
+}
+
+void harness_ListPickTool(int16_t) {
+    if (gSelect == nullptr || globals == nullptr) {
+        input_WaitForClick();
+        return;
+    }
+    // The next primary press in the drawing window, and the pick square about it.
+    int16_t h = 0, v = 0, button = 0, window = -1;
+    while (gLeaveTool == 0 && !(button == 1 && window == globals->CurDrawWindow))
+        input_GetEvent(&h, &v, nullptr, &button, INPUT_WAIT_BUTTON, &window);
+    if (gLeaveTool != 0)
+        return;
+    const auto half = static_cast<int16_t>(prefs_Port().PickBoxSize() / 2);
+    PickRequest request = gSelect->SelectionMask;
+    std::vector<PickedEntity> list;
+    select_PickIntoList(*gSelect, request, static_cast<int16_t>(h - half), static_cast<int16_t>(v - half),
+                        static_cast<int16_t>(h + half), static_cast<int16_t>(v + half), &list);
+    for (const PickedEntity& picked : list)
+        Report(HARNESS_REPORT_LISTED, *picked.entity);
+    WaitUntilLeft();
+}
+
+void harness_CurvePickTool(int16_t) {
+    if (gSelect == nullptr) {
+        input_WaitForClick();
+        return;
+    }
+    PickRequest request = gSelect->SelectionMask;
+    std::vector<CurveAtPoint> curves;
+    if (select_PickCurvesAtPoint(*gSelect, request, &curves))
+        for (const CurveAtPoint& curve : curves)
+            Report(HARNESS_REPORT_CURVE, *curve.curve);
+    WaitUntilLeft();
+}
+
 void harness_RegisterTools() {
     app_SetToolHandler(HARNESS_TOOL_TWO_POINTS, harness_TwoPointTool);
     app_SetToolHandler(HARNESS_TOOL_MODAL, harness_ModalTool);
@@ -173,6 +262,8 @@ void harness_RegisterTools() {
     app_SetToolHandler(HARNESS_TOOL_INPUT_SET, harness_InputSetTool);
     app_SetToolHandler(HARNESS_TOOL_ENTRY_BAR, harness_EntryBarTool);
     app_SetToolHandler(HARNESS_TOOL_PICK, harness_PickTool);
+    app_SetToolHandler(HARNESS_TOOL_LIST_PICK, harness_ListPickTool);
+    app_SetToolHandler(HARNESS_TOOL_CURVE_PICK, harness_CurvePickTool);
 }
 
 void harness_UnregisterTools() {
@@ -182,4 +273,6 @@ void harness_UnregisterTools() {
     app_SetToolHandler(HARNESS_TOOL_INPUT_SET, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_ENTRY_BAR, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_PICK, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_LIST_PICK, ToolHandler());
+    app_SetToolHandler(HARNESS_TOOL_CURVE_PICK, ToolHandler());
 }

@@ -18,18 +18,27 @@
 //     the first point and runs towards the second for the field's length;
 //   - the pick tool runs the pick loop with the selection mask (clicks and
 //     boxes until something is picked), then waits for points with the Shift
-//     pick installed, so that Shift-clicks add to the selection.
+//     pick installed, so that Shift-clicks add to the selection;
+//   - the list-pick tool lists every entity under the next click, as the
+//     entity context menu will, and the curve-pick tool every curve by its
+//     distance from the next point, as the corner tools will; each reports
+//     what it found and then waits until the program leaves it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// The tool ids the harness registers them under.
+// The tool ids the harness registers them under: ids the dispatcher has no
+// loop of its own for, so that making one current runs its handler (250 and
+// 251 are the colour palettes', which run the Tools palette's loop).
 inline constexpr int16_t HARNESS_TOOL_TWO_POINTS = 245;
 inline constexpr int16_t HARNESS_TOOL_MODAL = 246;
 inline constexpr int16_t HARNESS_TOOL_EDIT_BAR = 247;
 inline constexpr int16_t HARNESS_TOOL_INPUT_SET = 248;
 inline constexpr int16_t HARNESS_TOOL_ENTRY_BAR = 249;
-inline constexpr int16_t HARNESS_TOOL_PICK = 250;
+inline constexpr int16_t HARNESS_TOOL_PICK = 244;
+inline constexpr int16_t HARNESS_TOOL_LIST_PICK = 243;
+inline constexpr int16_t HARNESS_TOOL_CURVE_PICK = 242;
 // The entry-bar tool's fields: the picture button and the length.
 inline constexpr uint8_t HARNESS_BAR_PICTURE = 0;
 inline constexpr uint8_t HARNESS_BAR_LENGTH = 1;
@@ -43,6 +52,11 @@ void harness_EditBarTool(int16_t subTool);
 void harness_InputSetTool(int16_t subTool);
 void harness_EntryBarTool(int16_t subTool);
 void harness_PickTool(int16_t subTool);
+void harness_ListPickTool(int16_t subTool);
+void harness_CurvePickTool(int16_t subTool);
+// Where the list-pick and curve-pick tools report (a keyword and the rest of
+// the line); null reports nothing.
+void harness_SetReporter(void (*report)(const std::string& keyword, const std::string& rest));
 // Registers the tools with the shell (and removes them again).
 void harness_RegisterTools();
 void harness_UnregisterTools();

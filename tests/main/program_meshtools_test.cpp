@@ -8,10 +8,11 @@
 //     quadrilateral.
 //   - Extrude: two lines boxed and a two-click vector make two subtype-4
 //     meshes in one command, both selected; one Undo removes both. A count
-//     typed into the bar rebuilds the meshes of the last extrusion in one
-//     command, once; a count of 1 or 0 is not taken and shows again.
+//     typed into the bar's count box (key records for the box, Enter there)
+//     rebuilds the meshes of the last extrusion in one command, once; a count
+//     of 1 or 0 is not taken and shows again.
 //   - From Curves: three curves at 25 points make 75 vertices and 48 facets;
-//     a count from the bar rebuilds in one command; curves clicked one after
+//     a count typed into the bar rebuilds in one command; curves clicked one after
 //     the other are linked in pick order.
 //   - The first Extrude bar of a millimetre document shows X = 10 mm, of an
 //     inch document 1 in.
@@ -33,6 +34,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/meshtools/meshtools.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -44,6 +46,8 @@
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/wingeometry.h"
 #include "tests/main/program_session_fixture.h"
 #include "tests/support/comma_locale.h"
 
@@ -160,6 +164,34 @@ class ProgramMeshTools : public ProgramSessionFixture {
     }
     static EditBar* Bar() { return static_cast<EditBar*>(win_EditBar()); }
 
+    // A value typed into a field of the edit bar as recording writes it: a
+    // click on the field's label (its box takes the keyboard with the text
+    // selected), the characters typed into the box, and Enter in the box,
+    // which the box hands to the drawing window as the bar's commit.
+    JournalBuilder& TypeIntoField(JournalBuilder& j, int16_t field, const std::string& text) {
+        EditBar* bar = Bar();
+        EXPECT_NE(bar, nullptr);
+        if (bar == nullptr)
+            return j;
+        RECT label{}, strip{};
+        GetWindowRect(bar->LabelWindow(field), &label);
+        GetWindowRect(win_TableWindow(gEditBarWindow), &strip);
+        const int x = label.left - strip.left + 3;
+        const int y = label.top - strip.top + 3;
+        j.Window(journal_ControlWindow(gEditBarWindow, EDITBAR_LABEL_ID + field)).Click(x, y).Wait(100);
+        j.Window(journal_ControlWindow(gEditBarWindow, EDITBAR_EDIT_ID + field));
+        for (char c : text)
+            j.Key(c).Wait(50);
+        j.KeyDown(VK_RETURN).KeyUp(VK_RETURN);
+        JournalEvent commit;
+        commit.window = window_;
+        commit.message = WM_COMMAND;
+        commit.wParam = static_cast<int32_t>(WIN_CMD_FIELD_ACCEPT);
+        commit.time = j.Events().back().time + 1;
+        j.Record(commit).Empty();
+        return j.Window(window_).Wait(300);
+    }
+
     int32_t clock_ = 1000;
     std::string saved_;
     std::vector<EntData*> read_;
@@ -239,39 +271,33 @@ TEST_F(ProgramMeshTools, ExtrudeMakesOneCommandForTwoLinesAndTheBarRebuildsThemO
     // Again, and the bar's count: 10 rebuilds the meshes once; 1 is not taken.
     JournalBuilder again = Start(MESH_ITEM_EXTRUDE);
     extrude(again);
+    // The count is typed into the count field's box, committed with Enter there.
     const size_t typedAt = again.Events().size();
-    again.Enter().Wait(300);
+    TypeIntoField(again, 3, "10");
     const size_t secondAt = again.Events().size();
-    again.Enter().Wait(300);
+    TypeIntoField(again, 3, "12");
     const size_t oneAt = again.Events().size();
-    again.Enter().Wait(300);
+    TypeIntoField(again, 3, "1");
+    const size_t oneDone = again.Events().size();
+    again.Move(5, 5).Wait(300);
     std::vector<MeshClass*> before;
     std::vector<std::vector<std::string>> namesAt;
     std::string shownAfterOne;
     size_t read = 0;
     script_.observe = [&] {
-        // The count field's box gets the text the user types into it (keys
-        // typed into the box itself are the box's own, not journal records);
-        // Enter in the drawing window commits the bar.
         const size_t at = again.Events().size() - script_.Left();
         if (at == read)
             return;
         read = at;
-        EditBar* bar = Bar();
-        if (bar == nullptr)
+        if (Bar() == nullptr)
             return;
         if (at == typedAt + 1) {
             before = LiveMeshes();
             namesAt.push_back(UndoNames());
-            bar->SetFieldText(3, "10");
-        } else if (at == secondAt + 1) {
+        } else if (at == secondAt + 1 || at == oneAt + 1) {
             namesAt.push_back(UndoNames());
-            bar->SetFieldText(3, "12");
-        } else if (at == oneAt + 1) {
-            namesAt.push_back(UndoNames());
-            bar->SetFieldText(3, "1");
-        } else if (at == oneAt + 3) {
-            shownAfterOne = bar->FieldText(3);
+        } else if (at == oneDone + 1) {
+            shownAfterOne = Bar()->FieldText(3);
         }
     };
     PlayAndSave(again);
@@ -343,7 +369,7 @@ TEST_F(ProgramMeshTools, FromCurvesSkinsThreeCurvesAndLinksThemInPickOrder) {
     Pixel(Pt3D(40, -30, 0), &x1, &y1);
     j.Drag(x0, y0, x1, y1, 400, 6).Wait(300);
     const size_t typedAt = j.Events().size();
-    j.Enter().Wait(300);
+    TypeIntoField(j, 0, "10");
     // Two curves clicked, the last one first.
     ClickAt(j, Pt3D(0, 20, 0));
     ClickAt(j, Pt3D(5, -20, 0));
@@ -358,8 +384,6 @@ TEST_F(ProgramMeshTools, FromCurvesSkinsThreeCurvesAndLinksThemInPickOrder) {
             const std::vector<MeshClass*> meshes = LiveMeshes();
             counts.push_back(meshes.size() == 1 ? static_cast<size_t>(meshes[0]->VertexCount()) : 0);
             counts.push_back(meshes.size() == 1 ? static_cast<size_t>(meshes[0]->FacetCount()) : 0);
-            // The box gets the text the user types into it; Enter commits.
-            Bar()->SetFieldText(0, "10");
         }
     };
     PlayAndSave(j);

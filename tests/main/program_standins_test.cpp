@@ -65,6 +65,7 @@
 #include "modeling/ports/status_port.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/selection/selection_hooks.h"
+#include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/ui/controls/control_services.h"
@@ -138,6 +139,7 @@ std::vector<Seam> Seams() {
         {"SelectionModel", [] { return typeid(selection_Model()) != typeid(SelectionModel); }},
         {"SelectionPort", [] { return selection_PortInstalled(); }},
         {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
+        {"SelectToolPasses", [] { return typeid(select_Passes()) != typeid(SelectToolPasses); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},

@@ -9,10 +9,12 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisbodies.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
@@ -288,6 +290,94 @@ TEST_F(SolidDocuments, ShelledAndDraftedBlocksComeBackRebuilt) {
             tvk::preciseVolume(*kept, v0);
             tvk::preciseVolume(*s->Body(), v1);
             EXPECT_NEAR(v1, v0, 1e-9 * v0) << name;
+        }
+    }
+}
+
+TEST_F(SolidDocuments, ArraysLoftsAndShavesComeBackRebuilt) {
+    // A polar array of a boss, a loft between two blocks and a block shaved by a line, saved
+    // with and without their bodies: on opening each is built again from nothing on its
+    // opened parents, with the same volume and ids.
+    auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
+    auto* boss = new BlockClass(Pt3D(3, 0, 0.5), 1, 1, 1);
+    auto* high = new BlockClass(Pt3D(0, 0, 5), 10, 10, 1);
+    auto* union_ = new SolidClass();
+    union_->SetSubType(200);
+    link_Add(plate, union_, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+    link_Add(boss, union_, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(union_->Update(), 1);
+    auto* array = new SolidClass();
+    array->SetSubType(209);
+    link_Add(plate, array, LINK_SOLID_POLAR_ARRAY, 0, LINK_STATE_NORMAL);
+    link_Add(union_, array, LINK_SOLID_POLAR_ARRAY, 0, LINK_STATE_NORMAL);
+    array->AssignPts(std::vector<Pt3D>{{0, 0, 0}}.data(), 1);
+    array->data.S1 = 6;
+    array->data.D1 = 360;
+    array->data.XAxis = {0, 0, 1};
+    ASSERT_EQ(array->Update(), 1);
+    auto faceAt = [](const SolidClass& solid, double z) {
+        const tvk::Body& b = *solid.Body();
+        for (int f = 0; f < b.faceCount(); ++f) {
+            Pt3D n;
+            tvk::Box3 box;
+            if (GEI_PlanarFaceNormal(b, f, &n) && std::abs(n.z) > 0.5) {
+                tvk::PlanarProperties p;
+                if (tvk::planarProperties(b, f, p).ok() && std::abs(p.centroid.z - z) < 1e-9)
+                    return b.faceId(f);
+            }
+        }
+        return tvk::kNoId;
+    };
+    auto* loft = new SolidClass();
+    loft->SetSubType(226);
+    link_Add(plate, loft, LINK_SOLID_LOFT, 0, LINK_STATE_NORMAL);
+    link_Add(high, loft, LINK_SOLID_LOFT, 0, LINK_STATE_NORMAL);
+    loft->RefFace1() = faceAt(*plate, 1);
+    loft->RefFace2() = faceAt(*high, 5);
+    ASSERT_EQ(loft->Update(), 1);
+    auto* line = new LineClass();
+    line->AssignPts(std::vector<Pt3D>{{-9, 2, 5.5}, {9, 2, 5.5}}.data(), 2);
+    auto* shave = new SolidClass();
+    shave->SetSubType(228);
+    link_Add(high, shave, LINK_SOLID_SHAVE, 0, LINK_STATE_NORMAL);
+    link_Add(line, shave, LINK_SOLID_SHAVE, 0, LINK_STATE_NORMAL);
+    shave->data.YAxis = {0, 0, 1};
+    ASSERT_EQ(shave->Update(), 1);
+    for (EntData* e : std::initializer_list<EntData*>{plate, boss, high, union_, array, loft, line, shave}) {
+        e->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(e));
+    }
+    const auto before = Look(document->model.get());
+    ASSERT_EQ(before.size(), 7u);
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        filing.compact = compact;
+        const std::string name = compact ? "compact_bodies.tx" : "full_bodies.tx";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+        const auto after = Look(document->model.get());
+        ASSERT_EQ(after.size(), before.size()) << name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
+            EXPECT_EQ(after[i].sub, before[i].sub);
+            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
+            EXPECT_EQ(after[i].faces, before[i].faces);
+        }
+        for (EntData* e : Entities(document->model.get())) {
+            SolidClass* s = solid_Of(e);
+            if (s == nullptr || !GEI_IsBodyFeatureSubtype(s->IsSubType()))
+                continue;
+            SCOPED_TRACE(name + " rebuilt " + std::to_string(s->IsSubType()));
+            const tvk::BodyPtr kept = s->Body();
+            GEI_DropBody(s);
+            ASSERT_EQ(s->Update(), 1);
+            EXPECT_EQ(s->Body()->faceIds(), kept->faceIds());
+            double v0 = 0, v1 = 0;
+            tvk::preciseVolume(*kept, v0);
+            tvk::preciseVolume(*s->Body(), v1);
+            EXPECT_NEAR(v1, v0, 1e-9 * v0);
         }
     }
 }

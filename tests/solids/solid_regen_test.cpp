@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisbodies.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "platform/kernel/query.h"
@@ -299,6 +302,155 @@ TEST_F(SolidUpdate, SuppressedFeatureUnderASplitHolderTakesTheBodyAboveIt) {
     link_RemoveAll(&feature, 0, 0);
     link_RemoveAll(&split, 0, 0);
     link_RemoveAll(&base, 0, 0);
+}
+
+TEST_F(SolidUpdate, ArraysSplitsSkinsLoftsShavesBooleansAndFeatureArraysAreRebuiltThroughTheFeatureStage) {
+    // Each subtype reaches its builder from SolidClass::Update with the parents its links
+    // name: the volume of the rebuilt body against its closed form. Parents that hold a
+    // body are current, as the program's link services say.
+    struct Links : LinkServices {
+        bool HasKernelBody(const EntData& e) override { return GEI_GetBody(&e).IsBody(); }
+    } links;
+    LinkServicesScope linksScope(&links);
+    BlockClass plate(Pt3D(0, 0, 0), 10, 10, 1);    // z from 0 to 1
+    BlockClass boss(Pt3D(3, 0, 0.5), 1, 1, 1);     // z from 0.5 to 1.5, half above the plate
+    BlockClass high(Pt3D(0, 0, 5), 10, 10, 1);     // z from 5 to 6
+    BlockClass core(Pt3D(0, 0, 0.25), 4, 4, 0.5);  // inside the plate
+    ASSERT_TRUE(plate.Body() && boss.Body() && high.Body() && core.Body());
+    // The repeated union holds its body (the arrays read its tool, not its body).
+    SolidClass feature;
+    feature.SetSubType(200);
+    link_Add(&plate, &feature, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+    link_Add(&boss, &feature, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+    GEI_CopyBodyTo(&plate, &feature, false);
+    auto faceAt = [](const SolidClass& s, double z) {
+        const tvk::Body& b = *s.Body();
+        for (int f = 0; f < b.faceCount(); ++f) {
+            Pt3D n;
+            double u0, u1, v0, v1;
+            tvk::Point3 p, m;
+            if (GEI_PlanarFaceNormal(b, f, &n) && std::abs(n.z) > 0.5 &&
+                tvk::faceParamRange(b, f, u0, u1, v0, v1).ok() &&
+                tvk::evalFace(b, f, (u0 + u1) / 2, (v0 + v1) / 2, p, m).ok() && std::abs(p.z - z) < 1e-9)
+                return b.faceId(f);
+        }
+        return tvk::kNoId;
+    };
+    LineClass low, top;
+    low.AssignPts(std::vector<Pt3D>{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}}.data(), 5);
+    top.AssignPts(std::vector<Pt3D>{{-1, -1, 3}, {1, -1, 3}, {1, 1, 3}, {-1, 1, 3}, {-1, -1, 3}}.data(), 5);
+    LineClass cutter;
+    cutter.AssignPts(std::vector<Pt3D>{{-9, 2, 0.5}, {9, 2, 0.5}}.data(), 2);
+    struct Row {
+        uint8_t subtype;
+        double volume;
+        std::function<void(SolidClass&)> link;
+    } rows[] = {
+        {209, 100 + 3 * 0.5,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_POLAR_ARRAY, 0, LINK_STATE_NORMAL);
+             link_Add(&feature, &s, LINK_SOLID_POLAR_ARRAY, 0, LINK_STATE_NORMAL);
+             s.AssignPts(std::vector<Pt3D>{{0, 0, 0}}.data(), 1);
+             s.data.S1 = 4;
+             s.data.D1 = 360;
+             s.data.XAxis = {0, 0, 1};
+         }},
+        {208, 100 + 2 * 0.5,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_RECT_ARRAY, 0, LINK_STATE_NORMAL);
+             link_Add(&feature, &s, LINK_SOLID_RECT_ARRAY, 0, LINK_STATE_NORMAL);
+             s.data.S1 = 1;
+             s.data.S2 = 2;
+             s.data.XAxis = {1, 0, 0};
+             s.data.YAxis = {0, 1, 0};
+             s.data.D2 = 2;
+         }},
+        {224, 12,
+         [&](SolidClass& s) {
+             link_Add(&low, &s, LINK_SOLID_SECTION, 0, LINK_STATE_NORMAL);
+             link_Add(&top, &s, LINK_SOLID_SECTION, 0, LINK_STATE_NORMAL);
+         }},
+        {226, 400,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_LOFT, 0, LINK_STATE_NORMAL);
+             link_Add(&high, &s, LINK_SOLID_LOFT, 0, LINK_STATE_NORMAL);
+             s.RefFace1() = faceAt(plate, 1);
+             s.RefFace2() = faceAt(high, 5);
+         }},
+        {228, 10 * 3,
+         [&](SolidClass& s) {
+             // The line along +x swept along +z faces -y: the side below y = 2 goes.
+             link_Add(&plate, &s, LINK_SOLID_SHAVE, 0, LINK_STATE_HISTORY);
+             link_Add(&cutter, &s, LINK_SOLID_SHAVE, 0, LINK_STATE_NORMAL);
+             s.data.YAxis = {0, 0, 1};
+         }},
+        {200, 100 + 0.5,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_UNION, 0, LINK_STATE_HISTORY);
+             link_Add(&boss, &s, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+         }},
+        {201, 100 - 0.5,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_SUBTRACT, 0, LINK_STATE_HISTORY);
+             link_Add(&boss, &s, LINK_SOLID_SUBTRACT, 0, LINK_STATE_NORMAL);
+         }},
+        {202, 0.5,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_INTERSECT, 0, LINK_STATE_NORMAL);
+             link_Add(&boss, &s, LINK_SOLID_INTERSECT, 0, LINK_STATE_NORMAL);
+         }},
+        {246, 100 - 8,
+         [&](SolidClass& s) {
+             link_Add(&plate, &s, LINK_SOLID_SHELL_CORE, 0, LINK_STATE_NORMAL);
+             link_Add(&core, &s, LINK_SOLID_SHELL_CORE, 0, LINK_STATE_NORMAL);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.subtype));
+        SolidClass s;
+        s.SetSubType(row.subtype);
+        row.link(s);
+        EXPECT_TRUE(GEI_IsBodyFeatureSubtype(row.subtype));
+        EXPECT_EQ(s.Update(), 1);
+        ASSERT_TRUE(s.Body());
+        double v = 0;
+        tvk::volume(*s.Body(), v);
+        EXPECT_NEAR(v, row.volume, 1e-6 * row.volume);
+        link_RemoveAll(&s, 0, 0);
+    }
+
+    // A feature array of the boss that a union put on the plate: its faces recorded by id.
+    SolidClass bossed;
+    bossed.SetSubType(200);
+    link_Add(&plate, &bossed, LINK_SOLID_UNION, 0, LINK_STATE_HISTORY);
+    link_Add(&boss, &bossed, LINK_SOLID_UNION, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(bossed.Update(), 1);
+    SolidClass array;
+    array.SetSubType(251);
+    link_Add(&bossed, &array, LINK_SOLID_FEATURE_ARRAY, 0, LINK_STATE_HISTORY);
+    std::vector<BlendEdgeRec> records;
+    const tvk::Body& b = *bossed.Body();
+    for (int f = 0; f < b.faceCount(); ++f) {
+        tvk::PlanarProperties p;
+        if (tvk::planarProperties(b, f, p).ok() && p.centroid.z > 1.0 + 1e-9) {
+            records.emplace_back();
+            records.back().EdgeId = b.faceId(f);
+        }
+    }
+    ASSERT_EQ(records.size(), 5u);
+    array.data.BlendEdges = records;
+    array.data.S1 = 4;
+    array.data.S2 = 1;
+    array.data.D1 = 90;
+    array.data.P1 = {0, 0, 1};
+    EXPECT_TRUE(GEI_IsBodyFeatureSubtype(251));
+    ASSERT_EQ(array.Update(), 1);
+    double v = 0;
+    tvk::volume(*array.Body(), v);
+    EXPECT_NEAR(v, 100 + 4 * 0.5, 1e-6);
+    link_RemoveAll(&array, 0, 0);
+    link_RemoveAll(&bossed, 0, 0);
+    link_RemoveAll(&feature, 0, 0);
 }
 
 }  // namespace

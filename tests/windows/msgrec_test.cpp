@@ -130,6 +130,130 @@ TEST_F(MsgRecTest, ControlInputIsRecordedForTheDialogAndFindsTheControlAgain) {
     EXPECT_EQ(m.hwnd, edit);
 }
 
+TEST_F(MsgRecTest, ControlWindowFieldsNameTheTableIndexAndTheControlsId) {
+    struct Case {
+        int16_t index;
+        int32_t id;
+        int32_t window;  // 0: no field
+        int32_t slot;
+    };
+    const Case cases[] = {
+        {0, 0, 100000, 0},
+        {5, 10503, 10603005, 10503},
+        {101, JOURNAL_CONTROL_MAX_ID, 65635101, JOURNAL_CONTROL_MAX_ID},
+        {3, -1, 65636003, JOURNAL_CONTROL_BY_POINT},
+        {3, JOURNAL_CONTROL_MAX_ID + 1, 65636003, JOURNAL_CONTROL_BY_POINT},
+        {-1, 7, 0, 0},
+        {1000, 7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(journal_ControlWindow(c.index, c.id), c.window) << c.index << " " << c.id;
+        int16_t index = -1;
+        int32_t slot = -1;
+        if (c.window == 0)
+            continue;
+        ASSERT_TRUE(journal_SplitControlWindow(c.window, &index, &slot));
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(slot, c.slot);
+    }
+    // Table indices, dialog numbers, the free fields below the base and values
+    // past the last slot are no control fields.
+    for (int32_t window : {0, 5, 101, 999, 1001, 99999, -1, -1000, 65637000, INT32_MAX, INT32_MIN})
+        EXPECT_FALSE(journal_SplitControlWindow(window, nullptr, nullptr)) << window;
+}
+
+// A bottom strip (a table window) holding controls, as the tool edit bar's
+// boxes sit in it: their input is recorded for the strip and the control's id
+// with points in the strip's coordinates, and plays back into the same control
+// by its id, wherever it lies and whichever window has the focus.
+TEST_F(MsgRecTest, ControlInputOfATableWindowIsRecordedForItAndFindsTheControlByItsId) {
+    HWND drawing = AddDrawingWindow(0);
+    HWND strip = AddMenuWindow(5, WIN_KIND_EDITBAR, 0, 400, 600, 40);
+    HWND box = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 100, 10, 80, 20, strip, 10503, nullptr);
+    HWND next = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 200, 10, 80, 20, strip, 10504, nullptr);
+    const int32_t boxWindow = journal_ControlWindow(5, 10503);
+    JournalEvent ev;
+    win_MessageToEvent(&ev, Message(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 5), 300, POINT{4, 5}));
+    EXPECT_EQ(ev,
+              (JournalEvent{boxWindow, MAKELPARAM(104, 15), WM_LBUTTONDOWN, 300, 104, 15, MK_LBUTTON, 0}));
+    JournalEvent typed;
+    win_MessageToEvent(&typed, Message(box, WM_CHAR, '1', 1, 310, POINT{2, 3}));
+    EXPECT_EQ(typed, (JournalEvent{boxWindow, 1, WM_CHAR, 310, 102, 13, '1', '1'}));
+    JournalEvent down;
+    win_MessageToEvent(&down, Message(next, WM_KEYDOWN, VK_RETURN, 1, 320, POINT{0, 0}));
+    EXPECT_EQ(down,
+              (JournalEvent{journal_ControlWindow(5, 10504), 1, WM_KEYDOWN, 320, 200, 10, VK_RETURN, 0}));
+    JournalEvent paint;
+    win_MessageToEvent(&paint, Message(box, WM_PAINT, 0, 0, 330, POINT{0, 0}));
+    EXPECT_EQ(paint, JournalEvent{}) << "only input of a control is recorded";
+
+    MSG m;
+    ASSERT_TRUE(win_EventToMessage(&m, ev));
+    EXPECT_EQ(m.hwnd, box);
+    EXPECT_EQ(m.lParam, MAKELPARAM(4, 5));
+    // Keys go to the recorded control, not to whichever window has the focus.
+    SetFocus(next);
+    ASSERT_TRUE(win_EventToMessage(&m, typed));
+    EXPECT_EQ(m.hwnd, box);
+    EXPECT_EQ(m.wParam, WPARAM('1'));
+    SetFocus(drawing);
+    ASSERT_TRUE(win_EventToMessage(&m, down));
+    EXPECT_EQ(m.hwnd, next);
+    // A control laid out elsewhere (another font, another row) is still found;
+    // the point keeps its place in the strip.
+    SetWindowPos(box, nullptr, 300, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(win_EventToMessage(&m, ev));
+    EXPECT_EQ(m.hwnd, box);
+    EXPECT_EQ(m.lParam, MAKELPARAM(104 - 300, 15 - 12));
+    // Of controls sharing an id, the one under the point.
+    HWND twin = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 400, 10, 80, 20, strip, 10503, nullptr);
+    JournalEvent atTwin = ev;
+    atTwin.x = 410;
+    atTwin.y = 15;
+    atTwin.lParam = MAKELPARAM(410, 15);
+    ASSERT_TRUE(win_EventToMessage(&m, atTwin));
+    EXPECT_EQ(m.hwnd, twin);
+    ASSERT_TRUE(win_EventToMessage(&m, ev));
+    EXPECT_EQ(m.hwnd, box) << "off both: the first visible one";
+    DestroyWindow(twin);
+    // A control gone, or a strip gone, names no live window: the record is skipped.
+    DestroyWindow(box);
+    EXPECT_FALSE(win_EventToMessage(&m, ev));
+    JournalEvent elsewhere = down;
+    elsewhere.window = journal_ControlWindow(6, 10504);
+    EXPECT_FALSE(win_EventToMessage(&m, elsewhere));
+}
+
+TEST_F(MsgRecTest, ControlsWithoutAUsableIdAndControlsInsideControlsAreFoundByTheirWindow) {
+    HWND strip = AddMenuWindow(7, WIN_KIND_EDITBAR, 0, 400, 600, 40);
+    HWND label = CreateWindowEx(0, "Static", "L", WS_CHILD | WS_VISIBLE, 10, 5, 40, 20, strip, -1, nullptr);
+    HWND box = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 60, 5, 80, 20, strip, -1, nullptr);
+    // A holder without a record of its own, with a control inside it.
+    HWND holder = CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 200, 0, 200, 40, strip, 20, nullptr);
+    HWND inner = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, holder, 21, nullptr);
+    JournalEvent ev;
+    win_MessageToEvent(&ev, Message(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3), 300, POINT{3, 3}));
+    EXPECT_EQ(ev.window, journal_ControlWindow(7, JOURNAL_CONTROL_BY_POINT));
+    EXPECT_EQ(ev.x, 13);
+    MSG m;
+    ASSERT_TRUE(win_EventToMessage(&m, ev));
+    EXPECT_EQ(m.hwnd, label) << "found under the point";
+    ev.x = 590;
+    ev.lParam = MAKELPARAM(590, 3);
+    EXPECT_FALSE(win_EventToMessage(&m, ev)) << "no control there";
+    // Keys of such a control go to the focus when it is inside the strip.
+    JournalEvent key{journal_ControlWindow(7, JOURNAL_CONTROL_BY_POINT), 1, WM_CHAR, 310, 0, 0, 'x', 0};
+    SetFocus(box);
+    ASSERT_TRUE(win_EventToMessage(&m, key));
+    EXPECT_EQ(m.hwnd, box);
+
+    win_MessageToEvent(&ev, Message(inner, WM_CHAR, 'y', 1, 320, POINT{1, 1}));
+    EXPECT_EQ(ev, (JournalEvent{journal_ControlWindow(7, 21), 1, WM_CHAR, 320, 211, 11, 'y', 'y'}))
+        << "recorded for the nearest window with a record";
+    ASSERT_TRUE(win_EventToMessage(&m, ev));
+    EXPECT_EQ(m.hwnd, inner);
+}
+
 TEST_F(MsgRecTest, PlaybackTimeIsTheRecordsTime) {
     HWND w = AddDrawingWindow(0);
     Drain();

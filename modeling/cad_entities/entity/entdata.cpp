@@ -305,14 +305,15 @@ void ent_NoteExtentsChanged() {
 }
 
 void EntData::FreeExtents() {
+    if (extents_)
+        ent_NoteExtentsChanged();
     extents_.reset();
-    ent_NoteExtentsChanged();
 }
 
 void EntData::ComputeExtents(int flags) {
-    ent_NoteExtentsChanged();
     EntServices& s = ent_Services();
     const EntViewToken token = flags_.ownerViewId != 0 ? s.SelectViewForEntity(*this) : 0;
+    const bool made = !extents_;
     if (!extents_) {
         try {
             extents_ = std::make_unique<ExtentsCache>();
@@ -326,6 +327,7 @@ void EntData::ComputeExtents(int flags) {
         return;
     }
     ExtentsCache& c = *extents_;
+    const ExtentsCache before = c;
     if ((flags & (EXT_WORLD | EXT_ALL)) != 0 || ExtentsCache::IsEmpty(c.worldMin)) {
         c.UnsetWorld();
         GetExtents(EXT_WORLD, &c.worldMin, &c.worldMax);
@@ -347,6 +349,13 @@ void EntData::ComputeExtents(int flags) {
     c.right = clamp16(std::max(x1, x2));
     c.top = clamp16(std::min(y1, y2));
     c.bottom = clamp16(std::max(y1, y2));
+    // A refresh that leaves the cache as it was keeps what was derived from it
+    // (the pick indexes of the views) current.
+    auto same = [](const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (made || c.left != before.left || c.right != before.right || c.top != before.top ||
+        c.bottom != before.bottom || !same(c.viewMin, before.viewMin) || !same(c.viewMax, before.viewMax) ||
+        !same(c.worldMin, before.worldMin) || !same(c.worldMax, before.worldMax))
+        ent_NoteExtentsChanged();
     s.RestoreView(token);
 }
 

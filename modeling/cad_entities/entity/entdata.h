@@ -68,10 +68,12 @@ inline constexpr int EXT_VIEW = 4;
 // The index value of AccessPts that gives the array start unchecked.
 inline constexpr int32_t ENT_PTS_START = -99;
 
-// A counter that moves on whenever an entity's extents cache is computed or
-// freed, an entity list gains, loses or replaces an entity, or an entity is
-// deleted. Data derived from the lists' entities and their screen boxes (the
-// snap layer's pick index) is current while the counter has not moved.
+// A counter that moves on whenever an entity's extents cache is made, freed
+// or computed to other values, an entity list gains, loses or replaces an
+// entity, or an entity is deleted. Data derived from the lists' entities and
+// their screen boxes (the snap layer's and the picks' indexes) is current
+// while the counter has not moved: an index built at one value answers
+// exactly as a walk of the list.
 uint64_t ent_ExtentsEpoch();
 void ent_NoteExtentsChanged();
 

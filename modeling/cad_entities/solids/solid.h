@@ -24,6 +24,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisfeatarray.h"
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -141,7 +142,9 @@ class SolidClass : public EntData,
                    public FeatureSolid,
                    public KernelFeatureSolid,
                    public KernelBlendFeature,
-                   public HoleBossFeature {
+                   public HoleBossFeature,
+                   public KernelFeatureArray,
+                   public KernelFeatureInstance {
   public:
     SolidClass();
     ~SolidClass() override;
@@ -239,6 +242,16 @@ class SolidClass : public EntData,
     // Refreshes the feature's references from its parent's current geometry (the
     // placement face of a hole or boss) unless it is exempt or not active.
     void UpdateFeatureRefs() override;
+    // ---- KernelFeatureArray, KernelFeatureInstance: feature arrays and their instances ----
+    // The array's vectors are P1 to P4, its face L1 (S5 in older records); an instance is
+    // suppressed by its suppress state, placed where its body is, and keeps the edges its
+    // copy added as its edge records.
+    Pt3D ArrayVector(int n) const override;
+    int32_t ArrayPlaceFaceId() const override { return data.L1; }
+    int16_t ArrayPlaceFaceId16() const override { return data.S5; }
+    bool InstanceSuppressed() const override { return SuppressState() == SOLID_SUPPRESSED; }
+    bool InstancePlacement(Matrix3D* out) const override;
+    void SetInstanceEdgeIds(const std::vector<int32_t>& ids) override;
 
     // ---- class services ----
     bool IsPrimitive() const;

@@ -16,11 +16,6 @@ class EntData;
 class SolidClass;
 class kelList;
 
-// The log text of a feature array without its input (also used, with its own link
-// type, for the other builders whose first input is missing).
-inline constexpr const char* SOLID_LOG_NO_FEATURE_ARRAY_INPUT =
-    "(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))";
-
 // A cutout's draft angle strictly inside this band (degrees) is refused, and a rib's.
 inline constexpr double SOLID_CUTOUT_DRAFT_LOW = 89.9999;
 inline constexpr double SOLID_CUTOUT_DRAFT_HIGH = 90.0001;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisshave.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -23,8 +24,13 @@ int16_t FirstAndSolid(SolidClass& solid, uint8_t link, SolidOpTwo op, const char
     return op != nullptr ? op(input, &solid) : solid_NoOperation(name, &solid);
 }
 
-// The normal of a plane-like entity from its first three defining points.
+// The normal of a plane-like entity as the surface gives it, else from its first three
+// defining points.
 bool PlaneNormal(const EntData& plane, Pt3D* normal) {
+    Pt3D point;
+    if (const KernelPlaneSurface* surface = GEI_PlaneSurfaceOf(&plane))
+        if (surface->SurfacePlane(&point, normal) && normal->Normalize())
+            return true;
     if (plane.NumDefPts() < 3)
         return false;
     Pt3D n = (plane.RefPts(1) - plane.RefPts(0)) ^ (plane.RefPts(2) - plane.RefPts(0));

@@ -3,6 +3,7 @@
 // solid and its tools, placements, edges or profile.
 #include <vector>
 
+#include "modeling/acis/acisfeatarray.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
@@ -174,7 +175,7 @@ int16_t Solid_BuildFeatureArray(SolidClass& solid) {
     EntData* input = Solid_Parent(&solid, LINK_SOLID_FEATURE_ARRAY, 1);
     if (input == nullptr) {
         // Nothing can be repeated without the feature: the array fails and keeps its body.
-        LOGGER_Error(SOLID_LOG_NO_FEATURE_ARRAY_INPUT, __FILE__, __LINE__);
+        LOGGER_Error(GEI_MISSING_ARRAY_PARENT, __FILE__, __LINE__);
         return 0;
     }
     switch (solid.IsSubType()) {

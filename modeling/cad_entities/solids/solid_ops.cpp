@@ -6,19 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisarray.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_builders.h"
 #include "modeling/acis/acisbool.h"
 #include "modeling/acis/acisdraft.h"
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisfaceops.h"
+#include "modeling/acis/acisfeatarray.h"
 #include "modeling/acis/acisfeat.h"
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/acis/acismove.h"
 #include "modeling/acis/acisprim.h"
+#include "modeling/acis/acisshave.h"
 #include "modeling/acis/acisshell.h"
+#include "modeling/acis/acisskin.h"
+#include "modeling/acis/acissplit.h"
 #include "modeling/acis/acisstitch.h"
 #include "modeling/acis/acissweep.h"
 #include "modeling/acis/aciswarp.h"
@@ -39,6 +44,16 @@ int16_t ThinFromWire(kelList* chain, EntData* solid) {
 
 int16_t PartingLine(EntData* base, kelList* curves, EntData* plane, EntData* solid) {
     return GEI_PartingLineSolid(base, EntitiesOf(curves), plane, solid);
+}
+
+int16_t Skin(kelList* sections, kelList* guides, EntData* solid) {
+    const std::vector<EntData*> along = EntitiesOf(guides);
+    return GEI_BuildSkin(EntitiesOf(sections), along.empty() ? nullptr : &along, solid);
+}
+
+// A plane that misses the solid splits nothing: it is no failure, and the solid is one piece.
+int16_t SplitByPlane(EntData* solid, const Pt3D& point, const Pt3D& normal, SolidPieceList* pieces) {
+    return GEI_SplitByPlane(solid, point, normal, pieces, 0, 0);
 }
 
 int16_t CoverCurves(kelList* curves, EntData* surface) {
@@ -80,10 +95,23 @@ SolidOps solid_DefaultOps() {
     ops.ACIS_Intersect = &ACIS_Intersect;
     ops.ACIS_Cutout = &ACIS_Cutout;
     ops.ACIS_AddOn = &ACIS_AddOn;
+    ops.ACIS_PolarArray = &GEI_BuildPolarArray;
+    ops.ACIS_RectArray = &GEI_BuildRectArray;
+    ops.ACIS_FeatureArrayAtPoints = &GEI_BuildInstanceArray;
+    ops.ACIS_FeatureArrayGrid = &GEI_BuildAxialArray;
+    ops.ACIS_FeatureArrayPolar = &GEI_BuildTwoAxisArray;
+    ops.ACIS_FeatureArrayOnFace = &GEI_BuildGridArray;
+    ops.ACIS_FeatureArrayCircular = &GEI_BuildRingArray;
     ops.GEI_MakeHoles = &GEI_CutHoles;
     ops.GEI_MakeBosses = &GEI_AddBosses;
     ops.ACIS_Pipe = &ACIS_Pipe;
+    ops.ACIS_SplitByPlane = &SplitByPlane;
+    ops.ACIS_SplitBySheet = &GEI_SplitBySurface;
+    ops.ACIS_SplitBySolid = &GEI_SplitBySolid;
     ops.ACIS_SolidFromSurfaces = &ACIS_SolidFromSurfaces;
+    ops.ACIS_Skin = &Skin;
+    ops.ACIS_LoftFaces = &GEI_BuildFaceLoft;
+    ops.ACIS_Shave = &GEI_BuildShave;
     ops.ACIS_Taper = &GEI_DraftSolid;
     ops.ACIS_Thicken = &GEI_ThickenSolid;
     ops.ACIS_CombineBody = &CombineBody;

@@ -12,6 +12,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acisshave.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -58,7 +59,11 @@ bool SameMark(const BodyMark& a, const BodyMark& b) {
            SameEnd(a.firstEdge.start, b.firstEdge.start) && SameEnd(a.firstEdge.end, b.firstEdge.end);
 }
 
+// The plane's point and normal as the surface gives them, else from its first three points.
 bool PlaneOf(const EntData& plane, Pt3D* point, Pt3D* normal) {
+    if (const KernelPlaneSurface* surface = GEI_PlaneSurfaceOf(&plane))
+        if (surface->SurfacePlane(point, normal) && normal->Normalize())
+            return true;
     if (plane.NumDefPts() < 3)
         return false;
     *point = plane.RefPts(0);

@@ -70,35 +70,12 @@ bool InTriangle(const Pt3D& p, const Pt3D& a, const Pt3D& b, const Pt3D& c) {
     return e0 >= tol && e1 >= tol && e2 >= tol;
 }
 
-// The faces a facet test runs over: a solid's or kernel surface's own list, or
-// for a mesh a list made for the test (owned by `made`).
-const FaceListClass* FacesOf(EntData& entity, std::unique_ptr<FaceListClass>* made) {
+// The faces a facet test runs over: a solid's or kernel surface's own list.
+const FaceListClass* FacesOf(EntData& entity) {
     const int32_t type = entity.Flags().typeCode;
     if (type == ENT_SOLID || type == ENT_ASURF)
         return static_cast<const FaceListClass*>(entity.GetFaceList());
-    auto* mesh = dynamic_cast<MeshClass*>(&entity);
-    if (type != ENT_MESH || mesh == nullptr)
-        return nullptr;
-    // A front face (id 0) with the mesh's facets and a back face (id 1) with the
-    // same facets turned over, so that a mesh is hit from either side.
-    auto list = std::make_unique<FaceListClass>();
-    const int32_t vertices = mesh->VertexCount();
-    const int32_t facets = static_cast<int32_t>(mesh->Facets().size());
-    for (int32_t id = 0; id < 2; ++id) {
-        list->AddFace(id, vertices, static_cast<int32_t>(mesh->Normals().size()), facets);
-        for (const DPt3D& v : mesh->Vertices())
-            list->AddVertex(id, &v);
-        for (const DPt3D& n : mesh->Normals())
-            list->AddNormal(id, &n);
-        for (FacetRec f : mesh->Facets()) {
-            if (id == 1)
-                facet_TurnOver(f);
-            list->AddFacet(id, f.point0, f.point1, f.point2, f.point3, f.normal0, f.normal1, f.normal2,
-                           f.normal3);
-        }
-    }
-    *made = std::move(list);
-    return made->get();
+    return nullptr;
 }
 
 }  // namespace
@@ -251,9 +228,13 @@ bool HitTests::ProjectBoxCentre(const PickBox& box, const Pt3D& linePoint, const
 }
 
 bool HitTests::HitTestFacets(EntData& entity, const PickBox& box, PickResult& result) const {
-    std::unique_ptr<FaceListClass> made;
-    const FaceListClass* faces = FacesOf(entity, &made);
-    if (faces == nullptr)
+    // A mesh is tested as two faces of its own facets: the front (id 0) as they
+    // are and the back (id 1) turned over, so that it is hit from either side.
+    // They are walked in place, each vertex taken into the view plane once for
+    // both, rather than through a face list copied for the test.
+    auto* mesh = entity.Flags().typeCode == ENT_MESH ? dynamic_cast<MeshClass*>(&entity) : nullptr;
+    const FaceListClass* faces = mesh == nullptr ? FacesOf(entity) : nullptr;
+    if (mesh == nullptr && faces == nullptr)
         return false;
     const Pt3D pick(0.5 * (box.left + box.right), 0.5 * (box.bottom + box.top), 0.0);
     // The ray under the pick point: along the viewing direction, or from the
@@ -295,28 +276,29 @@ bool HitTests::HitTestFacets(EntData& entity, const PickBox& box, PickResult& re
         }
         pickresult_AddHit(result, &entity, faceId, hit, kFaceHitParameters, PICK_KIND_FACE);
     };
-    for (int32_t f = 0; f < faces->GetCount() && result.Count() <= FACET_HIT_LIMIT; ++f) {
-        const DPt3D* vertices = faces->GetVerticesAt(f);
-        const FacetRec* facets = faces->GetFacetsAt(f);
-        const int32_t vertexCount = faces->GetVertexCountAt(f);
-        const int32_t facetCount = faces->GetFacetCountAt(f);
-        const int32_t faceId = faces->GetFaceId(f);
-        if (vertices == nullptr || facets == nullptr)
-            continue;
+    // One face's facets; viewOf holds the vertices in the view plane when they
+    // were taken there beforehand, else each corner is taken as it is met.
+    auto walkFace = [&](int32_t faceId, const DPt3D* vertices, int32_t vertexCount, const FacetRec* facets,
+                        int32_t facetCount, const Pt3D* viewOf, bool turnOver) {
         auto valid = [vertexCount](int32_t i) { return i >= 0 && i < vertexCount; };
+        auto inView = [&](int32_t i, const Pt3D& world) {
+            return viewOf != nullptr ? viewOf[i] : ToViewPlane(world);
+        };
         for (int32_t k = 0; k < facetCount && result.Count() < FACET_HIT_LIMIT + 1; ++k) {
-            const FacetRec& r = facets[k];
+            FacetRec r = facets[k];
+            if (turnOver)
+                facet_TurnOver(r);
             // Indices come from stored facets: a facet that names a missing
             // vertex is stepped over.
             if (!valid(r.point0) || !valid(r.point1) || !valid(r.point2))
                 continue;
             const Pt3D w[3] = {ToPt(vertices[r.point0]), ToPt(vertices[r.point1]), ToPt(vertices[r.point2])};
-            const Pt3D v[3] = {ToViewPlane(w[0]), ToViewPlane(w[1]), ToViewPlane(w[2])};
+            const Pt3D v[3] = {inView(r.point0, w[0]), inView(r.point1, w[1]), inView(r.point2, w[2])};
             const bool quad = r.point3 != -1 && valid(r.point3);
             // The quick rejection tests the first three corners only, so a
             // quad's fourth corner is tested with its second triangle below.
             const Pt3D w3 = quad ? ToPt(vertices[r.point3]) : Pt3D();
-            const Pt3D v3 = quad ? ToViewPlane(w3) : Pt3D();
+            const Pt3D v3 = quad ? inView(r.point3, w3) : Pt3D();
             auto allBelow = [&](auto get) {
                 return get(v[0]) < get(pick) && get(v[1]) < get(pick) && get(v[2]) < get(pick);
             };
@@ -330,6 +312,26 @@ bool HitTests::HitTestFacets(EntData& entity, const PickBox& box, PickResult& re
                 testTriangle(faceId, w[0], w[1], w[2], v[0], v[1], v[2]);
             if (quad && result.Count() < FACET_HIT_LIMIT + 1)
                 testTriangle(faceId, w[2], w3, w[0], v[2], v3, v[0]);
+        }
+    };
+    if (mesh != nullptr) {
+        const std::vector<DPt3D>& vertices = mesh->Vertices();
+        const std::vector<FacetRec>& facets = mesh->Facets();
+        std::vector<Pt3D> viewOf(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i)
+            viewOf[i] = ToViewPlane(ToPt(vertices[i]));
+        const auto vertexCount = static_cast<int32_t>(vertices.size());
+        const auto facetCount = static_cast<int32_t>(facets.size());
+        for (int32_t id = 0; id < 2 && result.Count() <= FACET_HIT_LIMIT; ++id)
+            walkFace(id, vertices.data(), vertexCount, facets.data(), facetCount, viewOf.data(), id == 1);
+    } else {
+        for (int32_t f = 0; f < faces->GetCount() && result.Count() <= FACET_HIT_LIMIT; ++f) {
+            const DPt3D* vertices = faces->GetVerticesAt(f);
+            const FacetRec* facets = faces->GetFacetsAt(f);
+            if (vertices == nullptr || facets == nullptr)
+                continue;
+            walkFace(faces->GetFaceId(f), vertices, faces->GetVertexCountAt(f), facets,
+                     faces->GetFacetCountAt(f), nullptr, false);
         }
     }
     if (!anyHit)

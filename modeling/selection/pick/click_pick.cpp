@@ -19,6 +19,12 @@ namespace {
 
 constexpr int32_t kSketchSubtype = 237;
 constexpr double kFarDistance = 10000000.0;
+// How far ahead of the candidate being asked the reads of entities, and of
+// what they point to, are started.
+constexpr size_t kEntityAhead = 32;
+constexpr size_t kPointeeAhead = 16;
+// The cache lines of an entity's header that the candidate tests read.
+constexpr int kHeaderLines = 3;
 
 bool IsBody(const EntData& entity) {
     return entity.Type() == ENT_SOLID || entity.Type() == ENT_ASURF;
@@ -30,9 +36,41 @@ bool HasMark(const EntData& entity, int32_t index, int16_t kind) {
                        [&](const PointMark& m) { return m.index == index && m.kind == kind; });
 }
 
-// The click candidates in model-list order: from the view's pick index when
-// there is one, else a walk of the model list with the same quick test.
-void ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) {
+// The candidates of a click, in a list kept from one click to the next: a big
+// model asks every entity with a degenerate screen rectangle at every click,
+// hundreds of thousands, and a fresh list would fault its pages in each time.
+// A click inside a click (from the pick-object dialog's loop) gets a list of
+// its own.
+class ScratchCandidates {
+  public:
+    ScratchCandidates() : list(busy_ ? own_ : kept_) {
+        list.clear();
+        borrowed_ = !busy_;
+        busy_ = true;
+    }
+    ~ScratchCandidates() {
+        if (borrowed_)
+            busy_ = false;
+    }
+    ScratchCandidates(const ScratchCandidates&) = delete;
+    ScratchCandidates& operator=(const ScratchCandidates&) = delete;
+    std::vector<EntData*>& list;
+
+  private:
+    static inline std::vector<EntData*> kept_;
+    static inline bool busy_ = false;
+    std::vector<EntData*> own_;
+    bool borrowed_ = false;
+};
+
+double Distance(const Pt3D& a, const Pt3D& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+void Picker::ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) {
     out.clear();
     if (const EntityPickIndex* index = pick_Host().Index(); index != nullptr) {
         index->ClickCandidates(x, y, half, out);
@@ -44,13 +82,6 @@ void ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) {
             out.push_back(entity);
     }
 }
-
-double Distance(const Pt3D& a, const Pt3D& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-}  // namespace
 
 bool Picker::Qualifies(const EntData& entity, const PickRequest& request) const {
     const FlagData& f = entity.Flags();
@@ -72,11 +103,28 @@ void Picker::ClickPick(int16_t x, int16_t y, const PickBoxRect& rect, PickReques
     sel_.hitCount = 0;
     double box[4] = {rect.left, rect.bottom, rect.right, rect.top};
 
-    std::vector<EntData*> candidates;
+    ScratchCandidates scratch;
+    std::vector<EntData*>& candidates = scratch.list;
     ClickCandidates(x, y, half, candidates);
-    for (EntData* entity : candidates) {
+    const size_t count = candidates.size();
+    for (size_t i = 0; i < count; ++i) {
         if (sel_.hitCount >= SEL_HIT_SCRATCH)
             break;
+        // Every entity with a degenerate screen rectangle is asked at every
+        // click, tens of thousands in a big model: the reads of the entities
+        // ahead are started early, so that their cache misses overlap.
+        if (i + kEntityAhead < count) {
+            // The entity's header: its points, flags, pen and extents cache.
+            const auto* header = reinterpret_cast<const char*>(candidates[i + kEntityAhead]);
+            for (int line = 0; line < kHeaderLines; ++line)
+                __builtin_prefetch(header + 64 * line);
+        }
+        if (i + kPointeeAhead < count) {
+            const EntData* ahead = candidates[i + kPointeeAhead];
+            __builtin_prefetch(ahead->Extents());
+            __builtin_prefetch(ahead->AccessPts(ENT_PTS_START));
+        }
+        EntData* entity = candidates[i];
         if (entity->Extents() == nullptr || !Qualifies(*entity, request))
             continue;
         if (mode == 2 && entity->Flags().selected == 1)

@@ -28,6 +28,13 @@ Pt3D PickHost::ViewNormal() const {
     return gCurView != nullptr ? gCurView->ViewNormal() : Pt3D{0.0, 0.0, 1.0};
 }
 
+Pt3D PickHost::WorldToView(const Pt3D& point) const {
+    Pt3D p = point;
+    if (gCurView != nullptr)
+        gCurView->WorldToViewPoints(1, &p);
+    return p;
+}
+
 int PickObjectChooser::Choose(PickResult*, int count, const PickRequest&, bool, const std::string&) {
     return count > 0 ? 0 : -1;
 }

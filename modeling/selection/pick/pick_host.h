@@ -27,6 +27,9 @@ class PickHost {
     // a top view's when there is none).
     virtual Pt3D EyePoint() const;
     virtual Pt3D ViewNormal() const;
+    // A world point in the current view's view-plane coordinates (unchanged
+    // without a current view).
+    virtual Pt3D WorldToView(const Pt3D& point) const;
     // The snap state's aperture in pixels (the box tolerance).
     virtual double SnapAperture() const { return 12.0; }
     // The pick index of the current view over the model list, current with

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/math/pt3d.h"
+
 // Event types the loop tells apart.
 inline constexpr int16_t PICK_EVENT_NONE = 0;
 inline constexpr int16_t PICK_EVENT_PRESS = 1;
@@ -65,6 +67,16 @@ class PickLoopInput {
     virtual void NormalCursor() {}
     // Waits until no mouse button is held.
     virtual void WaitForButtonsUp() {}
+    // The point input's pick of one point (the snapped cursor point in world
+    // coordinates): false when an event delivered no point. Without a drawing
+    // window none ever comes: the wait ends as if the tool was left.
+    virtual bool PickPoint(Pt3D* /*point*/) {
+        leave_ = leave_ != 0 ? leave_ : 1;
+        return false;
+    }
+    // The idle wait: the prompt of text 1583 and events read until the tool is
+    // left (at once without a drawing window).
+    virtual void WaitForClick() { leave_ = leave_ != 0 ? leave_ : 1; }
 
   private:
     uint8_t leave_ = 0;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class EntData;
 class Selection;
@@ -70,8 +71,18 @@ class Picker {
     // kind 3 (or what the entity's own pick put there).
     bool BoxTest(PickRequest& request, EntData* entity, const PickBoxRect& box, PickResult& record);
 
-  private:
+    // ---- shared by the picks of the select tool ----
+    // The click candidates for the pixel (x, y) and half the pick aperture, in
+    // model-list order: from the view's pick index when the host has one, else
+    // a walk of the model list with the same quick screen test. `out` is replaced.
+    static void ClickCandidates(int x, int y, int half, std::vector<EntData*>& out);
+    // Whether an entity may be picked by the request: shown (or the request
+    // takes unshown ones), not hidden, live, through the entity filter (locked
+    // ones only when the request takes them), on a visible layer and in the
+    // active drawing view.
     bool Qualifies(const EntData& entity, const PickRequest& request) const;
+
+  private:
     void BoxInside(const PickBoxRect& box, PickRequest& request);
     void BoxCrossing(const PickBoxRect& box, PickRequest& request);
     void BoxVertices(const PickBoxRect& box, const PickRequest& request);

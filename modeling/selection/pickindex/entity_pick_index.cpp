@@ -97,27 +97,31 @@ bool EntityPickIndex::Remove(const EntData* entity) {
 void EntityPickIndex::ToEntities(const std::vector<uint32_t>& keys, std::vector<EntData*>& out) const {
     out.clear();
     out.reserve(keys.size());
-    for (uint32_t key : keys) {
+    // The keys are spread over the whole table: the reads ahead are started
+    // early, so that their cache misses overlap.
+    constexpr size_t kAhead = 16;
+    const size_t n = keys.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && keys[i + kAhead] < byKey_.size())
+            __builtin_prefetch(&byKey_[keys[i + kAhead]]);
+        const uint32_t key = keys[i];
         if (key < byKey_.size() && byKey_[key] != nullptr)
             out.push_back(byKey_[key]);
     }
 }
 
 void EntityPickIndex::ClickCandidates(int x, int y, int half, std::vector<EntData*>& out) const {
-    std::vector<uint32_t> keys;
-    index_.ClickCandidates(x, y, half, keys);
-    ToEntities(keys, out);
+    index_.ClickCandidates(x, y, half, keys_);
+    ToEntities(keys_, out);
 }
 
 void EntityPickIndex::ClickCandidates(int x, int y, int half, int reach, std::vector<EntData*>& out) const {
-    std::vector<uint32_t> keys;
-    index_.ClickCandidates(x, y, half, reach, keys);
-    ToEntities(keys, out);
+    index_.ClickCandidates(x, y, half, reach, keys_);
+    ToEntities(keys_, out);
 }
 
 void EntityPickIndex::BoxCandidates(const ViewBoxQuery& box, PickIndex::BoxMode mode,
                                     std::vector<EntData*>& out) const {
-    std::vector<uint32_t> keys;
-    index_.BoxCandidates(box, mode, keys);
-    ToEntities(keys, out);
+    index_.BoxCandidates(box, mode, keys_);
+    ToEntities(keys_, out);
 }

@@ -71,4 +71,8 @@ class EntityPickIndex {
     const EntListClass* list_ = nullptr;
     std::vector<EntData*> byKey_;  // null where an entity was removed
     std::unordered_map<const EntData*, uint32_t> keyOf_;
+    // The keys of the last query, kept so that a big answer (every entity
+    // with a degenerate screen rectangle is a click candidate) reuses its
+    // memory instead of faulting fresh pages in at every click.
+    mutable std::vector<uint32_t> keys_;
 };

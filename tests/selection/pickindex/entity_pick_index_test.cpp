@@ -4,6 +4,7 @@
 // index stale until it is rebuilt.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,39 @@ TEST_F(EntityPickIndexTest, AViewChangeMakesItStaleUntilRebuilt) {
     ASSERT_TRUE(index.Remove(c.get()));
     index.SetModelGeneration(2);
     EXPECT_TRUE(index.IsCurrent(&list, 2, 2));
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// The entity layer's extents epoch moves on with every change a pick index
+// mirrors (so an index built at one generation answers as the walk while it
+// stands), and stands for a refresh that changes nothing.
+TEST(ExtentsEpoch, MovesOnWithEveryChangeAnIndexMirrorsAndOnlyThen) {
+    EntListClass list;
+    auto entity = std::make_unique<EntData>();
+    entity->SetType(ENT_LINE);
+    auto moved = [](const std::function<void()>& change) {
+        const uint64_t before = ent_ExtentsEpoch();
+        change();
+        return ent_ExtentsEpoch() != before;
+    };
+    EXPECT_TRUE(moved([&] { entity->ComputeExtents(17); })) << "a cache made";
+    EXPECT_FALSE(moved([&] { entity->ComputeExtents(17); })) << "a refresh that changes nothing";
+    EXPECT_TRUE(moved([&] { ASSERT_TRUE(list.Append(entity.get())); })) << "an entity appended";
+    EXPECT_TRUE(moved([&] {
+        const Pt3D p(3, 4, 0);
+        entity->AssignPts(&p, 1);
+        entity->ComputeExtents(17);
+    })) << "a cache refreshed with another box";
+    EXPECT_TRUE(moved([&] { entity->FreeExtents(); })) << "a cache freed";
+    EXPECT_FALSE(moved([&] { entity->FreeExtents(); })) << "no cache to free";
+    EXPECT_TRUE(moved([&] { list.RemoveEntity(entity.get()); })) << "an entity taken out";
+    EXPECT_TRUE(moved([&] { entity.reset(); })) << "an entity destroyed";
+    EXPECT_TRUE(moved([&] { list.Clear(0); })) << "a list emptied";
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// Splits, arrays and skins against raw OpenCASCADE on the same shapes, in one run, each
+// pair timed in turn in one loop (ours / ref in the "ratio" counter):
+//   SplitPlate   GEI_SplitByPlane of a 100 x 100 x 10 plate drilled by 40 x 40 holes, cut
+//                through all of them at half its thickness (the whole routine: the copy, the
+//                split with its history, the pieces sorted to their sides and listed) against
+//                one BRepAlgoAPI_Splitter of the plate by a face of the same plane; target 1.2
+//   GridArray    GEI_BuildRectArray of a boss (a union feature) on a 20 x 10 grid: the placed
+//                copies with fresh ids, one union with the plate, the hand-over; against one
+//                BRepAlgoAPI_Fuse of the plate with the 200 copies placed beforehand; target 1.3
+//   SkinSections GEI_BuildSkin through 50 circle entities (their wires, the skin capped into
+//                a solid and checked, the hand-over) against BRepOffsetAPI_ThruSections of the
+//                50 circles made solid; target 1.2
+#include <benchmark/benchmark.h>
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "bench/ours_vs_reference.h"
+#include "modeling/acis/acisarray.h"
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisskin.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/acis/acissplit.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/booleans.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// An entity that keeps a body and the feature parameters.
+class Feature : public EntData, public KernelBodyHolder, public KernelFeatureSolid {
+  public:
+    explicit Feature(int32_t type = ENT_SOLID) { SetType(type); }
+    KernelObject& KernelField() override { return object; }
+    void ClearFacets() override {}
+    FaceListClass* FacetList(bool) override { return nullptr; }
+    FeatureFields FeatureFieldRefs() override {
+        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
+    }
+    KernelObject object;
+    int32_t f1 = -1, f2 = 0;
+    int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    Pt3D x{1, 0, 0}, y{0, 1, 0};
+    double d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
+};
+
+double VolumeOf(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p);
+    return p.Mass();
+}
+
+double VolumeOf(const tvk::BodyPtr& b) {
+    double v = 0;
+    return b && tvk::volume(*b, v).ok() ? v : -1;
+}
+
+double VolumeOf(const EntData* e) {
+    const KernelObject o = GEI_GetBody(e);
+    return o.IsBody() ? VolumeOf(o.body) : -1;
+}
+
+bool Near(double a, double b, double relative = 1e-6) {
+    return std::abs(a - b) <= relative * std::max(1.0, std::abs(b));
+}
+
+void Hold(EntData* e, const tvk::BodyPtr& body) {
+    GEI_ReplaceBody(e, KernelObject::OfBody(body), true);
+}
+
+// ---- the plane split ------------------------------------------------------------------
+
+void SplitPlate(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const tvk::BodyPtr blank = tvk::makeBlock(tvk::Frame{{50.0, 50.0, 5.0}}, 100.0, 100.0, 10.0).body;
+    std::vector<tvk::BodyPtr> holes;
+    std::vector<const tvk::Body*> tools;
+    const double pitch = 100.0 / n, r = pitch / 4;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const double x = pitch * (i + 0.5), y = pitch * (j + 0.5);
+            holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 11}, r, r, r, {1, 0, 0}).body);
+            tools.push_back(holes.back().get());
+        }
+    }
+    Feature plate;
+    Hold(&plate, tvk::booleanOp(tvk::BooleanKind::subtract, *blank, tools).body);
+    const TopoDS_Shape shape = tvk::shapeOf(*GEI_GetBody(&plate).body);
+    auto reference = [&] {
+        const gp_Pln plane(gp_Pnt(50, 50, 5), gp_Dir(0, 0, 1));
+        TopTools_ListOfShape args, cutters;
+        args.Append(shape);
+        cutters.Append(BRepBuilderAPI_MakeFace(plane, -800, 800, -800, 800).Shape());
+        BRepAlgoAPI_Splitter splitter;
+        splitter.SetArguments(args);
+        splitter.SetTools(cutters);
+        splitter.SetRunParallel(Standard_False);
+        splitter.SetNonDestructive(Standard_True);
+        splitter.Build();
+        return splitter.Shape();
+    };
+    GEI_PieceList pieces;
+    const TopoDS_Shape split = reference();
+    int solids = 0;
+    for (TopExp_Explorer ex(split, TopAbs_SOLID); ex.More(); ex.Next())
+        ++solids;
+    const bool ok = GEI_SplitByPlane(&plate, Pt3D(50, 50, 5), Pt3D(0, 0, 1), &pieces, 0, 0) == 1 &&
+                    static_cast<int>(pieces.size()) == solids &&
+                    Near(VolumeOf(pieces[0]) + VolumeOf(pieces[1]), VolumeOf(split));
+    if (!bench::Agree(state, ok, "pieces and volumes"))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            GEI_PieceList out;
+            return bench::TimeOf(
+                [&] { GEI_SplitByPlane(&plate, Pt3D(50, 50, 5), Pt3D(0, 0, 1), &out, 0, 0); });
+        },
+        [&] { return bench::TimeOf([&] { reference(); }); });
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+    state.SetComplexityN(n * n);
+}
+BENCHMARK(SplitPlate)->Arg(40)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- the grid array -------------------------------------------------------------------
+
+void GridArray(benchmark::State& state) {
+    const int along = 20, across = 10;
+    Feature plate, boss, feature, array;
+    Hold(&plate, tvk::makeBlock(tvk::Frame{{50.0, 25.0, 2.5}}, 100.0, 50.0, 5.0).body);
+    Hold(&boss, tvk::makeCylinderCone({2.5, 2.5, 4}, {2.5, 2.5, 9}, 1.5, 1.5, 1.5, {1, 0, 0}).body);
+    feature.SetSubType(200);
+    link_Add(&plate, &feature, LINK_SOLID_UNION, 0, 1);
+    link_Add(&boss, &feature, LINK_SOLID_UNION, 0, 1);
+    array.SetSubType(GEI_RECT_ARRAY_SOLID);
+    link_Add(&plate, &array, LINK_SOLID_RECT_ARRAY, 0, 1);
+    link_Add(&feature, &array, LINK_SOLID_RECT_ARRAY, 0, 1);
+    array.s1 = along;
+    array.s2 = across;
+    array.x = Pt3D(1, 0, 0);
+    array.y = Pt3D(0, 1, 0);
+    array.d1 = 5.0;
+    array.d2 = 5.0;
+
+    TopTools_ListOfShape args, copies;
+    args.Append(tvk::shapeOf(*GEI_GetBody(&plate).body));
+    const tvk::BodyPtr bossBody = GEI_GetBody(&boss).body;
+    std::vector<tvk::BodyPtr> placed;
+    for (int i = 0; i < along; ++i) {
+        for (int j = 0; j < across; ++j) {
+            placed.push_back(tvk::transformRigid(*bossBody, tvk::translation({5.0 * i, 5.0 * j, 0})).body);
+            copies.Append(tvk::shapeOf(*placed.back()));
+        }
+    }
+    auto reference = [&] {
+        BRepAlgoAPI_Fuse fuse;
+        fuse.SetArguments(args);
+        fuse.SetTools(copies);
+        fuse.SetRunParallel(Standard_False);
+        fuse.SetNonDestructive(Standard_True);
+        fuse.Build();
+        return fuse.Shape();
+    };
+    if (!bench::Agree(state, GEI_BuildRectArray(&array) == 1 && Near(VolumeOf(&array), VolumeOf(reference())),
+                      "volumes"))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { GEI_BuildRectArray(&array); }); },
+        [&] { return bench::TimeOf([&] { reference(); }); });
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+}
+BENCHMARK(GridArray)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- the skin -------------------------------------------------------------------------
+
+void SkinSections(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    acis_RegisterAnalyticCurves();
+    std::vector<std::unique_ptr<CircleClass>> circles;
+    std::vector<EntData*> sections;
+    std::vector<TopoDS_Wire> wires;
+    for (int i = 0; i < n; ++i) {
+        const double z = 0.5 * i, radius = 5.0 + std::sin(0.4 * i);
+        circles.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, z), radius, Pt3D(0, 0, 1)));
+        sections.push_back(circles.back().get());
+        const gp_Circ c(gp_Ax2(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), radius);
+        wires.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c).Edge()).Wire());
+    }
+    Feature skin;
+    skin.d2 = 1.0;
+    auto reference = [&] {
+        BRepOffsetAPI_ThruSections thru(Standard_True, Standard_False, 1e-6);
+        for (const TopoDS_Wire& w : wires)
+            thru.AddWire(w);
+        thru.Build();
+        return thru.Shape();
+    };
+    if (!bench::Agree(state,
+                      GEI_BuildSkin(sections, nullptr, &skin) == 1 &&
+                          Near(VolumeOf(&skin), VolumeOf(reference()), 1e-4),
+                      "volumes"))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { GEI_BuildSkin(sections, nullptr, &skin); }); },
+        [&] { return bench::TimeOf([&] { reference(); }); });
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+    acis_UnregisterAnalyticCurves();
+}
+BENCHMARK(SkinSections)->Arg(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,183 @@
+// Skins through sections, along a guide, and lofts between faces (see skins.h).
+#include "platform/kernel/skins.h"
+
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepTools.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <vector>
+
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk {
+namespace {
+
+SkinFaultHook& faultHook() {
+    static SkinFaultHook hook;
+    return hook;
+}
+
+// A wire of the body's edges; a null wire when they do not join into one chain.
+TopoDS_Wire wireOf(const Body& body) {
+    const TopoDS_Shape& shape = shapeOf(body);
+    if (shape.IsNull())
+        return {};
+    if (shape.ShapeType() == TopAbs_WIRE)
+        return TopoDS::Wire(shape);
+    TopExp_Explorer wires(shape, TopAbs_WIRE);
+    if (wires.More()) {
+        const TopoDS_Wire first = TopoDS::Wire(wires.Current());
+        wires.Next();
+        if (!wires.More())
+            return first;
+    }
+    // Edges in any order (the curves of a group): the wire builder chains them itself.
+    TopTools_ListOfShape edges;
+    for (int e = 0; e < body.edgeCount(); ++e)
+        edges.Append(edgeAt(body, e));
+    BRepBuilderAPI_MakeWire make;
+    make.Add(edges);
+    return make.IsDone() ? make.Wire() : TopoDS_Wire();
+}
+
+bool sectionWires(std::span<const BodyPtr> sections, std::vector<TopoDS_Wire>& out, std::string& problem) {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const TopoDS_Wire w = sections[i] ? wireOf(*sections[i]) : TopoDS_Wire();
+        if (w.IsNull()) {
+            problem = "skin: section " + std::to_string(i + 1) + " is not one chain of curves";
+            return false;
+        }
+        out.push_back(w);
+    }
+    return true;
+}
+
+// How a skin's solid comes to face outward: the skin through sections closes its solid
+// facing outward itself (whichever way its sections run and turn: tested), the pipe shell
+// is asked at a point at infinity (not by measuring its volume, which costs as much as the
+// skin).
+enum class Facing { byKernel, classify };
+
+// The skin's shape checked valid, a solid turned outward when it came out inside out.
+OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what) {
+    if (made.IsNull())
+        return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
+    if (!BRepCheck_Analyzer(made).IsValid())
+        return failedOp(Code::invalidResult, std::string(what) + ": the skin is not valid");
+    TopoDS_Shape shape = made;
+    if (solid) {
+        bool any = false;
+        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+            any = true;
+        if (!any)
+            return failedOp(Code::failed, std::string(what) + ": the skin did not close into a solid");
+        if (facing == Facing::classify) {
+            BRepClass3d_SolidClassifier classifier(shape);
+            classifier.PerformInfinitePoint(Precision::Confusion());
+            if (classifier.State() == TopAbs_IN)
+                shape.Reverse();
+        }
+    }
+    std::shared_ptr<const Body::Topology> topology = makeTopology(shape);
+    if (solid) {
+        // Nobody else holds the new topology yet.
+        std::const_pointer_cast<Body::Topology>(topology)->outward = true;
+    }
+    OpResult r;
+    r.body = std::make_shared<const Body>(std::move(topology), std::vector<Id>{}, std::vector<Id>{}, kNoId,
+                                          Attributes{});
+    return r;
+}
+
+}  // namespace
+
+SkinFaultHook setSkinFaultHook(SkinFaultHook hook) {
+    SkinFaultHook previous = std::move(faultHook());
+    faultHook() = std::move(hook);
+    return previous;
+}
+
+OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options) {
+    return guardedOp("skin", [&]() -> OpResult {
+        if (sections.size() < 2)
+            return failedOp(Code::invalidArgument, "skin: a skin needs two sections or more");
+        if (faultHook() && faultHook()(options))
+            return failedOp(Code::failed, "skin: the sections could not be skinned");
+        std::vector<TopoDS_Wire> wires;
+        std::string problem;
+        if (!sectionWires(sections, wires, problem))
+            return failedOp(Code::invalidArgument, problem);
+        const double tolerance = options.tolerance > 0.0 ? options.tolerance : 1e-6;
+        BRepOffsetAPI_ThruSections skin(options.solid ? Standard_True : Standard_False, Standard_False,
+                                        tolerance);
+        // Without the compatibility step the sections are joined as they start and run;
+        // with it the kernel matches their starts and directions first.
+        skin.CheckCompatibility(options.noTwist ? Standard_True : Standard_False);
+        for (const TopoDS_Wire& w : wires)
+            skin.AddWire(w);
+        if (options.closed)
+            skin.AddWire(wires.front());
+        skin.Build();
+        if (interruptRequested())
+            return failedOp(Code::interrupted, "skin: interrupted");
+        if (!skin.IsDone())
+            return failedOp(Code::failed, "skin: the sections could not be skinned");
+        return finishSkin(skin.Shape(), options.solid, Facing::byKernel, "skin");
+    });
+}
+
+OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, const SkinOptions& options) {
+    return guardedOp("guided skin", [&]() -> OpResult {
+        if (sections.empty())
+            return failedOp(Code::invalidArgument, "guided skin: no section given");
+        if (faultHook() && faultHook()(options))
+            return failedOp(Code::failed, "guided skin: the sections could not be skinned");
+        const TopoDS_Wire spine = wireOf(guide);
+        if (spine.IsNull())
+            return failedOp(Code::invalidArgument, "guided skin: the guide is not one chain of curves");
+        std::vector<TopoDS_Wire> wires;
+        std::string problem;
+        if (!sectionWires(sections, wires, problem))
+            return failedOp(Code::invalidArgument, problem);
+        BRepOffsetAPI_MakePipeShell pipe(spine);
+        if (options.tolerance > 0.0)
+            pipe.SetTolerance(options.tolerance, options.tolerance);
+        for (const TopoDS_Wire& w : wires)
+            pipe.Add(w, Standard_False, Standard_False);
+        pipe.Build();
+        if (interruptRequested())
+            return failedOp(Code::interrupted, "guided skin: interrupted");
+        if (!pipe.IsDone())
+            return failedOp(Code::failed, "guided skin: the sections could not be swept along the guide");
+        if (options.solid && !pipe.MakeSolid())
+            return failedOp(Code::failed, "guided skin: the skin could not be closed into a solid");
+        return finishSkin(pipe.Shape(), options.solid, Facing::classify, "guided skin");
+    });
+}
+
+OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace) {
+    return guardedOp("loft", [&]() -> OpResult {
+        if (firstFace < 0 || firstFace >= first.faceCount() || secondFace < 0 ||
+            secondFace >= second.faceCount())
+            return failedOp(Code::invalidArgument, "loft: a face is missing");
+        const TopoDS_Wire a = BRepTools::OuterWire(faceAt(first, firstFace));
+        const TopoDS_Wire b = BRepTools::OuterWire(faceAt(second, secondFace));
+        if (a.IsNull() || b.IsNull())
+            return failedOp(Code::invalidArgument, "loft: a face has no boundary");
+        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-6);
+        loft.AddWire(a);
+        loft.AddWire(b);
+        loft.Build();
+        if (!loft.IsDone())
+            return failedOp(Code::failed, "loft: the faces could not be joined");
+        return finishSkin(loft.Shape(), true, Facing::byKernel, "loft");
+    });
+}
+
+}  // namespace tvk

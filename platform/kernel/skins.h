@@ -1,0 +1,48 @@
+// Skins: a surface passed through an ordered series of section wires, closed into a
+// solid by planar caps on its end sections; a skin steered along one guide curve; and
+// the loft between two faces.
+//
+// The faces a skin makes are new: the result carries no ids until it is given to an
+// entity. Forms the kernel cannot build (take-off angles at the end sections, several
+// guide curves, a loft that leaves its faces tangentially) are refused by the callers
+// with their own messages; nothing here approximates them.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "platform/kernel/ops.h"
+
+namespace tvk {
+
+struct SkinOptions {
+    // Let the kernel match the sections' starting points and directions so that the
+    // skin does not twist between them.
+    bool noTwist = false;
+    // Cap the two end sections with planar faces into a solid; the end sections must
+    // then be closed and planar. Otherwise the skin is an open sheet.
+    bool solid = true;
+    // Run the skin on from the last section back to the first (a ring needs no caps).
+    bool closed = false;
+    // The point tolerance of the build; 0 uses the session's.
+    double tolerance = 0.0;
+};
+
+// A seam for tests: when set, every skin first asks it and fails (Code::failed) when it
+// answers true. Answers the hook it replaces.
+using SkinFaultHook = std::function<bool(const SkinOptions& options)>;
+SkinFaultHook setSkinFaultHook(SkinFaultHook hook);
+
+// The skin through the sections (wire bodies, each a connected chain of edges; a single
+// edge counts as a wire) in order. Fails for fewer than two sections.
+OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options);
+
+// The skin through the sections, swept along the guide (a wire body) with each section
+// placed where it lies along it. Fails for fewer than one section or an empty guide.
+OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, const SkinOptions& options);
+
+// The solid between face `firstFace` of `first` and face `secondFace` of `second`,
+// through their outer boundaries. Fails when either face is missing.
+OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace);
+
+}  // namespace tvk
