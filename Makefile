@@ -35,10 +35,12 @@ test: build
 # built; the gl tests need an X server and stay with `make test`. The tree is
 # compiled at -O1, which the sanitizers are made for: a source compiles in about
 # half the time it takes at -O2, and the reports' stacks keep more of their frames.
+# Debug sections are compressed in the objects too (-gz): the instrumented tree
+# is large, and the reports need only its line tables.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined -DTORVEX_BUILD_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -gz -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -gz -DNDEBUG"
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && \
 	  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
