@@ -466,6 +466,10 @@ class CutBatch {
             drilled = tvk::drillHoles(**current, drills_);
         if (drilled.ok()) {
             *current = drilled.body;
+        } else if (GEI_WasStopped(drilled.outcome)) {
+            // A stop asked for while drilling ends the cut; no Boolean runs after it.
+            GEI_ReportError(drilled.outcome, feature, nullptr);
+            ok = false;
         } else if (tools_.size() == 1) {
             ok = CutOne(feature, current, 0);
         } else {

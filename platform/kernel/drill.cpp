@@ -219,6 +219,8 @@ OpResult drillHoles(const Body& blank, const std::vector<DrillHole>& holes) {
             std::vector<TopoDS_Face> added;                 // walls and bottoms
 
             for (const DrillHole& hole : holes) {
+                if (interruptRequested())
+                    return failedOp(Code::interrupted, "drill: interrupted");
                 const gp_Pnt start = toPnt(hole.start);
                 const gp_Vec span(start, toPnt(hole.end));
                 const double length = span.Magnitude();

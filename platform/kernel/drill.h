@@ -26,7 +26,8 @@ struct DrillHole {
 // continues unchanged or, when holes cross it, in the face with their circles; walls
 // and bottoms are new (without ids). Fails with Code::invalidArgument when a hole is not
 // one that can be drilled directly (see above) or the blank is not one solid, and with
-// Code::invalidResult when the drilled body does not pass the check.
+// Code::invalidResult when the drilled body does not pass the check. The interrupt hook
+// is polled before each hole; when it asks to stop, the outcome is Code::interrupted.
 OpResult drillHoles(const Body& blank, const std::vector<DrillHole>& holes);
 
 }  // namespace tvk

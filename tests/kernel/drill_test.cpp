@@ -2,7 +2,7 @@
 // blind holes in a block give the same volume and faces and a valid body, the block's
 // faces keep their ids; holes the drilling cannot make (across an edge, into a face
 // that is not square to them, ending on a face) are refused so that the caller
-// subtracts them instead.
+// subtracts them instead; a stop asked for ends the drilling.
 #include "platform/kernel/drill.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/core.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 
@@ -108,6 +109,14 @@ TEST(Drill, TheBlankIsLeftAsItWas) {
     EXPECT_EQ(block->faceIds(), faces);
     EXPECT_NEAR(VolumeOf(*block), 200, 1e-9);
     EXPECT_TRUE(isValid(*block));
+}
+
+TEST(Drill, AStopAskedForEndsTheDrilling) {
+    setInterruptHook([] { return true; });
+    const OpResult stopped = drillHoles(*Block(), {{{1, 1, 2}, {1, 1, -498}, 0.5}});
+    setInterruptHook(nullptr);
+    EXPECT_EQ(stopped.outcome.code, Code::interrupted) << stopped.outcome.message;
+    EXPECT_EQ(stopped.body, nullptr);
 }
 
 TEST(Drill, ABodyDrilledAlreadyTakesHolesClearOfTheOldOnes) {
