@@ -18,7 +18,13 @@ the sunken button with a darker face and the drawing one pixel down and right.
     Tools palette's picture 129).
 The point palette draws outlined cells of its own: its pictures 147 (a point),
 148 (points along a curve), 149 (points on a surface) and 204 (a hot button)
-are 26 x 20 drawings on magenta, which the masked drawing leaves out.
+are raised 26 x 20 buttons like the others, since 147 also serves the line
+palette's skinned bar.
+The line palette is a skinned bar of 30 x 24 buttons like the Tools palette,
+whose Line button shows the line palette's chosen picture: 127 MidPoint Lines,
+401 Connected Line and 402 Parallel are raised buttons in the style of the
+Tools palette's 400 (Single Line), each with its pressed form; its Point item
+shows the point palette's 147, pressed as 12147.
 Run from the repository root: python3 scripts/make_palette_bitmaps.py
 """
 import math
@@ -138,14 +144,6 @@ def button(drawing, pressed):
             c[y][x] = colour
     for x, y in ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1)):
         c[y][x] = KEY
-    return c
-
-
-def cell(drawing):
-    """The drawing alone on the transparent key colour."""
-    c = [[KEY] * WIDTH for _ in range(HEIGHT)]
-    for (x, y), colour in drawing.px.items():
-        c[y][x] = colour
     return c
 
 
@@ -460,6 +458,47 @@ def hot_button():
     return d
 
 
+# ---------------------------------------------------------------- lines
+
+def end_dot(d, x, y):
+    d.fill([(x - 1, y - 1), (x + 2, y - 1), (x + 2, y + 2), (x - 1, y + 2)], INK)
+
+
+def midpoint_line():
+    d = Drawing()
+    # The line grows both ways from its midpoint, which is marked.
+    d.line(3, 16, 22, 3)
+    d.fill([(11, 8), (15, 8), (15, 12), (11, 12)], INK)
+    d.head(3, 16, -3, 2)
+    d.head(22, 3, 3, -2)
+    return d
+
+
+def connected_line():
+    d = Drawing()
+    # Two line segments, then an arc that leaves the second one tangentially.
+    d.line(3, 16, 8, 5)
+    d.line(8, 5, 14, 13)
+    d.circle(18.5, 9.5, 5.5, INK, 230, 400)
+    for x, y in ((3, 16), (8, 5), (14, 13)):
+        end_dot(d, x, y)
+    return d
+
+
+def parallel_line():
+    d = Drawing()
+    # A line, its parallel, and the distance between them.
+    d.line(3, 12, 17, 3)
+    d.line(8, 17, 22, 8)
+    end_dot(d, 3, 12)
+    end_dot(d, 17, 3)
+    d.line(11, 7, 14, 12, DIM)
+    return d
+
+
+LINES = {127: midpoint_line, 401: connected_line, 402: parallel_line}
+
+
 # ---------------------------------------------------------------- meshes
 
 def nodes(d, points):
@@ -519,12 +558,14 @@ def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
         sys.exit("run from the repository root")
-    for table in (VIEW_TOOLS, LIGHTS, MESHES, SELECT):
+    for table in (VIEW_TOOLS, LIGHTS, LINES, MESHES, SELECT):
         for picture, draw in table.items():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
     for picture, draw in POINTS.items():
-        write_bmp(os.path.join(folder, "%d.bmp" % picture), cell(draw()))
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
+    # The point picture pressed on the line palette's skinned bar.
+    write_bmp(os.path.join(folder, "%d.bmp" % (147 + PRESSED)), button(xyz_point(), True))
 
 
 if __name__ == "__main__":

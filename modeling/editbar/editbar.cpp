@@ -700,6 +700,10 @@ void EditBar_SetEntity(EntData* entity) {
     if (gBar)
         gBar->SetEntity(entity);
 }
+void EditBar_AttachSelected(EntData* entity) {
+    if (gBar)
+        gBar->AttachSelected(entity);
+}
 void EditBar_ReleaseEntity(bool show) {
     if (gBar)
         gBar->ReleaseEntity(show);

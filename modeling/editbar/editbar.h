@@ -104,6 +104,9 @@ class EditBar : public WinEditBar {
     // ---- the attached entity ----
     // Attaches the entity and selects it; null only detaches.
     void SetEntity(EntData* entity);
+    // Attaches an entity the selection already holds, leaving the selection
+    // (and its pick records) as they are.
+    void AttachSelected(EntData* entity) { entity_ = entity; }
     // show: selects the entity again; otherwise, while the release mode is 1,
     // deselects everything and detaches it.
     void ReleaseEntity(bool show);
@@ -248,6 +251,7 @@ void EditBar_Setup(EditBarCallback callback, bool autoApply);
 void EditBar_SetupLocked(EditBarCallback callback, const std::vector<int>& lockedFields, bool autoApply);
 void EditBar_Layout();
 void EditBar_SetEntity(EntData* entity);
+void EditBar_AttachSelected(EntData* entity);
 void EditBar_ReleaseEntity(bool show);
 void EditBar_SetMode(int16_t mode);
 EntData* EditBar_GetEntity(bool checkVisible);

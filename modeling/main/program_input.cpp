@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/drawtools/line_construction.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -242,8 +243,9 @@ ProgramEditBarServices g_editBarServices;
 // The shortcuts' services that built subsystems answer: the open palettes
 // whose items are catalogue rows and which a tool key selects, one sheet of
 // the default printer for the single-page fit, and the cursor state's
-// filters and options. The preferences, the line tools and the page fit keep
-// their defaults until their subsystems land.
+// filters and options, and the horizontal and vertical construction lines of
+// menu 166. The preferences and the page fit keep their defaults until their
+// subsystems land.
 class ProgramKeyServices : public KeyServices {
   public:
     std::vector<KeyPalette> OpenPalettes() override {
@@ -285,6 +287,7 @@ class ProgramKeyServices : public KeyServices {
             gSCData->ToggleOption(option);
     }
     int16_t WorkPlaneSnap() override { return gSCData != nullptr ? gSCData->ProjectToPlaneOption(-1) : 0; }
+    int16_t AxisLineTool(int16_t command) override { return line_DragConstructionLine(command); }
     void SetWorkPlaneSnap(int16_t mode) override {
         if (gSCData != nullptr)
             gSCData->ProjectToPlaneOption(mode);

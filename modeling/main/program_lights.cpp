@@ -1,5 +1,4 @@
-// Wires the light tools to the subsystems that exist (see program_lights.h),
-// and keeps the line tools' option in the preferences between runs.
+// Wires the light tools to the subsystems that exist (see program_lights.h).
 #include "modeling/main/program_lights.h"
 
 #include "modeling/appstate/appsettings.h"
@@ -43,11 +42,9 @@ ProgramLightToolServices g_lightToolServices;
 void program_InstallLightTools() {
     lighttool_SetServices(&g_lightToolServices);
     lighttool_Register();
-    lighttool_ReadOptions(app_Services().PreferencesPath());
 }
 
 void program_RemoveLightTools() {
-    lighttool_WriteOptions(app_Services().PreferencesPath());
     lighttool_Unregister();
     lighttool_SetServices(nullptr);
 }

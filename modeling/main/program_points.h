@@ -1,8 +1,7 @@
 // The points' part of the program's wiring: the regenerations of generator
-// points, the point palette's builder, the option of the Point tool kept in
-// the preferences file, the clicks on layer buttons in the views, and the
-// Tools palette's Line item, which runs the Point tool while the point palette
-// hangs under it.
+// points, the point palette's builder and the clicks on layer buttons in the
+// views. The Point tool is reached from the line palette under the Tools
+// palette's Line button; its option is a remembered tool option.
 #pragma once
 
 void program_InstallPoints();

@@ -9,7 +9,9 @@
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_entities.h"
+#include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/main/program_input.h"
@@ -64,6 +66,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPoints, program_RemovePoints},          // point tools
     {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
+    {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
@@ -72,6 +75,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights

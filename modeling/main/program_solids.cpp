@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_services.h"
-#include "modeling/display/gesture/gesture.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
@@ -66,14 +65,6 @@ class ProgramSolidPort : public SolidPort {
     }
 };
 
-// The mouse gestures find the solid of an edge curve.
-class ProgramGestureServices : public GestureServices {
-  public:
-    bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override {
-        return solid_HoldsEdgeCurve(owner, edgeId);
-    }
-};
-
 // The Pen menu paints the faces of solids: their count, and their painted
 // colours recorded before they change (the solid's undo snapshot holds them).
 class ProgramPenUiServices : public PenUiServices {
@@ -83,7 +74,6 @@ class ProgramPenUiServices : public PenUiServices {
 };
 
 ProgramSolidPort g_solidPort;
-ProgramGestureServices g_gestureServices;
 ProgramPenUiServices g_penUiServices;
 DocEntityKind g_docBefore;
 AcisEntityMaker g_makerBefore = nullptr;
@@ -99,13 +89,11 @@ void program_InstallSolids() {
     g_docBefore = DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::solid, &NewSolid);
     solid_SetPort(&g_solidPort);
-    gesture_SetServices(&g_gestureServices);
     penui_SetServices(&g_penUiServices);
 }
 
 void program_RemoveSolids() {
     penui_SetServices(nullptr);
-    gesture_SetServices(nullptr);
     solid_SetPort(nullptr);
     acis_SetEntityMaker(AcisEntityKind::solid, g_makerBefore);
     DOC_RegisterEntityKind(ENT_SOLID, g_docBefore);

@@ -554,6 +554,12 @@ void selection_RefreshViews() {
     refresh.AttributePalettes();
     refresh.BillOfMaterials();
     refresh.EquationsWindow(2);
+    if (gSelect != nullptr) {
+        const std::vector<PickResult>& records = gSelect->SelList();
+        if (records.size() == 1 && records.front().entity != nullptr &&
+            records.front().entity->Flags().selected != 0)
+            refresh.SingleSelection(*records.front().entity);
+    }
 }
 
 // ---- the one set -------------------------------------------------------------------

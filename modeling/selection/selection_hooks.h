@@ -70,6 +70,9 @@ class SelectionRefresh {
     virtual void AttributePalettes() {}
     virtual void BillOfMaterials() {}
     virtual void EquationsWindow(int /*mode*/) {}
+    // After those, when the selection holds one entity alone: the tool edit
+    // bar shows its values (a line's, a circle's).
+    virtual void SingleSelection(EntData& /*entity*/) {}
 };
 
 // The installed interfaces (their defaults when none is installed); the

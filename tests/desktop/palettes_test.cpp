@@ -1,9 +1,10 @@
 // Every palette the Window menu shows, opened by its row, and the "Select:"
 // palette torn off the Tools palette's Select button: each has a real
 // title, a painted face and a picture on every button; and every button of
-// the picture palettes pressed as a user presses it, its tool tried once in
-// the drawing and ended with Escape, the program still there and every
-// window it opens painted and answered.
+// the picture palettes (the line palette torn off the Tools palette's Line
+// button) pressed as a user presses it, its tool tried once in the drawing
+// and ended with Escape, the program still there and every window it opens
+// painted and answered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,23 @@ class Palettes : public DesktopTest {
         return names;
     }
 
+    // The line palette hangs under the Tools palette's Line button: a drag
+    // from the button out into the drawing tears it off as a palette of its
+    // own, which lands where the button goes up.
+    bool TearOffLinePalette(WindowInfo* palette) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+        if (cells.size() < 2)
+            return false;
+        const WindowInfo frame = Frame();
+        desktop_->Drag(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY(),
+                       frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+        WaitUntil([&] { return desktop_->FindWindow("Lines", false, palette); }, 8000);
+        Park();
+        desktop_->Settle(2000);
+        return desktop_->FindWindow("Lines", false, palette);
+    }
+
     // Drags from the Tools palette's first button out into the drawing, as a
     // user tears its flyout off; the name of the palette that appears there.
     std::string TearOffSelectPalette() {
@@ -134,6 +152,8 @@ class Palettes : public DesktopTest {
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
         if (desktop_->FindWindow(name, false, palette))
             return true;
+        if (name == "Lines")
+            return TearOffLinePalette(palette);
         ShowEveryPalette([&](const std::string& shown) { return shown == name; });
         return desktop_->FindWindow(name, false, palette);
     }
@@ -227,6 +247,10 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     const std::vector<Rect> atStart = ButtonsOf(name, &palette, &first);
     const size_t count = atStart.size();
     ASSERT_GE(count, 2u) << "the palette shows no buttons";
+    if (name == "Lines") {
+        EXPECT_EQ(count, 5u) << "Single Line, MidPoint Lines, Connected Line, Parallel, Point";
+        KeepPicture(first, "line-palette.png");
+    }
     // The button of the running tool shows pressed (a face unlike the
     // others'): pressing it again changes nothing.
     auto faceOf = [&](const Rect& cell) { return first.pixel(cell.x + 4, cell.y + 4); };
@@ -279,7 +303,8 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons, ::testing::Values("Tools", "View Tools", "Lights", "Mesh"),
+INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
+                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -17,6 +17,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -331,18 +332,18 @@ TEST_F(ProgramPointTools, ControlOpensTheStyleDialogForLaterPoints) {
     EXPECT_EQ(point_DefaultStyle, POINT_STYLE_CIRCLE);
 }
 
-TEST_F(ProgramPointTools, TheOptionIsKeptInThePreferences) {
+TEST_F(ProgramPointTools, TheOptionIsKeptWithTheToolOptions) {
     point_LastSelect = POINT_OPTION_ON_SURFACES;
     program_RemoveServices();
     point_LastSelect = POINT_OPTION_SINGLE;
     program_InstallServices();
     EXPECT_EQ(point_LastSelect, POINT_OPTION_ON_SURFACES);
     {
-        IniFile prefs(app_Services().PreferencesPath(), true);
-        prefs.WriteString(POINT_OPTIONS_SECTION, POINT_OPTIONS_KEY, "300");
+        IniFile options(toolopt_FilePath(), true);
+        options.WriteString(TOOLOPT_SECTION, "LastPointSelect", "300");
     }
-    point_ReadOptions(app_Services().PreferencesPath());
-    EXPECT_EQ(point_LastSelect, POINT_OPTION_SINGLE) << "a value naming no option";
+    toolopt_Load();
+    EXPECT_EQ(point_LastSelect, POINT_OPTION_HOT_BUTTON) << "a value beyond the options is held to the last";
 
     // The point palette is built with the others at start-up.
     shell_Services().PaletteBuild();

@@ -22,6 +22,7 @@
 
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/drawtools/line_palette.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/meshtools/meshtools.h"
 #include "modeling/cad_entities/points/point_tools.h"
@@ -155,8 +156,9 @@ TEST_F(ProgramReach, TheWindowMenuShowsAndHidesEveryPaletteThatExists) {
 }
 
 // A press on a palette's item makes its tool current, and the Point tool,
-// reached through the point palette that hangs under the Tools palette's Line
-// button, places a point where the user clicks.
+// reached through the line palette that hangs under the Tools palette's Line
+// button, places a point where the user clicks; the Line button runs the line
+// palette's item chosen last.
 TEST_F(ProgramReach, PaletteItemsRunTheirToolsAndTheLineButtonReachesThePointTool) {
     // "Show ALL" brings a hidden line back, and the tool returns to selection.
     const Pt3D a(-10, 0, 0), b(10, 0, 0);
@@ -173,13 +175,14 @@ TEST_F(ProgramReach, PaletteItemsRunTheirToolsAndTheLineButtonReachesThePointToo
 
     PopUpClass* tools = nullptr;
     ASSERT_TRUE(popup_FindById(TOOL_MAIN, &tools));
-    EXPECT_EQ(tools->GetFlyout(POINT_TOOLS_LINE_ITEM), POINT_PALETTE_ID);
-    ASSERT_TRUE(point_PaletteUnderTools());
+    EXPECT_EQ(tools->GetFlyout(POINT_TOOLS_LINE_ITEM), LINE_PALETTE_ID);
+    EXPECT_FALSE(point_PaletteUnderTools()) << "the line palette hangs there";
     const int before = CountOf(ENT_POINT);
-    // The point palette's first item: single points, from the Line button.
-    ASSERT_TRUE(PressItem(POINT_PALETTE_ID, POINT_OPTION_SINGLE, 40000, true));
+    // The line palette's Point item runs the Point tool with single points.
+    point_LastSelect = POINT_OPTION_SINGLE;
+    ASSERT_TRUE(PressItem(LINE_PALETTE_ID, LINE_ITEM_POINT, 40000, true));
     EXPECT_EQ(CountOf(ENT_POINT), before + 1) << "the click placed one point";
-    // The Line button itself runs the option last chosen.
+    // The Line button itself runs the item chosen last.
     ASSERT_TRUE(PressItem(TOOL_MAIN, POINT_TOOLS_LINE_ITEM, 60000, true));
     EXPECT_EQ(CountOf(ENT_POINT), before + 2);
 }

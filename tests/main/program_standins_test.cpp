@@ -17,6 +17,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/drawtools/sketch_port.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -141,6 +142,8 @@ std::vector<Seam> Seams() {
         {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
         {"SelectToolPasses", [] { return typeid(select_Passes()) != typeid(SelectToolPasses); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
+        {"SketchConstraintPort",
+         [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},

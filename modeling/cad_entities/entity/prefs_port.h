@@ -1,6 +1,7 @@
 // The preferences port: the preference values that lower layers read while
 // they draw, pick and track the cursor (the colours, the Select group and the
-// selection's display mode). Each question is declared here once; entities,
+// selection's display mode), and whether the program keeps the tools'
+// remembered options. Each question is declared here once; entities,
 // the input layer, the drawing primitives and the selection set ask it. The
 // preferences subsystem answers it in the program; the stand-in answers the
 // defaults of an absent preferences manager.
@@ -33,6 +34,10 @@ class PrefsPort {
     // "SelectSize": the extra pixels of a highlighted mark; 0 while no
     // preferences are loaded.
     virtual int SelectSize() const { return 0; }
+
+    // The General group's "Save Last Tool's Option": the tools' remembered
+    // options are loaded at start-up and saved at exit (on by default).
+    virtual bool SaveLastToolsOption() const { return true; }
 
     // The [Misc] "SelectMode" setting. 1: selected entities are drawn in the
     // select colour; 0: with handles.

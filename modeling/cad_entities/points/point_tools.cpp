@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_cnum.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -32,7 +32,7 @@
 int16_t point_AlongCount = 5;
 double point_SurfaceRows = 5.0;
 double point_SurfaceColumns = 5.0;
-uint8_t point_LastSelect = POINT_OPTION_SINGLE;
+uint8_t& point_LastSelect = LastPointSelect;
 
 namespace {
 
@@ -501,20 +501,4 @@ void point_RegisterTools() {
 
 void point_UnregisterTools() {
     palette_SetBuilder(PALETTE_STEP_POINTS, PaletteBuilder{});
-}
-
-// ---- the remembered option ----
-
-void point_ReadOptions(const std::string& preferencesPath) {
-    IniFile prefs(preferencesPath, false);
-    const double value = prefs.GetDFLOAT(POINT_OPTIONS_SECTION, POINT_OPTIONS_KEY, 0.0);
-    // A value that names no option (a damaged file) starts with single points.
-    point_LastSelect = value >= 0 && value < POINT_OPTION_HOT_BUTTON + 1
-                           ? static_cast<uint8_t>(value)
-                           : static_cast<uint8_t>(POINT_OPTION_SINGLE);
-}
-
-void point_WriteOptions(const std::string& preferencesPath) {
-    IniFile prefs(preferencesPath, true);
-    prefs.WriteShort(POINT_OPTIONS_SECTION, POINT_OPTIONS_KEY, point_LastSelect);
 }

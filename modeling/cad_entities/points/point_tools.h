@@ -36,9 +36,6 @@ enum PointOption : uint8_t {
     POINT_OPTION_HOT_BUTTON = 3,
 };
 
-// Where the chosen option is remembered between runs of the program.
-inline constexpr const char* POINT_OPTIONS_SECTION = "Last Tools Options";
-inline constexpr const char* POINT_OPTIONS_KEY = "LastPointSelect";
 // The id of the point palette (the picture of its first item).
 inline constexpr int16_t POINT_PALETTE_ID = 147;
 
@@ -67,8 +64,9 @@ extern int16_t point_AlongCount;
 // The grid of the on-surface option (each 2.0 or more).
 extern double point_SurfaceRows;
 extern double point_SurfaceColumns;
-// The option the Point tool runs (a PointOption).
-extern uint8_t point_LastSelect;
+// The option the Point tool runs (a PointOption): the remembered tool
+// option LastPointSelect (toolopt.h), kept between runs with the others.
+extern uint8_t& point_LastSelect;
 // The curves of the last along-curve placement.
 kelList& point_AlongCurves();
 // Everything back to its start values (tests, a new session).
@@ -164,6 +162,3 @@ PopUpClass* point_Palette();
 // Registers (and removes) the palette's start-up builder.
 void point_RegisterTools();
 void point_UnregisterTools();
-// Reads and writes the chosen option in the preferences file.
-void point_ReadOptions(const std::string& preferencesPath);
-void point_WriteOptions(const std::string& preferencesPath);

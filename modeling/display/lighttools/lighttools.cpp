@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -30,7 +30,6 @@ namespace {
 
 LightToolServices g_defaultServices;
 LightToolServices* g_services = nullptr;
-bool g_createSolid = false;
 
 // Text ids of the prompts, undo names and messages.
 constexpr uint32_t kPromptDistant = 3318, kUndoDistant = 3319;
@@ -323,21 +322,11 @@ bool geo_PointsEqual(const Pt3D& a, const Pt3D& b) {
 }
 
 bool lighttool_CreateSolid() {
-    return g_createSolid;
+    return gLightCreateSolid != 0;
 }
 
 void lighttool_SetCreateSolid(bool on) {
-    g_createSolid = on;
-}
-
-void lighttool_ReadOptions(const std::string& preferencesPath) {
-    IniFile prefs(preferencesPath, false);
-    g_createSolid = prefs.GetShort("Last Tools Options", "gLightCreateSolid", 0) != 0;
-}
-
-void lighttool_WriteOptions(const std::string& preferencesPath) {
-    IniFile prefs(preferencesPath, true);
-    prefs.WriteShort("Last Tools Options", "gLightCreateSolid", g_createSolid ? 1 : 0);
+    gLightCreateSolid = on ? 1 : 0;
 }
 
 double lighttool_PipeOuterSize(int16_t documentUnit) {

@@ -91,10 +91,8 @@ bool geo_PointsEqual(const Pt3D& a, const Pt3D& b);
 // the line through them).
 bool lighttool_CreateSolid();
 void lighttool_SetCreateSolid(bool on);
-// The option is remembered between runs as "gLightCreateSolid" of section
-// "Last Tools Options" of the preferences file (a whole number, default 0).
-void lighttool_ReadOptions(const std::string& preferencesPath);
-void lighttool_WriteOptions(const std::string& preferencesPath);
+// The option is the remembered tool option gLightCreateSolid (toolopt.h),
+// kept between runs with the other tools' options.
 // The outer size of an emitter pipe in model units: 0.2 inches, or 2 mm in a
 // millimetre document and 0.2 cm in a centimetre document.
 double lighttool_PipeOuterSize(int16_t documentUnit);

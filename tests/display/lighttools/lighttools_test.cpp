@@ -8,6 +8,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -243,16 +244,18 @@ TEST_F(LightTools, UndoingAnAmbientChangeKeepsTheLight) {
     EXPECT_EQ(ambient->Data().intensity, 0.5);
 }
 
-TEST(LightToolRules, TheLineOptionIsRememberedInThePreferences) {
+// The option is the remembered tool option gLightCreateSolid, kept with the
+// other tools' options.
+TEST(LightToolRules, TheLineOptionIsRememberedWithTheToolOptions) {
     TempDir dir;
-    const std::string path = dir.file("prefs.ini");
-    lighttool_ReadOptions(path);
+    const std::string path = dir.file("txDialogs.ini");
+    toolopt_Load(path);
     EXPECT_FALSE(lighttool_CreateSolid());  // no file: off
     lighttool_SetCreateSolid(true);
-    lighttool_WriteOptions(path);
+    toolopt_Save(path);
     IniFile_FlushAll();
     lighttool_SetCreateSolid(false);
-    lighttool_ReadOptions(path);
+    toolopt_Load(path);
     EXPECT_TRUE(lighttool_CreateSolid());
     lighttool_SetCreateSolid(false);
 }

@@ -1,0 +1,77 @@
+// What every drawing tool shares: texts and prompts by string id, the test
+// for one and the same point, the metric start values of lengths, the
+// Control-press stamp, and the one-command commit.
+//
+// The commit (DrawCommand) opens one undo command of the current history,
+// records each change before it is made (an entity it adds is appended and
+// recorded as created, an entity it edits has its points recorded first) and
+// keeps the command only when the tool says the pass succeeded. A pass that
+// is refused, or that records nothing, takes back the command it opened
+// (UndoList::AbortOpen) and never the user's previous one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "modeling/math/pt3d.h"
+
+class EntData;
+class UndoList;
+
+// Two points are one and the same point within this, per coordinate.
+inline constexpr double DRAWTOOL_SAME_POINT = 1e-6;
+// A vector shorter than this has no direction.
+inline constexpr double DRAWTOOL_ZERO_VECTOR = 1e-14;
+// The document unit codes that get metric start values.
+inline constexpr int16_t DRAWTOOL_UNIT_MM = 4;
+inline constexpr int16_t DRAWTOOL_UNIT_CM = 5;
+
+// The text of a string id (empty when the table lacks it).
+std::string drawtool_Text(uint32_t id);
+// A status message of a kind (1 the prompt, 4 a mode text, 5 a hint) by
+// string id; id 0 clears that kind.
+void drawtool_Status(int16_t kind, uint32_t id);
+// Whether the points agree within DRAWTOOL_SAME_POINT in every coordinate.
+bool drawtool_SamePoint(const Pt3D& a, const Pt3D& b);
+// A tool's start length: 10 document units in inches for millimetre (code 4)
+// and centimetre (code 5) documents, `inches` for every other unit.
+double drawtool_MetricStart(double inches);
+// The application state's Control-press stamp: the clock time of the last
+// press (never 0 or -1), -1 once Control is up, 0 at rest.
+int32_t drawtool_ControlStamp();
+// Whether a stamp is the time of a press.
+inline bool drawtool_IsPressStamp(int32_t stamp) {
+    return stamp != 0 && stamp != -1;
+}
+
+// One undo command of a drawing tool's pass. Without a current history the
+// changes are made unrecorded.
+class DrawCommand {
+  public:
+    // Opens the command, named by a string id.
+    explicit DrawCommand(uint32_t nameId);
+    // A command not kept is taken back with everything it recorded.
+    ~DrawCommand();
+    DrawCommand(const DrawCommand&) = delete;
+    DrawCommand& operator=(const DrawCommand&) = delete;
+
+    // Appends the entity to the model list, updates it and records it as
+    // created; false (nothing appended, the caller still owns it) when the
+    // model refuses it.
+    bool Add(EntData* entity);
+    // As Add, with the entity put at the head of the model list.
+    bool AddFirst(EntData* entity);
+    // Records the entity's points before the caller changes them; false when
+    // nothing could be recorded.
+    bool RecordPoints(EntData* entity);
+    // Records a layer that the pass creates, so that undo removes it.
+    void RecordNewLayer(int16_t layer);
+    // Closes the command: true when it was kept (it recorded something).
+    bool Keep();
+    // Takes the command back now.
+    void Abort();
+
+  private:
+    UndoList* history_ = nullptr;
+    bool open_ = false;
+};

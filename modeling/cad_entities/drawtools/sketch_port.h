@@ -1,0 +1,26 @@
+// What the drawing tools ask of sketch mode and its constraints: the
+// distance constraint that ties a parallel line to its source. The
+// constraints subsystem answers it once it exists; the default adds nothing,
+// and the tools never depend on the outcome.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+
+class SketchConstraintPort {
+  public:
+    virtual ~SketchConstraintPort() = default;
+    // sketch_AddDistanceConstraint: while a palette tool runs and automatic
+    // constraints are on, a distance constraint between the source (a curve,
+    // or a solid with the id of its edge) and the new curve, or the existing
+    // one between them updated. A distance of 0 is measured by the constraint.
+    virtual void AddDistanceConstraint(EntData* /*source*/, int32_t /*edgeId*/, EntData* /*curve*/,
+                                       double /*distance*/) {}
+};
+
+// The installed port (a default instance when none is installed); the caller
+// keeps ownership; null restores the default.
+SketchConstraintPort& sketch_ConstraintPort();
+void sketch_SetConstraintPort(SketchConstraintPort* port);
+void sketch_AddDistanceConstraint(EntData* source, int32_t edgeId, EntData* curve, double distance);

@@ -1,0 +1,38 @@
+// Wires the mouse gestures (see program_gestures.h).
+#include "modeling/main/program_gestures.h"
+
+#include "modeling/cad_entities/drawtools/line_construction.h"
+#include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/display/gesture/gesture.h"
+#include "modeling/snap/scdata.h"
+
+namespace {
+
+class ProgramGestureServices : public GestureServices {
+  public:
+    // The horizontal and vertical strokes: construction lines through the
+    // point where the stroke began.
+    void AxisLine(int16_t axis, kelPoint first, kelPoint) override {
+        line_ConstructionAtScreenPoint(axis, first.x, first.y);
+    }
+    // The dot finds the solid of an edge curve.
+    bool HoldsEdgeCurve(EntData* owner, int32_t edgeId) override {
+        return solid_HoldsEdgeCurve(owner, edgeId);
+    }
+    void ForgetLastPoint() override {
+        if (gSCData != nullptr)
+            gSCData->ForgetCursorPosition();
+    }
+};
+
+ProgramGestureServices g_gestureServices;
+
+}  // namespace
+
+void program_InstallGestures() {
+    gesture_SetServices(&g_gestureServices);
+}
+
+void program_RemoveGestures() {
+    gesture_SetServices(nullptr);
+}
