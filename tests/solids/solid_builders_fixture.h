@@ -295,10 +295,6 @@ class FakeBuildServices : public SolidBuildServices, public CurveUtilServices {
         Spies().calls.push_back("Sketch_BuildSolid " + Token(&sketch));
         return Spies().answer;
     }
-    int16_t BuildInstance(EntData& instance) override {
-        Spies().calls.push_back("Instance_BuildSolid " + Token(&instance));
-        return Spies().answer;
-    }
     ProfileSurface* NewSurface() override {
         auto* s = new FakeScratchSurface(&surfacesAlive);
         Spies().names[s] = "cover";

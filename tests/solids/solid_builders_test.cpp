@@ -440,8 +440,9 @@ TEST_F(SolidBuilders, EverySubtypeCallsItsOperationWithItsInputsInOrder) {
          {"ACIS_Pipe [L1 L2 L3] S"},
          1},
         {"pipe without a path", 217, [&](SolidClass&) {}, {}, 0},
-        {"instance", 220, nullptr, {"Instance_BuildSolid S"}, 1},
-        {"face-transform carrier", 248, nullptr, {"Instance_BuildSolid S"}, 1},
+        // Instances rebuild from their source and transform; without a source nothing is built.
+        {"instance without a source", 220, nullptr, {}, 0},
+        {"instance variant without a source", 248, nullptr, {}, 0},
         {"solid from surfaces", 223, nullptr, {"ACIS_SolidFromSurfaces S"}, 1},
         {"skin through sections along guides",
          224,

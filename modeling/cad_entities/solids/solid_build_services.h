@@ -1,12 +1,12 @@
 // What the solid builders ask of subsystems built above the solids: the outline
-// curves of a text entity, the body of a sketch solid and its profile curves, and
-// the body of a linked instance. Groups answer through the selection model's
-// GroupMembers and scratch surfaces come from the curve utilities' NewSurface, so
-// neither question is asked again here.
+// curves of a text entity, and the body of a sketch solid and its profile curves.
+// Groups answer through the selection model's GroupMembers, scratch surfaces come
+// from the curve utilities' NewSurface and linked instances from inst_Regenerate,
+// so none of those questions is asked again here.
 //
 // Without an installed interface nothing is found: text has no outlines, sketches
-// and instances build no body (their update fails and they keep the body they
-// have), and a sketch has no profile curves.
+// build no body (their update fails and they keep the body they have), and a
+// sketch has no profile curves.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,6 @@ class SolidBuildServices {
     // sketch_CollectProfileCurves: the sketch's profile curves, sorted into chains,
     // appended to out; false when none were collected.
     virtual bool SketchProfileCurves(EntData& /*sketch*/, kelList* /*out*/) { return false; }
-    // Instance_BuildSolid: the instance's body from its source's body and its
-    // transform; 1 when it has a new body.
-    virtual int16_t BuildInstance(EntData& /*instance*/) { return 0; }
 };
 
 // The installed interface (a default instance when none is installed). The caller

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/solids/solid_builders.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/display/light/light.h"
+#include "modeling/xform/instances/instances.h"
 
 namespace {
 
@@ -273,8 +274,9 @@ int16_t Solid_BuildShave(SolidClass& solid) {
 
 // ---- solids whose body comes from another subsystem ---------------------------------------------
 
+// A linked instance is its source's body placed by its transform.
 int16_t Solid_BuildInstance(SolidClass& solid) {
-    return solid_BuildServices().BuildInstance(solid) > 0 ? 1 : 0;
+    return inst_Regenerate(&solid) > 0 && solid.Body() ? 1 : 0;
 }
 
 int16_t Solid_BuildSketch(SolidClass& solid) {

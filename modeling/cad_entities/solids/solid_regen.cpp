@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_builders.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/xform/instances/instances.h"
 
 namespace {
 
