@@ -66,7 +66,8 @@ Record Click(EntData* target, int16_t mode, const Pt3D& pick) {
     double parameters[TRIM_MAX_POINTS];
     int16_t count = 0;
     trim_CollectIntersections(target, mode, points, &count, parameters, pick);
-    return Record{std::vector<Pt3D>(points, points + count), std::vector<double>(parameters, parameters + count)};
+    return Record{std::vector<Pt3D>(points, points + count),
+                  std::vector<double>(parameters, parameters + count)};
 }
 
 void TrimClick(benchmark::State& state) {
@@ -110,6 +111,67 @@ void TrimClick(benchmark::State& state) {
     state.counters["rebuilds"] = trim_BoundaryIndex().Rebuilds() - rebuildsBefore;
 }
 BENCHMARK(TrimClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 1,000 pentagons of 5,000 sides in all, each corner open by 0.003: every
+// gap closes, 5,000 moves.
+struct Pentagons {
+    explicit Pentagons(BenchModel& model) {
+        for (int p = 0; p < 1000; ++p) {
+            const Pt3D centre(30.0 * (p % 40), 30.0 * (p / 40), 0);
+            for (int i = 0; i < 5; ++i) {
+                const Pt3D a =
+                    centre + Pt3D(10 * std::cos(i * 2 * M_PI / 5), 10 * std::sin(i * 2 * M_PI / 5), 0);
+                const Pt3D b = centre + Pt3D(10 * std::cos((i + 1) * 2 * M_PI / 5),
+                                             10 * std::sin((i + 1) * 2 * M_PI / 5), 0);
+                const Pt3D d = (b - a) * (1.0 / Pt3D_Distance(a, b));
+                starts.push_back(a);
+                ends.push_back(b - d * 0.003);
+                lines.push_back(model.Add(starts.back(), ends.back(), false));
+            }
+        }
+        curves.assign(lines.begin(), lines.end());
+    }
+    // Every side back where it started.
+    void Reset() {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Pt3D pts[2] = {starts[i], ends[i]};
+            lines[i]->AssignPts(pts, 2);
+            lines[i]->Update();
+        }
+    }
+    std::vector<LineClass*> lines;
+    std::vector<EntData*> curves;
+    std::vector<Pt3D> starts, ends;
+};
+
+void ConnectAll(benchmark::State& state) {
+    BenchModel model;
+    Pentagons shapes(model);
+    const std::vector<JoinMove> ours = join_CloseGaps(shapes.curves, JOIN_CONNECT_ALL_GAP);
+    shapes.Reset();
+    const std::vector<JoinMove> reference = join_CloseGapsByScan(shapes.curves, JOIN_CONNECT_ALL_GAP);
+    if (!bench::Agree(state, ours == reference && ours.size() == 5000,
+                      "the moves differ (" + std::to_string(ours.size()) + " against " +
+                          std::to_string(reference.size()) + ")"))
+        return;
+    const bench::Totals totals = bench::Interleaved(
+        state,
+        [&] {
+            shapes.Reset();
+            return bench::TimeOf(
+                [&] { benchmark::DoNotOptimize(join_CloseGaps(shapes.curves, JOIN_CONNECT_ALL_GAP)); });
+        },
+        [&] {
+            shapes.Reset();
+            return bench::TimeOf(
+                [&] { benchmark::DoNotOptimize(join_CloseGapsByScan(shapes.curves, JOIN_CONNECT_ALL_GAP)); });
+        });
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = 1000.0 * totals.ours / n;
+    state.counters["ref_ms"] = 1000.0 * totals.reference / n;
+    state.counters["speedup"] = totals.ours > 0.0 ? totals.reference / totals.ours : 0.0;
+}
+BENCHMARK(ConnectAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -58,13 +58,21 @@ TEST_F(TrimJoinTest, PolylinesConcatenateAtTheirNearestEndsWithoutARepeatedPoint
         std::vector<Pt3D> a, b, joined;
     };
     const Case cases[] = {
-        {"a forward, b forward", {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}},
+        {"a forward, b forward",
+         {{0, 0, 0}, {1, 0, 0}},
+         {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}},
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}},
-        {"a forward, b backward", {{0, 0, 0}, {1, 0, 0}}, {{2, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+        {"a forward, b backward",
+         {{0, 0, 0}, {1, 0, 0}},
+         {{2, 1, 0}, {1, 1, 0}, {1, 0, 0}},
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}},
-        {"a backward, b forward", {{1, 0, 0}, {0, 0, 0}}, {{1, 0, 0}, {1, 1, 0}},
+        {"a backward, b forward",
+         {{1, 0, 0}, {0, 0, 0}},
+         {{1, 0, 0}, {1, 1, 0}},
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
-        {"b then a", {{1, 1, 0}, {2, 2, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+        {"b then a",
+         {{1, 1, 0}, {2, 2, 0}},
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 2, 0}}},
     };
     for (const Case& c : cases) {
@@ -84,12 +92,14 @@ TEST_F(TrimJoinTest, PolylinesConcatenateAtTheirNearestEndsWithoutARepeatedPoint
 TEST_F(TrimJoinTest, ConcatenationRefusesFarEndsAndOverlongResults) {
     EntData* out = nullptr;
     // Nearest ends 0.5 apart: not bridged (they once were, however far).
-    EXPECT_EQ(trim_ConcatenateLines(Line({{0, 0, 0}, {1, 0, 0}}), Line({{1.5, 0, 0}, {2, 1, 0}}), 0.001, &out), 0);
+    EXPECT_EQ(
+        trim_ConcatenateLines(Line({{0, 0, 0}, {1, 0, 0}}), Line({{1.5, 0, 0}, {2, 1, 0}}), 0.001, &out), 0);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(trim_JoinCurves(Line({{0, 0, 0}, {1, 0, 0}}), Line({{1.5, 0, 0}, {2, 1, 0}}), 0.001, &out), 0);
     // Within the tolerance the gap closes.
-    ASSERT_EQ(trim_ConcatenateLines(Line({{0, 0, 0}, {1, 0, 0}}), Line({{1.0005, 0, 0}, {2, 1, 0}}), 0.001, &out),
-              1);
+    ASSERT_EQ(
+        trim_ConcatenateLines(Line({{0, 0, 0}, {1, 0, 0}}), Line({{1.0005, 0, 0}, {2, 1, 0}}), 0.001, &out),
+        1);
     Keep(out);
     EXPECT_EQ(out->NumDefPts(), 4);
 

@@ -128,7 +128,8 @@ class TrimTools : public DrawingSessionTest {
     std::vector<Segment> AxisLines() const {
         std::vector<Segment> out;
         for (const EntityRow& row : Saved())
-            if (row.type == ENT_LINE && row.points.size() >= 2 && row.points[0].y == 0 && row.points[1].y == 0)
+            if (row.type == ENT_LINE && row.points.size() >= 2 && row.points[0].y == 0 &&
+                row.points[1].y == 0)
                 out.push_back({row.points[0], row.points[1]});
         std::sort(out.begin(), out.end(), [](const Segment& a, const Segment& b) {
             return std::min(a.first.x, a.second.x) < std::min(b.first.x, b.second.x);
@@ -153,7 +154,8 @@ class TrimTools : public DrawingSessionTest {
         return out;
     }
     int Shown(uint32_t id) const {
-        return static_cast<int>(std::count(messages_.shown.begin(), messages_.shown.end(), drawtool_Text(id)));
+        return static_cast<int>(
+            std::count(messages_.shown.begin(), messages_.shown.end(), drawtool_Text(id)));
     }
 
     ScriptedMessages messages_;
@@ -267,8 +269,7 @@ TEST_F(TrimTools, SegmentCutsIntoPiecesAndRefusesMoreCutsThanTheSplitTakes) {
     DrawingSession s = Session();
     s.Palette(TRIM_PALETTE_ID, TRIM_ITEM_SEGMENT).Click({5, 0, 0}).SaveAs();
     ASSERT_TRUE(Run(s));
-    ExpectSegments(AxisLines(),
-                   {{{0, 0, 0}, {3, 0, 0}}, {{3, 0, 0}, {7, 0, 0}}, {{7, 0, 0}, {10, 0, 0}}});
+    ExpectSegments(AxisLines(), {{{0, 0, 0}, {3, 0, 0}}, {{3, 0, 0}, {7, 0, 0}}, {{7, 0, 0}, {10, 0, 0}}});
     for (const EntityRow& row : Saved())
         if (row.points[0].y == 0 && row.points[1].y == 0) {
             EXPECT_EQ(row.colour, Color8(200, 0, 0));
@@ -400,8 +401,8 @@ TEST_F(TrimTools, TheJoinToleranceFollowsTheDocumentUnit) {
         int16_t unit;
         double inches;
     };
-    for (const Case& c :
-         {Case{UNIT_MM, 0.01 / 25.4}, Case{UNIT_CM, 0.001 / 2.54}, Case{UNIT_INCH, 0.001}, Case{UNIT_FOOT, 0.001}}) {
+    for (const Case& c : {Case{UNIT_MM, 0.01 / 25.4}, Case{UNIT_CM, 0.001 / 2.54}, Case{UNIT_INCH, 0.001},
+                          Case{UNIT_FOOT, 0.001}}) {
         TXT_DisplayPrefs prefs;
         prefs.UnitType = c.unit;
         TXT_SetDisplayPrefsProvider([prefs] { return prefs; });
@@ -462,7 +463,8 @@ TEST_F(TrimTools, DivideKeepsAHundredMarksAndACountOfOneChangesNothing) {
 // its seam; an arc two pieces at the point nearest the click.
 TEST_F(TrimTools, BreakLocationCutsCirclesAndArcsInTwo) {
     // Subtype 2 with its point on the circle at the bottom: the seam of the break.
-    auto* circle = new CircleClass(CIRCLE_CENTER_POINT, {0, 0, 0}, {0, 0, 0}, {0, -5, 0}, {0, -5, 0}, {0, 0, 1});
+    auto* circle =
+        new CircleClass(CIRCLE_CENTER_POINT, {0, 0, 0}, {0, 0, 0}, {0, -5, 0}, {0, -5, 0}, {0, 0, 1});
     ASSERT_TRUE(ModelList->Append(circle));
     circle->Update();
     ASSERT_EQ(circle->IsSubType(), CIRCLE_CENTER_POINT);
@@ -482,7 +484,8 @@ TEST_F(TrimTools, BreakLocationCutsCirclesAndArcsInTwo) {
         ends.push_back(b);
     }
     auto has = [&ends](const Pt3D& p) {
-        return std::any_of(ends.begin(), ends.end(), [&p](const Pt3D& q) { return Pt3D_Distance(p, q) < 1e-9; });
+        return std::any_of(ends.begin(), ends.end(),
+                           [&p](const Pt3D& q) { return Pt3D_Distance(p, q) < 1e-9; });
     };
     EXPECT_TRUE(has({0, 5, 0}));
     EXPECT_TRUE(has({0, -5, 0}));
@@ -546,7 +549,12 @@ TEST_F(TrimTools, ControlJoinsTwoCurvesIntoOne) {
     LineClass* a = AddLine({0, 0, 0}, {5, 0, 0});
     LineClass* b = AddLine({5, 0, 0}, {10, 0, 0});
     DrawingSession s = Session();
-    s.Palette(TRIM_PALETTE_ID, TRIM_ITEM_JOIN).ControlDown().Click({2, 0, 0}).Click({8, 0, 0}).ControlUp().SaveAs();
+    s.Palette(TRIM_PALETTE_ID, TRIM_ITEM_JOIN)
+        .ControlDown()
+        .Click({2, 0, 0})
+        .Click({8, 0, 0})
+        .ControlUp()
+        .SaveAs();
     ASSERT_TRUE(Run(s));
     EXPECT_EQ(a->Flags().DeleteState(), ENT_DELETED);
     EXPECT_EQ(b->Flags().DeleteState(), ENT_DELETED);

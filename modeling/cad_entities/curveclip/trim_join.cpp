@@ -46,7 +46,8 @@ double NearestEnds(EntData* a, EntData* b) {
     if (ca->Evaluate(1, 0.0, &a0, nullptr) == 0 || ca->Evaluate(1, 1.0, &a1, nullptr) == 0 ||
         cb->Evaluate(1, 0.0, &b0, nullptr) == 0 || cb->Evaluate(1, 1.0, &b1, nullptr) == 0)
         return -1.0;
-    return std::min({Pt3D_Distance(a0, b0), Pt3D_Distance(a0, b1), Pt3D_Distance(a1, b0), Pt3D_Distance(a1, b1)});
+    return std::min(
+        {Pt3D_Distance(a0, b0), Pt3D_Distance(a0, b1), Pt3D_Distance(a1, b0), Pt3D_Distance(a1, b1)});
 }
 
 LineClass* NewLine(const std::vector<Pt3D>& points) {

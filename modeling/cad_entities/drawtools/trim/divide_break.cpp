@@ -1,11 +1,11 @@
 // Divide and Break Location (see divide_break.h).
 #include "modeling/cad_entities/drawtools/trim/divide_break.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"

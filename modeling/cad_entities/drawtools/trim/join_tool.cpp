@@ -1,6 +1,9 @@
 // Join Curve (see join_tool.h).
 #include "modeling/cad_entities/drawtools/trim/join_tool.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -184,7 +187,8 @@ void join_ConnectPicked(EntData* a, EntData* b, const Pt3D& pickA, const Pt3D& p
         std::swap(p, q);
     }
     if (!b->HasPoints()) {
-        message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_JOIN_NO_POINTS), drawtool_Text(TRIM_TEXT_JOIN_TITLE));
+        message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_JOIN_NO_POINTS),
+                                  drawtool_Text(TRIM_TEXT_JOIN_TITLE));
         return;
     }
     CurveClass* ca = curve_Cast(a);
@@ -199,6 +203,125 @@ void join_ConnectPicked(EntData* a, EntData* b, const Pt3D& pickA, const Pt3D& p
     JoinCommand([&] { return join_MoveEnd(b, target, tb > 0.5 ? JOIN_END : JOIN_START, beep) != 0; });
 }
 
+namespace {
+
+// Tries to close the gap of one ordered pair; the move when one was made.
+bool ClosePair(EntData* x, EntData* y, double tolerance, bool beep, JoinMove* move) {
+    if (x == y)
+        return false;
+    const int16_t code = join_EndGap(x, y, tolerance);
+    if (code == 0 || !x->HasPoints() || !y->HasPoints())
+        return false;
+    Pt3D xs, xe;
+    EndPoints(x, &xs, &xe);
+    const Pt3D point = code <= 2 ? xs : xe;
+    const int16_t end = code == 1 || code == 3 ? JOIN_START : JOIN_END;
+    if (join_MoveEnd(y, point, end, beep) == 0)
+        return false;
+    *move = JoinMove{y, end, point};
+    return true;
+}
+
+// The curves' current ends in cells of the tolerance.
+class EndCells {
+  public:
+    explicit EndCells(double cell) : cell_(cell) {}
+    void Insert(const Pt3D& p, int32_t index) { cells_[Key(p)].push_back(index); }
+    void Remove(const Pt3D& p, int32_t index) {
+        auto it = cells_.find(Key(p));
+        if (it == cells_.end())
+            return;
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), index), v.end());
+    }
+    // The indices with an end in the cells around p.
+    void Near(const Pt3D& p, std::vector<int32_t>* out) const {
+        const Cell c = CellOf(p);
+        for (int64_t dz = -1; dz <= 1; ++dz)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dx = -1; dx <= 1; ++dx) {
+                    auto it = cells_.find(Pack({c.x + dx, c.y + dy, c.z + dz}));
+                    if (it != cells_.end())
+                        out->insert(out->end(), it->second.begin(), it->second.end());
+                }
+    }
+
+  private:
+    struct Cell {
+        int64_t x, y, z;
+    };
+    Cell CellOf(const Pt3D& p) const {
+        return {static_cast<int64_t>(std::floor(p.x / cell_)), static_cast<int64_t>(std::floor(p.y / cell_)),
+                static_cast<int64_t>(std::floor(p.z / cell_))};
+    }
+    static uint64_t Pack(const Cell& c) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (int64_t v : {c.x, c.y, c.z})
+            h = (h ^ static_cast<uint64_t>(v)) * 0x100000001b3ull;
+        return h;
+    }
+    uint64_t Key(const Pt3D& p) const { return Pack(CellOf(p)); }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
+};
+
+}  // namespace
+
+std::vector<JoinMove> join_CloseGapsByScan(const std::vector<EntData*>& curves, double tolerance) {
+    std::vector<JoinMove> moves;
+    for (EntData* x : curves)
+        for (EntData* y : curves) {
+            JoinMove move{};
+            if (ClosePair(x, y, tolerance, moves.empty(), &move))
+                moves.push_back(move);
+        }
+    return moves;
+}
+
+std::vector<JoinMove> join_CloseGaps(const std::vector<EntData*>& curves, double tolerance) {
+    std::vector<JoinMove> moves;
+    if (!(tolerance > JOIN_TOUCHING))
+        return moves;  // no gap lies above 1e-14 and below the tolerance
+    const auto n = static_cast<int32_t>(curves.size());
+    std::vector<Pt3D> starts(curves.size()), ends(curves.size());
+    std::vector<bool> hasEnds(curves.size(), false);
+    EndCells cells(tolerance);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        hasEnds[k] = EndPoints(curves[k], &starts[k], &ends[k]);
+        if (!hasEnds[k])
+            continue;
+        cells.Insert(starts[k], i);
+        cells.Insert(ends[k], i);
+    }
+    std::vector<int32_t> near;
+    for (int32_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!hasEnds[k])
+            continue;
+        // Only the curves moved within this row change, each once at its
+        // turn, so the candidates found now are all the row can close.
+        near.clear();
+        cells.Near(starts[k], &near);
+        cells.Near(ends[k], &near);
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (int32_t j : near) {
+            const auto m = static_cast<std::size_t>(j);
+            JoinMove move{};
+            if (!ClosePair(curves[k], curves[m], tolerance, moves.empty(), &move))
+                continue;
+            moves.push_back(move);
+            cells.Remove(starts[m], j);
+            cells.Remove(ends[m], j);
+            EndPoints(curves[m], &starts[m], &ends[m]);
+            cells.Insert(starts[m], j);
+            cells.Insert(ends[m], j);
+        }
+    }
+    return moves;
+}
+
 void join_ConnectAll(const PickRequest&, double tolerance) {
     kelList list;
     selection_Port().CollectSelected(false, &list);
@@ -211,27 +334,7 @@ void join_ConnectAll(const PickRequest&, double tolerance) {
     }
     if (curves.size() < 2)
         return;
-    JoinCommand([&] {
-        bool changed = false;
-        bool beep = true;
-        for (EntData* x : curves)
-            for (EntData* y : curves) {
-                if (x == y)
-                    continue;
-                const int16_t code = join_EndGap(x, y, tolerance);
-                if (code == 0 || !x->HasPoints() || !y->HasPoints())
-                    continue;
-                Pt3D xs, xe;
-                EndPoints(x, &xs, &xe);
-                const Pt3D& point = code <= 2 ? xs : xe;
-                const int16_t end = code == 1 || code == 3 ? JOIN_START : JOIN_END;
-                if (join_MoveEnd(y, point, end, beep) != 0) {
-                    changed = true;
-                    beep = false;
-                }
-            }
-        return changed;
-    });
+    JoinCommand([&] { return !join_CloseGaps(curves, tolerance).empty(); });
 }
 
 void join_Tool() {

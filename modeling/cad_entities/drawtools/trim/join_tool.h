@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "modeling/math/pt3d.h"
 
@@ -34,6 +35,21 @@ void join_ConnectPicked(EntData* a, EntData* b, const Pt3D& pickA, const Pt3D& p
 // Closes every gap between ends of the selected curves that is above 1e-14
 // and below the tolerance, in one command; the selection is cleared.
 void join_ConnectAll(const PickRequest& request, double tolerance);
+// One end moved by the gap search: the curve, its end, the point it went to.
+struct JoinMove {
+    EntData* curve;
+    int16_t end;
+    Pt3D point;
+    bool operator==(const JoinMove&) const = default;
+};
+// The gap search of join_ConnectAll over the curves (in their order), moving
+// each end it closes (recorded into the open command); answers the moves in
+// the order made. The ends are hashed into cells of the tolerance, so that a
+// curve is compared only with the curves that have an end near its own.
+std::vector<JoinMove> join_CloseGaps(const std::vector<EntData*>& curves, double tolerance);
+// The same search over every ordered pair of curves (the reference the
+// benchmark times the hashed search against).
+std::vector<JoinMove> join_CloseGapsByScan(const std::vector<EntData*>& curves, double tolerance);
 // Moves one end of a curve onto a point (recorded into the open command): 0
 // when the end already lies there or the kind has no end to move, else 1.
 int16_t join_MoveEnd(EntData* curve, const Pt3D& point, int16_t end, bool beep);

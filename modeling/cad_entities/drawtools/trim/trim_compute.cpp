@@ -76,8 +76,8 @@ bool IntersectBoundary(CurveClass& target, EntData* boundary, int16_t mode, Pt3D
             int m = 0;
             curve_Intersect(&full, boundary, 0, wide, &m, room);
             double t = CURVE_UNCLAMPED;
-            const bool inside = m == 1 && target.ClosestPoint(1, wide[0], nullptr, nullptr, &t) && t > 0.0 &&
-                                t < 1.0;
+            const bool inside =
+                m == 1 && target.ClosestPoint(1, wide[0], nullptr, nullptr, &t) && t > 0.0 && t < 1.0;
             if (!inside && m > 0) {
                 extension = true;
                 std::copy(wide, wide + m, met);
@@ -127,7 +127,8 @@ void StretchArc(CircleClass& arc, Pt3D* points, int16_t* count, const Pt3D& pick
 double SelectionDiagonal(EntData* line) {
     Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
     auto grow = [&lo, &hi](EntData* e) {
-        Pt3D a(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), b(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+        Pt3D a(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+            b(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
         e->GetExtents(0, &a, &b);
         if (a.x > b.x)
             return;
@@ -212,7 +213,8 @@ bool trim_LinkCheck(EntData* target, bool ask, int16_t mode) {
     EntData* other = nullptr;
     if (link_FindChild(target->LinkHead(), LINK_ALL, 1, &other) && other != nullptr &&
         other->Flags().DeleteState() == ENT_LIVE) {
-        if (other->Type() == ENT_DCM || (other->Type() == ENT_SOLID && other->IsSubType() == kSketchSolidSubtype))
+        if (other->Type() == ENT_DCM ||
+            (other->Type() == ENT_SOLID && other->IsSubType() == kSketchSolidSubtype))
             return ask;
         linked = true;
     }
@@ -243,8 +245,8 @@ void trim_HandOverLinks(EntData* target, EntData* piece) {
     link_ReplaceEntity(target, piece);
 }
 
-void trim_CollectIntersections(EntData* entity, int16_t mode, Pt3D* points, int16_t* count, double* parameters,
-                               const Pt3D& pick) {
+void trim_CollectIntersections(EntData* entity, int16_t mode, Pt3D* points, int16_t* count,
+                               double* parameters, const Pt3D& pick) {
     *count = 0;
     CurveClass* target = curve_Cast(entity);
     if (target == nullptr)
@@ -284,7 +286,8 @@ void trim_CollectIntersections(EntData* entity, int16_t mode, Pt3D* points, int1
     } else {
         TrimBoundaryIndex& index = trim_BoundaryIndex();
         index.Refresh();
-        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+            hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
         entity->GetExtents(0, &lo, &hi);
         if (lo.x > hi.x)
             index.All(entity, &boundaries);

@@ -17,8 +17,8 @@ class EntData;
 // two-point line is stretched towards boundaries beyond its ends, and an arc
 // whose boundaries meet only its full circle has its nearer end moved onto the
 // crossing nearest the pick (the record is then empty).
-void trim_CollectIntersections(EntData* target, int16_t mode, Pt3D* points, int16_t* count, double* parameters,
-                               const Pt3D& pick);
+void trim_CollectIntersections(EntData* target, int16_t mode, Pt3D* points, int16_t* count,
+                               double* parameters, const Pt3D& pick);
 // Cuts and replaces a curve by the current trim mode: Simple removes the
 // piece at the pick, Relimit keeps only it, Segment keeps all. No crossing in
 // Simple offers to delete the curve.

@@ -129,7 +129,8 @@ void TrimBoundaryIndex::Build() {
         }
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]
+                cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) +
+                       static_cast<std::size_t>(x)]
                     .push_back(static_cast<int32_t>(i));
     }
 }
@@ -143,9 +144,9 @@ void TrimBoundaryIndex::Candidates(const Pt3D& lo, const Pt3D& hi, const EntData
     }
     std::vector<int32_t> hits;
     auto meets = [&](const Entry& e) {
-        return e.lo.x > e.hi.x || (e.lo.x <= hi.x + kMargin && e.hi.x >= lo.x - kMargin &&
-                                   e.lo.y <= hi.y + kMargin && e.hi.y >= lo.y - kMargin &&
-                                   e.lo.z <= hi.z + kMargin && e.hi.z >= lo.z - kMargin);
+        return e.lo.x > e.hi.x ||
+               (e.lo.x <= hi.x + kMargin && e.hi.x >= lo.x - kMargin && e.lo.y <= hi.y + kMargin &&
+                e.hi.y >= lo.y - kMargin && e.lo.z <= hi.z + kMargin && e.hi.z >= lo.z - kMargin);
     };
     auto take = [&](int32_t i) {
         if (seen_[static_cast<std::size_t>(i)] == visit_)
@@ -163,8 +164,8 @@ void TrimBoundaryIndex::Candidates(const Pt3D& lo, const Pt3D& hi, const EntData
         const int y0 = CellY(lo.y - kMargin), y1 = CellY(hi.y + kMargin);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                for (int32_t i :
-                     cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)])
+                for (int32_t i : cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) +
+                                        static_cast<std::size_t>(x)])
                     take(i);
     }
     std::sort(hits.begin(), hits.end());

@@ -210,14 +210,17 @@ int16_t trim_SegmentCtrlHook(int16_t down) {
 void trim_TrimTool(int16_t mode) {
     TrimState& s = trim_State();
     if (selection_Port().CountSelected(true) == 0) {
-        const uint32_t prompts[3] = {TRIM_TEXT_SELECT_SIMPLE, TRIM_TEXT_SELECT_RELIMIT, TRIM_TEXT_SELECT_SEGMENT};
+        const uint32_t prompts[3] = {TRIM_TEXT_SELECT_SIMPLE, TRIM_TEXT_SELECT_RELIMIT,
+                                     TRIM_TEXT_SELECT_SEGMENT};
         drawtool_Status(1, prompts[mode >= 0 && mode <= 2 ? mode : 0]);
         if (gSelect != nullptr)
             pick_PickEntities(*gSelect, gSelect->SelectionMask, false);
         if (gLeaveTool != 0)
             return;
     }
-    win_SetCursorShape(mode == TRIM_RELIMIT ? kCursorRelimit : mode == TRIM_SEGMENT ? kCursorSegment : kCursorSimple);
+    win_SetCursorShape(mode == TRIM_RELIMIT   ? kCursorRelimit
+                       : mode == TRIM_SEGMENT ? kCursorSegment
+                                              : kCursorSimple);
     const PickRequest saved = CurrentRequest;
     PickRequest request = gSelect != nullptr ? gSelect->SelectionMask : PickRequest();
     SelectFilter::Set(request, kFilterCurves, SELFILTER_ONLY);
@@ -229,8 +232,10 @@ void trim_TrimTool(int16_t mode) {
     SetShiftHook(pick_ShiftPickHook);
     Selection::SetCurrentRequest(request);
     if (selection_Port().CountSelected(true) == 0)
-        message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_NO_BOUNDARY), drawtool_Text(TRIM_TEXT_NO_BOUNDARY_TITLE));
-    const uint32_t passPrompts[3] = {TRIM_TEXT_PROMPT_SIMPLE, TRIM_TEXT_PROMPT_RELIMIT, TRIM_TEXT_PROMPT_SEGMENT};
+        message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_NO_BOUNDARY),
+                                  drawtool_Text(TRIM_TEXT_NO_BOUNDARY_TITLE));
+    const uint32_t passPrompts[3] = {TRIM_TEXT_PROMPT_SIMPLE, TRIM_TEXT_PROMPT_RELIMIT,
+                                     TRIM_TEXT_PROMPT_SEGMENT};
     while (gLeaveTool == 0) {
         s.mode = mode;
         if (drawtool_IsPressStamp(drawtool_ControlStamp())) {
