@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/drawtools/sketch_port.h"
 #include "modeling/cad_entities/drawtools/trim/divide_break.h"
 #include "modeling/cad_entities/drawtools/trim/join_tool.h"
+#include "modeling/cad_entities/drawtools/trim/trim_compute.h"
 #include "modeling/cad_entities/drawtools/trim/trim_state.h"
 #include "modeling/cad_entities/drawtools/trim/trim_tool.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -29,6 +30,7 @@
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/selection/pick_request.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/harness/drawing_session.h"
 
@@ -586,6 +588,162 @@ TEST_F(TrimTools, ControlJoinsTwoCurvesIntoOne) {
     join_ParseTolerance("-1");
     EXPECT_EQ(trim_State().joinTolerance, 0.0);
     EXPECT_EQ(beep_.beeps, 1);
+}
+
+// A kernel surface of the fakes: no body, only its type, recorded for undo
+// as entities record.
+class FakeSheet : public EntData {
+  public:
+    FakeSheet() { SetType(ENT_ASURF); }
+    int16_t Undo(int action, int32_t value) override { return undo_RecordEntity(this, action, value); }
+};
+
+// Surfaces cut by curves as the fakes say: three faces, the second under the pick.
+class FakeBodies : public TrimBodyPort {
+  public:
+    bool SplitSurface(EntData*, const std::vector<EntData*>& curves, std::vector<EntData*>* pieces) override {
+        cuttingCurves = curves.size();
+        for (int i = 0; i < 3; ++i) {
+            auto* face = new FakeSheet();
+            ModelList->Append(face);
+            pieces->push_back(face);
+            made.push_back(face);
+        }
+        return true;
+    }
+    bool PieceAtPick(EntData* piece, const Pt3D&) override {
+        return made.size() >= 2 && piece == made[made.size() - 2];
+    }
+    std::vector<EntData*> made;
+    std::size_t cuttingCurves = 0;
+};
+
+// A surface cut by a selected curve: Simple keeps every face but the one
+// under the pick, Relimit only that one, Segment all; the faces not kept are
+// deleted at once, the source is hidden, and undo takes it all back.
+TEST_F(TrimTools, ASurfaceCutByACurveKeepsItsFacesByTheMode) {
+    FakeBodies bodies;
+    trim_SetBodyPort(&bodies);
+    auto* sheet = new FakeSheet();
+    ASSERT_TRUE(ModelList->Append(sheet));
+    Boundaries({3});
+    struct Case {
+        int16_t mode;
+        std::vector<bool> kept;
+    };
+    for (const Case& c : {Case{TRIM_SIMPLE, {true, false, true}}, Case{TRIM_RELIMIT, {false, true, false}},
+                          Case{TRIM_SEGMENT, {true, true, true}}}) {
+        SCOPED_TRACE(c.mode);
+        sheet->Flags().hiddenState = 0;
+        trim_State().mode = c.mode;
+        trim_TrimSurface(sheet, {5, 0, 0}, c.mode);
+        trim_ClosePass();
+        EXPECT_EQ(bodies.cuttingCurves, 1u);
+        EXPECT_EQ(sheet->Flags().hiddenState, 1);
+        ASSERT_EQ(bodies.made.size(), 3u);
+        const std::vector<EntData*> sheets = Live(ENT_ASURF);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const bool live = std::find(sheets.begin(), sheets.end(), bodies.made[i]) != sheets.end();
+            EXPECT_EQ(live, c.kept[i]) << i;
+        }
+        const auto kept = static_cast<std::size_t>(std::count(c.kept.begin(), c.kept.end(), true));
+        undo_GetCurrent()->PerformUndo(0);
+        EXPECT_EQ(sheet->Flags().hiddenState, 0);
+        EXPECT_EQ(Live(ENT_ASURF).size(), 1u) << kept;
+        undo_GetCurrent()->Clear();
+        bodies.made.clear();
+    }
+    trim_SetBodyPort(nullptr);
+}
+
+// A curve whose first dependent is a constraint is trimmed without the
+// question; its constraints go and the link follows the kept piece.
+TEST_F(TrimTools, AConstraintDependentAsksNothing) {
+    LineClass* line = AddLine({0, 0, 0}, {10, 0, 0});
+    auto* constraint = new FakeSheet();
+    constraint->SetType(ENT_DCM);
+    ASSERT_TRUE(ModelList->Append(constraint));
+    link_Add(line, constraint, LINK_DATA, 0, LINK_STATE_NORMAL);
+    Boundaries({3, 7});
+    DrawingSession s = Session();
+    s.Palette(TRIM_PALETTE_ID, TRIM_ITEM_RELIMIT).Click({5, 0, 0});
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(constraints_.deleted, std::vector<EntData*>{line});
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(constraint->LinkHead(), LINK_ALL, 1, &parent));
+    EXPECT_NE(parent, line);
+    EXPECT_NEAR(parent->RefPts(0).x, 3.0, 1e-9);
+}
+
+// A pick exactly on a cut lies on two pieces: one of them goes, not both.
+TEST_F(TrimTools, APickOnACutRemovesOnePiece) {
+    LineClass* line = AddLine({0, 0, 0}, {10, 0, 0});
+    Boundaries({3, 7});
+    Pt3D points[TRIM_MAX_POINTS];
+    double parameters[TRIM_MAX_POINTS];
+    int16_t count = 0;
+    trim_State().mode = TRIM_SIMPLE;
+    trim_CollectIntersections(line, TRIM_SIMPLE, points, &count, parameters, {3, 0, 0});
+    ASSERT_EQ(count, 2);
+    trim_TrimCurve(line, {3, 0, 0}, points, count, parameters);
+    trim_ClosePass();
+    EXPECT_EQ(line->Flags().DeleteState(), ENT_DELETED);
+    const std::vector<EntData*> lines = Live(ENT_LINE);
+    // Two boundaries and one piece of the line, [3, 10].
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(lines[2]->RefPts(0).x, 3.0, 1e-9);
+    EXPECT_NEAR(lines[2]->RefPts(1).x, 10.0, 1e-9);
+}
+
+// Divide refuses what it cannot divide before anything changes, and hands
+// the curve's links to its first piece.
+TEST_F(TrimTools, DivideChecksFirstAndHandsTheLinksOn) {
+    LineClass* tiny = AddLine({0, 0, 0}, {0.00005, 0, 0});
+    EXPECT_FALSE(divide_Curve(tiny, 4));
+    EXPECT_FALSE(divide_Curve(tiny, 1));
+    EXPECT_EQ(tiny->Flags().DeleteState(), ENT_LIVE);
+
+    LineClass* line = AddLine({0, 0, 0}, {10, 0, 0});
+    LineClass* dependent = AddLine({0, 20, 0}, {1, 20, 0});
+    link_Add(line, dependent, LINK_DATA, 0, LINK_STATE_NORMAL);
+    UndoList* history = undo_GetCurrent();
+    history->InitList("Divide", 1);
+    ASSERT_TRUE(divide_Curve(line, 2));
+    history->CloseList();
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(dependent->LinkHead(), LINK_ALL, 1, &parent));
+    ASSERT_NE(parent, line);
+    EXPECT_NEAR(parent->RefPts(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(parent->RefPts(1).x, 5.0, 1e-9);
+    EXPECT_EQ(constraints_.deleted, std::vector<EntData*>{line});
+}
+
+// The hashed gap search makes the moves of the scan of every pair, in the
+// same order, also where a moved end comes near another curve.
+TEST_F(TrimTools, TheHashedGapSearchMakesTheMovesOfTheFullScan) {
+    const std::vector<std::pair<Pt3D, Pt3D>> shape = {
+        {{0, 0, 0}, {1, 0, 0}},          {{1.004, 0, 0}, {2, 0, 0}},     {{2.003, 0.001, 0}, {2, 1, 0}},
+        {{1.9995, 1.004, 0}, {0, 1, 0}}, {{0, 1.002, 0}, {0, 0.004, 0}}, {{5, 5, 0}, {6, 5, 0}},
+        {{6.0049, 5, 0}, {7, 5, 0}},     {{1, 0.003, 0}, {1, -2, 0}},
+    };
+    std::vector<LineClass*> lines;
+    for (const auto& [a, b] : shape)
+        lines.push_back(AddLine(a, b));
+    std::vector<EntData*> curves(lines.begin(), lines.end());
+    auto reset = [&] {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Pt3D pts[2] = {shape[i].first, shape[i].second};
+            lines[i]->AssignPts(pts, 2);
+            lines[i]->Update();
+        }
+    };
+    const std::vector<JoinMove> hashed = join_CloseGaps(curves, JOIN_CONNECT_ALL_GAP);
+    reset();
+    const std::vector<JoinMove> scanned = join_CloseGapsByScan(curves, JOIN_CONNECT_ALL_GAP);
+    EXPECT_EQ(hashed, scanned);
+    EXPECT_GE(hashed.size(), 6u);
+    EXPECT_TRUE(join_CloseGaps(curves, 0.0).empty());
 }
 
 }  // namespace

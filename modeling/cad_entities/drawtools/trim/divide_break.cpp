@@ -11,7 +11,6 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
-#include "modeling/cad_entities/drawtools/sketch_port.h"
 #include "modeling/cad_entities/drawtools/trim/trim_compute.h"
 #include "modeling/cad_entities/drawtools/trim/trim_state.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -69,10 +68,10 @@ std::vector<EntData*> Split(CurveClass& c, const std::vector<Pt3D>& at) {
 }
 
 // The curve replaced by its pieces in the open command: deleted, the pieces
-// added with its attributes, its links handed to the first.
+// added with its attributes, its links handed to the first (its sketch
+// constraints, which it holds as links, going with undo).
 void Replace(EntData* curve, const std::vector<EntData*>& pieces) {
     trim_DeleteRecorded(curve);
-    sketch_ConstraintPort().DeleteConstraints(curve);
     bool first = true;
     for (EntData* piece : pieces) {
         EntData::CopyAttributes(curve, piece);
