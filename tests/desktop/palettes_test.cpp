@@ -99,21 +99,23 @@ class Palettes : public DesktopTest {
         return names;
     }
 
-    // The line palette hangs under the Tools palette's Line button: a drag
-    // from the button out into the drawing tears it off as a palette of its
-    // own, which lands where the button goes up.
-    bool TearOffLinePalette(WindowInfo* palette) {
+    // The line palette hangs under the Tools palette's Line button (and the
+    // trim palette under its Trim button): a drag from the button out into
+    // the drawing tears it off as a palette of its own, which lands where the
+    // button goes up.
+    bool TearOffLinePalette(WindowInfo* palette) { return TearOffFlyout(1, "Lines", palette); }
+    bool TearOffFlyout(size_t button, const std::string& name, WindowInfo* palette) {
         WindowInfo tools;
         const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
-        if (cells.size() < 2)
+        if (cells.size() <= button)
             return false;
         const WindowInfo frame = Frame();
-        desktop_->Drag(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY(),
+        desktop_->Drag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
                        frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-        WaitUntil([&] { return desktop_->FindWindow("Lines", false, palette); }, 8000);
+        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
         Park();
         desktop_->Settle(2000);
-        return desktop_->FindWindow("Lines", false, palette);
+        return desktop_->FindWindow(name, false, palette);
     }
 
     // Drags from the Tools palette's first button out into the drawing, as a
@@ -154,6 +156,8 @@ class Palettes : public DesktopTest {
             return true;
         if (name == "Lines")
             return TearOffLinePalette(palette);
+        if (name == "Trim")
+            return TearOffFlyout(10, "Trim", palette);
         ShowEveryPalette([&](const std::string& shown) { return shown == name; });
         return desktop_->FindWindow(name, false, palette);
     }
@@ -251,6 +255,11 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(count, 5u) << "Single Line, MidPoint Lines, Connected Line, Parallel, Point";
         KeepPicture(first, "line-palette.png");
     }
+    if (name == "Trim") {
+        EXPECT_EQ(count, 7u)
+            << "Simple Trim, Relimit Trim, Segment, Divide, Corner Trim, Break Location, Join Curve";
+        KeepPicture(first, "trim-palette.png");
+    }
     // The button of the running tool shows pressed (a face unlike the
     // others'): pressing it again changes nothing.
     auto faceOf = [&](const Rect& cell) { return first.pixel(cell.x + 4, cell.y + 4); };
@@ -304,7 +313,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
-                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines"),
+                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Trim"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
