@@ -11,6 +11,7 @@
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_entities.h"
+#include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
@@ -79,6 +80,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
+    {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
 };
 
 }  // namespace

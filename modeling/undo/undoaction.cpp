@@ -420,6 +420,12 @@ void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
             value = current;
             break;
         }
+        case UNDO_FLAG_TRANSPARENT: {
+            const int32_t current = e->Transparent();
+            e->SetTransparent(static_cast<uint8_t>(value));
+            value = current;
+            break;
+        }
         case UNDO_FLAG_SURFACE_BOOLEAN: {
             int32_t current = 0;
             UndoServices& s = undo_Services();
