@@ -37,7 +37,7 @@ class BenchModel {
         ModelList = &model_;
     }
     ~BenchModel() {
-        trim_BoundaryIndex().Clear();
+        trim_BoundaryIndex().Keep(false);
         model_.Clear(1);
         ModelList = previous_;
     }
@@ -84,6 +84,8 @@ void TrimClick(benchmark::State& state) {
     LineClass* target = model.Add({-10, 0, 0}, {1010, 0, 0}, false);
     const Pt3D pick(500, 0, 0);
     trim_State().mode = mode;
+    // As while a trim tool runs.
+    trim_BoundaryIndex().Keep(true);
     trim_SetUseBoundaryIndex(true);
     const Record ours = Click(target, mode, pick);
     trim_SetUseBoundaryIndex(false);
@@ -104,6 +106,7 @@ void TrimClick(benchmark::State& state) {
             return bench::TimeOf([&] { benchmark::DoNotOptimize(Click(target, mode, pick)); });
         });
     trim_SetUseBoundaryIndex(true);
+    trim_BoundaryIndex().Keep(false);
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms_click"] = 1000.0 * totals.ours / n;
     state.counters["ref_ms_click"] = 1000.0 * totals.reference / n;

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/drawtools/trim/divide_break.h"
 #include "modeling/cad_entities/drawtools/trim/join_tool.h"
 #include "modeling/cad_entities/drawtools/trim/trim_compute.h"
+#include "modeling/cad_entities/drawtools/trim/trim_index.h"
 #include "modeling/cad_entities/drawtools/trim/trim_state.h"
 #include "modeling/cad_entities/drawtools/trim/trim_tool.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -744,6 +745,85 @@ TEST_F(TrimTools, TheHashedGapSearchMakesTheMovesOfTheFullScan) {
     EXPECT_EQ(hashed, scanned);
     EXPECT_GE(hashed.size(), 6u);
     EXPECT_TRUE(join_CloseGaps(curves, 0.0).empty());
+}
+
+// Through the box index a click finds the crossings the walk of every
+// boundary finds, in the same order, for lines, arcs and Relimit stretches;
+// while a tool keeps the index, a selection change rebuilds it.
+TEST_F(TrimTools, TheBoundaryIndexFindsTheCrossingsOfTheWalk) {
+    std::vector<EntData*> targets;
+    for (int i = 0; i < 40; ++i) {
+        const double x = (i * 37) % 100 - 50.0, y = (i * 53) % 60 - 30.0;
+        LineClass* b = AddLine({x, y, 0}, {x + 7, y + ((i % 3) - 1) * 9.0, 0});
+        selection_Port().Select(b, false, 1, true);
+        if (i % 4 == 0) {
+            CircleClass* c = AddArc({x, y + 2, 0}, 4, 0, 360);
+            selection_Port().Select(c, false, 1, true);
+        }
+    }
+    targets.push_back(AddLine({-60, 0, 0}, {60, 3, 0}));
+    targets.push_back(AddLine({-20, -40, 0}, {-18, 40, 0}));
+    targets.push_back(AddArc({0, 0, 0}, 25, 10, 200));
+    targets.push_back(AddArc({10, 5, 0}, 12, 0, 360));
+    auto click = [](EntData* target, int16_t mode) {
+        Pt3D points[TRIM_MAX_POINTS];
+        double parameters[TRIM_MAX_POINTS];
+        int16_t count = 0;
+        trim_CollectIntersections(target, mode, points, &count, parameters, target->RefPts(0));
+        std::vector<std::pair<Pt3D, double>> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back({points[i], parameters[i]});
+        return out;
+    };
+    trim_BoundaryIndex().Keep(true);
+    std::size_t found = 0;
+    for (EntData* target : targets)
+        for (int16_t mode : {TRIM_SIMPLE, TRIM_RELIMIT}) {
+            SCOPED_TRACE(mode);
+            trim_SetUseBoundaryIndex(true);
+            const auto indexed = click(target, mode);
+            trim_SetUseBoundaryIndex(false);
+            const auto walked = click(target, mode);
+            trim_SetUseBoundaryIndex(true);
+            EXPECT_EQ(indexed, walked);
+            found += walked.size();
+        }
+    EXPECT_GT(found, 20u);
+    const int rebuilds = trim_BoundaryIndex().Rebuilds();
+    click(targets[0], TRIM_SIMPLE);
+    EXPECT_EQ(trim_BoundaryIndex().Rebuilds(), rebuilds);
+    LineClass* late = AddLine({0, -5, 0}, {1, 5, 0});
+    selection_Port().Select(late, false, 1, true);
+    const auto seen = click(targets[0], TRIM_SIMPLE);
+    EXPECT_EQ(trim_BoundaryIndex().Rebuilds(), rebuilds + 1);
+    trim_SetUseBoundaryIndex(false);
+    EXPECT_EQ(seen, click(targets[0], TRIM_SIMPLE));
+    trim_SetUseBoundaryIndex(true);
+    trim_BoundaryIndex().Keep(false);
+}
+
+// A full circle divided by 3 becomes three arcs of 120 degrees that run on
+// from one another.
+TEST_F(TrimTools, DivideCutsAFullCircleIntoEqualArcs) {
+    CircleClass* circle = AddArc({0, 0, 0}, 2, 0, 360);
+    UndoList* history = undo_GetCurrent();
+    history->InitList("Divide", 1);
+    ASSERT_TRUE(divide_Curve(circle, 3));
+    history->CloseList();
+    const std::vector<EntData*> arcs = Live(ENT_CIRCLE);
+    ASSERT_EQ(arcs.size(), 3u);
+    Pt3D previousEnd;
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        auto* arc = static_cast<CircleClass*>(arcs[i]);
+        EXPECT_NEAR(arc->Length(0.0, 1.0), 2 * M_PI * 2 / 3, 1e-9) << i;
+        Pt3D start, end;
+        arc->Evaluate(1, 0.0, &start, nullptr);
+        arc->Evaluate(1, 1.0, &end, nullptr);
+        if (i > 0)
+            EXPECT_LT(Pt3D_Distance(start, previousEnd), 1e-9) << i;
+        previousEnd = end;
+    }
+    EXPECT_EQ(divide_LastMarks().size(), 3u);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TrimBoundaryIndex::Stamp TrimBoundaryIndex::Now() {
 
 void TrimBoundaryIndex::Refresh() {
     const Stamp now = Now();
-    if (valid_ && now == stamp_)
+    if (keep_ && valid_ && now == stamp_)
         return;
     stamp_ = now;
     valid_ = true;
@@ -171,6 +171,12 @@ void TrimBoundaryIndex::Candidates(const Pt3D& lo, const Pt3D& hi, const EntData
     std::sort(hits.begin(), hits.end());
     for (int32_t i : hits)
         out->push_back(entries_[static_cast<std::size_t>(i)].entity);
+}
+
+void TrimBoundaryIndex::Keep(bool on) {
+    keep_ = on;
+    if (!on)
+        Clear();
 }
 
 bool TrimBoundaryIndex::Box(Pt3D* lo, Pt3D* hi) const {

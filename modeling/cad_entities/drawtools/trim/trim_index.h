@@ -7,8 +7,9 @@
 // The index is kept while nothing it rests on can have changed: the same
 // model list and document history (no command made, undone or redone since),
 // the same number of selection records, and no change made by a trim tool
-// (each change calls Invalidate, and so does the start of every trim tool).
-// Anything else rebuilds it from a walk of the model list.
+// (each change calls Invalidate). It is kept only while a trim tool runs
+// (Keep): outside one, every Refresh rebuilds, so that no entity of another
+// document or of a purged list is looked at again.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ class TrimBoundaryIndex {
     void Refresh();
     // The next Refresh rebuilds.
     void Invalidate() { valid_ = false; }
+    // Whether Refresh may keep the index (on while a trim tool runs); off
+    // also forgets it.
+    void Keep(bool on);
     // The boundaries whose boxes meet [lo, hi] (grown by a small margin), the
     // target excepted, in model order.
     void Candidates(const Pt3D& lo, const Pt3D& hi, const EntData* target, std::vector<EntData*>* out);
@@ -55,6 +59,7 @@ class TrimBoundaryIndex {
     static Stamp Now();
 
     bool valid_ = false;
+    bool keep_ = false;
     Stamp stamp_{};
     std::vector<Entry> entries_;
     std::vector<std::vector<int32_t>> cells_;

@@ -228,6 +228,7 @@ void trim_TrimTool(int16_t mode) {
     SelectFilter::Set(request, ENT_SOLID, SELFILTER_SET);
     s.segmentColouring = 0;
     trim_BoundaryIndex().Invalidate();
+    trim_BoundaryIndex().Keep(true);
     const AppState::KeyHook shiftBefore = globals != nullptr ? globals->GetShiftKeyHook() : nullptr;
     SetShiftHook(pick_ShiftPickHook);
     Selection::SetCurrentRequest(request);
@@ -279,6 +280,7 @@ void trim_TrimTool(int16_t mode) {
             trim_TrimSurface(target, pick, s.mode);
         trim_ClosePass();
     }
+    trim_BoundaryIndex().Keep(false);
     SetShiftHook(shiftBefore);
     SetControlHook(nullptr);
     Selection::SetCurrentRequest(saved);
