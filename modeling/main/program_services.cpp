@@ -35,6 +35,7 @@
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
+#include "modeling/main/program_xform.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
