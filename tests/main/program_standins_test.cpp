@@ -68,6 +68,7 @@
 #include "modeling/ports/status_port.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/selection/selection_hooks.h"
+#include "modeling/selection/selecttool/select_tool_services.h"
 #include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/snap_cache.h"
@@ -146,6 +147,7 @@ std::vector<Seam> Seams() {
         {"SelectionPort", [] { return selection_PortInstalled(); }},
         {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
         {"SelectToolPasses", [] { return typeid(select_Passes()) != typeid(SelectToolPasses); }},
+        {"SelectToolServices", [] { return typeid(selecttool_Services()) != typeid(SelectToolServices); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"SketchConstraintPort",
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
