@@ -35,6 +35,10 @@ The "XForm:" palette's pictures fill its 30 x 24 cells as every palette's do:
 forms: 1451 Translate, 1501 Rotate, 222 Scale, 1503 Mirror, 1454 Path copy, 1453 Linear, 1553 Polar, 990 Spherical, 991 Cylindrical and 291
 Align duplicates; the data-entry bar's objects (989) and faces (988) buttons
 are raised buttons of the same size.
+The trim palette is a skinned bar of 30 x 24 buttons whose first item shows the
+Tools palette's 207 (Simple Trim); 208 Relimit Trim, 209 Segment, 210 Divide,
+211 Corner Trim, 1601 Break Location and 142 Join Curve are raised buttons in
+its style, each with its pressed form.
 Run from the repository root: python3 scripts/make_palette_bitmaps.py
 """
 import math
@@ -817,6 +821,73 @@ def conic_four():
 
 ELLIPSES = {8000: centre_ellipse, 8001: diag_ellipse, 8002: three_point_ellipse, 8003: major_ellipse,
             603: conic_two, 604: conic_three, 605: conic_four}
+# ---------------------------------------------------------------- trim
+
+def boundary(d, x):
+    d.line(x, 2, x, 17, DIM)
+
+
+def relimit_trim():
+    d = Drawing()
+    # The part between two boundaries kept, stretched onto them.
+    boundary(d, 6)
+    boundary(d, 19)
+    d.line(6, 10, 19, 10)
+    d.line(2, 10, 5, 10, DIM, dashed=True)
+    d.line(20, 10, 23, 10, DIM, dashed=True)
+    return d
+
+
+def segment():
+    d = Drawing()
+    # A line cut at two boundaries into three pieces.
+    boundary(d, 9)
+    boundary(d, 16)
+    d.line(2, 10, 7, 10)
+    d.line(10, 10, 15, 10)
+    d.line(18, 10, 23, 10)
+    return d
+
+
+def divide():
+    d = Drawing()
+    # A line in four equal pieces with marks at the cuts.
+    d.line(2, 12, 23, 12)
+    for x in (7, 12, 18):
+        d.poly([(x, 9), (x + 2, 11), (x, 13), (x - 2, 11)])
+    return d
+
+
+def corner_trim():
+    d = Drawing()
+    # Two lines trimmed to meet at their corner.
+    d.line(5, 16, 5, 4)
+    d.line(5, 16, 21, 16)
+    d.line(5, 4, 5, 2, DIM, dashed=True)
+    d.line(21, 16, 23, 16, DIM, dashed=True)
+    return d
+
+
+def break_location():
+    d = Drawing()
+    # A line broken at a marked point.
+    d.line(2, 14, 11, 8)
+    d.line(14, 6, 23, 1)
+    end_dot(d, 12, 7)
+    return d
+
+
+def join_curve():
+    d = Drawing()
+    # Two curves whose ends are drawn together.
+    d.line(2, 15, 11, 9)
+    d.circle(17, 14, 6, INK, 90, 200)
+    d.head(12, 8, 2, -1)
+    return d
+
+
+TRIM = {208: relimit_trim, 209: segment, 210: divide, 211: corner_trim, 1601: break_location,
+        142: join_curve}
 
 
 # ---------------------------------------------------------------- meshes
@@ -878,7 +949,7 @@ def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
         sys.exit("run from the repository root")
-    for table in (VIEW_TOOLS, LIGHTS, LINES, CIRCLES, ELLIPSES, MESHES, SELECT):
+    for table in (VIEW_TOOLS, LIGHTS, LINES, CIRCLES, ELLIPSES, MESHES, SELECT, TRIM):
         for picture, draw in table.items():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))

@@ -8,6 +8,8 @@
 #include "modeling/cad_entities/drawtools/line_state.h"
 #include "modeling/cad_entities/drawtools/line_tool.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
+#include "modeling/cad_entities/drawtools/trim/trim_state.h"
+#include "modeling/cad_entities/drawtools/trim/trim_tool.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -30,6 +32,10 @@ void RunEllipsePalette(int16_t) {
     ellipse_PaletteLoop();
 }
 
+void RunTrimPalette(int16_t) {
+    trim_PaletteLoop();
+}
+
 }  // namespace
 
 void program_InstallDrawTools() {
@@ -49,9 +55,14 @@ void program_InstallDrawTools() {
     ellipse_ResetState();
     ellipse_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, ELLIPSE_PALETTE_ID, RunEllipsePalette);
+    trim_ResetState();
+    trim_RegisterPalette();
+    tool_SetEntry(TOOL_MAIN, TRIM_PALETTE_ID, RunTrimPalette);
 }
 
 void program_RemoveDrawTools() {
+    tool_SetEntry(TOOL_MAIN, TRIM_PALETTE_ID, {});
+    trim_UnregisterPalette();
     tool_SetEntry(TOOL_MAIN, ELLIPSE_PALETTE_ID, {});
     ellipse_UnregisterPalette();
     ellipse_ResetState();

@@ -1,6 +1,7 @@
 // The drawing tools' part of the program's wiring: the line palette built
 // under the Tools palette's Line button and its loop as that button's tool,
-// the point tool behind the palette's Point item, and the tools' remembered
+// the point tool behind the palette's Point item, the trim palette under the
+// Trim button with its loop as that button's tool, and the tools' remembered
 // options, loaded at start-up
 // and saved at exit while the General preference "Save Last Tool's Option"
 // is on (the preferences manager takes both over once it exists). The

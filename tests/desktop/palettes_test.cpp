@@ -101,7 +101,7 @@ class Palettes : public DesktopTest {
     }
 
     // The drawing palettes hang under the Tools palette's buttons (Line,
-    // Arc, Circle, Ellipse): a drag from the button out into the drawing
+    // Arc, Circle, Ellipse, Trim): a drag from the button out into the drawing
     // tears it off as a palette of its own, which lands where the button
     // goes up. The Tools button of a torn-off palette, 0 for none.
     static size_t ToolsButtonOf(const std::string& name) {
@@ -113,6 +113,8 @@ class Palettes : public DesktopTest {
             return 3;
         if (name == "Ellipse")
             return 4;
+        if (name == "Trim")
+            return 10;
         return 0;
     }
     bool TearOffPalette(const std::string& name, WindowInfo* palette) {
@@ -265,6 +267,11 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(count, 5u) << "Single Line, MidPoint Lines, Connected Line, Parallel, Point";
         KeepPicture(first, "line-palette.png");
     }
+    if (name == "Trim") {
+        EXPECT_EQ(count, 7u)
+            << "Simple Trim, Relimit Trim, Segment, Divide, Corner Trim, Break Location, Join Curve";
+        KeepPicture(first, "trim-palette.png");
+    }
     if (name == "Circle")
         EXPECT_EQ(count, 4u) << "Center Point, Opposite Point, 3-Point, Tangent Point";
     if (name == "Arc")
@@ -414,6 +421,7 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
+                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Trim"),
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
                                            "Ellipse"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {

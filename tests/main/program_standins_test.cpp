@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/drawtools/sketch_port.h"
+#include "modeling/cad_entities/drawtools/trim/trim_state.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -161,6 +162,8 @@ std::vector<Seam> Seams() {
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
         {"StatusPort", [] { return status_PortInstalled(); }},
         {"TrackballServices", [] { return typeid(tball_Services()) != typeid(TrackballServices); }},
+        {"TrimBodyPort", [] { return typeid(trim_BodyPort()) != typeid(TrimBodyPort); }},
+        {"TrimCornerTool", [] { return trim_CornerTool() != nullptr; }},
         {"UndoServices", [] { return typeid(undo_Services()) != typeid(UndoServices); }},
         {"ViewHost", [] { return typeid(view_Host()) != typeid(ViewHost); }},
         {"ViewManipServices", [] { return typeid(viewmanip_Services()) != typeid(ViewManipServices); }},

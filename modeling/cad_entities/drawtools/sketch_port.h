@@ -17,6 +17,12 @@ class SketchConstraintPort {
     // one between them updated. A distance of 0 is measured by the constraint.
     virtual void AddDistanceConstraint(EntData* /*source*/, int32_t /*edgeId*/, EntData* /*curve*/,
                                        double /*distance*/) {}
+    // sketch_DeleteConstraints: every sketch constraint on the curve deleted,
+    // recorded into the open undo command (a trimmed curve that goes).
+    virtual void DeleteConstraints(EntData* /*curve*/) {}
+    // sketch_RevisitConstraints: sketch mode looks again at the constraints
+    // the source had, for a piece that replaces part of it.
+    virtual void RevisitConstraints(EntData* /*source*/, EntData* /*piece*/) {}
 };
 
 // The installed port (a default instance when none is installed); the caller
