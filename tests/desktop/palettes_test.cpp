@@ -421,9 +421,8 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
-                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Trim"),
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
-                                           "Ellipse"),
+                                           "Ellipse", "Trim"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
