@@ -36,6 +36,7 @@
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
+#include "modeling/main/program_xform.h"
 
 namespace {
 
@@ -53,36 +54,37 @@ void InstallIcon() {
 // The install order: a part may rely on the parts above it; removal runs
 // from the bottom up.
 constexpr ProgramPart kParts[] = {
-    {program_InstallEntities, program_RemoveEntities},        // entity links, clipboard list, pen styles
-    {program_InstallMessages, program_RemoveMessages},        // message boxes
-    {program_InstallSelection, program_RemoveSelection},      // the selection's stand-in and update bracket
-    {program_InstallHitTests, program_RemoveHitTests},        // hit tests of the entities' picks
-    {program_InstallKernel, program_RemoveKernel},            // kernel interface, curves, meshes
-    {program_InstallDocuments, program_RemoveDocuments},      // documents, application state, layers
-    {program_InstallViews, program_RemoveViews},              // views behind entities, work plane, history
-    {program_InstallDrawing, program_RemoveDrawing},          // drawing layer
-    {program_InstallRedraw, program_RemoveRedraw},            // redraw pipeline and view refresh
-    {program_InstallStatus, program_RemoveStatus},            // status window and cursor state
-    {program_InstallViewManip, program_RemoveViewManip},      // view rotation and view tools
-    {program_InstallVisibility, program_RemoveVisibility},    // show and hide
-    {program_InstallPoints, program_RemovePoints},            // point tools
-    {program_InstallPick, program_RemovePick},                // the pick loop, its input and view
-    {program_InstallLightTools, program_RemoveLightTools},    // light tools
-    {program_InstallDrawTools, program_RemoveDrawTools},      // line palette, remembered tool options
-    {program_InstallSplineTools, program_RemoveSplineTools},  // the "Spline:" palette
-    {program_InstallMeshTools, program_RemoveMeshTools},      // mesh tools and the "Mesh:" palette
-    {program_InstallToolkit, program_RemoveToolkit},          // window layer, dialogs, message boxes
-    {program_InstallShell, program_RemoveShell},              // application shell, journals, menus
-    {program_InstallInput, program_RemoveInput},              // input layer, keys, palettes, pen menus
-    {program_InstallWindows, program_RemoveWindows},          // drawing-window table, render settings, beep
-    {program_InstallOutput, program_RemoveOutput},            // printing, help, crash handler, 3D mouse
-    {InstallIcon, KeepIcon},                                  // the program's icon
-    {program_InstallSolids, program_RemoveSolids},            // solid entities
-    {program_InstallGestures, program_RemoveGestures},        // the mouse gestures' actions
-    {program_InstallDialogs, program_RemoveDialogs},          // value prompt, work-plane dialog
-    {program_InstallWorkPlane, program_RemoveWorkPlane},      // the Work-plane menu's commands
-    {program_InstallSnap, program_RemoveSnap},                // the snap point caches of solids and lights
-    {program_InstallEntMenu, program_RemoveEntMenu},          // the context menus of the secondary button
+    {program_InstallEntities, program_RemoveEntities},      // entity links, clipboard list, pen styles
+    {program_InstallMessages, program_RemoveMessages},      // message boxes
+    {program_InstallSelection, program_RemoveSelection},    // the selection's stand-in and update bracket
+    {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks
+    {program_InstallKernel, program_RemoveKernel},          // kernel interface, curves, meshes
+    {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
+    {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
+    {program_InstallDrawing, program_RemoveDrawing},        // drawing layer
+    {program_InstallRedraw, program_RemoveRedraw},          // redraw pipeline and view refresh
+    {program_InstallStatus, program_RemoveStatus},          // status window and cursor state
+    {program_InstallViewManip, program_RemoveViewManip},    // view rotation and view tools
+    {program_InstallVisibility, program_RemoveVisibility},  // show and hide
+    {program_InstallPoints, program_RemovePoints},          // point tools
+    {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
+    {program_InstallLightTools, program_RemoveLightTools},  // light tools
+    {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
+    {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
+    {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
+    {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
+    {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
+    {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
+    {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
+    {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
+    {InstallIcon, KeepIcon},                                // the program's icon
+    {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallXForm, program_RemoveXForm},            // the transform tools
+    {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
+    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
+    {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
+    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
+    {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
 };
 
 }  // namespace

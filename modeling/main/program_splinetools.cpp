@@ -13,13 +13,13 @@ void RunSplinePalette(int16_t) {
 
 }  // namespace
 
-void program_InstallSplineTools() {
+void program_InstallSplines() {
     spline_ResetState();
     spline_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, SPLINE_PALETTE_ID, RunSplinePalette);
 }
 
-void program_RemoveSplineTools() {
+void program_RemoveSplines() {
     tool_SetEntry(TOOL_MAIN, SPLINE_PALETTE_ID, {});
     spline_UnregisterPalette();
     spline_ResetState();

@@ -4,5 +4,5 @@
 // sketch) until sketch mode exists.
 #pragma once
 
-void program_InstallSplineTools();
-void program_RemoveSplineTools();
+void program_InstallSplines();
+void program_RemoveSplines();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
-#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_helix.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_palette.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_place.h"
@@ -79,8 +79,8 @@ TEST_F(SplineTools, ABSplineRunsThroughItsPointsAndUndoesOnePointAtATime) {
     EXPECT_EQ(rows[0].subType, BSPL_THROUGH_POINTS);
     ASSERT_EQ(rows[0].points.size(), 7u) << "five points and two slope points";
     EXPECT_EQ(Head(rows[0].points, 5), kZigZag);
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"New Spline", "Spline Point", "Spline Point",
-                                                     "Spline Point"}));
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{"New Spline", "Spline Point", "Spline Point", "Spline Point"}));
     // The curve passes its points.
     ASSERT_EQ(Splines().size(), 1u);
     for (const Pt3D& p : kZigZag) {
@@ -201,12 +201,11 @@ TEST_F(SplineTools, TypedCoordinatesMoveTheClickedPointThenAddPoints) {
     ASSERT_TRUE(Run(s));
     const std::vector<EntityRow> rows = Saved();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(Head(rows[0].points, 4),
-              (std::vector<Pt3D>{{0, 0, 0}, {1, 2, 0}, {3, 0, 0}, {4, 1, 0.5}}));
+    EXPECT_EQ(Head(rows[0].points, 4), (std::vector<Pt3D>{{0, 0, 0}, {1, 2, 0}, {3, 0, 0}, {4, 1, 0.5}}));
     EXPECT_EQ(rows[0].points.size(), 6u);
     EXPECT_EQ(qwin_BeepCount(), beeps + 1);
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"New Spline", "Spline Point", "Spline Point",
-                                                     "Spline Point"}));
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{"New Spline", "Spline Point", "Spline Point", "Spline Point"}));
 }
 
 // Typed points fill the input up to its 200 points; one more is refused
@@ -275,7 +274,8 @@ std::vector<ACurveClass*> Helices() {
     std::vector<ACurveClass*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         auto* curve = dynamic_cast<ACurveClass*>(e->GetEntity());
-        if (curve != nullptr && curve->Flags().DeleteState() == ENT_LIVE && curve->IsSubType(ACURVE_HELIX) != 0)
+        if (curve != nullptr && curve->Flags().DeleteState() == ENT_LIVE &&
+            curve->IsSubType(ACURVE_HELIX) != 0)
             out.push_back(curve);
     }
     return out;
@@ -297,7 +297,11 @@ EditBarTexts HelixTexts(const std::string& pitch, const std::string& diameter, c
 // right-handed again. Saved and read back with its points.
 TEST_F(SplineTools, AHelixLiesOnItsAxisAndControlMakesItLeftHanded) {
     DrawingSession s = Session();
-    s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_HELIX).ControlDown().Click({0, 0, 0}).Click({0, 4, 0}).ControlUp();
+    s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_HELIX)
+        .ControlDown()
+        .Click({0, 0, 0})
+        .Click({0, 4, 0})
+        .ControlUp();
     s.Click({10, 0, 0}).Click({10, 3, 0}).SaveAs();
     ASSERT_TRUE(Run(s));
     const std::vector<ACurveClass*> helices = Helices();

@@ -80,6 +80,7 @@
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "modeling/workplanecmds/cp_pick.h"
+#include "modeling/xform/xform_services.h"
 #include "tests/support/qt_app.h"
 
 namespace torvex::test {
@@ -166,6 +167,7 @@ std::vector<Seam> Seams() {
         {"Win2dServices", [] { return typeid(win2d_Services()) != typeid(Win2dServices); }},
         {"WinServices", [] { return typeid(win_Services()) != typeid(WinServices); }},
         {"WindowServices", [] { return typeid(win_WindowServices()) != typeid(WindowServices); }},
+        {"XFormServices", [] { return typeid(xform_Services()) != typeid(XFormServices); }},
     };
 }
 

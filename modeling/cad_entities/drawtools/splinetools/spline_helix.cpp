@@ -116,8 +116,9 @@ int16_t spline_HelixKeyHook(int16_t) {
 
 void spline_FillHelixBar() {
     const SplineToolState& state = spline_State();
-    const std::vector<std::string> labels = {drawtool_Text(SPLINE_TEXT_PITCH), drawtool_Text(SPLINE_TEXT_DIAMETER),
-                                             drawtool_Text(SPLINE_TEXT_LENGTH), drawtool_Text(SPLINE_TEXT_TAPER)};
+    const std::vector<std::string> labels = {
+        drawtool_Text(SPLINE_TEXT_PITCH), drawtool_Text(SPLINE_TEXT_DIAMETER),
+        drawtool_Text(SPLINE_TEXT_LENGTH), drawtool_Text(SPLINE_TEXT_TAPER)};
     const double values[4] = {state.helixPitch, state.helixDiameter, state.helixLength, state.helixTaper};
     EditBar_SetValues(4, labels, values, kKinds);
     EditBar_Setup(spline_HelixBarApply, true);

@@ -26,9 +26,9 @@ struct Item {
 };
 
 constexpr Item kItems[SPLINE_ITEM_COUNT] = {
-    {705, 387, 388, "BSpline"},        {706, 389, 390, "Vector"},        {221, 399, 400, "Bezier"},
-    {294, 4586, 4587, "Sketch"},       {707, 397, 398, "Helix"},         {701, 391, 392, "Add Point"},
-    {702, 393, 394, "Remove Point"},   {703, 395, 396, "Set Slope"},     {255, 2183, 2184, "Elevate Curve"},
+    {705, 387, 388, "BSpline"},       {706, 389, 390, "Vector"},    {221, 399, 400, "Bezier"},
+    {294, 4586, 4587, "Sketch"},      {707, 397, 398, "Helix"},     {701, 391, 392, "Add Point"},
+    {702, 393, 394, "Remove Point"},  {703, 395, 396, "Set Slope"}, {255, 2183, 2184, "Elevate Curve"},
     {293, 4580, 4585, "Fair Spline"},
 };
 

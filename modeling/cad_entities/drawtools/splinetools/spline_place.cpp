@@ -182,9 +182,8 @@ int16_t RubberBand(InputEvent* record, const Pt3D& point, int16_t mode, Maker ma
         return 1;
     if (gSCData != nullptr)
         gSCData->Reset(1);
-    BSplClass* spline = spline_RecordNew(spline_Current(), mode, [&](BSplClass* s) {
-        return make(s, input->Pts, input->NumPts);
-    });
+    BSplClass* spline = spline_RecordNew(spline_Current(), mode,
+                                         [&](BSplClass* s) { return make(s, input->Pts, input->NumPts); });
     if (spline != nullptr)
         input->FeedbackEnt = spline;
     ShowBuilt(spline, input);
@@ -289,13 +288,13 @@ int16_t spline_PointBarApply(const EditBarTexts& texts, const uint8_t* /*kinds*/
     }
     if (current != nullptr)
         current->DrawAs(0);
-    BSplClass* spline =
-        spline_RecordNew(current, 0, [&](BSplClass* s) { return Remake(s, input); });
+    BSplClass* spline = spline_RecordNew(current, 0, [&](BSplClass* s) { return Remake(s, input); });
     ShowBuilt(spline, input);
     return 1;
 }
 
-BSplClass* spline_RecordNew(BSplClass* spline, int16_t mode, const std::function<BSplClass*(BSplClass*)>& make) {
+BSplClass* spline_RecordNew(BSplClass* spline, int16_t mode,
+                            const std::function<BSplClass*(BSplClass*)>& make) {
     SplineToolState& state = spline_State();
     if (spline != nullptr && state.current == spline && state.inModel) {
         spline->DrawAs(4);

@@ -49,7 +49,8 @@ int16_t spline_PointBarApply(const EditBarTexts& texts, const uint8_t* kinds, in
 // yet in the model is appended and recorded as created; one in the model has
 // its points recorded before the change, except while a point is dragged
 // (mode 2), which records nothing. Answers the spline, null when none.
-BSplClass* spline_RecordNew(BSplClass* spline, int16_t mode, const std::function<BSplClass*(BSplClass*)>& make);
+BSplClass* spline_RecordNew(BSplClass* spline, int16_t mode,
+                            const std::function<BSplClass*(BSplClass*)>& make);
 
 // The control points of a Vector spline from the clicked ones: three points
 // p0, p1, p2 give (p0, p1, p1, p2), more are taken as they are.
