@@ -197,6 +197,9 @@ SplineInput::SplineInput(int16_t minPts, InputFeedbackProc feedback) : InputEven
     SecondaryEnds = 1;
     // A drag moves the point it pressed.
     ReplaceLast = 1;
+    // The whole block at once: a typed point is added while tracking waits
+    // with a pointer to the live point, which a growth would leave dangling.
+    AccessPts(SPLINE_MAX_POINTS - 1);
 }
 
 void spline_BSplineTool() {
