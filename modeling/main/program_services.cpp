@@ -29,6 +29,7 @@
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
+#include "modeling/main/program_splinetools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_viewmanip.h"
@@ -70,6 +71,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
     {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
+    {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus

@@ -134,6 +134,13 @@ DrawingSession& DrawingSession::Click(const Pt3D& at) {
     return *this;
 }
 
+DrawingSession& DrawingSession::SecondaryClick(const Pt3D& at) {
+    int x = 0, y = 0;
+    Pixel(at, &x, &y);
+    journal_.Click(x, y, 3).Empty().Wait(60);
+    return *this;
+}
+
 DrawingSession& DrawingSession::Press(const Pt3D& at) {
     int x = 0, y = 0;
     Pixel(at, &x, &y);

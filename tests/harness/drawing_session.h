@@ -52,6 +52,8 @@ class DrawingSession {
     // Pointer steps at world points of the fixed view.
     DrawingSession& Move(const Pt3D& at);
     DrawingSession& Click(const Pt3D& at);
+    // A click of the secondary button (it ends a point list).
+    DrawingSession& SecondaryClick(const Pt3D& at);
     DrawingSession& Press(const Pt3D& at);
     DrawingSession& Release(const Pt3D& at);
     // Press at a, moves in steps held `heldMs`, release at b.

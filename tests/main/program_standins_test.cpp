@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/drawtools/sketch_port.h"
+#include "modeling/cad_entities/drawtools/splinetools/spline_state.h"
 #include "modeling/cad_entities/drawtools/trim/trim_state.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
@@ -152,6 +153,7 @@ std::vector<Seam> Seams() {
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"SketchConstraintPort",
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
+        {"SketchEntityPort", [] { return typeid(sketch_EntityPort()) != typeid(SketchEntityPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
