@@ -29,7 +29,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "EntMenuServices::SketchFor",
-          "EntMenuServices::EditSketch", "EntMenuServices::SketchOwning"}},
+          "EntMenuServices::EditSketch", "EntMenuServices::SketchOwning", "XFormServices::MirrorSymmetry"}},
         {"Pen styles, polygons and hatching",
          {"modeling/drafting"},
          {"PenUiServices::CrosshatchSelection",
