@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -27,7 +28,6 @@
 #include "tests/harness/harness_solids.h"
 #include "tests/harness/harness_tools.h"
 #include "tests/harness/journal_builder.h"
-#include "modeling/appstate/appsettings.h"
 
 namespace torvex::test {
 namespace {
@@ -133,8 +133,8 @@ std::vector<std::array<double, 6>> SortedBoxes(std::vector<std::array<double, 6>
     return boxes;
 }
 
-void ExpectSameBoxes(const std::vector<std::array<double, 6>>& got, const std::vector<std::array<double, 6>>& want,
-                     double tolerance) {
+void ExpectSameBoxes(const std::vector<std::array<double, 6>>& got,
+                     const std::vector<std::array<double, 6>>& want, double tolerance) {
     const auto g = SortedBoxes(got);
     const auto w = SortedBoxes(want);
     ASSERT_EQ(g.size(), w.size());
@@ -162,7 +162,8 @@ class XFormRotateJournal : public ::testing::Test {
         // The last report of the solids: the lines after the last snapshot's start.
         std::vector<std::array<double, 6>> boxes;
         for (const std::string& line : r.report) {
-            if (line.rfind("snapshot", 0) == 0 || line.rfind(std::string(HARNESS_REPORT_SOLID_BUILDS) + " ", 0) == 0)
+            if (line.rfind("snapshot", 0) == 0 ||
+                line.rfind(std::string(HARNESS_REPORT_SOLID_BUILDS) + " ", 0) == 0)
                 continue;
             if (line.rfind(std::string(HARNESS_REPORT_SOLID) + " ", 0) != 0)
                 continue;
@@ -188,7 +189,8 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
     const Line lineA = lines[0];
     const Line lineB = lines[1];
     for (const Line& l : lines)
-        ASSERT_TRUE(std::abs(l[2]) < 1e-12 && std::abs(l[5]) < 1e-12) << "the lines lie in the work plane z = 0";
+        ASSERT_TRUE(std::abs(l[2]) < 1e-12 && std::abs(l[5]) < 1e-12)
+            << "the lines lie in the work plane z = 0";
     const P2 a0{lineA[0], lineA[1]};
     const P2 a1{lineA[3], lineA[4]};
     const P2 b0{lineB[0], lineB[1]};
@@ -252,7 +254,7 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
     const PlaneMap mirror = Reflect(a0, a1);
     const HarnessSnapshot saved = r.Last();
     EXPECT_EQ(saved.undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME,
-                                                     HARNESS_SOLID_UNDO_NAME, "Rotate", "Mirror"}))
+                                                    HARNESS_SOLID_UNDO_NAME, "Rotate", "Mirror"}))
         << r.Describe();
     const std::vector<Line> want = {turn(lineA), turn(lineB), mirror(turn(lineA)), mirror(turn(lineB))};
     ExpectSameLines(LinesOf(saved), want);
@@ -290,7 +292,8 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
         } else if (SolidClass* solid = solid_Of(entity)) {
             if (!solid->Body())
                 EXPECT_EQ(solid->Update(), 1);
-            Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+            Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+                max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
             GEI_GetBodyExtents(solid, 0, &min, &max);
             readBoxes.push_back({min.x, min.y, min.z, max.x, max.y, max.z});
         }

@@ -3,9 +3,9 @@
 // and its opposite, collinear points about the work-plane normal, coincident
 // points refused), one rotation as one command, typed angles that only store
 // before a rotation and replace the last rotation (or copy) after one but
-// never undo the user's own commands (they turn what is there instead); the reflection matrix, the rounding of
-// the remembered mode, the refused planes, and the sketch constraints handed
-// the plane, the originals and the copies.
+// never undo the user's own commands (they turn what is there instead); the reflection matrix, the rounding
+// of the remembered mode, the refused planes, and the sketch constraints handed the plane, the originals and
+// the copies.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,10 +174,10 @@ TEST_F(RotateMirror, TheReflectionMapsPointsThroughItsPlane) {
         Pt3D point, normal, from, to;
     };
     const double r = 1 / std::sqrt(2.0);
-    for (const Case& c : {Case{{0, 0, 5}, {0, 0, 1}, {1, 2, 3}, {1, 2, 7}},
-                          Case{{2, 0, 0}, {1, 0, 0}, {0, 1, 1}, {4, 1, 1}},
-                          Case{{0, -1, 0}, {0, 1, 0}, {3, 1, 0}, {3, -3, 0}},
-                          Case{{1, 1, 0}, {r, r, 0}, {0, 0, 0}, {2, 2, 0}}}) {
+    for (const Case& c :
+         {Case{{0, 0, 5}, {0, 0, 1}, {1, 2, 3}, {1, 2, 7}}, Case{{2, 0, 0}, {1, 0, 0}, {0, 1, 1}, {4, 1, 1}},
+          Case{{0, -1, 0}, {0, 1, 0}, {3, 1, 0}, {3, -3, 0}},
+          Case{{1, 1, 0}, {r, r, 0}, {0, 0, 0}, {2, 2, 0}}}) {
         const Matrix3D m = xform_MirrorMatrix(c.point, c.normal);
         EXPECT_EQ(m.GetType(), MATRIX3D_MIRROR);
         ExpectNearPt(m.GetOriginPoint(), c.point);
@@ -221,7 +221,8 @@ class SymmetrySpy : public XFormServices {
     ~SymmetrySpy() override { xform_SetServices(nullptr); }
     SymmetrySpy(const SymmetrySpy&) = delete;
     SymmetrySpy& operator=(const SymmetrySpy&) = delete;
-    void MirrorSymmetry(const Pt3D& p, const Pt3D& n, const kelList& originals, const kelList& copies) override {
+    void MirrorSymmetry(const Pt3D& p, const Pt3D& n, const kelList& originals,
+                        const kelList& copies) override {
         ++calls;
         point = p;
         normal = n;

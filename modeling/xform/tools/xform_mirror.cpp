@@ -5,9 +5,9 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/input/input_cursor.h"
@@ -108,8 +108,8 @@ void xform_ShowMirrorBar() {
     const std::string help = xform_Text(XFORM_TEXT_MIRROR_MODE_HELP);
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_OBJECTS, 1, XFORM_PICTURE_OBJECTS, 0, "", objectsHelp.c_str());
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_FACES, 1, XFORM_PICTURE_FACES, 0, "", facesHelp.c_str());
-    bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_MIRROR_MODE, 1, gMirrorMode, XFORM_LIST_MIRROR_MODE, label.c_str(),
-                  help.c_str());
+    bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_MIRROR_MODE, 1, gMirrorMode, XFORM_LIST_MIRROR_MODE,
+                  label.c_str(), help.c_str());
     bar->ClearFocus();
     bar->Draw();
 }
@@ -130,7 +130,8 @@ void xform_ReadMirrorBar() {
 }
 
 int16_t xform_MirrorLineProgress(InputEvent* record, Pt3D /*point*/, int16_t phase) {
-    if (record != nullptr && (phase == INPUT_PHASE_HOVER || phase == INPUT_PHASE_PRESS) && record->NumPts >= 1) {
+    if (record != nullptr && (phase == INPUT_PHASE_HOVER || phase == INPUT_PHASE_PRESS) &&
+        record->NumPts >= 1) {
         xform_ShowPrompt(xform_Text(XFORM_TEXT_MIRROR_LINE_END));
         win_SetCursorShape(XFORM_CURSOR_MIRROR_LINE);
     }
@@ -198,8 +199,8 @@ int16_t xform_MirrorOnce(const Pt3D& point, const Pt3D& normal) {
     const uint32_t before = xform_HistoryCounter();
     const int16_t copy = gXForm.copyToggle != 0 ? 1 : 0;
     kelList copies;
-    const int16_t status = xform_RunOperation(xform_Text(XFORM_TEXT_MIRROR_UNDO), xform_MirrorMatrix(point, normal),
-                                              copy, true, &copies);
+    const int16_t status = xform_RunOperation(xform_Text(XFORM_TEXT_MIRROR_UNDO),
+                                              xform_MirrorMatrix(point, normal), copy, true, &copies);
     xform_RememberOperation(undo_GetCurrent(), before, status != 0);
     if (status != 0) {
         gXForm.lastCopy = copy;

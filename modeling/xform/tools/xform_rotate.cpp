@@ -7,8 +7,8 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt_cnum.h"
-#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/input/input_cursor.h"
@@ -41,7 +41,8 @@ double Number(const std::string& text) {
 }
 
 bool Coincide(const Pt3D& a, const Pt3D& b) {
-    return std::abs(a.x - b.x) < kSamePoint && std::abs(a.y - b.y) < kSamePoint && std::abs(a.z - b.z) < kSamePoint;
+    return std::abs(a.x - b.x) < kSamePoint && std::abs(a.y - b.y) < kSamePoint &&
+           std::abs(a.z - b.z) < kSamePoint;
 }
 
 Pt3D WorkPlaneNormal() {
@@ -96,8 +97,8 @@ void xform_ShowRotateBar() {
     const std::string optionHelp = xform_Text(XFORM_TEXT_ROTATE_OPTION_HELP);
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_OBJECTS, 1, XFORM_PICTURE_OBJECTS, 0, "", objectsHelp.c_str());
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_FACES, 1, XFORM_PICTURE_FACES, 0, "", facesHelp.c_str());
-    bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_ROTATE_OPTION, 1, LastRotateOption + 1.0, XFORM_LIST_ROTATE_OPTION, "",
-                  optionHelp.c_str());
+    bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_ROTATE_OPTION, 1, LastRotateOption + 1.0,
+                  XFORM_LIST_ROTATE_OPTION, "", optionHelp.c_str());
     if (LastRotateOption == 0) {
         const std::string axisHelp = xform_Text(XFORM_TEXT_ROTATE_AXIS_HELP);
         bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_ROTATE_AXIS, 1, gRotateAxis, XFORM_LIST_ROTATE_AXIS, "",
@@ -291,7 +292,8 @@ void xform_RotateByThreePoints() {
         double angle = 0.0;
         Pt3D axis;
         if (!xform_RotationFromPoints(centre, record.Pts[1], record.Pts[2], &angle, &axis)) {
-            msgbox_Show(1, xform_Text(XFORM_TEXT_COINCIDENT).c_str(), xform_Text(XFORM_TEXT_COINCIDENT_TITLE).c_str());
+            msgbox_Show(1, xform_Text(XFORM_TEXT_COINCIDENT).c_str(),
+                        xform_Text(XFORM_TEXT_COINCIDENT_TITLE).c_str());
             continue;
         }
         const int16_t status = xform_RotateOnce(centre, axis, angle, XFORM_TEXT_ROTATE_POINTS_UNDO);

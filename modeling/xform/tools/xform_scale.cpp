@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/base/txt_cnum.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/selection/pick/pick_loop.h"
@@ -69,8 +69,8 @@ void xform_ShowScaleBar() {
         return;
     bar->Reset();
     const std::string help = xform_Text(XFORM_TEXT_SCALE_MODE_HELP);
-    bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_SCALE_MODE, 1, std::trunc(gXForm.scaleMode), XFORM_LIST_SCALE_MODE, "",
-                  help.c_str());
+    bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_SCALE_MODE, 1, std::trunc(gXForm.scaleMode),
+                  XFORM_LIST_SCALE_MODE, "", help.c_str());
     bar->ClearFocus();
     bar->Draw();
 }
@@ -81,18 +81,18 @@ void xform_ShowScaleValues() {
         EditBar_SetValues(1, {xform_Text(XFORM_TEXT_SCALE_FACTOR)}, values, nullptr);
     } else if (Mode() == 2) {
         const double values[3] = {gXForm.scaleX, gXForm.scaleY, gXForm.scaleZ};
-        EditBar_SetValues(3,
-                          {xform_Text(XFORM_TEXT_SCALE_X), xform_Text(XFORM_TEXT_SCALE_Y),
-                           xform_Text(XFORM_TEXT_SCALE_Z)},
-                          values, nullptr);
+        EditBar_SetValues(
+            3,
+            {xform_Text(XFORM_TEXT_SCALE_X), xform_Text(XFORM_TEXT_SCALE_Y), xform_Text(XFORM_TEXT_SCALE_Z)},
+            values, nullptr);
     }
 }
 
 int16_t xform_ScaleOnce(const Pt3D& centre, double sx, double sy, double sz) {
     const uint32_t before = xform_HistoryCounter();
     const int16_t copy = gXForm.copyToggle != 0 ? 1 : 0;
-    const int16_t status =
-        xform_RunOperation(xform_Text(XFORM_TEXT_SCALE_UNDO), xform_ScaleMatrix(centre, sx, sy, sz), copy, true, nullptr);
+    const int16_t status = xform_RunOperation(xform_Text(XFORM_TEXT_SCALE_UNDO),
+                                              xform_ScaleMatrix(centre, sx, sy, sz), copy, true, nullptr);
     // Only a scale that was done may be replaced by a typed factor.
     xform_RememberOperation(undo_GetCurrent(), before, status != 0);
     if (status != 0) {
