@@ -80,8 +80,8 @@ struct PlaneMap {
         return {o[0] + r[0][0] * x + r[0][1] * y, o[1] + r[1][0] * x + r[1][1] * y};
     }
     Line operator()(const Line& l) const {
-        const P2 a = (*this)({l[0], l[1]});
-        const P2 b = (*this)({l[3], l[4]});
+        const P2 a = (*this)(P2{l[0], l[1]});
+        const P2 b = (*this)(P2{l[3], l[4]});
         return {a[0], a[1], l[2], b[0], b[1], l[5]};
     }
 };
