@@ -38,6 +38,7 @@ constexpr int kXFormButtonX = 17;
 constexpr int kXFormButtonY = 300;
 constexpr int kRotateButtonX = 45;
 constexpr int kMirrorButtonX = 105;
+constexpr int kScaleButtonX = 75;
 constexpr int kPaletteButtonY = 12;
 constexpr int kControlKey = 0x11;
 constexpr int kFileMenu = 129;
@@ -302,6 +303,81 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
     program_RemoveServices();
     ExpectSameLines(read, want);
     ExpectSameBoxes(readBoxes, wantBoxes, 1e-6);
+}
+
+// Scale by three points through the palette: the centre at the first line's
+// start, the reference at its end, the target at the second line's start;
+// then 2 typed on the edit bar replaces that scale by one by 2 about the same
+// centre, in the same single command.
+TEST_F(XFormRotateJournal, ScaleByThreePointsThenATypedFactorReplacesTheScale) {
+    JournalBuilder drawn = TwoLines();
+    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult reference = Play("lines.jrn", drawn);
+    ASSERT_TRUE(reference.Ok()) << reference.Describe();
+    const std::vector<Line> lines = LinesOf(reference.Last());
+    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    const Line lineA = lines[0];
+    const Line lineB = lines[1];
+    const double d1 = std::hypot(lineA[3] - lineA[0], lineA[4] - lineA[1]);
+    const double d2 = std::hypot(lineB[0] - lineA[0], lineB[1] - lineA[1]);
+    ASSERT_GT(d1, 1e-6);
+
+    JournalBuilder journal = TwoLines();
+    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
+        .Wait(50)
+        .Window(HARNESS_TOOLS_WINDOW)
+        .Press(kXFormButtonX, kXFormButtonY)
+        .Wait(30)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Move(500, 200, 1)
+        .Wait(30)
+        .Move(600, 220, 1)
+        .Wait(30)
+        .Move(620, 240, 1)
+        .Wait(30)
+        .Release(620, 240)
+        .Wait(50)
+        .Move(620, 241)
+        .Move(620, 242)
+        .Wait(100)
+        .Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kScaleButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .Click(100, 100)
+        .Wait(50)
+        .Click(300, 200)
+        .Wait(50)
+        .Click(100, 300)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(50)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .Key('2')
+        .Enter()
+        .Wait(50)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("scale.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 3u) << r.Describe();
+    auto scaled = [&](const Line& l, double f) {
+        Line out = l;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                out[3 * i + k] = lineA[k] + f * (l[3 * i + k] - lineA[k]);
+        return out;
+    };
+    const HarnessSnapshot byPoints = r.snapshots[r.snapshots.size() - 3];
+    EXPECT_EQ(byPoints.undo,
+              (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Scale"}))
+        << r.Describe();
+    ExpectSameLines(LinesOf(byPoints), {scaled(lineA, d2 / d1), scaled(lineB, d2 / d1)});
+    const HarnessSnapshot typed = r.snapshots[r.snapshots.size() - 2];
+    EXPECT_EQ(typed.undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Scale"}))
+        << r.Describe();
+    ExpectSameLines(LinesOf(typed), {scaled(lineA, 2), scaled(lineB, 2)});
 }
 
 }  // namespace

@@ -321,6 +321,12 @@ void xform_RotateTool() {
                 xform_RotateAboutCentre();
             else if (LastRotateOption == 1)
                 xform_RotateByThreePoints();
+            else
+                input_WaitForClick();
+        } else {
+            // Nothing to turn (the selection is hidden): wait for the user
+            // instead of starting again at once.
+            input_WaitForClick();
         }
     }
     xform_ReadRotateBar();
