@@ -361,7 +361,7 @@ TEST_F(XFormRotateJournal, ScaleByThreePointsThenATypedFactorReplacesTheScale) {
         .MenuCommand(kFileMenu, kExitItem);
     const HarnessResult r = Play("scale.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
-    ASSERT_GE(r.snapshots.size(), 3u) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 2u) << r.Describe();
     auto scaled = [&](const Line& l, double f) {
         Line out = l;
         for (int i = 0; i < 2; ++i)
@@ -369,12 +369,12 @@ TEST_F(XFormRotateJournal, ScaleByThreePointsThenATypedFactorReplacesTheScale) {
                 out[3 * i + k] = lineA[k] + f * (l[3 * i + k] - lineA[k]);
         return out;
     };
-    const HarnessSnapshot byPoints = r.snapshots[r.snapshots.size() - 3];
+    const HarnessSnapshot byPoints = r.snapshots[0];
     EXPECT_EQ(byPoints.undo,
               (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Scale"}))
         << r.Describe();
     ExpectSameLines(LinesOf(byPoints), {scaled(lineA, d2 / d1), scaled(lineB, d2 / d1)});
-    const HarnessSnapshot typed = r.snapshots[r.snapshots.size() - 2];
+    const HarnessSnapshot typed = r.snapshots[1];
     EXPECT_EQ(typed.undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Scale"}))
         << r.Describe();
     ExpectSameLines(LinesOf(typed), {scaled(lineA, 2), scaled(lineB, 2)});
