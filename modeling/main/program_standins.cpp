@@ -37,7 +37,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",
           "EntMenuServices::SketchFor", "EntMenuServices::EditSketch", "EntMenuServices::SketchOwning",
           "SelectToolServices::DragConstrained", "SolidBuildServices::BuildSketch",
-          "SolidBuildServices::SketchProfileCurves"}},
+          "SolidBuildServices::SketchProfileCurves", "XFormServices::MirrorSymmetry"}},
         {"Pen styles, polygons and hatching",
          {"modeling/drafting"},
          {"PenUiServices::CrosshatchSelection",

@@ -12,7 +12,10 @@
 
 #include <cstdint>
 
+#include "modeling/math/pt3d.h"
+
 class EntData;
+class kelList;
 
 // Texts: faces cannot be transformed in this version; a Design Explorer
 // feature handed over without faces.
@@ -33,6 +36,11 @@ class XFormServices {
     // feature of the faces in gXForm from the selected carrier(s); 1 when it
     // was built (a failure takes the step's work back itself).
     virtual int16_t MakeFaceMoveFeature(EntData* /*extraCarrier*/) { return 0; }
+    // Sketch_MirrorSymmetry: after a reflection in the plane through point
+    // with the normal, the sketch constraints tie the copies to their
+    // originals by symmetry while sketch mode is on (a move has no copies).
+    virtual void MirrorSymmetry(const Pt3D& /*point*/, const Pt3D& /*normal*/, const kelList& /*originals*/,
+                                const kelList& /*copies*/) {}
 };
 
 // The installed services (the defaults when none is installed). The caller

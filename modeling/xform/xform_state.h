@@ -52,6 +52,12 @@ struct XFormState {
     double scaleX = 1.0;
     double scaleY = 1.0;
     double scaleZ = 1.0;
+    // The Scale tool: 1 uniform by three points, 2 three factors (the bar's
+    // choice); the uniform factor; 1 once the centre of the running
+    // three-point input was clicked.
+    double scaleMode = 1.0;
+    double scaleFactor = 1.0;
+    int16_t scaleCentrePicked = 0;
     Pt3D pathDirection{0.0, 0.0, 1.0};
     // The offset last typed on the Translate tool's edit bar.
     double translateOffset[3] = {0.5, 0.5, 0.5};

@@ -63,6 +63,7 @@
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"
+#include "modeling/xform/tools/xform_palette.h"
 #include "platform/win/winapp.h"
 #include "platform/win/winconst.h"
 #include "platform/win/wingeometry.h"
@@ -432,6 +433,7 @@ class HarnessJournal : public JournalBackend {
             NamePaletteWindow(event, HARNESS_TOOLS_WINDOW, TOOL_MAIN);
             NamePaletteWindow(event, HARNESS_SELECT_PALETTE_WINDOW, SELECT_PALETTE_ID);
             NamePaletteWindow(event, HARNESS_LIGHTS_PALETTE_WINDOW, LIGHT_PALETTE_ID);
+            NamePaletteWindow(event, HARNESS_XFORM_PALETTE_WINDOW, XFORM_PALETTE_ID);
         }
         return read;
     }

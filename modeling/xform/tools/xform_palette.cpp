@@ -15,6 +15,9 @@
 #include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/xform/tools/xform_mirror.h"
+#include "modeling/xform/tools/xform_rotate.h"
+#include "modeling/xform/tools/xform_scale.h"
 #include "modeling/xform/tools/xform_translate.h"
 #include "modeling/xform/xform_state.h"
 
@@ -54,6 +57,9 @@ std::array<std::function<void()>, XFORM_ITEM_COUNT>& ItemTools() {
     static std::array<std::function<void()>, XFORM_ITEM_COUNT> tools = [] {
         std::array<std::function<void()>, XFORM_ITEM_COUNT> t;
         t[XFORM_ITEM_TRANSLATE] = xform_TranslateTool;
+        t[XFORM_ITEM_ROTATE] = xform_RotateTool;
+        t[XFORM_ITEM_SCALE] = xform_ScaleTool;
+        t[XFORM_ITEM_MIRROR] = xform_MirrorTool;
         return t;
     }();
     return tools;
