@@ -60,6 +60,10 @@ TEST_F(SelectTool, ALineBoxSelectedAndDraggedMovesAndUndoPutsThePictureBack) {
     desktop_->Key("Escape");
     desktop_->Settle(700);
     desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    // The line just drawn stays selected for the edit bar; a click on empty
+    // space clears the selection.
+    desktop_->Click(cx, cy + 200);
     const QImage drawn = Still();
 
     // A box from empty space around the line: it shows selected.

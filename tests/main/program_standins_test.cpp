@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -154,6 +155,7 @@ std::vector<Seam> Seams() {
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
+        {"SolidBuildServices", [] { return typeid(solid_BuildServices()) != typeid(SolidBuildServices); }},
         {"SolidDrawServices", [] { return typeid(solid_DrawServices()) != typeid(SolidDrawServices); }},
         {"SolidRenderServices", [] { return typeid(solid_RenderServices()) != typeid(SolidRenderServices); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
