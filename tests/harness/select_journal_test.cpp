@@ -8,7 +8,11 @@
 //     the history as it was;
 //   - a click on an unselected line selects it alone and moves nothing;
 //   - with Control held from the start the drag moves copies, the originals
-//     stay, and Edit > Undo takes the copies away.
+//     stay, and Edit > Undo takes the copies away;
+//   - a box drawn with the space bar held selects nothing, so a drag from a
+//     line afterwards moves nothing;
+//   - a press on a selected line with Shift held draws a box, never drags:
+//     nothing moves, and the selection stays for a drag without Shift.
 // The lines lie where the clicks put them; a reference run reads them first.
 // Each session ends in Save As; the saved document is read back.
 #include <gtest/gtest.h>
@@ -34,7 +38,9 @@
 namespace torvex::test {
 namespace {
 
+constexpr int kShiftKey = 0x10;
 constexpr int kControlKey = 0x11;
+constexpr int kSpaceKey = 0x20;
 constexpr int kEditMenu = 130;
 constexpr int kUndoItem = 1;
 constexpr int kRedoItem = 2;
@@ -255,6 +261,59 @@ TEST_F(SelectJournal, AControlDragMovesCopiesAndUndoTakesThemAway) {
     ExpectSameLines(SavedLines(r.savedPath), {a, b, c, Moved(a, dx, dy, dz), Moved(b, dx, dy, dz)}, "saved");
     EXPECT_EQ(r.snapshots.back().undo, drawn) << r.Describe();
     ExpectSameLines(LinesOf(r.snapshots.back()), lines, "after Undo");
+}
+
+TEST_F(SelectJournal, ABoxDrawnWithTheSpaceBarHeldSelectsNothing) {
+    const std::vector<Line> lines = Reference();
+    ASSERT_EQ(lines.size(), 3u);
+    JournalBuilder j = ThreeLines();
+    j.KeyDown(kSpaceKey).Wait(50);
+    j.Drag(60, 70, 240, 180, 300, 6).Wait(100);
+    j.KeyUp(kSpaceKey).Wait(1000);
+    // Had the box selected A and B, this drag would move them.
+    j.Drag(150, 100, 157, 100, 250, 7).Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("space.jrn", j);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.snapshots.empty()) << r.Describe();
+    EXPECT_EQ(
+        r.snapshots.front().undo,
+        (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME}))
+        << r.Describe();
+    ExpectSameLines(LinesOf(r.snapshots.front()), lines, "after the box and the drag");
+    ExpectSameLines(SavedLines(r.savedPath), lines, "saved");
+}
+
+TEST_F(SelectJournal, AShiftPressOnASelectedLineBoxesAndNeverDrags) {
+    const std::vector<Line> lines = Reference();
+    ASSERT_EQ(lines.size(), 3u);
+    const Line a = lines[0], b = lines[1], c = lines[2];
+    const double dx = (a[3] - a[0]) * 0.07;
+    const double dy = (a[4] - a[1]) * 0.07;
+    const double dz = (a[5] - a[2]) * 0.07;
+
+    JournalBuilder j = BoxedAB();
+    j.KeyDown(kShiftKey).Wait(50);
+    j.Drag(150, 100, 157, 100, 250, 7).Wait(100);
+    j.KeyUp(kShiftKey).Wait(1000);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    // The Shift box added nothing and took nothing away: without Shift the
+    // same press drags A and B.
+    j.Drag(150, 100, 157, 100, 250, 7).Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("shift.jrn", j);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 2u) << r.Describe();
+    const std::vector<std::string> drawn{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME,
+                                         HARNESS_TOOL_UNDO_NAME};
+    EXPECT_EQ(r.snapshots.front().undo, drawn) << r.Describe();
+    ExpectSameLines(LinesOf(r.snapshots.front()), lines, "after the Shift press");
+    std::vector<std::string> dragged = drawn;
+    dragged.push_back(kDrag);
+    EXPECT_EQ(r.snapshots.back().undo, dragged) << r.Describe();
+    ExpectSameLines(LinesOf(r.snapshots.back()), {Moved(a, dx, dy, dz), Moved(b, dx, dy, dz), c},
+                    "after the drag without Shift");
+    ExpectSameLines(SavedLines(r.savedPath), {Moved(a, dx, dy, dz), Moved(b, dx, dy, dz), c}, "saved");
 }
 
 }  // namespace
