@@ -22,6 +22,7 @@
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_points.h"
+#include "modeling/main/program_primtools.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_shell.h"
@@ -68,6 +69,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
     {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
+    {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools, "Solids:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
