@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the button pictures of the "ViewTools:", "Light:", "Mesh:", "Select:"
-and point palettes into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
+"""Writes the button pictures of the "ViewTools:", "Light:", "Mesh:", "Select:", point
+and "XForm:" palettes into data/Bitmaps/<resource id>.bmp (24 bits a pixel).
 
 The view-tools and light palettes are skinned button bars like the Tools
 palette: each picture is a 26 x 20 raised button (grey face, white top and
@@ -25,6 +25,11 @@ whose Line button shows the line palette's chosen picture: 127 MidPoint Lines,
 401 Connected Line and 402 Parallel are raised buttons in the style of the
 Tools palette's 400 (Single Line), each with its pressed form; its Point item
 shows the point palette's 147, pressed as 12147.
+The "XForm:" palette's pictures fill its 30 x 24 cells as every palette's do:
+26 x 20 inside the cells' 2-pixel margin, in the same raised and pressed
+forms: 1451 Translate, 1501 Rotate, 222 Scale, 1503 Mirror, 1454 Path copy, 1453 Linear, 1553 Polar, 990 Spherical, 991 Cylindrical and 291
+Align duplicates; the data-entry bar's objects (989) and faces (988) buttons
+are raised buttons of the same size.
 Run from the repository root: python3 scripts/make_palette_bitmaps.py
 """
 import math
@@ -49,13 +54,14 @@ PRESSED = 12000
 
 
 class Drawing:
-    """Ink on a transparent 26 x 20 grid, placed later on a button."""
+    """Ink on a transparent grid (26 x 20 unless told), placed later on a button."""
 
-    def __init__(self):
+    def __init__(self, width=WIDTH, height=HEIGHT):
         self.px = {}
+        self.width, self.height = width, height
 
     def dot(self, x, y, colour=INK):
-        if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+        if 0 <= x < self.width and 0 <= y < self.height:
             self.px[(int(x), int(y))] = colour
 
     def line(self, x0, y0, x1, y1, colour=INK, dashed=False):
@@ -106,8 +112,8 @@ class Drawing:
             self.dot(round(cx + r * math.cos(a)), round(cy - r * math.sin(a)), colour)
 
     def disc(self, cx, cy, r, colour=INK):
-        for y in range(HEIGHT):
-            for x in range(WIDTH):
+        for y in range(self.height):
+            for x in range(self.width):
                 if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
                     self.dot(x, y, colour)
 
@@ -128,21 +134,22 @@ class Drawing:
 
 
 def button(drawing, pressed):
-    """The raised (or sunken) button with the drawing on its face."""
-    c = [[FACE_PRESSED if pressed else FACE] * WIDTH for _ in range(HEIGHT)]
+    """The raised (or sunken) button with the drawing on its face, of the drawing's size."""
+    width, height = drawing.width, drawing.height
+    c = [[FACE_PRESSED if pressed else FACE] * width for _ in range(height)]
     first, second = (SHADOW, LIGHT) if pressed else (LIGHT, SHADOW)
-    for x in range(WIDTH):
+    for x in range(width):
         c[0][x] = first
-        c[HEIGHT - 1][x] = second
-    for y in range(HEIGHT):
+        c[height - 1][x] = second
+    for y in range(height):
         c[y][0] = first
-        c[y][WIDTH - 1] = second
+        c[y][width - 1] = second
     shift = 1 if pressed else 0
     for (x, y), colour in drawing.px.items():
         x, y = x + shift, y + shift
-        if 1 <= x < WIDTH - 1 and 1 <= y < HEIGHT - 1:
+        if 1 <= x < width - 1 and 1 <= y < height - 1:
             c[y][x] = colour
-    for x, y in ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1)):
+    for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
         c[y][x] = KEY
     return c
 
@@ -458,6 +465,157 @@ def hot_button():
     return d
 
 
+# ---------------------------------------------------------------- transforms
+
+# Drawn on the 30 x 24 grid of the palette's cells, then kept at the 26 x 20
+# of every palette picture (the cell less its 2-pixel margin on each side).
+XW, XH = 30, 24
+BLUE = (40, 70, 170)
+
+
+def xd():
+    return Drawing(XW, XH)
+
+
+def fitted(d):
+    """The drawing moved into the 26 x 20 picture inside the cell's margin."""
+    out = Drawing()
+    for (x, y), colour in d.px.items():
+        out.dot(x - 2, y - 2, colour)
+    return out
+
+
+def square(d, x, y, size, colour=INK, dashed=False, filled=None):
+    corners = [(x, y), (x + size, y), (x + size, y + size), (x, y + size)]
+    if filled:
+        d.fill(corners, filled)
+    d.poly(corners, colour, dashed=dashed)
+
+
+def translate():
+    d = xd()
+    square(d, 4, 11, 7, DIM, dashed=True)
+    square(d, 18, 5, 7, INK, filled=BLUE)
+    d.line(9, 12, 16, 9)
+    d.head(17, 9, 7, -3)
+    return d
+
+
+def rotate():
+    d = xd()
+    square(d, 12, 9, 6, INK, filled=BLUE)
+    d.circle(15, 12, 7, INK, 30, 300)
+    d.head(19, 18, 2, 1)
+    return d
+
+
+def scale():
+    d = xd()
+    square(d, 4, 4, 15)
+    d.fill([(5, 13), (10, 13), (10, 18), (5, 18)], BLUE)
+    d.poly([(4, 12), (10, 12), (10, 19)], DIM, closed=False, dashed=True)
+    d.line(11, 11, 22, 6)
+    d.head(23, 5, 8, -4)
+    return d
+
+
+def mirror():
+    d = xd()
+    d.line(15, 4, 15, 19, DIM, dashed=True)
+    d.fill([(5, 18), (12, 18), (12, 6)], BLUE)
+    d.poly([(5, 18), (12, 18), (12, 6)])
+    d.poly([(25, 18), (18, 18), (18, 6)], INK)
+    return d
+
+
+def path_copy():
+    d = xd()
+    points = [(4, 19), (8, 14), (12, 11), (18, 11), (22, 8), (25, 5)]
+    d.poly(points, DIM, closed=False)
+    for x, y in ((7, 15), (14, 10), (22, 7)):
+        square(d, x - 2, y - 2, 4, INK, filled=BLUE)
+    return d
+
+
+def linear_duplicate():
+    d = xd()
+    for row in range(2):
+        for column in range(3):
+            square(d, 5 + 7 * column, 6 + 7 * row, 5, INK, filled=BLUE if row == column == 0 else None)
+    return d
+
+
+def polar_duplicate():
+    d = xd()
+    d.circle(15, 12, 5, DIM)
+    for k in range(6):
+        a = math.radians(90 + 60 * k)
+        x, y = round(15 + 5 * math.cos(a)), round(12 - 5 * math.sin(a))
+        square(d, x - 2, y - 2, 4, INK, filled=BLUE if k == 0 else None)
+    d.dot(15, 12)
+    return d
+
+
+def spherical_duplicate():
+    d = xd()
+    d.circle(15, 12, 7)
+    for k in range(17):
+        t = math.radians(180 * k / 16 - 90)
+        d.dot(round(15 + 3 * math.cos(t)), round(12 - 7 * math.sin(t)), DIM)
+        d.dot(round(15 + 7 * math.cos(t)), round(12 + 2 * math.sin(t)), DIM)
+    for x, y in ((15, 6), (12, 10), (18, 14), (10, 14)):
+        d.disc(x + 0.5, y + 0.5, 1.4, BLUE)
+    return d
+
+
+def ellipse(d, cx, cy, rx, ry, start, end, colour=INK):
+    for k in range(61):
+        t = math.radians(start + (end - start) * k / 60)
+        d.dot(round(cx + rx * math.cos(t)), round(cy - ry * math.sin(t)), colour)
+
+
+def cylindrical_duplicate():
+    d = xd()
+    ellipse(d, 15, 7, 7, 2.4, 0, 360)
+    d.line(8, 7, 8, 16)
+    d.line(22, 7, 22, 16)
+    ellipse(d, 15, 16, 7, 2.4, 180, 360)
+    for x, y in ((11, 12), (15, 13), (19, 12)):
+        d.disc(x + 0.5, y + 0.5, 1.4, BLUE)
+    return d
+
+
+def align():
+    d = xd()
+    d.line(5, 4, 5, 19)
+    for y, length in ((5, 17), (10, 11), (15, 14)):
+        d.fill([(6, y), (6 + length, y), (6 + length, y + 3), (6, y + 3)], BLUE)
+        d.poly([(6, y), (6 + length, y), (6 + length, y + 3), (6, y + 3)])
+    return d
+
+
+def objects_button():
+    d = xd()
+    d.circle(10, 12, 5)
+    square(d, 16, 7, 9, INK, filled=BLUE)
+    return d
+
+
+def faces_button():
+    d = xd()
+    # A box whose front face is picked.
+    front = [(6, 10), (17, 10), (17, 19), (6, 19)]
+    top = [(6, 10), (10, 6), (21, 6), (17, 10)]
+    side = [(17, 10), (21, 6), (21, 15), (17, 19)]
+    d.fill(front, BLUE)
+    for face in (front, top, side):
+        d.poly(face)
+    return d
+
+
+XFORM = {1451: translate, 1501: rotate, 222: scale, 1503: mirror, 1454: path_copy, 1453: linear_duplicate,
+         1553: polar_duplicate, 990: spherical_duplicate, 991: cylindrical_duplicate, 291: align}
+XFORM_BAR = {989: objects_button, 988: faces_button}
 # ---------------------------------------------------------------- lines
 
 def end_dot(d, x, y):
@@ -566,6 +724,11 @@ def main():
         write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
     # The point picture pressed on the line palette's skinned bar.
     write_bmp(os.path.join(folder, "%d.bmp" % (147 + PRESSED)), button(xyz_point(), True))
+    for picture, draw in XFORM.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(fitted(draw()), False))
+        write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(fitted(draw()), True))
+    for picture, draw in XFORM_BAR.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(fitted(draw()), False))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/appstate/appsettings.h"
 #include "platform/kernel/affine.h"
+#include "platform/kernel/transforms.h"
 
 namespace {
 
@@ -121,6 +122,26 @@ int16_t GEI_TransformEntityBody(EntData* entity, const Matrix3D& matrix) {
     if (globals != nullptr)
         globals->BusyIndicator = busy;
     return result;
+}
+
+int16_t GEI_PlaceBodyFrom(const EntData* source, EntData* target, const Matrix3D& matrix) {
+    const KernelObject from = GEI_GetBody(source);
+    if (!from.IsBody() || acis_Field(target, true) == nullptr)
+        return 0;
+    const tvk::Matrix34 motion = Matrix3D_ToKernel(matrix);
+    // A rigid motion: the source's geometry placed, without a history to build.
+    tvk::Outcome outcome;
+    if (tvk::BodyPtr located = tvk::locatedBody(*from.body, motion, &outcome)) {
+        GEI_SetBody(target, KernelObject::OfBody(std::move(located)));
+        return 1;
+    }
+    const tvk::OpResult copied = tvk::transformAffine(*from.body, motion);
+    if (!copied.ok()) {
+        GEI_ReportError(copied.outcome, nullptr, nullptr);
+        return 0;
+    }
+    GEI_SetBody(target, acis_Follow(from, copied));
+    return 1;
 }
 
 int16_t GEI_IsAxisReflection(const Matrix3D& matrix) {

@@ -40,6 +40,12 @@ int16_t GEI_ScaleBody(EntData* entity, const Matrix3D& matrix);
 int16_t GEI_TransformBody(KernelObject* object, const Matrix3D& matrix);
 // GEI_TransformBody on the entity's body, the busy indicator off meanwhile.
 int16_t GEI_TransformEntityBody(EntData* entity, const Matrix3D& matrix);
+// The target's body becomes the source's body placed by the matrix, with the
+// source's ids: a proper rigid motion shares the source's geometry through a
+// location (no copy, so many placed copies of one body stay cheap); any other
+// matrix copies the body and transforms the copy (GEI_TransformBody). 0 when the
+// source has no whole body or the kernel fails (reported); the target keeps its body then.
+int16_t GEI_PlaceBodyFrom(const EntData* source, EntData* target, const Matrix3D& matrix);
 // 1 when the diagonal of rows 1 to 3 is exactly (-1, 1, 1), (1, -1, 1) or (1, 1, -1).
 int16_t GEI_IsAxisReflection(const Matrix3D& matrix);
 // The placement of the body that owns the object: the identity when it has none.

@@ -10,6 +10,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/input/input_context_menu.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/shell/app_state.h"
@@ -393,7 +394,7 @@ bool input_Navigate(uint8_t key, int16_t button, int16_t h, int16_t v, int16_t w
 void input_RightClickPopup(int16_t h, int16_t v, int16_t* button) {
     if (gNavigationBusy || button == nullptr || *button != 3)
         return;
-    selection_Port().PickContextMenu(h, v);
+    input_ContextMenuPort().Open(h, v);
     *button = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_entities.h"
+#include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
@@ -35,6 +36,7 @@
 #include "modeling/main/program_visibility.h"
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
+#include "modeling/main/program_xform.h"
 
 namespace {
 
@@ -77,10 +79,12 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
+    {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
 };
 
 }  // namespace

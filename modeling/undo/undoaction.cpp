@@ -283,13 +283,8 @@ bool UndoAction::UndoRemove() {
     // The place of this action in its command: each dependent recorded below
     // names it, so that redo brings the dependent back together with this
     // creation and before the command's later actions, as the command ran.
-    int32_t origin = -1;
-    for (int32_t i = 0; i < command->ActionCount(); ++i) {
-        if (command->Action(i) == this) {
-            origin = i;
-            break;
-        }
-    }
+    // Known without a search: a command of many creations is undone in linear time.
+    const int32_t origin = command->Action(position) == this ? position : -1;
     if ((code & UNDO_REMOVE_KEEP_DEPENDENTS) == 0) {
         std::unordered_set<EntData*> seen{target};
         std::vector<EntData*> stack{target};
@@ -417,6 +412,12 @@ void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
         case UNDO_FLAG_GROUP_DRAW: {
             const int32_t current = e->GroupDraw();
             e->SetGroupDraw(static_cast<uint8_t>(value));
+            value = current;
+            break;
+        }
+        case UNDO_FLAG_TRANSPARENT: {
+            const int32_t current = e->Transparent();
+            e->SetTransparent(static_cast<uint8_t>(value));
             value = current;
             break;
         }

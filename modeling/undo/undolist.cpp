@@ -53,6 +53,7 @@ UndoAction* UndoCmd::AddAction(int32_t type) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    actions_.back()->position = static_cast<int32_t>(actions_.size() - 1);
     return actions_.back().get();
 }
 

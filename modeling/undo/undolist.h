@@ -81,6 +81,8 @@ class UndoAction {
     int32_t type = 0;
     int32_t code = 0;  // removal flags of UNDO_REMOVE, flag code of UNDO_FLAG
     UndoCmd* command = nullptr;
+    // The action's place in its command (actions are only ever appended).
+    int32_t position = -1;
     int32_t value = 0;  // a saved byte, layer, subtype, view kind or visibility
     // UNDO_FLAG of a command that groups its flag records: the states of many
     // entities in one compact list (entity, code and value above are unused).

@@ -189,6 +189,9 @@ int16_t UndoList::SaveFlag(EntData* entity, int32_t code) {
         case UNDO_FLAG_GROUP_DRAW:
             old = entity->GroupDraw();
             break;
+        case UNDO_FLAG_TRANSPARENT:
+            old = entity->Transparent();
+            break;
         case UNDO_FLAG_SURFACE_BOOLEAN:
             // Without the switch's value there is nothing to give back.
             if (!undo_Services().GetSurfaceBoolean(*entity, &old))

@@ -106,7 +106,7 @@ int positionIn(const std::vector<S>& list, const TopoDS_Shape& shape) {
 // starts it, the reversed one ends it.
 void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
     t.edges.push_back(edge);
-    t.edgeFaces.resize(1);
+    t.adjacency->edgeFaces.resize(1);
     t.vertices.reserve(2);
     std::array<int, 2> ends{-1, -1};
     for (TopoDS_Iterator it(edge); it.More(); it.Next()) {
@@ -121,11 +121,11 @@ void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
         else if (vertex.Orientation() == TopAbs_REVERSED)
             ends[1] = v;
     }
-    t.edgeVertices.push_back(ends);
-    t.vertexEdges.resize(t.vertices.size());
+    t.adjacency->edgeVertices.push_back(ends);
+    t.adjacency->vertexEdges.resize(t.vertices.size());
     for (int v : ends) {
-        if (v >= 0 && t.vertexEdges[v].empty())
-            t.vertexEdges[v].push_back(0);
+        if (v >= 0 && t.adjacency->vertexEdges[v].empty())
+            t.adjacency->vertexEdges[v].push_back(0);
     }
     t.kind = BodyKind::wire;
 }
@@ -158,6 +158,21 @@ void Body::Topology::keepMaps(std::unique_ptr<Maps> maps) {
 
 const Body::Topology::Maps& Body::Topology::maps() const {
     std::call_once(mapsMade_, [this] {
+        if (base_) {
+            // A located copy: the base's maps in the same order, each shape moved.
+            const Maps& from = base_->maps();
+            auto m = std::make_unique<Maps>();
+            for (int i = 1; i <= from.faces.Extent(); ++i)
+                m->faces.Add(from.faces(i).Moved(location_));
+            for (int i = 1; i <= from.edges.Extent(); ++i)
+                m->edges.Add(from.edges(i).Moved(location_));
+            for (int i = 1; i <= from.vertices.Extent(); ++i)
+                m->vertices.Add(from.vertices(i).Moved(location_));
+            m->edgePosition = from.edgePosition;
+            m->vertexPosition = from.vertexPosition;
+            maps_ = std::move(m);
+            return;
+        }
         // Only a body listed without maps comes here: every shape of the maps is in
         // the lists, so its position is found there.
         auto m = std::make_unique<Maps>();
@@ -231,7 +246,7 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
             continue;
         edgePosition[i - 1] = static_cast<int>(t->edges.size());
         t->edges.push_back(edge);
-        t->edgeFaces.push_back(around);
+        t->adjacency->edgeFaces.push_back(around);
     }
 
     // Vertices: those of visible edges, and free vertices (on no edge at all).
@@ -262,27 +277,73 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
     t->keepMaps(std::move(maps));
 
     // Remaining adjacency by position.
-    t->faceEdges.resize(t->faces.size());
-    t->vertexEdges.resize(t->vertices.size());
+    t->adjacency->faceEdges.resize(t->faces.size());
+    t->adjacency->vertexEdges.resize(t->vertices.size());
     for (size_t e = 0; e < t->edges.size(); ++e) {
-        for (int f : t->edgeFaces[e])
-            t->faceEdges[f].push_back(static_cast<int>(e));
+        for (int f : t->adjacency->edgeFaces[e])
+            t->adjacency->faceEdges[f].push_back(static_cast<int>(e));
         TopoDS_Vertex first, last;
         TopExp::Vertices(t->edges[e], first, last, /*CumOri=*/true);
         std::array<int, 2> ends{first.IsNull() ? -1 : t->vertexPositionOf(first),
                                 last.IsNull() ? -1 : t->vertexPositionOf(last)};
-        t->edgeVertices.push_back(ends);
+        t->adjacency->edgeVertices.push_back(ends);
         for (int v : ends) {
             if (v >= 0)
-                t->vertexEdges[v].push_back(static_cast<int>(e));
+                t->adjacency->vertexEdges[v].push_back(static_cast<int>(e));
         }
     }
-    for (auto& list : t->faceEdges)
+    for (auto& list : t->adjacency->faceEdges)
         sortUnique(list);
-    for (auto& list : t->vertexEdges)
+    for (auto& list : t->adjacency->vertexEdges)
         sortUnique(list);
 
     t->kind = classify(shape, *t);
+    return t;
+}
+
+std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body::Topology> base,
+                                                      const TopLoc_Location& location) {
+    auto t = std::make_shared<Body::Topology>();
+    t->shape = base->shape.Moved(location);
+    t->kind = base->kind;
+    t->outward = base->outward;
+    // The sub-shapes of a body share a few locations: each product with the
+    // placement is formed once (a product allocates), then only assigned. The
+    // shapes are copied into their lists once and relocated there.
+    std::vector<std::pair<TopLoc_Location, TopLoc_Location>> products;
+    auto relocate = [&](TopoDS_Shape& shape) {
+        const TopLoc_Location& own = shape.Location();
+        if (own.IsIdentity()) {
+            shape.Location(location, Standard_False);
+            return;
+        }
+        for (const auto& [from, to] : products) {
+            if (from == own) {
+                shape.Location(to, Standard_False);
+                return;
+            }
+        }
+        const TopLoc_Location to = location * own;
+        if (products.size() < 16)
+            products.emplace_back(own, to);
+        shape.Location(to, Standard_False);
+    };
+    auto placeAll = [&](auto& into, const auto& from) {
+        into.reserve(from.size());
+        for (const auto& shape : from) {
+            into.push_back(shape);
+            relocate(into.back());
+        }
+    };
+    placeAll(t->faces, base->faces);
+    placeAll(t->edges, base->edges);
+    placeAll(t->vertices, base->vertices);
+    t->adjacency = base->adjacency;
+    t->listsHoldAll_ = base->listsHoldAll_;
+    if (!t->listsHoldAll_) {
+        t->location_ = location;
+        t->base_ = std::move(base);
+    }
     return t;
 }
 
@@ -352,19 +413,21 @@ int Body::findEdge(Id id, bool loose) const {
 }
 
 std::vector<int> Body::edgeFaces(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? topology_->edgeFaces[edge] : std::vector<int>{};
+    return edge >= 0 && edge < edgeCount() ? topology_->adjacency->edgeFaces[edge] : std::vector<int>{};
 }
 
 std::vector<int> Body::faceEdges(int face) const {
-    return face >= 0 && face < faceCount() ? topology_->faceEdges[face] : std::vector<int>{};
+    return face >= 0 && face < faceCount() ? topology_->adjacency->faceEdges[face] : std::vector<int>{};
 }
 
 std::array<int, 2> Body::edgeVertices(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? topology_->edgeVertices[edge] : std::array<int, 2>{-1, -1};
+    return edge >= 0 && edge < edgeCount() ? topology_->adjacency->edgeVertices[edge]
+                                           : std::array<int, 2>{-1, -1};
 }
 
 std::vector<int> Body::vertexEdges(int vertex) const {
-    return vertex >= 0 && vertex < vertexCount() ? topology_->vertexEdges[vertex] : std::vector<int>{};
+    return vertex >= 0 && vertex < vertexCount() ? topology_->adjacency->vertexEdges[vertex]
+                                                 : std::vector<int>{};
 }
 
 Point3 Body::vertexPoint(int vertex) const {

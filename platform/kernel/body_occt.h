@@ -6,6 +6,7 @@
 #pragma once
 
 #include <Bnd_Box.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -36,11 +37,14 @@ struct Body::Topology {
     std::vector<TopoDS_Edge> edges;
     std::vector<TopoDS_Vertex> vertices;
 
-    // Adjacency by position.
-    std::vector<std::vector<int>> edgeFaces;
-    std::vector<std::vector<int>> faceEdges;
-    std::vector<std::array<int, 2>> edgeVertices;
-    std::vector<std::vector<int>> vertexEdges;
+    // Adjacency by position; a located copy shares its base's.
+    struct Adjacency {
+        std::vector<std::vector<int>> edgeFaces;
+        std::vector<std::vector<int>> faceEdges;
+        std::vector<std::array<int, 2>> edgeVertices;
+        std::vector<std::vector<int>> vertexEdges;
+    };
+    std::shared_ptr<Adjacency> adjacency = std::make_shared<Adjacency>();
 
     // Every face, edge and vertex of the shape in exploration order (seam and degenerate
     // edges included), as OpenCASCADE indexes them (1-based), and for every edge and
@@ -65,6 +69,8 @@ struct Body::Topology {
 
   private:
     friend std::shared_ptr<const Topology> makeTopology(const TopoDS_Shape& shape);
+    friend std::shared_ptr<const Topology> locatedTopology(std::shared_ptr<const Topology> base,
+                                                           const TopLoc_Location& location);
 
     struct Maps {
         TopTools_IndexedMapOfShape faces;
@@ -81,6 +87,10 @@ struct Body::Topology {
     // shape, or one visible edge and its vertices): positions are then found by comparison, and the
     // maps are made only when asked for.
     bool listsHoldAll_ = false;
+    // A topology placed elsewhere by a location (locatedTopology): its maps are
+    // those of the base, each shape moved, made when first asked.
+    std::shared_ptr<const Topology> base_;
+    TopLoc_Location location_;
     mutable std::once_flag mapsMade_;
     mutable std::unique_ptr<Maps> maps_;
     mutable std::once_flag boxesMade_;
@@ -90,6 +100,12 @@ struct Body::Topology {
 // Indexes a shape. The shape is kept as given (the caller hands over a result nobody
 // else changes).
 std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape);
+
+// The same topology placed by a location: every listed face, edge and vertex is
+// the base's own shape moved (sharing its geometry and any triangulation), the
+// adjacency is the base's, and the maps are made from the base's when first asked.
+std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body::Topology> base,
+                                                      const TopLoc_Location& location);
 
 // A new body on a shape, with ids and attributes (empty ones: none set).
 BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds = {}, std::vector<Id> edgeIds = {},

@@ -478,7 +478,7 @@ class FacetRun {
         EdgePoints pts;
         const int pos = topo_.edgePosition()[idx - 1];
         if (pos >= 0) {
-            for (int f : topo_.edgeFaces[pos]) {
+            for (int f : topo_.adjacency->edgeFaces[pos]) {
                 if (way_[f] != FaceWay::batch)
                     continue;
                 pts = nodesOnMeshedFace(edge, topo_.faces[f]);

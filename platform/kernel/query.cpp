@@ -345,7 +345,7 @@ bool isClosed(const Body& body) {
                 continue;
             if (BRep_Tool::Tolerance(edge) > linearTolerance())
                 continue;  // a tolerant edge is not tested
-            const auto& faces = topo.edgeFaces[e];
+            const auto& faces = topo.adjacency->edgeFaces[e];
             const bool seam = faces.size() == 1 && BRep_Tool::IsClosed(edge, topo.faces[faces[0]]);
             if (faces.size() < 2 && !seam)
                 return Outcome::success();

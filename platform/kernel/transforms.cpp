@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <TopLoc_Location.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/kernel/history_occt.h"
 #include "platform/kernel/ops_occt.h"
@@ -89,6 +91,81 @@ OpResult transformRigid(const Body& body, const Matrix34& motion) {
         }
         return applyTrsf(body, t);
     });
+}
+
+namespace {
+
+// The placement of a proper rigid motion; false with the reason for any other map.
+bool rigidLocation(const Body& body, const Matrix34& motion, gp_Trsf* out, std::string* why) {
+    if (shapeOf(body).IsNull()) {
+        *why = "locate: the body is empty";
+        return false;
+    }
+    gp_Mat r;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (!std::isfinite(motion.m[i][j])) {
+                *why = "locate: the matrix holds a value that is not a number";
+                return false;
+            }
+        }
+        for (int j = 0; j < 3; ++j)
+            r(i + 1, j + 1) = motion.m[i][j];
+    }
+    const gp_Mat check = r.Transposed() * r;
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            if (std::abs(check(i, j) - (i == j ? 1.0 : 0.0)) > 1e-6) {
+                *why = "locate: the matrix is not a rigid motion";
+                return false;
+            }
+        }
+    }
+    // A location cannot hold a reflection without turning the faces inside out.
+    if (r.Determinant() < 0) {
+        *why = "locate: the motion mirrors";
+        return false;
+    }
+    out->SetValues(motion.m[0][0], motion.m[0][1], motion.m[0][2], motion.m[0][3], motion.m[1][0],
+                   motion.m[1][1], motion.m[1][2], motion.m[1][3], motion.m[2][0], motion.m[2][1],
+                   motion.m[2][2], motion.m[2][3]);
+    return true;
+}
+
+BodyPtr placed(const Body& body, const gp_Trsf& t) {
+    auto topology = locatedTopology(body.topologyRef().lock(), TopLoc_Location(t));
+    return std::make_shared<const Body>(std::move(topology), body.faceIds(), body.edgeIds(), body.bodyId(),
+                                        body.attributes());
+}
+
+}  // namespace
+
+OpResult locateBody(const Body& body, const Matrix34& motion) {
+    return guardedOp("locate", [&]() -> OpResult {
+        gp_Trsf t;
+        std::string why;
+        if (!rigidLocation(body, motion, &t, &why))
+            return failedOp(Code::invalidArgument, why);
+        OpResult out;
+        out.body = placed(body, t);
+        out.history = History::identity(body.faceCount(), body.edgeCount());
+        return out;
+    });
+}
+
+BodyPtr locatedBody(const Body& body, const Matrix34& motion, Outcome* outcome) {
+    BodyPtr result;
+    const Outcome done = guarded("locate", [&]() -> Outcome {
+        gp_Trsf t;
+        std::string why;
+        if (!rigidLocation(body, motion, &t, &why))
+            return Outcome::failure(Code::invalidArgument, why);
+        result = placed(body, t);
+        return Outcome{};
+    });
+    if (outcome != nullptr)
+        *outcome = done;
+    return done.ok() ? result : nullptr;
 }
 
 OpResult scaleBody(const Body& body, const Point3& origin, double fx, double fy, double fz) {

@@ -22,6 +22,16 @@ Matrix34 rotation(const Point3& origin, const Point3& axis, double degrees);
 // A rigid motion, possibly with a reflection: R must be orthonormal (within 1e-6).
 OpResult transformRigid(const Body& body, const Matrix34& motion);
 
+// The body placed by a proper rigid motion (R orthonormal with determinant +1, within
+// 1e-6) without copying its geometry: the result shares the input's faces, edges,
+// surfaces and triangulations, moved by a location, with the same ids and attributes.
+// Cheap enough to place many linked copies of one body. A mirror or any other map fails.
+OpResult locateBody(const Body& body, const Matrix34& motion);
+// The same body alone, without the identity history (which costs a list per face and
+// edge): for callers that place many copies and read no history. Null on failure,
+// with the reason in *outcome.
+BodyPtr locatedBody(const Body& body, const Matrix34& motion, Outcome* outcome);
+
 // A scaling about `origin` by the factors along x, y and z. Factors that agree within
 // 1e-6 scale uniformly (the surfaces keep their kind); others turn the surfaces into
 // splines. Every factor must be non-zero; negative factors also mirror.

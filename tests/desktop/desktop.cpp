@@ -361,6 +361,18 @@ void Desktop::Drag(int x0, int y0, int x1, int y1, int button) {
     Xdotool(args);
 }
 
+void Desktop::Press(int x, int y, int button) {
+    std::vector<std::string> args = MoveArgs(x, y);
+    args.insert(args.end(), {"mousedown", std::to_string(button)});
+    Xdotool(args);
+}
+
+void Desktop::Release(int x, int y, int button) {
+    std::vector<std::string> args = MoveArgs(x, y);
+    args.insert(args.end(), {"mouseup", std::to_string(button)});
+    Xdotool(args);
+}
+
 void Desktop::Key(const std::string& keys) {
     Xdotool({"key", "--delay", "30", keys});
 }

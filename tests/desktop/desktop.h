@@ -75,6 +75,9 @@ class Desktop {
     void Move(int x, int y);
     void Click(int x, int y, int button = 1);
     void Drag(int x0, int y0, int x1, int y1, int button = 1);
+    // A button pressed at a point and held (Move drags it), and let go at a point.
+    void Press(int x, int y, int button = 1);
+    void Release(int x, int y, int button = 1);
     void Key(const std::string& keys);  // xdotool key names: "Escape", "ctrl+o"
     void Type(const std::string& text);
     // Raises a client window through the window manager (arranging the desktop, not input).

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -297,6 +298,96 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             ADD_FAILURE() << fault;
         if (!desktop_->FindWindow(name, false, &palette)) {
             ASSERT_TRUE(ShowPalette(name, &palette)) << "the palette went and cannot be shown again";
+        }
+    }
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// The "XForm:" palette hangs under the Tools palette's XForm button (its
+// thirteenth): a press held there opens it beside the button, and letting go
+// over one of its buttons chooses that tool. Each of its ten buttons chosen
+// so shows a picture, its tool is tried once in the drawing and ended with
+// Escape, and the program answers after each.
+TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
+    constexpr size_t kXFormButton = 12;
+    constexpr size_t kXFormItems = 10;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+    for (size_t i = 0; i < kXFormItems; ++i) {
+        SCOPED_TRACE("button " + std::to_string(i) + " of the XForm palette");
+        QImage toolsPicture;
+        const std::vector<Rect> buttons = ButtonsOf("Tools", &tools, &toolsPicture);
+        ASSERT_GE(buttons.size(), kXFormButton) << "the Tools palette shows too few buttons";
+        // The XForm button is the palette's last. The button of the running
+        // tool shows pressed, which the cells leave out: when that is the
+        // XForm button, it lies one pitch below the lowest cell seen.
+        Rect xform = buttons.back();
+        const int pitch = buttons[buttons.size() - 1].y - buttons[buttons.size() - 2].y;
+        if (toolsPicture.height() - (xform.y + xform.h) > pitch / 2)
+            xform.y += pitch;
+        const WindowInfo frame = Frame();
+        Park();
+        const QImage before = desktop_->Settle(1500);
+        const std::set<xcb_window_t> ids = WindowIds();
+        const int pressX = tools.rect.x + xform.CentreX();
+        const int pressY = tools.rect.y + xform.CentreY();
+        desktop_->Press(pressX, pressY);
+        // The palette opens right of the button, on its row.
+        const Rect beside{tools.rect.x + tools.rect.w - 2, pressY - 40, 420, 80};
+        QImage flyout;
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                flyout = desktop_->Capture(beside);
+                cells = PaletteCells(flyout);
+                return cells.size() >= kXFormItems;
+            },
+            4000);
+        if (cells.size() < kXFormItems) {
+            desktop_->Release(pressX, pressY);
+            KeepPicture(desktop_->Capture(), "xform-palette-missing.png");
+            FAIL() << "a held press on the Tools palette's XForm button opened no palette of " << kXFormItems
+                   << " buttons (" << cells.size() << " seen)";
+        }
+        for (size_t k = 0; k < cells.size(); ++k)
+            EXPECT_TRUE(CellHasPicture(flyout, cells[k])) << "XForm button " << k << " shows no picture";
+        // Along the palette's row to the button, and let go there.
+        const int toX = beside.x + cells[i].CentreX();
+        const int toY = beside.y + cells[i].CentreY();
+        desktop_->Move(toX, pressY);
+        desktop_->Move(toX, toY);
+        // The palette follows the held button, not the queue: the pointer
+        // rests on the button until the palette has shown it chosen.
+        WaitUntil(
+            [&] {
+                const QImage now = desktop_->Capture(beside);
+                return !now.isNull() && DifferingPixels(now, flyout) > 0;
+            },
+            3000);
+        desktop_->Release(toX, toY);
+        Park();
+        const QImage chosen = desktop_->Settle(2000);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        desktop_->Click(frame.rect.CentreX() + 200, frame.rect.CentreY());
+        Park();
+        const QImage clicked = desktop_->Settle(1500);
+        EXPECT_TRUE(DifferingPixels(before, chosen) > 0 || DifferingPixels(chosen, clicked) > 0)
+            << "the choice and a click in the drawing changed nothing on the screen";
+        if (HasFailure())
+            KeepPicture(clicked, "xform-button-" + std::to_string(i) + ".png");
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1500);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        if (!desktop_->FindWindow("Tools", false, &tools)) {
+            ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette went and cannot be shown again";
         }
     }
     const std::string logs = program_->Logs();

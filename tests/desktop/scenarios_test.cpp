@@ -1,12 +1,15 @@
 // What a user does first, on the desktop: looks at the start-up window,
-// zooms, turns and pans its drawing; saves, closes and opens the file again
-// with no drawing open; names a damaged, empty or missing file on the
-// command line; and starts the program again after it crashed.
+// zooms, turns and pans its drawing; right-clicks empty space and a line
+// drawn there, and hides the line from its menu; saves, closes and opens
+// the file again with no drawing open; names a damaged, empty or missing file
+// on the command line; and starts the program again after it crashed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +22,8 @@ namespace {
 constexpr size_t kTitlesWithDrawing = 13;
 constexpr size_t kTitlesWithoutDrawing = 2;
 constexpr size_t kWindowMenu = 9;
+// The rows of the menu a right click on empty space opens.
+constexpr size_t kBackgroundRows = 16;
 
 class Scenarios : public DesktopTest {
   protected:
@@ -32,6 +37,52 @@ class Scenarios : public DesktopTest {
     int DrawingChange(const QImage& before) {
         Park();
         return DifferingPixels(before, desktop_->Settle(3000), Drawing());
+    }
+
+    // The middle of the longest horizontal run of pixels that changed from
+    // the picture before, in the rows within 40 pixels of the aim (screen
+    // coordinates); false when no run is longer than the span asked.
+    static bool HorizontalRunMiddle(const QImage& before, const QImage& after, const Rect& at, int aimY,
+                                    int span, int* x, int* y) {
+        if (before.size() != after.size())
+            return false;
+        int best = 0;
+        for (int py = std::max(0, aimY - at.y - 40); py <= std::min(after.height() - 1, aimY - at.y + 40);
+             ++py)
+            for (int px = 0, run = 0; px <= after.width(); ++px) {
+                if (px < after.width() && before.pixel(px, py) != after.pixel(px, py)) {
+                    ++run;
+                    continue;
+                }
+                if (run > best) {
+                    best = run;
+                    *x = at.x + px - (run + 1) / 2;
+                    *y = at.y + py;
+                }
+                run = 0;
+            }
+        return best > span;
+    }
+
+    // The menu a secondary click at the place opens, once it shows (an
+    // empty window when none comes).
+    WindowInfo RightClickMenu(int x, int y) {
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(x, y, 3);
+        WindowInfo menu;
+        if (!WaitUntil(
+                [&] {
+                    for (const WindowInfo& w : desktop_->Windows())
+                        if (!before.count(w.id) && IsMenu(w)) {
+                            menu = w;
+                            return true;
+                        }
+                    return false;
+                },
+                10000))
+            return {};
+        desktop_->Settle(1000);
+        return menu;
     }
 
     // A dialog or box that is not in the set, once it shows.
@@ -124,6 +175,107 @@ TEST_F(Scenarios, TheStartupDrawingZoomsTurnsAndPans) {
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     EXPECT_EQ(program_->Logs().find("Not implemented"), std::string::npos) << program_->Logs();
+}
+
+// A secondary click on empty space of the start-up drawing opens the
+// background menu at the pointer: its sixteen rows (the separators aside),
+// each painted with its text; Escape closes it and the program goes on.
+TEST_F(Scenarios, ASecondaryClickOnTheStartupDrawingOpensTheBackgroundMenu) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Rect drawing = Drawing();
+    desktop_->Settle(1000);
+    const int x = drawing.x + 30, y = drawing.y + 30;
+    const WindowInfo menu = RightClickMenu(x, y);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened";
+    EXPECT_LE(std::abs(menu.rect.x - x), 40) << "the menu opens at the pointer";
+    EXPECT_LE(std::abs(menu.rect.y - y), 40);
+    const QImage picture = desktop_->Capture(menu.rect);
+    KeepPicture(picture, "background_menu.png");
+    EXPECT_EQ(UnpaintedWhy(picture), "");
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    EXPECT_EQ(rows.size(), kBackgroundRows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(rows[i].enabled) << "row " << i << " shows no text";
+    CloseMenus();
+    ASSERT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(Scenarios, ASecondaryClickOnADrawnLineOpensTheMenuOfThatLine) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Rect drawing = Drawing();
+    desktop_->Settle(1000);
+    // The Tools palette's Line button draws single lines, as it does when the
+    // program starts.
+    WindowInfo tools;
+    ASSERT_TRUE(desktop_->FindWindow("Tools", false, &tools)) << "no Tools palette";
+    desktop_->Raise(tools.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Tools", false, &tools);
+            cells = PaletteCells(desktop_->Capture(tools.rect));
+            return cells.size() >= 3;
+        },
+        4000);
+    ASSERT_GE(cells.size(), 3u) << "the Tools palette shows no buttons";
+    // The buttons stand one pitch apart; the Line button is the second.
+    const int pitch = cells[2].y - cells[1].y;
+    ASSERT_GT(pitch, 0);
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY() + pitch);
+    Park();
+    desktop_->Settle(1500);
+
+    // A line across: its ends land on the grid points nearest the clicks,
+    // both in one row.
+    const int aimX = drawing.x + 200, aimY = drawing.y + 150;
+    constexpr int kLength = 160;
+    const QImage empty = desktop_->Capture(drawing);
+    desktop_->Click(aimX, aimY);
+    desktop_->Settle(1000);
+    desktop_->Click(aimX + kLength, aimY);
+    desktop_->Settle(1000);
+    // Escape ends the tool (the first one clears a selection).
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    Park();
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return HorizontalRunMiddle(empty, desktop_->Capture(drawing), drawing, aimY, kLength / 2, &x, &y);
+        },
+        10000))
+        << "the clicks drew no line";
+
+    const WindowInfo menu = RightClickMenu(x, y);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened";
+    EXPECT_LE(std::abs(menu.rect.x - x), 40) << "the menu opens at the pointer";
+    EXPECT_LE(std::abs(menu.rect.y - y), 40);
+    const QImage picture = desktop_->Capture(menu.rect);
+    KeepPicture(picture, "line_menu.png");
+    EXPECT_EQ(UnpaintedWhy(picture), "");
+    // Hide, Show Only, the display, pen, colour, weight and pattern
+    // submenus, Edit Object and Change Type (greyed: no dialog edits a line
+    // yet), the line's name and its length.
+    const std::vector<bool> enabled = {true, true, true, true, true, true, true, false, false, true, true};
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one line";
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].enabled, enabled[i]) << "row " << i;
+
+    // Hide: the line goes, and a right click there finds empty space.
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const WindowInfo again = RightClickMenu(x, y);
+    ASSERT_NE(again.id, XCB_WINDOW_NONE) << "no menu opened";
+    EXPECT_EQ(RowsOf(again).size(), kBackgroundRows) << "the hidden line still answers";
+    CloseMenus();
+    ASSERT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 TEST_F(Scenarios, SavedClosedAndOpenedAgainWithNoDrawingOpen) {

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/view/view.h"
+#include "modeling/input/input_context_menu.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_services.h"
@@ -29,7 +30,11 @@
 namespace torvex::test {
 
 // Logs each call as a line; answers from settable fields.
-class FakeInputServices : public InputServices, public SelectionPort, public StatusPort, public PrefsPort {
+class FakeInputServices : public InputServices,
+                          public SelectionPort,
+                          public StatusPort,
+                          public PrefsPort,
+                          public ContextMenuPort {
   public:
     void Log(const std::string& line) { calls.push_back(line); }
     bool Called(const std::string& line) const {
@@ -70,9 +75,7 @@ class FakeInputServices : public InputServices, public SelectionPort, public Sta
         Log(std::string("edit bar ") + static_cast<char>(key));
         return true;
     }
-    void PickContextMenu(int16_t h, int16_t v) override {
-        Log("popup " + std::to_string(h) + "," + std::to_string(v));
-    }
+    void Open(int16_t h, int16_t v) override { Log("popup " + std::to_string(h) + "," + std::to_string(v)); }
     int32_t PickCount() override { return pickCount; }
     void DeleteSelection() override { Log("delete selection"); }
     void WorkPlaneFromFrame(const Pt3D[3]) override { Log("plane from frame"); }
@@ -124,6 +127,7 @@ class InputTest : public WindowsTest {
         status_SetPort(&services_);
         selection_SetPort(&services_);
         prefs_SetPort(&services_);
+        input_SetContextMenuPort(&services_);
         Journal::SetBackend(&script_);
         input_ResetWaitState();
         input_ResetTrackState();
@@ -138,6 +142,7 @@ class InputTest : public WindowsTest {
         status_SetPort(nullptr);
         selection_SetPort(nullptr);
         prefs_SetPort(nullptr);
+        input_SetContextMenuPort(nullptr);
         view_SetCurrent(nullptr);
         view_.reset();
         input_ResetWaitState();

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/kernel/body_ids.h"
+#include "platform/kernel/body_occt.h"
 #include "platform/kernel/primitives.h"
 #include "tests/kernel/kernel_test_util.h"
 
@@ -99,6 +100,14 @@ TEST(Transforms, PlaceGeometryAndKeepIds) {
          {3, 1, 2},
          {2, 3, 2.5}},
         {"copy", [](const Body& b) { return copyBody(b); }, 1, {3, 1, 2}, {3, 1, 2}},
+        {"located rotation", [&](const Body& b) { return locateBody(b, rotZ90); }, 1, {3, 0, 1}, {1, 2, 1}},
+        {"located translation",
+         [](const Body& b) {
+             return locateBody(b, translation({-1, 2, 0.5}));
+         },
+         1,
+         {3, 1, 2},
+         {2, 3, 2.5}},
         // Turned inside out: the volume integral changes its sign.
         {"reverse", [](const Body& b) { return reverseBody(b); }, -1, {3, 1, 2}, {3, 1, 2}},
     };
@@ -133,6 +142,44 @@ TEST(Transforms, FaceKeepsItsIdWhereverItGoes) {
     EXPECT_EQ(r.body->faceId(image), body->faceId(top));
 }
 
+// A located body shares its input's surfaces and curves; its faces, edges and
+// vertices are found again by shape (the maps made from the input's), also on a
+// located body of a located body; a mirror is no location.
+TEST(Transforms, ALocatedBodySharesTheGeometryAndFindsItsShapes) {
+    IdCounter counter;
+    const BodyPtr body = numberedBlock(counter);
+    const OpResult once = locateBody(*body, rotation({0, 0, 0}, {0, 0, 1}, 30));
+    ASSERT_TRUE(once.ok()) << once.outcome.message;
+    const OpResult twice = locateBody(*once.body, translation({5, 0, 0}));
+    ASSERT_TRUE(twice.ok());
+    for (const BodyPtr& b : {once.body, twice.body}) {
+        const Body::Topology& t = b->topology();
+        ASSERT_EQ(t.faces.size(), body->topology().faces.size());
+        for (int f = 0; f < b->faceCount(); ++f) {
+            EXPECT_TRUE(t.faces[f].TShape() == body->topology().faces[f].TShape()) << "face " << f;
+            EXPECT_EQ(t.facePositionOf(t.faces[f]), f);
+        }
+        for (int e = 0; e < b->edgeCount(); ++e)
+            EXPECT_EQ(t.edgePositionOf(t.edges[e]), e);
+        for (int v = 0; v < b->vertexCount(); ++v)
+            EXPECT_EQ(t.vertexPositionOf(t.vertices[v]), v);
+        EXPECT_TRUE(isValid(*b));
+        EXPECT_NEAR(volumeOf(*b), 2.0, 1e-9);
+    }
+    // The second placement composes with the first.
+    const Point3 p = body->vertexPoint(0);
+    const double c = std::cos(std::numbers::pi / 6), sn = std::sin(std::numbers::pi / 6);
+    EXPECT_TRUE(
+        test::near(twice.body->vertexPoint(0), {c * p.x - sn * p.y + 5, sn * p.x + c * p.y, p.z}, 1e-9));
+
+    Outcome outcome;
+    EXPECT_EQ(locatedBody(*body, Matrix34{{{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}}}, &outcome), nullptr);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.message.find("mirrors"), std::string::npos);
+    EXPECT_NE(locatedBody(*body, translation({1, 1, 1}), &outcome), nullptr);
+    EXPECT_TRUE(outcome.ok());
+}
+
 TEST(Transforms, RefusedInputsGiveAMessage) {
     IdCounter counter;
     const BodyPtr body = numberedBlock(counter);
@@ -145,6 +192,9 @@ TEST(Transforms, RefusedInputsGiveAMessage) {
         scaleBody(*body, {0, 0, 0}, 1, 0, 1),
         mirrorBody(*body, {0, 0, 0}, {0, 0, 0}),
         transformRigid(*makeBody(TopoDS_Shape()), Matrix34{}),
+        locateBody(*body, scaling),
+        locateBody(*body, notANumber),
+        locateBody(*makeBody(TopoDS_Shape()), Matrix34{}),
     };
     for (const OpResult& r : results) {
         EXPECT_EQ(r.body, nullptr);

@@ -120,10 +120,10 @@ TEST_F(ProgramPalettes, EveryItemHasAPictureOrALineAndATooltipAndEveryPaletteATi
             }
         }
     }
-    for (const char* key : {"Tools:", "ViewTools:", "Light:", "Show:"})
+    for (const char* key : {"Tools:", "ViewTools:", "Light:", "Show:", "XForm:"})
         EXPECT_EQ(seen.count(key), 1u) << key << " was not built";
-    EXPECT_GE(items, 13 + 10 + 7 + 7 + 4)
-        << "the Tools, view-tools, light, \"Show:\" and point palettes' items";
+    EXPECT_GE(items, 13 + 10 + 7 + 7 + 4 + 10)
+        << "the Tools, view-tools, light, \"Show:\", point and \"XForm:\" palettes' items";
 }
 
 }  // namespace

@@ -48,7 +48,9 @@
 #include "modeling/display/visibility/visibility.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/entmenu/entmenu_services.h"
 #include "modeling/help/help_menu.h"
+#include "modeling/input/input_context_menu.h"
 #include "modeling/input/input_services.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/key_services.h"
@@ -77,6 +79,7 @@
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "modeling/workplanecmds/cp_pick.h"
+#include "modeling/xform/xform_services.h"
 #include "tests/support/qt_app.h"
 
 namespace torvex::test {
@@ -96,6 +99,7 @@ std::vector<Seam> Seams() {
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
         {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
         {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
+        {"ContextMenuPort", [] { return input_ContextMenuPortInstalled(); }},
         {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
         {"CurveUtilServices", [] { return typeid(curveutil_Services()) != typeid(CurveUtilServices); }},
@@ -103,6 +107,7 @@ std::vector<Seam> Seams() {
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
         {"EntApiMakers", [] { return typeid(entapi_Makers()) != typeid(EntApiMakers); }},
+        {"EntMenuServices", [] { return typeid(entmenu_Services()) != typeid(EntMenuServices); }},
         {"EntLinkPort", [] { return ent_LinkPortInstalled(); }},
         {"EntServices", [] { return typeid(ent_Services()) != typeid(EntServices); }},
         {"ExtentsServices", [] { return typeid(extents_Services()) != typeid(ExtentsServices); }},
@@ -160,6 +165,7 @@ std::vector<Seam> Seams() {
         {"Win2dServices", [] { return typeid(win2d_Services()) != typeid(Win2dServices); }},
         {"WinServices", [] { return typeid(win_Services()) != typeid(WinServices); }},
         {"WindowServices", [] { return typeid(win_WindowServices()) != typeid(WindowServices); }},
+        {"XFormServices", [] { return typeid(xform_Services()) != typeid(XFormServices); }},
     };
 }
 

@@ -129,6 +129,9 @@ const std::vector<ActionCase>& Cases() {
         Flag(
             "FlagGroupDraw", UNDO_FLAG_GROUP_DRAW, [](ScriptedEntity& e) { e.SetGroupDraw(2); },
             [](UndoActionsTest& t) { t.e->SetGroupDraw(0); }),
+        Flag(
+            "FlagTransparent", UNDO_FLAG_TRANSPARENT, [](ScriptedEntity&) {},
+            [](UndoActionsTest& t) { t.e->SetTransparent(1); }),
         {"FlagSurfaceSwitch", UNDO_FLAG,
          [](UndoActionsTest& t) {
              t.e = t.Add(ENT_SURF);

@@ -162,12 +162,12 @@ class UndoFixture : public ::testing::Test {
             if (f.deleteState != ENT_LIVE)
                 continue;  // kept only so that undo can bring it back
             const Color8& c = f.pen.GetColor();
-            std::snprintf(
-                buf, sizeof buf,
-                "#%d t%d st%d del%d hid%d shown%d sel%d opt%d lay%d own%d mode%d rgb%d,%d,%d gd%d r%.9g\n",
-                f.entityId, f.typeCode, f.subType, f.deleteState, f.hiddenState, f.shown, f.selected,
-                f.displayOptions, f.layer, f.ownerSubType, f.displayMode, c.red, c.green, c.blue,
-                e->GroupDraw(), e->radius);
+            std::snprintf(buf, sizeof buf,
+                          "#%d t%d st%d del%d hid%d shown%d sel%d opt%d lay%d own%d mode%d rgb%d,%d,%d gd%d "
+                          "tr%d r%.9g\n",
+                          f.entityId, f.typeCode, f.subType, f.deleteState, f.hiddenState, f.shown,
+                          f.selected, f.displayOptions, f.layer, f.ownerSubType, f.displayMode, c.red,
+                          c.green, c.blue, e->GroupDraw(), e->Transparent(), e->radius);
             s += buf;
             for (int32_t i = 0; i < e->AllocatedPts(); ++i) {
                 const Pt3D& p = e->AccessPts(0)[i];

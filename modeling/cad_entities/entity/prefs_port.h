@@ -7,6 +7,8 @@
 // defaults of an absent preferences manager.
 #pragma once
 
+#include <cstdint>
+
 struct Color8;
 
 class PrefsPort {
@@ -35,6 +37,13 @@ class PrefsPort {
     // preferences are loaded.
     virtual int SelectSize() const { return 0; }
 
+    // The Copying group. "ConfirmMove": a move far longer than what it moves
+    // asks first; "MovePercent": how far, in percent of the moved entities'
+    // diagonal; "MinLength": moves no longer than this (in the display unit)
+    // never ask. The stand-in never asks.
+    virtual bool ConfirmMove() const { return false; }
+    virtual uint32_t MovePercent() const { return 500; }
+    virtual double MinLength() const { return 0.0; }
     // The General group's "Save Last Tool's Option": the tools' remembered
     // options are loaded at start-up and saved at exit (on by default).
     virtual bool SaveLastToolsOption() const { return true; }

@@ -66,8 +66,6 @@ class SelectionPort {
     // entlist_DeleteSelected: the selected entities deleted in one undo command
     // (the Edit menu's Delete and the Delete key).
     virtual void DeleteSelection() {}
-    // pick_ContextMenu: the entity context menu for what lies under a pixel.
-    virtual void PickContextMenu(int16_t /*h*/, int16_t /*v*/) {}
     // The selection's pick result cleared.
     virtual void ResetPickResult() {}
     // The pick buffer: how many entities it holds, the first of them, emptied.

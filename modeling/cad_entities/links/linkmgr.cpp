@@ -517,7 +517,12 @@ int16_t Instance_GetTransformKind(EntData* entity) {
     for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
         if (r->role != LINK_ROLE_CHILD || r->type != LINK_COPY || r->other == nullptr)
             continue;
-        // The parent's record naming this entity carries the transform.
+        // The instance's own record naming its source carries the transform
+        // (as the instances write it and old documents are converted); a
+        // transform kept on the source's record naming the instance is read too.
+        Matrix3D own;
+        if (link_GetCopyTransform(r, &own))
+            return own.GetType();
         for (LinkRecord* p = r->other->LinkHead(); p != nullptr; p = p->next) {
             if (p->role == LINK_ROLE_PARENT && p->type == LINK_COPY && p->other == entity) {
                 Matrix3D m;

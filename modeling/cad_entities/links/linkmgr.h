@@ -168,7 +168,9 @@ void link_OverwriteRecord(EntData* target, LinkRecord* record, const LinkRecord*
 void link_SetCopyTransform(LinkRecord* record, const Matrix3D& matrix);
 // Reads it back; false when the record holds no transform of that size.
 bool link_GetCopyTransform(const LinkRecord* record, Matrix3D* matrix);
-// The kind word of the transform on the entity's first LINK_COPY parent record; -1 when none.
+// The kind word of the instance transform of the entity's first LINK_COPY parent: held by the
+// entity's own record naming that parent, or else by the parent's record naming the
+// entity; -1 when neither holds one.
 int16_t Instance_GetTransformKind(EntData* entity);
 
 // ---- diagnostics ----

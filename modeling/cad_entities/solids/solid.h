@@ -30,6 +30,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/features/feature_solid.h"
+#include "modeling/xform/instances/instance_entity.h"
 
 // The per-edge (or per-face) record of blend, chamfer, shell, taper and
 // face-operation solids, keyed by EdgeId and addressed by value codes.
@@ -131,6 +132,7 @@ inline constexpr uint8_t cone = 160, coneAxis = 161, coneBox = 162;
 inline constexpr uint8_t ellipsoid = 163, ellipsoidAxis = 164, ellipsoidBox = 165;
 inline constexpr uint8_t splitPiece = 204, split = 205;
 inline constexpr uint8_t holePlain = 212, holeStep = 213, holeCone = 214;
+inline constexpr uint8_t instance = 220, instanceVariant = 248;
 inline constexpr uint8_t alwaysSaved = 229;
 inline constexpr uint8_t shell = 230, taper = 231, moveFace = 234, offsetFace = 239;
 inline constexpr uint8_t sketch = 237;
@@ -142,7 +144,8 @@ class SolidClass : public EntData,
                    public KernelFeatureSolid,
                    public KernelBlendFeature,
                    public KernelFeatureArray,
-                   public KernelFeatureInstance {
+                   public KernelFeatureInstance,
+                   public InstanceCarrier {
   public:
     SolidClass();
     ~SolidClass() override;
@@ -246,8 +249,15 @@ class SolidClass : public EntData,
     bool InstancePlacement(Matrix3D* out) const override;
     void SetInstanceEdgeIds(const std::vector<int32_t>& ids) override;
 
+    // ---- InstanceCarrier: what linked instances (subtype 220) ask of a solid ----
+    // The root solid (Solid_GetRootSolid), the attributes (Ent_CopyAttributes)
+    // and the render properties (Solid_PassRenderProps) of the solid.
+    EntData* RootSolid(bool create) override;
+    void CopyAttributesTo(EntData& to) const override;
+    void PassRenderProps(EntData& result, int mask) override;
+
     // ---- class services ----
-    bool IsPrimitive() const;
+    bool IsPrimitive() const override;
     static bool IsPrimitiveSubtype(uint8_t subType);
     void ClearDisplayData();
     int16_t GetSilhouetteMode() const {

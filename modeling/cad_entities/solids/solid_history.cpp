@@ -244,6 +244,21 @@ int Ent_CopyAttributes(EntData* from, EntData* to) {
     return 1;
 }
 
+// ---- what linked instances ask of a solid -----------------------------------------------------
+
+EntData* SolidClass::RootSolid(bool create) {
+    return Solid_GetRootSolid(this, create);
+}
+
+void SolidClass::CopyAttributesTo(EntData& to) const {
+    // The attributes are read, never changed; the history holder refreshed is the target's.
+    Ent_CopyAttributes(const_cast<SolidClass*>(this), &to);
+}
+
+void SolidClass::PassRenderProps(EntData& result, int mask) {
+    Solid_PassRenderProps(this, &result, mask);
+}
+
 // ---- identifiers ------------------------------------------------------------------------------
 
 bool Solid_FindIdInChain(int32_t id, EntData* solid, EntData** out, int kind) {

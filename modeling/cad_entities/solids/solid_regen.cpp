@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/xform/instances/instances.h"
 
 namespace {
 
@@ -206,6 +207,9 @@ int16_t Solid_BuildOther(SolidClass& solid) {
         const int16_t built = g_assembly(solid);
         return built > 0 && solid.Body() ? built : SOLID_STAGE_FAILED;
     }
+    // A linked instance is its source's body placed by its transform.
+    if (s == solidsub::instance || s == solidsub::instanceVariant)
+        return inst_Regenerate(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
     if (IsDerived(s))
         return g_derived != nullptr ? g_derived(solid) : NoBuilder(solid, "derived-solid");
     return 1;

@@ -28,6 +28,7 @@
 #include "modeling/cad_entities/solids/solid_xform.h"
 #include "modeling/math/lines.h"
 #include "modeling/undo/hook/undo.h"
+#include "modeling/xform/instances/instances.h"
 
 namespace {
 
@@ -256,6 +257,14 @@ void SolidClass::Transform(int kind, Matrix3D matrix) {
             link_Propagate(0, this);
             return;
         }
+    }
+    // A linked instance composes the move into its transform and places its
+    // source's body anew; one that lost its transform moves as any solid.
+    if (inst_IsInstance(this) && Instance_ApplyTransform(this, matrix) != 0) {
+        Update();
+        if (kind != 3)
+            link_Propagate(0, this);
+        return;
     }
     double scale = 1.0;
     const SolidMatrixKind what = solid_MatrixKind(matrix, &scale);

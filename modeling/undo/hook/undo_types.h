@@ -53,6 +53,7 @@ enum UndoFlagCode : int32_t {
     UNDO_FLAG_SURFACE_BOOLEAN = 15,  // the caller changes a clipping surface's switch
     UNDO_FLAG_OPTION2_ON = 16,       // display options bit 0x02 set
     UNDO_FLAG_OPTION2_OFF = 17,      // display options bit 0x02 cleared
+    UNDO_FLAG_TRANSPARENT = 18,      // the caller changes the transparency byte
 };
 
 // Removal flags of UNDO_REMOVE: any of 0x13 keeps the dependents alone on undo;

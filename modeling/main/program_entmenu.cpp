@@ -1,0 +1,57 @@
+// Wires the context menus (see program_entmenu.h).
+#include "modeling/main/program_entmenu.h"
+
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/entmenu/entmenu.h"
+#include "modeling/entmenu/entmenu_services.h"
+#include "modeling/input/input_context_menu.h"
+#include "modeling/xform/instances/instances.h"
+
+namespace {
+
+// The solids' edge curves, as they keep them for their display, and their
+// linked instances.
+class ProgramMenuServices : public EntMenuServices {
+  public:
+    void EdgeCurves(EntData& body, std::vector<EntData*>* out) override {
+        if (auto* solid = dynamic_cast<SolidClass*>(&body))
+            for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves())
+                out->push_back(curve.get());
+    }
+
+    // Linked instances: made untransformed (of a solid's root solid), and the
+    // source an instance solid was made from.
+    bool CanMakeInstances() const override { return true; }
+    EntData* MakeInstance(EntData& entity) override {
+        EntData* made = nullptr;
+        return inst_MakeInstance(&entity, &made, Matrix3D()) != 0 ? made : nullptr;
+    }
+    EntData* InstanceSource(EntData& solid) override {
+        EntData* source = nullptr;
+        if (inst_IsInstance(&solid))
+            Instance_GetTransform(&solid, nullptr, &source);
+        return source;
+    }
+};
+
+ProgramMenuServices g_services;
+
+class ProgramContextMenu : public ContextMenuPort {
+  public:
+    void Open(int16_t h, int16_t v) override { entmenu_Open(h, v); }
+};
+
+ProgramContextMenu g_menu;
+
+}  // namespace
+
+void program_InstallEntMenu() {
+    entmenu_SetServices(&g_services);
+    input_SetContextMenuPort(&g_menu);
+}
+
+void program_RemoveEntMenu() {
+    input_SetContextMenuPort(nullptr);
+    entmenu_SetServices(nullptr);
+}

@@ -1,0 +1,15 @@
+// The transform tools' part of the program's wiring: the "XForm:" palette's
+// builder, the Tools palette's item 12 running the palette's tool loop, and
+// the objects/faces mode taken from and given back to the remembered tool
+// option gCopyType (kept between runs by the drawing tools' wiring). Instance
+// solids take their names from their transforms' kinds, and an instance in a
+// solid's chain places the body shown on the solids before it.
+//
+// The transform machinery's services stay at their defaults, which the
+// stand-in table lists: copies take no bill-of-materials attributes until the
+// drafting entities exist, and faces mode tells the user that faces cannot be
+// transformed until the face-transform features land.
+#pragma once
+
+void program_InstallXForm();
+void program_RemoveXForm();
