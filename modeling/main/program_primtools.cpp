@@ -29,14 +29,10 @@ constexpr struct {
     int16_t item;
     SolPrimTool tool;
 } kTools[] = {
-    {SOLPRIM_SPHERE, spheretool_Run},
-    {SOLPRIM_BLOCK, blocktool_Run},
-    {SOLPRIM_CYLINDER, cylindertool_Run},
-    {SOLPRIM_CONE, conetool_Run},
-    {SOLPRIM_ELLIPSOID, ellipsoidtool_Run},
-    {SOLPRIM_PRISM, prismtool_Run},
-    {SOLPRIM_PYRAMID, pyramidtool_Run},
-    {SOLPRIM_TORUS, torustool_Run},
+    {SOLPRIM_SPHERE, spheretool_Run},       {SOLPRIM_BLOCK, blocktool_Run},
+    {SOLPRIM_CYLINDER, cylindertool_Run},   {SOLPRIM_CONE, conetool_Run},
+    {SOLPRIM_ELLIPSOID, ellipsoidtool_Run}, {SOLPRIM_PRISM, prismtool_Run},
+    {SOLPRIM_PYRAMID, pyramidtool_Run},     {SOLPRIM_TORUS, torustool_Run},
     {SOLPRIM_SLAB, slabtool_Run},
 };
 

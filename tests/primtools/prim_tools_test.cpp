@@ -52,7 +52,8 @@ SolidRow RowOf(SolidClass* solid) {
     row.subType = solid->IsSubType();
     for (int32_t i = 0; i < solid->AllocatedPts(); ++i)
         row.points.push_back(solid->RefPts(i));
-    row.d[0] = solid->data.D1, row.d[1] = solid->data.D2, row.d[2] = solid->data.D3, row.d[3] = solid->data.D4;
+    row.d[0] = solid->data.D1, row.d[1] = solid->data.D2, row.d[2] = solid->data.D3,
+    row.d[3] = solid->data.D4;
     GEI_BodyVolume(solid->data.Body, &row.volume);
     Solid_CollectOwnFaceIds(solid, &row.faceIds);
     std::sort(row.faceIds.begin(), row.faceIds.end());
@@ -202,7 +203,6 @@ TEST_F(PrimTools, BlockCylinderAndSphereAreShadedSavedAndReadBack) {
     }
 }
 
-
 // Per tool and method: a solid from picks is one undo step that Undo takes
 // and Redo gives back.
 struct PickCase {
@@ -216,14 +216,22 @@ struct PickCase {
 
 uint8_t* MethodOf(int16_t item) {
     switch (item) {
-        case SOLPRIM_BLOCK: return &LastBlockSelect;
-        case SOLPRIM_CYLINDER: return &LastCylinderSelect;
-        case SOLPRIM_SPHERE: return &LastSphereSelect;
-        case SOLPRIM_CONE: return &LastConeSelect;
-        case SOLPRIM_ELLIPSOID: return &LastEllipsoidSelect;
-        case SOLPRIM_PRISM: return &LastPrismSelect;
-        case SOLPRIM_PYRAMID: return &LastPyramidSelect;
-        default: return &LastTorusSelect;
+        case SOLPRIM_BLOCK:
+            return &LastBlockSelect;
+        case SOLPRIM_CYLINDER:
+            return &LastCylinderSelect;
+        case SOLPRIM_SPHERE:
+            return &LastSphereSelect;
+        case SOLPRIM_CONE:
+            return &LastConeSelect;
+        case SOLPRIM_ELLIPSOID:
+            return &LastEllipsoidSelect;
+        case SOLPRIM_PRISM:
+            return &LastPrismSelect;
+        case SOLPRIM_PYRAMID:
+            return &LastPyramidSelect;
+        default:
+            return &LastTorusSelect;
     }
 }
 
@@ -254,27 +262,34 @@ TEST_P(PrimPicks, ASolidFromPicksIsOneUndoStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, PrimPicks,
-    ::testing::Values(PickCase{"BlockCentre", SOLPRIM_BLOCK, 0, {{0, 0, 0}}, solidsub::block, 1.0},
-                      PickCase{"BlockAxis", SOLPRIM_BLOCK, 1, {{0, 0, 0}, {0, 4, 0}}, solidsub::blockAxis, 4.0},
-                      PickCase{"CylinderCentre", SOLPRIM_CYLINDER, 0, {{0, 0, 0}}, solidsub::cylinder, kPi},
-                      PickCase{"CylinderAxis", SOLPRIM_CYLINDER, 1, {{0, 0, 0}, {3, 0, 0}}, solidsub::cylinderAxis,
-                               3 * kPi},
-                      PickCase{"SphereCentre", SOLPRIM_SPHERE, 0, {{0, 0, 0}}, solidsub::sphere, kPi / 6},
-                      PickCase{"SphereBox", SOLPRIM_SPHERE, 2, {{0, 0, 0}, {2, 2, 0}}, solidsub::sphereBox,
-                               4 * kPi / 3},
-                      PickCase{"ConeCentre", SOLPRIM_CONE, 0, {{0, 0, 0}}, solidsub::cone, kPi / 3},
-                      PickCase{"ConeAxis", SOLPRIM_CONE, 1, {{0, 0, 0}, {3, 0, 0}}, solidsub::coneAxis, kPi},
-                      PickCase{"EllipsoidCentre", SOLPRIM_ELLIPSOID, 0, {{0, 0, 0}}, solidsub::ellipsoid, kPi / 6},
-                      PickCase{"EllipsoidAxis", SOLPRIM_ELLIPSOID, 1, {{0, 0, 0}, {2, 0, 0}}, solidsub::ellipsoidAxis,
-                               -1},
-                      PickCase{"PrismCentre", SOLPRIM_PRISM, 0, {{0, 0, 0}}, solidsub::prism, -1},
-                      PickCase{"PrismAxis", SOLPRIM_PRISM, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::prismAxis, -1},
-                      PickCase{"PyramidCentre", SOLPRIM_PYRAMID, 0, {{0, 0, 0}}, solidsub::pyramid, -1},
-                      PickCase{"PyramidAxis", SOLPRIM_PYRAMID, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::pyramidAxis, -1},
-                      PickCase{"TorusCentre", SOLPRIM_TORUS, 0, {{0, 0, 0}}, solidsub::torus,
-                               2 * kPi * kPi * 0.5 * 0.125 * 0.125},
-                      PickCase{"TorusRadius", SOLPRIM_TORUS, 1, {{0, 0, 0}, {2, 0, 0}}, solidsub::torusAxis,
-                               2 * kPi * kPi * 2 * 0.125 * 0.125}),
+    ::testing::Values(
+        PickCase{"BlockCentre", SOLPRIM_BLOCK, 0, {{0, 0, 0}}, solidsub::block, 1.0},
+        PickCase{"BlockAxis", SOLPRIM_BLOCK, 1, {{0, 0, 0}, {0, 4, 0}}, solidsub::blockAxis, 4.0},
+        PickCase{"CylinderCentre", SOLPRIM_CYLINDER, 0, {{0, 0, 0}}, solidsub::cylinder, kPi},
+        PickCase{
+            "CylinderAxis", SOLPRIM_CYLINDER, 1, {{0, 0, 0}, {3, 0, 0}}, solidsub::cylinderAxis, 3 * kPi},
+        PickCase{"SphereCentre", SOLPRIM_SPHERE, 0, {{0, 0, 0}}, solidsub::sphere, kPi / 6},
+        PickCase{"SphereBox", SOLPRIM_SPHERE, 2, {{0, 0, 0}, {2, 2, 0}}, solidsub::sphereBox, 4 * kPi / 3},
+        PickCase{"ConeCentre", SOLPRIM_CONE, 0, {{0, 0, 0}}, solidsub::cone, kPi / 3},
+        PickCase{"ConeAxis", SOLPRIM_CONE, 1, {{0, 0, 0}, {3, 0, 0}}, solidsub::coneAxis, kPi},
+        PickCase{"EllipsoidCentre", SOLPRIM_ELLIPSOID, 0, {{0, 0, 0}}, solidsub::ellipsoid, kPi / 6},
+        PickCase{"EllipsoidAxis", SOLPRIM_ELLIPSOID, 1, {{0, 0, 0}, {2, 0, 0}}, solidsub::ellipsoidAxis, -1},
+        PickCase{"PrismCentre", SOLPRIM_PRISM, 0, {{0, 0, 0}}, solidsub::prism, -1},
+        PickCase{"PrismAxis", SOLPRIM_PRISM, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::prismAxis, -1},
+        PickCase{"PyramidCentre", SOLPRIM_PYRAMID, 0, {{0, 0, 0}}, solidsub::pyramid, -1},
+        PickCase{"PyramidAxis", SOLPRIM_PYRAMID, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::pyramidAxis, -1},
+        PickCase{"TorusCentre",
+                 SOLPRIM_TORUS,
+                 0,
+                 {{0, 0, 0}},
+                 solidsub::torus,
+                 2 * kPi* kPi * 0.5 * 0.125 * 0.125},
+        PickCase{"TorusRadius",
+                 SOLPRIM_TORUS,
+                 1,
+                 {{0, 0, 0}, {2, 0, 0}},
+                 solidsub::torusAxis,
+                 2 * kPi* kPi * 2 * 0.125 * 0.125}),
     [](const ::testing::TestParamInfo<PickCase>& param) { return std::string(param.param.name); });
 
 // Typed values with no attached solid create one; with a picked solid
@@ -462,7 +477,6 @@ TEST_F(PrimTools, FreshMethodsAndAnOutOfRangeMethodFallsBackToTheDefault) {
     Tool(s, SOLPRIM_BLOCK).Do([] { EXPECT_EQ(LastBlockSelect, 2); });
     ASSERT_TRUE(Run(s));
 }
-
 
 // The slab's outline: off-plane points moved onto the plane of the first
 // three, repeated points dropped, room kept for the closing copy, also at

@@ -10,8 +10,8 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "modeling/cad_entities/workplane/cp.h"
-#include "modeling/math/lines.h"
 #include "modeling/display/view/view.h"
+#include "modeling/math/lines.h"
 #include "modeling/shell/app_state.h"
 
 namespace {
@@ -102,7 +102,9 @@ void SetupRun(PrimRun& run, uint8_t method) {
 }
 
 PrimHandler HandlerOf(uint8_t method) {
-    return method == 0 ? blocktool_OnCenterValues : method == 1 ? blocktool_OnAxisValues : blocktool_OnBoxValues;
+    return method == 0   ? blocktool_OnCenterValues
+           : method == 1 ? blocktool_OnAxisValues
+                         : blocktool_OnBoxValues;
 }
 
 void AcceptValues(PrimRun& run, uint8_t method, SolidClass* block) {
@@ -186,7 +188,8 @@ void blocktool_RunMethod(uint8_t method) {
             if (method == 1)
                 block = new BlockClass(run.picked[0], run.picked[1], s.blockX, s.blockY);
             else
-                block = new BlockClass(run.picked[0], run.picked[1], s.blockHeight, run.frame[0], run.frame[1]);
+                block =
+                    new BlockClass(run.picked[0], run.picked[1], s.blockHeight, run.frame[0], run.frame[1]);
         }
         if (primtool_Accept(block, kUndoPicked))
             AcceptValues(run, method, block);

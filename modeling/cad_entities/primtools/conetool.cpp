@@ -44,9 +44,7 @@ void SetupRun(PrimRun& run, uint8_t method) {
 }
 
 PrimHandler HandlerOf(uint8_t method) {
-    return method == 0   ? conetool_OnCenterValues
-           : method == 1 ? conetool_OnAxisValues
-                         : conetool_OnBoxValues;
+    return method == 0 ? conetool_OnCenterValues : method == 1 ? conetool_OnAxisValues : conetool_OnBoxValues;
 }
 
 void AcceptValues(PrimRun& run, uint8_t method, SolidClass* cone) {

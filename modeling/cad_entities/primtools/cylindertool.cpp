@@ -118,7 +118,8 @@ void cylindertool_RunMethod(uint8_t method) {
             s.cylinderHeight = (run.picked[1] - run.picked[0]).Length();
             cylinder = new CylinderClass(run.picked[0], run.picked[1], r, r);
         } else {
-            cylinder = new CylinderClass(run.picked[0], run.picked[1], s.cylinderHeight, run.frame[0], run.frame[1]);
+            cylinder =
+                new CylinderClass(run.picked[0], run.picked[1], s.cylinderHeight, run.frame[0], run.frame[1]);
         }
         if (primtool_Accept(cylinder, kUndoPicked))
             AcceptValues(run, method, cylinder);
@@ -168,7 +169,8 @@ int16_t cylindertool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kind
         return 0;
     PrimTypedSet set(1088, 1089, primtool_Target(), [] { return new CylinderClass(solidsub::cylinderAxis); });
     if (SolidClass* cylinder = set.Solid()) {
-        cylinder->data.D1 = d / 2, cylinder->data.D2 = 1, cylinder->data.D3 = d / 2, cylinder->data.D4 = length;
+        cylinder->data.D1 = d / 2, cylinder->data.D2 = 1, cylinder->data.D3 = d / 2,
+        cylinder->data.D4 = length;
         const Pt3D points[2] = {base, top};
         cylinder->AssignPts(points, 2);
         set.Finish();

@@ -60,8 +60,9 @@ void SetupRun(PrimRun& run, uint8_t method) {
 
 void ellipsoidtool_Run() {
     PrimToolSizes& s = primtool_Sizes();
-    primtool_FirstUse(&s.ellipsoidFirstUse, {&s.ellipsoid[0], &s.ellipsoid[1], &s.ellipsoid[2], &s.ellipsoid[3],
-                                             &s.ellipsoid[4], &s.ellipsoid[5], &s.ellipsoid[6], &s.ellipsoid[7]});
+    primtool_FirstUse(&s.ellipsoidFirstUse,
+                      {&s.ellipsoid[0], &s.ellipsoid[1], &s.ellipsoid[2], &s.ellipsoid[3], &s.ellipsoid[4],
+                       &s.ellipsoid[5], &s.ellipsoid[6], &s.ellipsoid[7]});
     primtool_MethodLoop(&LastEllipsoidSelect, kDefaultMethod, kButtons, ellipsoidtool_RunMethod);
 }
 
@@ -89,9 +90,11 @@ void ellipsoidtool_RunMethod(uint8_t method) {
             continue;
         SolidClass* ellipsoid = nullptr;
         if (method == 0)
-            ellipsoid = new EllipsoidClass(run.picked[0], s.ellipsoid[0] / 2, s.ellipsoid[1] / 2, s.ellipsoid[2] / 2);
+            ellipsoid =
+                new EllipsoidClass(run.picked[0], s.ellipsoid[0] / 2, s.ellipsoid[1] / 2, s.ellipsoid[2] / 2);
         else if (method == 1)
-            ellipsoid = new EllipsoidClass(run.picked[1] - run.picked[0], run.picked[0], s.ellipsoid[6], s.ellipsoid[7]);
+            ellipsoid = new EllipsoidClass(run.picked[1] - run.picked[0], run.picked[0], s.ellipsoid[6],
+                                           s.ellipsoid[7]);
         else
             ellipsoid = new EllipsoidClass(run.picked[0], run.picked[1], run.picked[2], run.frame);
         if (!primtool_Accept(ellipsoid, kUndoPicked)) {
@@ -147,7 +150,8 @@ int16_t ellipsoidtool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kin
     s.ellipsoid[6] = v[6], s.ellipsoid[7] = v[7];
     if (flag != 0)
         return 0;
-    PrimTypedSet set(1346, 1347, primtool_Target(), [] { return new EllipsoidClass(solidsub::ellipsoidAxis); });
+    PrimTypedSet set(1346, 1347, primtool_Target(),
+                     [] { return new EllipsoidClass(solidsub::ellipsoidAxis); });
     if (SolidClass* e = set.Solid()) {
         const Pt3D c = primtool_Point(v, 0);
         const Pt3D points[2] = {c, c + primtool_Point(v, 3)};

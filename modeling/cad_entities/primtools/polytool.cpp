@@ -83,7 +83,8 @@ SolidClass* NewAxis(const PolyTool& tool, const Pt3D& a, const Pt3D& b, double r
         return new PyramidClass(a, b, r, sides);
     return new PrismClass(a, b, r, sides);
 }
-SolidClass* NewBox(const PolyTool& tool, const Pt3D& a, const Pt3D& b, double h, const Pt3D frame[3], int sides) {
+SolidClass* NewBox(const PolyTool& tool, const Pt3D& a, const Pt3D& b, double h, const Pt3D frame[3],
+                   int sides) {
     if (tool.pyramid)
         return new PyramidClass(a, b, h, frame[0], frame[1], sides);
     return new PrismClass(a, b, h, frame[0], frame[1], sides);
@@ -232,7 +233,9 @@ PrimHandler HandlerOf(const PolyTool& tool, uint8_t method) {
         return method == 0   ? pyramidtool_OnCenterValues
                : method == 1 ? pyramidtool_OnAxisValues
                              : pyramidtool_OnBoxValues;
-    return method == 0 ? prismtool_OnCenterValues : method == 1 ? prismtool_OnAxisValues : prismtool_OnBoxValues;
+    return method == 0   ? prismtool_OnCenterValues
+           : method == 1 ? prismtool_OnAxisValues
+                         : prismtool_OnBoxValues;
 }
 
 void RunMethod(const PolyTool& tool, uint8_t method) {

@@ -131,7 +131,8 @@ int primtool_PickPoints(PrimRun& run) {
 }
 
 bool primtool_SnapPlane(Pt3D frame[3]) {
-    return gSCData != nullptr && gSCData->GetSnapKind() == SNAP_ON_FACE && gSCData->GetSnapPlaneFrame(frame) != 0;
+    return gSCData != nullptr && gSCData->GetSnapKind() == SNAP_ON_FACE &&
+           gSCData->GetSnapPlaneFrame(frame) != 0;
 }
 
 bool primtool_Accept(SolidClass* solid, uint32_t undoText) {
@@ -249,4 +250,3 @@ PrimTypedBox primtool_TypedBox(const std::array<double, PRIM_FIELDS>& v) {
         box.message = 3358, box.field = 5;
     return box;
 }
-

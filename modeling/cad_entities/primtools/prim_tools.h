@@ -55,7 +55,8 @@ void primtool_ResetSizes();
 inline constexpr uint32_t BLOCK_TEXT_MESSAGE = 4652;
 void blocktool_Run();
 void blocktool_RunMethod(uint8_t method);
-int16_t blocktool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
+int16_t blocktool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag);
 int16_t blocktool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 int16_t blocktool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 // A solid chosen for editing: a block (120-122) shows its sizes in the bar,
@@ -79,7 +80,8 @@ int16_t cylindertool_OnCenterValues(const EditBarTexts& texts, const uint8_t* ki
                                     int16_t flag);
 int16_t cylindertool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
                                   int16_t flag);
-int16_t cylindertool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
+int16_t cylindertool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag);
 
 // ---- sphere ----
 inline constexpr uint32_t SPHERE_TEXT_MESSAGE = 5299;
@@ -114,22 +116,26 @@ void prismtool_Run();
 void prismtool_RunCenter();
 void prismtool_RunAxis();
 void prismtool_RunBox();
-int16_t prismtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
+int16_t prismtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag);
 int16_t prismtool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 int16_t prismtool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 void pyramidtool_Run();
 void pyramidtool_RunMethod(uint8_t method);
 int16_t pyramidtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
                                    int16_t flag);
-int16_t pyramidtool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
+int16_t pyramidtool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag);
 int16_t pyramidtool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 
 // ---- torus ----
 void torustool_Run();
 void torustool_RunMethod(uint8_t method);
-int16_t torustool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
+int16_t torustool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag);
 // The vector fields (3..5) count as edited when the focus is on one of them.
-int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
+int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag);
 int16_t torustool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 
 // ---- slab ----

@@ -76,7 +76,8 @@ void slabtool_Run() {
             continue;
         const std::vector<Pt3D> outline = slabtool_Outline(input.Pts, input.NumPts);
         Pt3D normal;
-        if (gLeaveTool != 0 || !GEOM_PolylineNormal(outline.data(), static_cast<int>(outline.size()), &normal))
+        if (gLeaveTool != 0 ||
+            !GEOM_PolylineNormal(outline.data(), static_cast<int>(outline.size()), &normal))
             continue;
         auto* slab = new SlabClass(outline, s.slabThickness, s.slabDraft);
         primtool_Accept(slab, kUndoPicked);

@@ -21,13 +21,13 @@ struct Item {
 };
 
 constexpr Item kGroups[SOLIDS_ITEM_COUNT] = {
-    {1050, 1336, 1337, "Primitives"}, {1087, 1338, 1339, "Profiles"}, {1082, 1340, 1341, "Features"},
+    {1050, 1336, 1337, "Primitives"}, {1087, 1338, 1339, "Profiles"},  {1082, 1340, 1341, "Features"},
     {1090, 1342, 1343, "Utils"},      {5500, 4656, 4657, "Face Opts"},
 };
 constexpr Item kPrimitives[SOLPRIM_COUNT] = {
-    {1050, 1276, 1277, "Sphere"}, {1051, 1278, 1279, "Slab"},    {1052, 1280, 1281, "Block"},
-    {1053, 1282, 1283, "Cylinder"}, {1054, 1284, 1285, "Cone"},  {1055, 1286, 1287, "Torus"},
-    {1056, 1288, 1289, "Prism"},  {1057, 1290, 1291, "Pyramid"}, {3001, 2089, 2090, "Ellipsoid"},
+    {1050, 1276, 1277, "Sphere"},   {1051, 1278, 1279, "Slab"},    {1052, 1280, 1281, "Block"},
+    {1053, 1282, 1283, "Cylinder"}, {1054, 1284, 1285, "Cone"},    {1055, 1286, 1287, "Torus"},
+    {1056, 1288, 1289, "Prism"},    {1057, 1290, 1291, "Pyramid"}, {3001, 2089, 2090, "Ellipsoid"},
 };
 constexpr int16_t kFirstGroupMenu = 25;
 constexpr uint32_t kSolidsTitle = 1335;

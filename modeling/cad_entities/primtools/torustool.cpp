@@ -153,7 +153,8 @@ int16_t torustool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds
     return 0;
 }
 
-int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag) {
+int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,
+                                 int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const bool vectorEdited = focus >= 3 && focus <= 5;
