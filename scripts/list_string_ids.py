@@ -102,6 +102,24 @@ MANUAL_SITES = {
     ("modeling/menus/menu_rows.cpp", "firstText + 8"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 12"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 14"): lambda f: (),
+    # The circle and arc bars' labels (the layout tables of circle_bar.cpp).
+    ("modeling/cad_entities/drawtools/circle_bar.cpp", "layout.labels[i]"):
+        lambda f: (134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 150, 151, 152, 153, 154, 155),
+    # The circle tools' messages when nothing was made: caption, then text.
+    ("modeling/cad_entities/drawtools/circle_tools.cpp", "t.none"):
+        lambda f: (167, 169, 184, 185, 194, 196),
+    ("modeling/cad_entities/drawtools/circle_tools.cpp", "t.caption"): lambda f: (182, 183, 193),
+    # The three-point prompts after points 1 and 2 (170 to 179) and the
+    # tangent-mark texts of points 1 to 3 (157 to 162).
+    ("modeling/cad_entities/drawtools/circle_tools.cpp", "base + static_cast<uint32_t>(n - 1)"):
+        lambda f: range(170, 180),
+    ("modeling/cad_entities/drawtools/circle_tools.cpp",
+     "base + static_cast<uint32_t>(n - 1) * 2 + (marked ? 0 : 1)"): lambda f: range(170, 180),
+    ("modeling/cad_entities/drawtools/circle_tools.cpp", "base + static_cast<uint32_t>(index)"):
+        lambda f: range(157, 163),
+    # The ellipse and conic tools' prompts for the next point (kTools).
+    ("modeling/cad_entities/drawtools/ellipse_tools.cpp", "t.feedback[input->NumPts - 1]"):
+        lambda f: (264, 265, 266, 270, 271, 273, 275, 279, 280, 282, 283, 285),
 }
 
 # The string table's own code: its functions take entry indexes, not ids.

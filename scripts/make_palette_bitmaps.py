@@ -25,6 +25,11 @@ whose Line button shows the line palette's chosen picture: 127 MidPoint Lines,
 401 Connected Line and 402 Parallel are raised buttons in the style of the
 Tools palette's 400 (Single Line), each with its pressed form; its Point item
 shows the point palette's 147, pressed as 12147.
+The circle and arc palettes are skinned bars of the same kind: 7000 Center
+Point, 7001 Opposite Point, 7002 3-Point and 7003 Tangent Point circles, 7004
+Center Point, 7005 3-Point and 7006 Tangent Point arcs, each with its pressed
+form; so is the ellipse and conic palette: 8000 Center, 8001 Diag, 8002 3-Pts
+and 8003 Major ellipses, 603 Conic-2:Pts, 604 Conic-3:Pts and 605 Conic-4:Pts.
 The "XForm:" palette's pictures fill its 30 x 24 cells as every palette's do:
 26 x 20 inside the cells' 2-pixel margin, in the same raised and pressed
 forms: 1451 Translate, 1501 Rotate, 222 Scale, 1503 Mirror, 1454 Path copy, 1453 Linear, 1553 Polar, 990 Spherical, 991 Cylindrical and 291
@@ -657,6 +662,163 @@ def parallel_line():
 LINES = {127: midpoint_line, 401: connected_line, 402: parallel_line}
 
 
+# ---------------------------------------------------------------- circles and arcs
+
+def centre_circle():
+    d = Drawing()
+    # The centre, and the radius out to the point on the circle.
+    d.circle(13, 10, 7.5)
+    end_dot(d, 12, 9)
+    d.line(13, 10, 19, 5, DIM)
+    end_dot(d, 18, 4)
+    return d
+
+
+def opposite_circle():
+    d = Drawing()
+    # The two ends of a diameter.
+    d.circle(13, 10, 7.5)
+    d.line(7, 15, 19, 5, DIM)
+    end_dot(d, 6, 14)
+    end_dot(d, 18, 4)
+    return d
+
+
+def three_point_circle():
+    d = Drawing()
+    d.circle(13, 10, 7.5)
+    for x, y in ((5, 9), (17, 3), (16, 16)):
+        end_dot(d, x, y)
+    return d
+
+
+def tangent_circle():
+    d = Drawing()
+    # A circle touching two lines.
+    d.line(2, 17, 23, 17)
+    d.line(2, 3, 23, 12)
+    d.circle(13, 12, 5)
+    return d
+
+
+def centre_arc():
+    d = Drawing()
+    d.circle(9, 14, 11, INK, 0, 90)
+    d.line(9, 14, 20, 14, DIM)
+    end_dot(d, 8, 13)
+    end_dot(d, 19, 13)
+    end_dot(d, 8, 2)
+    return d
+
+
+def three_point_arc():
+    d = Drawing()
+    d.circle(13, 17, 10, INK, 10, 170)
+    for x, y in ((3, 14), (12, 6), (22, 14)):
+        end_dot(d, x, y)
+    return d
+
+
+def tangent_arc():
+    d = Drawing()
+    # The arc leaves its start along the direction drawn at it.
+    d.line(2, 16, 10, 16, DIM)
+    d.head(10, 16, 3, 0)
+    d.circle(10, 8, 8, INK, 270, 450)
+    end_dot(d, 9, 15)
+    end_dot(d, 17, 7)
+    return d
+
+
+CIRCLES = {7000: centre_circle, 7001: opposite_circle, 7002: three_point_circle, 7003: tangent_circle,
+           7004: centre_arc, 7005: three_point_arc, 7006: tangent_arc}
+
+
+# ---------------------------------------------------------------- ellipses and conics
+
+def ellipse_outline(d, cx, cy, a, b, colour=INK):
+    steps = 72
+    for k in range(steps + 1):
+        t = 2 * math.pi * k / steps
+        d.dot(round(cx + a * math.cos(t)), round(cy - b * math.sin(t)), colour)
+
+
+def centre_ellipse():
+    d = Drawing()
+    ellipse_outline(d, 12, 10, 9, 5)
+    end_dot(d, 11, 9)
+    d.poly([(12, 10), (21, 10), (21, 5)], DIM, closed=False)
+    end_dot(d, 20, 4)
+    return d
+
+
+def diag_ellipse():
+    d = Drawing()
+    ellipse_outline(d, 12, 10, 9, 5)
+    d.line(3, 15, 21, 5, DIM)
+    end_dot(d, 2, 14)
+    end_dot(d, 20, 4)
+    return d
+
+
+def three_point_ellipse():
+    d = Drawing()
+    ellipse_outline(d, 12, 10, 9, 5)
+    end_dot(d, 11, 9)
+    end_dot(d, 11, 4)
+    end_dot(d, 20, 4)
+    return d
+
+
+def major_ellipse():
+    d = Drawing()
+    ellipse_outline(d, 12, 10, 9, 5)
+    for x, y in ((2, 4), (20, 4), (20, 14)):
+        end_dot(d, x, y)
+    return d
+
+
+def conic_arc(d, p0, a, p1, rho):
+    w = (rho - 0.5) / (1 - rho)
+    steps = 40
+    for k in range(steps + 1):
+        t = k / steps
+        b0, b1, b2 = (1 - t) ** 2, 2 * t * (1 - t) * w, t * t
+        den = b0 + b1 + b2
+        d.dot(round((b0 * p0[0] + b1 * a[0] + b2 * p1[0]) / den),
+              round((b0 * p0[1] + b1 * a[1] + b2 * p1[1]) / den))
+
+
+def conic_two():
+    d = Drawing()
+    conic_arc(d, (3, 17), (21, 17), (21, 3), 0.707)
+    end_dot(d, 2, 16)
+    end_dot(d, 20, 2)
+    return d
+
+
+def conic_three():
+    d = Drawing()
+    conic_arc(d, (3, 17), (13, 3), (23, 17), 0.6)
+    d.poly([(3, 17), (13, 3), (23, 17)], DIM, closed=False)
+    for x, y in ((2, 16), (12, 2), (22, 16)):
+        end_dot(d, x, y)
+    return d
+
+
+def conic_four():
+    d = Drawing()
+    conic_arc(d, (3, 17), (13, 3), (23, 17), 0.6)
+    d.poly([(3, 17), (13, 3), (23, 17)], DIM, closed=False)
+    for x, y in ((2, 16), (12, 2), (22, 16), (12, 8)):
+        end_dot(d, x, y)
+    return d
+
+
+ELLIPSES = {8000: centre_ellipse, 8001: diag_ellipse, 8002: three_point_ellipse, 8003: major_ellipse,
+            603: conic_two, 604: conic_three, 605: conic_four}
+
+
 # ---------------------------------------------------------------- meshes
 
 def nodes(d, points):
@@ -716,7 +878,7 @@ def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
         sys.exit("run from the repository root")
-    for table in (VIEW_TOOLS, LIGHTS, LINES, MESHES, SELECT):
+    for table in (VIEW_TOOLS, LIGHTS, LINES, CIRCLES, ELLIPSES, MESHES, SELECT):
         for picture, draw in table.items():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))

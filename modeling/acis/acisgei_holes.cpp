@@ -1,9 +1,11 @@
 // Hole and boss feature builders (see acisgei_holes.h).
 #include "modeling/acis/acisgei_holes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "modeling/acis/acis_services.h"
@@ -13,6 +15,7 @@
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisops.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -20,6 +23,7 @@
 #include "modeling/ports/message_port.h"
 #include "platform/kernel/blend.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/drill.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
@@ -57,9 +61,11 @@ double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
-HoleBossRecord* RecordOf(EntData* feature) {
+std::optional<HoleBossFields> RecordOf(EntData* feature) {
     auto* f = dynamic_cast<HoleBossFeature*>(feature);
-    return f != nullptr ? &f->HoleBossData() : nullptr;
+    if (f == nullptr)
+        return std::nullopt;
+    return f->HoleBossData();
 }
 
 tvk::BodyPtr BodyOf(const EntData* entity) {
@@ -88,7 +94,8 @@ void SetDefPoint(EntData* feature, int32_t index, const Pt3D& p) {
 
 // The location's place on the current body: its nearest face point, with the face's id
 // and surface parameters written into the record.
-bool PlaceLocation(const tvk::BodyPtr& current, const Pt3D& location, HoleBossRecord& record, Pt3D* found) {
+bool PlaceLocation(const tvk::BodyPtr& current, const Pt3D& location, const HoleBossFields& record,
+                   Pt3D* found) {
     double u = 0, v = 0;
     int32_t faceId = -1;
     if (GEI_ClosestPointOnBody(current, location, found, &u, &v, &faceId) == 0)
@@ -121,6 +128,7 @@ struct HoleEnd {
     Pt3D start;
     Pt3D axis;  // the end runs along minus this
     double depth = 0.0;
+    bool straight = false;  // a plain cylinder of the hole's radius from start to depth
 };
 
 // The sweep of a circular profile up to a face, retried once with the longer path.
@@ -142,7 +150,7 @@ tvk::BodyPtr SweepEndToFace(const Pt3D& start, const Pt3D& axis, double radius, 
 
 // Builds one end (the main end, or the back end) of a hole.
 std::optional<HoleEnd> MakeHoleEnd(EntData* parent, EntData* feature, const Pt3D& location, bool main) {
-    const HoleBossRecord& r = *RecordOf(feature);
+    const HoleBossFields r = *RecordOf(feature);
     const tvk::BodyPtr body = BodyOf(parent);
     if (!body)
         return std::nullopt;
@@ -199,7 +207,7 @@ std::optional<HoleEnd> MakeHoleEnd(EntData* parent, EntData* feature, const Pt3D
                 return end;
             }
         } else {
-            const int32_t upTo = r.upToFaceIds[main ? 0 : 1];
+            const int32_t upTo = r.UpToFaceId(main);
             if (upTo == r.faceId)
                 return std::nullopt;
             face = body->findFace(upTo);
@@ -239,12 +247,13 @@ std::optional<HoleEnd> MakeHoleEnd(EntData* parent, EntData* feature, const Pt3D
     if (!end.body)
         return std::nullopt;
     end.depth = depth;
+    end.straight = farRadius == radius;
     return end;
 }
 
 // The counterbore or countersink of kinds 213 and 214, from the main end's start.
 tvk::BodyPtr MakeCounterPart(EntData* feature, const HoleEnd& mainEnd) {
-    const HoleBossRecord& r = *RecordOf(feature);
+    const HoleBossFields r = *RecordOf(feature);
     const Pt3D dir = -mainEnd.axis;
     tvk::Outcome why;
     tvk::BodyPtr part;
@@ -276,7 +285,7 @@ tvk::BodyPtr Unite(const tvk::BodyPtr& a, const tvk::BodyPtr& b, EntData* featur
 // The boss of the record's location, united with the parent's body and filleted at its
 // foot; it becomes the feature's body.
 bool MakeBoss(EntData* parent, EntData* feature) {
-    const HoleBossRecord& r = *RecordOf(feature);
+    const HoleBossFields r = *RecordOf(feature);
     const tvk::BodyPtr body = BodyOf(parent);
     if (!body)
         return false;
@@ -337,13 +346,215 @@ bool MakeBoss(EntData* parent, EntData* feature) {
     return true;
 }
 
+// The tool of one hole (its main and back ends, united with the counterbore or
+// countersink of kinds 213 and 214), made from the parent's body at the record's face.
+int16_t MakeTool(EntData* parent, EntData* feature, const Pt3D& location, tvk::BodyPtr* out,
+                 std::optional<tvk::DrillHole>* drill = nullptr) {
+    if (drill != nullptr)
+        drill->reset();
+    if (!RecordOf(feature) || !BodyOf(parent))
+        return 0;
+    const std::optional<HoleEnd> mainEnd = MakeHoleEnd(parent, feature, location, true);
+    const std::optional<HoleEnd> backEnd = MakeHoleEnd(parent, feature, location, false);
+    tvk::BodyPtr tool;
+    if (mainEnd && backEnd)
+        tool = Unite(mainEnd->body, backEnd->body, feature, true);
+    else if (mainEnd)
+        tool = mainEnd->body;
+    else if (backEnd)
+        tool = backEnd->body;
+    if (!tool)
+        return 0;
+    const uint8_t kind = feature->IsSubType();
+    if (kind == GEI_HOLE_COUNTERBORE || kind == GEI_HOLE_COUNTERSINK) {
+        if (!mainEnd)
+            return 0;
+        const tvk::BodyPtr counter = MakeCounterPart(feature, *mainEnd);
+        if (!counter)
+            return 0;
+        tool = Unite(tool, counter, feature, true);
+        if (!tool)
+            return 0;
+    }
+    // A plain hole with one straight end is a cylinder that can be drilled directly.
+    if (drill != nullptr && mainEnd && !backEnd && kind == GEI_HOLE_PLAIN && mainEnd->straight)
+        *drill = tvk::DrillHole{Pt3D_ToPosition(mainEnd->start),
+                                Pt3D_ToPosition(mainEnd->start - mainEnd->axis * mainEnd->depth),
+                                RecordOf(feature)->radius};
+    // The tool's faces and edges are new each time it is made: without ids, the walls
+    // it cuts take the ids of the faces they had before when the feature is rebuilt.
+    *out = tool->withIds(std::vector<tvk::Id>(static_cast<size_t>(tool->faceCount()), tvk::kNoId),
+                         std::vector<tvk::Id>(static_cast<size_t>(tool->edgeCount()), tvk::kNoId));
+    return 1;
+}
+
+// What a hole can touch: its tool's box together with the ball about the location
+// through the point it was placed at (any face a tool changes inside that ball could be
+// nearer to the location), widened by kBatchMargin.
+constexpr double kBatchMargin = 1e-4;
+
+tvk::Box3 Widened(tvk::Box3 box, double by) {
+    box.min = {box.min.x - by, box.min.y - by, box.min.z - by};
+    box.max = {box.max.x + by, box.max.y + by, box.max.z + by};
+    return box;
+}
+
+tvk::Box3 ReachOf(const tvk::Body& tool, const Pt3D& location, const Pt3D& found) {
+    tvk::Box3 box = tvk::boundingBox(tool);
+    const double r = Pt3D_Distance(location, found);
+    box.empty = false;
+    box.min = {std::min(box.min.x, location.x - r), std::min(box.min.y, location.y - r),
+               std::min(box.min.z, location.z - r)};
+    box.max = {std::max(box.max.x, location.x + r), std::max(box.max.y, location.y + r),
+               std::max(box.max.z, location.z + r)};
+    return Widened(box, kBatchMargin);
+}
+
+bool BoxesMeet(const tvk::Box3& a, const tvk::Box3& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+// The tools waiting to be cut, with a grid over their boxes so that asking whether a
+// new hole meets any of them costs what its neighbourhood holds, not the whole batch.
+class CutBatch {
+  public:
+    bool Meets(const tvk::Box3& box) const {
+        for (int i : large_)
+            if (BoxesMeet(box, boxes_[static_cast<size_t>(i)]))
+                return true;
+        if (cells_.empty())
+            return false;
+        bool met = false;
+        ForCells(box, [&](uint64_t key) {
+            auto it = cells_.find(key);
+            if (it == cells_.end())
+                return;
+            for (int i : it->second)
+                met = met || BoxesMeet(box, boxes_[static_cast<size_t>(i)]);
+        });
+        return met;
+    }
+    void Add(const tvk::BodyPtr& tool, const tvk::Box3& box, const std::optional<tvk::DrillHole>& drill) {
+        if (drill)
+            drills_.push_back(*drill);
+        if (tools_.empty()) {
+            // The grid's cells are twice the first tool's size along each axis.
+            for (int a = 0; a < 3; ++a)
+                cell_[a] = std::max(2.0 * (Axis(box.max, a) - Axis(box.min, a)), 1e-3);
+        }
+        const int i = static_cast<int>(boxes_.size());
+        tools_.push_back(tool);
+        boxes_.push_back(box);
+        if (CellCount(box) > kMaxCells) {
+            large_.push_back(i);
+            return;
+        }
+        ForCells(box, [&](uint64_t key) { cells_[key].push_back(i); });
+    }
+    // Cuts the batch into *current. When the one Boolean fails, the holes are cut one
+    // after the other (each failure reported as a hole's own would be); *current then
+    // holds the last hole cut. False on a failure.
+    bool Flush(EntData* feature, tvk::BodyPtr* current) {
+        if (tools_.empty())
+            return true;
+        bool ok = true;
+        // Plain holes that only cross planar faces square to them are drilled directly;
+        // the others, or when drilling does not apply, are subtracted.
+        tvk::OpResult drilled;
+        if (drills_.size() == tools_.size())
+            drilled = tvk::drillHoles(**current, drills_);
+        if (drilled.ok()) {
+            *current = drilled.body;
+        } else if (GEI_WasStopped(drilled.outcome)) {
+            // A stop asked for while drilling ends the cut; no Boolean runs after it.
+            GEI_ReportError(drilled.outcome, feature, nullptr);
+            ok = false;
+        } else if (tools_.size() == 1) {
+            ok = CutOne(feature, current, 0);
+        } else {
+            std::vector<const tvk::Body*> tools;
+            tools.reserve(tools_.size());
+            for (const tvk::BodyPtr& t : tools_)
+                tools.push_back(t.get());
+            const tvk::OpResult cut = tvk::booleanOp(tvk::BooleanKind::subtract, **current, tools);
+            if (cut.ok()) {
+                *current = cut.body;
+            } else if (GEI_WasStopped(cut.outcome)) {
+                GEI_ReportError(cut.outcome, feature, nullptr);
+                ok = false;
+            } else {
+                for (size_t i = 0; ok && i < tools_.size(); ++i)
+                    ok = CutOne(feature, current, i);
+            }
+        }
+        cut_ = cut_ || ok;
+        Clear();
+        return ok;
+    }
+    // Whether any hole has been cut.
+    bool CutAny() const { return cut_; }
+
+  private:
+    static constexpr int64_t kMaxCells = 512;
+
+    static double Axis(const tvk::Point3& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; }
+    int64_t Cell(double v, int a) const { return static_cast<int64_t>(std::floor(v / cell_[a])); }
+    int64_t CellCount(const tvk::Box3& b) const {
+        int64_t n = 1;
+        for (int a = 0; a < 3; ++a)
+            n *= Cell(Axis(b.max, a), a) - Cell(Axis(b.min, a), a) + 1;
+        return n;
+    }
+    template <typename Visit>
+    void ForCells(const tvk::Box3& b, Visit visit) const {
+        if (CellCount(b) > kMaxCells) {
+            // A box this large meets cells the grid cannot list cheaply: every grid entry.
+            for (const auto& entry : cells_)
+                visit(entry.first);
+            return;
+        }
+        for (int64_t x = Cell(b.min.x, 0); x <= Cell(b.max.x, 0); ++x)
+            for (int64_t y = Cell(b.min.y, 1); y <= Cell(b.max.y, 1); ++y)
+                for (int64_t z = Cell(b.min.z, 2); z <= Cell(b.max.z, 2); ++z)
+                    visit((static_cast<uint64_t>(x & 0x1FFFFF) << 42) |
+                          (static_cast<uint64_t>(y & 0x1FFFFF) << 21) | static_cast<uint64_t>(z & 0x1FFFFF));
+    }
+    bool CutOne(EntData* feature, tvk::BodyPtr* current, size_t i) {
+        const tvk::OpResult cut = tvk::subtract(**current, *tools_[i]);
+        if (!cut.ok()) {
+            GEI_ReportError(cut.outcome, feature, nullptr);
+            return false;
+        }
+        *current = cut.body;
+        return true;
+    }
+    void Clear() {
+        tools_.clear();
+        drills_.clear();
+        boxes_.clear();
+        cells_.clear();
+        large_.clear();
+    }
+
+    double cell_[3] = {1, 1, 1};
+    std::vector<tvk::BodyPtr> tools_;
+    std::vector<tvk::DrillHole> drills_;
+    std::vector<tvk::Box3> boxes_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<int> large_;
+    bool cut_ = false;
+};
+
 }  // namespace
 
 Pt3D GEI_FeatureAxis(const EntData* feature, const Pt3D& normal) {
     auto* f = dynamic_cast<HoleBossFeature*>(const_cast<EntData*>(feature));
-    if (f == nullptr || f->HoleBossData().directionMode == 0)
+    if (f == nullptr)
         return normal;
-    const HoleBossRecord& r = f->HoleBossData();
+    const HoleBossFields r = f->HoleBossData();
+    if (r.directionMode == 0)
+        return normal;
     Pt3D axis = r.direction;
     const bool turnedForm = feature->FormatVersion() >= kTurnedDirectionFormat && r.directionMode == 4;
     if (turnedForm && feature->IsSubType() != GEI_BOSS)
@@ -405,70 +616,69 @@ tvk::Outcome GEI_SweepToBody(const Pt3D& start, const Pt3D& direction, const tvk
 }
 
 int16_t GEI_MakeHoleTool(EntData* parent, EntData* feature, const Pt3D& location) {
-    if (RecordOf(feature) == nullptr || !BodyOf(parent))
-        return 0;
-    const std::optional<HoleEnd> mainEnd = MakeHoleEnd(parent, feature, location, true);
-    const std::optional<HoleEnd> backEnd = MakeHoleEnd(parent, feature, location, false);
     tvk::BodyPtr tool;
-    if (mainEnd && backEnd)
-        tool = Unite(mainEnd->body, backEnd->body, feature, true);
-    else if (mainEnd)
-        tool = mainEnd->body;
-    else if (backEnd)
-        tool = backEnd->body;
-    if (!tool)
+    if (MakeTool(parent, feature, location, &tool) == 0)
         return 0;
-    const uint8_t kind = feature->IsSubType();
-    if (kind == GEI_HOLE_COUNTERBORE || kind == GEI_HOLE_COUNTERSINK) {
-        if (!mainEnd)
-            return 0;
-        const tvk::BodyPtr counter = MakeCounterPart(feature, *mainEnd);
-        if (!counter)
-            return 0;
-        tool = Unite(tool, counter, feature, true);
-        if (!tool)
-            return 0;
-    }
     return GEI_ReplaceBody(feature, KernelObject::OfBody(tool), false);
 }
 
 int16_t GEI_CutHoles(EntData* parent, EntData* feature, kelList* locations) {
-    HoleBossRecord* record = RecordOf(feature);
+    const std::optional<HoleBossFields> record = RecordOf(feature);
     tvk::BodyPtr current = BodyOf(parent);
-    if (record == nullptr || locations == nullptr || !current)
+    if (!record || locations == nullptr || !current)
         return 0;
     auto* holder = dynamic_cast<HoleBossFeature*>(feature);
-    for (int32_t i = 0; i < locations->GetCount(); ++i) {
-        const std::optional<Pt3D> location = FirstPoint(static_cast<EntData*>(locations->GetAt(i)));
-        Pt3D found;
-        if (!location || !PlaceLocation(current, *location, *record, &found))
-            return 0;
-        SetDefPoint(feature, i, found);
-        holder->UpdateFeatureRefs();
+    const int32_t count = locations->GetCount();
 
-        const KernelObject lastGood = GEI_GetBody(feature);
-        const tvk::BodyPtr blank = current;
-        if (GEI_MakeHoleTool(parent, feature, *location) == 0) {
-            Restore(feature, lastGood);
-            return 0;
+    // Holes whose tools cannot meet, and whose locations are placed on faces their
+    // neighbours' tools do not reach, are cut by one Boolean: each location lands on
+    // the same face at the same point, and the body comes out the same, as when the
+    // holes are cut one after the other. A location that could meet a tool of the batch
+    // first has the batch cut, then is placed on the result.
+    //
+    // The feature receives the result once, at the end (or, after a failure, the body of
+    // the last hole cut): its faces and edges then take the ids of the body the feature
+    // had before, position by position, so a rebuild gives the walls the ids they had.
+    CutBatch batch;
+    auto finish = [&](bool ok) -> int16_t {
+        ok = batch.Flush(feature, &current) && ok;
+        if (batch.CutAny())
+            GEI_ReplaceBody(feature, KernelObject::OfBody(current), false);
+        return ok ? 1 : 0;
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const std::optional<Pt3D> location = FirstPoint(static_cast<EntData*>(locations->GetAt(i)));
+        if (!location)
+            return finish(false);
+        for (int attempt = 0;; ++attempt) {
+            Pt3D found;
+            if (!PlaceLocation(current, *location, *record, &found))
+                return finish(false);
+            tvk::BodyPtr tool;
+            std::optional<tvk::DrillHole> drill;
+            if (MakeTool(parent, feature, *location, &tool, &drill) == 0)
+                return finish(false);
+            const tvk::Box3 reach = ReachOf(*tool, *location, found);
+            if (attempt == 0 && batch.Meets(reach)) {
+                // The location may see a face a batched tool changes: cut the batch and
+                // place the location again on what is left.
+                if (!batch.Flush(feature, &current))
+                    return finish(false);
+                continue;
+            }
+            SetDefPoint(feature, i, found);
+            holder->UpdateFeatureRefs();
+            batch.Add(tool, tvk::boundingBox(*tool), drill);
+            break;
         }
-        const tvk::BodyPtr tool = BodyOf(feature);
-        const tvk::OpResult cut = tvk::subtract(*blank, *tool);
-        if (!cut.ok()) {
-            GEI_ReportError(cut.outcome, feature, nullptr);
-            Restore(feature, lastGood);
-            return 0;
-        }
-        GEI_ReplaceBody(feature, KernelObject::OfBody(cut.body), false);
-        current = BodyOf(feature);
     }
-    return 1;
+    return finish(true);
 }
 
 int16_t GEI_AddBosses(EntData* parent, EntData* feature, kelList* locations) {
-    HoleBossRecord* record = RecordOf(feature);
+    const std::optional<HoleBossFields> record = RecordOf(feature);
     tvk::BodyPtr current = BodyOf(parent);
-    if (record == nullptr || locations == nullptr || !current)
+    if (!record || locations == nullptr || !current)
         return 0;
     for (int32_t i = 0; i < locations->GetCount(); ++i) {
         const std::optional<Pt3D> location = FirstPoint(static_cast<EntData*>(locations->GetAt(i)));

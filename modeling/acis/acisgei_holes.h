@@ -37,34 +37,78 @@ inline constexpr int16_t GEI_DEPTH_UP_TO_FACE = 3;
 inline constexpr double GEI_THROUGH_DEPTH = 500.0;
 inline constexpr double GEI_TAPER_TIP_RADIUS = 0.001;
 
-// The record of a hole or boss feature, as the solid keeps it (lengths in model units,
-// angles in degrees).
-struct HoleBossRecord {
-    double radius = 0.0;          // the hole's or the boss's radius
-    double firstDepth = 0.0;      // the main end's depth; the boss's height
-    double angle = 0.0;           // the main end's taper; the boss's fillet radius
-    double secondRadius = 0.0;    // counterbore or countersink radius (and the back end's); the boss's draft
-    double counterValue = 0.0;    // counterbore depth or countersink angle
-    double locationOffset = 0.0;  // location mode 1: from the location to the hole's start
-    double secondDepth = 0.0;     // the back end's depth
-    int16_t secondDepthType = GEI_DEPTH_BLIND;
-    int16_t firstDepthType = GEI_DEPTH_BLIND;
+// The fields of a hole or boss feature as the builders read and write them (lengths in
+// model units, angles in degrees): references into wherever the feature keeps them, so
+// that the solid answers from its own state block and no second copy exists.
+struct HoleBossFields {
+    double& radius;          // the hole's or the boss's radius
+    double& firstDepth;      // the main end's depth; the boss's height
+    double& angle;           // the main end's taper; the boss's fillet radius
+    double& secondRadius;    // counterbore or countersink radius (and the back end's); the boss's draft
+    double& counterValue;    // counterbore depth or countersink angle
+    double& locationOffset;  // location mode 1: from the location to the hole's start
+    double& secondDepth;     // the back end's depth
+    int16_t& secondDepthType;
+    int16_t& firstDepthType;
     // The face of the parent's body under the current location and the location's
     // surface parameters on it; written by the builders.
+    int32_t& faceId;
+    double& u;
+    double& v;
+    int32_t& upToMainFaceId;  // depth type 3: the main end's face
+    int32_t& upToBackFaceId;  // depth type 3: the back end's face
+    int16_t& directionMode;   // not 0: the axis follows the stored direction
+    Pt3D& direction;
+    int16_t& locationMode;  // 1: the hole starts at the location entity's own point
+
+    int32_t UpToFaceId(bool main) const { return main ? upToMainFaceId : upToBackFaceId; }
+};
+
+// A record of those fields by value, for features that keep them apart (tests, tools).
+struct HoleBossRecord {
+    double radius = 0.0;
+    double firstDepth = 0.0;
+    double angle = 0.0;
+    double secondRadius = 0.0;
+    double counterValue = 0.0;
+    double locationOffset = 0.0;
+    double secondDepth = 0.0;
+    int16_t secondDepthType = GEI_DEPTH_BLIND;
+    int16_t firstDepthType = GEI_DEPTH_BLIND;
     int32_t faceId = -1;
     double u = 0.0;
     double v = 0.0;
-    int32_t upToFaceIds[2] = {-1, -1};  // depth type 3: the main end's and the back end's faces
-    int16_t directionMode = 0;          // not 0: the axis follows the stored direction
+    int32_t upToFaceIds[2] = {-1, -1};
+    int16_t directionMode = 0;
     Pt3D direction;
-    int16_t locationMode = 0;  // 1: the hole starts at the location entity's own point
+    int16_t locationMode = 0;
+
+    HoleBossFields Fields() {
+        return {radius,
+                firstDepth,
+                angle,
+                secondRadius,
+                counterValue,
+                locationOffset,
+                secondDepth,
+                secondDepthType,
+                firstDepthType,
+                faceId,
+                u,
+                v,
+                upToFaceIds[0],
+                upToFaceIds[1],
+                directionMode,
+                direction,
+                locationMode};
+    }
 };
 
 // Implemented by the hole and boss feature solids.
 class HoleBossFeature {
   public:
     virtual ~HoleBossFeature() = default;
-    virtual HoleBossRecord& HoleBossData() = 0;
+    virtual HoleBossFields HoleBossData() = 0;
     // SolidClass::UpdateFeatureRefs: re-resolves the feature's reference geometry.
     virtual void UpdateFeatureRefs() {}
 };

@@ -159,7 +159,14 @@ void ArrowScroll(uint8_t key) {
 // The wait after a primary press in another window: it lasts while the
 // button stays down and the pointer is outside the current drawing window.
 // It waits in the getter for each message rather than polling it.
+//
+// Whether the button is still down is read from the event state, not from
+// the press: the window's handler may have read the release itself (a
+// flyout tracked to its close or torn off, a caption button), and waiting
+// then would take the user's next input (a press on a palette, a key) away
+// from the tool.
 void WaitOutsideWhileHeld(int16_t* h, int16_t* v, uint8_t* key, int16_t* button, int16_t* window) {
+    *button = win_EventState().ButtonState;
     while (*button == 1 && *window != CurrentWindow()) {
         *key = INPUT_KEY_NONE;
         win_GetNextEvent(h, v, key, button, window, WIN_WAIT);

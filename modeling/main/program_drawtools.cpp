@@ -1,6 +1,9 @@
 // Wires the drawing tools (see program_drawtools.h).
 #include "modeling/main/program_drawtools.h"
 
+#include "modeling/cad_entities/drawtools/circle_palette.h"
+#include "modeling/cad_entities/drawtools/circle_state.h"
+#include "modeling/cad_entities/drawtools/ellipse_tools.h"
 #include "modeling/cad_entities/drawtools/line_palette.h"
 #include "modeling/cad_entities/drawtools/line_state.h"
 #include "modeling/cad_entities/drawtools/line_tool.h"
@@ -15,6 +18,18 @@ void RunLinePalette(int16_t) {
     line_PaletteLoop();
 }
 
+void RunCirclePalette(int16_t) {
+    circle_PaletteLoop();
+}
+
+void RunArcPalette(int16_t) {
+    arc_PaletteLoop();
+}
+
+void RunEllipsePalette(int16_t) {
+    ellipse_PaletteLoop();
+}
+
 }  // namespace
 
 void program_InstallDrawTools() {
@@ -27,9 +42,23 @@ void program_InstallDrawTools() {
     line_SetPointTool(point_PointTool);
     line_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, LINE_PALETTE_ID, RunLinePalette);
+    circle_ResetState();
+    circle_RegisterPalettes();
+    tool_SetEntry(TOOL_MAIN, CIRCLE_PALETTE_ID, RunCirclePalette);
+    tool_SetEntry(TOOL_MAIN, ARC_PALETTE_ID, RunArcPalette);
+    ellipse_ResetState();
+    ellipse_RegisterPalette();
+    tool_SetEntry(TOOL_MAIN, ELLIPSE_PALETTE_ID, RunEllipsePalette);
 }
 
 void program_RemoveDrawTools() {
+    tool_SetEntry(TOOL_MAIN, ELLIPSE_PALETTE_ID, {});
+    ellipse_UnregisterPalette();
+    ellipse_ResetState();
+    tool_SetEntry(TOOL_MAIN, ARC_PALETTE_ID, {});
+    tool_SetEntry(TOOL_MAIN, CIRCLE_PALETTE_ID, {});
+    circle_UnregisterPalettes();
+    circle_ResetState();
     tool_SetEntry(TOOL_MAIN, LINE_PALETTE_ID, {});
     line_UnregisterPalette();
     line_SetPointTool(nullptr);

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/curveutils/curve_planes.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/drawtools/line_construction.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -208,6 +209,9 @@ class ProgramInputServices : public InputServices {
         return gSCData != nullptr && gSCData->GetSnapPlaneFrame(frame) != 0;
     }
     int16_t PickAperture() const override { return gSCData != nullptr ? gSCData->hitRadius : 5; }
+    // The arrow keys leave the selection to the Select tool's nudge while the
+    // preference moves it.
+    double NudgeDistance() const override { return prefs_Port().NudgeDistance(); }
 
     // ---- the status line, the coordinate readout and the data-entry bar ----
     void ShowCursorPosition(int16_t form, int16_t h, int16_t v) override { ui_ShowCursorCoords(form, h, v); }

@@ -2,6 +2,7 @@
 #include "modeling/main/program_lights.h"
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
@@ -10,12 +11,24 @@
 
 namespace {
 
-// The ambient light dialog, the emitter material and the emitter pipe keep
-// their defaults until the render dialogs, the photorender data and the solid
-// entities exist: the ambient command then changes nothing, and line and area
-// lights are placed without material and pipe.
+// The subtype of a pipe solid.
+constexpr uint8_t kPipeSolid = 217;
+
+// The ambient light dialog and the emitter material keep their defaults until the
+// render dialogs and the photorender data exist: the ambient command then changes
+// nothing, and line and area lights are placed without material. The emitter pipe
+// is a pipe solid of the outer size without a bore, faceted finely; the tool links
+// it to the light, and its rebuild runs along the light's path.
 class ProgramLightToolServices : public LightToolServices {
   public:
+    EntData* MakeEmitterPipe(LightClass& /*light*/, double outerSize) override {
+        auto* pipe = new SolidClass();
+        pipe->SetSubType(kPipeSolid);
+        pipe->data.D1 = outerSize / 2;
+        pipe->data.D2 = 0;
+        pipe->SetFineFacets(true);
+        return pipe;
+    }
     void RedrawView(int16_t passMode) override {
         if (gWindowView != nullptr)
             view_Host().Redraw(*gWindowView, passMode);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/drawtools/circle_bar.h"
 #include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -50,18 +51,22 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }
-    // A line the user selects alone with the select tool shows its values in
+    // A line or circle the user selects alone with the select tool shows its values in
     // the edit bar, where typed values change it. Other tools select entities
     // for their own work (picks, their bars' entities) and keep their bars;
-    // the bar's own selection of the line it is given comes back here and is
+    // the bar's own selection of the entity it is given comes back here and is
     // not taken again.
     void SingleSelection(EntData& entity) override {
         const bool selecting =
             globals != nullptr && globals->CurrentTool == APP_TOOL_SELECT && globals->CurrentSubTool == 0;
-        if (attaching_ || !selecting || entity.Type() != ENT_LINE || EditBar_GetEntity(false) == &entity)
+        const bool barred = entity.Type() == ENT_LINE || entity.Type() == ENT_CIRCLE;
+        if (attaching_ || !selecting || !barred || EditBar_GetEntity(false) == &entity)
             return;
         attaching_ = true;
-        line_AttachToBar(&entity);
+        if (entity.Type() == ENT_CIRCLE)
+            circle_AttachToBar(&entity);
+        else
+            line_AttachToBar(&entity);
         attaching_ = false;
     }
 

@@ -26,6 +26,7 @@
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
+#include "modeling/main/program_selecttool.h"
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
@@ -84,6 +85,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
+    {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
 };
 

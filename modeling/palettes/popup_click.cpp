@@ -467,7 +467,9 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
             win2d_DragOutline(shared, &left, &top,
                               static_cast<int16_t>(rect.right - rect.left + kTearOffSlack),
                               static_cast<int16_t>(rect.bottom - rect.top));
-            NextEvent(WIN_IDLE);
+            // The outline drag took the release itself: no further event is
+            // read here, or the user's next press or key would never reach
+            // its window's tool.
             selection_ = keptSelection;
             windowId_ = ownWindow;
             win_ActivateWindow(shared, 4);

@@ -430,6 +430,14 @@ int16_t win_RouteEditKey(const MSG* msg) {
     if (!app_State() || !win_IsValidWindow(app_State()->CurDrawWindow) || !IsWindow(msg->hwnd))
         return 0;
     if (qwin_ClassName(msg->hwnd) == "Edit") {
+        // A multi-line field that takes Return as a line break (the in-place
+        // text over a drawing) keeps it: Return there is typing, not the
+        // edit bar's commit.
+        constexpr uintptr_t kMultiLine = 0x0004;   // ES_MULTILINE
+        constexpr uintptr_t kWantReturn = 0x1000;  // ES_WANTRETURN
+        const auto style = static_cast<uintptr_t>(GetWindowLongPtr(msg->hwnd, GWL_STYLE));
+        if (vk == VK_RETURN && (style & (kMultiLine | kWantReturn)) == (kMultiLine | kWantReturn))
+            return 0;
         PostMessage(win_TableWindow(app_State()->CurDrawWindow), WM_COMMAND,
                     vk == VK_RETURN ? WIN_CMD_FIELD_ACCEPT : WIN_CMD_FIELD_NEXT, 0);
         return 1;

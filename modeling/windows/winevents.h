@@ -115,6 +115,7 @@ void win_SetCursorTracking(bool on);
 int16_t win_LastCursorId();
 
 // 1 when the getter must not translate the key message (Tab or Return taken).
+// Return in a multi-line field that wants it is never taken.
 int16_t win_RouteEditKey(const MSG* msg);
 // One step of the modifier-key state machine.
 void win_TrackModifierKeys();

@@ -29,7 +29,7 @@ constexpr double kPi = std::numbers::pi;
 class FakeFeature : public FakeBodyEntity, public HoleBossFeature {
   public:
     explicit FakeFeature(uint8_t subtype) : FakeBodyEntity(ENT_SOLID) { SetSubType(subtype); }
-    HoleBossRecord& HoleBossData() override { return record; }
+    HoleBossFields HoleBossData() override { return record.Fields(); }
     void UpdateFeatureRefs() override { ++refUpdates; }
     HoleBossRecord record;
     int refUpdates = 0;

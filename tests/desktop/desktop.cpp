@@ -361,6 +361,23 @@ void Desktop::Drag(int x0, int y0, int x1, int y1, int button) {
     Xdotool(args);
 }
 
+void Desktop::HeldDrag(int x0, int y0, int x1, int y1, int button) {
+    const QImage before = Capture();
+    Press(x0, y0, button);
+    // A loaded machine shows the flyout late; moving on before it shows would
+    // let the button go up over a palette that never opened.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (Capture() == before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Settle(1500);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        Move(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    Release(x1, y1, button);
+}
+
 void Desktop::Press(int x, int y, int button) {
     std::vector<std::string> args = MoveArgs(x, y);
     args.insert(args.end(), {"mousedown", std::to_string(button)});

@@ -75,6 +75,9 @@ class Desktop {
     void Move(int x, int y);
     void Click(int x, int y, int button = 1);
     void Drag(int x0, int y0, int x1, int y1, int button = 1);
+    // A drag that waits after the press until the screen is still, as a user
+    // holds a palette button until its flyout shows before dragging it off.
+    void HeldDrag(int x0, int y0, int x1, int y1, int button = 1);
     // A button pressed at a point and held (Move drags it), and let go at a point.
     void Press(int x, int y, int button = 1);
     void Release(int x, int y, int button = 1);

@@ -100,21 +100,34 @@ class Palettes : public DesktopTest {
         return names;
     }
 
-    // The line palette hangs under the Tools palette's Line button: a drag
-    // from the button out into the drawing tears it off as a palette of its
-    // own, which lands where the button goes up.
-    bool TearOffLinePalette(WindowInfo* palette) {
+    // The drawing palettes hang under the Tools palette's buttons (Line,
+    // Arc, Circle, Ellipse): a drag from the button out into the drawing
+    // tears it off as a palette of its own, which lands where the button
+    // goes up. The Tools button of a torn-off palette, 0 for none.
+    static size_t ToolsButtonOf(const std::string& name) {
+        if (name == "Lines")
+            return 1;
+        if (name == "Arc")
+            return 2;
+        if (name == "Circle")
+            return 3;
+        if (name == "Ellipse")
+            return 4;
+        return 0;
+    }
+    bool TearOffPalette(const std::string& name, WindowInfo* palette) {
+        const size_t button = ToolsButtonOf(name);
         WindowInfo tools;
         const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
-        if (cells.size() < 2)
+        if (button == 0 || cells.size() <= button)
             return false;
         const WindowInfo frame = Frame();
-        desktop_->Drag(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY(),
-                       frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-        WaitUntil([&] { return desktop_->FindWindow("Lines", false, palette); }, 8000);
+        desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
+                           frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
         Park();
         desktop_->Settle(2000);
-        return desktop_->FindWindow("Lines", false, palette);
+        return desktop_->FindWindow(name, false, palette);
     }
 
     // Drags from the Tools palette's first button out into the drawing, as a
@@ -129,8 +142,8 @@ class Palettes : public DesktopTest {
             if (IsPalette(w))
                 before.push_back(w.name);
         const WindowInfo frame = Frame();
-        desktop_->Drag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
-                       frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
+        desktop_->HeldDrag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
+                           frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
         // The palette lands where the program sees the button go up: the
         // pointer stays at the drop until it shows (a busy machine is late).
         std::string torn;
@@ -153,8 +166,8 @@ class Palettes : public DesktopTest {
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
         if (desktop_->FindWindow(name, false, palette))
             return true;
-        if (name == "Lines")
-            return TearOffLinePalette(palette);
+        if (ToolsButtonOf(name) != 0)
+            return TearOffPalette(name, palette);
         ShowEveryPalette([&](const std::string& shown) { return shown == name; });
         return desktop_->FindWindow(name, false, palette);
     }
@@ -252,6 +265,12 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(count, 5u) << "Single Line, MidPoint Lines, Connected Line, Parallel, Point";
         KeepPicture(first, "line-palette.png");
     }
+    if (name == "Circle")
+        EXPECT_EQ(count, 4u) << "Center Point, Opposite Point, 3-Point, Tangent Point";
+    if (name == "Arc")
+        EXPECT_EQ(count, 3u) << "Center Point, 3-Point, Tangent Point";
+    if (name == "Ellipse")
+        EXPECT_EQ(count, 7u) << "Center, Diag, 3-Pts, Major, Conic-2:Pts, Conic-3:Pts, Conic-4:Pts";
     // The button of the running tool shows pressed (a face unlike the
     // others'): pressing it again changes nothing.
     auto faceOf = [&](const Rect& cell) { return first.pixel(cell.x + 4, cell.y + 4); };
@@ -395,7 +414,8 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
-                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines"),
+                         ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
+                                           "Ellipse"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

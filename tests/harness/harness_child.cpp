@@ -40,6 +40,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_file.h"
@@ -430,6 +431,7 @@ class HarnessJournal : public JournalBackend {
             ++gEvents;
             NamePaletteWindow(event, HARNESS_TOOLS_WINDOW, TOOL_MAIN);
             NamePaletteWindow(event, HARNESS_SELECT_PALETTE_WINDOW, SELECT_PALETTE_ID);
+            NamePaletteWindow(event, HARNESS_LIGHTS_PALETTE_WINDOW, LIGHT_PALETTE_ID);
         }
         return read;
     }

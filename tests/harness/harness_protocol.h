@@ -52,6 +52,8 @@ inline constexpr int HARNESS_STATUS_WINDOW = 0;
 // windows the start-up opened before them.
 inline constexpr int HARNESS_TOOLS_WINDOW = 1001;
 inline constexpr int HARNESS_SELECT_PALETTE_WINDOW = 1002;
+// The same for the "Lights" palette, which the Window menu's row shows.
+inline constexpr int HARNESS_LIGHTS_PALETTE_WINDOW = 1003;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;

@@ -3,8 +3,13 @@
 
 #include <sstream>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/math/xform_build.h"
@@ -54,6 +59,76 @@ void TransformAll(const char* name, const Matrix3D& matrix, const HarnessReport&
     report(HARNESS_REPORT_SOLID_BUILDS, std::to_string(g_builds - before));
 }
 
+// Appends the entity to the model as a new entity of the open undo command.
+bool AppendNew(EntData* entity) {
+    entity->Flags().shown = 1;
+    if (!ModelList->Append(entity)) {
+        delete entity;
+        return false;
+    }
+    entity->Undo(UNDO_REMOVE, 0);
+    return true;
+}
+
+// The plate with its hole feature, and the circle with its extrusion.
+void MakeDependents() {
+    UndoList* history = undo_GetCurrent();
+    if (history == nullptr || ModelList == nullptr || history->InitList(HARNESS_DEPENDENTS_UNDO_NAME, 1) == 0)
+        return;
+    auto* plate = new BlockClass(Pt3D(0, 0, -2), 10, 10, 2);
+    if (AppendNew(plate)) {
+        auto* hole = new HoleClass(solidsub::holePlain, GEI_DEPTH_THROUGH, GEI_DEPTH_BLIND);
+        hole->SetDiameter(1.0, false);
+        link_Add(plate, hole, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
+        std::vector<EntData*> placements;
+        for (const Pt3D& p : {Pt3D(-3, -3, 0), Pt3D(0, 2, 0), Pt3D(3, -1, 0)}) {
+            auto* placement = new PointClass(p);
+            link_Add(placement, hole, LINK_FEATURE_POINT, 0, LINK_STATE_NORMAL);
+            placements.push_back(placement);
+        }
+        for (EntData* placement : placements)
+            AppendNew(placement);
+        hole->Update();
+        AppendNew(hole);
+    }
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    circle->Update();
+    if (AppendNew(circle)) {
+        auto* cylinder = new SolidClass();
+        cylinder->SetSubType(4);
+        cylinder->data.D1 = 3.0;
+        link_Add(circle, cylinder, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+        cylinder->Update();
+        AppendNew(cylinder);
+    }
+    history->CloseList();
+}
+
+// The first live entity of the model the test picks out.
+template <typename Pick>
+EntData* FirstLive(Pick pick) {
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && entity->Flags().deleteState == ENT_LIVE && pick(*entity))
+            return entity;
+    }
+    return nullptr;
+}
+
+// The entity changed through its own transform in one undo command, as the
+// transform tools change it; reports the rebuilds the change caused.
+void TransformOne(EntData* entity, const char* name, const Matrix3D& matrix, const HarnessReport& report) {
+    UndoList* history = undo_GetCurrent();
+    if (entity == nullptr || history == nullptr || history->InitList(name, 1) == 0)
+        return;
+    const int before = g_builds;
+    entity->Undo(UNDO_PTS, 0);
+    entity->Undo(UNDO_MISC_DATA, 0);
+    entity->Transform(2, matrix);
+    history->CloseList();
+    report(HARNESS_REPORT_SOLID_BUILDS, std::to_string(g_builds - before));
+}
+
 }  // namespace
 
 void harness_AddSolidRows(kelMenu* menu, int16_t menuId) {
@@ -61,6 +136,9 @@ void harness_AddSolidRows(kelMenu* menu, int16_t menuId) {
     menu_rows::Literal(menu, menuId, HARNESS_MENU_SOLID_MOVE, "Solid Move Test");
     menu_rows::Literal(menu, menuId, HARNESS_MENU_SOLID_TURN, "Solid Turn Test");
     menu_rows::Literal(menu, menuId, HARNESS_MENU_SOLID_MIRROR, "Solid Mirror Test");
+    menu_rows::Literal(menu, menuId, HARNESS_MENU_SOLID_DEPENDENTS, "Solid Dependents Test");
+    menu_rows::Literal(menu, menuId, HARNESS_MENU_SOLID_SCALE_BASE, "Solid Scale Base Test");
+    menu_rows::Literal(menu, menuId, HARNESS_MENU_SOLID_MOVE_PROFILE, "Solid Move Profile Test");
 }
 
 bool harness_SolidCommand(int16_t item, const HarnessReport& report) {
@@ -101,6 +179,30 @@ bool harness_SolidCommand(int16_t item, const HarnessReport& report) {
             TransformAll("Test Mirror", mirror, report);
             return true;
         }
+        case HARNESS_MENU_SOLID_DEPENDENTS:
+            MakeDependents();
+            return true;
+        case HARNESS_MENU_SOLID_SCALE_BASE: {
+            // Twice the size about the middle of the top face: the top stays at z = 0.
+            Matrix3D scale;
+            scale.ScaleUniform(2.0);
+            scale.SetType(MATRIX3D_SCALE);
+            TransformOne(FirstLive([](const EntData& e) {
+                             const SolidClass* s = solid_Of(&e);
+                             return s != nullptr && s->IsSubType() == 120;
+                         }),
+                         HARNESS_SCALE_BASE_UNDO_NAME, scale, report);
+            return true;
+        }
+        case HARNESS_MENU_SOLID_MOVE_PROFILE: {
+            Matrix3D move;
+            move.Translate(10, 0, 0);
+            move.SetType(MATRIX3D_TRANSLATION);
+            TransformOne(
+                FirstLive([](const EntData& e) { return dynamic_cast<const CircleClass*>(&e) != nullptr; }),
+                HARNESS_MOVE_PROFILE_UNDO_NAME, move, report);
+            return true;
+        }
         default:
             return false;
     }
@@ -118,6 +220,9 @@ void harness_ReportSolids(const HarnessReport& report) {
         line.precision(12);
         line << static_cast<int>(solid->IsSubType()) << " " << min.x << " " << min.y << " " << min.z << " "
              << max.x << " " << max.y << " " << max.z;
+        double volume = -1.0;
+        GEI_BodyVolume(GEI_GetBody(solid), &volume);
+        line << " " << volume;
         report(HARNESS_REPORT_SOLID, line.str());
     }
 }

@@ -424,11 +424,6 @@ TEST_F(Harness, ChoosingSelectAgainOnItsPaletteSelectsEveryLine) {
             .Move(420, 240, 1)
             .Wait(30)
             .Release(420, 240)
-            .Wait(50)
-            // The tear-off reads one event after the release, and the wait
-            // after a press outside the drawing ends at the next move.
-            .Move(420, 241)
-            .Move(420, 242)
             .Wait(100);
         if (chooseAgain)
             journal.Window(HARNESS_SELECT_PALETTE_WINDOW).Click(15, 12).Wait(100);

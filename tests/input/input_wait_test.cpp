@@ -6,6 +6,8 @@
 // served and restart the tool, and the rubber-band rectangle of a click.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "modeling/cad_entities/workplane/cp.h"
 #include "tests/input/input_fixture.h"
 
@@ -129,6 +131,61 @@ TEST_F(WaitTest, APressInAnotherWindowGoesToItsPaletteAndTheWaitLastsUntilTheRel
     r = Wait(INPUT_WAIT_BUTTON);
     EXPECT_EQ(r.window, 0);
     EXPECT_EQ(r.h, 30);
+}
+
+// A palette whose press handling reads events until the button comes up, as
+// a flyout's tracking does: the release is gone when the wait begins.
+class TrackingPalettes : public FakeInputServices {
+  public:
+    bool PaletteHandleClick(int16_t window, int16_t h, int16_t v) override {
+        FakeInputServices::PaletteHandleClick(window, h, v);
+        if (window == trackingWindow)
+            while (win_EventState().ButtonState == 1)
+                win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
+        return true;
+    }
+    int16_t trackingWindow = -1;
+};
+
+// The wait after a press on a palette lasts only while the button is still
+// down: once the palette's own loop has taken the release, the user's next
+// input (a press on another palette, the Delete key), with no move before
+// it, reaches the tool.
+TEST_F(WaitTest, ThePressOrKeyRightAfterAPaletteTookItsOwnReleaseIsNotSwallowed) {
+    AddMenuWindow(5, 2, 500, 100, 60, 120);
+    AddMenuWindow(6, 2, 600, 100, 60, 120);
+    TrackingPalettes palettes;
+    palettes.trackingWindow = 5;
+    palettes.pickCount = 1;
+    input_SetServices(&palettes);
+    selection_SetPort(&palettes);
+    struct Case {
+        const char* next;
+        std::function<void(JournalBuilder&)> add;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a press on another palette", [](JournalBuilder& b) { b.Window(6).Press(20, 20).Release(20, 20); },
+         "palette 6"},
+        {"the Delete key", [](JournalBuilder& b) { b.Window(0).VirtualKey(VK_DELETE); }, "delete selection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        palettes.calls.clear();
+        JournalBuilder b;
+        b.Window(5).Press(10, 10).Move(12, 12, 1).Release(12, 12);
+        c.add(b);
+        Play(b);
+        WaitResult r = Wait(INPUT_WAIT_BUTTON);
+        EXPECT_TRUE(palettes.Called("palette 5"));
+        EXPECT_EQ(r.window, 5);
+        EXPECT_EQ(r.button, 0);
+        EXPECT_FALSE(palettes.Called(c.logged)) << "the first wait took the next input too";
+        Wait(INPUT_WAIT_BUTTON);
+        EXPECT_TRUE(palettes.Called(c.logged));
+    }
+    input_SetServices(&services_);
+    selection_SetPort(&services_);
 }
 
 TEST_F(WaitTest, APrimaryPressInTheDrawingWindowIsRemembered) {

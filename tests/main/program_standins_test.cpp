@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -67,6 +68,7 @@
 #include "modeling/ports/status_port.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/selection/selection_hooks.h"
+#include "modeling/selection/selecttool/select_tool_services.h"
 #include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/snap_cache.h"
@@ -145,6 +147,7 @@ std::vector<Seam> Seams() {
         {"SelectionPort", [] { return selection_PortInstalled(); }},
         {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
         {"SelectToolPasses", [] { return typeid(select_Passes()) != typeid(SelectToolPasses); }},
+        {"SelectToolServices", [] { return typeid(selecttool_Services()) != typeid(SelectToolServices); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"SketchConstraintPort",
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
@@ -152,6 +155,7 @@ std::vector<Seam> Seams() {
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
+        {"SolidBuildServices", [] { return typeid(solid_BuildServices()) != typeid(SolidBuildServices); }},
         {"SolidDrawServices", [] { return typeid(solid_DrawServices()) != typeid(SolidDrawServices); }},
         {"SolidRenderServices", [] { return typeid(solid_RenderServices()) != typeid(SolidRenderServices); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},

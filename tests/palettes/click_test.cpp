@@ -153,6 +153,38 @@ TEST_F(PaletteClicks, AFlyoutDraggedIntoAnotherWindowIsTornOffWhereItIsDropped) 
     EXPECT_EQ(flyout_->GetX(), 630);
 }
 
+// The flyout's tracking reads the release itself, whether the flyout closes
+// on an item or is torn off: the user's very next input, even a press on
+// another palette with no move before it, still chooses the item under it.
+TEST_F(PaletteClicks, TheFirstPressAfterAFlyoutClosesOrIsTornOffChoosesItsItem) {
+    PopUpClass* far = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 3, 600, 100);
+    popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);
+    struct Case {
+        const char* how;
+        bool tearOff;
+    };
+    for (const Case& c : {Case{"closed on an item", false}, Case{"torn off", true}}) {
+        SCOPED_TRACE(c.how);
+        far->SetSelection(-1);
+        globals->CurrentTool = 100;
+        JournalBuilder b(tools_->GetWindowId());
+        b.Press(15, ItemY(3)).Wait(300).Move(15, ItemY(3), 1);
+        b.Window(shared_).Move(75, 10, 1);
+        if (c.tearOff)
+            b.Window(far->GetWindowId()).Move(10, 10, 1).Move(20, 300, 1).Release(20, 300);
+        else
+            b.Release(75, 10);
+        b.Wait(500).Window(far->GetWindowId()).Press(15, ItemY(2)).Release(15, ItemY(2));
+        Play(b);
+        EXPECT_EQ(flyout_->IsShown(), c.tearOff);
+        EXPECT_EQ(far->GetSelection(), 2) << "the press on the other palette was taken by the wait";
+        EXPECT_EQ(globals->CurrentTool, 130);
+        EXPECT_EQ(globals->CurrentSubTool, 2);
+        if (c.tearOff)
+            popup_ManageWindows(static_cast<int16_t>(flyout_->GetMenuId()), -1, -1, POPUP_OP_CLOSE);
+    }
+}
+
 TEST_F(PaletteClicks, APressOnAnEmptyCellStillLeavesTheTool) {
     auto* grid = new PopUpClass(POPUP_FREE_GRID, POPUP_PICTURES, 0, 1, 400, 300);
     grid->SetGrid(2, 2, 30, 24);

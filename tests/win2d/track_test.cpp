@@ -1,7 +1,7 @@
 // Feedback and in-place entry on real windows of the window layer, driven by
 // input injected into Qt and read through the central event getter: the
-// rubber band, the drag outline, snap marks, the in-place text field, and
-// window snapshots.
+// rubber band, the drag outline, snap marks, the in-place text field (whose
+// Return stays in its text with the edit bar up), and window snapshots.
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -244,6 +244,66 @@ TEST_F(TrackTest, InPlaceEntryEndsOnAClickOutsideWhichIsDelivered) {
     EXPECT_EQ(GetCapture(), window_);
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
     Drain();
+}
+
+// The edit bar's commits, which a Return in one of its own fields makes.
+struct CommitLog : WinEditBar {
+    void Commit(int16_t) override { ++commits; }
+    int commits = 0;
+};
+
+// Over the current drawing window, with the edit bar up, Return typed in the
+// in-place field breaks the line of its text and never commits the bar: with
+// stop-on-Return the field ends on it, otherwise the typing goes on on the
+// next line until a click outside.
+TEST_F(TrackTest, ReturnInTheInPlaceFieldBreaksTheLineInsteadOfCommittingTheEditBar) {
+    globals->CurDrawWindow = 3;
+    CommitLog bar;
+    win_SetEditBar(&bar);
+    struct Case {
+        const char* how;
+        int16_t stopOnReturn;
+        const char* text;
+    };
+    for (const Case& c : {Case{"typing goes on", 0, "ab\r\ncd"}, Case{"the field ends", 1, "ab\r\n"}}) {
+        SCOPED_TRACE(c.how);
+        bar.commits = 0;
+        char buffer[32] = "";
+        bool pressed = false;
+        const QPoint outside(150, 120);
+        Later(10, [&] {
+            QWidget* edit = qwin_Widget(GetDlgItem(window_, WIN2D_EDIT_FIELD_ID));
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, "ab");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        // The next keys go where the typing focus is by then.
+        Later(100, [&] {
+            QWidget* focus = qwin_Widget(GetFocus());
+            if (c.stopOnReturn == 0 && focus != nullptr)
+                QTest::keyClicks(focus, "cd");
+        });
+        // The click outside that ends a field still open.
+        Later(200, [&] {
+            if (GetDlgItem(window_, WIN2D_EDIT_FIELD_ID) == nullptr)
+                return;
+            QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, outside);
+            pressed = true;
+        });
+        const TextFontSpec font(14, 0, 0, 1.0f);
+        EXPECT_EQ(win2d_EditTextInPlace(3, font, 0, 10, 10, 100, 30, buffer, sizeof buffer, c.stopOnReturn),
+                  1);
+        EXPECT_STREQ(buffer, c.text);
+        EXPECT_EQ(bar.commits, 0) << "the Return went to the edit bar";
+        EXPECT_EQ(pressed, c.stopOnReturn == 0) << "the field did not end on Return";
+        EXPECT_EQ(GetDlgItem(window_, WIN2D_EDIT_FIELD_ID), nullptr);
+        QTest::qWait(250);
+        if (pressed)
+            QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, outside);
+        Drain();
+    }
+    EXPECT_EQ(bar.commits, 0);
+    win_SetEditBar(nullptr);
 }
 
 TEST_F(TrackTest, SnapshotFileHoldsTheWindowsPicture) {

@@ -44,6 +44,15 @@ class PrefsPort {
     virtual bool ConfirmMove() const { return false; }
     virtual uint32_t MovePercent() const { return 500; }
     virtual double MinLength() const { return 0.0; }
+    // "SolidDragCopyMode", "SurfaceDragCopyMode": what a Control-drag of the
+    // Select tool makes of a solid or a kernel surface (0 and 1 an
+    // independent copy, 2 a linked instance).
+    virtual int32_t SolidDragCopyMode() const { return 0; }
+    virtual int32_t SurfaceDragCopyMode() const { return 0; }
+
+    // The General group. "NudgeDistance": the world length an arrow key moves
+    // the selection along the work plane; 0 turns nudging off.
+    virtual double NudgeDistance() const { return 0.0; }
     // The General group's "Save Last Tool's Option": the tools' remembered
     // options are loaded at start-up and saved at exit (on by default).
     virtual bool SaveLastToolsOption() const { return true; }

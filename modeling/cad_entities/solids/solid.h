@@ -25,6 +25,7 @@
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisfeatarray.h"
+#include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -143,6 +144,7 @@ class SolidClass : public EntData,
                    public FeatureSolid,
                    public KernelFeatureSolid,
                    public KernelBlendFeature,
+                   public HoleBossFeature,
                    public KernelFeatureArray,
                    public KernelFeatureInstance,
                    public InstanceCarrier {
@@ -238,6 +240,11 @@ class SolidClass : public EntData,
     // ---- KernelBlendFeature: the per-edge records as the blend builders read them ----
     std::vector<BlendRecord> BlendRecords() const override;
 
+    // ---- HoleBossFeature: the hole and boss fields, from the state block by one table ----
+    HoleBossFields HoleBossData() override;
+    // Refreshes the feature's references from its parent's current geometry (the
+    // placement face of a hole or boss) unless it is exempt or not active.
+    void UpdateFeatureRefs() override;
     // ---- KernelFeatureArray, KernelFeatureInstance: feature arrays and their instances ----
     // The array's vectors are P1 to P4, its face L1 (S5 in older records); an instance is
     // suppressed by its suppress state, placed where its body is, and keeps the edges its

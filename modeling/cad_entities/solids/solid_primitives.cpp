@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/acis/acisprim.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_ops.h"
 #include "modeling/cad_entities/workplane/cp.h"
 
 namespace {
@@ -106,7 +106,7 @@ int16_t Solid_BuildSphere(SolidClass& s) {
     Pt3D c;
     Solid_GetSphereParams(s, &r, &c);
     s.data.D1 = r;
-    return ACIS_MakeSphere(&s, c, r);
+    return SOLID_OP(ACIS_MakeSphere, &s, &s, c, r);
 }
 
 void Solid_SetSphereParams(SolidClass& s, const Pt3D& centre, double radius) {
@@ -136,7 +136,7 @@ int16_t Solid_BuildSlab(SolidClass& s) {
     std::vector<Pt3D> outline;
     for (int32_t i = 0; i < s.NumDefPts(); ++i)
         outline.push_back(s.RefPts(i));
-    return ACIS_MakeSlab(&s, outline, s.data.YAxis * s.data.D1, s.data.D2);
+    return SOLID_OP(ACIS_MakeSlab, &s, &s, outline, s.data.YAxis * s.data.D1, s.data.D2);
 }
 
 // ---- block ---------------------------------------------------------------------------
@@ -185,7 +185,7 @@ int16_t Solid_BuildBlock(SolidClass& s) {
     SolidSizes3 sizes;
     Pt3D c;
     Solid_GetBlockParams(s, &sizes, &c);
-    return ACIS_MakeBlock(&s, c, s.data.XAxis, s.data.YAxis, sizes.x, sizes.y, sizes.z);
+    return SOLID_OP(ACIS_MakeBlock, &s, &s, c, s.data.XAxis, s.data.YAxis, sizes.x, sizes.y, sizes.z);
 }
 
 void Solid_SetBlockParams(SolidClass& s, const SolidSizes3& sizes) {
@@ -272,14 +272,14 @@ void Solid_GetPrismParams(const SolidClass& s, Pt3D* centre, PyramidParams* para
 
 int16_t Solid_BuildPyramid(SolidClass& s) {
     const Pt3D c = DeriveProfile(s, solidsub::pyramidAxis, solidsub::pyramidBox);
-    return ACIS_MakePyramid(&s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2, s.data.D2 * s.data.D3,
-                            s.data.D4, s.data.S1);
+    return SOLID_OP(ACIS_MakePyramid, &s, &s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2,
+                    s.data.D2 * s.data.D3, s.data.D4, s.data.S1);
 }
 
 int16_t Solid_BuildPrism(SolidClass& s) {
     const Pt3D c = DeriveProfile(s, solidsub::prismAxis, solidsub::prismBox);
-    return ACIS_MakePrism(&s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2, s.data.D2 * s.data.D3,
-                          s.data.S1);
+    return SOLID_OP(ACIS_MakePrism, &s, &s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2,
+                    s.data.D2 * s.data.D3, s.data.S1);
 }
 
 void Solid_SetPyramidParams(SolidClass& s, const ProfileSizes& sizes) {
@@ -348,7 +348,8 @@ int16_t Solid_BuildCylinderCone(SolidClass& s) {
     Pt3D base, top;
     CylinderParams p;
     Solid_GetCylinderParams(s, &base, &top, &p);
-    return ACIS_MakeCylinderCone(&s, base, top, p.radiusX, p.radiusY, p.topRadius, base + Unit(s.data.XAxis));
+    return SOLID_OP(ACIS_MakeCylinderCone, &s, &s, base, top, p.radiusX, p.radiusY, p.topRadius,
+                    base + Unit(s.data.XAxis));
 }
 
 void Solid_SetCylinderParams(SolidClass& s, const ProfileSizes& sizes) {
@@ -433,7 +434,7 @@ int16_t Solid_BuildTorus(SolidClass& s) {
     }
     Pt3D c;
     Solid_GetTorusParams(s, &c, nullptr, nullptr);
-    return ACIS_MakeTorus(&s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2);
+    return SOLID_OP(ACIS_MakeTorus, &s, &s, c, s.data.XAxis, s.data.YAxis, s.data.D1, s.data.D2);
 }
 
 void Solid_SetTorusParams(SolidClass& s, const Pt3D& centre, double major, double minor) {
@@ -481,8 +482,8 @@ int16_t Solid_BuildEllipsoid(SolidClass& s) {
         if (Len(g - p1) > 1e-6)
             s.data.D3 = Len(g - p1) / 2;
     }
-    return ACIS_MakeEllipsoid(&s, EllipsoidClass::GetCenter(s), s.data.XAxis, s.data.YAxis, s.data.D1,
-                              s.data.D2, s.data.D3);
+    return SOLID_OP(ACIS_MakeEllipsoid, &s, &s, EllipsoidClass::GetCenter(s), s.data.XAxis, s.data.YAxis,
+                    s.data.D1, s.data.D2, s.data.D3);
 }
 
 void Solid_GetEllipsoidParams(const SolidClass& s, SolidSizes3* radii, Pt3D* centre) {

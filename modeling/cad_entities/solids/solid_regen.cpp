@@ -4,10 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisbodies.h"
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acislocal.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/features/feature_refs.h"
@@ -16,13 +13,13 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_builders.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "modeling/xform/instances/instances.h"
 
 namespace {
 
 int g_updating = 0;
-SolidDerivedBuilder g_derived = nullptr;
 SolidDerivedBuilder g_assembly = nullptr;
 
 int16_t NoBuilder(SolidClass& solid, const char* what) {
@@ -30,66 +27,6 @@ int16_t NoBuilder(SolidClass& solid, const char* what) {
                              std::to_string(solid.IsSubType()) + "; the solid keeps its body";
     LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
     return SOLID_STAGE_FAILED;
-}
-
-bool InRange(uint8_t s, int lo, int hi) {
-    return s >= lo && s <= hi;
-}
-
-int16_t ProfileStage(SolidClass& solid) {
-    const uint8_t s = solid.IsSubType();
-    if (s == 1 || s == 3 || s == 4 || s == 241 || s == 245)
-        return NoBuilder(solid, "profile");
-    return SOLID_STAGE_NOT_MINE;
-}
-
-int16_t FeatureStage(SolidClass& solid) {
-    const uint8_t s = solid.IsSubType();
-    if (GEI_IsBlendSubtype(s))
-        return GEI_BuildBlendFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
-    if (GEI_IsBodyFeatureSubtype(s))
-        return GEI_BuildBodyFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
-    if (GEI_IsLocalFeatureSubtype(s))
-        return GEI_BuildLocalFeature(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
-    if (InRange(s, 175, 177) || InRange(s, 200, 202) || s == 206 || InRange(s, 208, 215) || s == 218 ||
-        s == 219 || s == 221 || s == 222 || s == 227 || s == 235 || s == 236 || s == 247 ||
-        InRange(s, 251, 254))
-        return NoBuilder(solid, "feature");
-    return SOLID_STAGE_NOT_MINE;
-}
-
-bool IsDerived(uint8_t s) {
-    switch (s) {
-        case 46:
-        case 50:
-        case 51:
-        case 52:
-        case 54:
-        case 205:
-        case 217:
-        case 220:
-        case 248:
-        case 223:
-        case 224:
-        case 225:
-        case 226:
-        case 228:
-        case 230:
-        case 231:
-        case 232:
-        case 233:
-        case 234:
-        case 237:
-        case 238:
-        case 239:
-        case 242:
-        case 243:
-        case 244:
-        case 246:
-            return true;
-        default:
-            return false;
-    }
 }
 
 void Collect(const SolidClass& solid, bool faces, std::vector<int32_t>* out) {
@@ -132,12 +69,6 @@ bool solid_UpdateRunning() {
     return g_updating > 0;
 }
 
-SolidDerivedBuilder solid_SetDerivedBuilder(SolidDerivedBuilder builder) {
-    SolidDerivedBuilder old = g_derived;
-    g_derived = builder;
-    return old;
-}
-
 SolidDerivedBuilder solid_SetAssemblyBuilder(SolidDerivedBuilder builder) {
     SolidDerivedBuilder old = g_assembly;
     g_assembly = builder;
@@ -145,8 +76,8 @@ SolidDerivedBuilder solid_SetAssemblyBuilder(SolidDerivedBuilder builder) {
 }
 
 SolidStages solid_DefaultStages() {
-    return {&Solid_BuildPassThrough, &Solid_BuildPrimitive,     &ProfileStage,
-            &FeatureStage,           &Solid_BuildHistoryHolder, &Solid_BuildOther};
+    return {&Solid_BuildPassThrough, &Solid_BuildPrimitive,     &Solid_BuildProfileSolid,
+            &Solid_BuildFeature,     &Solid_BuildHistoryHolder, &Solid_BuildOther};
 }
 
 SolidStages& solid_Stages() {
@@ -207,12 +138,8 @@ int16_t Solid_BuildOther(SolidClass& solid) {
         const int16_t built = g_assembly(solid);
         return built > 0 && solid.Body() ? built : SOLID_STAGE_FAILED;
     }
-    // A linked instance is its source's body placed by its transform.
-    if (s == solidsub::instance || s == solidsub::instanceVariant)
-        return inst_Regenerate(&solid) > 0 && solid.Body() ? 1 : SOLID_STAGE_FAILED;
-    if (IsDerived(s))
-        return g_derived != nullptr ? g_derived(solid) : NoBuilder(solid, "derived-solid");
-    return 1;
+    const int16_t derived = Solid_BuildDerived(solid);
+    return derived != SOLID_STAGE_NOT_MINE ? derived : 1;
 }
 
 // ---- the success steps ------------------------------------------------------------------

@@ -2,10 +2,8 @@
 // a fixed order; the first answer other than -1 is the result (0 failed, a
 // positive value built).
 //
-// The stages are a table so that the builders of profile solids, features and
-// derived solids take their slots when they land (and tests can put spies in).
-// Until a slot is filled its subtypes fail with a log line and keep the body
-// they have.
+// The stages are a table so that tests can put spies in. The builders of profile
+// solids, features and derived solids are in solid_builders.h.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +28,9 @@ SolidStages& solid_Stages();
 // The stages as this library builds them.
 SolidStages solid_DefaultStages();
 
-// The builders stage 6 runs for the subtypes that have one: the assembly (45)
-// and the derived solids. A null slot fails its subtypes with a log line.
+// The assembly builder stage 6 runs for subtype 45; without one the assembly fails
+// with a log line and keeps its body.
 using SolidDerivedBuilder = int16_t (*)(SolidClass& solid);
-SolidDerivedBuilder solid_SetDerivedBuilder(SolidDerivedBuilder builder);
 SolidDerivedBuilder solid_SetAssemblyBuilder(SolidDerivedBuilder builder);
 
 int16_t Solid_BuildPassThrough(SolidClass& solid);

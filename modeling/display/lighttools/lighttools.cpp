@@ -22,6 +22,9 @@
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/selection/pick/pick_loop.h"
+#include "modeling/selection/pick_request.h"
+#include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/undo/undolist.h"
@@ -218,6 +221,32 @@ EntData* PickOne(Accept accept) {
     return nullptr;
 }
 
+// Entries of the pick request's type filter: the curve group, points.
+constexpr int kFilterCurves = 1;
+constexpr int kFilterPoints = 8;
+
+// One curve picked through the pick loop (a click, a box, or the choice
+// among curves lying on each other): the curve, or null when the tool is
+// left or the pick ended without one. The curve is left selected.
+EntData* PickCurve() {
+    if (gSelect == nullptr)
+        return nullptr;
+    PickRequest request = gSelect->SelectionMask;
+    SelectFilter::Set(request, kFilterCurves, SELFILTER_ONLY);
+    SelectFilter::Set(request, kFilterPoints, SELFILTER_CLEAR);
+    request.minimumCount = 1;
+    request.maximumCount = 1;
+    const bool ok = pick_PickEntities(*gSelect, request, false);
+    if (!ok || gLeaveTool != 0)
+        return nullptr;
+    for (const PickResult& record : gSelect->SelList()) {
+        EntData* entity = record.entity;
+        if (entity != nullptr && entity->Flags().deleteState == ENT_LIVE && entity->Category() == 1)
+            return entity;
+    }
+    return nullptr;
+}
+
 // Whether an entity already carries a live light over a link kind.
 bool HasLiveLight(EntData& source, uint8_t linkKind) {
     for (int n = 1;; ++n) {
@@ -375,7 +404,7 @@ void lighttool_LineAlongCurve() {
     selection_Port().DeselectAll(false);
     while (gLeaveTool == 0) {
         Status(kPromptCurve);
-        EntData* curve = PickOne([](EntData& e) { return e.Category() == 1; });
+        EntData* curve = PickCurve();
         if (curve == nullptr)
             continue;
         selection_Port().DeselectAll(false);

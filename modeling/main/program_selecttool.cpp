@@ -1,0 +1,33 @@
+// Wires the Select tool (see program_selecttool.h).
+#include "modeling/main/program_selecttool.h"
+
+#include "modeling/cad_entities/drawtools/line_bar.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/selection/selecttool/select_passes.h"
+#include "modeling/selection/selecttool/select_tool_services.h"
+
+namespace {
+
+// The kinds that take over the data-entry bar when they are selected alone:
+// lines (the drawing tools' line bar); every other kind sets nothing up.
+class ProgramSelectToolServices : public SelectToolServices {
+  public:
+    void AttachToBar(EntData& entity) override {
+        if (entity.Type() == ENT_LINE)
+            line_AttachToBar(&entity);
+    }
+};
+
+ProgramSelectToolServices g_services;
+
+}  // namespace
+
+void program_InstallSelectTool() {
+    selecttool_SetServices(&g_services);
+    selecttool_InstallPasses();
+}
+
+void program_RemoveSelectTool() {
+    selecttool_RemovePasses();
+    selecttool_SetServices(nullptr);
+}

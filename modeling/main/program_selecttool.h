@@ -1,0 +1,15 @@
+// The Select tool's part of the program's wiring: the "Select:" palette's
+// items 0 and 2 run the Select tool (clicks, boxes, drags, copy-drags and
+// nudges of the selection) and its face variant.
+//
+// A line selected alone takes over the data-entry bar through the drawing
+// tools' line bar. The tool's other services stay at their defaults until
+// their subsystems land: groups pass nothing to their members, texts are not
+// edited in place, other kinds set up no bar, drawing views
+// and their marker take no press, pictures and dimensions answer no screen
+// hit, no curve is constrained and copies take no attributes or render
+// properties over. The stand-in table lists them.
+#pragma once
+
+void program_InstallSelectTool();
+void program_RemoveSelectTool();

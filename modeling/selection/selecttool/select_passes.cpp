@@ -1,0 +1,25 @@
+// The Select tool's passes of the "Select:" palette (see select_passes.h).
+#include "modeling/selection/selecttool/select_passes.h"
+
+#include "modeling/selection/selecttool/select_tool.h"
+#include "modeling/selection/seltool/select_tool.h"
+
+namespace {
+
+class SelectToolItemPasses : public SelectToolPasses {
+  public:
+    void Select(PopUpClass* /*palette*/) override { entlist_SelectTool(); }
+    void SelectDeep(PopUpClass* /*palette*/) override { entlist_SelectFaceTool(); }
+};
+
+SelectToolItemPasses g_passes;
+
+}  // namespace
+
+void selecttool_InstallPasses() {
+    select_SetPasses(&g_passes);
+}
+
+void selecttool_RemovePasses() {
+    select_SetPasses(nullptr);
+}

@@ -1,0 +1,9 @@
+// The Select tool as the passes of the "Select:" palette's items: item 0
+// runs the Select tool, item 2 its face variant; the eye dropper stays the
+// palette's own default.
+#pragma once
+
+// Installs the passes in the "Select:" palette (select_SetPasses) and
+// removes them again.
+void selecttool_InstallPasses();
+void selecttool_RemovePasses();
