@@ -170,12 +170,16 @@ int16_t ellipsoidtool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kind
     const Pt3D diagonal = VectorToPlane(box.corner2 - box.corner1);
     uint32_t message = 0;
     int16_t field = 0;
-    if (std::fabs(diagonal.x) < PRIM_TINY)
-        message = 3356, field = 3;
-    else if (std::fabs(diagonal.y) < PRIM_TINY)
-        message = 3357, field = 4;
-    else if (std::fabs(diagonal.z) < PRIM_TINY)
-        message = kFlatBox, field = 5;
+    if (std::fabs(diagonal.x) < PRIM_TINY) {
+        message = 3356;
+        field = 3;
+    } else if (std::fabs(diagonal.y) < PRIM_TINY) {
+        message = 3357;
+        field = 4;
+    } else if (std::fabs(diagonal.z) < PRIM_TINY) {
+        message = kFlatBox;
+        field = 5;
+    }
     if (message == 0) {
         s.ellipsoid[3] = v[3], s.ellipsoid[4] = v[4], s.ellipsoid[5] = v[5];
         if (flag == 0) {

@@ -194,14 +194,19 @@ int16_t BoxValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_t
     const double sides = v[6];
     uint32_t message = 0;
     int16_t field = 0;
-    if (std::fabs(d.x) < PRIM_TINY)
-        message = 3356, field = 3;
-    else if (std::fabs(d.y) < PRIM_TINY)
-        message = 3357, field = 4;
-    else if (std::fabs(d.z) < PRIM_TINY)
-        message = 3358, field = 5;
-    else if (sides < 3)
-        message = kTooFewSides, field = 6;
+    if (std::fabs(d.x) < PRIM_TINY) {
+        message = 3356;
+        field = 3;
+    } else if (std::fabs(d.y) < PRIM_TINY) {
+        message = 3357;
+        field = 4;
+    } else if (std::fabs(d.z) < PRIM_TINY) {
+        message = 3358;
+        field = 5;
+    } else if (sides < 3) {
+        message = kTooFewSides;
+        field = 6;
+    }
     if (message != 0) {
         EditBar_SetActiveField(field);
         primtool_ShowValues(RunOf(tool), v.data(), kinds);

@@ -242,11 +242,15 @@ PrimTypedBox primtool_TypedBox(const std::array<double, PRIM_FIELDS>& v) {
     box.a = distanceToLine(centre, box.corner1, primtool_PlaneY());
     box.b = distanceToLine(centre, box.corner1, primtool_PlaneX());
     box.h = (box.corner2 - box.baseCorner).Length();
-    if (box.a < PRIM_TINY)
-        box.message = 3356, box.field = 3;
-    else if (box.b < PRIM_TINY)
-        box.message = 3357, box.field = 4;
-    else if (box.h < PRIM_TINY)
-        box.message = 3358, box.field = 5;
+    if (box.a < PRIM_TINY) {
+        box.message = 3356;
+        box.field = 3;
+    } else if (box.b < PRIM_TINY) {
+        box.message = 3357;
+        box.field = 4;
+    } else if (box.h < PRIM_TINY) {
+        box.message = 3358;
+        box.field = 5;
+    }
     return box;
 }

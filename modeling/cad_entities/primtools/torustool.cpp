@@ -206,12 +206,16 @@ int16_t torustool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, i
     const Pt3D d = VectorToPlane(h - corner1);
     uint32_t message = 0;
     int16_t field = 0;
-    if (std::fabs(d.x) < PRIM_TINY)
-        message = 3356, field = 3;
-    else if (std::fabs(d.y) < PRIM_TINY)
-        message = 3357, field = 4;
-    else if (std::fabs(d.z) < PRIM_TINY)
-        message = kFlatBox, field = 5;
+    if (std::fabs(d.x) < PRIM_TINY) {
+        message = 3356;
+        field = 3;
+    } else if (std::fabs(d.y) < PRIM_TINY) {
+        message = 3357;
+        field = 4;
+    } else if (std::fabs(d.z) < PRIM_TINY) {
+        message = kFlatBox;
+        field = 5;
+    }
     if (message != 0) {
         EditBar_SetActiveField(field);
     } else if (flag == 0) {
