@@ -120,6 +120,30 @@ MANUAL_SITES = {
     # The ellipse and conic tools' prompts for the next point (kTools).
     ("modeling/cad_entities/drawtools/ellipse_tools.cpp", "t.feedback[input->NumPts - 1]"):
         lambda f: (264, 265, 266, 270, 271, 273, 275, 279, 280, 282, 283, 285),
+    # The primitive tools' bar labels: X, Y, Z (PRIM_TEXT_X on) and DX, DY, DZ
+    # (PRIM_TEXT_DX on), and the ellipsoid's three radius labels.
+    ("modeling/cad_entities/primtools/prim_frame.cpp", "PRIM_TEXT_X + static_cast<uint32_t>(i)"):
+        lambda f: range(f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_X"),
+                        f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_X") + 3),
+    ("modeling/cad_entities/primtools/prim_frame.cpp", "PRIM_TEXT_DX + static_cast<uint32_t>(i)"):
+        lambda f: range(f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_DX"),
+                        f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_DX") + 3),
+    ("modeling/cad_entities/primtools/ellipsoidtool.cpp", "2053 + static_cast<uint32_t>(i)"): lambda f: range(2053, 2056),
+    # The typed box's messages (primtool_TypedBox): a flat X, Y or Z extent.
+    ("modeling/cad_entities/primtools/conetool.cpp", "box.message"): lambda f: (3356, 3357, 3358),
+    ("modeling/cad_entities/primtools/cylindertool.cpp", "box.message"): lambda f: (3356, 3357, 3358),
+    # The prism and pyramid tables (kPrism, kPyramid): box prompts and the
+    # undo names of picked solids.
+    ("modeling/cad_entities/primtools/polytool.cpp", "tool.boxPrompt"): lambda f: (1119, 1133),
+    ("modeling/cad_entities/primtools/polytool.cpp", "tool.undoPicked[method]"): lambda f: (1112, 1115, 1129),
+    # A typed set's undo name: the change or creation name its constructor was
+    # given, at every PrimTypedSet of the primitive tools (and the prism and
+    # pyramid tables' undoChange and undoCreate).
+    ("modeling/cad_entities/primtools/prim_frame.cpp", "text_"):
+        lambda f: (1061, 1062, 1063, 1064, 1065, 1066, 1072, 1073, 1074, 1075, 1076, 1077,
+                   1086, 1087, 1088, 1089, 1090, 1091, 1108, 1109, 1113, 1114, 1116, 1117,
+                   1123, 1124, 1125, 1126, 1127, 1128, 1137, 1344, 1345, 1346, 1347, 1348, 1349,
+                   1357, 1358, 1359, 1360, 1361, 1362),
 }
 
 # The string table's own code: its functions take entry indexes, not ids.

@@ -23,6 +23,7 @@
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_points.h"
+#include "modeling/main/program_primtools.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_selecttool.h"
@@ -73,6 +74,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
     {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
+    {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools, "Solids:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -18,6 +19,8 @@
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/status/entrybar.h"
+#include "modeling/status/status_line.h"
 #include "modeling/undo/undolist.h"
 
 namespace torvex::test {
@@ -170,6 +173,42 @@ DrawingSession& DrawingSession::Type(int16_t field, const std::string& text) {
         bar->SetFieldText(field, text.c_str());
         bar->Commit(0);
     });
+}
+
+DrawingSession& DrawingSession::Menu(int16_t menu, int16_t item) {
+    journal_.MenuCommand(menu, item).Empty().Wait(30);
+    return *this;
+}
+
+DrawingSession& DrawingSession::TypeAll(const std::vector<std::pair<int16_t, std::string>>& fields) {
+    return Do([fields] {
+        EditBar* bar = editbar_Get();
+        ASSERT_NE(bar, nullptr);
+        for (const auto& [field, text] : fields)
+            bar->SetFieldText(field, text.c_str());
+        bar->Commit(0);
+    });
+}
+
+DrawingSession& DrawingSession::EntryButton(uint8_t index) {
+    if (gDataEntryBar == nullptr || gStatusWindow < 0) {
+        ADD_FAILURE() << "no data-entry bar";
+        return *this;
+    }
+    // The buttons' places depend only on the bar's rectangle.
+    DataEntryBar layout = *gDataEntryBar;
+    layout.Reset();
+    for (uint8_t i = 0; i <= index; ++i)
+        layout.SetField(ENTRYBAR_PICTURE, i, 1, 0, 0, "", "");
+    const EntryRect& r = layout.fieldRect[index];
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    journal_.Window(gStatusWindow).Press(x, y).Release(x, y).Empty().Window(window_).Wait(100);
+    return *this;
+}
+
+DrawingSession& DrawingSession::Enter() {
+    journal_.Enter().Wait(30);
+    return *this;
 }
 
 DrawingSession& DrawingSession::Key(char c) {

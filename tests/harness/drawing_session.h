@@ -60,6 +60,15 @@ class DrawingSession {
     DrawingSession& Drag(const Pt3D& a, const Pt3D& b, int32_t heldMs = 400, int steps = 6);
     // A value typed into a field of the edit bar and committed with Enter.
     DrawingSession& Type(int16_t field, const std::string& text);
+    // A row of a menu of the menu bar chosen.
+    DrawingSession& Menu(int16_t menu, int16_t item);
+    // Values typed into several fields of the edit bar, committed with one Enter.
+    DrawingSession& TypeAll(const std::vector<std::pair<int16_t, std::string>>& fields);
+    // A click on picture button `index` of the data-entry bar, laid out as
+    // a tool's leading picture buttons are.
+    DrawingSession& EntryButton(uint8_t index);
+    // Enter pressed in the drawing window.
+    DrawingSession& Enter();
     // A character typed in the drawing window (a shortcut key).
     DrawingSession& Key(char c);
     // The Control key held and let go.

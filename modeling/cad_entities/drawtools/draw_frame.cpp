@@ -62,6 +62,14 @@ bool DrawCommand::Add(EntData* entity) {
     return true;
 }
 
+bool DrawCommand::Append(EntData* entity) {
+    if (entity == nullptr || ModelList == nullptr || !ModelList->Append(entity))
+        return false;
+    if (open_)
+        entity->Undo(UNDO_REMOVE, 0);
+    return true;
+}
+
 bool DrawCommand::AddFirst(EntData* entity) {
     if (entity == nullptr || ModelList == nullptr)
         return false;

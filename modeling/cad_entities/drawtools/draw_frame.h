@@ -59,6 +59,8 @@ class DrawCommand {
     // created; false (nothing appended, the caller still owns it) when the
     // model refuses it.
     bool Add(EntData* entity);
+    // As Add for an entity that is up to date already (not updated again).
+    bool Append(EntData* entity);
     // As Add, with the entity put at the head of the model list.
     bool AddFirst(EntData* entity);
     // Records the entity's points before the caller changes them; false when

@@ -1,0 +1,528 @@
+// The primitive solid tools in the running program, driven as a user drives
+// them: the Solids palette's Primitives item and a "SolPrim:" button
+// pressed, the method buttons of the data-entry bar clicked, clicks at world
+// points of a fixed top view, typed values in the edit bar, Undo, Redo and
+// Save As; the saved document read back and its solids compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "modeling/acis/acisgei_measure.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/primtools/prim_frame.h"
+#include "modeling/cad_entities/primtools/prim_tools.h"
+#include "modeling/cad_entities/primtools/solid_palette.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/editbar/editbar.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/shell/shell_prompts.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/status/status_line.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winpaint.h"
+#include "tests/harness/drawing_session.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// One solid of a saved document.
+struct SolidRow {
+    int subType = 0;
+    std::vector<Pt3D> points;
+    double d[4] = {};
+    double volume = -1;
+    std::vector<int32_t> faceIds;
+};
+
+SolidRow RowOf(SolidClass* solid) {
+    SolidRow row;
+    row.subType = solid->IsSubType();
+    for (int32_t i = 0; i < solid->AllocatedPts(); ++i)
+        row.points.push_back(solid->RefPts(i));
+    row.d[0] = solid->data.D1, row.d[1] = solid->data.D2, row.d[2] = solid->data.D3,
+    row.d[3] = solid->data.D4;
+    GEI_BodyVolume(solid->data.Body, &row.volume);
+    Solid_CollectOwnFaceIds(solid, &row.faceIds);
+    std::sort(row.faceIds.begin(), row.faceIds.end());
+    return row;
+}
+
+std::vector<SolidClass*> LiveSolids() {
+    std::vector<SolidClass*> out;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && entity->Type() == ENT_SOLID && entity->Flags().DeleteState() == ENT_LIVE)
+            out.push_back(static_cast<SolidClass*>(entity));
+    }
+    return out;
+}
+
+// The solids of a native document, as the program's reader gives them back.
+std::vector<SolidRow> ReadSolids(const std::string& path) {
+    std::vector<SolidRow> rows;
+    DocModel* previous = DOC_CurrentDocument();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(path);
+    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1)
+        for (SolidClass* solid : LiveSolids()) {
+            if (!solid->Body())
+                solid->Update();
+            rows.push_back(RowOf(solid));
+        }
+    DOC_BindDocument(previous);
+    return rows;
+}
+
+std::vector<std::string> g_messages;
+bool KeepMessage(int, const std::string& text, const std::string&) {
+    g_messages.push_back(text);
+    return true;
+}
+
+class PrimTools : public DrawingSessionTest {
+  protected:
+    void SetUp() override {
+        DrawingSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The data-entry bar of the start-up's step 23, which holds the method buttons.
+        shell_Services().DataEntryBarCreate();
+        ASSERT_NE(gDataEntryBar, nullptr);
+        ASSERT_NE(soltool_SolidsPalette(), nullptr);
+        ASSERT_NE(soltool_PrimitivesPalette(), nullptr);
+        g_messages.clear();
+        globals->Quiet = 0;  // messages are shown, to the handler
+        app_SetMessageBoxHandler(KeepMessage);
+    }
+    void TearDown() override {
+        app_SetMessageBoxHandler(nullptr);
+        DrawingSessionTest::TearDown();
+        ui_DestroyDataEntryBar();
+    }
+    // Solids > Primitives, then (the pointer passing over the drawing on its
+    // way) the tool's button of "SolPrim:".
+    // The same with the tool's remembered method set first, as a method
+    // button chosen in an earlier run leaves it.
+    static DrawingSession& Tool(DrawingSession& s, int16_t item, uint8_t* method, uint8_t value) {
+        s.Do([method, value] { *method = value; });
+        return Tool(s, item);
+    }
+    static DrawingSession& Tool(DrawingSession& s, int16_t item) {
+        return s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
+            .Move({-40, -30, 0})
+            .Palette(SOLPRIM_PALETTE_ID, item);
+    }
+    static int16_t RedoCount() { return undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountRedo() : -1; }
+};
+
+std::vector<Pt3D> Points(std::initializer_list<Pt3D> points) {
+    return points;
+}
+
+// The first session: a block by its box, a cylinder placed by its centre and
+// resized by typed values (one command), a sphere by centre and radius
+// point; shaded at once, saved and read back.
+TEST_F(PrimTools, BlockCylinderAndSphereAreShadedSavedAndReadBack) {
+    CurveSnap snap;
+    LineClass heightGuide(Points({{4, 2, 3}, {8, 2, 3}}).data(), 2);
+    constexpr int16_t kRenderMenu = 139, kSmoothShaded = 7;
+    std::vector<SolidRow> before;
+    QImage picture;
+    DrawingSession s = Session();
+    s.Menu(kRenderMenu, kSmoothShaded);
+    Tool(s, SOLPRIM_BLOCK);
+    s.Click({0, 0, 0}).Move({2, 1, 0}).Click({4, 2, 0});
+    // The height is taken from a point 3 above the base's far corner.
+    // (A moment later, so that the second click on the corner is no double click.)
+    s.Do([&] { snap.Add(&heightGuide); }).Move({4, 1, 0}).Wait(800).Click({4, 2, 0});
+    Tool(s, SOLPRIM_CYLINDER, &LastCylinderSelect, 0).Click({10, 0, 0});
+    s.TypeAll({{3, "2"}, {4, "5"}});
+    Tool(s, SOLPRIM_SPHERE, &LastSphereSelect, 1).Click({20, 0, 0}).Click({21, 0, 0});
+    s.Do([&] {
+        for (SolidClass* solid : LiveSolids())
+            before.push_back(RowOf(solid));
+    });
+    s.Escape().Wait(100).Do([&] {
+        if (QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow)))
+            picture = shown->copy();
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Block", "Cylinder", "Change Cylinder", "Sphere"}));
+
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].subType, solidsub::blockBox);
+    EXPECT_EQ(rows[0].points[0], Pt3D(0, 0, 0));
+    EXPECT_EQ(rows[0].points[1], Pt3D(4, 2, 0));
+    EXPECT_NEAR(rows[0].d[2], 3.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
+    EXPECT_EQ(rows[1].subType, solidsub::cylinder);
+    EXPECT_EQ(rows[1].points[0], Pt3D(10, 0, 0));
+    EXPECT_NEAR(rows[1].d[0], 1.0, 1e-9);
+    EXPECT_NEAR(rows[1].d[3], 5.0, 1e-9);
+    EXPECT_NEAR(rows[1].volume, 5 * kPi, 1e-9);
+    EXPECT_EQ(rows[2].subType, solidsub::sphereAxis);
+    EXPECT_EQ(rows[2].points[0], Pt3D(20, 0, 0));
+    EXPECT_EQ(rows[2].points[1], Pt3D(21, 0, 0));
+    EXPECT_NEAR(rows[2].volume, 4 * kPi / 3, 1e-9);
+    ASSERT_EQ(before.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_FALSE(rows[i].faceIds.empty());
+        EXPECT_EQ(rows[i].faceIds, before[i].faceIds) << "solid " << i;
+    }
+
+    // Shaded at once: the block's and the cylinder's middles show a lit face
+    // colour, neither the background nor the black of the edges.
+    ASSERT_FALSE(picture.isNull());
+    auto at = [&](const Pt3D& p) {
+        int x = 0, y = 0;
+        DrawingSession::Pixel(p, &x, &y);
+        return QColor(picture.pixel(x, y));
+    };
+    const QColor background = at({-30, -20, 0});
+    for (const Pt3D& middle : {Pt3D(2, 1, 0), Pt3D(10, 0, 0)}) {
+        const QColor c = at(middle);
+        EXPECT_NE(c, background) << middle.x;
+        EXPECT_NE(c, QColor(0, 0, 0)) << middle.x;
+    }
+}
+
+// Per tool and method: a solid from picks is one undo step that Undo takes
+// and Redo gives back.
+struct PickCase {
+    const char* name;
+    int16_t item;
+    uint8_t method;
+    std::vector<Pt3D> clicks;
+    int subType;
+    double volume;
+};
+
+uint8_t* MethodOf(int16_t item) {
+    switch (item) {
+        case SOLPRIM_BLOCK:
+            return &LastBlockSelect;
+        case SOLPRIM_CYLINDER:
+            return &LastCylinderSelect;
+        case SOLPRIM_SPHERE:
+            return &LastSphereSelect;
+        case SOLPRIM_CONE:
+            return &LastConeSelect;
+        case SOLPRIM_ELLIPSOID:
+            return &LastEllipsoidSelect;
+        case SOLPRIM_PRISM:
+            return &LastPrismSelect;
+        case SOLPRIM_PYRAMID:
+            return &LastPyramidSelect;
+        default:
+            return &LastTorusSelect;
+    }
+}
+
+class PrimPicks : public PrimTools, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PrimPicks, ASolidFromPicksIsOneUndoStep) {
+    const PickCase& c = GetParam();
+    DrawingSession s = Session();
+    Tool(s, c.item, MethodOf(c.item), c.method);
+    for (const Pt3D& p : c.clicks)
+        s.Click(p);
+    s.Do([&] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->IsSubType(), c.subType);
+        EXPECT_EQ(UndoNames().size(), 1u);
+    });
+    s.Undo().Do([] { EXPECT_TRUE(LiveSolids().empty()); });
+    s.Redo().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].subType, c.subType);
+    if (c.volume > 0) {
+        EXPECT_NEAR(rows[0].volume, c.volume, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, PrimPicks,
+    ::testing::Values(
+        PickCase{"BlockCentre", SOLPRIM_BLOCK, 0, {{0, 0, 0}}, solidsub::block, 1.0},
+        PickCase{"BlockAxis", SOLPRIM_BLOCK, 1, {{0, 0, 0}, {0, 4, 0}}, solidsub::blockAxis, 4.0},
+        PickCase{"CylinderCentre", SOLPRIM_CYLINDER, 0, {{0, 0, 0}}, solidsub::cylinder, kPi},
+        PickCase{
+            "CylinderAxis", SOLPRIM_CYLINDER, 1, {{0, 0, 0}, {3, 0, 0}}, solidsub::cylinderAxis, 3 * kPi},
+        PickCase{"SphereCentre", SOLPRIM_SPHERE, 0, {{0, 0, 0}}, solidsub::sphere, kPi / 6},
+        PickCase{"SphereBox", SOLPRIM_SPHERE, 2, {{0, 0, 0}, {2, 2, 0}}, solidsub::sphereBox, 4 * kPi / 3},
+        PickCase{"ConeCentre", SOLPRIM_CONE, 0, {{0, 0, 0}}, solidsub::cone, kPi / 3},
+        PickCase{"ConeAxis", SOLPRIM_CONE, 1, {{0, 0, 0}, {3, 0, 0}}, solidsub::coneAxis, kPi},
+        PickCase{"EllipsoidCentre", SOLPRIM_ELLIPSOID, 0, {{0, 0, 0}}, solidsub::ellipsoid, kPi / 6},
+        PickCase{"EllipsoidAxis", SOLPRIM_ELLIPSOID, 1, {{0, 0, 0}, {2, 0, 0}}, solidsub::ellipsoidAxis, -1},
+        PickCase{"PrismCentre", SOLPRIM_PRISM, 0, {{0, 0, 0}}, solidsub::prism, -1},
+        PickCase{"PrismAxis", SOLPRIM_PRISM, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::prismAxis, -1},
+        PickCase{"PyramidCentre", SOLPRIM_PYRAMID, 0, {{0, 0, 0}}, solidsub::pyramid, -1},
+        PickCase{"PyramidAxis", SOLPRIM_PYRAMID, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::pyramidAxis, -1},
+        PickCase{"TorusCentre",
+                 SOLPRIM_TORUS,
+                 0,
+                 {{0, 0, 0}},
+                 solidsub::torus,
+                 2 * kPi* kPi * 0.5 * 0.125 * 0.125},
+        PickCase{"TorusRadius",
+                 SOLPRIM_TORUS,
+                 1,
+                 {{0, 0, 0}, {2, 0, 0}},
+                 solidsub::torusAxis,
+                 2 * kPi* kPi * 2 * 0.125 * 0.125}),
+    [](const ::testing::TestParamInfo<PickCase>& param) { return std::string(param.param.name); });
+
+// Typed values with no attached solid create one; with a picked solid
+// attached they change it; each is one command that Undo and Redo take and
+// give back.
+TEST_F(PrimTools, TypedValuesCreateASolidOrChangeTheAttachedOne) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_SPHERE, &LastSphereSelect, 0);
+    s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}, {3, "4"}}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NEAR(solids[0]->data.D1, 2.0, 1e-12);
+    });
+    s.Click({20, 0, 0}).Type(3, "-3").Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 2u);
+        EXPECT_NEAR(solids[1]->data.D1, 1.5, 1e-12) << "the typed diameter's size is used";
+    });
+    s.Undo().Do([] {
+        ASSERT_EQ(LiveSolids().size(), 2u);
+        EXPECT_NEAR(LiveSolids()[1]->data.D1, 2.0, 1e-12);
+    });
+    s.Undo().Undo().Do([] { EXPECT_TRUE(LiveSolids().empty()); });
+    s.Redo().Redo().Redo().SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Typed Sphere", "Sphere", "Change Sphere"}));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].points[0], Pt3D(5, 0, 0));
+    EXPECT_NEAR(rows[0].d[0], 2.0, 1e-9);
+    EXPECT_EQ(rows[1].points[0], Pt3D(20, 0, 0));
+    EXPECT_NEAR(rows[1].d[0], 1.5, 1e-9);
+}
+
+// A typed set the kernel refuses (a cylinder of negative radius) leaves no
+// solid, no undo command, and the redo list as it was.
+TEST_F(PrimTools, ARefusedTypedSetLeavesNoSolidAndBothListsAsTheyWere) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_CYLINDER, &LastCylinderSelect, 0).Click({0, 0, 0});
+    s.Undo();
+    int16_t redo = -1;
+    std::vector<std::string> names;
+    s.Do([&] {
+        redo = RedoCount();
+        names = UndoNames();
+    });
+    s.TypeAll({{3, "-2"}, {4, "5"}}).Do([&] {
+        EXPECT_TRUE(LiveSolids().empty());
+        EXPECT_EQ(RedoCount(), redo);
+        EXPECT_EQ(UndoNames(), names);
+    });
+    s.Redo().SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(redo, 1);
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u) << "the redo list kept the picked cylinder";
+    EXPECT_NEAR(rows[0].volume, kPi, 1e-9);
+}
+
+// The same for a refused change of the attached solid: it keeps its body
+// and sizes, and nothing enters either list.
+TEST_F(PrimTools, ARefusedChangeKeepsTheSolidAsItWas) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_CYLINDER, &LastCylinderSelect, 0).Click({0, 0, 0});
+    s.TypeAll({{3, "-2"}, {4, "5"}}).Do([&] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NEAR(solids[0]->data.D1, 1.0, 1e-12);
+        EXPECT_NEAR(solids[0]->data.D4, 1.0, 1e-12);
+        EXPECT_TRUE(solids[0]->Body());
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{"Cylinder"});
+        EXPECT_EQ(RedoCount(), 0);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// A block drawn from its upper right corner to its lower left one runs from
+// the lower left corner; a height point in the base plane gives the base's
+// X extent as height.
+TEST_F(PrimTools, ABoxRunsFromItsLowestCornerAndAFlatBoxTakesItsWidthAsHeight) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({4, 2, 0}).Click({1, 0, 0}).Wait(800).Click({1, 0, 0}).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points[0], Pt3D(1, 0, 0));
+    EXPECT_EQ(rows[0].points[1], Pt3D(4, 2, 0));
+    EXPECT_NEAR(rows[0].d[2], 3.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 18.0, 1e-9);
+}
+
+// Typed value checks of the handlers, in the edit bar of a running method.
+TEST_F(PrimTools, TypedValueChecksReportTheirMessages) {
+    auto text = [](uint32_t id) { return app_Text(id); };
+    DrawingSession s = Session();
+    // Block, centre method: a zero height shows 4652 once and uses the remembered height.
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 0);
+    s.TypeAll({{3, "2"}, {4, "0"}, {5, "0"}}).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{text(BLOCK_TEXT_MESSAGE)});
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        EXPECT_NEAR(LiveSolids()[0]->data.D1, 2.0, 1e-12);
+        EXPECT_NEAR(LiveSolids()[0]->data.D2, 1.0, 1e-12);
+        EXPECT_NEAR(LiveSolids()[0]->data.D3, 1.0, 1e-12);
+        g_messages.clear();
+    });
+    // Block, axis method: a zero axis shows the message and stores nothing.
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 1).TypeAll({{3, "0"}, {4, "0"}, {5, "0"}, {6, "7"}}).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{text(BLOCK_TEXT_MESSAGE)});
+        EXPECT_NEAR(primtool_Sizes().blockX, 2.0, 1e-12);
+        g_messages.clear();
+    });
+    // Cylinder, box method: the first size too small is reported, with its field.
+    Tool(s, SOLPRIM_CYLINDER, &LastCylinderSelect, 2);
+    s.TypeAll({{3, "0"}, {4, "0"}, {5, "0"}}).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{text(PRIM_TEXT_ZERO_X)});
+        g_messages.clear();
+    });
+    s.TypeAll({{3, "2"}, {4, "0"}, {5, "1"}}).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{text(PRIM_TEXT_ZERO_Y)});
+        g_messages.clear();
+    });
+    s.TypeAll({{3, "2"}, {4, "2"}, {5, "0"}}).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{text(PRIM_TEXT_ZERO_HEIGHT)});
+        g_messages.clear();
+    });
+    s.TypeAll({{3, "2"}, {4, "4"}, {5, "3"}}).Do([&] {
+        EXPECT_TRUE(g_messages.empty());
+        ASSERT_FALSE(LiveSolids().empty());
+        double volume = 0;
+        GEI_BodyVolume(LiveSolids().back()->data.Body, &volume);
+        // An elliptic base: the kernel's volume of its swept ellipse.
+        EXPECT_NEAR(volume, kPi * 1 * 2 * 3, 1e-3);
+    });
+    // Sphere, centre method: a zero diameter shows 1.0 and 5299, also with flag 1.
+    Tool(s, SOLPRIM_SPHERE, &LastSphereSelect, 0).Do([&] {
+        g_messages.clear();
+        const size_t before = LiveSolids().size();
+        EditBarTexts texts;
+        texts.fill("0");
+        const uint8_t kinds[4] = {5, 6, 7, 11};
+        spheretool_OnCenterValues(texts, kinds, 3, 1);
+        EXPECT_EQ(g_messages, std::vector<std::string>{text(SPHERE_TEXT_MESSAGE)});
+        EXPECT_DOUBLE_EQ(editbar_Get()->StoredValue(3), 1.0);
+        EXPECT_DOUBLE_EQ(primtool_Sizes().sphereDiameter, 1.0);
+        EXPECT_EQ(LiveSolids().size(), before);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// A block chosen for editing: typed sizes change it as one command.
+TEST_F(PrimTools, ABlockChosenForEditingTakesTypedSizesAsOneCommand) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 0).Click({0, 0, 0}).Escape();
+    s.Do([] {
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        blocktool_EditSelected(LiveSolids()[0]);
+        EXPECT_EQ(blocktool_SelectedBlock(), LiveSolids()[0]);
+    });
+    s.TypeAll({{0, "2"}, {1, "3"}, {2, "4"}}).Do([] {
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        double volume = 0;
+        GEI_BodyVolume(LiveSolids()[0]->data.Body, &volume);
+        EXPECT_NEAR(volume, 24.0, 1e-9);
+    });
+    s.Undo().Do([] {
+        double volume = 0;
+        GEI_BodyVolume(LiveSolids()[0]->data.Body, &volume);
+        EXPECT_NEAR(volume, 1.0, 1e-9);
+    });
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Block"});
+    blocktool_EditSelected(nullptr);
+    EXPECT_EQ(blocktool_SelectedBlock(), nullptr);
+}
+
+// The methods of a fresh installation, and a remembered method outside 0..2
+// (an edited settings file) taken as the key's default when the tool starts.
+TEST_F(PrimTools, FreshMethodsAndAnOutOfRangeMethodFallsBackToTheDefault) {
+    EXPECT_EQ(LastSphereSelect, 0);
+    EXPECT_EQ(LastBlockSelect, 2);
+    EXPECT_EQ(LastCylinderSelect, 1);
+    LastBlockSelect = 7;
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK).Do([] { EXPECT_EQ(LastBlockSelect, 2); });
+    ASSERT_TRUE(Run(s));
+}
+
+// The slab's outline: off-plane points moved onto the plane of the first
+// three, repeated points dropped, room kept for the closing copy, also at
+// the most points an outline takes.
+TEST(SlabOutline, IsPlanarWithoutRepeatsAndHasRoomToClose) {
+    const Pt3D picks[6] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {4, 4, 0}, {0, 4, 3}, {0, 4, 3}};
+    const std::vector<Pt3D> outline = slabtool_Outline(picks, 6);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[3], Pt3D(0, 4, 0));
+    EXPECT_GE(outline.capacity(), 5u);
+
+    std::vector<Pt3D> many;
+    for (int i = 0; i < SLAB_MAX_POINTS; ++i) {
+        const double a = 2 * kPi * i / SLAB_MAX_POINTS;
+        many.emplace_back(10 * std::cos(a), 10 * std::sin(a), 0);
+    }
+    const std::vector<Pt3D> round = slabtool_Outline(many.data(), static_cast<int>(many.size()));
+    EXPECT_EQ(round.size(), static_cast<size_t>(SLAB_MAX_POINTS));
+    EXPECT_GE(round.capacity(), static_cast<size_t>(SLAB_MAX_POINTS) + 1);
+    SlabClass slab(round, 1.0, 0.0);
+    EXPECT_EQ(slab.NumDefPts(), SLAB_MAX_POINTS + 1) << "closed by a copy of the first point";
+}
+
+// Typed sides: 3.7 makes a three-sided prism, 2.9 is refused (in the box
+// method with message 3361); a ring not above the tube is refused.
+TEST_F(PrimTools, TypedSidesAndTorusRadiiAreChecked) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_PRISM, &LastPrismSelect, 0);
+    s.TypeAll({{3, "2"}, {4, "1"}, {5, "3.7"}}).Do([] {
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        EXPECT_EQ(LiveSolids()[0]->data.S1, 3);
+    });
+    s.TypeAll({{3, "2"}, {4, "1"}, {5, "2.9"}}).Do([] {
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        EXPECT_EQ(LiveSolids()[0]->data.S1, 3);
+        EXPECT_TRUE(g_messages.empty());
+    });
+    Tool(s, SOLPRIM_TORUS, &LastTorusSelect, 0);
+    s.TypeAll({{3, "2"}, {4, "2"}}).Do([] { EXPECT_EQ(LiveSolids().size(), 1u); });
+    s.TypeAll({{3, "-3"}, {4, "1"}}).Do([] {
+        ASSERT_EQ(LiveSolids().size(), 2u);
+        EXPECT_NEAR(LiveSolids()[1]->data.D1, 1.5, 1e-12);
+        EXPECT_NEAR(LiveSolids()[1]->data.D2, 0.5, 1e-12);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+}  // namespace
+}  // namespace torvex::test
