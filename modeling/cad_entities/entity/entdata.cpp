@@ -326,35 +326,54 @@ void EntData::ComputeExtents(int flags) {
         s.RestoreView(token);
         return;
     }
-    ExtentsCache& c = *extents_;
-    const ExtentsCache before = c;
-    if ((flags & (EXT_WORLD | EXT_ALL)) != 0 || ExtentsCache::IsEmpty(c.worldMin)) {
-        c.UnsetWorld();
-        GetExtents(EXT_WORLD, &c.worldMin, &c.worldMax);
+    ExtentsCache* c = extents_.get();
+    const ExtentsCache before = *c;
+    bool remade = false;
+    if ((flags & (EXT_WORLD | EXT_ALL)) != 0 || ExtentsCache::IsEmpty(c->worldMin)) {
+        c->UnsetWorld();
+        Pt3D worldMin = c->worldMin, worldMax = c->worldMax;
+        GetExtents(EXT_WORLD, &worldMin, &worldMax);
+        // Finding the extents may bring the entity up to date first (a solid
+        // rebuilds its body), which frees this cache: the box found goes into
+        // a new one.
+        if (!extents_) {
+            try {
+                extents_ = std::make_unique<ExtentsCache>();
+            } catch (const std::bad_alloc&) {
+                MEM_CheckAlloc(nullptr, "ExtentsCache");
+                s.RestoreView(token);
+                return;
+            }
+            remade = true;
+        }
+        c = extents_.get();
+        c->worldMin = worldMin;
+        c->worldMax = worldMax;
     }
-    if ((flags & (EXT_VIEW | EXT_ALL | EXT_WORLD)) != 0) {
-        if (ExtentsCache::IsEmpty(c.worldMin)) {
-            c.UnsetView();
+    if (remade || (flags & (EXT_VIEW | EXT_ALL | EXT_WORLD)) != 0) {
+        if (ExtentsCache::IsEmpty(c->worldMin)) {
+            c->UnsetView();
         } else {
-            s.view_WorldBoxToViewBox(c.worldMin, c.worldMax, &c.viewMin, &c.viewMax);
+            s.view_WorldBoxToViewBox(c->worldMin, c->worldMax, &c->viewMin, &c->viewMax);
         }
     }
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    s.ViewToScreen(c.viewMin, &x1, &y1);
-    s.ViewToScreen(c.viewMax, &x2, &y2);
+    s.ViewToScreen(c->viewMin, &x1, &y1);
+    s.ViewToScreen(c->viewMax, &x2, &y2);
     auto clamp16 = [](int32_t v) {
         return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
     };
-    c.left = clamp16(std::min(x1, x2));
-    c.right = clamp16(std::max(x1, x2));
-    c.top = clamp16(std::min(y1, y2));
-    c.bottom = clamp16(std::max(y1, y2));
+    c->left = clamp16(std::min(x1, x2));
+    c->right = clamp16(std::max(x1, x2));
+    c->top = clamp16(std::min(y1, y2));
+    c->bottom = clamp16(std::max(y1, y2));
     // A refresh that leaves the cache as it was keeps what was derived from it
     // (the pick indexes of the views) current.
     auto same = [](const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-    if (made || c.left != before.left || c.right != before.right || c.top != before.top ||
-        c.bottom != before.bottom || !same(c.viewMin, before.viewMin) || !same(c.viewMax, before.viewMax) ||
-        !same(c.worldMin, before.worldMin) || !same(c.worldMax, before.worldMax))
+    if (made || c->left != before.left || c->right != before.right || c->top != before.top ||
+        c->bottom != before.bottom || !same(c->viewMin, before.viewMin) ||
+        !same(c->viewMax, before.viewMax) || !same(c->worldMin, before.worldMin) ||
+        !same(c->worldMax, before.worldMax))
         ent_NoteExtentsChanged();
     s.RestoreView(token);
 }

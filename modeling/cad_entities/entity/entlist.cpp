@@ -199,6 +199,15 @@ void EntListClass::Clear(int16_t deleteThem) {
     // entity's pending element (ForgetDeleted) instead of leaving it to be
     // deleted a second time.
     ent_NoteExtentsChanged();
+    // Links go before any entity does, while both ends of each are alive: an
+    // entity taken out by undo keeps its own side of a link (for the redo),
+    // and deleting its partner first would leave that side pointing at
+    // freed memory for the entity's own destructor to follow.
+    if (deleteThem != 0 && IsOwning()) {
+        for (EntListElement* e = head_; e != nullptr; e = e->next_)
+            if (EntData* entity = e->GetEntity(); entity != nullptr && entity->LinkHead() != nullptr)
+                ent_LinkPort().RemoveAll(entity, 0, 0);
+    }
     clearing_ = head_;
     head_ = tail_ = nullptr;
     while (clearing_ != nullptr) {
