@@ -39,6 +39,11 @@ The trim palette is a skinned bar of 30 x 24 buttons whose first item shows the
 Tools palette's 207 (Simple Trim); 208 Relimit Trim, 209 Segment, 210 Divide,
 211 Corner Trim, 1601 Break Location and 142 Join Curve are raised buttons in
 its style, each with its pressed form.
+The "CrvUtls:" palette shows the Tools palette's 1800 (Offset Curve) first; 212
+Extrude Curve, 213 Revolve Curve, 1608 Project Curve and 215 Explode curve are
+raised buttons in its style, each with its pressed form; Offset Curve's
+data-entry bar buttons 1801 (at a distance) and 256 (through a point) are
+raised buttons of the same size.
 Run from the repository root: python3 scripts/make_palette_bitmaps.py
 """
 import math
@@ -890,6 +895,73 @@ TRIM = {208: relimit_trim, 209: segment, 210: divide, 211: corner_trim, 1601: br
         142: join_curve}
 
 
+# ---------------------------------------------------------------- curve utilities
+
+def extrude_curve():
+    d = Drawing()
+    # An arc and its copy moved up, their ends joined by lines.
+    d.circle(9, 17, 6, INK, 0, 180)
+    d.circle(16, 8, 6, DIM, 0, 180)
+    d.line(3, 17, 10, 8, DIM)
+    d.line(15, 17, 22, 8, DIM)
+    return d
+
+
+def revolve_curve():
+    d = Drawing()
+    # A line turned about an upright axis, its end carried round by an arc.
+    d.line(5, 1, 5, 19, DIM, dashed=True)
+    d.line(12, 4, 12, 16)
+    d.circle(5, 16, 7, INK, 200, 340)
+    d.line(19, 5, 19, 15, DIM)
+    return d
+
+
+def project_curve():
+    d = Drawing()
+    # A curve above a plane and its flat image on it.
+    d.poly([(2, 17), (8, 13), (24, 13), (18, 17)], DIM)
+    d.circle(13, 8, 6, INK, 20, 160)
+    d.line(13, 9, 13, 14, DIM, dashed=True)
+    d.line(7, 15, 19, 15)
+    return d
+
+
+def explode_curve():
+    d = Drawing()
+    # A block's edge lifted off as a free line.
+    d.poly([(3, 18), (3, 9), (14, 9), (14, 18)], DIM)
+    d.line(3, 9, 8, 5, DIM)
+    d.line(14, 9, 19, 5, DIM)
+    d.line(8, 5, 19, 5, DIM)
+    d.line(11, 2, 23, 2)
+    d.head(21, 4, 1, -1)
+    return d
+
+
+def offset_distance():
+    d = Drawing()
+    # A curve and its copy at a marked distance.
+    d.circle(13, 20, 10, INK, 30, 150)
+    d.circle(13, 20, 15, INK, 30, 150)
+    d.line(13, 10, 13, 5, DIM)
+    d.head(13, 5, 0, -1)
+    return d
+
+
+def offset_through():
+    d = Drawing()
+    # A curve and its copy through a marked point.
+    d.circle(13, 20, 10, INK, 30, 150)
+    d.circle(13, 20, 15, INK, 30, 150)
+    end_dot(d, 12, 4)
+    return d
+
+
+CURVE_UTILITIES = {212: extrude_curve, 213: revolve_curve, 1608: project_curve, 215: explode_curve}
+OFFSET_BAR = {1801: offset_distance, 256: offset_through}
+
+
 # ---------------------------------------------------------------- meshes
 
 def nodes(d, points):
@@ -949,7 +1021,7 @@ def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
         sys.exit("run from the repository root")
-    for table in (VIEW_TOOLS, LIGHTS, LINES, CIRCLES, ELLIPSES, MESHES, SELECT, TRIM):
+    for table in (VIEW_TOOLS, LIGHTS, LINES, CIRCLES, ELLIPSES, MESHES, SELECT, TRIM, CURVE_UTILITIES):
         for picture, draw in table.items():
             write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
             write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
@@ -962,6 +1034,8 @@ def main():
         write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(fitted(draw()), True))
     for picture, draw in XFORM_BAR.items():
         write_bmp(os.path.join(folder, "%d.bmp" % picture), button(fitted(draw()), False))
+    for picture, draw in OFFSET_BAR.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
 
 
 if __name__ == "__main__":

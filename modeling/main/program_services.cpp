@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
@@ -73,6 +74,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallLightTools, program_RemoveLightTools},  // light tools
     {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
     {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
+    {program_InstallCurveTools, program_RemoveCurveTools},  // the "CrvUtls:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools, "Solids:" palette
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes

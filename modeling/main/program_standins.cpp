@@ -93,7 +93,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Surface entities",
          {"modeling/cad_entities/surfaces"},
          {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "CurveUtilServices::NewSurface",
-          "CurveUtilServices::AsProfileSurface", "TrimBodyPort"}},
+          "CurveUtilServices::AsProfileSurface", "TrimBodyPort", "CurveToolBodies"}},
         {"The face-transform features",
          {"modeling/xform/faces"},
          {"XFormServices::MakeFaceCarrier", "XFormServices::MakeFaceMoveFeature"}},

@@ -17,6 +17,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/drawtools/curvetools/curvetool_state.h"
 #include "modeling/cad_entities/drawtools/sketch_port.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_state.h"
 #include "modeling/cad_entities/drawtools/trim/trim_state.h"
@@ -165,6 +166,7 @@ std::vector<Seam> Seams() {
         {"StatusPort", [] { return status_PortInstalled(); }},
         {"TrackballServices", [] { return typeid(tball_Services()) != typeid(TrackballServices); }},
         {"TrimBodyPort", [] { return typeid(trim_BodyPort()) != typeid(TrimBodyPort); }},
+        {"CurveToolBodies", [] { return typeid(crvutil_Bodies()) != typeid(CurveToolBodies); }},
         {"TrimCornerTool", [] { return trim_CornerTool() != nullptr; }},
         {"UndoServices", [] { return typeid(undo_Services()) != typeid(UndoServices); }},
         {"ViewHost", [] { return typeid(view_Host()) != typeid(ViewHost); }},
