@@ -144,5 +144,25 @@ TEST_F(ConvertTest, FairingMovesBoundedAndKeepsTheEnds) {
     EXPECT_EQ(curve_FairPass(2, two, twoMoved, 1.0), 0);
 }
 
+// The simpler entity of a curve is a B-spline within 0.001 of it (never a line,
+// even for a straight curve); points and non-curves give none.
+TEST_F(ConvertTest, ToSimplerEntityFitsABSplineToTheCurve) {
+    CurveClass* sources[] = {Arc(Pt3D(0, 0, 0), 5, 0, 120), Line({{0, 0, 0}, {4, 3, 0}})};
+    for (CurveClass* source : sources) {
+        EntData* simpler = Keep(curve_ToSimplerEntity(source));
+        ASSERT_NE(simpler, nullptr);
+        EXPECT_EQ(simpler->Type(), ENT_BSPL);
+        CurveClass* fitted = curve_Cast(simpler);
+        for (int i = 0; i <= 20; ++i) {
+            Pt3D p, foot;
+            fitted->Evaluate(1, i / 20.0, &p, nullptr);
+            source->ClosestPoint(0, p, &foot, nullptr, nullptr);
+            EXPECT_LT(Pt3D_Distance(p, foot), 0.001);
+        }
+    }
+    EXPECT_EQ(curve_ToSimplerEntity(Keep(new PointClass(Pt3D(1, 1, 1)))), nullptr);
+    EXPECT_EQ(curve_ToSimplerEntity(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace torvex::test

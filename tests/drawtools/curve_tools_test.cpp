@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -25,12 +27,16 @@
 #include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/status_line.h"
 #include "modeling/undo/hook/undo.h"
@@ -604,6 +610,86 @@ TEST_F(CurveTools, TheHashedPairTestKeepsWhatTheScanKeeps) {
     }
     EXPECT_EQ(crvutil_DistinctPairs(pairs), crvutil_DistinctPairsByScan(pairs));
     EXPECT_LT(crvutil_DistinctPairs(pairs).size(), pairs.size());
+}
+
+// Explode on a kernel edge of a block: one free line along the edge, on the
+// current layer with the current pen, selected, in one "Explode Curve" step
+// that Undo takes back.
+TEST_F(CurveTools, ExplodeMakesAFreeCurveOfABlockEdge) {
+    auto* block = new BlockClass(Pt3D(2, 1, 0), 4, 2, 1);
+    block->Flags().shown = 1;
+    ASSERT_TRUE(ModelList->Append(block));
+    block->Update();
+    const KernelObject body = GEI_GetBody(block);
+    ASSERT_TRUE(body.body != nullptr);
+    ASSERT_GT(body.body->edgeCount(), 0);
+    const Color8 red(200, 10, 10);
+    globals->DefaultPen.SetColor(red);
+    PickResult record;
+    record.entity = block;
+    record.kind = PICK_KIND_EDGE;
+    record.AddId(body.body->edgeId(0));
+    std::vector<EntData*> made;
+    DrawingSession s = Session();
+    s.Do([&] { made = crvutil_Explode({record}); }).SaveAs();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(made.size(), 1u);
+    EntData* line = made[0];
+    EXPECT_EQ(line->Type(), ENT_LINE);
+    EXPECT_EQ(line->GetLayer(), ent_Services().CurrentLayer());
+    EXPECT_EQ(line->Flags().pen.GetColor(), red);
+    EXPECT_NE(line->Flags().IsSelected(), 0);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Explode Curve"});
+    // The line runs along one of the block's edges: 4, 2 or 1 long, along an axis.
+    const Pt3D d = At(line, 1) - At(line, 0);
+    const double length = d.Length();
+    EXPECT_TRUE(std::abs(length - 4) < 1e-9 || std::abs(length - 2) < 1e-9 || std::abs(length - 1) < 1e-9)
+        << length;
+    EXPECT_NEAR(std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}), length, 1e-9);
+    DrawingSession u = Session();
+    u.Undo().SaveAs();
+    ASSERT_TRUE(Run(u));
+    EXPECT_EQ(line->Flags().DeleteState(), ENT_DELETED);
+}
+
+// In sketch mode Explode curve runs sketch mode's own tool instead.
+TEST_F(CurveTools, ExplodeInSketchModeRunsTheSketchTool) {
+    struct SketchSpy : CurveToolBodies {
+        bool RunSketchExplode() override {
+            ++runs;
+            input_WaitForClick();
+            return true;
+        }
+        int runs = 0;
+    } spy;
+    crvutil_SetBodies(&spy);
+    globals->SketchMode = 1;
+    DrawingSession s = Session();
+    s.Palette(CRVUTIL_PALETTE_ID, CRVUTIL_ITEM_EXPLODE).Click({5, 5, 0}).SaveAs();
+    const bool ran = Run(s);
+    globals->SketchMode = 0;
+    crvutil_SetBodies(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_GE(spy.runs, 1);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+}
+
+// Curve to spline adds a spline within 0.005 of each curve, the source kept,
+// in one "Curve to Spline" step per pick.
+TEST_F(CurveTools, CurveToSplineAddsSplinesWithinTheTolerance) {
+    std::vector<EntData*> sources = {AddArc({0, 0, 0}, 5, 10, 250), AddLine({0, 0, 0}, {7, 3, 0})};
+    std::vector<EntData*> made;
+    DrawingSession s = Session();
+    s.Do([&] { made = crvutil_CurveToSpline(sources); }).SaveAs();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(made.size(), 2u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i]->Type(), ENT_SPLINE);
+        EXPECT_LE(FarthestFrom(made[i], {sources[i]}), 0.005);
+        EXPECT_EQ(sources[i]->Flags().DeleteState(), ENT_LIVE);
+    }
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Curve to Spline"});
+    EXPECT_EQ(SavedOf(ENT_SPLINE).size(), 2u);
 }
 
 }  // namespace

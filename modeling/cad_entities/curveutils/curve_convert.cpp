@@ -102,3 +102,11 @@ int16_t curve_JoinTangentChains(kelList* in, kelList* out, kelList* consumed) {
         out->Add(e);
     return 1;
 }
+
+EntData* curve_ToSimplerEntity(EntData* curve) {
+    CurveClass* source = curve_Cast(curve);
+    CurveClass* result = nullptr;
+    if (source == nullptr || source->Type() == ENT_POINT || !curve_ToBSpline(source, &result, false))
+        return nullptr;
+    return result;
+}

@@ -29,6 +29,11 @@ int16_t curve_Simplify(EntData* curve, EntData** result, double tolerance);
 // order; `consumed` (when given) the inputs that went into joined curves. Inputs
 // are never deleted; intermediate joins made here are. 1.
 int16_t curve_JoinTangentChains(kelList* in, kelList* out, kelList* consumed);
+// The curve as a through-points B-spline within 0.001 of it (curve_ToBSpline
+// without its line option): the simpler entity that writers and conversions
+// use for kinds they cannot keep (conics). A new curve, the caller's, in no
+// list; null for an entity that is not a curve or that cannot be fitted.
+EntData* curve_ToSimplerEntity(EntData* curve);
 
 // Fairs the control points of a control-points B-spline or a NURBS kernel curve:
 // smoothing passes, each point moving at most maxMove in all, while the curve crosses

@@ -298,6 +298,27 @@ void crvutil_ExplodeTool() {
     SetControlHook(nullptr);
 }
 
+std::vector<EntData*> crvutil_CurveToSpline(const std::vector<EntData*>& curves) {
+    std::vector<EntData*> made;
+    // One undo step per pick for the splines it adds.
+    DrawCommand command(CRVUTIL_TEXT_SPLINE_UNDO);
+    for (EntData* e : curves) {
+        CurveClass* c = curve_Cast(e);
+        if (c == nullptr || c->Type() == ENT_POINT)
+            continue;
+        SplineClass* spline = nullptr;
+        if (curve_FitSpline(c, &spline) == 0 || spline == nullptr)
+            continue;
+        EntData::CopyAttributes(c, spline);
+        if (AddRecorded(spline, false))
+            made.push_back(spline);
+        else
+            delete spline;
+    }
+    command.Keep();
+    return made;
+}
+
 void crvutil_CurveToSplineTool() {
     PickRequest request = gSelect != nullptr ? gSelect->SelectionMask : PickRequest();
     SelectFilter::Set(request, kFilterCurves, SELFILTER_ONLY);
@@ -307,24 +328,11 @@ void crvutil_CurveToSplineTool() {
         if (gSelect == nullptr || !pick_PickEntities(*gSelect, request, false) || gLeaveTool != 0 ||
             gSelect->Count() == 0)
             continue;
-        std::vector<CurveClass*> curves;
+        std::vector<EntData*> curves;
         for (int32_t i = 0; i < gSelect->Count(); ++i)
-            if (CurveClass* c = curve_Cast(gSelect->Record(i).entity))
-                curves.push_back(c);
+            curves.push_back(gSelect->Record(i).entity);
         selection_Port().DeselectAll(true);
-        // One undo step per pick for the splines it adds.
-        DrawCommand command(CRVUTIL_TEXT_SPLINE_UNDO);
-        for (CurveClass* c : curves) {
-            if (c->Type() == ENT_POINT)
-                continue;
-            SplineClass* spline = nullptr;
-            if (curve_FitSpline(c, &spline) == 0 || spline == nullptr)
-                continue;
-            EntData::CopyAttributes(c, spline);
-            if (!AddRecorded(spline, false))
-                delete spline;
-        }
-        command.Keep();
+        crvutil_CurveToSpline(curves);
     }
     EditBar_Setup(nullptr, true);
     SetControlHook(nullptr);
