@@ -18,6 +18,7 @@
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <GeomAbs_JoinType.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <cmath>
 #include <numbers>
@@ -102,7 +103,7 @@ class KernelCurves {
     }
     // Deletes what a run added to the model.
     void Drop() { model_.Clear(1); }
-    int32_t Count() const { return model_.GetCount(); }
+    int32_t Count() const { return model_.Count(); }
 
   private:
     AppSettingsScope app_;

@@ -13,12 +13,14 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/drawtools/curvetools/curvetool_offset.h"
 #include "modeling/cad_entities/drawtools/curvetools/curvetool_palette.h"
 #include "modeling/cad_entities/drawtools/curvetools/curvetool_project.h"
@@ -29,6 +31,8 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
@@ -690,6 +694,76 @@ TEST_F(CurveTools, CurveToSplineAddsSplinesWithinTheTolerance) {
     }
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Curve to Spline"});
     EXPECT_EQ(SavedOf(ENT_SPLINE).size(), 2u);
+}
+
+// An entity of a kind the tools only see from outside: a group or a text.
+class PlainEntity : public EntData {
+  public:
+    explicit PlainEntity(int32_t type) { SetType(type); }
+};
+
+// A group of members that the group entities would give.
+class FakeGroups : public CurveUtilServices {
+  public:
+    bool group_CollectSortedMembers(EntData* group, kelList* out) override {
+        if (group != groupEntity)
+            return false;
+        for (EntData* m : members)
+            out->Add(m);
+        return true;
+    }
+    EntData* groupEntity = nullptr;
+    std::vector<EntData*> members;
+};
+
+// A group's curves and points are projected and its text is left; the
+// projection of a linked curve takes over its links, and Undo gives them back.
+TEST_F(CurveTools, ProjectTakesGroupMembersAndHandsTheLinksOn) {
+    projectOption = 2.0;
+    FakeGroups groups;
+    CurveUtilServicesScope scope(&groups);
+    auto* group = new PlainEntity(ENT_GROUP);
+    group->Flags().shown = 1;
+    Add(group);
+    CircleClass* arc = AddArc({0, 0, 0}, 3, 0, 90, {0, 1, 1});
+    auto* point = new PointClass();
+    const Pt3D at(4, 1, 0);
+    point->AssignPts(&at, 1);
+    Add(point);
+    auto* text = new PlainEntity(ENT_TEXT);
+    Add(text);
+    groups.groupEntity = group;
+    groups.members = {arc, point, text};
+    std::vector<EntData*> curves;
+    crvutil_CollectCurves(group, &curves);
+    EXPECT_EQ(curves, std::vector<EntData*>{arc});
+    LineClass* dependent = AddLine({0, 20, 0}, {1, 20, 0});
+    link_Add(arc, dependent, LINK_DATA, 0, LINK_STATE_NORMAL);
+    int made = 0;
+    DrawingSession s = Session();
+    s.Do([&] { made = crvutil_Project({group}, Pt3D(0, 6, 0), crvutil_ProjectNormal(projectOption)); });
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Project Curve"});
+    EXPECT_EQ(arc->Flags().DeleteState(), ENT_DELETED);
+    EXPECT_EQ(point->Flags().DeleteState(), ENT_DELETED);
+    EXPECT_EQ(text->Flags().DeleteState(), ENT_LIVE);
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(dependent->LinkHead(), LINK_ALL, 1, &parent));
+    ASSERT_NE(parent, nullptr);
+    EXPECT_NE(parent, arc);
+    EXPECT_NEAR(At(parent, 0.5).y, 6.0, 1e-9);
+    // The fake group and text are not saved: the projected point is read from the model.
+    const std::vector<EntData*> points = Live(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0]->RefPts(0), {4, 6, 0});
+
+    DrawingSession u = Session();
+    u.Undo();
+    ASSERT_TRUE(Run(u));
+    EXPECT_EQ(arc->Flags().DeleteState(), ENT_LIVE);
+    ASSERT_TRUE(link_FindParent(dependent->LinkHead(), LINK_ALL, 1, &parent));
+    EXPECT_EQ(parent, arc);
 }
 
 }  // namespace

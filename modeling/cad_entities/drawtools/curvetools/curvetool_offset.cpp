@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "modeling/acis/aciscrv_wireoffset.h"
 #include "modeling/appstate/appsettings.h"
@@ -291,12 +292,14 @@ int16_t crvutil_OffsetChain(const std::vector<EntData*>& curves, double d, const
     }
     if (ok != 0) {
         // The copies of the ordered list stand for their sources in order.
+        std::unordered_map<const void*, EntData*> sourceOf;
+        for (int32_t k = 0; k < work.GetCount() && static_cast<std::size_t>(k) < curves.size(); ++k)
+            sourceOf[work.GetAt(k)] = curves[static_cast<std::size_t>(k)];
         std::vector<EntData*> sources;
         for (int32_t i = 0; i < ordered.GetCount(); ++i) {
-            auto* copy = static_cast<EntData*>(ordered.GetAt(i));
-            for (int32_t k = 0; k < work.GetCount(); ++k)
-                if (work.GetAt(k) == copy && static_cast<std::size_t>(k) < curves.size())
-                    sources.push_back(curves[static_cast<std::size_t>(k)]);
+            auto it = sourceOf.find(ordered.GetAt(i));
+            if (it != sourceOf.end())
+                sources.push_back(it->second);
         }
         for (int32_t i = 0; i < result.GetCount(); ++i) {
             auto* made = curve_Cast(static_cast<EntData*>(result.GetAt(i)));

@@ -102,8 +102,7 @@ int ProjectOne(EntData* source, const Pt3D& point, const Pt3D& normal) {
             curve->SetEdgeId(0);
         if (!keep && made == 0) {
             // The projection takes the source's place: its links and its group.
-            source->Undo(UNDO_LINKS, 0);
-            result->Undo(UNDO_LINKS, 0);
+            undo_SaveReplace(source, result);
             link_ReplaceEntity(source, result);
             result->SetGroupDraw(source->GroupDraw());
             RemoveRecorded(source);

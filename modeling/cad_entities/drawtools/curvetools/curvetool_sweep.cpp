@@ -143,34 +143,52 @@ EntData* AddClone(const EntData* curve, const Matrix3D& matrix) {
     return copy;
 }
 
-// The pairs' starts in cells of the tolerance.
+// The pairs' starts in cells twice the tolerance across: a start within the
+// tolerance of a point lies in the point's cell or in the neighbour on the side
+// of the cell's half the point lies in, so eight cells hold every candidate.
 class PairCells {
   public:
-    void Insert(const Pt3D& p, int32_t index) { cells_[Key(Cell(p))].push_back(index); }
+    explicit PairCells(std::size_t expected) { cells_.reserve(expected); }
+    void Insert(const Pt3D& p, int32_t index) {
+        const Cell c = CellOf(p);
+        cells_[Key(c.at[0], c.at[1], c.at[2])].push_back(index);
+    }
     template <typename Fn>
     bool Any(const Pt3D& p, Fn match) const {
-        const auto c = Cell(p);
-        for (int64_t dz = -1; dz <= 1; ++dz)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dx = -1; dx <= 1; ++dx) {
-                    auto it = cells_.find(Key({c[0] + dx, c[1] + dy, c[2] + dz}));
-                    if (it == cells_.end())
-                        continue;
-                    for (int32_t i : it->second)
-                        if (match(i))
-                            return true;
-                }
+        const Cell c = CellOf(p);
+        for (int k = 0; k < 8; ++k) {
+            const int64_t x = c.at[0] + ((k & 1) ? c.side[0] : 0);
+            const int64_t y = c.at[1] + ((k & 2) ? c.side[1] : 0);
+            const int64_t z = c.at[2] + ((k & 4) ? c.side[2] : 0);
+            auto it = cells_.find(Key(x, y, z));
+            if (it == cells_.end())
+                continue;
+            for (int32_t i : it->second)
+                if (match(i))
+                    return true;
+        }
         return false;
     }
 
   private:
-    static std::array<int64_t, 3> Cell(const Pt3D& p) {
-        return {static_cast<int64_t>(std::floor(p.x / kSame)), static_cast<int64_t>(std::floor(p.y / kSame)),
-                static_cast<int64_t>(std::floor(p.z / kSame))};
+    static constexpr double kCell = 2.0 * kSame;
+    struct Cell {
+        int64_t at[3];
+        int64_t side[3];  // -1 or 1: the neighbour nearer the point
+    };
+    static Cell CellOf(const Pt3D& p) {
+        Cell c{};
+        const double v[3] = {p.x / kCell, p.y / kCell, p.z / kCell};
+        for (int i = 0; i < 3; ++i) {
+            const double f = std::floor(v[i]);
+            c.at[i] = static_cast<int64_t>(f);
+            c.side[i] = v[i] - f < 0.5 ? -1 : 1;
+        }
+        return c;
     }
-    static uint64_t Key(const std::array<int64_t, 3>& c) {
+    static uint64_t Key(int64_t x, int64_t y, int64_t z) {
         uint64_t h = 0xcbf29ce484222325ull;
-        for (int64_t v : c)
+        for (int64_t v : {x, y, z})
             h = (h ^ static_cast<uint64_t>(v)) * 0x100000001b3ull;
         return h;
     }
@@ -193,7 +211,7 @@ std::vector<int32_t> crvutil_DistinctPairsByScan(const std::vector<PointPair>& p
 
 std::vector<int32_t> crvutil_DistinctPairs(const std::vector<PointPair>& pairs) {
     std::vector<int32_t> kept;
-    PairCells cells;
+    PairCells cells(pairs.size());
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const PointPair& p = pairs[i];
         // Every earlier pair is in the cells, kept or not, as the scan compares with all.
