@@ -115,6 +115,8 @@ class Palettes : public DesktopTest {
             return 4;
         if (name == "Trim")
             return 10;
+        if (name == "Curve Utilities")
+            return 11;
         return 0;
     }
     bool TearOffPalette(const std::string& name, WindowInfo* palette) {
@@ -272,6 +274,8 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             << "Simple Trim, Relimit Trim, Segment, Divide, Corner Trim, Break Location, Join Curve";
         KeepPicture(first, "trim-palette.png");
     }
+    if (name == "Curve Utilities")
+        EXPECT_EQ(count, 5u) << "Offset Curve, Extrude Curve, Revolve Curve, Project Curve, Explode curve";
     if (name == "Circle")
         EXPECT_EQ(count, 4u) << "Center Point, Opposite Point, 3-Point, Tangent Point";
     if (name == "Arc")
@@ -422,7 +426,7 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
-                                           "Ellipse", "Trim"),
+                                           "Ellipse", "Trim", "Curve Utilities"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
