@@ -628,6 +628,7 @@ TEST_F(CurveTools, ExplodeMakesAFreeCurveOfABlockEdge) {
     ASSERT_TRUE(body.body != nullptr);
     ASSERT_GT(body.body->edgeCount(), 0);
     const Color8 red(200, 10, 10);
+    const LineFont pen = globals->DefaultPen;
     globals->DefaultPen.SetColor(red);
     PickResult record;
     record.entity = block;
@@ -642,6 +643,7 @@ TEST_F(CurveTools, ExplodeMakesAFreeCurveOfABlockEdge) {
     EXPECT_EQ(line->Type(), ENT_LINE);
     EXPECT_EQ(line->GetLayer(), ent_Services().CurrentLayer());
     EXPECT_EQ(line->Flags().pen.GetColor(), red);
+    globals->DefaultPen = pen;
     EXPECT_NE(line->Flags().IsSelected(), 0);
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Explode Curve"});
     // The line runs along one of the block's edges: 4, 2 or 1 long, along an axis.
