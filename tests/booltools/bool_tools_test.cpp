@@ -28,6 +28,7 @@
 #include "modeling/cad_entities/primtools/solid_palette.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
@@ -571,6 +572,44 @@ TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
     }
     EXPECT_EQ(rows[6].type, ENT_GROUP);
     EXPECT_FALSE(rows[6].hidden);
+}
+
+// A group as the union's target stands for its members: one union of the
+// members and the bar, linked to the group (following it, since a group is
+// always taken as related) and to the bar; the group and the bar hidden.
+TEST_F(BoolTools, UnionOfAGroupJoinsItsMembers) {
+    SolidClass *m1 = nullptr, *m2 = nullptr, *bar = nullptr;
+    TestGroup* group = nullptr;
+    DrawingSession s = Start(soltool_RunUnion);
+    s.Do([&] {
+        InScene([&] {
+            m1 = Block({-3, 0, 0}, 2, 2, 2);
+            m2 = Block({3, 0, 0}, 2, 2, 2);
+            bar = Block({0, 0, -1}, 11, 1, 4);
+            group = Group({m1, m2}, {-4, -2, 0}, {4, 2, 0});
+        });
+    });
+    Press(s);
+    Pick(s, kOnGroup);
+    Pick(s, kOnBar);
+    s.Wait(200).Do([&] {
+        const std::vector<SolidClass*> results = LiveSolids(BOOL_SUBTYPE_UNION);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(Volume(results[0]), 8 + 8 + 44 - 4 - 4, 1e-6);
+        EXPECT_EQ(GEI_IsBodyValid(results[0]), 1);
+        EXPECT_EQ(Solid_Parents(results[0], LINK_SOLID_UNION), (std::vector<EntData*>{group, bar}));
+        const LinkRecord* first = link_FindRecordOfType(group, results[0], LINK_SOLID_UNION);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->state, LINK_STATE_NORMAL);
+        EXPECT_FALSE(Shown(group));
+        EXPECT_FALSE(Shown(bar));
+    });
+    s.Undo().Do([&] {
+        EXPECT_TRUE(LiveSolids(BOOL_SUBTYPE_UNION).empty());
+        EXPECT_TRUE(Shown(group));
+        EXPECT_TRUE(Shown(bar));
+    });
+    ASSERT_TRUE(Run(s));
 }
 
 // A group whose subtraction fails for one member, first or last, changes
