@@ -30,6 +30,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -87,6 +88,19 @@ class StatusSpy : public StatusPort {
 
   private:
     StatusPort* base_;
+};
+
+// The render properties passed on, as (source, target) pairs.
+class RenderSpy : public SolidRenderServices {
+  public:
+    RenderSpy() { solid_SetRenderServices(this); }
+    ~RenderSpy() override { solid_SetRenderServices(nullptr); }
+    RenderSpy(const RenderSpy&) = delete;
+    RenderSpy& operator=(const RenderSpy&) = delete;
+    void rend_CopyRenderProps(EntData& source, EntData& target, int) override {
+        copies.emplace_back(&source, &target);
+    }
+    std::vector<std::pair<EntData*, EntData*>> copies;
 };
 
 // ---- a stand-in group ----
@@ -369,6 +383,7 @@ class BoolToolCases : public BoolTools, public ::testing::WithParamInterface<Too
 // face id; one Undo gives the inputs back.
 TEST_P(BoolToolCases, MakeOneLinkedFeatureInOneUndoStep) {
     const ToolCase& c = GetParam();
+    RenderSpy render;
     Scene scene;
     int32_t sideFace = -1;
     DrawingSession s = Start(c.tool);
@@ -391,6 +406,11 @@ TEST_P(BoolToolCases, MakeOneLinkedFeatureInOneUndoStep) {
             EXPECT_EQ(FaceAt(results[0], kSideOfA), sideFace);
         }
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, c.undoName}));
+        // A result of the target's own history takes over its render properties.
+        const bool passed =
+            std::find(render.copies.begin(), render.copies.end(),
+                      std::make_pair<EntData*, EntData*>(scene.a, results[0])) != render.copies.end();
+        EXPECT_EQ(passed, c.copyOfA);
     });
     s.SaveAs();
     s.Undo().Do([&] {
