@@ -30,6 +30,7 @@
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
+#include "modeling/main/program_soltools.h"
 #include "modeling/main/program_splinetools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
@@ -74,7 +75,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDrawTools, program_RemoveDrawTools},    // line palette, remembered tool options
     {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
-    {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools, "Solids:" palette
+    {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
+    {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
