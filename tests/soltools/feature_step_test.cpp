@@ -36,6 +36,7 @@ constexpr uint32_t kMakeText = 3837;    // "Offset Face"
 constexpr uint32_t kChangeText = 3836;  // "Move Face"
 
 bool g_failBuild = false;
+bool g_updateFirst = false;
 double g_size = 1.0;
 int g_made = 0;
 
@@ -85,6 +86,7 @@ void TestFeatureTool() {
             made.parentLinkType = kFeatureLink;
             made.undoText = kMakeText;
             made.attachToBar = true;
+            made.updateFirst = g_updateFirst;
             if (soltool_MakeFeature(made) != nullptr)
                 ++g_made;
         }
@@ -114,6 +116,7 @@ class FeatureSteps : public DrawingSessionTest {
     void SetUp() override {
         DrawingSessionTest::SetUp();
         g_failBuild = false;
+        g_updateFirst = false;
         g_size = 1.0;
         g_made = 0;
         soltool_SetGroupTool(SOLIDS_ITEM_FACE_OPTS, SOLLOCAL_DRAFT, TestFeatureTool);
@@ -134,11 +137,15 @@ class FeatureSteps : public DrawingSessionTest {
     static int16_t RedoCount() { return undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountRedo() : -1; }
 };
 
-// A feature that fails its update leaves nothing: no command (Undo then
+// A feature that fails its update leaves nothing, whether it was appended
+// before its update or was to be appended after it: no command (Undo then
 // takes the user's block), nothing in the model or the saved document, the
 // parent shown as before.
-TEST_F(FeatureSteps, AFailedFeatureLeavesTheHistoryTheModelAndTheFileAsTheyWere) {
+class FailedFeature : public FeatureSteps, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedFeature, LeavesTheHistoryTheModelAndTheFileAsTheyWere) {
     LastBlockSelect = 2;
+    g_updateFirst = GetParam();
     int32_t before = -1;
     DrawingSession s = Session();
     BlockThenTool(s);
@@ -161,6 +168,8 @@ TEST_F(FeatureSteps, AFailedFeatureLeavesTheHistoryTheModelAndTheFileAsTheyWere)
     EXPECT_EQ(rows[0].subType, solidsub::blockBox);
     EXPECT_TRUE(rows[0].links.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(AppendFirstOrUpdateFirst, FailedFeature, ::testing::Bool());
 
 // A built feature is one command: the parent hidden, the feature linked to
 // it as its history parent, saved; Undo shows the parent again, Redo gives

@@ -27,6 +27,7 @@
 #include "modeling/windows/wintable.h"
 #include "platform/win/winpaint.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/soltools/prompt_recorder.h"
 
 namespace torvex::test {
 namespace {
@@ -111,10 +112,12 @@ TEST_F(SolidInput, DirectionKindsGiveTheAxesOrZero) {
         int16_t kind;
         Pt3D expected;
     };
-    const Case kCases[] = {{0, {0, 0, 0}}, {1, {1, 0, 0}}, {2, {0, 1, 0}},  {3, {0, 0, 1}},
-                               {5, {0, 0, 0}}, {7, {0, 0, 0}}, {-1, {0, 0, 0}}};
+    const Case kCases[] = {{0, {0, 0, 0}}, {1, {1, 0, 0}}, {2, {0, 1, 0}}, {3, {0, 0, 1}},
+                           {5, {0, 0, 0}}, {7, {0, 0, 0}}, {-1, {0, 0, 0}}};
+    PromptRecorder prompts;
     for (const Case& c : kCases)
         EXPECT_EQ(soltool_GetDirection(c.kind, 0), c.expected) << "kind " << c.kind;
+    EXPECT_TRUE(prompts.prompts.empty());
 }
 
 // Kind 4 asks for two points and gives the unit vector between them.
@@ -279,7 +282,8 @@ TEST_F(SolidInput, SideArrowsOfALineAndACircleShowOnTheirSides) {
         return false;
     };
     // The arrows are 0.04 of the view's width long; probe halfway along.
-    const double half = 0.02 * (gCurView != nullptr ? gCurView->Data().viewMax.x - gCurView->Data().viewMin.x : 0);
+    const double half =
+        0.02 * (gCurView != nullptr ? gCurView->Data().viewMax.x - gCurView->Data().viewMin.x : 0);
     ASSERT_GT(half, 0.5);
     EXPECT_TRUE(drawn({-30 + 2, 10 + half, 0})) << "line: above, normal x tangent";
     EXPECT_FALSE(drawn({-30 + 2, 10 - half, 0})) << "line: nothing below";

@@ -18,10 +18,10 @@
 #include "modeling/cad_entities/soltools/solid_palette.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
-#include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/shell_prompts.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/soltools/prompt_recorder.h"
 
 namespace torvex::test {
 namespace {
@@ -62,28 +62,6 @@ void FakeTool() {
     g_started.push_back({Group, Item, gSelect != nullptr ? gSelect->Count() : -1});
     input_WaitForClick();
 }
-
-// The status prompts shown while it is installed, forwarded to the program's.
-class PromptRecorder : public StatusPort {
-  public:
-    PromptRecorder() : base_(&status_Port()) { status_SetPort(this); }
-    ~PromptRecorder() override { status_SetPort(base_); }
-    PromptRecorder(const PromptRecorder&) = delete;
-    PromptRecorder& operator=(const PromptRecorder&) = delete;
-    void ui_ShowStatus(int16_t kind, int16_t level, const char* text) override {
-        if (kind == 1 && text != nullptr)
-            prompts.emplace_back(text);
-        base_->ui_ShowStatus(kind, level, text);
-    }
-    void ui_SpinBusy(const std::string& text, int32_t total, int32_t position) override {
-        base_->ui_SpinBusy(text, total, position);
-    }
-    void ui_EndProgress() override { base_->ui_EndProgress(); }
-    std::vector<std::string> prompts;
-
-  private:
-    StatusPort* base_;
-};
 
 class SolidPalettes : public DrawingSessionTest {
   protected:
@@ -156,13 +134,13 @@ struct SelectionCase {
 };
 
 constexpr SelectionCase kSelectionCases[] = {
-    {SOLIDS_ITEM_PROFILES, SOLPROF_LATHE, true},      {SOLIDS_ITEM_PROFILES, SOLPROF_EXTRUDE, true},
-    {SOLIDS_ITEM_PROFILES, SOLPROF_SWEEP, true},      {SOLIDS_ITEM_PROFILES, SOLPROF_SWEEP_2_RAIL, true},
-    {SOLIDS_ITEM_PROFILES, SOLPROF_CUTOUT, false},    {SOLIDS_ITEM_PROFILES, SOLPROF_ADD, false},
-    {SOLIDS_ITEM_PROFILES, SOLPROF_SKINNED, false},   {SOLIDS_ITEM_PROFILES, SOLPROF_PIPE, false},
-    {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_SPHERE, false},  {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_ELLIPSOID, false},
-    {SOLIDS_ITEM_FEATURES, SOLFEAT_BOSS, false},      {SOLIDS_ITEM_UTILS, SOLMISC_UNION, false},
-    {SOLIDS_ITEM_UTILS, SOLMISC_RIB, false},          {SOLIDS_ITEM_FACE_OPTS, SOLLOCAL_STRETCH, false},
+    {SOLIDS_ITEM_PROFILES, SOLPROF_LATHE, true},     {SOLIDS_ITEM_PROFILES, SOLPROF_EXTRUDE, true},
+    {SOLIDS_ITEM_PROFILES, SOLPROF_SWEEP, true},     {SOLIDS_ITEM_PROFILES, SOLPROF_SWEEP_2_RAIL, true},
+    {SOLIDS_ITEM_PROFILES, SOLPROF_CUTOUT, false},   {SOLIDS_ITEM_PROFILES, SOLPROF_ADD, false},
+    {SOLIDS_ITEM_PROFILES, SOLPROF_SKINNED, false},  {SOLIDS_ITEM_PROFILES, SOLPROF_PIPE, false},
+    {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_SPHERE, false}, {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_ELLIPSOID, false},
+    {SOLIDS_ITEM_FEATURES, SOLFEAT_BOSS, false},     {SOLIDS_ITEM_UTILS, SOLMISC_UNION, false},
+    {SOLIDS_ITEM_UTILS, SOLMISC_RIB, false},         {SOLIDS_ITEM_FACE_OPTS, SOLLOCAL_STRETCH, false},
 };
 
 template <size_t I>
@@ -231,8 +209,8 @@ TEST(SolidToolOptions, TheEightFeatureToolKeysLoadWithDefaultsAndRanges) {
         double loaded;
     };
     constexpr KeyCase kKeys[] = {
-        {"gBossDirType", "3", 3},         {"gKeepCore", nullptr, 0},        {"LastBendSelect", "9", 2},
-        {"LastTwistSelected", nullptr, 1}, {"gTrimSweepOption", "0", 0},     {"LastMoveSelect", nullptr, 2},
+        {"gBossDirType", "3", 3},          {"gKeepCore", nullptr, 0},       {"LastBendSelect", "9", 2},
+        {"LastTwistSelected", nullptr, 1}, {"gTrimSweepOption", "0", 0},    {"LastMoveSelect", nullptr, 2},
         {"LastDeformSelect", nullptr, 1},  {"LastStretchSelected", "0", 1},
     };
     const std::string path = ::testing::TempDir() + "/soltools-options.ini";

@@ -63,7 +63,8 @@ SolidClass* soltool_MakeFeature(SolFeatureRequest& request) {
     // Built: one command, which Redo can play again, hides the parent and
     // records the feature as new.
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(request.undoText).c_str(), 1) != 0;
+    const bool open =
+        history != nullptr && history->InitList(drawtool_Text(request.undoText).c_str(), 1) != 0;
     if (parent != nullptr) {
         Ent_CopyAttributes(parent, feature);
         if (open)

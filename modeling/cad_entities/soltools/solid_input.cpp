@@ -115,7 +115,8 @@ int32_t soltool_PickFaceOfSolid(EntData* solid, int16_t promptKind) {
     request.subElements = PICK_SUB_FACES;
     request.minimumCount = 1;
     request.maximumCount = 1;
-    constexpr uint32_t kPrompts[] = {SOLTOOL_TEXT_PICK_FACE, SOLTOOL_TEXT_PICK_FACE_1, SOLTOOL_TEXT_PICK_FACE_2};
+    constexpr uint32_t kPrompts[] = {SOLTOOL_TEXT_PICK_FACE, SOLTOOL_TEXT_PICK_FACE_1,
+                                     SOLTOOL_TEXT_PICK_FACE_2};
     if (promptKind >= 0 && promptKind < 3)
         drawtool_Status(1, kPrompts[promptKind]);
     int32_t face = 0;
@@ -125,7 +126,8 @@ int32_t soltool_PickFaceOfSolid(EntData* solid, int16_t promptKind) {
             face = first.FirstId();
             break;
         }
-        app_MessageBox(1, drawtool_Text(SOLTOOL_TEXT_OTHER_SOLID), drawtool_Text(SOLTOOL_TEXT_OTHER_SOLID_TITLE));
+        app_MessageBox(1, drawtool_Text(SOLTOOL_TEXT_OTHER_SOLID),
+                       drawtool_Text(SOLTOOL_TEXT_OTHER_SOLID_TITLE));
         gSelect->DeselectAll(true);
     }
     if (face == 0 && gLeaveTool == 0)
@@ -163,7 +165,8 @@ bool soltool_PickPointOnSolidAsk(EntData* solid, int16_t kind, SolSurfaceHit* hi
     if (kind >= SOLDIR_CLOSEST && kind <= SOLDIR_TWO_POINTS && Snapped()) {
         SolSurfaceHit closest = *hit;
         if (Closest(solid, clicked, &closest) && Pt3D_Distance(closest.point, clicked) > SOLTOOL_ON_SURFACE &&
-            app_MessageBox(2, drawtool_Text(SOLTOOL_TEXT_USE_CLOSEST), drawtool_Text(SOLTOOL_TEXT_USE_CLOSEST_TITLE))) {
+            app_MessageBox(2, drawtool_Text(SOLTOOL_TEXT_USE_CLOSEST),
+                           drawtool_Text(SOLTOOL_TEXT_USE_CLOSEST_TITLE))) {
             if (kind == SOLDIR_CLOSEST) {
                 *hit = closest;
                 return true;
