@@ -89,7 +89,7 @@ SolidClass* soltool_AttachedFeature() {
     return dynamic_cast<SolidClass*>(entity);
 }
 
-bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const std::function<void(SolidClass&)>& write) {
+bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const SolFeatureWrite& write) {
     if (live != 0)
         return false;
     SolidClass* feature = soltool_AttachedFeature();

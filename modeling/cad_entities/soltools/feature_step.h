@@ -65,4 +65,5 @@ SolidClass* soltool_AttachedFeature();
 // the feature's parameters, `write` puts the new values in and the feature is
 // updated: true when it was built and the command kept; false when it was
 // rolled back.
-bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const std::function<void(SolidClass&)>& write);
+using SolFeatureWrite = std::function<void(SolidClass&)>;
+bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const SolFeatureWrite& write);
