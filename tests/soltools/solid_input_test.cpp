@@ -63,13 +63,17 @@ void AskTool() {
         g_asks.push_back(r);
 }
 
-BlockClass* NewBlock(const Pt3D& corner) {
-    auto* block = new BlockClass(corner, corner + Pt3D(4, 2, 0), 3, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+BlockClass* NewBlock(const Pt3D& corner, double depth = 2) {
+    auto* block = new BlockClass(corner, corner + Pt3D(4, depth, 0), 3, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    block->Flags().shown = 1;
     block->Update();
     if (!ModelList->Append(block)) {
         delete block;
         return nullptr;
     }
+    // On the screen as a drawn block is, so that a click picks it.
+    block->ComputeExtents(17);
+    block->DrawAs(1);
     return block;
 }
 
@@ -138,17 +142,20 @@ TEST_F(SolidInput, AFaceOfAnotherSolidIsRefusedAndPickingGoesOn) {
     BlockClass* other = nullptr;
     DrawingSession s = Session();
     s.Do([&] {
-        target = NewBlock({0, 0, 0});
-        other = NewBlock({10, 0, 0});
+        // Clicks go to the middles of their top faces.
+        target = NewBlock({0, 0, 0}, 8);
+        other = NewBlock({10, 0, 0}, 8);
         ASSERT_NE(target, nullptr);
         ASSERT_NE(other, nullptr);
         g_target = target;
+        // Split was the Utils tool chosen last: pressing the group runs it.
+        soltool_GroupPalette(SOLIDS_ITEM_UTILS)->SetSelection(SOLMISC_SPLIT);
     });
-    Tool(s, SOLMISC_SPLIT).Click({12, 1, 0}).Do([] {
+    s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_UTILS).Move({-40, -30, 0}).Click({12, 4, 0}).Do([] {
         EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(SOLTOOL_TEXT_OTHER_SOLID)});
         EXPECT_TRUE(g_faces.empty()) << "picking goes on";
     });
-    s.Click({2, 1, 0}).Do([&] {
+    s.Click({2, 4, 0}).Do([&] {
         ASSERT_EQ(g_faces.size(), 1u);
         const std::vector<int32_t>& ids = target->FaceIds();
         EXPECT_NE(std::find(ids.begin(), ids.end(), g_faces[0]), ids.end()) << g_faces[0];

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/cad_entities/booltools/booltools.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/primtools/prim_tools.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/soltools/solid_palette.h"
@@ -108,6 +110,31 @@ TEST_F(SolidPalettes, StartUpBuildsTheSixPalettesWithTheirKeysItemsAndSelections
     }
 }
 
+// The tools the program has are behind their palette items: the nine
+// primitives of "SolPrim:" and the three Booleans of "SolMisc:".
+TEST_F(SolidPalettes, TheProgramsSolidToolsAreBehindTheirItems) {
+    struct Wired {
+        int16_t group, item;
+        SolGroupTool tool;
+    };
+    const Wired kWired[] = {
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_SPHERE, spheretool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_SLAB, slabtool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_BLOCK, blocktool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_CYLINDER, cylindertool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_CONE, conetool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_TORUS, torustool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_PRISM, prismtool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_PYRAMID, pyramidtool_Run},
+        {SOLIDS_ITEM_PRIMITIVES, SOLPRIM_ELLIPSOID, ellipsoidtool_Run},
+        {SOLIDS_ITEM_UTILS, SOLMISC_UNION, soltool_RunUnion},
+        {SOLIDS_ITEM_UTILS, SOLMISC_SUBTRACT, soltool_RunSubtract},
+        {SOLIDS_ITEM_UTILS, SOLMISC_INTERSECT, soltool_RunIntersect},
+    };
+    for (const Wired& w : kWired)
+        EXPECT_EQ(soltool_GroupTool(w.group, w.item), w.tool) << "group " << w.group << " item " << w.item;
+}
+
 // Pressing the Solids palette's Primitives item with the selections as
 // built runs the block tool: a box of three clicks becomes one block.
 TEST_F(SolidPalettes, ThePrimitivesItemRunsTheBlockTool) {
@@ -162,8 +189,11 @@ TEST_F(SolidPalettes, GroupLoopsKeepOrClearTheSelectionAsTheirItemsNeed) {
     DrawingSession s = Session();
     s.Do([&] {
         block = new BlockClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0), 3, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        block->Flags().shown = 1;
         block->Update();
         ASSERT_TRUE(ModelList->Append(block));
+        block->ComputeExtents(17);
+        block->DrawAs(1);
     });
     for (const SelectionCase& c : kSelectionCases) {
         // The user opens the group, selects the block, then chooses the tool.
