@@ -144,6 +144,9 @@ MANUAL_SITES = {
                    1086, 1087, 1088, 1089, 1090, 1091, 1108, 1109, 1113, 1114, 1116, 1117,
                    1123, 1124, 1125, 1126, 1127, 1128, 1137, 1344, 1345, 1346, 1347, 1348, 1349,
                    1357, 1358, 1359, 1360, 1361, 1362),
+    # The undo name of a feature the feature step keeps: the string id each
+    # feature tool puts in its request (counted at those tools).
+    ("modeling/cad_entities/soltools/feature_step.cpp", "request.undoText"): lambda f: (),
 }
 
 # The string table's own code: its functions take entry indexes, not ids.

@@ -32,6 +32,7 @@
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
+#include "modeling/main/program_soltools.h"
 #include "modeling/main/program_splinetools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
@@ -77,7 +78,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
     {program_InstallCurveTools, program_RemoveCurveTools},  // the "CrvUtls:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
-    {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools, "Solids:" palette
+    {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
+    {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus

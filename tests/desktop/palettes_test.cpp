@@ -424,6 +424,47 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
+// The Solids palette shown by the Window menu's row, and each of its five
+// group buttons torn off as the user tears a sub-palette off it: every
+// sub-palette has its title, a painted face and a picture on each of its
+// tools' buttons.
+TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowPalette("Solids", &solids)) << "the Window menu does not show the Solids palette";
+    struct Group {
+        const char* title;
+        size_t buttons;
+    };
+    constexpr Group kGroups[] = {
+        {"Primitives", 9}, {"Profiles", 8}, {"Features", 7}, {"Utils", 10}, {"Face Opts", 9}};
+    const WindowInfo frame = Frame();
+    for (size_t g = 0; g < std::size(kGroups); ++g) {
+        SCOPED_TRACE(kGroups[g].title);
+        const std::vector<Rect> cells = ButtonsOf("Solids", &solids);
+        ASSERT_EQ(cells.size(), std::size(kGroups)) << "the Solids palette shows no five group buttons";
+        desktop_->HeldDrag(solids.rect.x + cells[g].CentreX(), solids.rect.y + cells[g].CentreY(),
+                           frame.rect.CentreX() + 100, frame.rect.y + 120 + 60 * static_cast<int>(g));
+        WindowInfo torn;
+        EXPECT_TRUE(WaitUntil([&] { return desktop_->FindWindow(kGroups[g].title, false, &torn); }, 8000))
+            << "the group did not tear off";
+        Park();
+        desktop_->Settle(1500);
+        QImage picture;
+        const std::vector<Rect> tools = ButtonsOf(kGroups[g].title, &torn, &picture);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(UnpaintedWhy(picture), "");
+        EXPECT_EQ(tools.size(), kGroups[g].buttons);
+        for (size_t i = 0; i < tools.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(picture, tools[i])) << "button " << i << " shows no picture";
+        if (HasFailure())
+            KeepPicture(desktop_->Capture(), std::string("solids-group-") + std::to_string(g) + ".png");
+    }
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
                                            "Ellipse", "Trim", "Curve Utilities"),

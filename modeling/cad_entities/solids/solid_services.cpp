@@ -11,7 +11,7 @@
 namespace {
 
 bool g_dynamic = false;
-bool g_trimReversed = false;
+int16_t g_trimSide = 0;
 
 // The share of the view's width an arrow is long.
 constexpr double kArrowShare = 0.04;
@@ -36,21 +36,29 @@ bool solid_DynamicRunning() {
     return g_dynamic;
 }
 
-void solid_SetTrimArrowsReversed(bool reversed) {
-    g_trimReversed = reversed;
+void solid_SetTrimSide(int16_t side) {
+    g_trimSide = side;
+}
+
+int16_t solid_TrimSide() {
+    return g_trimSide;
 }
 
 void solid_DrawTrimArrows(CurveClass& curve, const Pt3D& direction) {
     EntServices& s = ent_Services();
     const double length = kArrowShare * s.ViewWidth();
     const bool round = curve.Type() == ENT_CIRCLE || curve.Type() == ENT_ELLIPSE;
+    // Side 0 keeps the outside of a closed round curve (normal x tangent
+    // points inwards on one drawn counter-clockwise) and the normal x tangent
+    // side of every other curve.
+    const bool reversed = round ? g_trimSide == 0 : g_trimSide != 0;
     for (int i = 0; i < kArrows; ++i) {
         Pt3D point, tangent;
         if (curve.Evaluate(2, static_cast<double>(i) / (kArrows - 1), &point, &tangent) == 0)
             continue;
         tangent.Normalize();
         Pt3D side = direction ^ tangent;
-        if (round && g_trimReversed)
+        if (reversed)
             side = side * -1.0;
         s.draw_Vector3D(point, side, length);
     }

@@ -19,11 +19,13 @@ void solid_EndDynamic();
 bool solid_DynamicRunning();
 
 // solid_DrawTrimArrows: ten arrows at t = i / 9 of the curve, each 0.04 of the
-// current view's width long, along direction x unit tangent (turned the other
-// way for circles and ellipses when the trim tool keeps the other side).
+// current view's width long, along direction x unit tangent, turned the other
+// way for circles and ellipses while the trim side is 0 and for every other
+// curve while it is not.
 void solid_DrawTrimArrows(CurveClass& curve, const Pt3D& direction);
-// The side the trim tools keep of circles and ellipses (false: as drawn).
-void solid_SetTrimArrowsReversed(bool reversed);
+// The side the trim tools keep (0 at start).
+void solid_SetTrimSide(int16_t side);
+int16_t solid_TrimSide();
 
 // The display values of a solid's parts (silhouette setting, isoline counts,
 // turned normals) copied to another solid; the target's display is made anew.

@@ -110,7 +110,7 @@ const std::array<Option, TOOLOPT_COUNT>& Options() {
         {{"LastProjectImprintSelect", W::U8, 1, 1, 3}, &LastProjectImprintSelect},
         {{"SurfaceMethod", W::Double, 1, 1, 2}, &SurfaceMethod},
         {{"gKnotOption", W::S16, 1, 1, 2}, &gKnotOption},
-        {{"gTrimSweepOption", W::S16, 1, 1, 2}, &gTrimSweepOption},
+        {{"gTrimSweepOption", W::S16, 1, 0, 2}, &gTrimSweepOption},
         {{"LastExtrudeSelect", W::U8, 2, 1, 5}, &LastExtrudeSelect},
         {{"LastStyleSelect", W::U8, 1, 1, 3}, &LastStyleSelect},
         {{"LastTermSelect", W::U8, 1, 1, 3}, &LastTermSelect},
