@@ -146,7 +146,8 @@ void BM_CopyAndPaste(benchmark::State& state) {
     for (auto _ : state) {
         copyOurs += bench::TimeOf([] { clip_Copy(CLIP_COPY); });
         agree = agree && globals->ClipboardList->Count() == kSelected;
-        copyRef += bench::TimeOf([&] { agree = agree && DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS) == 1; });
+        copyRef +=
+            bench::TimeOf([&] { agree = agree && DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS) == 1; });
 
         foreign[15] = static_cast<unsigned char>(++serial);  // a new copy of the other process
         win_SetClipboardData(CLIP_MIME_TYPE, foreign);

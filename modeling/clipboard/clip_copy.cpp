@@ -187,7 +187,8 @@ int16_t clip_PastePlacement(int16_t mode, Matrix3D* transform) {
     if (transform == nullptr)
         return 0;
     *transform = Matrix3D();
-    const bool noClick = globals == nullptr || globals->PasteScreenX == -1 || globals->PasteOffsetPending == 0;
+    const bool noClick =
+        globals == nullptr || globals->PasteScreenX == -1 || globals->PasteOffsetPending == 0;
     if (mode != CLIP_PASTE_AT_POINT && noClick)
         return 1;
     ClipServices& s = clip_Services();

@@ -156,13 +156,15 @@ bool clip_DecodePayload(const std::vector<unsigned char>& bytes, EntListClass* o
     if (!clip_PayloadOrigin(bytes, nullptr))
         return fail("The clipboard data is not a copy of this program's entities");
     TempFile temp;
-    if (temp.Path().empty() || !WriteWholeFile(temp.Path(), bytes.data() + kHeaderSize, bytes.size() - kHeaderSize))
+    if (temp.Path().empty() ||
+        !WriteWholeFile(temp.Path(), bytes.data() + kHeaderSize, bytes.size() - kHeaderSize))
         return fail("The clipboard data could not be read");
     double version = 0.0;
     FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, temp.Path().c_str(), &version);
     if (stream == nullptr)
         return fail("The clipboard data is not a document of this program");
-    if (!std::isfinite(version) || version < DOC_OLDEST_VERSION - 0.00001 || version > DOC_NEWEST_VERSION + 0.00001) {
+    if (!std::isfinite(version) || version < DOC_OLDEST_VERSION - 0.00001 ||
+        version > DOC_NEWEST_VERSION + 0.00001) {
         FIO_Close(stream, FIO_MODE_BINARY_DOC);
         return fail("The clipboard data's version is not one of this program");
     }

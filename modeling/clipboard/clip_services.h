@@ -45,7 +45,8 @@ class ClipServices {
     // ---- user input ----
     // input_TrackRectangle: the user drags a rectangle in the current window;
     // false when none came back.
-    virtual bool TrackRectangle(int16_t* /*left*/, int16_t* /*top*/, int16_t* /*right*/, int16_t* /*bottom*/) {
+    virtual bool TrackRectangle(int16_t* /*left*/, int16_t* /*top*/, int16_t* /*right*/,
+                                int16_t* /*bottom*/) {
         return false;
     }
     // input_PickPoints for one point; false when the tool was left instead.

@@ -149,7 +149,8 @@ int16_t del_ConfirmDelete() {
     int verdict = 0;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && verdict != 1; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().selected == 0 || !Live(entity) || IsRenderAttachment(entity) ||
+        if (entity == nullptr || entity->Flags().selected == 0 || !Live(entity) ||
+            IsRenderAttachment(entity) ||
             (entity->Type() == ENT_SOLID && entity->IsSubType() == kProtectedSubType))
             continue;
         const int own = DependantVerdict(entity);
@@ -187,7 +188,8 @@ void del_PrepareDependants() {
         }
         entity->RelinkDrawingViews(1, 0);
     }
-    if (EntListElement* head = EntListClass::GetHead(ModelList); head != nullptr && head->GetEntity() != nullptr)
+    if (EntListElement* head = EntListClass::GetHead(ModelList);
+        head != nullptr && head->GetEntity() != nullptr)
         s.DemoteOrphanFeatures(head->GetEntity());
 }
 

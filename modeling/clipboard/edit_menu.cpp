@@ -2,9 +2,9 @@
 #include "modeling/clipboard/edit_menu.h"
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/clipboard/clip_copy.h"
 #include "modeling/clipboard/clip_services.h"
@@ -26,7 +26,8 @@ std::vector<EntData*> Selected(bool firstOnly) {
         kelList list;
         gSelect->CollectSelected(true, &list);
         for (int32_t i = 0; i < list.GetCount(); ++i)
-            if (auto* entity = static_cast<EntData*>(list.GetAt(i)); entity != nullptr && entity->Flags().selected != 0)
+            if (auto* entity = static_cast<EntData*>(list.GetAt(i));
+                entity != nullptr && entity->Flags().selected != 0)
                 out.push_back(entity);
         if (!out.empty())
             return out;

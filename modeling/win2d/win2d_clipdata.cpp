@@ -20,8 +20,8 @@ bool win_SetClipboardData(const std::string& type, const std::vector<unsigned ch
     if (clipboard == nullptr)
         return false;
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(type.c_str()),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    data->setData(QString::fromLatin1(type.c_str()), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                                static_cast<qsizetype>(bytes.size())));
     clipboard->setMimeData(data);  // the clipboard takes the data
     return true;
 }

@@ -432,8 +432,8 @@ TEST_F(ClipCommands, ADamagedPayloadShowsTheReadersMessageAndChangesNothing) {
 TEST_F(ClipCommands, TheMenusFollowTheSelection) {
     struct Case {
         const char* name;
-        int selected;        // lines selected
-        bool blockingFlag;   // the first selected line has bit 0x8000000
+        int selected;       // lines selected
+        bool blockingFlag;  // the first selected line has bit 0x8000000
         bool selectionItems;
         bool penItems;
     };
@@ -453,7 +453,8 @@ TEST_F(ClipCommands, TheMenusFollowTheSelection) {
         menu_UpdateEditStates(1);
         for (int16_t item : {13, 14, 15, 16, 17, 23})
             EXPECT_EQ(fake_.enabled.at({130, item}), c.selectionItems) << item;
-        for (auto [menu, item] : std::vector<std::pair<int16_t, int16_t>>{{131, 7}, {131, 8}, {141, 1}, {137, 6}})
+        for (auto [menu, item] :
+             std::vector<std::pair<int16_t, int16_t>>{{131, 7}, {131, 8}, {141, 1}, {137, 6}})
             EXPECT_EQ(fake_.enabled.at({menu, item}), c.selectionItems) << menu << " " << item;
         for (int16_t item : {1, 2, 3, 4})
             EXPECT_EQ(fake_.enabled.at({134, item}), c.penItems) << item;

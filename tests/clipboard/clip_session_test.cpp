@@ -169,7 +169,14 @@ TEST_F(ClipSession, PasteAfterAClickAndAtAPickedPoint) {
     int h = 0, v = 0;
     Pixel(click, &h, &v);
     JournalBuilder j(window_);
-    j.At(clock_ += 1000).Move(h, v).Wait(50).Click(h, v).Wait(600).MenuCommand(MENUID_EDIT, 7).Wait(100).Empty();
+    j.At(clock_ += 1000)
+        .Move(h, v)
+        .Wait(50)
+        .Click(h, v)
+        .Wait(600)
+        .MenuCommand(MENUID_EDIT, 7)
+        .Wait(100)
+        .Empty();
     ASSERT_TRUE(Play(j));
     ASSERT_EQ(LiveLines().size(), 2u);
     Pt3D world;
