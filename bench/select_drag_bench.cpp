@@ -5,16 +5,31 @@
 // entlist_CollectMovable over models of 100,000 to 1,000,000 lines with a
 // hundredth selected, and over a chain of 10,000 linked solids, each the
 // parent of the next with only the first selected (target: linear in both).
+//
+// BM_FeedbackDragStep: one step of a running drag with its feedback, in a
+// 1920 x 1080 drawing window of the program (Qt offscreen, the window's
+// backing image, the real redraw pipeline): entlist_MoveList moves the
+// 10,000 lines of the model with their feedback (each line's area
+// invalidated before and after the move) and the window paints what was
+// invalidated, against drawing the same 10,000 lines once (a full redraw of
+// the view). Target: under 16 ms a step, within 2 times of the one drawing.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <cmath>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/program_window.h"
+#include "bench/qt_main.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_host.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selecttool/select_drag.h"
 #include "modeling/undo/undolist.h"
@@ -158,6 +173,72 @@ void BM_CollectMovableSolidChain(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int64_t kFeedbackLines = 10000;
+
+void BM_FeedbackDragStep(benchmark::State& state) {
+    bench::ProgramWindow program("select_drag", kWidth, kHeight);
+    HWND window = win_TableWindow(program.window);
+    gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    gCurView->SetViewWindow(-100, -100, -100, 100, 100, 100);
+    if (gSelect == nullptr)
+        selection_Create();
+    if (ModelList == nullptr || gSelect == nullptr) {
+        program.Close();
+        state.SkipWithError("the program's drawing window has no document");
+        return;
+    }
+    // 10,000 short lines spread over the view, all selected.
+    kelList list;
+    std::vector<EntData*> lines;
+    for (int64_t i = 0; i < kFeedbackLines; ++i) {
+        const double x = -90.0 + 180.0 * static_cast<double>(i % 100) / 100.0;
+        const double y = -90.0 + 180.0 * static_cast<double>(i / 100) / 100.0;
+        const Pt3D a(x, y, 0), b(x + 1.2, y + 0.8, 0);
+        auto* line = new LineClass(&a, &b);
+        ModelList->Append(line);
+        gSelect->Select(line, false, 1, false);
+        lines.push_back(line);
+        list.Add(line);
+    }
+    view_Host().Redraw(*gCurView, RENDER_WIREFRAME);
+    UpdateWindow(window);
+    const Pt3D origin(0, 0, 0), step(0.05, 0.03, 0);
+    const double x0 = lines.front()->RefPts(0).x;
+    int64_t steps = 0;
+    bool forward = true;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            ++steps;
+            const double seconds = bench::TimeOf([&] {
+                int16_t undo = SELECT_UNDO_NONE;
+                // Back and forth, so the lines stay in the view.
+                if (forward)
+                    entlist_MoveList(list, &undo, false, step, origin);
+                else
+                    entlist_MoveList(list, &undo, false, origin, step);
+                UpdateWindow(window);
+            });
+            forward = !forward;
+            return seconds;
+        },
+        [&] { return bench::TimeOf([&] { view_Host().Redraw(*gCurView, RENDER_WIREFRAME); }); });
+    const double expected = x0 + (steps % 2 == 1 ? 0.05 : 0.0);
+    if (!bench::Agree(
+            state,
+            std::abs(lines.front()->RefPts(0).x - expected) < 1e-9 && lines.back()->Flags().IsSelected() != 0,
+            "the lines were not moved by every step, or lost their selection")) {
+        program.Close();
+        return;
+    }
+    bench::ReportRatio(state, t.ours, t.reference);
+    state.counters["step_ms"] = 1000.0 * t.ours / static_cast<double>(state.iterations());
+    gSelect->DeselectAll(false);
+    program.Close();
+}
+
 }  // namespace
 
 BENCHMARK(BM_QuietMoveStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -173,4 +254,8 @@ BENCHMARK(BM_CollectMovableSolidChain)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
-BENCHMARK_MAIN();
+BENCHMARK(BM_FeedbackDragStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+    return bench::RunWithQt<QApplication>(argc, argv);
+}

@@ -482,9 +482,9 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         // Entity and section code that consults the current model or layer
         // table sees the staging ones while the file is read.
         DocGlobalsScope scope(staging.get(), targetLayers);
+        // What the read's repair marks temporary stays in the model until the
+        // clean-up before the next save (entlist_CleanUp).
         ok = DOC_ReadBody(stream, encoding, fileVersion, header, *staging, ctx);
-        if (ok)
-            entlist_MarkAfterRead(0, nullptr);
     }
     const bool closed = FIO_Close(stream, encoding);
     if (ok && !closed)

@@ -106,20 +106,6 @@ void SelectParents(EntData* entity) {
     }
 }
 
-// Deletes the entities that were kept only for undo (the history is gone).
-void PurgeUndoKept() {
-    for (EntListElement* e = ModelList->GetHead(); e != nullptr;) {
-        EntData* entity = e->GetEntity();
-        if (entity != nullptr && entity->Flags().DeleteState() == ENT_DELETED) {
-            EntListElement* before = ModelList->RemoveEntity(entity);
-            delete entity;
-            e = before != nullptr ? before->Next() : ModelList->GetHead();
-        } else {
-            e = e->Next();
-        }
-    }
-}
-
 }  // namespace
 
 bool STR_AppendExtension(std::string& name, const std::string& extension) {
@@ -372,10 +358,11 @@ short DOC_SaveCommand(short fileType, short kind) {
         }
     }
     if (proceed) {
-        if (services.clearUndoOnSave() && kind != DOC_SAVE_AUTOSAVE) {
+        if (services.clearUndoOnSave() && kind != DOC_SAVE_AUTOSAVE)
             services.clearUndoHistory();
-            PurgeUndoKept();
-        }
+        // Temporaries go before writing; entities kept for undo only once the
+        // history that could bring them back is gone.
+        entlist_CleanUp(1, nullptr);
         DOC_MarkSaveSelection(kind, 1);
         result = DOC_Save(spec, fileType, kind);
         DOC_MarkSaveSelection(kind, 0);

@@ -8,6 +8,8 @@
 #include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/clipboard/del_delete.h"
+#include "modeling/clipboard/edit_menu.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
@@ -49,6 +51,8 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     void SetCursor(int16_t mode, int16_t cursor) override {
         input_SetCursorMode(mode, cursor, globals != nullptr ? globals->CurDrawWindow : -1);
     }
+    // The Edit menu and its neighbours follow the selection.
+    void Menus() override { menu_UpdateEditStates(1); }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }
     // A line or circle the user selects alone with the select tool shows its values in
@@ -74,8 +78,14 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     bool attaching_ = false;
 };
 
+// The selection set's answers, with the Edit menu's Delete and the Delete key.
+class ProgramSelectionAnswer : public SelectToolAnswer {
+  public:
+    void DeleteSelection() override { del_DeleteSelection(0); }
+};
+
 ProgramSelectionHost g_host;
-SelectToolAnswer g_answer;
+ProgramSelectionAnswer g_answer;
 
 }  // namespace
 

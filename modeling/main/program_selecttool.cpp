@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/clipboard/edit_menu.h"
 #include "modeling/selection/selecttool/select_passes.h"
 #include "modeling/selection/selecttool/select_tool_services.h"
 
@@ -16,6 +17,7 @@ class ProgramSelectToolServices : public SelectToolServices {
         if (entity.Type() == ENT_LINE)
             line_AttachToBar(&entity);
     }
+    void UpdateEditStates(int16_t mode) override { menu_UpdateEditStates(mode); }
 };
 
 ProgramSelectToolServices g_services;

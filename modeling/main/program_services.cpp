@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "modeling/main/program_booltools.h"
+#include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
@@ -95,6 +96,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
     {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
+    {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
 };
 
 }  // namespace

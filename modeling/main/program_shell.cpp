@@ -23,6 +23,9 @@
 #include "modeling/cad_entities/points/point_tools.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/clipboard/clip_copy.h"
+#include "modeling/clipboard/del_delete.h"
+#include "modeling/clipboard/edit_menu.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/lighttools/lighttools.h"
@@ -149,6 +152,24 @@ class ProgramShellServices : public ShellServices {
     // ---- undo and layers ----
     void Undo() override { undo_Undo(0); }
     void Redo() override { undo_Redo(0); }
+    // ---- the Edit menu's clipboard commands and states ----
+    void ModelCommand(int16_t code, int16_t mode) override {
+        switch (code) {
+            case 901:
+                del_DeleteSelection(mode);
+                break;
+            case 902:
+                clip_Paste(mode);
+                break;
+            case 906:
+                clip_Copy(mode);
+                break;
+            default:
+                break;
+        }
+    }
+    void RegenerateCommand() override { edit_RegenerateCommand(); }
+    void RefreshModelMenus(int16_t argument) override { menu_UpdateEditStates(argument); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;

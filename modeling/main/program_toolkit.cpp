@@ -1,6 +1,9 @@
 // Wires the window layer, dialogs and message boxes (see program_toolkit.h).
 #include "modeling/main/program_toolkit.h"
 
+#include "modeling/clipboard/clip_payload.h"
+#include "modeling/win2d/win2d_clipdata.h"
+
 #include <QGuiApplication>
 #include <cmath>
 #include <functional>
@@ -151,6 +154,7 @@ class ProgramWinServices : public WinServices {
     void SetGLWindow(HWND hwnd) override { program_SetGLWindow(hwnd); }
 
     bool ClipboardHasPicture() override { return win_ClipboardHasBitmap(); }
+    bool ClipboardHasCopies() override { return win_ClipboardHasData(CLIP_MIME_TYPE); }
     // A window's or memory device context becomes the port through its drawing context.
     HDC CurrentPort() override { return win2d_HDCOf(win2d_GetCurrentDC()); }
     void SetCurrentPort(HDC dc) override { win2d_SetCurrentDC(win2d_ContextOf(dc)); }

@@ -239,7 +239,7 @@ void menu_Edit(int16_t item) {
             app_LeaveTool();
             break;
         case 4:
-            selection_Port().DeleteSelection();
+            s.ModelCommand(901, 1);  // Cut
             app_LeaveTool();
             break;
         case 5:
@@ -250,7 +250,8 @@ void menu_Edit(int16_t item) {
             app_LeaveTool();
             break;
         case 7:
-            s.ModelCommand(902, globals && globals->Options[3] ? 2 : 1);
+            // Shift held: paste at a picked point.
+            s.ModelCommand(902, win_IsKeyDown(VK_SHIFT) ? 2 : 1);
             break;
         case 9:
             selection_Port().SelectAll(0, 0);
@@ -281,8 +282,7 @@ void menu_Edit(int16_t item) {
             s.ModelCommand(3237, 0);
             break;
         case 21:
-            if (!s.RegenerateDirty())
-                app_MessageBox(1, app_Text(868), app_Text(869));
+            s.RegenerateCommand();
             s.RefreshSubObjects();
             app_LeaveTool();
             break;

@@ -17,6 +17,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/winevents.h"
 
 namespace {
@@ -149,4 +150,9 @@ bool ShellServices::StartProgram(const std::string& program, const std::vector<s
     for (const std::string& a : arguments)
         list << QString::fromStdString(a);
     return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+void ShellServices::RegenerateCommand() {
+    if (!RegenerateDirty())
+        app_MessageBox(1, app_Text(868), app_Text(869));
 }

@@ -241,6 +241,9 @@ class ShellServices {
     virtual void Menu183Command(int16_t /*item*/) {}                  // entlist_Cmd183(item)
     virtual void ChangeType() {}
     virtual bool RegenerateDirty() { return true; }  // link_RegenerateDirty
+    // edit_RegenerateCommand: regenerates what is dirty, says so when that
+    // failed (868, 869). The default does exactly that over RegenerateDirty.
+    virtual void RegenerateCommand();
     virtual void RefreshSubObjects() {}
     virtual void RegenCommand(int16_t /*code*/) {}
     // Layer (131).

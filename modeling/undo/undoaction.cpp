@@ -46,9 +46,11 @@ bool SamePoints(const std::vector<Pt3D>& saved, const EntData& e) {
     if (static_cast<int32_t>(saved.size()) != e.AllocatedPts())
         return false;
     const Pt3D* cur = e.AccessPts(0);
+    // Written as "within", so that a NaN on either side counts as a change: the
+    // repair of a NaN coordinate is then undone like any other.
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
     for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (std::fabs(saved[i].x - cur[i].x) >= 1e-6 || std::fabs(saved[i].y - cur[i].y) >= 1e-6 ||
-            std::fabs(saved[i].z - cur[i].z) >= 1e-6)
+        if (!near(saved[i].x, cur[i].x) || !near(saved[i].y, cur[i].y) || !near(saved[i].z, cur[i].z))
             return false;
     }
     return true;

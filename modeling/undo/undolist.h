@@ -230,6 +230,7 @@ class UndoList : public UndoRecorder {
     }
     uint32_t Counter() const { return counter_; }
     bool IsUndoRunning() const override { return running_; }
+    bool HoldsCommands() const override { return open_ != nullptr || !undo_.empty() || !redo_.empty(); }
 
     // ---- menu texts ----
     void SetMenuText(int16_t empty);

@@ -177,7 +177,8 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam) {
                 if (s.MainMenuBarExists()) {
                     bool internal = app_State() && app_State()->ClipboardCount() > 0;
-                    s.EnableMainMenuItem(130, 7, s.ClipboardHasPicture() || internal);
+                    s.EnableMainMenuItem(130, 7,
+                                         s.ClipboardHasPicture() || s.ClipboardHasCopies() || internal);
                 }
                 HWND active = GetActiveWindow();
                 if (active != hwnd) {

@@ -49,6 +49,8 @@ class WinServices {
     virtual void EnableMainMenuItem(int16_t /*menu*/, int16_t /*item*/, bool /*enable*/) {}
     // The clipboard holds a picture the program can paste (win_PasteClipboardBitmap, checking mode).
     virtual bool ClipboardHasPicture() { return false; }
+    // The clipboard holds entities another copy of the program (or this one) put there.
+    virtual bool ClipboardHasCopies() { return false; }
     // The window-table indices of the status bar and of the data-entry bar (-1 none).
     virtual int16_t StatusBarIndex() { return -1; }
     virtual int16_t EditBarWindowIndex() { return -1; }

@@ -33,6 +33,8 @@ struct QuietRow {
 constexpr QuietRow kQuietRows[] = {
     {"1/0", "Can't Undo: the row says there is nothing to undo"},
     {"1/1", "Can't Redo: the row says there is nothing to redo"},
+    {"1/2", "Cut: the start-up drawing has nothing selected to cut"},
+    {"1/3", "Copy: the start-up drawing has nothing selected to copy"},
     {"1/6", "Select All: the start-up drawing holds nothing to select"},
     {"1/7", "Select Connected: nothing is selected to walk from"},
     {"2/2", "Previous Layer: the first layer has none before it"},

@@ -303,7 +303,7 @@ TEST_F(EntListTest, PurgeTemporaryAndMarkAfterRead) {
     model.Append(readDeleted);
     model.Append(holder);
     model.Append(readLive);
-    entlist_MarkAfterRead(1, deletedBefore);
+    entlist_CleanUp(1, deletedBefore);
     EXPECT_EQ(Entities(model), (std::vector<EntData*>{keep, deletedBefore, readLive}));
     EXPECT_EQ(CountedEntity::destroyed, 3);
 

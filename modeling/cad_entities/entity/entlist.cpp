@@ -9,7 +9,9 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 // The source name under which the lists report.
@@ -251,11 +253,18 @@ void EntListClass::ForgetDeleted(EntData* entity) {
 
 // ---- model-list tidying -------------------------------------------------------
 
-int32_t entlist_PurgeTemporary() {
+int32_t entlist_PurgeTemporary(EntData* after) {
     if (ModelList == nullptr)
         return 0;
+    SelectionPort& selection = selection_Port();
+    selection.BeginEndUpdate(1);
+    // Every link of a temporary entity goes before any of them is deleted, so
+    // that no record names an entity that is gone.
+    for (EntListElement* e = ModelList->NextAfter(after); e != nullptr; e = e->Next())
+        if (EntData* ent = e->GetEntity(); ent != nullptr && ent->Flags().DeleteState() == ENT_TEMPORARY)
+            ent_LinkPort().RemoveAll(ent, 0, 0);
     int32_t count = 0;
-    EntListElement* e = ModelList->GetHead();
+    EntListElement* e = ModelList->NextAfter(after);
     while (e != nullptr) {
         EntData* ent = e->GetEntity();
         if (ent == nullptr || ent->Flags().DeleteState() != ENT_TEMPORARY) {
@@ -263,27 +272,50 @@ int32_t entlist_PurgeTemporary() {
             continue;
         }
         EntListElement* before = ModelList->Remove(e);
+        selection.ForgetEntity(*ent);
         // Only the owning model list deletes; a temporary list swapped in only drops the entity.
         if (ModelList->IsOwning())
             delete ent;
         ++count;
         e = before != nullptr ? before->Next() : ModelList->GetHead();
     }
+    selection.BeginEndUpdate(2);
     return count;
 }
 
-void entlist_MarkAfterRead(int mode, EntData* lastBefore) {
-    if (ModelList == nullptr || mode != 1)
+void entlist_MarkHiddenUnlinked(EntData* after) {
+    if (ModelList == nullptr)
         return;
-    for (EntListElement* e = ModelList->NextAfter(lastBefore); e != nullptr; e = e->Next()) {
+    for (EntListElement* e = ModelList->NextAfter(after); e != nullptr; e = e->Next()) {
         EntData* ent = e->GetEntity();
-        if (ent == nullptr)
+        if (ent == nullptr || ent->Flags().hiddenState == 0 || ent_LinkPort().Count(ent) != 0)
             continue;
-        FlagData& f = ent->Flags();
-        if (f.deleteState != ENT_LIVE)
-            f.SetDeleteState(ENT_TEMPORARY);
-        if (ent->Type() == ENT_SOLID && f.subType == 53 && ent_LinkPort().Count(ent) == 0)
-            f.SetDeleteState(ENT_TEMPORARY);
+        if (ent->Type() == ENT_SOLID || ent->Type() == ENT_ASURF)
+            ent->Flags().SetDeleteState(ENT_TEMPORARY);
     }
-    entlist_PurgeTemporary();
+}
+
+void entlist_CleanUp(int mode, EntData* after) {
+    if (ModelList == nullptr)
+        return;
+    entlist_MarkHiddenUnlinked(after);
+    if (mode == 1) {
+        // Entities kept for undo go only once no history can bring them back:
+        // deleting them under a live history would leave its records naming
+        // freed entities.
+        const UndoRecorder* history = undo_GetRecorder();
+        const bool keptForUndo = history != nullptr && history->HoldsCommands();
+        for (EntListElement* e = ModelList->NextAfter(after); e != nullptr; e = e->Next()) {
+            EntData* ent = e->GetEntity();
+            if (ent == nullptr)
+                continue;
+            FlagData& f = ent->Flags();
+            if (f.deleteState == ENT_DELETED && !keptForUndo)
+                f.SetDeleteState(ENT_TEMPORARY);
+            if (ent->Type() == ENT_SOLID && f.subType == 53 && f.deleteState == ENT_LIVE &&
+                ent_LinkPort().Count(ent) == 0)
+                f.SetDeleteState(ENT_TEMPORARY);
+        }
+    }
+    entlist_PurgeTemporary(after);
 }

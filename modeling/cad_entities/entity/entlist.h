@@ -127,10 +127,16 @@ extern EntListClass* ViewList;
 // before the state object is made.
 ClipboardListPort entlist_ClipboardListPort();
 
-// Removes from the model list and deletes every entity in delete state 1.
-// Gives the number deleted.
-int32_t entlist_PurgeTemporary();
-// After a read: every entity after `lastBefore` (all when null) whose delete
-// state is not 0, and every such solid of subtype 53 without links, becomes
-// temporary; then the temporary entities are purged.
-void entlist_MarkAfterRead(int mode, EntData* lastBefore);
+// Removes from the model list, out of the selection, and deletes every
+// entity in delete state 1 after `after` (all when null), their links removed
+// first. Gives the number deleted.
+int32_t entlist_PurgeTemporary(EntData* after = nullptr);
+// Every solid or kernel surface after `after` (all when null) that is hidden
+// (hidden state not 0) and has no links becomes temporary.
+void entlist_MarkHiddenUnlinked(EntData* after);
+// The one clean-up of document reading and writing: entlist_MarkHiddenUnlinked,
+// then with mode 1 every entity in the deleted state (only while no history
+// holds commands that could bring it back) and every history holder (solid of
+// subtype 53) without links become temporary; then the temporaries after
+// `after` are purged.
+void entlist_CleanUp(int mode, EntData* after);

@@ -45,6 +45,9 @@ class UndoRecorder {
     virtual int16_t SavePoints(EntData* entity) = 0;
     // Whether a command is being undone or redone (recording is then ignored).
     virtual bool IsUndoRunning() const { return false; }
+    // Whether the history holds a command (open, to undo or to redo) whose
+    // records may name entities kept for undo.
+    virtual bool HoldsCommands() const { return false; }
 
     virtual int16_t SaveHeader(EntData* /*entity*/) { return 0; }
     virtual int16_t SaveRemove(EntData* /*entity*/, int32_t /*removalFlags*/) { return 0; }

@@ -1,0 +1,53 @@
+// Wires the clipboard commands and the Edit menu's states (see program_clipboard.h).
+#include "modeling/main/program_clipboard.h"
+
+#include <vector>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/clipboard/clip_services.h"
+#include "modeling/display/view/view.h"
+#include "modeling/input/input_cursor.h"
+#include "modeling/input/input_track.h"
+#include "modeling/status/status_line.h"
+
+namespace {
+
+class ProgramClipServices : public ClipServices {
+  public:
+    void Prompt(const std::string& text) override { ui_ShowStatus(1, 0, text.c_str()); }
+    bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) override {
+        int16_t isPoint = 0;
+        return input_TrackRectangle(left, top, right, bottom, 2, &isPoint) && isPoint == 0;
+    }
+    bool PickPoint(Pt3D* point) override {
+        std::vector<Pt3D> points(1);
+        int32_t count = 1;
+        int16_t button = 0;
+        input_PickPoints(&count, points, 1, &button, 0, nullptr);
+        if (count < 1)
+            return false;
+        *point = points[0];
+        return true;
+    }
+    bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {
+        if (gCurView == nullptr)
+            return false;
+        Pt3D world;
+        gCurView->ScreenToWorld(x, y, &world.x, &world.y, &world.z);
+        *point = ActivePlane != nullptr ? ActivePlane->WorldToPlane(world) : world;
+        return true;
+    }
+};
+
+ProgramClipServices g_services;
+
+}  // namespace
+
+void program_InstallClipboard() {
+    clip_SetServices(&g_services);
+}
+
+void program_RemoveClipboard() {
+    clip_SetServices(nullptr);
+}
