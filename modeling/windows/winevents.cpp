@@ -108,9 +108,42 @@ struct KeptPopupChoice {
 };
 KeptPopupChoice gPopupChoice;
 
+// A menu command that a poll read while it looked for a pointer or a key
+// message. A poll has no place to run a command, so the record is held back
+// and the getter plays it next: dropping it would lose the user's command (an
+// Undo chosen right after a tool's point list ended, while the tool waits for
+// the buttons to come up).
+struct HeldBackRecord {
+    bool held = false;
+    JournalEvent event;
+};
+HeldBackRecord gHeldBack;
+
+bool ReadPlayed(JournalEvent* ev) {
+    if (gHeldBack.held) {
+        *ev = gHeldBack.event;
+        gHeldBack = HeldBackRecord();
+        return true;
+    }
+    return Journal::ReadEvent(ev);
+}
+
+// The next record for a poll: false for none and for a menu command, which
+// is held back for the getter.
+bool ReadForPoll(JournalEvent* ev) {
+    if (!ReadPlayed(ev))
+        return false;
+    if (ev->lParam == JOURNAL_MENU_COMMAND && ev->time != 0) {
+        gHeldBack.held = true;
+        gHeldBack.event = *ev;
+        return false;
+    }
+    return true;
+}
+
 void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window) {
     JournalEvent ev;
-    if (!Journal::ReadEvent(&ev)) {
+    if (!ReadPlayed(&ev)) {
         LeaveJournalTime();
         return;
     }
@@ -190,6 +223,7 @@ bool win_TakePlayedPopupChoice(int32_t* command) {
 void win_ResetEventState() {
     LeaveJournalTime();
     gPopupChoice = KeptPopupChoice();
+    gHeldBack = HeldBackRecord();
     gState = WinEventState();
 }
 
@@ -203,7 +237,7 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
     if (key)
         *key = WIN_KEY_NONE;
 
-    if (Journal::IsPlaying()) {
+    if (Journal::IsPlaying() || gHeldBack.held) {
         win_TrackModifierKeys();
         Playback(x, y, key, buttons, window);
         return;
@@ -313,7 +347,7 @@ int16_t win_PollMouseButton() {
     if (Journal::IsPlaying()) {
         JournalEvent ev;
         MSG msg;
-        if (Journal::ReadEvent(&ev) && ev.time != 0 && win_EventToMessage(&msg, ev)) {
+        if (ReadForPoll(&ev) && ev.time != 0 && win_EventToMessage(&msg, ev)) {
             FollowJournalTime(ev.time);
             SendPlayed(msg);
         }
@@ -340,7 +374,7 @@ int16_t win_PollMouseButton() {
 uint8_t win_GetKeyDown() {
     if (Journal::IsPlaying()) {
         JournalEvent ev;
-        if (!Journal::ReadEvent(&ev))
+        if (!ReadForPoll(&ev))
             return WIN_KEY_NONE;
         MSG msg;
         if (ev.time != 0 && win_EventToMessage(&msg, ev)) {

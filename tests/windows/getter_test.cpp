@@ -215,6 +215,33 @@ TEST_F(SmallServicesTest, PlaybackOfMenuCommandsAndTheEndOfTheJournal) {
     EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE) << "the journal ended";
 }
 
+// A poll that meets a menu command (a tool waiting for the buttons to come
+// up) leaves it to the getter, which plays it next.
+TEST_F(SmallServicesTest, APollLeavesAMenuCommandForTheGetter) {
+    AddDrawingWindow(0);
+    Drain();
+    for (const bool keyPoll : {false, true}) {
+        SCOPED_TRACE(keyPoll ? "key poll" : "button poll");
+        Calls().clear();
+        JournalEvent command;
+        command.lParam = JOURNAL_MENU_COMMAND;
+        command.message = 33028;
+        command.time = 7;
+        journal_MemoryRecorder().StartPlayback({command});
+        win_EventState().ButtonState = 0;
+        if (keyPoll)
+            EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE);
+        else
+            EXPECT_EQ(win_PollMouseButton(), 0);
+        EXPECT_TRUE(Calls().empty()) << "a poll runs no command";
+        Get();
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"invoke 33028"}));
+        Calls().clear();
+        Get();
+        EXPECT_TRUE(Calls().empty()) << "played once";
+    }
+}
+
 TEST_F(SmallServicesTest, AMenuCommandPlaysWithNoDrawingWindowOpen) {
     // The bar of the no-document state: File New chosen while no window exists.
     JournalEvent command;
