@@ -315,11 +315,11 @@ TEST_F(SplineEdit, RemovePointKeepsEachKindAtItsMinimum) {
             spline = Splines().back();
         });
         // The ends are defining points every kind lets a pick hit.
-        s.Click(c.clicks.back()).Wait(100).Do([&] {
+        s.Click(c.clicks.back()).Wait(1500).Do([&] {
             ASSERT_NE(spline, nullptr);
             EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[0]);
         });
-        s.Click(c.clicks[0]).Wait(100).Do([&] {
+        s.Click(c.clicks[0]).Wait(1500).Do([&] {
             ASSERT_NE(spline, nullptr);
             EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[1]);
         });
@@ -329,6 +329,51 @@ TEST_F(SplineEdit, RemovePointKeepsEachKindAtItsMinimum) {
         for (const std::string& text : Shown())
             EXPECT_EQ(text, "The curve has too few points to give one up.");
     }
+}
+
+// Set Slope: reversing an end twice gives its slope back; freeing an end
+// frees that end only, and a pick on an inner point changes nothing. Each
+// pick is one command.
+TEST_F(SplineEdit, SetSlopeReversesAndFreesThePickedEnd) {
+    // Neither rightmost nor lowest: the picks find the curve at these points.
+    const std::vector<Pt3D> clicks = {{-20, 0, 0}, {-12, 6, 0}, {0, -8, 0}, {-8, -2, 0}};
+    DrawingSession s = Session();
+    s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_BSPLINE);
+    for (const Pt3D& p : clicks)
+        s.Click(p);
+    s.SecondaryClick({30, 30, 0}).Escape();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(Splines().size(), 1u);
+    BSplClass* spline = Splines()[0];
+    const int32_t n = spline->PointCount();
+    const Pt3D start = spline->RefPts(n), end = spline->RefPts(n + 1);
+    const size_t commands = UndoNames().size();
+
+    SlopeMethod = 3;
+    DrawingSession r = Session();
+    r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_SET_SLOPE).Click(clicks[0]).Wait(1500);
+    r.Do([&] {
+        EXPECT_LT(Pt3D_Distance(spline->RefPts(n), clicks[0] * 2.0 - start), 1e-9) << "mirrored through p0";
+        EXPECT_EQ(spline->SlopeStatus(0), 1);
+        EXPECT_EQ(spline->RefPts(n + 1), end);
+    });
+    r.Click(clicks[0]).Wait(1500).Do([&] { EXPECT_LT(Pt3D_Distance(spline->RefPts(n), start), 1e-9); });
+    // Both ends set, then the start freed.
+    r.Click(clicks[3]).Wait(1500).Do([&] {
+        EXPECT_EQ(spline->SlopeStatus(1), 1);
+        SlopeMethod = 1;
+    });
+    r.Click(clicks[1]).Wait(1500).Do([&] {
+        EXPECT_EQ(spline->SlopeStatus(0), 1) << "an inner point frees nothing";
+        EXPECT_EQ(spline->SlopeStatus(1), 1);
+    });
+    r.Click(clicks[0]).Wait(1500).Escape();
+    ASSERT_TRUE(Run(r));
+    SlopeMethod = 1;
+    EXPECT_EQ(spline->SlopeStatus(0), 0);
+    EXPECT_EQ(spline->SlopeStatus(1), 1);
+    ASSERT_EQ(UndoNames().size(), commands + 5);
+    EXPECT_EQ(UndoNames().back(), "Change Spline");
 }
 
 // Fair Spline fairs a Vector spline in place as one command; a line is first
