@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <thread>
 
 #include "modeling/appstate/appstate.h"
@@ -108,34 +109,48 @@ struct KeptPopupChoice {
 };
 KeptPopupChoice gPopupChoice;
 
-// A menu command that a poll read while it looked for a pointer or a key
-// message. A poll has no place to run a command, so the record is held back
-// and the getter plays it next: dropping it would lose the user's command (an
-// Undo chosen right after a tool's point list ended, while the tool waits for
-// the buttons to come up).
-struct HeldBackRecord {
-    bool held = false;
-    JournalEvent event;
+// Menu commands that a poll read while it looked for a pointer or a key
+// message. A poll has no place to run a command, so each is held back, in
+// order: a popup menu opened next takes the first as its recorded choice,
+// else the getter plays them before the journal's next records. Dropping one
+// would lose the user's command (an Undo chosen right after a tool's point
+// list ended, while the tool waits for the buttons to come up).
+// A held command belongs to the playback that read it: a new one (a
+// recording or a playback begun) drops what an earlier one left.
+struct HeldBack {
+    std::deque<JournalEvent> events;
+    uint64_t session = 0;
+
+    bool Empty() {
+        if (session != Journal::SessionCount())
+            events.clear();
+        return events.empty();
+    }
 };
-HeldBackRecord gHeldBack;
+HeldBack gHeldBack;
+
+bool IsMenuCommand(const JournalEvent& ev) {
+    return ev.lParam == JOURNAL_MENU_COMMAND && ev.time != 0;
+}
 
 bool ReadPlayed(JournalEvent* ev) {
-    if (gHeldBack.held) {
-        *ev = gHeldBack.event;
-        gHeldBack = HeldBackRecord();
+    if (!gHeldBack.Empty()) {
+        *ev = gHeldBack.events.front();
+        gHeldBack.events.pop_front();
         return true;
     }
     return Journal::ReadEvent(ev);
 }
 
-// The next record for a poll: false for none and for a menu command, which
-// is held back for the getter.
+// The next journal record for a poll (records held back are not the poll's):
+// false for none and for a menu command, which is held back.
 bool ReadForPoll(JournalEvent* ev) {
-    if (!ReadPlayed(ev))
+    if (!Journal::ReadEvent(ev))
         return false;
-    if (ev->lParam == JOURNAL_MENU_COMMAND && ev->time != 0) {
-        gHeldBack.held = true;
-        gHeldBack.event = *ev;
+    if (IsMenuCommand(*ev)) {
+        gHeldBack.Empty();
+        gHeldBack.session = Journal::SessionCount();
+        gHeldBack.events.push_back(*ev);
         return false;
     }
     return true;
@@ -212,6 +227,12 @@ WinEventState& win_EventState() {
 }
 
 bool win_TakePlayedPopupChoice(int32_t* command) {
+    if (!gPopupChoice.kept && !gHeldBack.Empty()) {
+        if (command)
+            *command = gHeldBack.events.front().message;
+        gHeldBack.events.pop_front();
+        return true;
+    }
     if (!gPopupChoice.kept)
         return false;
     if (command)
@@ -223,7 +244,7 @@ bool win_TakePlayedPopupChoice(int32_t* command) {
 void win_ResetEventState() {
     LeaveJournalTime();
     gPopupChoice = KeptPopupChoice();
-    gHeldBack = HeldBackRecord();
+    gHeldBack = HeldBack();
     gState = WinEventState();
 }
 
@@ -237,7 +258,7 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
     if (key)
         *key = WIN_KEY_NONE;
 
-    if (Journal::IsPlaying() || gHeldBack.held) {
+    if (Journal::IsPlaying() || !gHeldBack.Empty()) {
         win_TrackModifierKeys();
         Playback(x, y, key, buttons, window);
         return;

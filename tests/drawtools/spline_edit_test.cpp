@@ -308,23 +308,18 @@ TEST_F(SplineEdit, RemovePointKeepsEachKindAtItsMinimum) {
         for (const Pt3D& p : c.clicks)
             s.Click(p);
         s.SecondaryClick({30, 30, 0}).Escape();
-        s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_REMOVE_POINT);
-        BSplClass* spline = nullptr;
-        s.Do([&] {
-            ASSERT_FALSE(Splines().empty());
-            spline = Splines().back();
-        });
-        // The ends are defining points every kind lets a pick hit.
-        s.Click(c.clicks.back()).Wait(1500).Do([&] {
-            ASSERT_NE(spline, nullptr);
-            EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[0]);
-        });
-        s.Click(c.clicks[0]).Wait(1500).Do([&] {
-            ASSERT_NE(spline, nullptr);
-            EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[1]);
-        });
-        s.Escape();
         ASSERT_TRUE(Run(s));
+        ASSERT_FALSE(Splines().empty());
+        BSplClass* spline = Splines().back();
+        // The ends are defining points every kind lets a pick hit; each
+        // removal is a run of the tool of its own.
+        const Pt3D picks[2] = {c.clicks.back(), c.clicks[0]};
+        for (int k = 0; k < 2; ++k) {
+            DrawingSession r = Session();
+            r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_REMOVE_POINT).Click(picks[k]).Wait(300).Escape();
+            ASSERT_TRUE(Run(r));
+            EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[static_cast<size_t>(k)]) << "removal " << k + 1;
+        }
         EXPECT_EQ(Shown().size(), c.refusals);
         for (const std::string& text : Shown())
             EXPECT_EQ(text, "The curve has too few points to give one up.");

@@ -240,6 +240,34 @@ TEST_F(SmallServicesTest, APollLeavesAMenuCommandForTheGetter) {
         Get();
         EXPECT_TRUE(Calls().empty()) << "played once";
     }
+
+    // The next poll reads on past the command held back (a wait for the
+    // buttons to come up ends).
+    JournalEvent command;
+    command.lParam = JOURNAL_MENU_COMMAND;
+    command.message = 33028;
+    command.time = 7;
+    JournalEvent key;
+    key.window = 0;
+    key.message = WM_KEYDOWN;
+    key.wParam = 'K';
+    key.time = 50;
+    Calls().clear();
+    journal_MemoryRecorder().StartPlayback({command, key});
+    EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE);
+    EXPECT_EQ(win_GetKeyDown(), 'K');
+    Get();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"invoke 33028"}));
+
+    // A popup menu opened next takes it as its recorded choice instead.
+    Calls().clear();
+    journal_MemoryRecorder().StartPlayback({command});
+    EXPECT_EQ(win_PollMouseButton(), 0);
+    int32_t choice = 0;
+    EXPECT_TRUE(win_TakePlayedPopupChoice(&choice));
+    EXPECT_EQ(choice, 33028);
+    Get();
+    EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(SmallServicesTest, AMenuCommandPlaysWithNoDrawingWindowOpen) {

@@ -33,6 +33,7 @@
 #include "modeling/status/status_progress.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/windows/winevents.h"
+#include "platform/win/winconst.h"
 
 namespace {
 
@@ -172,13 +173,17 @@ void spline_SketchStroke(int16_t mode) {
         }
     }
     drawtool_Status(1, SPLINE_TEXT_SKETCH_PROMPT);
-    while (gLeaveTool == 0 && win_PollMouseButton() != 0) {
-    }
+    // The stroke starts at a new press of the primary button in the drawing
+    // window: a button still held from an earlier press has no press to
+    // give, and every event on the way goes through the getter (a press on
+    // a palette chooses another tool there).
     InputServices& s = input_Services();
     int16_t h = 0, v = 0, button = 0, window = -1;
     while (gLeaveTool == 0) {
         input_GetEvent(&h, &v, nullptr, &button, INPUT_WAIT_BUTTON, &window);
-        if (button == 1 && window >= 0 && win_EventState().ButtonState == 1)
+        const UINT message = win_EventState().LastMessage.message;
+        if (button == 1 && window >= 0 && globals != nullptr && window == globals->CurDrawWindow &&
+            win_EventState().ButtonState == 1 && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK))
             break;
     }
     if (gLeaveTool != 0) {
@@ -238,15 +243,39 @@ int32_t spline_ResampleCount(double length, double viewWidth) {
 int16_t spline_ResampleStroke(BSplClass* spline, double viewWidth) {
     if (spline == nullptr || spline->PointCount() < 2)
         return 0;
-    const double length = spline->Length(0.0, 1.0);
+    // Arc length along the spline from a table of fine chords (four a through
+    // point): one pass over the curve, where asking for the point at each
+    // length would measure the whole curve once per point.
+    const int32_t steps = std::max<int32_t>(1000, 4 * spline->PointCount());
+    std::vector<double> along(static_cast<std::size_t>(steps) + 1, 0.0);
+    Pt3D previous;
+    if (spline->Evaluate(1, 0.0, &previous, nullptr) == 0)
+        return 0;
+    for (int32_t k = 1; k <= steps; ++k) {
+        Pt3D p;
+        if (spline->Evaluate(1, static_cast<double>(k) / steps, &p, nullptr) == 0)
+            return 0;
+        along[static_cast<std::size_t>(k)] =
+            along[static_cast<std::size_t>(k) - 1] + Pt3D_Distance(previous, p);
+        previous = p;
+    }
+    const double length = along.back();
     if (!(length > 0.0))
         return 0;
     const int32_t n = spline_ResampleCount(length, viewWidth);
     const double step = length / static_cast<double>(n - 1);
     std::vector<Pt3D> points(static_cast<std::size_t>(n));
+    auto k = along.begin();
     for (int32_t i = 0; i < n; ++i) {
-        double t = 0.0;
-        if (spline->ParamAtLength(step * i, &points[static_cast<std::size_t>(i)], nullptr, &t) == 0)
+        const double s = step * i;
+        k = std::lower_bound(k, along.end(), s);
+        if (k == along.end())
+            k = along.end() - 1;
+        const auto j = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, k - along.begin()));
+        const double span = along[j] - along[j - 1];
+        const double f = span > 0.0 ? std::clamp((s - along[j - 1]) / span, 0.0, 1.0) : 0.0;
+        const double t = (static_cast<double>(j - 1) + f) / steps;
+        if (spline->Evaluate(1, t, &points[static_cast<std::size_t>(i)], nullptr) == 0)
             return 0;
     }
     const Pt3D first = spline->RefPts(0);
