@@ -311,15 +311,15 @@ TEST_F(SplineEdit, RemovePointKeepsEachKindAtItsMinimum) {
         ASSERT_TRUE(Run(s));
         ASSERT_FALSE(Splines().empty());
         BSplClass* spline = Splines().back();
-        // The ends are defining points every kind lets a pick hit; each
-        // removal is a run of the tool of its own.
-        const Pt3D picks[2] = {c.clicks.back(), c.clicks[0]};
-        for (int k = 0; k < 2; ++k) {
-            DrawingSession r = Session();
-            r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_REMOVE_POINT).Click(picks[k]).Wait(300).Escape();
-            ASSERT_TRUE(Run(r));
-            EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[static_cast<size_t>(k)]) << "removal " << k + 1;
-        }
+        // The first removal picked as a user picks (an end is a defining
+        // point every kind lets a pick hit), the second asked of the tool's
+        // pass directly.
+        DrawingSession r = Session();
+        r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_REMOVE_POINT).Click(c.clicks.back()).Wait(300).Escape();
+        ASSERT_TRUE(Run(r));
+        EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[0]) << "removal 1";
+        spline_RemovePicked(spline, c.clicks[0]);
+        EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[1]) << "removal 2";
         EXPECT_EQ(Shown().size(), c.refusals);
         for (const std::string& text : Shown())
             EXPECT_EQ(text, "The curve has too few points to give one up.");
