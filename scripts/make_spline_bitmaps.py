@@ -7,7 +7,8 @@ forms (id + 12000). Item 0 shows the Tools palette's Spline picture 705.
   handle), 294 Sketch (a freehand stroke and a pencil tip), 707 Helix,
   701 Add Point, 702 Remove Point, 703 Set Slope (an end tangent arrow),
   255 Elevate Curve (a curve over more control points), 293 Fair Spline
-  (a wavy curve made smooth).
+  (a wavy curve made smooth); 306, the Sketch tool's button for sketching on
+  a body (a stroke lying on a slanted face).
 Run from the repository root: python3 scripts/make_spline_bitmaps.py
 """
 import math
@@ -126,8 +127,19 @@ def fair():
     return d
 
 
+def sketch_on_body():
+    d = Drawing()
+    # A face seen at a slant, the stroke lying on it.
+    d.line(2, 16, 8, 4)
+    d.line(8, 4, 24, 4)
+    d.line(24, 4, 18, 16)
+    d.line(18, 16, 2, 16)
+    curve(d, [(5, 13), (8, 9), (12, 12), (16, 8), (20, 10)])
+    return d
+
+
 SPLINES = {706: vector, 221: bezier, 294: sketch, 707: helix, 701: add_point, 702: remove_point,
-           703: set_slope, 255: elevate, 293: fair}
+           703: set_slope, 255: elevate, 293: fair, 306: sketch_on_body}
 
 
 def main():

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <thread>
 
 #include "modeling/appstate/appstate.h"
@@ -108,9 +109,56 @@ struct KeptPopupChoice {
 };
 KeptPopupChoice gPopupChoice;
 
+// Menu commands that a poll read while it looked for a pointer or a key
+// message. A poll has no place to run a command, so each is held back, in
+// order: a popup menu opened next takes the first as its recorded choice,
+// else the getter plays them before the journal's next records. Dropping one
+// would lose the user's command (an Undo chosen right after a tool's point
+// list ended, while the tool waits for the buttons to come up).
+// A held command belongs to the playback that read it: a new one (a
+// recording or a playback begun) drops what an earlier one left.
+struct HeldBack {
+    std::deque<JournalEvent> events;
+    uint64_t session = 0;
+
+    bool Empty() {
+        if (session != Journal::SessionCount())
+            events.clear();
+        return events.empty();
+    }
+};
+HeldBack gHeldBack;
+
+bool IsMenuCommand(const JournalEvent& ev) {
+    return ev.lParam == JOURNAL_MENU_COMMAND && ev.time != 0;
+}
+
+bool ReadPlayed(JournalEvent* ev) {
+    if (!gHeldBack.Empty()) {
+        *ev = gHeldBack.events.front();
+        gHeldBack.events.pop_front();
+        return true;
+    }
+    return Journal::ReadEvent(ev);
+}
+
+// The next journal record for a poll (records held back are not the poll's):
+// false for none and for a menu command, which is held back.
+bool ReadForPoll(JournalEvent* ev) {
+    if (!Journal::ReadEvent(ev))
+        return false;
+    if (IsMenuCommand(*ev)) {
+        gHeldBack.Empty();
+        gHeldBack.session = Journal::SessionCount();
+        gHeldBack.events.push_back(*ev);
+        return false;
+    }
+    return true;
+}
+
 void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window) {
     JournalEvent ev;
-    if (!Journal::ReadEvent(&ev)) {
+    if (!ReadPlayed(&ev)) {
         LeaveJournalTime();
         return;
     }
@@ -179,6 +227,12 @@ WinEventState& win_EventState() {
 }
 
 bool win_TakePlayedPopupChoice(int32_t* command) {
+    if (!gPopupChoice.kept && !gHeldBack.Empty()) {
+        if (command)
+            *command = gHeldBack.events.front().message;
+        gHeldBack.events.pop_front();
+        return true;
+    }
     if (!gPopupChoice.kept)
         return false;
     if (command)
@@ -190,6 +244,7 @@ bool win_TakePlayedPopupChoice(int32_t* command) {
 void win_ResetEventState() {
     LeaveJournalTime();
     gPopupChoice = KeptPopupChoice();
+    gHeldBack = HeldBack();
     gState = WinEventState();
 }
 
@@ -203,7 +258,7 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
     if (key)
         *key = WIN_KEY_NONE;
 
-    if (Journal::IsPlaying()) {
+    if (Journal::IsPlaying() || !gHeldBack.Empty()) {
         win_TrackModifierKeys();
         Playback(x, y, key, buttons, window);
         return;
@@ -313,7 +368,7 @@ int16_t win_PollMouseButton() {
     if (Journal::IsPlaying()) {
         JournalEvent ev;
         MSG msg;
-        if (Journal::ReadEvent(&ev) && ev.time != 0 && win_EventToMessage(&msg, ev)) {
+        if (ReadForPoll(&ev) && ev.time != 0 && win_EventToMessage(&msg, ev)) {
             FollowJournalTime(ev.time);
             SendPlayed(msg);
         }
@@ -340,7 +395,7 @@ int16_t win_PollMouseButton() {
 uint8_t win_GetKeyDown() {
     if (Journal::IsPlaying()) {
         JournalEvent ev;
-        if (!Journal::ReadEvent(&ev))
+        if (!ReadForPoll(&ev))
             return WIN_KEY_NONE;
         MSG msg;
         if (ev.time != 0 && win_EventToMessage(&msg, ev)) {

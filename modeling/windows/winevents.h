@@ -77,7 +77,8 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
 
 // During playback: takes the recorded choice of a popup menu (a 22226 record
 // without time) that the getter read just before the message whose handling
-// opens that popup. False when there is none.
+// opens that popup, or else the first menu command a poll held back. False
+// when there is none.
 bool win_TakePlayedPopupChoice(int32_t* command);
 
 // ButtonState after handling at most one pending mouse message; never waits.

@@ -101,7 +101,7 @@ class Palettes : public DesktopTest {
     }
 
     // The drawing palettes hang under the Tools palette's buttons (Line,
-    // Arc, Circle, Ellipse, Trim): a drag from the button out into the drawing
+    // Arc, Circle, Ellipse, Spline, Trim): a drag from the button out into the drawing
     // tears it off as a palette of its own, which lands where the button
     // goes up. The Tools button of a torn-off palette, 0 for none.
     static size_t ToolsButtonOf(const std::string& name) {
@@ -117,6 +117,8 @@ class Palettes : public DesktopTest {
             return 10;
         if (name == "Curve Utilities")
             return 11;
+        if (name == "Spline")
+            return 6;
         return 0;
     }
     bool TearOffPalette(const std::string& name, WindowInfo* palette) {
@@ -278,6 +280,12 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(count, 5u) << "Offset Curve, Extrude Curve, Revolve Curve, Project Curve, Explode curve";
     if (name == "Circle")
         EXPECT_EQ(count, 4u) << "Center Point, Opposite Point, 3-Point, Tangent Point";
+    if (name == "Spline") {
+        EXPECT_EQ(count, 10u)
+            << "BSpline, Vector, Bezier, Sketch, Helix, Add Point, Remove Point, Set Slope, "
+               "Elevate Curve, Fair Spline";
+        KeepPicture(first, "spline-palette.png");
+    }
     if (name == "Arc")
         EXPECT_EQ(count, 3u) << "Center Point, 3-Point, Tangent Point";
     if (name == "Ellipse")
@@ -467,7 +475,7 @@ TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
-                                           "Ellipse", "Trim", "Curve Utilities"),
+                                           "Ellipse", "Trim", "Curve Utilities", "Spline"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -103,6 +103,34 @@ TEST_F(SplineTools, ABSplineRunsThroughItsPointsAndUndoesOnePointAtATime) {
     EXPECT_TRUE(Saved().empty());
 }
 
+// However the point list ends, the first Undo after it takes back the last
+// point and the next one the point before it.
+TEST_F(SplineTools, TheFirstUndoAfterTheListEndsTakesBackTheLastPoint) {
+    enum class End { Secondary, Escape };
+    for (End end : {End::Secondary, End::Escape}) {
+        SCOPED_TRACE(end == End::Secondary ? "secondary button" : "Escape");
+        const size_t before = Splines().size();
+        DrawingSession s = Session();
+        s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_BSPLINE);
+        for (const Pt3D& p : Head(kZigZag, 4))
+            s.Click(p);
+        if (end == End::Secondary)
+            s.SecondaryClick({9, 9, 0});
+        else
+            s.Move({9, 9, 0}).Escape();
+        s.Undo().Do([this, before] {
+            ASSERT_EQ(Splines().size(), before + 1);
+            EXPECT_EQ(Splines().back()->PointCount(), 3);
+        });
+        s.Undo().Do([this, before] {
+            ASSERT_EQ(Splines().size(), before + 1);
+            EXPECT_EQ(Splines().back()->PointCount(), 2);
+        });
+        s.Escape();
+        ASSERT_TRUE(Run(s));
+    }
+}
+
 // The last point snapped onto the first closes the spline: both slopes set,
 // the same tangent at the start and the end.
 TEST_F(SplineTools, ALastPointOnTheFirstClosesTheSplineWithOneTangent) {

@@ -215,6 +215,61 @@ TEST_F(SmallServicesTest, PlaybackOfMenuCommandsAndTheEndOfTheJournal) {
     EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE) << "the journal ended";
 }
 
+// A poll that meets a menu command (a tool waiting for the buttons to come
+// up) leaves it to the getter, which plays it next.
+TEST_F(SmallServicesTest, APollLeavesAMenuCommandForTheGetter) {
+    AddDrawingWindow(0);
+    Drain();
+    for (const bool keyPoll : {false, true}) {
+        SCOPED_TRACE(keyPoll ? "key poll" : "button poll");
+        Calls().clear();
+        JournalEvent command;
+        command.lParam = JOURNAL_MENU_COMMAND;
+        command.message = 33028;
+        command.time = 7;
+        journal_MemoryRecorder().StartPlayback({command});
+        win_EventState().ButtonState = 0;
+        if (keyPoll)
+            EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE);
+        else
+            EXPECT_EQ(win_PollMouseButton(), 0);
+        EXPECT_TRUE(Calls().empty()) << "a poll runs no command";
+        Get();
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"invoke 33028"}));
+        Calls().clear();
+        Get();
+        EXPECT_TRUE(Calls().empty()) << "played once";
+    }
+
+    // The next poll reads on past the command held back (a wait for the
+    // buttons to come up ends).
+    JournalEvent command;
+    command.lParam = JOURNAL_MENU_COMMAND;
+    command.message = 33028;
+    command.time = 7;
+    JournalEvent key;
+    key.window = 0;
+    key.message = WM_KEYDOWN;
+    key.wParam = 'K';
+    key.time = 50;
+    Calls().clear();
+    journal_MemoryRecorder().StartPlayback({command, key});
+    EXPECT_EQ(win_GetKeyDown(), WIN_KEY_NONE);
+    EXPECT_EQ(win_GetKeyDown(), 'K');
+    Get();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"invoke 33028"}));
+
+    // A popup menu opened next takes it as its recorded choice instead.
+    Calls().clear();
+    journal_MemoryRecorder().StartPlayback({command});
+    EXPECT_EQ(win_PollMouseButton(), 0);
+    int32_t choice = 0;
+    EXPECT_TRUE(win_TakePlayedPopupChoice(&choice));
+    EXPECT_EQ(choice, 33028);
+    Get();
+    EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(SmallServicesTest, AMenuCommandPlaysWithNoDrawingWindowOpen) {
     // The bar of the no-document state: File New chosen while no window exists.
     JournalEvent command;

@@ -39,5 +39,5 @@ int crvutil_Project(const std::vector<EntData*>& entities, const Pt3D& point, co
 // 3245); the new curves, selected.
 std::vector<EntData*> crvutil_Explode(const std::vector<PickResult>& records);
 // A spline within 0.005 of each curve (at most 250 points) added in one undo
-// command (string 3247); points and non-curves are skipped. The splines made.
+// command (string 3241); points and non-curves are skipped. The splines made.
 std::vector<EntData*> crvutil_CurveToSpline(const std::vector<EntData*>& curves);

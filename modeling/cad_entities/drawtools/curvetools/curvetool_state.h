@@ -51,7 +51,7 @@ enum CurveToolText : uint32_t {
     CRVUTIL_TEXT_EXPLODE_PICK = 3244,
     CRVUTIL_TEXT_EXPLODE_UNDO = 3245,
     CRVUTIL_TEXT_PROJECT_SURFACE = 3246,
-    CRVUTIL_TEXT_SPLINE_UNDO = 3247,
+    CRVUTIL_TEXT_SPLINE_UNDO = 3241,
 };
 
 // Offset corner modes: arcs, natural extension (Control held).

@@ -6,8 +6,11 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
+#include "modeling/cad_entities/drawtools/splinetools/spline_edit.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_helix.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_place.h"
+#include "modeling/cad_entities/drawtools/splinetools/spline_sketch.h"
+#include "modeling/cad_entities/drawtools/splinetools/spline_slope.h"
 #include "modeling/cad_entities/drawtools/splinetools/spline_state.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
@@ -88,8 +91,29 @@ void spline_RunItem(int16_t item) {
         case SPLINE_ITEM_BEZIER:
             spline_BezierTool();
             break;
+        case SPLINE_ITEM_SKETCH:
+            spline_SketchTool();
+            break;
         case SPLINE_ITEM_HELIX:
             spline_HelixTool();
+            break;
+        case SPLINE_ITEM_ADD_POINT:
+            spline_AddPointTool();
+            break;
+        case SPLINE_ITEM_REMOVE_POINT:
+            spline_RemovePointTool();
+            break;
+        case SPLINE_ITEM_SET_SLOPE:
+            spline_SetSlopeTool();
+            break;
+        case SPLINE_ITEM_ELEVATE:
+            spline_ElevateTool();
+            break;
+        case SPLINE_ITEM_FAIR:
+            spline_FairTool();
+            break;
+        case SPLINE_ITEM_BRIDGE:
+            spline_BridgeTool();
             break;
         default:
             input_WaitForClick();
