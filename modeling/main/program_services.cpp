@@ -29,6 +29,7 @@
 #include "modeling/main/program_selecttool.h"
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_snap.h"
+#include "modeling/main/program_solinfo.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_splinetools.h"
 #include "modeling/main/program_status.h"
@@ -89,6 +90,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
     {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
+    {program_InstallSolInfo, program_RemoveSolInfo},        // the Information menu
 };
 
 }  // namespace

@@ -88,6 +88,7 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/windows/winclasses.h"
+#include "modeling/cad_entities/solinfo/solinfo.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "modeling/workplanecmds/cp_commands.h"
@@ -169,6 +170,8 @@ class ProgramShellServices : public ShellServices {
         if (gCurView != nullptr)
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
+    // The Information menu follows the model and the selection.
+    void RefreshModelMenus(int16_t) override { solinfo_UpdateMenu(); }
     void WorkPlaneMenuRefresh() override {
         cp_UpdateMenu(ActivePlane);
         cp_UpdateSwitchChecks();
