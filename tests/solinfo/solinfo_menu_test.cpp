@@ -265,11 +265,11 @@ TEST_F(SolInfoMenu, AreaOfClosedCurves) {
 }
 
 // Item 7 with nothing selected asks for the corners of a polygon, clicked in
-// the drawing and ended with Enter, and shows its area.
+// the drawing and ended with a secondary click, and shows its area.
 TEST_F(SolInfoMenu, AreaOfAClickedPolygon) {
     DrawingSession s = Session();
     s.Do([] { Pick({}); }).Menu(SOLINFO_MENU, SOLINFO_AREA);
-    s.Click({0, 0, 0}).Wait(400).Click({4, 0, 0}).Wait(400).Click({0, 3, 0}).Wait(400).Enter();
+    s.Click({0, 0, 0}).Wait(400).Click({4, 0, 0}).Wait(400).Click({0, 3, 0}).Wait(400).SecondaryClick({9, 9, 0});
     ASSERT_TRUE(Run(s));
     ASSERT_EQ(dialogs_.areas.size(), 1u);
     EXPECT_NEAR(dialogs_.areas[0].value, 6.0, 1e-9);

@@ -289,8 +289,9 @@ void ReportEntityAreas() {
     }
 }
 
-// The area of a polygon the user clicks (at least three corners, ended by
-// a key such as Enter); 0 when too few corners were given or the user left.
+// The area of a polygon the user clicks (at least three corners, ended by a
+// secondary click, as every point list of the program ends); 0 when too few
+// corners were given or the user left.
 double PickPolygonArea() {
     ui_ShowStatus(1, 0, app_Text(kPromptPolygon).c_str());
     InputEvent input(3, kMaxPolygonPoints);
