@@ -2,8 +2,8 @@
 // OpenCASCADE's plain Boolean common of every pair.
 //
 //   InterferenceVsCommonOfEveryPair/50  50 blocks in pairs along a row, the
-//                        two of each pair overlapping by a quarter of their
-//                        size, the pairs apart: solinfo_FindInterferences
+//                        second of each pair moved by (0.9, 0.7, 0.6) so that
+//                        the two overlap in a corner, the pairs apart: solinfo_FindInterferences
 //                        (the boxes of the bodies compared first, only pairs
 //                        whose boxes meet intersected, each interference made
 //                        as an intersection solid with its volume and
@@ -49,11 +49,13 @@ void EnsureSession() {
 }
 
 // Blocks 2 x 2 x 2 on their base centres: solid 2k at x = 10 k, solid 2k + 1
-// half a block further, so each pair shares a 1 x 2 x 2 slab.
+// moved by (0.9, 0.7, 0.6), so each pair shares a corner block and no face of
+// one lies in a plane of the other.
 std::vector<std::unique_ptr<BlockClass>> Row(int count) {
     std::vector<std::unique_ptr<BlockClass>> solids;
     for (int i = 0; i < count; ++i)
-        solids.push_back(std::make_unique<BlockClass>(Pt3D(10.0 * (i / 2) + (i % 2), 0, 0), 2, 2, 2));
+        solids.push_back(std::make_unique<BlockClass>(
+            Pt3D(10.0 * (i / 2) + 0.9 * (i % 2), 0.7 * (i % 2), 0.6 * (i % 2)), 2, 2, 2));
     return solids;
 }
 

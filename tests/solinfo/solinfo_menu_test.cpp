@@ -42,7 +42,9 @@ class FakeDialogs : public SolInfoDialogs {
         double value;
         std::string label;
     };
-    void ShowDistance(double distance, const Pt3D& deltas) override { distances.push_back({distance, deltas}); }
+    void ShowDistance(double distance, const Pt3D& deltas) override {
+        distances.push_back({distance, deltas});
+    }
     bool VerifyPoint(Pt3D* point, const std::string& label) override {
         shownPoints.push_back(*point);
         labels.push_back(label);
@@ -53,7 +55,8 @@ class FakeDialogs : public SolInfoDialogs {
                   const std::array<std::string, 3>& units) override {
         areas.push_back({title, values[0], units[0]});
     }
-    void MassProperties3D(const std::vector<EntData*>& solids, const std::vector<MassProperties>& records) override {
+    void MassProperties3D(const std::vector<EntData*>& solids,
+                          const std::vector<MassProperties>& records) override {
         massSolids = solids;
         masses = records;
     }
@@ -151,7 +154,8 @@ class SolInfoMenu : public DrawingSessionTest {
         return out;
     }
     static kelMenuItem* Row(int16_t item) {
-        return gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindItem(SOLINFO_MENU * 256 + item) : nullptr;
+        return gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindItem(SOLINFO_MENU * 256 + item)
+                                       : nullptr;
     }
     static int16_t RedoCount() { return undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountRedo() : -1; }
 
@@ -212,8 +216,7 @@ TEST_F(SolInfoMenu, ObjectDistanceOfEachKindOfPair) {
     };
     DrawingSession s = Session();
     for (const Case& c : cases)
-        s.Do([&c] { Pick(c.picked); })
-            .Menu(SOLINFO_MENU, SOLINFO_OBJECT_DISTANCE);
+        s.Do([&c] { Pick(c.picked); }).Menu(SOLINFO_MENU, SOLINFO_OBJECT_DISTANCE);
     ASSERT_TRUE(Run(s));
     ASSERT_EQ(dialogs_.distances.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -269,7 +272,8 @@ TEST_F(SolInfoMenu, AreaOfClosedCurves) {
 TEST_F(SolInfoMenu, AreaOfAClickedPolygon) {
     DrawingSession s = Session();
     s.Do([] { Pick({}); }).Menu(SOLINFO_MENU, SOLINFO_AREA);
-    s.Click({0, 0, 0}).Wait(400).Click({4, 0, 0}).Wait(400).Click({0, 3, 0}).Wait(400).SecondaryClick({9, 9, 0});
+    s.Click({0, 0, 0}).Wait(400).Click({4, 0, 0}).Wait(400).Click({0, 3, 0}).Wait(400).SecondaryClick(
+        {9, 9, 0});
     ASSERT_TRUE(Run(s));
     ASSERT_EQ(dialogs_.areas.size(), 1u);
     EXPECT_NEAR(dialogs_.areas[0].value, 6.0, 1e-9);
@@ -306,7 +310,8 @@ TEST_F(SolInfoMenu, InterferenceOfOverlappingSolids) {
         const std::string& line = dialogs_.reports[0][0];
         EXPECT_EQ(line.rfind(a->GetName(nullptr, 0), 0), 0u) << line;
         EXPECT_NE(line.find("  16.0000 "), std::string::npos) << line;
-        const std::string centroid = y == 0 ? "(  1.0000,   0.0000,   1.0000)" : "(  1.0000,  50.0000,   1.0000)";
+        const std::string centroid =
+            y == 0 ? "(  1.0000,   0.0000,   1.0000)" : "(  1.0000,  50.0000,   1.0000)";
         EXPECT_NE(line.find(centroid), std::string::npos) << line;
         const std::vector<SolidClass*> solids = LiveSolids();
         EXPECT_EQ(solids.size(), solidsBefore + c.added);
@@ -415,7 +420,9 @@ TEST_F(SolInfoMenu, DisplaySwitches) {
     first->Flags().displayOptions = 0x04 | 0x02;
     second->Flags().displayOptions = 0;
     DrawingSession s = Session();
-    s.Do([&] { Pick({first, second}); })
+    s.Do([&] {
+         Pick({first, second});
+     })
         .Menu(SOLINFO_MENU, SOLINFO_DIRECTION)
         .Menu(SOLINFO_MENU, SOLINFO_CURVATURE_PLOT);
     ASSERT_TRUE(Run(s));

@@ -43,8 +43,8 @@ TEST(SolInfoReport, AreaUnitsFollowTheUnitSystem) {
         int16_t first;
         const char* label;
     };
-    for (const Case& c : {Case{1, 1, "in2"}, Case{2, 1, "in2"}, Case{4, 4, "mm2"}, Case{6, 4, "mm2"},
-                          Case{9, 4, "mm2"}}) {
+    for (const Case& c :
+         {Case{1, 1, "in2"}, Case{2, 1, "in2"}, Case{4, 4, "mm2"}, Case{6, 4, "mm2"}, Case{9, 4, "mm2"}}) {
         const SolInfoAreaUnits units = solinfo_AreaUnits(c.unit);
         EXPECT_EQ(units.codes[0], c.first) << c.unit;
         EXPECT_STREQ(units.labels[0], c.label) << c.unit;

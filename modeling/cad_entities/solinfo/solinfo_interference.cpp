@@ -100,9 +100,8 @@ void solinfo_InterferenceCheck() {
         open = history != nullptr && history->InitList(app_Text(kTextUndo).c_str(), 0) != 0;
         const std::string title = app_Text(kTextProgress);
         const int32_t total = static_cast<int32_t>(solids.size());
-        std::vector<SolInfoInterference> found = solinfo_FindInterferences(solids, [&](int i) {
-            ui_SpinBusy(1, title.c_str(), total, 0, i + 1);
-        });
+        std::vector<SolInfoInterference> found =
+            solinfo_FindInterferences(solids, [&](int i) { ui_SpinBusy(1, title.c_str(), total, 0, i + 1); });
         ui_EndProgress(1);
         const std::string unitName = UNIT_GetName(-1, 2);
         for (SolInfoInterference& pair : found) {

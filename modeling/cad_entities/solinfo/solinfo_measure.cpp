@@ -146,7 +146,8 @@ bool PlaneDistance(EntData* a, EntData* b, Pt3D* first, Pt3D* second) {
         if (!solinfo_Surfaces().Plane(*other, &otherOrigin, &otherNormal))
             return false;
         *first = origin;
-        *second = std::fabs(normal * otherNormal) > 0.9999 ? Project(origin, otherOrigin, otherNormal) : origin;
+        *second =
+            std::fabs(normal * otherNormal) > 0.9999 ? Project(origin, otherOrigin, otherNormal) : origin;
         return true;
     }
     if (IsPoint(other)) {
@@ -203,7 +204,8 @@ double CurveArea(CurveClass* curve) {
         return 0.0;
     if (curve->Type() == ENT_BSPL) {
         const Pt3D gap = points.back() - points.front();
-        if (!curve->HasPoints() || std::fabs(gap.x) > 1e-6 || std::fabs(gap.y) > 1e-6 || std::fabs(gap.z) > 1e-6)
+        if (!curve->HasPoints() || std::fabs(gap.x) > 1e-6 || std::fabs(gap.y) > 1e-6 ||
+            std::fabs(gap.z) > 1e-6)
             return 0.0;
     }
     return PolygonArea(points);
@@ -323,7 +325,8 @@ void ShowPlanarProperties(EntData* entity) {
     const double scale = UNIT_ToDisplay(1.0, UNIT_DOCUMENT);
     record.area = UNIT_AreaToDisplay(record.area, UNIT_DOCUMENT);
     Pt3D centroid;
-    UNIT_PointToDisplay(&centroid, Pt3D(record.centroid[0], record.centroid[1], record.centroid[2]), UNIT_DOCUMENT);
+    UNIT_PointToDisplay(&centroid, Pt3D(record.centroid[0], record.centroid[1], record.centroid[2]),
+                        UNIT_DOCUMENT);
     record.centroid[0] = centroid.x, record.centroid[1] = centroid.y, record.centroid[2] = centroid.z;
     // Second moments of area are lengths to the fourth power.
     record.moment1 *= std::pow(scale, 4);
@@ -371,36 +374,38 @@ void solinfo_ObjectDistance() {
     pen.SetWeight(2.0f);
     const Pt3D segment[2] = {first, second};
     draw_PolyLine3D(2, segment, &pen, 2);
-    solinfo_Dialogs().ShowDistance(UNIT_ToDisplay(delta.Length(), UNIT_DOCUMENT),
-                                   Pt3D(UNIT_ToDisplay(delta.x, UNIT_DOCUMENT), UNIT_ToDisplay(delta.y, UNIT_DOCUMENT),
-                                        UNIT_ToDisplay(delta.z, UNIT_DOCUMENT)));
+    solinfo_Dialogs().ShowDistance(
+        UNIT_ToDisplay(delta.Length(), UNIT_DOCUMENT),
+        Pt3D(UNIT_ToDisplay(delta.x, UNIT_DOCUMENT), UNIT_ToDisplay(delta.y, UNIT_DOCUMENT),
+             UNIT_ToDisplay(delta.z, UNIT_DOCUMENT)));
 }
 
 double solinfo_EntityArea(EntData* entity) {
     if (entity == nullptr)
         return 0.0;
     switch (entity->Type()) {
-    case ENT_SURF:
-    case ENT_MESH:
-    case ENT_SOLID:
-    case ENT_ASURF:
-        return SurfaceArea(entity);
-    case ENT_POLY: {
-        std::vector<Pt3D> points;
-        return curveutil_Services().poly_GetPoints(entity, &points) && points.size() >= 3 ? PolygonArea(points)
-                                                                                          : 0.0;
-    }
-    case ENT_LINE:
-    case ENT_CIRCLE:
-    case ENT_CONIC:
-    case ENT_SPLINE:
-    case ENT_ELLIPSE:
-    case ENT_BSPL:
-        if (CurveClass* curve = dynamic_cast<CurveClass*>(entity))
-            return CurveArea(curve);
-        return 0.0;
-    default:
-        return 0.0;
+        case ENT_SURF:
+        case ENT_MESH:
+        case ENT_SOLID:
+        case ENT_ASURF:
+            return SurfaceArea(entity);
+        case ENT_POLY: {
+            std::vector<Pt3D> points;
+            return curveutil_Services().poly_GetPoints(entity, &points) && points.size() >= 3
+                       ? PolygonArea(points)
+                       : 0.0;
+        }
+        case ENT_LINE:
+        case ENT_CIRCLE:
+        case ENT_CONIC:
+        case ENT_SPLINE:
+        case ENT_ELLIPSE:
+        case ENT_BSPL:
+            if (CurveClass* curve = dynamic_cast<CurveClass*>(entity))
+                return CurveArea(curve);
+            return 0.0;
+        default:
+            return 0.0;
     }
 }
 
@@ -454,8 +459,9 @@ void solinfo_ReportVolumes() {
         MassProperties mass{};
         if (GEI_MassProperties(entity, &mass) == 0)
             continue;
-        const std::string value = solinfo_VolumeValue(UNIT_VolumeToDisplay(mass.volume, UNIT_DOCUMENT),
-                                                      app_Text(kTextVolumeOf), UNIT_GetName(UNIT_DOCUMENT, 2));
+        const std::string value =
+            solinfo_VolumeValue(UNIT_VolumeToDisplay(mass.volume, UNIT_DOCUMENT), app_Text(kTextVolumeOf),
+                                UNIT_GetName(UNIT_DOCUMENT, 2));
         const std::string line = solinfo_VolumeLine(app_Text(kTextVolume), value);
         if (msgbox_Run(line.c_str(), app_Text(kTitleVolume).c_str(), 1) == 0)
             return;
@@ -504,20 +510,20 @@ void solinfo_MassProperties() {
     }
     for (EntData* e : entities) {
         switch (e->Type()) {
-        case ENT_POLY:
-        case ENT_LINE:
-        case ENT_CIRCLE:
-        case ENT_SPLINE:
-        case ENT_ELLIPSE:
-        case ENT_ASURF:
-        case ENT_ACURVE:
-        case ENT_BSPL: {
-            SolInfoHighlight highlight(e == cover.get() ? nullptr : e);
-            ShowPlanarProperties(e);
-            break;
-        }
-        default:
-            break;
+            case ENT_POLY:
+            case ENT_LINE:
+            case ENT_CIRCLE:
+            case ENT_SPLINE:
+            case ENT_ELLIPSE:
+            case ENT_ASURF:
+            case ENT_ACURVE:
+            case ENT_BSPL: {
+                SolInfoHighlight highlight(e == cover.get() ? nullptr : e);
+                ShowPlanarProperties(e);
+                break;
+            }
+            default:
+                break;
         }
     }
 }

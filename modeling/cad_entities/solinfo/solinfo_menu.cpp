@@ -96,52 +96,52 @@ void ToggleDisplay(uint32_t undoText, uint8_t bit, int32_t onCode, int32_t offCo
 void RunItem(int16_t item) {
     SolInfoDialogs& dialogs = solinfo_Dialogs();
     switch (item) {
-    case SOLINFO_VERIFY_POINTS:
-        solinfo_VerifyPoints();
-        break;
-    case SOLINFO_VERIFY_ANGLE:
-        dialogs.VerifyAngle();
-        break;
-    case SOLINFO_POINT_DISTANCE:
-        ui_ShowStatus(1, 0, app_Text(kPromptPoints).c_str());
-        dialogs.PickDistance();
-        break;
-    case SOLINFO_OBJECT_DISTANCE:
-        solinfo_ObjectDistance();
-        break;
-    case SOLINFO_LENGTHS:
-        solinfo_ReportLengths();
-        break;
-    case SOLINFO_AREA:
-        solinfo_ReportArea();
-        break;
-    case SOLINFO_VOLUMES:
-        solinfo_ReportVolumes();
-        break;
-    case SOLINFO_MASS_PROPERTIES:
-        solinfo_MassProperties();
-        break;
-    case SOLINFO_INTERFERENCE:
-        solinfo_InterferenceCheck();
-        break;
-    case SOLINFO_DIRECTION:
-        solinfo_ToggleDirection();
-        break;
-    case SOLINFO_CURVATURE_PLOT:
-        solinfo_ToggleCurvaturePlot();
-        break;
-    case SOLINFO_CURVATURE_SETTINGS:
-        dialogs.CurvatureSettings(kCurvatureFlags);
-        break;
-    case SOLINFO_OBJECT_COUNTS:
-        dialogs.ObjectCounts(kCountsFlags);
-        break;
-    case SOLINFO_VALIDATION_LOG:
-        if (solinfo_CountSelected() > 0)
-            dialogs.ValidationLog(kValidationFlags);
-        break;
-    default:
-        break;
+        case SOLINFO_VERIFY_POINTS:
+            solinfo_VerifyPoints();
+            break;
+        case SOLINFO_VERIFY_ANGLE:
+            dialogs.VerifyAngle();
+            break;
+        case SOLINFO_POINT_DISTANCE:
+            ui_ShowStatus(1, 0, app_Text(kPromptPoints).c_str());
+            dialogs.PickDistance();
+            break;
+        case SOLINFO_OBJECT_DISTANCE:
+            solinfo_ObjectDistance();
+            break;
+        case SOLINFO_LENGTHS:
+            solinfo_ReportLengths();
+            break;
+        case SOLINFO_AREA:
+            solinfo_ReportArea();
+            break;
+        case SOLINFO_VOLUMES:
+            solinfo_ReportVolumes();
+            break;
+        case SOLINFO_MASS_PROPERTIES:
+            solinfo_MassProperties();
+            break;
+        case SOLINFO_INTERFERENCE:
+            solinfo_InterferenceCheck();
+            break;
+        case SOLINFO_DIRECTION:
+            solinfo_ToggleDirection();
+            break;
+        case SOLINFO_CURVATURE_PLOT:
+            solinfo_ToggleCurvaturePlot();
+            break;
+        case SOLINFO_CURVATURE_SETTINGS:
+            dialogs.CurvatureSettings(kCurvatureFlags);
+            break;
+        case SOLINFO_OBJECT_COUNTS:
+            dialogs.ObjectCounts(kCountsFlags);
+            break;
+        case SOLINFO_VALIDATION_LOG:
+            if (solinfo_CountSelected() > 0)
+                dialogs.ValidationLog(kValidationFlags);
+            break;
+        default:
+            break;
     }
 }
 

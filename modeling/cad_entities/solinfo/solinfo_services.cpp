@@ -42,7 +42,8 @@ void SolInfoDialogs::ShowDistance(double distance, const Pt3D& deltas) {
 }
 
 bool SolInfoDialogs::VerifyPoint(Pt3D* point, const std::string& label) {
-    return point != nullptr && app_MessageBox(1, label + "\n\n" + PointText(*point), app_Text(kTitleInformation));
+    return point != nullptr &&
+           app_MessageBox(1, label + "\n\n" + PointText(*point), app_Text(kTitleInformation));
 }
 
 void SolInfoDialogs::VerifyAngle() {}
@@ -57,10 +58,10 @@ void SolInfoDialogs::ShowArea(const std::string& title, const std::array<double,
 
 void SolInfoDialogs::PlanarProperties2D(EntData* /*entity*/, const PlanarProperties& record,
                                         const std::string& unitName) {
-    Show("Area = " + Fixed(record.area) + "\nCentroid = " +
-         PointText(Pt3D(record.centroid[0], record.centroid[1], record.centroid[2])) + "\nMoments = " +
-         Fixed(record.moment1) + ", " + Fixed(record.moment2) + "\nPerimeter = " + Fixed(record.perimeter) +
-         " " + unitName);
+    Show("Area = " + Fixed(record.area) +
+         "\nCentroid = " + PointText(Pt3D(record.centroid[0], record.centroid[1], record.centroid[2])) +
+         "\nMoments = " + Fixed(record.moment1) + ", " + Fixed(record.moment2) +
+         "\nPerimeter = " + Fixed(record.perimeter) + " " + unitName);
 }
 
 void SolInfoDialogs::MassProperties3D(const std::vector<EntData*>& solids,
@@ -69,9 +70,11 @@ void SolInfoDialogs::MassProperties3D(const std::vector<EntData*>& solids,
     for (size_t i = 0; i < solids.size() && i < records.size(); ++i) {
         const MassProperties& mass = records[i];
         Pt3D centroid;
-        UNIT_PointToDisplay(&centroid, Pt3D(mass.centroid[0], mass.centroid[1], mass.centroid[2]), UNIT_DOCUMENT);
+        UNIT_PointToDisplay(&centroid, Pt3D(mass.centroid[0], mass.centroid[1], mass.centroid[2]),
+                            UNIT_DOCUMENT);
         text += (text.empty() ? "" : "\n") + std::string("Volume = ") +
-                Fixed(UNIT_VolumeToDisplay(mass.volume, UNIT_DOCUMENT)) + "  Centroid = " + PointText(centroid);
+                Fixed(UNIT_VolumeToDisplay(mass.volume, UNIT_DOCUMENT)) +
+                "  Centroid = " + PointText(centroid);
     }
     if (!text.empty())
         Show(text);

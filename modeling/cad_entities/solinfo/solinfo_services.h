@@ -46,7 +46,8 @@ class SolInfoDialogs {
                                     const std::string& unitName);
     // The mass properties of a list of solids, one kernel record each (inches,
     // unit density), in the order of the solids.
-    virtual void MassProperties3D(const std::vector<EntData*>& solids, const std::vector<MassProperties>& records);
+    virtual void MassProperties3D(const std::vector<EntData*>& solids,
+                                  const std::vector<MassProperties>& records);
     // The interference report; answers 0 when the user dismisses it.
     virtual int16_t InterferenceReport(const std::vector<std::string>& lines);
     // The curvature settings, object counts and validation log dialogs, each
