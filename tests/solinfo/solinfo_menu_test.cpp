@@ -280,8 +280,8 @@ TEST_F(SolInfoMenu, AreaOfAClickedPolygon) {
     EXPECT_EQ(dialogs_.areas[0].title, app_Text(1622));
 }
 
-// Item 10 on three solids of which only the first two overlap: one
-// interference solid and one report line; kept when the report is closed
+// Item 10 on three solids of which only the first two overlap (and a fourth
+// standing on them): one interference solid and one report line; kept when the report is closed
 // with OK (one undo command), gone again when it is dismissed with 0, and
 // then no command and no Redo entry are left behind.
 TEST_F(SolInfoMenu, InterferenceOfOverlappingSolids) {
@@ -297,13 +297,15 @@ TEST_F(SolInfoMenu, InterferenceOfOverlappingSolids) {
         BlockClass* a = AddBlock(Pt3D(0, y, 0), 4, 4, 2);
         BlockClass* b = AddBlock(Pt3D(2, y, 0), 4, 4, 2);
         BlockClass* far = AddBlock(Pt3D(20, y, 0), 4, 4, 2);
+        // Standing on the first two, touching them in faces only: no interference.
+        BlockClass* stacked = AddBlock(Pt3D(0, y, 2), 4, 4, 2);
         dialogs_.reports.clear();
         dialogs_.reportAnswer = c.answer;
         const size_t solidsBefore = LiveSolids().size();
         const size_t commands = UndoNames().size();
         const int16_t redo = RedoCount();
         DrawingSession s = Session();
-        s.Do([&] { Pick({a, b, far}); }).Menu(SOLINFO_MENU, SOLINFO_INTERFERENCE);
+        s.Do([&] { Pick({a, b, far, stacked}); }).Menu(SOLINFO_MENU, SOLINFO_INTERFERENCE);
         ASSERT_TRUE(Run(s));
         ASSERT_EQ(dialogs_.reports.size(), 1u);
         ASSERT_EQ(dialogs_.reports[0].size(), 1u);

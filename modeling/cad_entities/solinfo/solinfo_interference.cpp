@@ -38,10 +38,12 @@ Box BoxOf(EntData* solid) {
     return box;
 }
 
+// Whether the boxes share a part of positive volume: boxes that only touch
+// (solids standing on one another) hold no common volume.
 bool Meet(const Box& a, const Box& b) {
-    return a.valid && b.valid && a.min.x <= b.max.x + kBoxGap && b.min.x <= a.max.x + kBoxGap &&
-           a.min.y <= b.max.y + kBoxGap && b.min.y <= a.max.y + kBoxGap && a.min.z <= b.max.z + kBoxGap &&
-           b.min.z <= a.max.z + kBoxGap;
+    return a.valid && b.valid && a.min.x < b.max.x - kBoxGap && b.min.x < a.max.x - kBoxGap &&
+           a.min.y < b.max.y - kBoxGap && b.min.y < a.max.y - kBoxGap && a.min.z < b.max.z - kBoxGap &&
+           b.min.z < a.max.z - kBoxGap;
 }
 
 }  // namespace
@@ -70,6 +72,11 @@ std::vector<SolInfoInterference> solinfo_FindInterferences(const std::vector<Ent
             SolInfoInterference pair;
             pair.first = i;
             pair.second = j;
+            // The kernel answers -1 also for solids that do not meet at all (no
+            // section edges: mode 0); only solids that meet and could not be
+            // intersected are a failed pair.
+            if (answer == -1 && result->data.S1 == 0)
+                continue;
             if (answer == -1) {
                 pair.failed = true;
                 found.push_back(std::move(pair));

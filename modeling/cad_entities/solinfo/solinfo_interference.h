@@ -1,9 +1,9 @@
 // The interference check between solids: for each pair of solids in list
 // order, the part they share, made as a new intersection solid (subtype 202).
 //
-// A pair is intersected only when the boxes of the two bodies meet (within
-// the kernel's absolute resolution), since solids whose boxes are apart share
-// nothing; among many solids of which only a few touch, this leaves the
+// A pair is intersected only when the boxes of the two bodies overlap in a
+// part of positive volume, since solids whose boxes are apart or only touch
+// share no volume; among many solids of which only a few touch, this leaves the
 // kernel a handful of Booleans in place of one per pair.
 #pragma once
 
@@ -33,7 +33,8 @@ struct SolInfoInterference {
 // called with i before the pairs of solid i are looked at.
 std::vector<SolInfoInterference> solinfo_FindInterferences(const std::vector<EntData*>& solids,
                                                            const std::function<void(int)>& progress = {});
-// Whether the boxes of two solids' bodies meet; false for a solid without a body.
+// Whether the boxes of two solids' bodies overlap in a part of positive volume;
+// false for a solid without a body.
 bool solinfo_BoxesMeet(EntData* first, EntData* second);
 
 // Item 10 of the Information menu on the visible selected solids: the
