@@ -164,8 +164,8 @@ class SolInfoMenu : public DrawingSessionTest {
 };
 
 // The menu bar carries every row of menu 137, and its states follow the
-// selection as it changes: Object Distance wants two entities, the
-// validation log one.
+// selection as it changes: Object Distance wants two entities, Verify Point
+// a point among them.
 TEST_F(SolInfoMenu, RowsAreInTheMenuBarAndFollowTheSelection) {
     for (int16_t item : {1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 16, 17})
         EXPECT_NE(Row(item), nullptr) << "item " << item;
@@ -174,14 +174,14 @@ TEST_F(SolInfoMenu, RowsAreInTheMenuBarAndFollowTheSelection) {
     PointClass* b = Add(new PointClass(Pt3D(1, 0, 0)));
     struct Case {
         std::vector<EntData*> picked;
-        bool distance, validation;
+        bool distance, point;
     };
     for (const Case& c : {Case{{}, false, false}, Case{{a}, false, true}, Case{{a, b}, true, true}}) {
         selection_Port().DeselectAll(true);
         for (EntData* e : c.picked)
             selection_Port().Select(e, false, 1, true);
         EXPECT_EQ(Row(SOLINFO_OBJECT_DISTANCE)->IsEnabled(), c.distance) << c.picked.size();
-        EXPECT_EQ(Row(SOLINFO_VALIDATION_LOG)->IsEnabled(), c.validation) << c.picked.size();
+        EXPECT_EQ(Row(SOLINFO_VERIFY_POINTS)->IsEnabled(), c.point) << c.picked.size();
     }
 }
 

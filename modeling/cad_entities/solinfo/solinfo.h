@@ -35,8 +35,9 @@ enum SolInfoItem : int16_t {
 };
 
 // Runs the command of an item; unknown items run nothing. Around every
-// command the data-entry bar's cursor option 0 is on, and afterwards the
-// prompt that was showing comes back and the option is restored.
+// command the data-entry bar's cursor option 0 is on; afterwards the option
+// is restored and the prompt that was showing comes back, unless the command
+// showed a message on the status line.
 void solinfo_RunCommand(int16_t item);
 // Sets the enabled and checked states of menu 137 (and items 4 and 5 of the
 // display-mode sub-menu 204, item 8 of it) from the selection.

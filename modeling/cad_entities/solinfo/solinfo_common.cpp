@@ -44,8 +44,19 @@ int32_t solinfo_CountSelected() {
     return static_cast<int32_t>(solinfo_SelectedInModelOrder().size());
 }
 
+namespace {
+bool g_messageShown = false;
+}  // namespace
+
 void solinfo_StatusMessage(uint32_t textId) {
     ui_ShowStatus(2, 0, app_Text(textId).c_str());
+    g_messageShown = true;
+}
+
+bool solinfo_TakeMessageShown() {
+    const bool shown = g_messageShown;
+    g_messageShown = false;
+    return shown;
 }
 
 std::string solinfo_EntityName(EntData* entity, size_t limit) {

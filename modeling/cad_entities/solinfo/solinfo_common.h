@@ -20,6 +20,8 @@ std::vector<PickResult> solinfo_SelectedInPickOrder();
 int32_t solinfo_CountSelected();
 // Status message kind 2 with the text of the id.
 void solinfo_StatusMessage(uint32_t textId);
+// Whether a status message was shown since the last call.
+bool solinfo_TakeMessageShown();
 // The entity's own name (its kind and id without one), at most limit characters.
 std::string solinfo_EntityName(EntData* entity, size_t limit);
 // The entity's kind name with its id ("Circle_7").

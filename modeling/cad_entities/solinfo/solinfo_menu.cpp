@@ -68,14 +68,14 @@ void MovePickedPoint(EntData* entity, int32_t number, const Pt3D& point) {
 // One display bit switched on the entities by `next` (which answers the new
 // state of each), in one undo command.
 template <class Next>
-void ToggleDisplay(uint32_t undoText, uint8_t bit, int32_t onCode, int32_t offCode, bool (*kind)(int32_t),
-                   Next next) {
+void ToggleDisplay(const std::string& undoName, uint8_t bit, int32_t onCode, int32_t offCode,
+                   bool (*kind)(int32_t), Next next) {
     const std::vector<EntData*> selected = solinfo_SelectedInModelOrder();
     if (selected.empty()) {
         solinfo_StatusMessage(kTextEmpty);
         return;
     }
-    UndoCommandScope command(app_Text(undoText).c_str());
+    UndoCommandScope command(undoName.c_str());
     const bool firstOn = (selected.front()->Flags().displayOptions & bit) != 0;
     for (EntData* entity : selected) {
         if (!kind(entity->Type()))
@@ -189,13 +189,13 @@ void solinfo_VerifyPoints() {
 }
 
 void solinfo_ToggleDirection() {
-    ToggleDisplay(kUndoDirection, kShowsDirection, UNDO_FLAG_OPTION4_ON, UNDO_FLAG_OPTION4_OFF,
+    ToggleDisplay(app_Text(kUndoDirection), kShowsDirection, UNDO_FLAG_OPTION4_ON, UNDO_FLAG_OPTION4_OFF,
                   ShowsDirectionKind, [](bool firstOn, bool) { return !firstOn; });
     solinfo_UpdateMenu();
 }
 
 void solinfo_ToggleCurvaturePlot() {
-    ToggleDisplay(kUndoCurvature, kShowsCurvature, UNDO_FLAG_OPTION2_ON, UNDO_FLAG_OPTION2_OFF,
+    ToggleDisplay(app_Text(kUndoCurvature), kShowsCurvature, UNDO_FLAG_OPTION2_ON, UNDO_FLAG_OPTION2_OFF,
                   ShowsCurvatureKind, [](bool, bool own) { return !own; });
     solinfo_UpdateMenu();
 }
@@ -204,8 +204,12 @@ void solinfo_RunCommand(int16_t item) {
     const int16_t option = gSCData != nullptr ? gSCData->GetOption(0) : 0;
     if (gSCData != nullptr)
         gSCData->SetOption(0, 1);
+    solinfo_TakeMessageShown();
     RunItem(item);
-    ui_ShowStatus(5, 0, "");
+    // The prompt that was showing comes back, unless the command has just
+    // told the user something there (an empty selection): that stays.
+    if (!solinfo_TakeMessageShown())
+        ui_ShowStatus(5, 0, "");
     if (gSCData != nullptr)
         gSCData->SetOption(0, option);
 }
