@@ -69,6 +69,14 @@ constexpr PendingRow kPending[] = {
     // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
     {MENUID_PEN, 8, "the arrowhead size dialog"},
     {kPenStyleMenu, 1, "the pen styles dialog"},
+    // The Information menu's rows whose dialog does all the work: the angle and
+    // point-distance dialogs, curvature settings, object counts and the
+    // validation log are still their interface's do-nothing defaults.
+    {MENUID_INFO, 2, "the three-point angle dialog"},
+    {MENUID_INFO, 3, "the distance dialog"},
+    {MENUID_INFO, 14, "the curvature settings dialog"},
+    {MENUID_INFO, 16, "the object counts dialog"},
+    {MENUID_INFO, 17, "the validation log dialog"},
 };
 
 }  // namespace

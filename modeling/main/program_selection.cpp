@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/solinfo/solinfo.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/display/colortable/colortable.h"
@@ -51,8 +52,11 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     void SetCursor(int16_t mode, int16_t cursor) override {
         input_SetCursorMode(mode, cursor, globals != nullptr ? globals->CurDrawWindow : -1);
     }
-    // The Edit menu and its neighbours follow the selection.
-    void Menus() override { menu_UpdateEditStates(1); }
+    // The Edit menu and its neighbours, and the Information menu, follow the selection.
+    void Menus() override {
+        menu_UpdateEditStates(1);
+        solinfo_UpdateMenu();
+    }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }
     // A line or circle the user selects alone with the select tool shows its values in

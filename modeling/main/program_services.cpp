@@ -33,6 +33,7 @@
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
+#include "modeling/main/program_solinfo.h"
 #include "modeling/main/program_soltools.h"
 #include "modeling/main/program_splinetools.h"
 #include "modeling/main/program_status.h"
@@ -97,6 +98,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
+    {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
 };
 
 }  // namespace

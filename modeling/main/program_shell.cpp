@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/cad_entities/solinfo/solinfo.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/clipboard/clip_copy.h"
@@ -190,6 +191,8 @@ class ProgramShellServices : public ShellServices {
         if (gCurView != nullptr)
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
+    // The Information menu follows the model and the selection.
+    void RefreshModelMenus(int16_t) override { solinfo_UpdateMenu(); }
     void WorkPlaneMenuRefresh() override {
         cp_UpdateMenu(ActivePlane);
         cp_UpdateSwitchChecks();

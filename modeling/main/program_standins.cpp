@@ -90,7 +90,12 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Surface entities",
          {"modeling/cad_entities/surfaces"},
          {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "CurveUtilServices::NewSurface",
-          "CurveUtilServices::AsProfileSurface", "TrimBodyPort", "CurveToolBodies"}},
+          "CurveUtilServices::AsProfileSurface", "TrimBodyPort", "CurveToolBodies", "SolInfoSurfaces"}},
+        {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
+         "solid mass properties, the interference report, curvature settings, object counts and the "
+         "validation log (their defaults show the figures in a message box)",
+         {"modeling/dialogs/modeling", "modeling/dialogs/analysis"},
+         {"SolInfoDialogs"}},
         {"The face-transform features",
          {"modeling/xform/faces"},
          {"XFormServices::MakeFaceCarrier", "XFormServices::MakeFaceMoveFeature"}},

@@ -38,6 +38,7 @@
 #include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_render.h"
+#include "modeling/cad_entities/solinfo/solinfo_services.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gesture/gesture.h"
@@ -159,6 +160,8 @@ std::vector<Seam> Seams() {
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
+        {"SolInfoDialogs", [] { return typeid(solinfo_Dialogs()) != typeid(SolInfoDialogs); }},
+        {"SolInfoSurfaces", [] { return typeid(solinfo_Surfaces()) != typeid(SolInfoSurfaces); }},
         {"SolidBuildServices", [] { return typeid(solid_BuildServices()) != typeid(SolidBuildServices); }},
         {"SolidDrawServices", [] { return typeid(solid_DrawServices()) != typeid(SolidDrawServices); }},
         {"SolidRenderServices", [] { return typeid(solid_RenderServices()) != typeid(SolidRenderServices); }},

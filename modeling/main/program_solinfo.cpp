@@ -1,0 +1,21 @@
+// Wires the Information menu (see program_solinfo.h).
+#include "modeling/main/program_solinfo.h"
+
+#include "modeling/cad_entities/solinfo/solinfo.h"
+#include "modeling/shell/app_menu.h"
+
+namespace {
+
+void RunInformationRow(int16_t, int16_t item) {
+    solinfo_RunCommand(item);
+}
+
+}  // namespace
+
+void program_InstallSolInfo() {
+    app_SetMenuHandler(SOLINFO_MENU, RunInformationRow);
+}
+
+void program_RemoveSolInfo() {
+    app_SetMenuHandler(SOLINFO_MENU, nullptr);
+}
