@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/primtools/prim_box.h"
 #include "modeling/cad_entities/primtools/prim_frame.h"
 #include "modeling/cad_entities/primtools/prim_tools.h"
 #include "modeling/cad_entities/primtools/solid_palette.h"
@@ -522,6 +523,151 @@ TEST_F(PrimTools, TypedSidesAndTorusRadiiAreChecked) {
         EXPECT_NEAR(LiveSolids()[1]->data.D2, 0.5, 1e-12);
     });
     ASSERT_TRUE(Run(s));
+}
+
+// ---- the box input: the preview that follows the cursor ----
+
+// What the drawing window shows now.
+QImage Shown() {
+    QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    return shown != nullptr ? shown->copy() : QImage();
+}
+
+// Whether the picture differs from the earlier one about a world point
+// (within a pixel, as the view's rounding may name a neighbour).
+bool ChangedAt(const QImage& now, const QImage& before, const Pt3D& at) {
+    int x = 0, y = 0;
+    DrawingSession::Pixel(at, &x, &y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (now.valid(x + dx, y + dy) && now.pixel(x + dx, y + dy) != before.pixel(x + dx, y + dy))
+                return true;
+    return false;
+}
+
+// The corners of the preview on screen, or none.
+std::vector<Pt3D> PreviewCorners() {
+    const Pt3D* corners = soltool_PreviewOnScreen();
+    return corners != nullptr ? std::vector<Pt3D>(corners, corners + 8) : std::vector<Pt3D>();
+}
+
+// While Shift is held the base follows the cursor as a square (4 x 2 becomes
+// 2 x 2), let go it follows the cursor again; a click with Shift held gives
+// the square block.
+TEST_F(PrimTools, ShiftSquaresTheBoxBaseWhileItIsHeld) {
+    QImage before;
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({0, 0, 0}).Do([&] { before = Shown(); });
+    s.Move({4, 2, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[2], Pt3D(4, 2, 0)) << "the preview follows the cursor before the second click";
+        const QImage now = Shown();
+        EXPECT_TRUE(ChangedAt(now, before, {4, 1, 0}));
+        EXPECT_TRUE(ChangedAt(now, before, {2, 2, 0}));
+    });
+    s.ShiftDown().Move({4, 2.5, 0}).Move({4, 2, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[1], Pt3D(2, 0, 0));
+        EXPECT_EQ(c[2], Pt3D(2, 2, 0));
+        EXPECT_EQ(c[3], Pt3D(0, 2, 0));
+        const QImage now = Shown();
+        EXPECT_TRUE(ChangedAt(now, before, {2, 1, 0})) << "the square's side is shown";
+        EXPECT_FALSE(ChangedAt(now, before, {4, 1, 0})) << "the rectangle's side is taken away";
+    });
+    s.ShiftUp().Move({4, 1.5, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[2], Pt3D(4, 1.5, 0));
+    });
+    s.ShiftDown().Click({4, 2, 0}).ShiftUp();
+    // A height point in the base plane: the block takes its width as height.
+    s.Wait(800).Click({1, 0, 0}).Do([&] {
+        EXPECT_TRUE(PreviewCorners().empty());
+        EXPECT_FALSE(ChangedAt(Shown(), before, {4, 1, 0})) << "no preview is left behind";
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points[0], Pt3D(0, 0, 0));
+    EXPECT_EQ(rows[0].points[1], Pt3D(2, 2, 0));
+    EXPECT_NEAR(rows[0].volume, 8.0, 1e-9);
+}
+
+// A height point below the base plane gives a positive height and a frame
+// turned over (X and the normal reversed): the block lies under the plane.
+TEST_F(PrimTools, AHeightBelowTheBasePlaneTurnsTheFrameOver) {
+    CurveSnap snap;
+    LineClass below(Points({{4, 2, -3}, {8, 2, -3}}).data(), 2);
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({0, 0, 0}).Click({4, 2, 0});
+    s.Do([&] { snap.Add(&below); }).Move({4, 1, 0}).Wait(800).Move({4, 2, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[6], Pt3D(4, 2, -3)) << "the preview's top follows the cursor below the plane";
+    });
+    s.Click({4, 2, 0}).Do([&] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->data.XAxis, Pt3D(-1, 0, 0));
+        EXPECT_EQ(solids[0]->data.YAxis, Pt3D(0, 1, 0));
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points[2], Pt3D(4, 2, -3));
+    EXPECT_NEAR(rows[0].d[2], 3.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
+}
+
+// A menu command while the box follows the cursor takes the preview away
+// once: a second command leaves it away, and the next move shows the new box
+// without bringing the old one back. Leaving the tool at the height takes the
+// last preview off the overlay and leaves the model line under it as it was.
+TEST_F(PrimTools, AMenuCommandTakesThePreviewAwayOnce) {
+    constexpr int16_t kMenuEdit = 130, kCopy = 5;
+    LineClass* modelLine = nullptr;
+    QImage before;
+    DrawingSession s = Session();
+    s.Do([&] {
+        modelLine = new LineClass(Points({{3, -5, 0}, {3, 5, 0}}).data(), 2);
+        ASSERT_TRUE(ModelList->Append(modelLine));
+        modelLine->DrawAs(1);
+    });
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({0, 0, 0}).Do([&] { before = Shown(); });
+    s.Move({4, 2, 0}).Do([&] {
+        EXPECT_TRUE(ChangedAt(Shown(), before, {4, 1, 0}));
+        EXPECT_TRUE(ChangedAt(Shown(), before, {2, 2, 0}));
+    });
+    s.Menu(kMenuEdit, kCopy).Do([&] {
+        EXPECT_TRUE(soltool_PreviewErased());
+        EXPECT_FALSE(ChangedAt(Shown(), before, {2, 2, 0})) << "the menu command took the preview away";
+        EXPECT_FALSE(ChangedAt(Shown(), before, {4, 1, 0}));
+    });
+    s.Menu(kMenuEdit, kCopy).Do([&] {
+        EXPECT_FALSE(ChangedAt(Shown(), before, {2, 2, 0})) << "a second command leaves it away";
+    });
+    s.Move({3, 1, 0}).Do([&] {
+        EXPECT_FALSE(soltool_PreviewErased());
+        EXPECT_TRUE(ChangedAt(Shown(), before, {3, 0.5, 0})) << "the new box is shown";
+        EXPECT_FALSE(ChangedAt(Shown(), before, {2, 2, 0})) << "the old one is not brought back";
+        EXPECT_FALSE(ChangedAt(Shown(), before, {4, 1, 0}));
+    });
+    s.Click({3, 1, 0}).Move({1, 1, 0}).Do([&] { EXPECT_TRUE(ChangedAt(Shown(), before, {1.5, 1, 0})); });
+    s.Escape().Do([&] {
+        EXPECT_TRUE(PreviewCorners().empty());
+        const QImage now = Shown();
+        EXPECT_FALSE(ChangedAt(now, before, {1.5, 1, 0})) << "the last preview is taken off";
+        EXPECT_FALSE(ChangedAt(now, before, {3, 0.5, 0})) << "the model line under it is as it was";
+    });
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(LiveSolids().empty());
 }
 
 }  // namespace

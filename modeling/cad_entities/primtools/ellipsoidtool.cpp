@@ -78,7 +78,7 @@ void ellipsoidtool_RunMethod(uint8_t method) {
         int picked = 0;
         if (method == 2) {
             double height = s.ellipsoid[2];
-            if (Solid_PickBox(drawtool_Text(kPrompts[2]), run.picked, &height, run.frame) != 0)
+            if (soltool_PlaceBox(drawtool_Text(kPrompts[2]), run.picked, &height, run.frame) != 0)
                 picked = 3;
             s.ellipsoid[2] = height;
         } else {
