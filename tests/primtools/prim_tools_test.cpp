@@ -279,6 +279,19 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"PrismAxis", SOLPRIM_PRISM, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::prismAxis, -1},
         PickCase{"PyramidCentre", SOLPRIM_PYRAMID, 0, {{0, 0, 0}}, solidsub::pyramid, -1},
         PickCase{"PyramidAxis", SOLPRIM_PYRAMID, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::pyramidAxis, -1},
+        PickCase{
+            "CylinderBox", SOLPRIM_CYLINDER, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::cylinderBox, -1},
+        PickCase{"ConeBox", SOLPRIM_CONE, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::coneBox, -1},
+        PickCase{"EllipsoidBox",
+                 SOLPRIM_ELLIPSOID,
+                 2,
+                 {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}},
+                 solidsub::ellipsoidBox,
+                 -1},
+        PickCase{"PrismBox", SOLPRIM_PRISM, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::prismBox, -1},
+        PickCase{
+            "PyramidBox", SOLPRIM_PYRAMID, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::pyramidBox, -1},
+        PickCase{"TorusBox", SOLPRIM_TORUS, 2, {{0, 0, 0}, {4, 4, 0}, {1, 0, 0}}, solidsub::torusBox, -1},
         PickCase{"TorusCentre",
                  SOLPRIM_TORUS,
                  0,
@@ -668,6 +681,34 @@ TEST_F(PrimTools, AMenuCommandTakesThePreviewAwayOnce) {
     });
     ASSERT_TRUE(Run(s));
     EXPECT_TRUE(LiveSolids().empty());
+}
+
+// A method button of the data-entry bar clicked while the tool waits for a
+// point, after the first of two: nothing is made, the tool goes on with the
+// chosen method, and the choice is remembered.
+TEST_F(PrimTools, AMethodChosenMidPickMakesNothingAndIsRemembered) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 1);
+    s.Click({0, 0, 0}).EntryButton(0).Do([this] {
+        EXPECT_TRUE(LiveSolids().empty());
+        EXPECT_EQ(LastBlockSelect, 0);
+        EXPECT_TRUE(UndoNames().empty());
+    });
+    s.Click({10, 0, 0}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->IsSubType(), solidsub::block);
+        EXPECT_EQ(solids[0]->RefPts(0), Pt3D(10, 0, 0));
+    });
+    s.EntryButton(2).Click({20, 0, 0}).Click({24, 2, 0}).Wait(800).Click({21, 0, 0}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 2u);
+        EXPECT_EQ(solids[1]->IsSubType(), solidsub::blockBox);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(LastBlockSelect, 2);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Block", "Block"}));
 }
 
 }  // namespace
