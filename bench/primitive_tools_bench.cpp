@@ -37,9 +37,9 @@
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/primtools/prim_tools.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -273,7 +273,8 @@ void JournalVsConstructors(benchmark::State& state) {
     if (!bench::Agree(state, agree,
                       "ours made " + std::to_string(points.size()) + " solids in " +
                           std::to_string(oursCommands) + " commands, the reference " +
-                          std::to_string(referencePoints.size()) + " in " + std::to_string(referenceCommands))) {
+                          std::to_string(referencePoints.size()) + " in " +
+                          std::to_string(referenceCommands))) {
         Journal::SetBackend(nullptr);
         return;
     }
@@ -295,7 +296,11 @@ void JournalVsConstructors(benchmark::State& state) {
     state.counters["solids"] = double(points.size());
 }
 // 0 blocks, 1 cylinders, 2 spheres.
-BENCHMARK(JournalVsConstructors)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(JournalVsConstructors)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseRealTime();
 
 void TypedChangeIn500(benchmark::State& state) {
     ClearModel();
@@ -325,7 +330,8 @@ void TypedChangeIn500(benchmark::State& state) {
         });
         ++changes;
     }
-    const bool changed = CommandCount() == before + changes && block->data.D1 == (changes % 2 == 1 ? 2.0 : 1.0);
+    const bool changed =
+        CommandCount() == before + changes && block->data.D1 == (changes % 2 == 1 ? 2.0 : 1.0);
     editbar_Delete();
     ClearModel();
     if (!bench::Agree(state, changed, "the typed sets did not change the attached block, one command each"))

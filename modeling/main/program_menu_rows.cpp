@@ -53,7 +53,6 @@ constexpr PendingRow kPending[] = {
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, mesh, light, trackball and Show palettes have theirs).
     {MENU_WINDOW, 3, "the Surfaces palette"},
-    {MENU_WINDOW, 4, "the Solids palette"},
     {MENU_WINDOW, 7, "the Symbols palette"},
     {MENU_WINDOW, 8, "the drawing-views palette"},
     {MENU_WINDOW, 9, "the Assembly palette"},
