@@ -711,5 +711,18 @@ TEST_F(PrimTools, AMethodChosenMidPickMakesNothingAndIsRemembered) {
     EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Block", "Block"}));
 }
 
+// The ellipsoid's typed sets carry undo names of its own, not the sphere's.
+TEST_F(PrimTools, TheEllipsoidsTypedSetsAreNamedForTheEllipsoid) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_ELLIPSOID, &LastEllipsoidSelect, 0);
+    s.TypeAll({{0, "5"}, {3, "2"}, {4, "3"}, {5, "4"}});
+    s.Click({20, 0, 0}).Type(3, "6");
+    Tool(s, SOLPRIM_SPHERE, &LastSphereSelect, 0).TypeAll({{0, "-20"}, {3, "2"}});
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{"Typed Ellipsoid", "Ellipsoid", "Change Ellipsoid", "Typed Sphere"}));
+}
+
 }  // namespace
 }  // namespace torvex::test
