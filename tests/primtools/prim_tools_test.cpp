@@ -724,5 +724,28 @@ TEST_F(PrimTools, TheEllipsoidsTypedSetsAreNamedForTheEllipsoid) {
               (std::vector<std::string>{"Typed Ellipsoid", "Ellipsoid", "Change Ellipsoid", "Typed Sphere"}));
 }
 
+// A slab through the palette: four outline clicks ended by a secondary click
+// make one slab of the remembered thickness, and a typed thickness changes it
+// as one command; saved and read back.
+TEST_F(PrimTools, ASlabFromItsOutlineTakesATypedThickness) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_SLAB);
+    s.Click({0, 0, 0}).Click({4, 0, 0}).Click({4, 3, 0}).Click({0, 3, 0}).SecondaryClick({8, 8, 0}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->IsSubType(), solidsub::slab);
+    });
+    s.TypeAll({{0, "2"}, {1, "0"}}).Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<std::string> names = UndoNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], app_Text(1137));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].subType, solidsub::slab);
+    EXPECT_NEAR(rows[0].d[0], 2.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace torvex::test
