@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "bench/program_window.h"
 #include "bench/qt_main.h"
 #include "bench/temp_path.h"
 #include "modeling/appstate/appsettings.h"
@@ -43,38 +45,11 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-int16_t gWindow = -1;
-HWND gFrame = nullptr;
+std::unique_ptr<bench::ProgramWindow> gProgram;
 
 // The program with one drawing window of the size, its view showing -100..100.
 void MakeWindow() {
-    const std::string home = bench::TempPath("snap_feedback");
-    std::filesystem::create_directories(home);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR, 1);
-    qwin_Init();
-    IString_Init();
-    AppSettings::CreateGlobals();
-    globals->Quiet = 1;
-    win_RegisterWindowClasses();
-    gFrame = win_CreateFrame();
-    SetWindowPos(gFrame, nullptr, 0, 0, kWidth + 200, kHeight + 200, SWP_NOZORDER);
-    program_InstallServices();
-    win_InitWindowTable();
-    render_CreateOptions();
-    gWindow = shell_Services().CreateDrawingWindow(1);
-    // The window's outer size takes its frame: grown until the client (the image) has the size.
-    HWND window = win_TableWindow(gWindow);
-    int width = kWidth, height = kHeight;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
-        const QImage* image = qwin_WindowImage(window);
-        if (image == nullptr || (image->width() == kWidth && image->height() == kHeight))
-            break;
-        width += kWidth - image->width();
-        height += kHeight - image->height();
-    }
+    gProgram = std::make_unique<bench::ProgramWindow>("snap_feedback", kWidth, kHeight);
     gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
     gCurView->SetViewWindow(-100, -100, -100, 100, 100, 100);
     view_Host().Redraw(*gCurView, RENDER_WIREFRAME);
@@ -109,7 +84,7 @@ void CursorMove(benchmark::State& state) {
         s.EraseOrDrawFeedback(1);
     }
     s.EraseOrDrawFeedback(0);
-    const QImage* image = qwin_WindowImage(win_TableWindow(gWindow));
+    const QImage* image = qwin_WindowImage(win_TableWindow(gProgram->window));
     state.counters["width"] = image != nullptr ? image->width() : 0;
     state.counters["height"] = image != nullptr ? image->height() : 0;
 }
@@ -130,13 +105,5 @@ BENCHMARK(EraseOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithQt<QApplication>(argc, argv, MakeWindow, [] {
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        if (IsWindow(gFrame))
-            DestroyWindow(gFrame);
-        std::filesystem::remove_all(bench::TempPath("snap_feedback"));
-    });
+    return bench::RunWithQt<QApplication>(argc, argv, MakeWindow, [] { gProgram->Close(); });
 }

@@ -36,11 +36,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/program_window.h"
 #include "bench/qt_main.h"
 #include "bench/temp_path.h"
 #include "modeling/acis/acisgei_query.h"
@@ -77,38 +79,12 @@ constexpr int kPositions = 1000;
 constexpr int kFacePositions = 200;
 constexpr int kSolids = 100;
 
-int16_t gWindow = -1;
-HWND gFrame = nullptr;
+std::unique_ptr<bench::ProgramWindow> gProgram;
 
 // The program with one drawing window whose client is the size, its top view
 // showing one unit per pixel about the origin.
 void MakeWindow() {
-    const std::string home = bench::TempPath("snap_track");
-    std::filesystem::create_directories(home);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR, 1);
-    qwin_Init();
-    IString_Init();
-    AppSettings::CreateGlobals();
-    globals->Quiet = 1;
-    win_RegisterWindowClasses();
-    gFrame = win_CreateFrame();
-    SetWindowPos(gFrame, nullptr, 0, 0, kWidth + 200, kHeight + 200, SWP_NOZORDER);
-    program_InstallServices();
-    win_InitWindowTable();
-    render_CreateOptions();
-    gWindow = shell_Services().CreateDrawingWindow(1);
-    HWND window = win_TableWindow(gWindow);
-    int width = kWidth, height = kHeight;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
-        const QImage* image = qwin_WindowImage(window);
-        if (image == nullptr || (image->width() == kWidth && image->height() == kHeight))
-            break;
-        width += kWidth - image->width();
-        height += kHeight - image->height();
-    }
+    gProgram = std::make_unique<bench::ProgramWindow>("snap_track", kWidth, kHeight);
     gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
     gCurView->SetViewWindow(-kWidth / 2.0, -kHeight / 2.0, -200, kWidth / 2.0, kHeight / 2.0, 200);
     // Grid snapping off: the positions away from the model keep their raw point.
@@ -360,13 +336,5 @@ BENCHMARK(RebuildAllSnapCaches)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithQt<QApplication>(argc, argv, MakeWindow, [] {
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        if (IsWindow(gFrame))
-            DestroyWindow(gFrame);
-        std::filesystem::remove_all(bench::TempPath("snap_track"));
-    });
+    return bench::RunWithQt<QApplication>(argc, argv, MakeWindow, [] { gProgram->Close(); });
 }

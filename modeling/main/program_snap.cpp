@@ -1,6 +1,9 @@
-// Wires the snap point caches to the solids and lights (see program_snap.h).
+// Wires the snap point caches and the cursor tracking to the solids and lights (see program_snap.h).
 #include "modeling/main/program_snap.h"
 
+#include <vector>
+
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/light/light.h"
@@ -10,6 +13,15 @@ namespace {
 
 class ProgramSnapCacheSources : public SnapCacheSources {
   public:
+    // A solid's edges as its display made them: their ends and middles are its
+    // snap points, and the cursor snaps onto them as onto curves.
+    std::vector<EntData*> ChildList(EntData& entity) override {
+        std::vector<EntData*> edges;
+        if (const auto* solid = dynamic_cast<const SolidClass*>(&entity))
+            for (const auto& curve : solid->EdgeCurves())
+                edges.push_back(curve.get());
+        return edges;
+    }
     bool IsPrimitiveSolid(const EntData& solid) override {
         const auto* s = dynamic_cast<const SolidClass*>(&solid);
         return s != nullptr && s->IsPrimitive();

@@ -123,23 +123,30 @@ TEST_F(ParallelLines, AConstructionSourceGivesAConstructionParallel) {
 }
 
 TEST_F(ParallelLines, ASolidsEdgeIsTheConstraintsSourceWithItsEdgeId) {
-    auto* block = new BlockClass(Pt3D(), 10, 4, 2);
+    // x from -5 to 5, y from -2 to 2, z from -2 to 0, seen from above: the
+    // cursor snaps onto the top edge along y = -2 (the one nearer the eye, in
+    // the work plane).
+    auto* block = new BlockClass(Pt3D(0, 0, -2), 10, 4, 2);
     ASSERT_TRUE(ModelList->Append(block));
     ASSERT_EQ(block->Update(), 1);
-    // The curve standing for one of the block's bottom edges, which the
-    // snapping reaches through the solid tools' edge curves once they exist:
-    // here the cursor state is given it.
-    const Pt3D a(0, 0, 0), b(10, 0, 0);
-    LineClass edge(&a, &b);
-    edge.SetEdgeId(7);
-    CurveSnap snap;
-    snap.Add(&edge, block);
     DrawingSession s = Session();
-    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Drag({5, 0, 0}, {5, -2, 0}, 600, 8);
+    int32_t edgeId = -1;
+    s.Do([&] {
+        for (const auto& curve : block->EdgeCurves()) {
+            Pt3D a, b;
+            curve->Evaluate(0, 0.0, &a, nullptr);
+            curve->Evaluate(0, 1.0, &b, nullptr);
+            if (std::abs(a.y + 2) < 1e-9 && std::abs(b.y + 2) < 1e-9 && std::abs(a.z) < 1e-9 &&
+                std::abs(b.z) < 1e-9)
+                edgeId = curve->EdgeId();
+        }
+    });
+    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Drag({1.5, -2, 0}, {1.5, -4, 0}, 600, 8);
     ASSERT_TRUE(Run(s));
+    ASSERT_GE(edgeId, 0) << "the block's top edge along y = -2 is drawn";
     ASSERT_EQ(spy_.calls.size(), 1u);
     EXPECT_EQ(spy_.calls[0].source, block);
-    EXPECT_EQ(spy_.calls[0].edgeId, 7);
+    EXPECT_EQ(spy_.calls[0].edgeId, edgeId);
     EXPECT_NEAR(spy_.calls[0].distance, 2.0, 1e-9);
 }
 

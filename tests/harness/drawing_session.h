@@ -99,11 +99,11 @@ class DrawingSession {
     std::vector<std::pair<size_t, std::function<void()>>> actions_;
 };
 
-// The on-curve snap for sessions while the cursor tracking passes are not
-// part of the program: installed over the program's input services (which it
-// forwards), it snaps the cursor onto the nearest of the curves it is given
-// within the snap aperture, as the cursor state's on-curve pass does (snap
-// kind 3, the foot on the curve, the curve and its owner).
+// An on-curve snap onto guide curves a session gives that are not in the
+// model: installed over the program's input services (which it forwards), it
+// snaps the cursor onto the nearest of them within the snap aperture, as the
+// cursor state's on-curve pass does for the model's curves and solid edges
+// (snap kind 3, the foot on the curve, the curve and the owner it is given).
 class CurveSnap : public InputServices {
   public:
     CurveSnap();

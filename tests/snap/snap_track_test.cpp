@@ -185,6 +185,35 @@ TEST_F(SnapTrack, OfBoxesBehindOneAnotherTheFaceNearestTheViewerIsTaken) {
     EXPECT_EQ(s_->GetSnapEntity(), nearest);
 }
 
+// A solid's edges are curves to the cursor: beside one the cursor lands on
+// it, near its middle or a corner on that point, and the solid is what it
+// snapped to.
+TEST_F(SnapTrack, TheEdgesOfASolidSnapAsCurvesAndTheirEndsAsPoints) {
+    SolidClass* box = Add(Box(5));  // x from -10 to 70, y from -40 to 40, z from 0 to 5
+    Redraw();
+    ASSERT_FALSE(box->EdgeCurves().empty());
+    const struct {
+        int dx, dy;
+        SnapKind kind;
+        Pt3D point;
+        double tolerance;  // the foot on an edge is within the pixel
+    } cases[] = {
+        {-12, -20, SNAP_ON_CURVE, Pt3D(-10, 20, 5), 1.0},
+        {-12, -2, SNAP_MIDPOINT, Pt3D(-10, 0, 5), 1e-6},
+        {-11, -38, SNAP_ENDPOINT, Pt3D(-10, 40, 5), 1e-6},
+        {10, 20, SNAP_NONE, Pt3D(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.dx << ", " << c.dy);
+        TrackAt(c.dx, c.dy);
+        EXPECT_EQ(s_->GetSnapKind(), c.kind);
+        if (c.kind == SNAP_NONE)
+            continue;
+        EXPECT_EQ(s_->GetSnapEntity(), box);
+        ExpectAt(s_->snap.point, c.point, c.tolerance);
+    }
+}
+
 // The ray is as wide as the aperture: beside the box's edge the exact ray
 // misses and the box's point nearest to the ray, within that width, is taken.
 TEST_F(SnapTrack, BesideABodyTheRayWithinTheApertureStillFindsItsFace) {
@@ -194,8 +223,11 @@ TEST_F(SnapTrack, BesideABodyTheRayWithinTheApertureStillFindsItsFace) {
     EXPECT_EQ(s_->GetSnapKind(), SNAP_ON_FACE);
     EXPECT_NEAR(s_->snap.point.x, -10.0, 1e-6);
     EXPECT_EQ(s_->snap.onFace, 1);
+    // Out of the aperture no face is found (the alignment line through the
+    // middle of the box's edge may still take the cursor).
     TrackAt(-40, 0);
-    EXPECT_EQ(s_->GetSnapKind(), SNAP_NONE);
+    EXPECT_NE(s_->GetSnapKind(), SNAP_ON_FACE);
+    EXPECT_EQ(s_->snap.onFace, 0);
 }
 
 TEST_F(SnapTrack, TheSamePositionTwiceEvaluatesOnceANegatedXAgain) {
