@@ -108,6 +108,9 @@ class ListJournal : public JournalBackend {
 
 ListJournal gJournal;
 
+// The program as its start-up leaves it for a tool's input (the menu bars,
+// status bars, keys, an activated drawing window and the window hooks), which
+// is more than bench/program_window.h sets up.
 void MakeWindow() {
     const std::string home = bench::TempPath("primitive_tools");
     std::filesystem::create_directories(home);

@@ -747,5 +747,85 @@ TEST_F(PrimTools, ASlabFromItsOutlineTakesATypedThickness) {
     EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
 }
 
+// The box handlers of the prism, pyramid, ellipsoid and torus: a flat box or
+// too few sides show the handler's message once and make nothing.
+struct BoxMessageCase {
+    const char* name;
+    int16_t item;
+    std::vector<std::pair<int16_t, std::string>> fields;
+    uint32_t message;
+};
+
+class PrimBoxMessages : public PrimTools, public ::testing::WithParamInterface<BoxMessageCase> {};
+
+TEST_P(PrimBoxMessages, ABadBoxIsReportedAndMakesNothing) {
+    const BoxMessageCase& c = GetParam();
+    DrawingSession s = Session();
+    Tool(s, c.item, MethodOf(c.item), 2);
+    s.TypeAll(c.fields).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(c.message)});
+        EXPECT_TRUE(LiveSolids().empty());
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(UndoNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, PrimBoxMessages,
+    ::testing::Values(
+        BoxMessageCase{"PrismFlatX", SOLPRIM_PRISM, {{3, "0"}, {4, "2"}, {5, "1"}, {6, "5"}}, 3356},
+        BoxMessageCase{"PrismFlatZ", SOLPRIM_PRISM, {{3, "2"}, {4, "2"}, {5, "0"}, {6, "5"}}, 3358},
+        BoxMessageCase{"PrismTwoSides", SOLPRIM_PRISM, {{3, "2"}, {4, "2"}, {5, "1"}, {6, "2"}}, 3361},
+        BoxMessageCase{"PyramidFlatY", SOLPRIM_PYRAMID, {{3, "2"}, {4, "0"}, {5, "1"}, {6, "4"}}, 3357},
+        BoxMessageCase{"EllipsoidFlatZ", SOLPRIM_ELLIPSOID, {{3, "2"}, {4, "2"}, {5, "0"}}, 3360},
+        BoxMessageCase{"TorusFlatZ", SOLPRIM_TORUS, {{3, "4"}, {4, "4"}, {5, "0"}}, 3370}),
+    [](const ::testing::TestParamInfo<BoxMessageCase>& param) { return std::string(param.param.name); });
+
+// The torus radius handler's focus rule: with the focus in the vector
+// fields (3..5) the vector gives the ring and a zero vector is refused;
+// with the focus elsewhere the typed diameters count, and a zero one or a
+// ring not above the tube is refused.
+struct TorusFocusCase {
+    const char* name;
+    int16_t focus;
+    double dx, ring, tube;
+    bool made;
+    double ringRadius;
+};
+
+class PrimTorusFocus : public PrimTools, public ::testing::WithParamInterface<TorusFocusCase> {};
+
+TEST_P(PrimTorusFocus, TheFocusFieldChoosesWhatCounts) {
+    const TorusFocusCase& c = GetParam();
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_TORUS, &LastTorusSelect, 1).Do([&] {
+        EditBarTexts texts;
+        texts.fill("0");
+        texts[3] = std::to_string(c.dx);
+        texts[6] = std::to_string(c.ring);
+        texts[7] = std::to_string(c.tube);
+        const uint8_t kinds[8] = {5, 6, 7, 8, 9, 10, 11, 11};
+        torustool_OnRadiusValues(texts, kinds, c.focus, 0);
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), c.made ? 1u : 0u);
+        if (c.made) {
+            EXPECT_NEAR(solids[0]->data.D1, c.ringRadius, 1e-12);
+        }
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PrimTorusFocus,
+                         ::testing::Values(TorusFocusCase{"ZeroVectorEdited", 3, 0, 4, 1, false, 0},
+                                           TorusFocusCase{"ZeroVectorNotEdited", 6, 0, 4, 1, true, 2},
+                                           TorusFocusCase{"VectorEdited", 4, 3, 4, 1, true, 3},
+                                           TorusFocusCase{"ZeroRingNotEdited", 7, 3, 0, 1, false, 0},
+                                           TorusFocusCase{"RingNotAboveTube", 6, 3, 1, 2, false, 0}),
+                         [](const ::testing::TestParamInfo<TorusFocusCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 }  // namespace
 }  // namespace torvex::test
