@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_booltools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
@@ -75,6 +76,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSplines, program_RemoveSplines},        // the "Spline:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools, "Solids:" palette
+    {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
