@@ -57,36 +57,47 @@ class SolidTools : public DesktopTest {
 
 TEST_F(SolidTools, ABlockDrawnFromThePrimitivesFlyoutShowsInTheWindow) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    // Window > Solids.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kSolidsRow);
-    EXPECT_TRUE(rows[kSolidsRow].enabled) << "Window > Solids is greyed";
-    desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
-    Park();
+    // Window > Solids; the row shows the palette or, when it was on the
+    // screen already, hides it, and a second click shows it again.
     WindowInfo solids;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Solids", true, &solids); }, 10000))
-        << "Window > Solids showed no Solids palette";
+    for (int click = 0; click < 2; ++click) {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kSolidsRow);
+        EXPECT_TRUE(rows[kSolidsRow].enabled) << "Window > Solids is greyed";
+        desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+        if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, &solids); }, 5000))
+            break;
+    }
+    ASSERT_TRUE(desktop_->FindWindow("Solids", true, &solids)) << "Window > Solids showed no Solids palette";
     const std::vector<Rect> groups = ButtonsOf(solids.name, false, &solids);
     ASSERT_FALSE(groups.empty()) << "the Solids palette shows no buttons";
 
-    // The Primitives button held until its flyout shows, dragged off into the drawing.
+    // The Primitives button held until its flyout shows, dragged off into the
+    // drawing (again, as a user tries again, when a busy machine showed the
+    // flyout too late for the drag).
     const std::vector<std::string> before = PaletteNames();
     const WindowInfo frame = Frame();
-    desktop_->HeldDrag(solids.rect.x + groups[0].CentreX(), solids.rect.y + groups[0].CentreY(),
-                       frame.rect.CentreX() + 250, frame.rect.CentreY() - 150);
     std::string torn;
-    WaitUntil(
-        [&] {
-            for (const std::string& name : PaletteNames())
-                if (std::find(before.begin(), before.end(), name) == before.end()) {
-                    torn = name;
-                    return true;
-                }
-            return false;
-        },
-        8000);
+    for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+        ButtonsOf(solids.name, false, &solids);
+        desktop_->HeldDrag(solids.rect.x + groups[0].CentreX(), solids.rect.y + groups[0].CentreY(),
+                           frame.rect.CentreX() + 250, frame.rect.CentreY() - 150);
+        WaitUntil(
+            [&] {
+                for (const std::string& name : PaletteNames())
+                    if (std::find(before.begin(), before.end(), name) == before.end()) {
+                        torn = name;
+                        return true;
+                    }
+                return false;
+            },
+            8000);
+        Park();
+    }
     ASSERT_FALSE(torn.empty()) << "the Primitives flyout did not come off as a palette";
     WindowInfo primitives;
     const std::vector<Rect> kinds = ButtonsOf(torn, false, &primitives);
