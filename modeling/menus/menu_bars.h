@@ -60,6 +60,9 @@ kelMenu* menu_BuildEditMenu();
 kelMenu* menu_BuildLayoutMenu();
 kelMenu* menu_BuildGroupMenu();
 kelMenu* menu_BuildOrderMenu();
+// The Align submenu (182) at the end of the Layout menu: the nine align and
+// distribute commands of the transform tools.
+kelMenu* menu_BuildAlignMenu();
 kelMenu* menu_BuildViewMenu();
 kelMenu* menu_BuildWorkPlaneMenu();
 kelMenu* menu_BuildPenMenu();

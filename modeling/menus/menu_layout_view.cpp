@@ -1,4 +1,4 @@
-// The Layout menu with its Group and Order sub-menus, and the View menu.
+// The Layout menu with its Group, Order and Align sub-menus, and the View menu.
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_rows.h"
 
@@ -9,6 +9,7 @@ constexpr uint8_t kCtrl = KEL_MENU_CONTROL;
 constexpr uint8_t kAlt = KEL_MENU_ALT;
 constexpr int16_t kGroupMenu = 141;
 constexpr int16_t kOrderMenu = 183;
+constexpr int16_t kAlignMenu = 182;
 constexpr int16_t kViewsListMenu = 140;
 constexpr int16_t kNamedViewsMenu = 148;
 }  // namespace
@@ -28,7 +29,13 @@ kelMenu* menu_BuildLayoutMenu() {
     Item(menu, m, 11, 1747);
     Separator(menu);
     Item(menu, m, 13, 1822);
+    Separator(menu);
+    Sub(menu, menu_BuildAlignMenu());
     return menu;
+}
+
+kelMenu* menu_BuildAlignMenu() {
+    return ListMenu(kAlignMenu, 1839, 9, 1840);
 }
 
 kelMenu* menu_BuildGroupMenu() {

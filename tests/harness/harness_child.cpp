@@ -36,6 +36,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
@@ -58,6 +59,7 @@
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/journal.h"
@@ -131,6 +133,19 @@ void ReportModel() {
             line << (i ? " " : "") << p.x << " " << p.y << " " << p.z;
         }
         Report(HARNESS_REPORT_LINE, line.str());
+    }
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->Type() != ENT_CIRCLE)
+            continue;
+        std::ostringstream arc;
+        arc.precision(17);
+        bool first = true;
+        for (double v : harness_ArcValues(*static_cast<CircleClass*>(entity))) {
+            arc << (first ? "" : " ") << v;
+            first = false;
+        }
+        Report(HARNESS_REPORT_ARC, arc.str());
     }
     harness_ReportSolids(Report);
 }
@@ -249,6 +264,24 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         app_LeaveTool();
         return;
     }
+    if (item == HARNESS_MENU_ARC) {
+        UndoList* history = undo_GetCurrent();
+        if (history == nullptr || ModelList == nullptr || history->InitList(HARNESS_ARC_UNDO_NAME, 1) == 0)
+            return;
+        CircleArcRecord record;
+        record.center = Pt3D(HARNESS_ARC_CENTRE_X, HARNESS_ARC_CENTRE_Y, 0);
+        record.radius = HARNESS_ARC_RADIUS;
+        record.startAngle = HARNESS_ARC_START;
+        record.endAngle = HARNESS_ARC_END;
+        auto* arc = new CircleClass(record);
+        arc->Flags().shown = 1;
+        if (!ModelList->Append(arc))
+            delete arc;
+        else
+            arc->Undo(UNDO_REMOVE, 0);
+        history->CloseList();
+        return;
+    }
     if (item == HARNESS_MENU_SELECT_ALL && gSelect != nullptr) {
         gSelect->SelectAll(1, 0);
         return;
@@ -279,6 +312,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER, HARNESS_MENU_SELECTION_LAYER_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_LIST_PICK, HARNESS_MENU_LIST_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_ARC, HARNESS_MENU_ARC_TEXT);
     harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())

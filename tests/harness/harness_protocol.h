@@ -89,6 +89,19 @@ inline constexpr const char* HARNESS_MENU_LIST_PICK_TEXT = "List Pick Test Tool"
 inline constexpr const char* HARNESS_MENU_CURVE_PICK_TEXT = "Curve Pick Test Tool";
 inline constexpr const char* HARNESS_REPORT_LISTED = "listed";
 inline constexpr const char* HARNESS_REPORT_CURVE = "curve";
+// The arc row: a real arc in one undo command, centre (1, 2, 0) in the XY
+// plane, radius 3, from 0 to 90 degrees; the model report gives each live arc
+// or circle as "arc cx cy cz r sx sy sz ex ey ez mx my mz" (centre, radius,
+// start, end and the point halfway along it).
+inline constexpr int16_t HARNESS_MENU_ARC = 8;
+inline constexpr const char* HARNESS_MENU_ARC_TEXT = "Arc Test";
+inline constexpr const char* HARNESS_ARC_UNDO_NAME = "Test Arc";
+inline constexpr double HARNESS_ARC_CENTRE_X = 1.0;
+inline constexpr double HARNESS_ARC_CENTRE_Y = 2.0;
+inline constexpr double HARNESS_ARC_RADIUS = 3.0;
+inline constexpr double HARNESS_ARC_START = 0.0;
+inline constexpr double HARNESS_ARC_END = 90.0;
+inline constexpr const char* HARNESS_REPORT_ARC = "arc";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

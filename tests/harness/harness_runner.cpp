@@ -141,6 +141,13 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
             while (in >> v)
                 values.push_back(v);
             result.snapshots.back().lines.push_back(values);
+        } else if (keyword == HARNESS_REPORT_ARC && !result.snapshots.empty()) {
+            std::istringstream in(rest);
+            std::vector<double> values;
+            double v = 0;
+            while (in >> v)
+                values.push_back(v);
+            result.snapshots.back().arcs.push_back(values);
         }
     }
     return result;

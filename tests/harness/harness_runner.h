@@ -33,6 +33,7 @@ struct HarnessSnapshot {
     std::string when;                        // the report line that began it
     std::vector<std::string> undo;           // undo command names, oldest first
     std::vector<std::vector<double>> lines;  // each line's points, x y z after another
+    std::vector<std::vector<double>> arcs;   // each arc's report values (harness_protocol.h)
 };
 
 struct HarnessResult {

@@ -2,11 +2,13 @@
 
 #include "tests/harness/harness_protocol.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
@@ -21,6 +23,7 @@
 #include "modeling/selection/seltool/select_commands.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -275,4 +278,36 @@ void harness_UnregisterTools() {
     app_SetToolHandler(HARNESS_TOOL_PICK, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_LIST_PICK, ToolHandler());
     app_SetToolHandler(HARNESS_TOOL_CURVE_PICK, ToolHandler());
+}
+
+void harness_BarFieldPoint(const std::vector<uint8_t>& kinds, uint8_t index, int32_t* x, int32_t* y) {
+    // A bar of the status window's height laid out by the bar's own rules.
+    DataEntryBar bar;
+    bar.barRect.left = 0;
+    bar.barRect.top = 0;
+    bar.barRect.right = 2000;
+    bar.barRect.bottom = gDataEntryBar != nullptr && gDataEntryBar->barRect.bottom > 0
+                             ? gDataEntryBar->barRect.bottom
+                             : static_cast<int16_t>(24);
+    for (size_t i = 0; i < kinds.size() && i < static_cast<size_t>(ENTRYBAR_FIELDS); ++i)
+        bar.SetField(kinds[i], static_cast<uint8_t>(i), 1, 1, 0, "", "");
+    const EntryRect& r = bar.fieldRect[index < ENTRYBAR_FIELDS ? index : 0];
+    if (x != nullptr)
+        *x = (r.left + r.right) / 2;
+    if (y != nullptr)
+        *y = r.top + 8;
+}
+
+std::vector<double> harness_ArcValues(const CircleClass& arc) {
+    const Pt3D c = arc.GetCenter();
+    Pt3D start;
+    Pt3D end;
+    arc.GetEndPoints(&start, &end);
+    // Halfway along the sweep from the start, counterclockwise about the normal.
+    const double half = (arc.GetStartAngle() + arc.GetSweepAngle() / 2.0) * M_PI / 180.0;
+    const Pt3D x = arc.GetXAxis();
+    const Pt3D y = arc.GetNormal() ^ x;
+    const Pt3D mid = c + x * (arc.GetRadius() * std::cos(half)) + y * (arc.GetRadius() * std::sin(half));
+    return {c.x,   c.y,   c.z,   arc.GetRadius(), start.x, start.y, start.z,
+            end.x, end.y, end.z, mid.x,           mid.y,   mid.z};
 }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The tool ids the harness registers them under: ids the dispatcher has no
 // loop of its own for, so that making one current runs its handler (250 and
@@ -60,3 +61,14 @@ void harness_SetReporter(void (*report)(const std::string& keyword, const std::s
 // Registers the tools with the shell (and removes them again).
 void harness_RegisterTools();
 void harness_UnregisterTools();
+
+// Where a journal clicks field `index` of a data-entry bar whose fields, in
+// index order, are of the kinds given (ENTRYBAR_..., labels empty): a point
+// inside the field as the bar itself lays it out, in status-window
+// coordinates.
+void harness_BarFieldPoint(const std::vector<uint8_t>& kinds, uint8_t index, int32_t* x, int32_t* y);
+
+class CircleClass;
+// The report values of an arc or circle: centre x y z, radius, start x y z,
+// end x y z and the point halfway along it x y z.
+std::vector<double> harness_ArcValues(const CircleClass& arc);

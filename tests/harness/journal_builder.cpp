@@ -11,6 +11,8 @@ namespace torvex::test {
 namespace {
 
 constexpr int32_t kKeyDownLParam = 1;
+// The window-table index of the status window, which holds the data-entry bar.
+constexpr int32_t kStatusWindow = 0;
 constexpr int32_t kKeyUpLParam = static_cast<int32_t>(0xC0000001u);
 
 uint32_t DownMessage(int button) {
@@ -159,6 +161,21 @@ JournalBuilder& JournalBuilder::KeyDown(int vk) {
 
 JournalBuilder& JournalBuilder::KeyUp(int vk) {
     return Add(KeyRecord(WM_KEYUP, vk, kKeyUpLParam, 0));
+}
+
+JournalBuilder& JournalBuilder::BarChoice(int32_t x, int32_t y, int list, int item) {
+    const int32_t window = window_;
+    Window(kStatusWindow);
+    Move(x, y).Press(x, y);
+    // The popup's choice is written as recording writes it: a menu-command
+    // record at time 0, which the getter keeps for the popup instead of
+    // running it as a command of the menu bar.
+    JournalEvent choice;
+    choice.lParam = JOURNAL_MENU_COMMAND;
+    choice.message = list * 256 + item;
+    choice.time = 0;
+    Record(choice).Release(x, y);
+    return Window(window);
 }
 
 JournalBuilder& JournalBuilder::MenuCommand(int menu, int item) {

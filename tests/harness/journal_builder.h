@@ -54,6 +54,14 @@ class JournalBuilder {
     JournalBuilder& KeyDown(int vk);
     JournalBuilder& KeyUp(int vk);
 
+    // ---- data-entry bar ----
+    // A choice of item `item` of option list `list` on a data-entry bar field:
+    // the press on the field at (x, y) of the status window, the popup's
+    // chosen command (list * 256 + item) and the release, in the order that
+    // recording writes them. The window of the records after it stays the one
+    // before.
+    JournalBuilder& BarChoice(int32_t x, int32_t y, int list, int item);
+
     // ---- records and lines ----
     // Menu command menu * 256 + item.
     JournalBuilder& MenuCommand(int menu, int item);

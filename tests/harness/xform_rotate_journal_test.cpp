@@ -6,6 +6,10 @@
 // second line's start), then its Mirror button chosen and, with Control
 // held, two points clicked for the mirror line (the default way: a line
 // perpendicular to the work plane); the document saved and read back.
+// Options chosen on the data-entry bar's lists (Rotate about a clicked
+// centre, Mirror in the plane through a point across world X), and one
+// journal that rotates, scales and mirrors lines and an arc, each as a copy,
+// then aligns the last copies from the Layout menu's Align submenu and saves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +21,14 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/main/program_services.h"
+#include "modeling/status/entrybar.h"
 #include "tests/harness/harness_protocol.h"
 #include "tests/harness/harness_runner.h"
 #include "tests/harness/harness_solids.h"
@@ -62,10 +68,22 @@ std::vector<Line> LinesOf(const HarnessSnapshot& s) {
     return out;
 }
 
+// Lines in an order that rounding noise cannot change (lines sharing an end
+// point differ only in the last digits of its coordinates).
+void SortLines(std::vector<Line>* lines) {
+    auto key = [](const Line& l) {
+        std::array<long long, 6> k{};
+        for (int i = 0; i < 6; ++i)
+            k[i] = std::llround(l[i] * 1e6);
+        return k;
+    };
+    std::sort(lines->begin(), lines->end(), [&](const Line& a, const Line& b) { return key(a) < key(b); });
+}
+
 void ExpectSameLines(std::vector<Line> got, std::vector<Line> want) {
     ASSERT_EQ(got.size(), want.size());
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
+    SortLines(&got);
+    SortLines(&want);
     for (size_t i = 0; i < got.size(); ++i)
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << "line " << i << " value " << k;
@@ -378,6 +396,378 @@ TEST_F(XFormRotateJournal, ScaleByThreePointsThenATypedFactorReplacesTheScale) {
     EXPECT_EQ(typed.undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Scale"}))
         << r.Describe();
     ExpectSameLines(LinesOf(typed), {scaled(lineA, 2), scaled(lineB, 2)});
+}
+
+// The turn about o by an angle in degrees, counterclockwise about +Z.
+PlaneMap TurnBy(const P2& o, double degrees) {
+    const double a = degrees * M_PI / 180.0;
+    PlaneMap m;
+    m.o = o;
+    m.r[0][0] = std::cos(a);
+    m.r[0][1] = -std::sin(a);
+    m.r[1][0] = std::sin(a);
+    m.r[1][1] = std::cos(a);
+    return m;
+}
+
+// The scale about o by f.
+PlaneMap ScaleBy(const P2& o, double f) {
+    PlaneMap m;
+    m.o = o;
+    m.r[0][0] = f;
+    m.r[1][1] = f;
+    return m;
+}
+
+// The reflection in the plane x = o.x.
+PlaneMap ReflectX(const P2& o) {
+    PlaneMap m;
+    m.o = o;
+    m.r[0][0] = -1;
+    return m;
+}
+
+// An arc as the harness reports it: centre, radius, start, end, midpoint.
+using Arc = std::array<double, 13>;
+
+Arc ArcOf(const std::vector<double>& values) {
+    Arc a{};
+    for (size_t i = 0; i < a.size() && i < values.size(); ++i)
+        a[i] = values[i];
+    return a;
+}
+
+Arc MapArc(const PlaneMap& m, const Arc& a) {
+    Arc out = a;
+    for (const int at : {0, 4, 7, 10}) {
+        const P2 p = m(P2{a[at], a[at + 1]});
+        out[at] = p[0];
+        out[at + 1] = p[1];
+    }
+    out[3] = a[3] * std::sqrt(std::abs(m.r[0][0] * m.r[1][1] - m.r[0][1] * m.r[1][0]));
+    return out;
+}
+
+// The arc's leftmost x: an end, or the circle's leftmost point when it lies
+// on the arc (on the side of the chord where the midpoint is).
+double ArcMinX(const Arc& a) {
+    const double cx = a[0], cy = a[1], r = a[3];
+    double minX = std::min(a[4], a[7]);
+    const double lx = cx - r, ly = cy;
+    auto side = [&](double x, double y) { return (a[7] - a[4]) * (y - a[5]) - (a[8] - a[5]) * (x - a[4]); };
+    if (side(lx, ly) * side(a[10], a[11]) > 0)
+        minX = std::min(minX, lx);
+    return minX;
+}
+
+Arc ShiftArc(const Arc& a, double dx) {
+    Arc out = a;
+    for (const int at : {0, 4, 7, 10})
+        out[at] += dx;
+    return out;
+}
+
+void ExpectSameArcs(std::vector<Arc> got, std::vector<Arc> want) {
+    ASSERT_EQ(got.size(), want.size());
+    auto key = [](const Arc& a) {
+        return std::array<long long, 3>{std::llround(a[0] * 1e6), std::llround(a[1] * 1e6),
+                                        std::llround(a[3] * 1e6)};
+    };
+    std::sort(got.begin(), got.end(), [&](const Arc& x, const Arc& y) { return key(x) < key(y); });
+    std::sort(want.begin(), want.end(), [&](const Arc& x, const Arc& y) { return key(x) < key(y); });
+    for (size_t i = 0; i < got.size(); ++i) {
+        for (const int k : {0, 1, 2, 3, 10, 11, 12})
+            EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << "arc " << i << " value " << k;
+        // A reflection may run the arc the other way: its ends as a pair.
+        std::array<double, 3> g0{got[i][4], got[i][5], got[i][6]}, g1{got[i][7], got[i][8], got[i][9]};
+        std::array<double, 3> w0{want[i][4], want[i][5], want[i][6]}, w1{want[i][7], want[i][8], want[i][9]};
+        if (g1 < g0)
+            std::swap(g0, g1);
+        if (w1 < w0)
+            std::swap(w0, w1);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(g0[k], w0[k], 1e-9) << "arc " << i << " an end";
+            EXPECT_NEAR(g1[k], w1[k], 1e-9) << "arc " << i << " the other end";
+        }
+    }
+}
+
+std::vector<Arc> ArcsOf(const HarnessSnapshot& s) {
+    std::vector<Arc> out;
+    for (const auto& values : s.arcs)
+        out.push_back(ArcOf(values));
+    return out;
+}
+
+// The XForm palette torn off the Tools palette's XForm button.
+void TearOffXFormPalette(JournalBuilder* j) {
+    j->Window(HARNESS_TOOLS_WINDOW)
+        .Press(kXFormButtonX, kXFormButtonY)
+        .Wait(30)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Move(500, 200, 1)
+        .Wait(30)
+        .Move(600, 220, 1)
+        .Wait(30)
+        .Move(620, 240, 1)
+        .Wait(30)
+        .Release(620, 240)
+        .Wait(50)
+        .Move(620, 241)
+        .Move(620, 242)
+        .Wait(100);
+}
+
+// The lines and arcs of the saved document.
+void ReadBack(const std::string& path, std::vector<Line>* lines, std::vector<Arc>* arcs) {
+    AppSettingsScope app;
+    ASSERT_TRUE(app.Ok());
+    program_InstallServices();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(path);
+    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        if (entity->Type() == ENT_LINE) {
+            Line l{};
+            for (int i = 0; i < 2; ++i) {
+                const Pt3D p = entity->RefPts(i);
+                l[3 * i] = p.x;
+                l[3 * i + 1] = p.y;
+                l[3 * i + 2] = p.z;
+            }
+            lines->push_back(l);
+        } else if (const auto* arc = dynamic_cast<const CircleClass*>(entity)) {
+            arcs->push_back(ArcOf(harness_ArcValues(*arc)));
+        }
+    }
+    DOC_BindDocument(nullptr);
+    program_RemoveServices();
+}
+
+// The point of field 2 of the Rotate and Mirror bars (after the objects and
+// faces buttons), where their option lists open.
+void OptionFieldPoint(int32_t* x, int32_t* y) {
+    harness_BarFieldPoint({ENTRYBAR_PICTURE, ENTRYBAR_PICTURE, ENTRYBAR_CHOICE}, 2, x, y);
+}
+
+constexpr int kRotateOptionList = 67;
+constexpr int kRotateAboutCentreItem = 1;
+constexpr int kMirrorModeList = 12;
+constexpr int kMirrorAcrossXItem = 3;
+constexpr int kAlignMenu = 182;
+constexpr int kAlignButtonX = 285;
+constexpr int kAlignMethodList = 10;
+constexpr int kAlignRightItem = 2;
+constexpr int kAlignLeftItem = 1;
+
+// Rotate's option 0 chosen on its bar: one click turns the selection by the
+// remembered 45 degrees about the work-plane normal through the click. Then
+// Mirror's mode 3 chosen on its bar (which clears the selection, so both
+// lines are picked again with a box): one click reflects it in the plane across world X through
+// the click. Then the Align tool, its method changed on its bar while it
+// waits: one click aligns the right ends.
+TEST_F(XFormRotateJournal, OptionsChosenOnTheBarsRotateAboutACentreMirrorThroughAPointAndAlignRight) {
+    JournalBuilder drawn = TwoLines();
+    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult reference = Play("lines.jrn", drawn);
+    ASSERT_TRUE(reference.Ok()) << reference.Describe();
+    const std::vector<Line> lines = LinesOf(reference.Last());
+    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    const P2 a0{lines[0][0], lines[0][1]};
+
+    int32_t fx = 0;
+    int32_t fy = 0;
+    OptionFieldPoint(&fx, &fy);
+    int32_t mx = 0;
+    int32_t my = 0;
+    harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &mx, &my);
+    JournalBuilder journal = TwoLines();
+    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL).Wait(50);
+    TearOffXFormPalette(&journal);
+    journal.Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kRotateButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .BarChoice(fx, fy, kRotateOptionList, kRotateAboutCentreItem)
+        .Wait(1000)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kMirrorButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .BarChoice(fx, fy, kMirrorModeList, kMirrorAcrossXItem)
+        .Wait(1000)
+        // The cleared selection starts a pick: a box around both lines.
+        .Drag(40, 10, 560, 320, 300)
+        .Wait(100)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        // The Align tool waits for its point with the remembered method
+        // (align left); align right chosen on its bar starts it again.
+        .Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kAlignButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .BarChoice(mx, my, kAlignMethodList, kAlignRightItem)
+        .Wait(1000)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(100)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("bar_options.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    const PlaneMap turn = TurnBy(a0, 45.0);
+    const PlaneMap mirror = ReflectX(a0);
+    ASSERT_EQ(r.snapshots.size(), 3u) << r.Describe();
+    ExpectSameLines(LinesOf(r.snapshots[0]), {turn(lines[0]), turn(lines[1])});
+    ExpectSameLines(LinesOf(r.snapshots[1]), {mirror(turn(lines[0])), mirror(turn(lines[1]))});
+    std::vector<Line> want;
+    for (const Line& l : lines) {
+        // Turned, mirrored, then aligned right on a0: each ends at a0's x.
+        Line m = mirror(turn(l));
+        const double dx = a0[0] - std::max(m[0], m[3]);
+        m[0] += dx;
+        m[3] += dx;
+        want.push_back(m);
+    }
+    EXPECT_EQ(r.Last().undo, (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME,
+                                                       "Rotate", "Mirror", "Align"}))
+        << r.Describe();
+    ExpectSameLines(LinesOf(r.Last()), want);
+    ASSERT_FALSE(r.savedPath.empty());
+    std::vector<Line> read;
+    std::vector<Arc> arcs;
+    ReadBack(r.savedPath, &read, &arcs);
+    ExpectSameLines(read, want);
+}
+
+// One journal: two lines and an arc rotated by three points as a copy, the
+// copies scaled by three points as a copy, those mirrored in a line as a
+// copy, the last three aligned left on a clicked point from the Align menu,
+// and the document saved. Read back, every line and arc is where the steps
+// put it.
+TEST_F(XFormRotateJournal, RotateScaleMirrorCopiesOfLinesAndAnArcThenAlignAndSave) {
+    JournalBuilder drawn = TwoLines();
+    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult reference = Play("lines.jrn", drawn);
+    ASSERT_TRUE(reference.Ok()) << reference.Describe();
+    const std::vector<Line> lines = LinesOf(reference.Last());
+    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    const Line lineA = lines[0];
+    const Line lineB = lines[1];
+    const P2 a0{lineA[0], lineA[1]};
+    const P2 a1{lineA[3], lineA[4]};
+    const P2 b0{lineB[0], lineB[1]};
+    const double d1 = std::hypot(a1[0] - a0[0], a1[1] - a0[1]);
+    const double d2 = std::hypot(b0[0] - a0[0], b0[1] - a0[1]);
+    ASSERT_GT(d1, 1e-6);
+
+    auto copyByThreeClicks = [](JournalBuilder& j, int button) {
+        j.Window(HARNESS_XFORM_PALETTE_WINDOW)
+            .Click(button, kPaletteButtonY)
+            .Wait(100)
+            .Window(HARNESS_DRAWING_WINDOW)
+            .Wait(1000)
+            .KeyDown(kControlKey)
+            .Wait(50)
+            .Click(100, 100)
+            .Wait(50)
+            .Click(300, 200)
+            .Wait(50);
+        if (button != kMirrorButtonX)
+            j.Click(100, 300).Wait(50);
+        j.Move(400, 400).Wait(50).KeyUp(kControlKey).Wait(500);
+    };
+    JournalBuilder journal = TwoLines();
+    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_ARC)
+        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
+        .Wait(50);
+    TearOffXFormPalette(&journal);
+    copyByThreeClicks(journal, kRotateButtonX);
+    copyByThreeClicks(journal, kScaleButtonX);
+    copyByThreeClicks(journal, kMirrorButtonX);
+    journal.MenuCommand(kAlignMenu, kAlignLeftItem)
+        .Wait(100)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(100)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("rotate_scale_mirror_align.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+
+    const Arc arc = {HARNESS_ARC_CENTRE_X,
+                     HARNESS_ARC_CENTRE_Y,
+                     0,
+                     HARNESS_ARC_RADIUS,
+                     HARNESS_ARC_CENTRE_X + HARNESS_ARC_RADIUS,
+                     HARNESS_ARC_CENTRE_Y,
+                     0,
+                     HARNESS_ARC_CENTRE_X,
+                     HARNESS_ARC_CENTRE_Y + HARNESS_ARC_RADIUS,
+                     0,
+                     HARNESS_ARC_CENTRE_X + HARNESS_ARC_RADIUS * std::sqrt(0.5),
+                     HARNESS_ARC_CENTRE_Y + HARNESS_ARC_RADIUS * std::sqrt(0.5),
+                     0};
+    const PlaneMap turn = Turn(a0, a1, b0);
+    const PlaneMap scale = ScaleBy(a0, d2 / d1);
+    const PlaneMap mirror = Reflect(a0, a1);
+    const std::vector<Line> originals = {lineA, lineB};
+    std::vector<Line> wantLines = originals;
+    std::vector<Arc> wantArcs = {arc};
+    std::vector<Line> stepLines = originals;
+    Arc stepArc = arc;
+    for (const PlaneMap* m : {&turn, &scale, &mirror}) {
+        for (Line& l : stepLines)
+            l = (*m)(l);
+        stepArc = MapArc(*m, stepArc);
+        if (m != &mirror) {
+            wantLines.insert(wantLines.end(), stepLines.begin(), stepLines.end());
+            wantArcs.push_back(stepArc);
+        }
+    }
+    // The mirrored copies aligned left on a0: each starts at a0's x.
+    for (Line l : stepLines) {
+        const double dx = a0[0] - std::min(l[0], l[3]);
+        l[0] += dx;
+        l[3] += dx;
+        wantLines.push_back(l);
+    }
+    wantArcs.push_back(ShiftArc(stepArc, a0[0] - ArcMinX(stepArc)));
+
+    const HarnessSnapshot saved = r.Last();
+    EXPECT_EQ(saved.undo,
+              (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, HARNESS_ARC_UNDO_NAME,
+                                        "Rotate", "Scale", "Mirror", "Align"}))
+        << r.Describe();
+    ExpectSameLines(LinesOf(saved), wantLines);
+    ExpectSameArcs(ArcsOf(saved), wantArcs);
+
+    ASSERT_FALSE(r.savedPath.empty());
+    std::vector<Line> read;
+    std::vector<Arc> readArcs;
+    ReadBack(r.savedPath, &read, &readArcs);
+    EXPECT_EQ(read.size() + readArcs.size(), 12u);
+    ExpectSameLines(read, wantLines);
+    ExpectSameArcs(readArcs, wantArcs);
 }
 
 }  // namespace

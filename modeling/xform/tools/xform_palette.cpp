@@ -11,10 +11,12 @@
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/selection/selection.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/xform/tools/xform_align.h"
 #include "modeling/xform/tools/xform_mirror.h"
 #include "modeling/xform/tools/xform_rotate.h"
 #include "modeling/xform/tools/xform_scale.h"
@@ -60,6 +62,7 @@ std::array<std::function<void()>, XFORM_ITEM_COUNT>& ItemTools() {
         t[XFORM_ITEM_ROTATE] = xform_RotateTool;
         t[XFORM_ITEM_SCALE] = xform_ScaleTool;
         t[XFORM_ITEM_MIRROR] = xform_MirrorTool;
+        t[XFORM_ITEM_ALIGN] = xform_AlignTool;
         return t;
     }();
     return tools;
@@ -177,9 +180,11 @@ void xform_ToolLoop() {
 void xform_RegisterTools() {
     palette_SetBuilder(PALETTE_STEP_XFORM_FLYOUT, PaletteBuilder{[] { xform_BuildPalette(); }, {}});
     tool_SetEntry(TOOL_MAIN, XFORM_TOOLS_ITEM, RunEntry);
+    app_SetMenuHandler(XFORM_MENU_ALIGN, xform_AlignMenuCommand);
 }
 
 void xform_UnregisterTools() {
+    app_SetMenuHandler(XFORM_MENU_ALIGN, {});
     tool_SetEntry(TOOL_MAIN, XFORM_TOOLS_ITEM, {});
     palette_SetBuilder(PALETTE_STEP_XFORM_FLYOUT, PaletteBuilder{});
 }
