@@ -27,6 +27,7 @@ namespace torvex::test {
 namespace {
 
 constexpr int kControlKey = 0x11;
+constexpr int kShiftKey = 0x10;
 constexpr int16_t kMenuFile = 129;
 constexpr int16_t kMenuFileSaveAs = 6;
 constexpr int16_t kMenuEdit = 130;
@@ -223,6 +224,16 @@ DrawingSession& DrawingSession::ControlDown() {
 
 DrawingSession& DrawingSession::ControlUp() {
     journal_.KeyUp(kControlKey).Wait(30);
+    return *this;
+}
+
+DrawingSession& DrawingSession::ShiftDown() {
+    journal_.KeyDown(kShiftKey).Wait(30);
+    return *this;
+}
+
+DrawingSession& DrawingSession::ShiftUp() {
+    journal_.KeyUp(kShiftKey).Wait(30);
     return *this;
 }
 

@@ -74,6 +74,9 @@ class DrawingSession {
     // The Control key held and let go.
     DrawingSession& ControlDown();
     DrawingSession& ControlUp();
+    // The Shift key held and let go.
+    DrawingSession& ShiftDown();
+    DrawingSession& ShiftUp();
     // Edit > Undo, Edit > Redo, File > Save As, Escape.
     DrawingSession& Undo();
     DrawingSession& Redo();

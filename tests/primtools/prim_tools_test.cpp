@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/primtools/prim_box.h"
 #include "modeling/cad_entities/primtools/prim_frame.h"
 #include "modeling/cad_entities/primtools/prim_tools.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -278,6 +279,19 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"PrismAxis", SOLPRIM_PRISM, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::prismAxis, -1},
         PickCase{"PyramidCentre", SOLPRIM_PYRAMID, 0, {{0, 0, 0}}, solidsub::pyramid, -1},
         PickCase{"PyramidAxis", SOLPRIM_PYRAMID, 1, {{0, 0, 0}, {0, 2, 0}}, solidsub::pyramidAxis, -1},
+        PickCase{
+            "CylinderBox", SOLPRIM_CYLINDER, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::cylinderBox, -1},
+        PickCase{"ConeBox", SOLPRIM_CONE, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::coneBox, -1},
+        PickCase{"EllipsoidBox",
+                 SOLPRIM_ELLIPSOID,
+                 2,
+                 {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}},
+                 solidsub::ellipsoidBox,
+                 -1},
+        PickCase{"PrismBox", SOLPRIM_PRISM, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::prismBox, -1},
+        PickCase{
+            "PyramidBox", SOLPRIM_PYRAMID, 2, {{0, 0, 0}, {4, 2, 0}, {1, 0, 0}}, solidsub::pyramidBox, -1},
+        PickCase{"TorusBox", SOLPRIM_TORUS, 2, {{0, 0, 0}, {4, 4, 0}, {1, 0, 0}}, solidsub::torusBox, -1},
         PickCase{"TorusCentre",
                  SOLPRIM_TORUS,
                  0,
@@ -523,6 +537,295 @@ TEST_F(PrimTools, TypedSidesAndTorusRadiiAreChecked) {
     });
     ASSERT_TRUE(Run(s));
 }
+
+// ---- the box input: the preview that follows the cursor ----
+
+// What the drawing window shows now.
+QImage Shown() {
+    QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    return shown != nullptr ? shown->copy() : QImage();
+}
+
+// Whether the picture differs from the earlier one about a world point
+// (within a pixel, as the view's rounding may name a neighbour).
+bool ChangedAt(const QImage& now, const QImage& before, const Pt3D& at) {
+    int x = 0, y = 0;
+    DrawingSession::Pixel(at, &x, &y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (now.valid(x + dx, y + dy) && now.pixel(x + dx, y + dy) != before.pixel(x + dx, y + dy))
+                return true;
+    return false;
+}
+
+// The corners of the preview on screen, or none.
+std::vector<Pt3D> PreviewCorners() {
+    const Pt3D* corners = soltool_PreviewOnScreen();
+    return corners != nullptr ? std::vector<Pt3D>(corners, corners + 8) : std::vector<Pt3D>();
+}
+
+// While Shift is held the base follows the cursor as a square (4 x 2 becomes
+// 2 x 2), let go it follows the cursor again; a click with Shift held gives
+// the square block.
+TEST_F(PrimTools, ShiftSquaresTheBoxBaseWhileItIsHeld) {
+    QImage before;
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({0, 0, 0}).Do([&] { before = Shown(); });
+    s.Move({4, 2, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[2], Pt3D(4, 2, 0)) << "the preview follows the cursor before the second click";
+        const QImage now = Shown();
+        EXPECT_TRUE(ChangedAt(now, before, {4, 1, 0}));
+        EXPECT_TRUE(ChangedAt(now, before, {2, 2, 0}));
+    });
+    s.ShiftDown().Move({4, 2.5, 0}).Move({4, 2, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[1], Pt3D(2, 0, 0));
+        EXPECT_EQ(c[2], Pt3D(2, 2, 0));
+        EXPECT_EQ(c[3], Pt3D(0, 2, 0));
+        const QImage now = Shown();
+        EXPECT_TRUE(ChangedAt(now, before, {2, 1, 0})) << "the square's side is shown";
+        EXPECT_FALSE(ChangedAt(now, before, {4, 1, 0})) << "the rectangle's side is taken away";
+    });
+    s.ShiftUp().Move({4, 1.5, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[2], Pt3D(4, 1.5, 0));
+    });
+    s.ShiftDown().Click({4, 2, 0}).ShiftUp();
+    // A height point in the base plane: the block takes its width as height.
+    s.Wait(800).Click({1, 0, 0}).Do([&] {
+        EXPECT_TRUE(PreviewCorners().empty());
+        EXPECT_FALSE(ChangedAt(Shown(), before, {4, 1, 0})) << "no preview is left behind";
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points[0], Pt3D(0, 0, 0));
+    EXPECT_EQ(rows[0].points[1], Pt3D(2, 2, 0));
+    EXPECT_NEAR(rows[0].volume, 8.0, 1e-9);
+}
+
+// A height point below the base plane gives a positive height and a frame
+// turned over (X and the normal reversed): the block lies under the plane.
+TEST_F(PrimTools, AHeightBelowTheBasePlaneTurnsTheFrameOver) {
+    CurveSnap snap;
+    LineClass below(Points({{4, 2, -3}, {8, 2, -3}}).data(), 2);
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({0, 0, 0}).Click({4, 2, 0});
+    s.Do([&] { snap.Add(&below); }).Move({4, 1, 0}).Wait(800).Move({4, 2, 0}).Do([&] {
+        const std::vector<Pt3D> c = PreviewCorners();
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[6], Pt3D(4, 2, -3)) << "the preview's top follows the cursor below the plane";
+    });
+    s.Click({4, 2, 0}).Do([&] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->data.XAxis, Pt3D(-1, 0, 0));
+        EXPECT_EQ(solids[0]->data.YAxis, Pt3D(0, 1, 0));
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].points[2], Pt3D(4, 2, -3));
+    EXPECT_NEAR(rows[0].d[2], 3.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
+}
+
+// A menu command while the box follows the cursor takes the preview away
+// once: a second command leaves it away, and the next move shows the new box
+// without bringing the old one back. Leaving the tool at the height takes the
+// last preview off the overlay and leaves the model line under it as it was.
+TEST_F(PrimTools, AMenuCommandTakesThePreviewAwayOnce) {
+    constexpr int16_t kMenuEdit = 130, kCopy = 5;
+    LineClass* modelLine = nullptr;
+    QImage before;
+    DrawingSession s = Session();
+    s.Do([&] {
+        modelLine = new LineClass(Points({{3, -5, 0}, {3, 5, 0}}).data(), 2);
+        ASSERT_TRUE(ModelList->Append(modelLine));
+        modelLine->DrawAs(1);
+    });
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 2);
+    s.Click({0, 0, 0}).Do([&] { before = Shown(); });
+    s.Move({4, 2, 0}).Do([&] {
+        EXPECT_TRUE(ChangedAt(Shown(), before, {4, 1, 0}));
+        EXPECT_TRUE(ChangedAt(Shown(), before, {2, 2, 0}));
+    });
+    s.Menu(kMenuEdit, kCopy).Do([&] {
+        EXPECT_TRUE(soltool_PreviewErased());
+        EXPECT_FALSE(ChangedAt(Shown(), before, {2, 2, 0})) << "the menu command took the preview away";
+        EXPECT_FALSE(ChangedAt(Shown(), before, {4, 1, 0}));
+    });
+    s.Menu(kMenuEdit, kCopy).Do([&] {
+        EXPECT_FALSE(ChangedAt(Shown(), before, {2, 2, 0})) << "a second command leaves it away";
+    });
+    s.Move({3, 1, 0}).Do([&] {
+        EXPECT_FALSE(soltool_PreviewErased());
+        EXPECT_TRUE(ChangedAt(Shown(), before, {3, 0.5, 0})) << "the new box is shown";
+        EXPECT_FALSE(ChangedAt(Shown(), before, {2, 2, 0})) << "the old one is not brought back";
+        EXPECT_FALSE(ChangedAt(Shown(), before, {4, 1, 0}));
+    });
+    s.Click({3, 1, 0}).Move({1, 1, 0}).Do([&] { EXPECT_TRUE(ChangedAt(Shown(), before, {1.5, 1, 0})); });
+    s.Escape().Do([&] {
+        EXPECT_TRUE(PreviewCorners().empty());
+        const QImage now = Shown();
+        EXPECT_FALSE(ChangedAt(now, before, {1.5, 1, 0})) << "the last preview is taken off";
+        EXPECT_FALSE(ChangedAt(now, before, {3, 0.5, 0})) << "the model line under it is as it was";
+    });
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(LiveSolids().empty());
+}
+
+// A method button of the data-entry bar clicked while the tool waits for a
+// point, after the first of two: nothing is made, the tool goes on with the
+// chosen method, and the choice is remembered.
+TEST_F(PrimTools, AMethodChosenMidPickMakesNothingAndIsRemembered) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 1);
+    s.Click({0, 0, 0}).EntryButton(0).Do([this] {
+        EXPECT_TRUE(LiveSolids().empty());
+        EXPECT_EQ(LastBlockSelect, 0);
+        EXPECT_TRUE(UndoNames().empty());
+    });
+    s.Click({10, 0, 0}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->IsSubType(), solidsub::block);
+        EXPECT_EQ(solids[0]->RefPts(0), Pt3D(10, 0, 0));
+    });
+    s.EntryButton(2).Click({20, 0, 0}).Click({24, 2, 0}).Wait(800).Click({21, 0, 0}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 2u);
+        EXPECT_EQ(solids[1]->IsSubType(), solidsub::blockBox);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(LastBlockSelect, 2);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Block", "Block"}));
+}
+
+// The ellipsoid's typed sets carry undo names of its own, not the sphere's.
+TEST_F(PrimTools, TheEllipsoidsTypedSetsAreNamedForTheEllipsoid) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_ELLIPSOID, &LastEllipsoidSelect, 0);
+    s.TypeAll({{0, "5"}, {3, "2"}, {4, "3"}, {5, "4"}});
+    s.Click({20, 0, 0}).Type(3, "6");
+    Tool(s, SOLPRIM_SPHERE, &LastSphereSelect, 0).TypeAll({{0, "-20"}, {3, "2"}});
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{"Typed Ellipsoid", "Ellipsoid", "Change Ellipsoid", "Typed Sphere"}));
+}
+
+// A slab through the palette: four outline clicks ended by a secondary click
+// make one slab of the remembered thickness, and a typed thickness changes it
+// as one command; saved and read back.
+TEST_F(PrimTools, ASlabFromItsOutlineTakesATypedThickness) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_SLAB);
+    s.Click({0, 0, 0}).Click({4, 0, 0}).Click({4, 3, 0}).Click({0, 3, 0}).SecondaryClick({8, 8, 0}).Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->IsSubType(), solidsub::slab);
+    });
+    s.TypeAll({{0, "2"}, {1, "0"}}).Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<std::string> names = UndoNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], app_Text(1137));
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].subType, solidsub::slab);
+    EXPECT_NEAR(rows[0].d[0], 2.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
+}
+
+// The box handlers of the prism, pyramid, ellipsoid and torus: a flat box or
+// too few sides show the handler's message once and make nothing.
+struct BoxMessageCase {
+    const char* name;
+    int16_t item;
+    std::vector<std::pair<int16_t, std::string>> fields;
+    uint32_t message;
+};
+
+class PrimBoxMessages : public PrimTools, public ::testing::WithParamInterface<BoxMessageCase> {};
+
+TEST_P(PrimBoxMessages, ABadBoxIsReportedAndMakesNothing) {
+    const BoxMessageCase& c = GetParam();
+    DrawingSession s = Session();
+    Tool(s, c.item, MethodOf(c.item), 2);
+    s.TypeAll(c.fields).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(c.message)});
+        EXPECT_TRUE(LiveSolids().empty());
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(UndoNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, PrimBoxMessages,
+    ::testing::Values(
+        BoxMessageCase{"PrismFlatX", SOLPRIM_PRISM, {{3, "0"}, {4, "2"}, {5, "1"}, {6, "5"}}, 3356},
+        BoxMessageCase{"PrismFlatZ", SOLPRIM_PRISM, {{3, "2"}, {4, "2"}, {5, "0"}, {6, "5"}}, 3358},
+        BoxMessageCase{"PrismTwoSides", SOLPRIM_PRISM, {{3, "2"}, {4, "2"}, {5, "1"}, {6, "2"}}, 3361},
+        BoxMessageCase{"PyramidFlatY", SOLPRIM_PYRAMID, {{3, "2"}, {4, "0"}, {5, "1"}, {6, "4"}}, 3357},
+        BoxMessageCase{"EllipsoidFlatZ", SOLPRIM_ELLIPSOID, {{3, "2"}, {4, "2"}, {5, "0"}}, 3360},
+        BoxMessageCase{"TorusFlatZ", SOLPRIM_TORUS, {{3, "4"}, {4, "4"}, {5, "0"}}, 3370}),
+    [](const ::testing::TestParamInfo<BoxMessageCase>& param) { return std::string(param.param.name); });
+
+// The torus radius handler's focus rule: with the focus in the vector
+// fields (3..5) the vector gives the ring and a zero vector is refused;
+// with the focus elsewhere the typed diameters count, and a zero one or a
+// ring not above the tube is refused.
+struct TorusFocusCase {
+    const char* name;
+    int16_t focus;
+    double dx, ring, tube;
+    bool made;
+    double ringRadius;
+};
+
+class PrimTorusFocus : public PrimTools, public ::testing::WithParamInterface<TorusFocusCase> {};
+
+TEST_P(PrimTorusFocus, TheFocusFieldChoosesWhatCounts) {
+    const TorusFocusCase& c = GetParam();
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_TORUS, &LastTorusSelect, 1).Do([&] {
+        EditBarTexts texts;
+        texts.fill("0");
+        texts[3] = std::to_string(c.dx);
+        texts[6] = std::to_string(c.ring);
+        texts[7] = std::to_string(c.tube);
+        const uint8_t kinds[8] = {5, 6, 7, 8, 9, 10, 11, 11};
+        torustool_OnRadiusValues(texts, kinds, c.focus, 0);
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), c.made ? 1u : 0u);
+        if (c.made) {
+            EXPECT_NEAR(solids[0]->data.D1, c.ringRadius, 1e-12);
+        }
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PrimTorusFocus,
+                         ::testing::Values(TorusFocusCase{"ZeroVectorEdited", 3, 0, 4, 1, false, 0},
+                                           TorusFocusCase{"ZeroVectorNotEdited", 6, 0, 4, 1, true, 2},
+                                           TorusFocusCase{"VectorEdited", 4, 3, 4, 1, true, 3},
+                                           TorusFocusCase{"ZeroRingNotEdited", 7, 3, 0, 1, false, 0},
+                                           TorusFocusCase{"RingNotAboveTube", 6, 3, 1, 2, false, 0}),
+                         [](const ::testing::TestParamInfo<TorusFocusCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace torvex::test

@@ -155,24 +155,9 @@ void blocktool_RunMethod(uint8_t method) {
     primtool_ShowRun(run, HandlerOf(method));
     while (gLeaveTool == 0) {
         primtool_Prompt(run.prompt);
-        int picked = 0;
-        if (method == 2) {
-            double height = s.blockHeight;
-            if (Solid_PickBox(drawtool_Text(kBoxPrompt), run.picked, &height, run.frame) != 0) {
-                picked = 3;
-                // A height point in or below the base plane: the base's extent gives the height.
-                s.blockHeight = height < PRIM_TINY ? 0.0 : height;
-            }
-        } else {
-            picked = primtool_PickPoints(run);
-        }
-        if (gLeaveTool != 0)
+        // A height point in the base plane: the base's extent gives the height.
+        if (primtool_PickStep(run, method, kBoxPrompt, &s.blockHeight, 0.0, true) == 0)
             break;
-        if (picked == 0) {
-            // Enter before the first point ends the tool.
-            gLeaveTool = 1;
-            break;
-        }
         SolidClass* block = nullptr;
         if (method == 0) {
             block = new BlockClass(run.picked[0], s.blockX, s.blockY, s.blockHeight);

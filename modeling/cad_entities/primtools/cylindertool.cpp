@@ -87,24 +87,9 @@ void cylindertool_RunMethod(uint8_t method) {
     primtool_ShowRun(run, HandlerOf(method));
     while (gLeaveTool == 0) {
         primtool_Prompt(run.prompt);
-        int picked = 0;
-        if (method == 2) {
-            const double before = run.values[5];
-            double height = s.cylinderHeight;
-            if (Solid_PickBox(drawtool_Text(kBoxPrompt), run.picked, &height, run.frame) != 0) {
-                picked = 3;
-                // A height point in the base plane keeps the height from before.
-                s.cylinderHeight = height < PRIM_TINY ? before : height;
-            }
-        } else {
-            picked = primtool_PickPoints(run);
-        }
-        if (gLeaveTool != 0)
+        // A height point in the base plane keeps the height from before.
+        if (primtool_PickStep(run, method, kBoxPrompt, &s.cylinderHeight, run.values[5], true) == 0)
             break;
-        if (picked == 0) {
-            gLeaveTool = 1;
-            break;
-        }
         SolidClass* cylinder = nullptr;
         const double r = s.cylinderRadius;
         if (method == 0) {

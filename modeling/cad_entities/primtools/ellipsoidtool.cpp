@@ -16,6 +16,8 @@ constexpr uint8_t kDefaultMethod = 0;
 constexpr PrimMethodButton kButtons[3] = {{5010, 2086}, {5011, 2087}, {5012, 2088}};
 constexpr uint32_t kPrompts[3] = {2056, 2057, 2058};
 constexpr uint32_t kUndoPicked = 5605;
+// The typed sets' undo names, of the ellipsoid's own (not the sphere's).
+constexpr uint32_t kUndoChange = 5606, kUndoCreate = 5607;
 constexpr uint32_t kFlatBox = 3360;
 
 PrimRun& Run() {
@@ -78,7 +80,7 @@ void ellipsoidtool_RunMethod(uint8_t method) {
         int picked = 0;
         if (method == 2) {
             double height = s.ellipsoid[2];
-            if (Solid_PickBox(drawtool_Text(kPrompts[2]), run.picked, &height, run.frame) != 0)
+            if (soltool_PlaceBox(drawtool_Text(kPrompts[2]), run.picked, &height, run.frame) != 0)
                 picked = 3;
             s.ellipsoid[2] = height;
         } else {
@@ -131,7 +133,8 @@ int16_t ellipsoidtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* k
     s.ellipsoid[0] = v[3], s.ellipsoid[1] = v[4], s.ellipsoid[2] = v[5];
     if (flag != 0)
         return 0;
-    PrimTypedSet set(1344, 1345, primtool_Target(), [] { return new EllipsoidClass(solidsub::ellipsoid); });
+    PrimTypedSet set(kUndoChange, kUndoCreate, primtool_Target(),
+                     [] { return new EllipsoidClass(solidsub::ellipsoid); });
     if (SolidClass* e = set.Solid()) {
         e->data.D1 = v[3] / 2, e->data.D2 = v[4] / 2, e->data.D3 = v[5] / 2;
         const Pt3D c = primtool_Point(v, 0);
@@ -150,7 +153,7 @@ int16_t ellipsoidtool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kin
     s.ellipsoid[6] = v[6], s.ellipsoid[7] = v[7];
     if (flag != 0)
         return 0;
-    PrimTypedSet set(1346, 1347, primtool_Target(),
+    PrimTypedSet set(kUndoChange, kUndoCreate, primtool_Target(),
                      [] { return new EllipsoidClass(solidsub::ellipsoidAxis); });
     if (SolidClass* e = set.Solid()) {
         const Pt3D c = primtool_Point(v, 0);
@@ -183,7 +186,7 @@ int16_t ellipsoidtool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kind
     if (message == 0) {
         s.ellipsoid[3] = v[3], s.ellipsoid[4] = v[4], s.ellipsoid[5] = v[5];
         if (flag == 0) {
-            PrimTypedSet set(1348, 1349, primtool_Target(),
+            PrimTypedSet set(kUndoChange, kUndoCreate, primtool_Target(),
                              [] { return new EllipsoidClass(solidsub::ellipsoidBox); });
             if (SolidClass* e = set.Solid()) {
                 const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};

@@ -253,25 +253,10 @@ void RunMethod(const PolyTool& tool, uint8_t method) {
     while (gLeaveTool == 0) {
         if (run.prompt != 0)
             primtool_Prompt(run.prompt);
-        int picked = 0;
-        if (method == 2) {
-            const double before = s.height;
-            double height = s.height;
-            if (Solid_PickBox(drawtool_Text(tool.boxPrompt), run.picked, &height, run.frame) != 0) {
-                picked = 3;
-                // A height point in the base plane keeps the height from before.
-                s.height = std::fabs(height) < PRIM_TINY ? before : height;
-            }
-        } else {
-            picked = primtool_PickPoints(run);
-        }
-        if (gLeaveTool != 0)
-            break;
-        if (picked == 0) {
-            if (tool.enterEnds) {
-                gLeaveTool = 1;
+        // A height point in the base plane keeps the height from before.
+        if (primtool_PickStep(run, method, tool.boxPrompt, &s.height, s.height, tool.enterEnds) == 0) {
+            if (gLeaveTool != 0)
                 break;
-            }
             continue;
         }
         SolidClass* solid = nullptr;

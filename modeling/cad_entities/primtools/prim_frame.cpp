@@ -5,6 +5,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
+#include "modeling/cad_entities/primtools/prim_box.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_track.h"
@@ -128,6 +129,26 @@ int primtool_PickPoints(PrimRun& run) {
     for (int32_t i = 0; i < count && i < 3; ++i)
         run.picked[i] = points[static_cast<size_t>(i)];
     return count;
+}
+
+int primtool_PickStep(PrimRun& run, uint8_t method, uint32_t boxPrompt, double* height, double flat,
+                      bool enterEnds) {
+    int picked = 0;
+    if (method == 2) {
+        double placed = *height;
+        if (soltool_PlaceBox(drawtool_Text(boxPrompt), run.picked, &placed, run.frame) != 0) {
+            picked = 3;
+            *height = placed < PRIM_TINY ? flat : placed;
+        }
+    } else {
+        picked = primtool_PickPoints(run);
+    }
+    if (gLeaveTool != 0)
+        return 0;
+    // Enter before the first point.
+    if (picked == 0 && enterEnds)
+        gLeaveTool = 1;
+    return picked;
 }
 
 bool primtool_SnapPlane(Pt3D frame[3]) {

@@ -88,6 +88,14 @@ void primtool_Prompt(uint32_t text);
 // Picks up to run.wanted points into run.picked; the number picked, 0 when
 // the user gave none (Enter before the first, or the tool was left).
 int primtool_PickPoints(PrimRun& run);
+// One pass of a method run's picks: the method's points, or in the box
+// method (2) the box placed with the prompt's text as prefix, *height the
+// preview's height and on success the box's, where a height under 1e-6 (a
+// height point in the base plane) gives `flat` instead. The number of
+// points; 0 when the user left the tool or gave none, and then, with
+// `enterEnds`, the tool ends.
+int primtool_PickStep(PrimRun& run, uint8_t method, uint32_t boxPrompt, double* height, double flat,
+                      bool enterEnds);
 // The plane the last point snapped onto (its X axis, Y axis and normal).
 bool primtool_SnapPlane(Pt3D frame[3]);
 

@@ -80,24 +80,9 @@ void torustool_RunMethod(uint8_t method) {
     primtool_ShowRun(run, HandlerOf(method));
     while (gLeaveTool == 0) {
         primtool_Prompt(run.prompt);
-        int picked = 0;
-        if (method == 2) {
-            const double before = s.torusTube;
-            double height = s.torusTube;
-            if (Solid_PickBox(drawtool_Text(kBoxPrompt), run.picked, &height, run.frame) != 0) {
-                picked = 3;
-                // A height point in the base plane keeps the tube from before.
-                s.torusTube = height < PRIM_TINY ? before : height;
-            }
-        } else {
-            picked = primtool_PickPoints(run);
-        }
-        if (gLeaveTool != 0)
+        // A height point in the base plane keeps the tube from before.
+        if (primtool_PickStep(run, method, kBoxPrompt, &s.torusTube, s.torusTube, true) == 0)
             break;
-        if (picked == 0) {
-            gLeaveTool = 1;
-            break;
-        }
         SolidClass* torus = nullptr;
         if (method == 0) {
             torus = new TorusClass(run.picked[0], s.torusRing, s.torusTube);

@@ -1,0 +1,140 @@
+// The primitive solid tools on the desktop, as a user meets them: Window >
+// Solids shows the Solids palette, its Primitives button's flyout is held
+// and dragged off into a palette of its own, its Block button pressed, and
+// a block drawn by three clicks in the drawing (two base corners and a
+// height) shows in the window, with the box following the pointer between
+// the clicks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kWindowMenu = 9;
+// Window > Solids: the fourth row.
+constexpr size_t kSolidsRow = 3;
+// The primitives palette's Block button: the third (after Sphere and Slab).
+constexpr size_t kBlockButton = 2;
+
+class SolidTools : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<std::string> PaletteNames() {
+        std::vector<std::string> names;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                names.push_back(w.name);
+        return names;
+    }
+    // The palette raised, and its buttons on the screen.
+    std::vector<Rect> ButtonsOf(const std::string& name, bool prefix, WindowInfo* palette) {
+        if (!desktop_->FindWindow(name, prefix, palette))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, prefix, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return !cells.empty();
+            },
+            5000);
+        return cells;
+    }
+    QImage Still() {
+        Park();
+        return desktop_->Settle(2000);
+    }
+};
+
+TEST_F(SolidTools, ABlockDrawnFromThePrimitivesFlyoutShowsInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // Window > Solids; the row shows the palette or, when it was on the
+    // screen already, hides it, and a second click shows it again.
+    WindowInfo solids;
+    for (int click = 0; click < 2; ++click) {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kSolidsRow);
+        EXPECT_TRUE(rows[kSolidsRow].enabled) << "Window > Solids is greyed";
+        desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+        if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, &solids); }, 5000))
+            break;
+    }
+    ASSERT_TRUE(desktop_->FindWindow("Solids", true, &solids)) << "Window > Solids showed no Solids palette";
+    const std::vector<Rect> groups = ButtonsOf(solids.name, false, &solids);
+    ASSERT_FALSE(groups.empty()) << "the Solids palette shows no buttons";
+
+    // The Primitives button held until its flyout shows, dragged off into the
+    // drawing (again, as a user tries again, when a busy machine showed the
+    // flyout too late for the drag).
+    const std::vector<std::string> before = PaletteNames();
+    const WindowInfo frame = Frame();
+    std::string torn;
+    for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+        ButtonsOf(solids.name, false, &solids);
+        desktop_->HeldDrag(solids.rect.x + groups[0].CentreX(), solids.rect.y + groups[0].CentreY(),
+                           frame.rect.CentreX() + 250, frame.rect.CentreY() - 150);
+        WaitUntil(
+            [&] {
+                for (const std::string& name : PaletteNames())
+                    if (std::find(before.begin(), before.end(), name) == before.end()) {
+                        torn = name;
+                        return true;
+                    }
+                return false;
+            },
+            8000);
+        Park();
+    }
+    ASSERT_FALSE(torn.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(torn, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u) << "the primitives palette shows too few buttons";
+    KeepPicture(desktop_->Capture(primitives.rect), "solids-primitives.png");
+
+    // Its Block button; the block tool places a box on a fresh installation:
+    // two base corners, then the height.
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    // About the base's edge along the first corner's row (the grid snap
+    // may move the corner a few pixels), away from both ends, where the
+    // pointer and its snap hint are.
+    const Rect baseEdge{cx + 25, cy - 15, 50, 31};
+    const QImage empty = Still();
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    const QImage first = desktop_->Settle(1000);
+    desktop_->Move(cx + 120, cy - 60);
+    const QImage following = desktop_->Settle(1500);
+    EXPECT_GT(DifferingPixels(first, following, baseEdge), 20) << "no box follows the pointer";
+    desktop_->Click(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 90);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 90);
+    const QImage drawn = Still();
+    KeepPicture(drawn, "solids-block.png");
+    EXPECT_GT(DifferingPixels(empty, drawn, baseEdge), 20) << "the block does not show";
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
