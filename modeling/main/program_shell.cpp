@@ -170,7 +170,11 @@ class ProgramShellServices : public ShellServices {
         }
     }
     void RegenerateCommand() override { edit_RegenerateCommand(); }
-    void RefreshModelMenus(int16_t argument) override { menu_UpdateEditStates(argument); }
+    // The Edit menu and the Information menu follow the model and the selection.
+    void RefreshModelMenus(int16_t argument) override {
+        menu_UpdateEditStates(argument);
+        solinfo_UpdateMenu();
+    }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;
@@ -191,8 +195,6 @@ class ProgramShellServices : public ShellServices {
         if (gCurView != nullptr)
             gCurView->ZoomAboutPoint(-1, -1, factor);
     }
-    // The Information menu follows the model and the selection.
-    void RefreshModelMenus(int16_t) override { solinfo_UpdateMenu(); }
     void WorkPlaneMenuRefresh() override {
         cp_UpdateMenu(ActivePlane);
         cp_UpdateSwitchChecks();

@@ -233,8 +233,10 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_WINDOW, 1},     {MENUID_WINDOW, 2},     {MENUID_WINDOW, 6},
         {MENUID_WINDOW, 12},    {MENUID_WINDOW, 13},    {MENUID_HELP, MENUID_HELP_ABOUT},
         {MENUID_VIEW, 13},      {MENUID_WORKPLANE, 1},  {MENUID_WORKPLANE, 18},
-        {MENUID_WORKPLANE, 19}, {MENUID_WORKPLANE, 30}, {MENUID_INFO, 8},
+        {MENUID_WORKPLANE, 19}, {MENUID_WORKPLANE, 30},
     };
+    // (The Information menu's measures follow the selection: with nothing
+    // selected the Edit menu's refresh greys them, so none is listed here.)
     auto check = [&](const char* when) {
         for (const RowCase& r : greyed) {
             kelMenuItem* row = Row(r.menu, r.item);
