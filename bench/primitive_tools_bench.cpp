@@ -28,10 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/program_window.h"
 #include "bench/qt_main.h"
 #include "bench/temp_path.h"
 #include "modeling/acis/acisgei_session.h"
@@ -74,8 +76,7 @@ constexpr int kModel = 500;
 // The undo names of a picked block, cylinder and sphere.
 constexpr uint32_t kUndoBlock = 1067, kUndoCylinder = 1092, kUndoSphere = 1350;
 
-int16_t gWindow = -1;
-HWND gFrame = nullptr;
+std::unique_ptr<bench::ProgramWindow> gProgram;
 
 // The records of a journal handed out in turn; when they run out the tool
 // is left, as a user leaves it.
@@ -110,43 +111,20 @@ ListJournal gJournal;
 
 // The program as its start-up leaves it for a tool's input (the menu bars,
 // status bars, keys, an activated drawing window and the window hooks), which
-// is more than bench/program_window.h sets up.
+// on top of what bench/program_window.h sets up.
 void MakeWindow() {
-    const std::string home = bench::TempPath("primitive_tools");
-    std::filesystem::create_directories(home);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR, 1);
-    qwin_Init();
-    IString_Init();
-    AppSettings::CreateGlobals();
-    globals->Quiet = 1;
-    win_RegisterWindowClasses();
-    gFrame = win_CreateFrame();
-    SetWindowPos(gFrame, nullptr, 0, 0, kWidth + 200, kHeight + 200, SWP_NOZORDER);
-    program_InstallServices();
-    win_InitWindowTable();
-    render_CreateOptions();
+    gProgram = std::make_unique<bench::ProgramWindow>("primitive_tools", kWidth, kHeight, [] {
+        ShellServices& s = shell_Services();
+        s.MenuBarBuild();
+        s.MenuBarAttach();
+        s.StatusBarCreateUpper();
+        s.StatusBarCreateLower();
+        selection_Port().Create();
+        s.ColourTableCreate();
+        s.PenStylesCreate();
+    });
     ShellServices& s = shell_Services();
-    s.MenuBarBuild();
-    s.MenuBarAttach();
-    s.StatusBarCreateUpper();
-    s.StatusBarCreateLower();
-    selection_Port().Create();
-    s.ColourTableCreate();
-    s.PenStylesCreate();
-    gWindow = s.CreateDrawingWindow(1);
     s.DashPatternsInit();
-    HWND window = win_TableWindow(gWindow);
-    int width = kWidth, height = kHeight;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
-        const QImage* image = qwin_WindowImage(window);
-        if (image == nullptr || (image->width() == kWidth && image->height() == kHeight))
-            break;
-        width += kWidth - image->width();
-        height += kHeight - image->height();
-    }
     gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
     gCurView->SetViewWindow(-40, -30, -200, 40, 30, 200);
     ACIS_ModellerStart();
@@ -182,7 +160,7 @@ int16_t CommandCount() {
 
 // Clicks on a grid of pixels 30 apart, 600 ms apart (no double clicks).
 std::vector<JournalEvent> ClickJournal() {
-    torvex::test::JournalBuilder journal(gWindow);
+    torvex::test::JournalBuilder journal(gProgram->window);
     for (int i = 0; i < kClicks; ++i)
         journal.Click(20 + (i % 20) * 30, 40 + (i / 20) * 30).Wait(600);
     return journal.Events();
@@ -347,13 +325,5 @@ BENCHMARK(TypedChangeIn500)->Unit(benchmark::kMillisecond)->Iterations(20)->UseR
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithQt<QApplication>(argc, argv, MakeWindow, [] {
-        win_CloseAllDrawingWindows();
-        win_DeleteAllWindows();
-        render_DestroyOptions();
-        program_RemoveServices();
-        if (IsWindow(gFrame))
-            DestroyWindow(gFrame);
-        std::filesystem::remove_all(bench::TempPath("primitive_tools"));
-    });
+    return bench::RunWithQt<QApplication>(argc, argv, MakeWindow, [] { gProgram->Close(); });
 }

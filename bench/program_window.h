@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bench/temp_path.h"
@@ -31,8 +32,11 @@ namespace bench {
 
 struct ProgramWindow {
     // `home` names the benchmark's settings folder below the temporary one;
-    // the program's texts come from the source tree's data folder.
-    ProgramWindow(const char* home, int width, int height) : folder(TempPath(home)) {
+    // the program's texts come from the source tree's data folder. What a
+    // benchmark needs of the start-up before the window opens (menu bars,
+    // status bars) is `beforeWindow`.
+    ProgramWindow(const char* home, int width, int height, const std::function<void()>& beforeWindow = {})
+        : folder(TempPath(home)) {
         std::filesystem::create_directories(folder);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
@@ -47,6 +51,8 @@ struct ProgramWindow {
         program_InstallServices();
         win_InitWindowTable();
         render_CreateOptions();
+        if (beforeWindow)
+            beforeWindow();
         window = shell_Services().CreateDrawingWindow(1);
         // The window's outer size takes its frame: grown until the client has the size.
         HWND drawing = win_TableWindow(window);
