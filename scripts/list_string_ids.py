@@ -130,8 +130,7 @@ MANUAL_SITES = {
                         f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_DX") + 3),
     ("modeling/cad_entities/primtools/ellipsoidtool.cpp", "2053 + static_cast<uint32_t>(i)"): lambda f: range(2053, 2056),
     # The typed box's messages (primtool_TypedBox): a flat X, Y or Z extent.
-    ("modeling/cad_entities/primtools/conetool.cpp", "box.message"): lambda f: (3356, 3357, 3358),
-    ("modeling/cad_entities/primtools/cylindertool.cpp", "box.message"): lambda f: (3356, 3357, 3358),
+    ("modeling/cad_entities/primtools/prim_frame.cpp", "box.message"): lambda f: (3356, 3357, 3358),
     # The prism and pyramid tables (kPrism, kPyramid): box prompts and the
     # undo names of picked solids.
     ("modeling/cad_entities/primtools/polytool.cpp", "tool.boxPrompt"): lambda f: (1119, 1133),

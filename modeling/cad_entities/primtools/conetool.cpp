@@ -161,31 +161,7 @@ int16_t conetool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, i
 
 int16_t conetool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
-    const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    const PrimTypedBox box = primtool_TypedBox(v);
-    if (box.message != 0) {
-        EditBar_SetActiveField(box.field);
-        primtool_ShowValues(Run(), v.data(), kinds);
-        primtool_Message(box.message);
-        return 0;
-    }
-    s.coneRadius = box.a;
-    s.coneRadius2 = box.b;
-    s.coneHeight = box.h;
-    if (flag != 0) {
-        primtool_ShowValues(Run(), v.data(), kinds);
-        return 0;
-    }
-    PrimTypedSet set(1076, 1077, primtool_Target(), [] { return new ConeClass(solidsub::coneBox); });
-    if (SolidClass* cone = set.Solid()) {
-        if (set.IsNew()) {
-            const Pt3D x = primtool_PlaneX(), y = primtool_PlaneY();
-            cone->SetFrameAxes(&x, &y);
-        }
-        const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
-        cone->AssignPts(points, 3);
-        set.Finish();
-    }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    primtool_OnTypedBox(Run(), texts, kinds, flag, {&s.coneRadius, &s.coneRadius2, &s.coneHeight}, 1076, 1077,
+                        [] { return new ConeClass(solidsub::coneBox); });
     return 0;
 }

@@ -166,32 +166,11 @@ int16_t cylindertool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kind
 
 int16_t cylindertool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
-    const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    const PrimTypedBox box = primtool_TypedBox(v);
-    if (box.message != 0) {
-        EditBar_SetActiveField(box.field);
-        primtool_ShowValues(Run(), v.data(), kinds);
-        primtool_Message(box.message);
-        return 0;
-    }
-    s.cylinderRadius = box.a;
-    s.cylinderRadius2 = box.b;
-    s.cylinderHeight = box.h;
-    if (flag != 0) {
-        primtool_ShowValues(Run(), v.data(), kinds);
-        return 0;
-    }
-    PrimTypedSet set(1090, 1091, primtool_Target(), [] { return new CylinderClass(solidsub::cylinderBox); });
-    if (SolidClass* cylinder = set.Solid()) {
-        if (set.IsNew()) {
-            const Pt3D x = primtool_PlaneX(), y = primtool_PlaneY();
-            cylinder->SetFrameAxes(&x, &y);
-        }
-        const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
-        cylinder->AssignPts(points, 3);
-        Solid_SetCylinderParams(*cylinder, ProfileSizes{box.h, box.a, box.b / box.a, box.a});
-        set.Finish();
-    }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    primtool_OnTypedBox(
+        Run(), texts, kinds, flag, {&s.cylinderRadius, &s.cylinderRadius2, &s.cylinderHeight}, 1090, 1091,
+        [] { return new CylinderClass(solidsub::cylinderBox); },
+        [](SolidClass& cylinder, const PrimTypedBox& box) {
+            Solid_SetCylinderParams(cylinder, ProfileSizes{box.h, box.a, box.b / box.a, box.a});
+        });
     return 0;
 }

@@ -275,3 +275,35 @@ PrimTypedBox primtool_TypedBox(const std::array<double, PRIM_FIELDS>& v) {
     }
     return box;
 }
+
+void primtool_OnTypedBox(const PrimRun& run, const EditBarTexts& texts, const uint8_t* kinds, int16_t flag,
+                         const PrimBoxSizes& sizes, uint32_t changeText, uint32_t createText,
+                         const std::function<SolidClass*()>& make,
+                         const std::function<void(SolidClass&, const PrimTypedBox&)>& shape) {
+    const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
+    const PrimTypedBox box = primtool_TypedBox(v);
+    if (box.message != 0) {
+        EditBar_SetActiveField(box.field);
+        primtool_ShowValues(run, v.data(), kinds);
+        primtool_Message(box.message);
+        return;
+    }
+    *sizes.a = box.a;
+    *sizes.b = box.b;
+    *sizes.h = box.h;
+    if (flag == 0) {
+        PrimTypedSet set(changeText, createText, primtool_Target(), make);
+        if (SolidClass* solid = set.Solid()) {
+            if (set.IsNew()) {
+                const Pt3D x = primtool_PlaneX(), y = primtool_PlaneY();
+                solid->SetFrameAxes(&x, &y);
+            }
+            const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
+            solid->AssignPts(points, 3);
+            if (shape)
+                shape(*solid, box);
+            set.Finish();
+        }
+    }
+    primtool_ShowValues(run, v.data(), kinds);
+}

@@ -124,6 +124,13 @@ struct PrimTypedBox {
 };
 PrimTypedBox primtool_TypedBox(const std::array<double, PRIM_FIELDS>& v);
 
+// The remembered sizes a box method's typed values go into.
+struct PrimBoxSizes {
+    double* a;  // half extent along X
+    double* b;  // half extent along Y
+    double* h;  // height
+};
+
 // A typed set: it changes the attached solid (its data recorded first) or,
 // without one, creates a solid by `make`. Finish rebuilds it; on success the
 // command is kept and the solid drawn and attached, otherwise the command is
@@ -147,6 +154,17 @@ class PrimTypedSet {
     uint32_t text_ = 0;
     std::unique_ptr<DrawCommand> command_;
 };
+
+// The typed values of a box method (cone, cylinder): the box checked (on a
+// refusal its field made active and its message shown), the remembered sizes
+// taken, and unless only filling, the attached solid changed or a new one made
+// by `make` (its frame the work plane's), the three box points written and
+// `shape` given the box: one typed set named by `changeText` or `createText`.
+// The bar shows the values again in every case.
+void primtool_OnTypedBox(const PrimRun& run, const EditBarTexts& texts, const uint8_t* kinds, int16_t flag,
+                         const PrimBoxSizes& sizes, uint32_t changeText, uint32_t createText,
+                         const std::function<SolidClass*()>& make,
+                         const std::function<void(SolidClass&, const PrimTypedBox&)>& shape = {});
 
 // The current work plane's frame (the world's without one).
 Pt3D primtool_PlaneOrigin();
