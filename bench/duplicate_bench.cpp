@@ -115,7 +115,8 @@ void BM_LinearArray(benchmark::State& state) {
     array.rows = side;
     array.colDelta = {1, 0, 0};
     array.rowDelta = {0, 1, 0};
-    Pattern(state, model, (static_cast<int64_t>(side) * side - 1) * 10, [&] { return xform_LinearArray(array); });
+    Pattern(state, model, (static_cast<int64_t>(side) * side - 1) * 10,
+            [&] { return xform_LinearArray(array); });
 }
 
 void BM_PolarRings(benchmark::State& state) {

@@ -156,7 +156,8 @@ TEST_F(DuplicateDialogs, LinearOkFollowsTheCountsAndRefusesAVectorOutOfThePlane)
     EXPECT_EQ(boxes, 1) << "(1, 0, 1) leaves the XY plane";
     EXPECT_FALSE(d.IsFinished() && d.GetResult() == 1) << "the dialog stays open";
     // In a plane turned about X, a vector in it passes.
-    plane_.SetAxes({1, 0, 0}, {0, std::cos(0.3), std::sin(0.3)}, {0, -std::sin(0.3), std::cos(0.3)}, {0, 0, 0});
+    plane_.SetAxes({1, 0, 0}, {0, std::cos(0.3), std::sin(0.3)}, {0, -std::sin(0.3), std::cos(0.3)},
+                   {0, 0, 0});
     plane_.UpdateDisplayAxes();
     Key(d, LINDUP_COL_X, "3");
     Key(d, LINDUP_COL_Y, std::to_string(4 * std::cos(0.3)));
@@ -183,7 +184,8 @@ TEST_F(DuplicateDialogs, TheInstanceBoxGoesByTheFirstSelectedKind) {
         kelLinearDupDlgC linear(5, {2, 0, 0}, 3, {0, 2, 0}, 1, 0, DLG_MODAL);
         Start(linear);
         EXPECT_EQ(Shown(linear, LINDUP_INSTANCES), c.shown);
-        EXPECT_EQ(static_cast<kelCheckBtnControl*>(linear.FindControl(LINDUP_INSTANCES))->IsChecked(), c.shown);
+        EXPECT_EQ(static_cast<kelCheckBtnControl*>(linear.FindControl(LINDUP_INSTANCES))->IsChecked(),
+                  c.shown);
         kelPolarDupDlgC polar(0, DLG_MODAL, true);
         Start(polar);
         EXPECT_EQ(Shown(polar, POLDUP_INSTANCES), c.shown);
@@ -214,8 +216,9 @@ TEST_F(DuplicateDialogs, PolarValuesStepsAndConversions) {
         double want;
     };
     // Total to step and back: 360 <-> 36, 270 <-> 30.
-    for (const Conversion& c : {Conversion{POLDUP_ANGLE_STEP, "360", 36}, Conversion{POLDUP_ANGLE_TOTAL, "36", 360},
-                                Conversion{POLDUP_ANGLE_STEP, "270", 30}, Conversion{POLDUP_ANGLE_TOTAL, "30", 270}}) {
+    for (const Conversion& c :
+         {Conversion{POLDUP_ANGLE_STEP, "360", 36}, Conversion{POLDUP_ANGLE_TOTAL, "36", 360},
+          Conversion{POLDUP_ANGLE_STEP, "270", 30}, Conversion{POLDUP_ANGLE_TOTAL, "30", 270}}) {
         SCOPED_TRACE(c.typed);
         Key(d, POLDUP_ANGLE, c.typed);
         Click(d, c.radio);

@@ -37,10 +37,11 @@ TEST_F(Duplicate, VectorHelpersAsATable) {
     // The work plane turned 90 degrees about Z: its X axis is world Y.
     plane_.SetAxes({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0});
     plane_.UpdateDisplayAxes();
-    for (const Offset& c : {Offset{"along the segment", {0, 0, 0}, {10, 0, 0}, 2, {2, 0, 0}},
-                            Offset{"backwards", {0, 0, 0}, {0, 5, 0}, -1, {0, -1, 0}},
-                            Offset{"coincident points: the plane's X axis", {3, 3, 0}, {3, 3, 0}, 2, {0, 2, 0}},
-                            Offset{"nearly coincident", {0, 0, 0}, {0.00005, 0, 0}, 1, {-0.00005, 1, 0}}}) {
+    for (const Offset& c :
+         {Offset{"along the segment", {0, 0, 0}, {10, 0, 0}, 2, {2, 0, 0}},
+          Offset{"backwards", {0, 0, 0}, {0, 5, 0}, -1, {0, -1, 0}},
+          Offset{"coincident points: the plane's X axis", {3, 3, 0}, {3, 3, 0}, 2, {0, 2, 0}},
+          Offset{"nearly coincident", {0, 0, 0}, {0.00005, 0, 0}, 1, {-0.00005, 1, 0}}}) {
         SCOPED_TRACE(c.what);
         Pt3D offset;
         ASSERT_TRUE(xform_OffsetAlong(&offset, c.a, c.b, c.t));
@@ -54,10 +55,10 @@ TEST_F(Duplicate, VectorHelpersAsATable) {
         Pt3D p0, p1, p2;
         bool collinear;
     };
-    for (const Three& c : {Three{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, true}, Three{{0, 0, 0}, {1, 1, 1}, {-3, -3, -3}, true},
-                           Three{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, false},
-                           Three{{1, 2, 3}, {1, 2, 3}, {5, 5, 5}, true},
-                           Three{{0, 0, 0}, {1, 0, 0}, {2, 0.001, 0}, false}}) {
+    for (const Three& c :
+         {Three{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, true}, Three{{0, 0, 0}, {1, 1, 1}, {-3, -3, -3}, true},
+          Three{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, false}, Three{{1, 2, 3}, {1, 2, 3}, {5, 5, 5}, true},
+          Three{{0, 0, 0}, {1, 0, 0}, {2, 0.001, 0}, false}}) {
         EXPECT_EQ(xform_Collinear(c.p0, c.p1, c.p2), c.collinear);
         user.boxes.clear();
         Pt3D n(9, 9, 9);
@@ -66,12 +67,13 @@ TEST_F(Duplicate, VectorHelpersAsATable) {
         if (!c.collinear)
             ExpectNearPt(n, (c.p1 - c.p0) ^ (c.p2 - c.p0));
     }
-    ExpectNearPt([] {
-        Pt3D n;
-        xform_PlaneNormal3Points({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &n);
-        return n;
-    }(),
-                 {0, 0, 1});
+    ExpectNearPt(
+        [] {
+            Pt3D n;
+            xform_PlaneNormal3Points({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &n);
+            return n;
+        }(),
+        {0, 0, 1});
     EXPECT_TRUE(xform_NearlyEqual(1.0, 1.00009));
     EXPECT_FALSE(xform_NearlyEqual(1.0, 1.0002));
 }
@@ -259,9 +261,9 @@ TEST_F(Duplicate, PolarStepsRotateCopiesOrKeepTheirOrientation) {
         double step;
         bool rotate;
     };
-    for (const Case& c : {Case{"ten over 360", dup_AngleStep(360, true, 10), true},
-                          Case{"ten over 180", dup_AngleStep(180, true, 10), true},
-                          Case{"orientation kept", 36, false}}) {
+    for (const Case& c :
+         {Case{"ten over 360", dup_AngleStep(360, true, 10), true},
+          Case{"ten over 180", dup_AngleStep(180, true, 10), true}, Case{"orientation kept", 36, false}}) {
         SCOPED_TRACE(c.what);
         history.Clear();
         gSelect->DeselectAll(false);
@@ -429,7 +431,8 @@ TEST_F(DuplicateTools, CylindricalRingsStackAlongTheAxis) {
     EXPECT_EQ(Lines(false).size(), 23u) << "each visible copy has a hidden twin";
     for (int ring = 0; ring < 3; ++ring)
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(StartingAt({10 * std::cos(k * 90 * kDeg), 10 * std::sin(k * 90 * kDeg), 10.0 * ring}), 1)
+            EXPECT_EQ(StartingAt({10 * std::cos(k * 90 * kDeg), 10 * std::sin(k * 90 * kDeg), 10.0 * ring}),
+                      1)
                 << ring << ", " << k;
     EXPECT_EQ(Names(), (std::vector<std::string>{Text(DUP_TEXT_CYLINDRICAL_UNDO)}));
     undo_Undo(0);

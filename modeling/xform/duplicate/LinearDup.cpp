@@ -63,7 +63,8 @@ class GroupFrame : public kelControl {
 
 void AddFrame(kelDialog* d, int32_t id, uint32_t text, const kelRect& rect) {
     if (HWND window = d->GetHwnd())
-        d->AddControl(new GroupFrame(d, id, win_CreateGroupBox(window, id, rect, IString_Text(text).c_str(), 0)));
+        d->AddControl(
+            new GroupFrame(d, id, win_CreateGroupBox(window, id, rect, IString_Text(text).c_str(), 0)));
 }
 
 void AddLabel(kelDialog* d, int32_t id, uint32_t text, const kelRect& rect) {
@@ -133,10 +134,9 @@ kelLinearDupDlgC::kelLinearDupDlgC(uint32_t cols, const Pt3D& colVector, uint32_
     AddControl(new kelFloatControl(this, LINDUP_ROW_DIR_Z, kTabStop, 0.0, dlg_UnitRect(109, 81, 154, 103)));
     for (int32_t id : {LINDUP_ROW_DIR_X, LINDUP_ROW_DIR_Y, LINDUP_ROW_DIR_Z})
         HideItem(id);
-    columnSet_ = std::make_unique<kelInputSetLength>(this, 0, 101, kelInputPairIds{0, 0},
-                                                     kelInputPairIds{104, LINDUP_COL_X},
-                                                     kelInputPairIds{106, LINDUP_COL_Y},
-                                                     kelInputPairIds{108, LINDUP_COL_Z});
+    columnSet_ = std::make_unique<kelInputSetLength>(
+        this, 0, 101, kelInputPairIds{0, 0}, kelInputPairIds{104, LINDUP_COL_X},
+        kelInputPairIds{106, LINDUP_COL_Y}, kelInputPairIds{108, LINDUP_COL_Z});
     rowSet_ = std::make_unique<kelInputSetLength>(
         this, 0, 112, kelInputPairIds{115, LINDUP_ROW_SPACING}, kelInputPairIds{0, LINDUP_ROW_DIR_X},
         kelInputPairIds{0, LINDUP_ROW_DIR_Y}, kelInputPairIds{0, LINDUP_ROW_DIR_Z});
@@ -302,7 +302,8 @@ void kelLinearDupDlgC::OnOK(kelEvent* event) {
     else if (hasB)
         out = 1.0 - std::abs(b * n) > kOutOfPlane;
     if (out) {
-        MessageBox(1, IString_Text(LINDUP_TEXT_OUT_OF_PLANE).c_str(), IString_Text(LINDUP_TEXT_TITLE).c_str());
+        MessageBox(1, IString_Text(LINDUP_TEXT_OUT_OF_PLANE).c_str(),
+                   IString_Text(LINDUP_TEXT_TITLE).c_str());
         event->result = 1;
         return;
     }
@@ -361,7 +362,8 @@ void kelLinearDupDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     } else if (event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED &&
                controlId == LINDUP_INSTANCES) {
         instances = Checked(LINDUP_INSTANCES) ? 1 : 0;
-    } else if (event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == KEL_ID_OK) {
+    } else if (event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED &&
+               controlId == KEL_ID_OK) {
         OnOK(event);
         return;
     }

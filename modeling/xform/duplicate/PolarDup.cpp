@@ -48,7 +48,8 @@ class GroupFrame : public kelControl {
 
 void AddFrame(kelDialog* d, int32_t id, uint32_t text, const kelRect& rect) {
     if (HWND window = d->GetHwnd())
-        d->AddControl(new GroupFrame(d, id, win_CreateGroupBox(window, id, rect, IString_Text(text).c_str(), 0)));
+        d->AddControl(
+            new GroupFrame(d, id, win_CreateGroupBox(window, id, rect, IString_Text(text).c_str(), 0)));
 }
 
 void AddLabel(kelDialog* d, int32_t id, uint32_t text, uint32_t flags, const kelRect& rect) {
@@ -121,8 +122,9 @@ kelPolarDupDlgC::kelPolarDupDlgC(int32_t helpValue, uint32_t flags, bool offerIn
                                                      kelInputPairIds{115, POLDUP_REF_Z});
     angleSet_ = std::make_unique<kelInputSetAngle>(this, 0, 117, kelInputPairIds{118, POLDUP_ANGLE},
                                                    kelInputPairIds{0, 0}, nullptr);
-    spacingSet_ = std::make_unique<kelInputSetLength>(this, 0, 123, kelInputPairIds{125, POLDUP_SPACING},
-                                                      kelInputPairIds{}, kelInputPairIds{}, kelInputPairIds{});
+    spacingSet_ =
+        std::make_unique<kelInputSetLength>(this, 0, 123, kelInputPairIds{125, POLDUP_SPACING},
+                                            kelInputPairIds{}, kelInputPairIds{}, kelInputPairIds{});
     AddInputSet(centreSet_.get(), false);
     AddInputSet(referenceSet_.get(), false);
     AddInputSet(angleSet_.get(), false);

@@ -14,15 +14,15 @@ inline constexpr uint32_t DUP_TEXT_DIALOG_MISSING = 967;
 
 // What the Cylindrical Duplicate dialog gives.
 struct CylindricalDupValues {
-    uint32_t numCopies = 4;     // positions per ring, the original's included
-    double angle = 360.0;       // degrees, total or per step
-    bool angleAsTotal = true;   //
-    bool assocDups = false;     // linked instances
-    Pt3D rotCenter{0, 0, 0};    // a point on the axis
-    uint32_t numRings = 1;      // rings along the axis
-    double spacing = 2.0;       // between rings along the axis
-    bool doGrid = false;        // every second ring turned by half a step
-    double turnAngle = 0.0;     // degrees each ring turns against the one before (without doGrid)
+    uint32_t numCopies = 4;    // positions per ring, the original's included
+    double angle = 360.0;      // degrees, total or per step
+    bool angleAsTotal = true;  //
+    bool assocDups = false;    // linked instances
+    Pt3D rotCenter{0, 0, 0};   // a point on the axis
+    uint32_t numRings = 1;     // rings along the axis
+    double spacing = 2.0;      // between rings along the axis
+    bool doGrid = false;       // every second ring turned by half a step
+    double turnAngle = 0.0;    // degrees each ring turns against the one before (without doGrid)
 };
 
 // What the Spherical Duplicate dialog gives.

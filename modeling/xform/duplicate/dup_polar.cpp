@@ -117,8 +117,10 @@ Pt3D ListCentre(const kelList& list) {
             any = true;
             continue;
         }
-        lo = Pt3D(std::min(lo.x, box->worldMin.x), std::min(lo.y, box->worldMin.y), std::min(lo.z, box->worldMin.z));
-        hi = Pt3D(std::max(hi.x, box->worldMax.x), std::max(hi.y, box->worldMax.y), std::max(hi.z, box->worldMax.z));
+        lo = Pt3D(std::min(lo.x, box->worldMin.x), std::min(lo.y, box->worldMin.y),
+                  std::min(lo.z, box->worldMin.z));
+        hi = Pt3D(std::max(hi.x, box->worldMax.x), std::max(hi.y, box->worldMax.y),
+                  std::max(hi.z, box->worldMax.z));
     }
     return any ? (lo + hi) * 0.5 : Pt3D(0, 0, 0);
 }
@@ -137,7 +139,8 @@ uint32_t xform_GridRingCount(double totalAngle, uint32_t ring, double* step) {
         ++k;
     k = std::max<int64_t>(k, 1);
     if (step != nullptr)
-        *step = full ? totalAngle / static_cast<double>(k) : (k > 1 ? totalAngle / static_cast<double>(k - 1) : 0.0);
+        *step = full ? totalAngle / static_cast<double>(k)
+                     : (k > 1 ? totalAngle / static_cast<double>(k - 1) : 0.0);
     return static_cast<uint32_t>(std::min<int64_t>(k, UINT32_MAX));
 }
 

@@ -10,9 +10,9 @@
 #include "modeling/input/input_event.h"
 #include "modeling/math/lines.h"
 #include "modeling/ports/message_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
-#include "modeling/ports/status_port.h"
 #include "modeling/workplanecmds/cp_entityplane.h"
 
 namespace {

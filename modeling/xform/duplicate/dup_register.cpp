@@ -15,7 +15,7 @@ void xform_RegisterDuplicateTools() {
 }
 
 void xform_UnregisterDuplicateTools() {
-    for (int16_t item : {XFORM_ITEM_PATH, XFORM_ITEM_LINEAR, XFORM_ITEM_POLAR, XFORM_ITEM_SPHERICAL,
-                         XFORM_ITEM_CYLINDRICAL})
+    for (int16_t item :
+         {XFORM_ITEM_PATH, XFORM_ITEM_LINEAR, XFORM_ITEM_POLAR, XFORM_ITEM_SPHERICAL, XFORM_ITEM_CYLINDRICAL})
         xform_SetItemTool(item, {});
 }

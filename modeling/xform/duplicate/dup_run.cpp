@@ -9,8 +9,8 @@
 #include "modeling/math/xform_build.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/selection/selection.h"
-#include "modeling/undo/undolist.h"
 #include "modeling/status/status_line.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/xform/tools/xform_palette.h"
 #include "modeling/xform/tools/xform_targets.h"
 #include "modeling/xform/xform_apply.h"
@@ -100,7 +100,8 @@ bool dup_FacePattern(const std::string& undoName) {
     gXForm.faceCarrier = xform_Services().MakeFaceCarrier();
     bool made = false;
     if (gXForm.faceCarrier != nullptr)
-        made = xform_Services().MakeFaceMoveFeature(gXForm.copyToggle != 0 ? gXForm.faceCarrier : nullptr) != 0;
+        made =
+            xform_Services().MakeFaceMoveFeature(gXForm.copyToggle != 0 ? gXForm.faceCarrier : nullptr) != 0;
     if (history != nullptr && history->IsOpen()) {
         if (made)
             history->CloseList();

@@ -5,9 +5,9 @@
 // through the face-transform services.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
-#include <array>
 #include <string>
 
 #include "modeling/math/matrix3d.h"
