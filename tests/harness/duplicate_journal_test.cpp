@@ -1,8 +1,8 @@
 // The duplicate tools as a user meets them, in the real program through the
 // real event getter: two lines drawn and selected, the "XForm:" palette torn
 // off the Tools palette's XForm button, its Linear duplicate (or Polar
-// Duplicate) button chosen, the dialog that opens answered with Enter (its
-// first-use values), and the document saved: the copies are where the
+// Duplicate) button chosen, the dialog that opens answered with a click on
+// OK (its first-use values), and the document saved: the copies are where the
 // defaults put them within 1e-9, in the snapshot and read back from the
 // file, and the run is one undo command. A Cancel of the dialog makes nothing
 // and no command.
@@ -36,8 +36,14 @@ constexpr int kPaletteButtonY = 12;
 constexpr int kFileMenu = 129;
 constexpr int kSaveAsItem = 6;
 constexpr int kExitItem = 22;
-// The first toolkit dialog made since the playback began.
+// The first toolkit dialog made since the playback began, and the centre of
+// its OK button in client pixels with the program's dialog font (7 x 13 base
+// units): the Linear dialog's at dialog units 55..130 x 236..259, the Polar
+// dialog's at 55..130 x 292..315.
 constexpr int kFirstDialog = -1;
+constexpr int kOkX = 160;
+constexpr int kLinearOkY = 401;
+constexpr int kPolarOkY = 493;
 constexpr double kPi = 3.14159265358979323846;
 
 using Line = std::array<double, 6>;
@@ -116,11 +122,15 @@ class DuplicateJournal : public ::testing::Test {
             .Wait(100);
         return j;
     }
-    // The button chosen and its dialog answered with the key.
-    static void Run(JournalBuilder* j, int buttonX, bool ok) {
-        j->Window(HARNESS_XFORM_PALETTE_WINDOW).Click(buttonX, kPaletteButtonY).Wait(500).Window(kFirstDialog);
-        if (ok)
-            j->Enter();
+    // The button chosen and its dialog answered: a click on OK at okY, or
+    // Escape when okY is 0.
+    static void Run(JournalBuilder* j, int buttonX, int okY) {
+        j->Window(HARNESS_XFORM_PALETTE_WINDOW)
+            .Click(buttonX, kPaletteButtonY)
+            .Wait(500)
+            .Window(kFirstDialog);
+        if (okY != 0)
+            j->Click(kOkX, okY);
         else
             j->Escape();
         j->Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
@@ -138,8 +148,8 @@ class DuplicateJournal : public ::testing::Test {
         EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
             EntData* entity = e->GetEntity();
-            if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->Type() != ENT_LINE ||
-                entity->Flags().hiddenState != 0)
+            if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
+                entity->Type() != ENT_LINE || entity->Flags().hiddenState != 0)
                 continue;
             Line l{};
             for (int i = 0; i < 2; ++i) {
@@ -170,7 +180,7 @@ TEST_F(DuplicateJournal, TheLinearDialogsFirstUseValuesMakeFourteenCopiesOfEachL
     const std::vector<Line> lines = Originals();
     ASSERT_EQ(lines.size(), 2u);
     JournalBuilder journal = Prepared();
-    Run(&journal, kLinearButtonX, true);
+    Run(&journal, kLinearButtonX, kLinearOkY);
     const HarnessResult r = Play("linear.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     std::vector<Line> want;
@@ -191,7 +201,7 @@ TEST_F(DuplicateJournal, ThePolarDialogsFirstUseValuesMakeTenPositionsAboutTheOr
     const std::vector<Line> lines = Originals();
     ASSERT_EQ(lines.size(), 2u);
     JournalBuilder journal = Prepared();
-    Run(&journal, kPolarButtonX, true);
+    Run(&journal, kPolarButtonX, kPolarOkY);
     const HarnessResult r = Play("polar.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     std::vector<Line> want;
@@ -209,7 +219,7 @@ TEST_F(DuplicateJournal, ThePolarDialogsFirstUseValuesMakeTenPositionsAboutTheOr
 
 TEST_F(DuplicateJournal, CancelInTheDialogMakesNothing) {
     JournalBuilder journal = Prepared();
-    Run(&journal, kLinearButtonX, false);
+    Run(&journal, kLinearButtonX, 0);
     const HarnessResult r = Play("cancel.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     EXPECT_EQ(r.Last().lines.size(), 2u);
