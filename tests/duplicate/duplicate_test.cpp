@@ -158,6 +158,21 @@ TEST_F(Duplicate, LinearRowsTakeTheRowVectorsLengthAndSideOnly) {
     }
 }
 
+TEST_F(Duplicate, ALinearArrayLiesInTheChosenFrame) {
+    Target({0, 0, 0}, {0, 0.5, 0});
+    DupReferencePlane frame = xform_SetReferencePlane(DUP_FRAME_WORLD_YZ);
+    LinearArray array;
+    array.cols = 2;
+    array.rows = 2;
+    array.colDelta = {0, 2, 0};
+    array.rowDelta = {0, 0, 3};
+    ASSERT_EQ(xform_LinearArray(array), 1);
+    xform_RestoreReferencePlane(&frame);
+    for (const Pt3D& p : {Pt3D(0, 2, 0), Pt3D(0, 0, 3), Pt3D(0, 2, 3)})
+        EXPECT_EQ(StartingAt(p), 1) << p.y << ", " << p.z;
+    ExpectNearPt(ActivePlane->GetNormal(), {0, 0, 1});
+}
+
 TEST_F(Duplicate, LinearCopiesOfASolidCanBeLinkedInstances) {
     FakeBodySolid* block = ModelBlock({0, 0, 0}, 1, 1, 1);
     gSelect->Select(block, false, 1, true);
@@ -505,6 +520,23 @@ TEST_F(DuplicateTools, SphericalCopiesAndRefusals) {
     EXPECT_EQ(user.boxes.size(), 1u);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(history.CountUndo(), 0);
+}
+
+TEST_F(DuplicateTools, CancelMakesNothingAndGivesTheUsersPlaneBack) {
+    plane_.SetAxes({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 2, 3});
+    plane_.UpdateDisplayAxes();
+    Target({10, 0, 0}, {11, 0, 0});
+    dialogs.ok = false;
+    cylinDuplicateType = 2;
+    xform_CylindricalDuplicateTool();
+    gLeaveTool = 0;
+    xform_SphericalDuplicateTool();
+    gLeaveTool = 0;
+    EXPECT_EQ(dialogs.runs, 2);
+    EXPECT_EQ(Lines(false).size(), 1u);
+    EXPECT_EQ(history.CountUndo(), 0);
+    ExpectNearPt(ActivePlane->GetXAxis(), {0, 1, 0});
+    ExpectNearPt(ActivePlane->GetOrigin(), {1, 2, 3});
 }
 
 TEST_F(DuplicateTools, TheDefaultDialogsAnswerCancelWithAMessage) {
