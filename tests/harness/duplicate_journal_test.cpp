@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kXFormButtonX = 17;
 constexpr int kXFormButtonY = 300;
+constexpr int kPathButtonX = 135;
 constexpr int kLinearButtonX = 165;
 constexpr int kPolarButtonX = 195;
 constexpr int kPaletteButtonY = 12;
@@ -215,6 +216,75 @@ TEST_F(DuplicateJournal, ThePolarDialogsFirstUseValuesMakeTenPositionsAboutTheOr
         << r.Describe();
     ASSERT_FALSE(r.savedPath.empty());
     ExpectSameLines(ReadBack(r.savedPath), want);
+}
+
+// The Path tool with nothing selected: a click on the first line picks the
+// target, one on the second the path; the base point at the first line's
+// start and the direction along the path: three copies at the path's start,
+// middle and end, unturned. Then 5 typed on the edit bar replaces them by
+// five in the same command.
+TEST_F(DuplicateJournal, APathCopyAlongTheSecondLineAndATypedCountReplacingIt) {
+    const std::vector<Line> lines = Originals();
+    ASSERT_EQ(lines.size(), 2u);
+    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+    j.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400).Escape().Wait(50);
+    j.Window(HARNESS_TOOLS_WINDOW)
+        .Press(kXFormButtonX, kXFormButtonY)
+        .Wait(30)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Move(500, 200, 1)
+        .Wait(30)
+        .Move(600, 220, 1)
+        .Wait(30)
+        .Move(620, 240, 1)
+        .Wait(30)
+        .Release(620, 240)
+        .Wait(50)
+        .Move(620, 241)
+        .Move(620, 242)
+        .Wait(100)
+        .Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kPathButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .Click(200, 150)
+        .Wait(100)
+        .Click(200, 350)
+        .Wait(100)
+        .Click(100, 100)
+        .Wait(50)
+        .Click(100, 300)
+        .Wait(50)
+        .Click(300, 400)
+        .Wait(50)
+        .Move(450, 450)
+        .Wait(100)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .Key('5')
+        .Enter()
+        .Wait(50)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("path.jrn", j);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 2u) << r.Describe();
+    const Line& a = lines[0];
+    const Line& b = lines[1];
+    auto along = [&](int count) {
+        std::vector<Line> want = {a, b};
+        for (int k = 0; k < count; ++k) {
+            const double t = count > 1 ? static_cast<double>(k) / (count - 1) : 0.0;
+            want.push_back(Moved(a, b[0] + t * (b[3] - b[0]) - a[0], b[1] + t * (b[4] - b[1]) - a[1]));
+        }
+        return want;
+    };
+    const std::vector<std::string> undo = {HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Path Copy"};
+    EXPECT_EQ(r.snapshots[0].undo, undo) << r.Describe();
+    ExpectSameLines(LinesOf(r.snapshots[0]), along(3));
+    EXPECT_EQ(r.snapshots[1].undo, undo) << r.Describe();
+    ExpectSameLines(LinesOf(r.snapshots[1]), along(5));
+    ExpectSameLines(ReadBack(r.savedPath), along(5));
 }
 
 TEST_F(DuplicateJournal, CancelInTheDialogMakesNothing) {

@@ -184,6 +184,8 @@ bool xform_PickPathCurve(EntData** curve) {
     PickRequest request = gSelect->SelectionMask;
     request.selectionValue = kPathValue;
     request.shiftHint = 0;
+    // The targets stay selected meanwhile: the pick asks for a new entity.
+    request.startFromSelection = 0;
     request.minimumCount = 1;
     request.maximumCount = 1;
     SelectFilter::Set(request, kCurveFilter, SELFILTER_ONLY);
