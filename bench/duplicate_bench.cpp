@@ -2,9 +2,9 @@
 // polar pattern of 100 positions on 3 rings of 50 lines, each as one undo
 // command, then its undo, against a bare loop of Clone with an append for as
 // many copies on the same lines. The targets: within 3 times the bare loop,
-// cost linear in the copies (the 15 x 15 array beside the 30 x 30 one shows
-// it), the 30 x 30 array under a second and its undo ("undo_ms") under half
-// a second.
+// cost linear in the copies (the 15 x 15 and 60 x 60 arrays beside the
+// 30 x 30 one show it), the 30 x 30 array under a second and its undo
+// ("undo_ms") under half a second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -134,7 +134,7 @@ void BM_PolarRings(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LinearArray)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinearArray)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolarRings)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
