@@ -119,8 +119,8 @@ gp_Trsf PlacementOf(MateScene& s) {
                        &n1);
     Assembly_PlaneMove(p0, n0, p1, n1, Solid_GetCentroid(&s.moving), 0.0, true, &move);
     gp_Trsf t;
-    t.SetValues(move.m[0][0], move.m[1][0], move.m[2][0], move.m[3][0], move.m[0][1], move.m[1][1], move.m[2][1],
-                move.m[3][1], move.m[0][2], move.m[1][2], move.m[2][2], move.m[3][2]);
+    t.SetValues(move.m[0][0], move.m[1][0], move.m[2][0], move.m[3][0], move.m[0][1], move.m[1][1],
+                move.m[2][1], move.m[3][1], move.m[0][2], move.m[1][2], move.m[2][2], move.m[3][2]);
     return t;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -20,7 +21,6 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/acis/acisgei_holes.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "platform/kernel/query.h"
 #include "tests/main/program_doc_fixture.h"
@@ -92,11 +92,11 @@ void ExpectNear(const Pt3D& a, const Pt3D& b, double tol = kTol) {
 // face of A (found by a point on it) mated onto B's top face (z = 1).
 struct MateCase {
     const char* name;
-    Pt3D onA;          // a point of A's face
-    double offset;     // along B's top normal (+Z)
-    double zMin, zMax; // where A's copy ends
-    bool xKept;        // A's x extent stays 9..11 (only shifted)
-    double gap;        // the kernel's distance between the copy and B
+    Pt3D onA;           // a point of A's face
+    double offset;      // along B's top normal (+Z)
+    double zMin, zMax;  // where A's copy ends
+    bool xKept;         // A's x extent stays 9..11 (only shifted)
+    double gap;         // the kernel's distance between the copy and B
 };
 
 class MateCases : public AssemblyBuild, public ::testing::WithParamInterface<MateCase> {};
@@ -350,7 +350,8 @@ TEST_F(AssemblyBuild, TheCopyFollowsBothParentsAndGoesWithEither) {
     for (bool deleteFixed : {true, false}) {
         SolidClass* a = Add(new BlockClass(Pt3D(10, 0, 0), 2, 2, 2));
         SolidClass* b = Add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 1));
-        SolidClass* m = Assemble(a, b, ASSEMBLY_MATE, FaceAt(a, Pt3D(10, 0, 0)), FaceAt(b, Pt3D(0.5, 0.5, 1)), 1);
+        SolidClass* m =
+            Assemble(a, b, ASSEMBLY_MATE, FaceAt(a, Pt3D(10, 0, 0)), FaceAt(b, Pt3D(0.5, 0.5, 1)), 1);
         ASSERT_NE(m, nullptr);
         Matrix3D up;
         up.Translate(0, 0, 4);

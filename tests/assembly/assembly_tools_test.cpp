@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -27,13 +28,12 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
-#include "modeling/acis/acisgei_holes.h"
+#include "modeling/display/view/view.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/undo/undolist.h"
-#include "modeling/display/view/view.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/query.h"
 #include "tests/harness/drawing_session.h"
@@ -73,7 +73,8 @@ class StatusSpy : public StatusPort {
     }
     void ui_EndProgress() override { base_->ui_EndProgress(); }
     bool Showed(uint32_t text) const {
-        return std::find(shown.begin(), shown.end(), std::make_pair(int16_t{1}, app_Text(text))) != shown.end();
+        return std::find(shown.begin(), shown.end(), std::make_pair(int16_t{1}, app_Text(text))) !=
+               shown.end();
     }
     std::vector<std::pair<int16_t, std::string>> shown;
 
@@ -345,10 +346,13 @@ TEST_P(AssemblyRefusals, ShowTheirMessageAndMakeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Picks, AssemblyRefusals,
-    ::testing::Values(Refusal{"SameSolidTwice", ASMTOOL_ITEM_MATE, {kTopOfA, kTopOfA}, ASMTOOL_MSG_SAME_SOLID},
-                      Refusal{"MateFaceNotPlanar", ASMTOOL_ITEM_MATE, {kOnC}, ASMTOOL_MSG_NOT_PLANAR},
-                      Refusal{"AlignSecondFaceOfAnotherKind", ASMTOOL_ITEM_ALIGN, {kTopOfA, kOnC},
-                              ASMTOOL_MSG_ALIGN_OTHER_KIND}),
+    ::testing::Values(
+        Refusal{"SameSolidTwice", ASMTOOL_ITEM_MATE, {kTopOfA, kTopOfA}, ASMTOOL_MSG_SAME_SOLID},
+        Refusal{"MateFaceNotPlanar", ASMTOOL_ITEM_MATE, {kOnC}, ASMTOOL_MSG_NOT_PLANAR},
+        Refusal{"AlignSecondFaceOfAnotherKind",
+                ASMTOOL_ITEM_ALIGN,
+                {kTopOfA, kOnC},
+                ASMTOOL_MSG_ALIGN_OTHER_KIND}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // An offset typed after a Mate changes the new assembly as one command and
@@ -381,6 +385,28 @@ TEST_F(AssemblyTools, ATypedOffsetMovesTheNewAssemblyInOneCommand) {
         EXPECT_TRUE(Shown(made));
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(ASMTOOL_TEXT_UNDO_MATE),
                                                          app_Text(ASMTOOL_TEXT_UNDO_OFFSET)}));
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// A Mate whose first build fails leaves nothing: no assembly in the model
+// list (not even a deleted one), A shown, no command.
+TEST_F(AssemblyTools, AMateThatCannotBeBuiltLeavesNothingBehind) {
+    Scene scene;
+    DrawingSession s = Session();
+    s.Do([&] {
+        scene = MakeBlocks();
+        solid_Stages().other = [](SolidClass&) -> int16_t { return 0; };
+    });
+    Press(s, ASMTOOL_ITEM_MATE);
+    Pick(s, kTopOfA);
+    Pick(s, kTopOfB);
+    s.Wait(200).Do([&] {
+        solid_Stages() = solid_DefaultStages();
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            EXPECT_NE(e->GetEntity()->IsSubType(), solidsub::assembly) << "an assembly was left in the model";
+        EXPECT_TRUE(Shown(scene.a));
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
     });
     ASSERT_TRUE(Run(s));
 }
@@ -465,7 +491,8 @@ TEST_F(AssemblyTools, ConnectionJoinsACircleCentreToABallCentre) {
         EXPECT_EQ(p1, 0.0);
         EXPECT_EQ(p2, 1.0);
         EXPECT_FALSE(Shown(pin));
-        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(ASMTOOL_TEXT_UNDO_CONNECTION)}));
+        EXPECT_EQ(UndoNames(),
+                  (std::vector<std::string>{kSceneUndo, app_Text(ASMTOOL_TEXT_UNDO_CONNECTION)}));
     });
     s.SaveAs();
     ASSERT_TRUE(Run(s));
@@ -473,7 +500,8 @@ TEST_F(AssemblyTools, ConnectionJoinsACircleCentreToABallCentre) {
     const Row* c = FindRow(rows, solidsub::assembly);
     ASSERT_NE(c, nullptr);
     EXPECT_NEAR(c->volume, 2 * kPi, 1e-4);
-    EXPECT_NEAR(std::fabs(c->box.min.z) + std::fabs(c->box.max.z), 2, kTol) << "a circle centre at the ball's";
+    EXPECT_NEAR(std::fabs(c->box.min.z) + std::fabs(c->box.max.z), 2, kTol)
+        << "a circle centre at the ball's";
 }
 
 // The pin of radius 1 and the block with a hole of radius 1 seen from above

@@ -77,7 +77,8 @@ bool AxisMove(const Parents& p, int32_t idA, int32_t idB, Matrix3D* out) {
 
 bool CenterMove(const Parents& p, int32_t idA, int32_t idB, Matrix3D* out) {
     Pt3D ca, cb, axis;
-    if (GEI_GetFaceCenterAndAxis(p.moving, idA, &ca, &axis, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_SPHERE ||
+    if (GEI_GetFaceCenterAndAxis(p.moving, idA, &ca, &axis, nullptr, nullptr, nullptr) !=
+            ASSEMBLY_FACE_SPHERE ||
         GEI_GetFaceCenterAndAxis(p.fixed, idB, &cb, &axis, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_SPHERE)
         return false;
     const Pt3D shift = cb - ca;
@@ -137,7 +138,8 @@ Pt3D Solid_GetCentroid(EntData* solid) {
 bool Assembly_EvalReferencePoint(SolidClass& solid, int32_t id, double p1, double p2, Pt3D* out) {
     if (p1 == 0.0 && p2 == 1.0) {
         Pt3D centre, axis;
-        if (GEI_GetFaceCenterAndAxis(&solid, id, &centre, &axis, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_SPHERE)
+        if (GEI_GetFaceCenterAndAxis(&solid, id, &centre, &axis, nullptr, nullptr, nullptr) !=
+            ASSEMBLY_FACE_SPHERE)
             return false;
         *out = centre;
         return true;

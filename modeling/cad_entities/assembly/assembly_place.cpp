@@ -24,7 +24,8 @@ Pt3D Moved(const Pt3D& p, const Matrix3D& m) {
 Matrix3D Assembly_TurnAbout(const Pt3D& centre, const Pt3D& from, const Pt3D& to) {
     Matrix3D rotation;
     rotation.RotationBetween(from, to);
-    Matrix3D turn = Matrix3D_Multiply(Matrix3D_Multiply(Translation(centre * -1.0), rotation), Translation(centre));
+    Matrix3D turn =
+        Matrix3D_Multiply(Matrix3D_Multiply(Translation(centre * -1.0), rotation), Translation(centre));
     return turn;
 }
 

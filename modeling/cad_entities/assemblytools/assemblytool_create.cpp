@@ -60,8 +60,10 @@ bool MovePlanes(EntData* moved, const AsmFacePick& a, const AsmFacePick& b, doub
 
 bool MoveAxes(EntData* moved, const AsmFacePick& a, const AsmFacePick& b) {
     Pt3D ca, axisA, cb, axisB;
-    if (GEI_GetFaceCenterAndAxis(moved, a.face, &ca, &axisA, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_AXIAL ||
-        GEI_GetFaceCenterAndAxis(b.solid, b.face, &cb, &axisB, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_AXIAL)
+    if (GEI_GetFaceCenterAndAxis(moved, a.face, &ca, &axisA, nullptr, nullptr, nullptr) !=
+            ASSEMBLY_FACE_AXIAL ||
+        GEI_GetFaceCenterAndAxis(b.solid, b.face, &cb, &axisB, nullptr, nullptr, nullptr) !=
+            ASSEMBLY_FACE_AXIAL)
         return false;
     Matrix3D move;
     if (!Assembly_AxisMove(ca, axisA, cb, axisB, Solid_GetCentroid(moved), &move))
@@ -72,8 +74,8 @@ bool MoveAxes(EntData* moved, const AsmFacePick& a, const AsmFacePick& b) {
 
 }  // namespace
 
-SolidClass* assemblytool_Create(SolidClass* a, SolidClass* b, const AsmSetup& setup, const std::string& undoName,
-                                bool attach) {
+SolidClass* assemblytool_Create(SolidClass* a, SolidClass* b, const AsmSetup& setup,
+                                const std::string& undoName, bool attach) {
     if (a == nullptr || b == nullptr || ModelList == nullptr)
         return nullptr;
     SolidClass* fixed = Solid_GetRootSolid(b, true);

@@ -44,7 +44,8 @@ bool PickSolid(uint32_t prompt, bool faces, AsmFacePick* out) {
     if (faces)
         request.subElements = PICK_SUB_FACES;
     drawtool_Status(1, prompt);
-    const bool picked = pick_PickEntities(*gSelect, request, false) && gLeaveTool == 0 && gSelect->Count() > 0;
+    const bool picked =
+        pick_PickEntities(*gSelect, request, false) && gLeaveTool == 0 && gSelect->Count() > 0;
     if (picked) {
         const PickResult& record = gSelect->Record(0);
         *out = AsmFacePick{};
@@ -154,11 +155,9 @@ void assemblytool_SetupOffsetBar() {
     const double value = g_offset;
     const uint8_t kind = EDITBAR_LENGTH;
     EditBar_SetValues(1, {app_Text(ASMTOOL_TEXT_OFFSET)}, &value, &kind);
-    EditBar_Setup(
-        [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-            return assemblytool_OnOffsetValue(texts, live);
-        },
-        true);
+    EditBar_Setup([](const EditBarTexts& texts, const uint8_t*, int16_t,
+                     int16_t live) { return assemblytool_OnOffsetValue(texts, live); },
+                  true);
 }
 
 int16_t assemblytool_OnOffsetValue(const std::array<std::string, 10>& texts, int16_t live) {

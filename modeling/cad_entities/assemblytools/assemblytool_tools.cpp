@@ -88,7 +88,8 @@ bool assemblytool_FindEdgeRef(SolidClass& solid, const Pt3D& p, AsmRef* out) {
 
 bool assemblytool_FindSphereRef(SolidClass& solid, const Pt3D& p, int32_t face, AsmRef* out) {
     Pt3D centre, axis;
-    if (GEI_GetFaceCenterAndAxis(&solid, face, &centre, &axis, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_SPHERE ||
+    if (GEI_GetFaceCenterAndAxis(&solid, face, &centre, &axis, nullptr, nullptr, nullptr) !=
+            ASSEMBLY_FACE_SPHERE ||
         Pt3D_Distance(p, centre) >= ASMTOOL_AT_CENTRE)
         return false;
     *out = AsmRef{face, 0.0, 1.0};
@@ -122,7 +123,8 @@ void assemblytool_Connection() {
             Tell(ASMTOOL_MSG_NO_CONNECTION, ASMTOOL_TITLE_NO_CONNECTION);
             return;
         }
-        if (assemblytool_Create(a.solid, b.solid, setup, Text(ASMTOOL_TEXT_UNDO_CONNECTION), false) == nullptr)
+        if (assemblytool_Create(a.solid, b.solid, setup, Text(ASMTOOL_TEXT_UNDO_CONNECTION), false) ==
+            nullptr)
             return;
     }
 }
@@ -170,7 +172,8 @@ void assemblytool_Align() {
             assemblytool_MoveAlign(a, b, 0.0);
             continue;
         }
-        static constexpr int16_t kKinds[] = {0, ASSEMBLY_PLANE_ALIGN, ASSEMBLY_AXIS_ALIGN, ASSEMBLY_CENTER_ALIGN};
+        static constexpr int16_t kKinds[] = {0, ASSEMBLY_PLANE_ALIGN, ASSEMBLY_AXIS_ALIGN,
+                                             ASSEMBLY_CENTER_ALIGN};
         AsmSetup setup;
         setup.kind = kKinds[kind];
         setup.first = RefOf(a);
@@ -198,8 +201,8 @@ void assemblytool_Insert() {
             return;
         if (!PickSolid(ASMTOOL_TEXT_INSERT_PLANE_2, true, &d))
             continue;
-        if (!assemblytool_CheckPlanarFace(d.solid, d.face) || !assemblytool_CheckSameSolid(a.solid, c.solid) ||
-            !assemblytool_CheckSameSolid(b.solid, d.solid))
+        if (!assemblytool_CheckPlanarFace(d.solid, d.face) ||
+            !assemblytool_CheckSameSolid(a.solid, c.solid) || !assemblytool_CheckSameSolid(b.solid, d.solid))
             return;
         AsmSetup setup;
         setup.kind = ASSEMBLY_INSERT;

@@ -140,8 +140,8 @@ struct AsmSetup {
     double offset = 0.0;
     double cylinderA = 0.0, cylinderB = 0.0;
 };
-SolidClass* assemblytool_Create(SolidClass* a, SolidClass* b, const AsmSetup& setup, const std::string& undoName,
-                                bool attach);
+SolidClass* assemblytool_Create(SolidClass* a, SolidClass* b, const AsmSetup& setup,
+                                const std::string& undoName, bool attach);
 
 // ---- direct moves (Control held): one undo command each ----
 struct AsmFacePick {
