@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ASMTOOL_ITEM_ALIGN,
                 {kTopOfA, kOnC},
                 ASMTOOL_MSG_ALIGN_OTHER_KIND}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 // An offset typed after a Mate changes the new assembly as one command and
 // the gap follows; an offset whose rebuild is refused leaves nothing behind.
@@ -382,6 +382,7 @@ TEST_F(AssemblyTools, ATypedOffsetMovesTheNewAssemblyInOneCommand) {
         ASSERT_NE(made, nullptr);
         EXPECT_NEAR(AssemblyClass::GetOffset(*made), 2, kTol);
         EXPECT_EQ(made->Body(), before);
+        EXPECT_NE(made->SuppressState(), SOLID_FAILED);
         EXPECT_TRUE(Shown(made));
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(ASMTOOL_TEXT_UNDO_MATE),
                                                          app_Text(ASMTOOL_TEXT_UNDO_OFFSET)}));

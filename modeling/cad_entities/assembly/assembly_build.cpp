@@ -58,10 +58,16 @@ bool PlaneMove(SolidClass& assembly, const Parents& p, const Matrix3D& placed, b
     if (GEI_EvalFaceByIdAt(p.moving, idA, uA, vA, &pa, &na) == 0 ||
         GEI_EvalFaceByIdAt(p.fixed, idB, uB, vB, &pb, &nb) == 0)
         return false;
-    const Pt3D centre = Moved(Solid_GetCentroid(p.moving), placed);
+    na = Turned(na, placed);
+    // The centroid (a mass-property pass over the whole body) only when the copy turns.
+    Pt3D a = na, b = nb;
+    a.Normalize();
+    b.Normalize();
+    const bool turns = facing ? a * b > ASSEMBLY_FACING : a * b < ASSEMBLY_SAME_WAY;
+    const Pt3D centre = turns ? Moved(Solid_GetCentroid(p.moving), placed) : Pt3D(0, 0, 0);
     Matrix3D move;
-    if (!Assembly_PlaneMove(Moved(pa, placed), Turned(na, placed), pb, nb, centre,
-                            AssemblyClass::GetOffset(assembly), facing, &move))
+    if (!Assembly_PlaneMove(Moved(pa, placed), na, pb, nb, centre, AssemblyClass::GetOffset(assembly), facing,
+                            &move))
         return false;
     *out = Matrix3D_Multiply(placed, move);
     return true;
@@ -72,7 +78,11 @@ bool AxisMove(const Parents& p, int32_t idA, int32_t idB, Matrix3D* out) {
     if (GEI_GetFaceCenterAndAxis(p.moving, idA, &ca, &a, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_AXIAL ||
         GEI_GetFaceCenterAndAxis(p.fixed, idB, &cb, &b, nullptr, nullptr, nullptr) != ASSEMBLY_FACE_AXIAL)
         return false;
-    return Assembly_AxisMove(ca, a, cb, b, Solid_GetCentroid(p.moving), out);
+    Pt3D ua = a, ub = b;
+    ua.Normalize();
+    ub.Normalize();
+    const bool turns = std::fabs(ua * ub) < ASSEMBLY_SAME_WAY;
+    return Assembly_AxisMove(ca, a, cb, b, turns ? Solid_GetCentroid(p.moving) : Pt3D(0, 0, 0), out);
 }
 
 bool CenterMove(const Parents& p, int32_t idA, int32_t idB, Matrix3D* out) {

@@ -176,15 +176,15 @@ int16_t assemblytool_OnOffsetValue(const std::array<std::string, 10>& texts, int
         target->DrawAs(4);
         target->Undo(UNDO_MISC_DATA, 0);
         const double before = AssemblyClass::GetOffset(*target);
+        const uint8_t state = target->SuppressState();
         AssemblyClass::SetOffset(*target, g_offset);
         if (target->Update() != 0) {
             command.Keep();
         } else {
+            // The failed rebuild kept the body; the solid is as it was before the value.
             command.Abort();
-            if (AssemblyClass::GetOffset(*target) != before) {
-                AssemblyClass::SetOffset(*target, before);
-                target->Update();
-            }
+            AssemblyClass::SetOffset(*target, before);
+            target->SuppressState() = state;
         }
         target->DrawAs(1);
     }
