@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
@@ -182,6 +183,13 @@ void DirectMove(benchmark::State& state) {
         ModelList->Append(parts.back().get());
         moveOne(parts.back().get(), i);
     }
+    int placed = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        if (e->GetEntity() != nullptr && e->GetEntity()->Type() == ENT_SOLID &&
+            e->GetEntity()->IsSubType() == 220)
+            ++placed;
+    if (!bench::Agree(state, placed == kParts, "the placed parts: " + std::to_string(placed)))
+        return;
     int i = 0;
     double total = 0;
     for (auto _ : state) {

@@ -319,6 +319,31 @@ TEST_F(AssemblyTools, MateTwoBlocksMakesOneAssemblyInOneCommand) {
     EXPECT_NEAR(m->box.max.z, 3, kTol);
 }
 
+// Align of A's top face with B's: an assembly of kind 2 with offset 0 (the
+// remembered offset is for Mate and Insert), A's top in B's top plane, unturned.
+TEST_F(AssemblyTools, AlignOfTwoTopFacesMakesAPlaneAlignment) {
+    DrawingSession s = Session();
+    s.Do([&] {
+        MakeBlocks();
+        assemblytool_SetOffset(3);
+    });
+    Press(s, ASMTOOL_ITEM_ALIGN);
+    Pick(s, kTopOfA);
+    Pick(s, kTopOfB);
+    s.Wait(200).Do([&] {
+        const std::vector<SolidClass*> made = LiveSolids(solidsub::assembly);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(AssemblyClass::GetKind(*made[0]), ASSEMBLY_PLANE_ALIGN);
+        EXPECT_EQ(AssemblyClass::GetOffset(*made[0]), 0.0);
+        const tvk::Box3 box = Box(made[0]);
+        EXPECT_NEAR(box.min.z, -1, kTol);
+        EXPECT_NEAR(box.max.z, 1, kTol);
+        EXPECT_NEAR(box.min.x, 9, kTol);
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(ASMTOOL_TEXT_UNDO_ALIGN)}));
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // Refused picks: each shows its message, and nothing is made or recorded.
 struct Refusal {
     const char* name;
