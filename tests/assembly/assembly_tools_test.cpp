@@ -161,9 +161,9 @@ std::vector<Row> ReadModel(const std::string& path) {
     DocModel* previous = DOC_CurrentDocument();
     DocModel document;
     DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
+    FileSpec file;
+    file.SetPath(path);
+    if (DOC_ImportNative(file, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
         std::vector<SolidClass*> kept;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
             if (SolidClass* s = solid_Of(e->GetEntity()); Live(s))
