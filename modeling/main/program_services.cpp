@@ -44,6 +44,7 @@
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
 #include "modeling/main/program_xform.h"
+#include "modeling/main/program_xformfaces.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
+    {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
 };
 
 }  // namespace
