@@ -8,7 +8,8 @@
 // entities do not exist yet); faces cannot be transformed yet, which the
 // default face builder tells the user (string 5469) before it declines, so a
 // faces-mode operation ends without a change. The providers install their
-// answers at start-up; tests install recording fakes.
+// answers at start-up (the program installs the face features of
+// modeling/xform/faces); tests install recording fakes.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,8 @@ class XFormServices {
     virtual EntData* MakeFaceCarrier();
     // xform_MakeFaceMoveFeature (extra carrier or null): the face-transform
     // feature of the faces in gXForm from the selected carrier(s); 1 when it
-    // was built (a failure takes the step's work back itself).
+    // was built. On 0 the feature is gone and the caller abandons its open
+    // command, which takes the carriers back.
     virtual int16_t MakeFaceMoveFeature(EntData* /*extraCarrier*/) { return 0; }
     // A new face pattern feature of the values' subtype holding the values (not
     // yet linked, recorded or in the model list); null when faces cannot be
