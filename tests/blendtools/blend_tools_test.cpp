@@ -20,7 +20,8 @@
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/base/txt.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/blendtools/blend_feature.h"
 #include "modeling/cad_entities/blendtools/blend_state.h"
 #include "modeling/cad_entities/blendtools/blendtools.h"
@@ -28,6 +29,7 @@
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -38,7 +40,9 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/shell/shell_services.h"
 #include "modeling/status/entrybar.h"
+#include "modeling/status/status_line.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/fingerprint.h"
@@ -115,7 +119,8 @@ bool Live(const EntData* e) {
 std::vector<SolidClass*> LiveSolids(uint8_t subType) {
     std::vector<SolidClass*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (auto* solid = dynamic_cast<SolidClass*>(e->GetEntity()); Live(solid) && solid->IsSubType() == subType)
+        if (auto* solid = dynamic_cast<SolidClass*>(e->GetEntity());
+            Live(solid) && solid->IsSubType() == subType)
             out.push_back(solid);
     return out;
 }
@@ -142,8 +147,8 @@ int32_t FaceAt(const SolidClass* solid, const Pt3D& p) {
     const tvk::Body& body = *solid->Body();
     for (int f = 0; f < body.faceCount(); ++f) {
         tvk::FaceFrame frame;
-        if (tvk::faceFrame(body, f, frame) && std::hypot(frame.point.x - p.x, frame.point.y - p.y,
-                                                         frame.point.z - p.z) < 1e-6)
+        if (tvk::faceFrame(body, f, frame) &&
+            std::hypot(frame.point.x - p.x, frame.point.y - p.y, frame.point.z - p.z) < 1e-6)
             return body.faceId(f);
     }
     return -1;
@@ -188,6 +193,9 @@ class BlendTools : public DrawingSessionTest {
         if (HasFatalFailure())
             return;
         ASSERT_NE(gSelect, nullptr);
+        // The data-entry bar of the start-up's step 23, which holds the option bars.
+        shell_Services().DataEntryBarCreate();
+        ASSERT_NE(gDataEntryBar, nullptr);
         g_messages.clear();
         globals->Quiet = 0;
         app_SetMessageBoxHandler(Answer);
@@ -200,6 +208,7 @@ class BlendTools : public DrawingSessionTest {
         soltool_SetBlendOptionsDialog(nullptr);
         app_SetMessageBoxHandler(nullptr);
         DrawingSessionTest::TearDown();
+        ui_DestroyDataEntryBar();
     }
     ScriptedOptions dialog_;
 };
@@ -249,7 +258,8 @@ TEST_F(BlendTools, EdgesOfTwoSolidsAreRefused) {
         b = Block({10, 0, 0}, 4, 4, 2);
     });
     const int32_t count = ModelCount();
-    Select({{a, PICK_KIND_EDGE, EdgesWhere(a, IsTop)[0], {}}, {b, PICK_KIND_EDGE, EdgesWhere(b, IsTop)[0], {}}});
+    Select(
+        {{a, PICK_KIND_EDGE, EdgesWhere(a, IsTop)[0], {}}, {b, PICK_KIND_EDGE, EdgesWhere(b, IsTop)[0], {}}});
     int16_t kind = 0;
     EXPECT_EQ(soltool_ClassifyBlendPick(&kind), 0);
     EXPECT_TRUE(Told(BLEND_TEXT_TWO_SOLIDS));
@@ -396,7 +406,7 @@ TEST_F(BlendTools, RadiusPointsCarryTheirRadii) {
     }
     EXPECT_EQ(blend->data.S1, 3);
     EXPECT_EQ(blend->data.S4, 0) << "chain on";
-    EXPECT_EQ(soltool_RadiusLabel(0.5), "0.5000");
+    EXPECT_EQ(soltool_RadiusLabel(0.5), "0.500") << "in the document's unit and decimals";
 }
 
 TEST_F(BlendTools, RemoteOptionsComeFromTheDialog) {
@@ -547,14 +557,19 @@ TEST_F(BlendTools, RememberedChoicesAndTheirRanges) {
     soltool_ShowChamferOptionBar();
     EXPECT_EQ(gChamferType, 0);
     // The variable family's kind field at 7 selects its last kind.
-    gLastFilletSelect = 1;
-    soltool_ShowBlendOptionBar();
-    ASSERT_NE(gDataEntryBar, nullptr);
-    gDataEntryBar->clickedField = 2;
-    gDataEntryBar->fieldValue[2] = 7;
-    soltool_ReadBlendOptionBar();
-    EXPECT_EQ(gVarFilletType, 4);
-    EXPECT_EQ(gFilletType, 260);
+    DrawingSession s = Session();
+    s.Move({0, 0, 0}).Wait(200).Do([] {
+        gLastFilletSelect = 1;
+        soltool_ShowBlendOptionBar();
+        ASSERT_NE(gDataEntryBar, nullptr);
+        gDataEntryBar->clickedField = 2;
+        gDataEntryBar->fieldValue[2] = 7;
+        soltool_ReadBlendOptionBar();
+        EXPECT_EQ(gVarFilletType, 4);
+        EXPECT_EQ(gFilletType, 260);
+        gDataEntryBar->Close();
+    });
+    ASSERT_TRUE(Run(s));
     // A hand-edited family beyond the list is taken as the constant family.
     gLastFilletSelect = 5;
     soltool_ShowBlendOptionBar();
@@ -584,6 +599,28 @@ TEST_F(BlendTools, AMillimetreDocumentStartsAtTenMillimetres) {
 }
 
 // ---- through the palette ----
+
+// Solids > Features with Blend chosen: the variable family's button runs the
+// remembered variable kind, the constant one the constant kind.
+TEST_F(BlendTools, TheFamilyButtonsSwitchTheKindThatRuns) {
+    DrawingSession s = Session();
+    s.Do([] {
+        gLastFilletSelect = 0;
+        gVarFilletType = 3;
+    });
+    s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FEATURES).Move({-40, -30, 0});
+    s.Palette(SOLFEAT_PALETTE_ID, SOLFEAT_BLEND).Move({-40, -30, 0});
+    s.Wait(300).Do([] { EXPECT_EQ(gFilletType, 0); });
+    s.EntryButton(1).Move({-40, -30, 0}).Wait(300).Do([] {
+        EXPECT_EQ(gLastFilletSelect, 1);
+        EXPECT_EQ(gFilletType, 256 + 3);
+    });
+    s.EntryButton(0).Move({-40, -30, 0}).Wait(300).Do([] {
+        EXPECT_EQ(gLastFilletSelect, 0);
+        EXPECT_EQ(gFilletType, 0);
+    });
+    ASSERT_TRUE(Run(s));
+}
 
 // Solids > Features with Chamfer chosen on "SolFeat:": a click on the block's
 // top face chamfers its four edges; the saved document holds the chamfer

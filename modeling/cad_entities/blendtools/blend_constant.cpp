@@ -320,8 +320,8 @@ void soltool_RunEdgeBlend() {
         int16_t kind = 0;
         bool accepted = soltool_ClassifyBlendPick(&kind) != 0;
         if (accepted && (kind == BLEND_PICK_TWO_FACES || kind == BLEND_PICK_EDGE_FACE)) {
-            const bool surface = Item(0).entity->Type() == ENT_ASURF ||
-                                 (Items() > 1 && Item(1).entity->Type() == ENT_ASURF);
+            const bool surface =
+                Item(0).entity->Type() == ENT_ASURF || (Items() > 1 && Item(1).entity->Type() == ENT_ASURF);
             if (!surface) {
                 drawtool_Status(1, kHelpPointPrompt);
                 std::vector<Pt3D> points(1);

@@ -31,10 +31,10 @@ struct BlendCreation {
     std::vector<SolFeatureInput> inputs;  // a second solid (state 1) or a curve (state 4)
     std::vector<EntData*> alsoHidden;     // further sources hidden with the feature's command
     uint32_t undoText = 0;
-    bool copyDisplay = true;   // the source's display attributes copied before the build
-    bool eraseSource = true;   // the source erased before the build (drawn again on failure)
-    bool attachToBar = true;   // the kept feature attached to the edit bar
-    bool linked = false;       // the caller linked the source and inputs already
+    bool copyDisplay = true;  // the source's display attributes copied before the build
+    bool eraseSource = true;  // the source erased before the build (drawn again on failure)
+    bool attachToBar = true;  // the kept feature attached to the edit bar
+    bool linked = false;      // the caller linked the source and inputs already
 };
 
 // The creation sequence; the kept feature, or null (nothing left behind).

@@ -53,7 +53,7 @@ void soltool_BlendMetricStart() {
     if (!g_metricPending)
         return;
     g_metricPending = false;
-    for (double* length : {&gBlendRadius, &gBlendRadius2, &gChamferDist1, &gChamferDist2, &gChamferDist3,
-                           &gChamferDist4})
+    for (double* length :
+         {&gBlendRadius, &gBlendRadius2, &gChamferDist1, &gChamferDist2, &gChamferDist3, &gChamferDist4})
         *length = drawtool_MetricStart(*length);
 }

@@ -81,9 +81,13 @@ PickRequest soltool_BlendRequest(uint32_t subElements, int16_t maximum, bool fin
 }
 
 bool soltool_BlendPick(PickRequest& request, uint32_t prompt) {
+    // Without a selection set nothing can be picked: the tool ends rather than asking again.
+    if (gSelect == nullptr) {
+        gLeaveTool = 1;
+        return false;
+    }
     drawtool_Status(1, prompt);
-    return gSelect != nullptr && pick_PickEntities(*gSelect, request, false) && gLeaveTool == 0 &&
-           gSelect->Count() > 0;
+    return pick_PickEntities(*gSelect, request, false) && gLeaveTool == 0 && gSelect->Count() > 0;
 }
 
 void soltool_BlendClearSelection() {

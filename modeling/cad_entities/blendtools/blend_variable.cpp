@@ -121,7 +121,8 @@ void DrawRadiusMark(const Pt3D& point, double radius) {
     const std::string text = soltool_RadiusLabel(radius);
     const int decimals = std::max(0, static_cast<int>(text.size()) - static_cast<int>(text.find('.')) - 1);
     win2d_SetFont(win2d_GetDefaultFontIndex(), 10, 1);
-    win2d_DrawText(static_cast<int16_t>(sx - 8 * (decimals / 2)), static_cast<int16_t>(sy - 10), text.c_str());
+    win2d_DrawText(static_cast<int16_t>(sx - 8 * (decimals / 2)), static_cast<int16_t>(sy - 10),
+                   text.c_str());
     win2d_SetFont(win2d_GetDefaultFontIndex(), 10, 0);
     s.win2d_SetOverlay(false);
 }

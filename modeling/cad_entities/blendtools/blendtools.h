@@ -103,9 +103,12 @@ void soltool_LoadChamferBar(SolidClass* feature);
 void soltool_LoadTwoEndsChamferBar();
 
 int16_t soltool_BlendBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
-int16_t soltool_TwoValueBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
-int16_t soltool_CornerBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
-int16_t soltool_TwoEndsBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
+int16_t soltool_TwoValueBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
+                                   int16_t live);
+int16_t soltool_CornerBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
+                                 int16_t live);
+int16_t soltool_TwoEndsBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
+                                  int16_t live);
 int16_t soltool_PointRadiusBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
                                       int16_t live);
 int16_t soltool_SingleValueBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,

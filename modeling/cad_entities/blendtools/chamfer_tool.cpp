@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/cad_entities/blendtools/blend_feature.h"
 #include "modeling/cad_entities/blendtools/blend_state.h"
 #include "modeling/cad_entities/blendtools/blendtools.h"
@@ -15,7 +16,6 @@
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/appstate/appstate.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/view/view.h"
 #include "modeling/selection/selection.h"
@@ -516,7 +516,8 @@ void soltool_ShowChamferOptionBar() {
     const std::string constant = drawtool_Text(kConstantLabel), variable = drawtool_Text(kVariableLabel);
     bar->SetField(ENTRYBAR_PICTURE, 0, 1, kConstantPicture, 0, "", constant.c_str());
     bar->SetField(ENTRYBAR_PICTURE, 1, 1, kVariablePicture, 0, "", variable.c_str());
-    const std::string label = drawtool_Text(gLastChamferSelect == 0 ? kConstantKindLabel : kVariableKindLabel);
+    const std::string label =
+        drawtool_Text(gLastChamferSelect == 0 ? kConstantKindLabel : kVariableKindLabel);
     bar->SetField(ENTRYBAR_CHOICE, 2, 1, kind + 1, gLastChamferSelect == 0 ? kConstantList : kVariableList,
                   label.c_str(), "");
     bar->clickedField = gLastChamferSelect;
