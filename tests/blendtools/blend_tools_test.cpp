@@ -340,6 +340,48 @@ TEST_F(BlendTools, CornerBlendRecordsTheThreeEdgesOfTheVertex) {
     EXPECT_FALSE(none.data.BlendEdges && !none.data.BlendEdges->empty());
 }
 
+// Two faces of two solids: both linked to the face blend, the second with
+// state 1; both hidden by the one command.
+TEST_F(BlendTools, TwoFacesOfTwoSolidsLinkBoth) {
+    SolidClass *a = nullptr, *b = nullptr;
+    InScene([&] {
+        a = Block({0, 0, 0}, 4, 4, 2);
+        b = Block({3, 0, 0}, 2, 4, 6);
+    });
+    gBlendRadius = 0.5;
+    Select({{a, PICK_KIND_FACE, FaceAt(a, {0, 0, 2}), {}}, {b, PICK_KIND_FACE, FaceAt(b, {2, 0, 3}), {}}});
+    int16_t kind = 0;
+    ASSERT_EQ(soltool_ClassifyBlendPick(&kind), 1);
+    EXPECT_EQ(kind, BLEND_PICK_TWO_FACES);
+    ASSERT_EQ(soltool_MakeFacePairBlend({0, 0, 4}), 1);
+    SolidClass* blend = LiveSolids(BLEND_SUB_FACES).back();
+    EXPECT_EQ(blend->data.S1, 2);
+    std::vector<std::pair<EntData*, uint8_t>> parents;
+    for (const LinkRecord* r = blend->LinkHead(); r != nullptr; r = r->next)
+        if (r->type == LINK_SOLID_FILLET && r->role == LINK_ROLE_CHILD)
+            parents.emplace_back(r->other, r->state);
+    EXPECT_EQ(parents, (std::vector<std::pair<EntData*, uint8_t>>{{a, SOLTOOL_LINK_HISTORY_PARENT},
+                                                                  {b, SOLTOOL_LINK_INPUT}}));
+    EXPECT_NE(a->Flags().hiddenState, 0);
+    EXPECT_NE(b->Flags().hiddenState, 0);
+    EXPECT_EQ(GEI_IsBodyValid(blend), 1);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(BLEND_TEXT_UNDO)}));
+}
+
+// The fixed-width kind lets faces be picked, but its edge blend takes sharp
+// edges only: a face gives message 406 and nothing.
+TEST_F(BlendTools, AFaceInTheFixedWidthKindIsRefused) {
+    SolidClass* block = nullptr;
+    InScene([&] { block = Block({0, 0, 0}, 4, 4, 2); });
+    const int32_t count = ModelCount();
+    gFilletType = 259;
+    Select({{block, PICK_KIND_FACE, FaceAt(block, {0, 0, 2}), {}}});
+    EXPECT_EQ(soltool_MakeEdgeBlend(0), 0);
+    EXPECT_TRUE(Told(BLEND_TEXT_NOT_SHARP));
+    EXPECT_EQ(ModelCount(), count);
+    gFilletType = 0;
+}
+
 // ---- variable blends ----
 
 // Two ends: a pick near the start keeps the values, near the end exchanges
@@ -520,7 +562,7 @@ TEST_F(BlendTools, ReapplicationFollowsTheFeaturesOwnKind) {
 TEST_F(BlendTools, ControlTogglesTheAttachedChamfersSideInOneCommand) {
     const Chamfered c = ChamferTop(0.5, true);
     ASSERT_NE(c.chamfer, nullptr);
-    c.chamfer->Flags().selected = 1;
+    EXPECT_NE(c.chamfer->Flags().selected, 0) << "a new chamfer is attached and selected";
     const std::vector<std::string> before = UndoNames();
     globals->KeyState(KEY_CONTROL_STATE) = -1;
     EXPECT_EQ(soltool_ToggleBlendSide(0), 1);
@@ -622,6 +664,44 @@ TEST_F(BlendTools, TheFamilyButtonsSwitchTheKindThatRuns) {
     ASSERT_TRUE(Run(s));
 }
 
+// Solids > Features, Blend in its point-radius kind on a drafted slab (whose
+// top and bottom outlines lie apart in the top view): an edge clicked, then
+// points on it; a click beside the edge is refused with message 1194 and is
+// no point; the radius typed after the second point goes to the third only.
+TEST_F(BlendTools, RadiusPointsTakeTheRadiusOfTheMoment) {
+    SolidClass* slab = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            slab = Add(new SlabClass({{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, 10, 20));
+        });
+        gLastFilletSelect = 1;
+        gVarFilletType = 1;
+        gBlendRadius = 1.0;
+    });
+    s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FEATURES).Move({-40, -30, 0});
+    s.Palette(SOLFEAT_PALETTE_ID, SOLFEAT_BLEND).Move({-40, -30, 0});
+    s.Wait(500).Click({0, -10, 0});
+    s.Wait(500).Click({-5, -10, 0});
+    s.Wait(500).Click({0, -10, 0});
+    s.Wait(500).Click({2, -5, 0});
+    s.Type(0, "2");
+    s.Wait(500).Click({5, -10, 0});
+    s.Wait(300).Enter().Wait(500).Move({-40, -30, 0}).Wait(500).Do([&] {
+        EXPECT_TRUE(Told(BLEND_TEXT_OFF_CHAIN));
+        const std::vector<SolidClass*> made = LiveSolids(BLEND_SUB_FACES);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_TRUE(made[0]->data.BlendEdges);
+        std::vector<double> radii;
+        for (const BlendEdgeRec& r : *made[0]->data.BlendEdges)
+            radii.push_back(r.Value1);
+        EXPECT_EQ(radii, (std::vector<double>{1.0, 1.0, 2.0}));
+        EXPECT_EQ(made[0]->data.S1, 3);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
 // Solids > Features with Chamfer chosen on "SolFeat:": a click on the block's
 // top face chamfers its four edges; the saved document holds the chamfer
 // linked to the hidden block; Undo gives the block back.
@@ -631,6 +711,7 @@ TEST_F(BlendTools, ChamferFromThePalette) {
     s.Do([&] {
         InScene([&] { block = Block({0, 0, 0}, 20, 20, 10); });
         gChamferDist1 = 1.0;
+        gBlendChain = 0;  // as the options dialog left it in an earlier run
     });
     s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FEATURES).Move({-40, -30, 0});
     s.Palette(SOLFEAT_PALETTE_ID, SOLFEAT_CHAMFER).Move({-40, -30, 0});
@@ -641,6 +722,8 @@ TEST_F(BlendTools, ChamferFromThePalette) {
         EXPECT_EQ(made[0]->data.BlendEdges->size(), 4u);
         EXPECT_NE(block->Flags().hiddenState, 0);
         EXPECT_EQ(EditBar_GetEntity(true), made[0]);
+        EXPECT_EQ(gBlendChain, 1) << "every start of the tool turns the chain option on";
+        EXPECT_EQ(gChamferType, 0) << "a first run chamfers at equal distances";
     });
     s.Type(0, "2");
     s.Wait(300).Do([&] {
@@ -655,13 +738,38 @@ TEST_F(BlendTools, ChamferFromThePalette) {
         EXPECT_EQ(block->Flags().hiddenState, 0);
     });
     ASSERT_TRUE(Run(s));
-    const std::vector<EntityRow> rows = Saved();
+    // The saved document read back: the chamfer with its four records of the
+    // typed distance, linked to the block, with a valid body of the volume of
+    // a 20 x 20 x 10 block bevelled by 2 along its top edges.
+    DocModel* previous = DOC_CurrentDocument();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(savedPath_);
+    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     int chamfers = 0;
-    for (const EntityRow& row : rows)
-        if (row.type == ENT_SOLID && row.subType == CHAMFER_SUB_KINDS) {
-            ++chamfers;
-            EXPECT_FALSE(row.links.empty());
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        auto* solid = dynamic_cast<SolidClass*>(e->GetEntity());
+        if (!Live(solid) || solid->IsSubType() != CHAMFER_SUB_KINDS)
+            continue;
+        ++chamfers;
+        if (!solid->Body())
+            solid->Update();
+        ASSERT_TRUE(solid->data.BlendEdges);
+        EXPECT_EQ(solid->data.BlendEdges->size(), 4u);
+        for (const BlendEdgeRec& r : *solid->data.BlendEdges) {
+            EXPECT_DOUBLE_EQ(r.Value1, 2.0);
+            EXPECT_EQ(r.Kind, 1);
         }
+        bool linked = false;
+        for (const LinkRecord* r = solid->LinkHead(); r != nullptr; r = r->next)
+            linked = linked || (r->type == LINK_SOLID_FILLET && r->role == LINK_ROLE_CHILD);
+        EXPECT_TRUE(linked);
+        EXPECT_EQ(GEI_IsBodyValid(solid), 1);
+        const double d = 2.0;
+        EXPECT_NEAR(Volume(solid), 4000 - 4 * (d * d / 2) * 20 + 4 * (d * d * d / 3), 1e-6);
+    }
+    DOC_BindDocument(previous);
     EXPECT_EQ(chamfers, 1);
 }
 

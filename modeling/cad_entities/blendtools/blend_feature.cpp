@@ -191,8 +191,9 @@ SolidClass* soltool_CreateBlendFeature(BlendCreation& c) {
         feature->Undo(UNDO_REMOVE, 0);
         history->CloseList();
     }
+    // Attached and selected, so that typed values and the side toggle find it.
     if (c.attachToBar)
-        EditBar_AttachSelected(feature);
+        EditBar_SetEntity(feature);
     feature->DrawAs(1);
     return feature;
 }

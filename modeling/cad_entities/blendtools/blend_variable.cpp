@@ -42,12 +42,18 @@ constexpr uint32_t kRadiusLabel = 153, kStartLabel = 1160, kEndLabel = 1161;
 constexpr int16_t kMostPicks = 1000;
 
 std::vector<double> g_radii;
+// The edges picked for the running point kind, kept while the points are
+// placed: the clicks of the point input may change the selection.
+std::vector<PickResult> g_kept;
+bool g_refused = false;
 
 const PickResult& Item(int32_t i) {
-    return gSelect->Record(i);
+    return g_kept.empty() ? gSelect->Record(i) : g_kept[static_cast<size_t>(i)];
 }
 
 int32_t Items() {
+    if (!g_kept.empty())
+        return static_cast<int32_t>(g_kept.size());
     return gSelect != nullptr ? gSelect->Count() : 0;
 }
 
@@ -143,10 +149,12 @@ class RadiusPointInput : public InputEvent {
         std::vector<double>& radii = soltool_RadiusTable();
         if (!soltool_PointOnChain(last)) {
             --record->NumPts;
+            g_refused = true;
             win_Beep();
             app_MessageBox(1, drawtool_Text(BLEND_TEXT_OFF_CHAIN), drawtool_Text(BLEND_TEXT_TITLE));
             return 0;
         }
+        g_refused = false;
         radii.resize(static_cast<size_t>(record->NumPts), gBlendRadius);
         radii.back() = gBlendRadius;
         DrawRadiusMark(last, gBlendRadius);
@@ -245,11 +253,23 @@ bool soltool_LocateRadiusPoints(EntData* source, const std::vector<Pt3D>& points
     return true;
 }
 
+void soltool_KeepPickedEdges(bool keep) {
+    g_kept.clear();
+    if (keep && gSelect != nullptr)
+        for (int32_t i = 0; i < gSelect->Count(); ++i)
+            g_kept.push_back(gSelect->Record(i));
+}
+
 std::vector<Pt3D> soltool_TrackRadiusPoints() {
     g_radii.clear();
     RadiusPointInput input;
     drawtool_Status(1, kPointsPrompt);
-    input.input_TrackPoints(INPUT_TRACK_KEY);
+    // A refused point's message may end the tracking as a click would; the
+    // input goes on with the points placed so far.
+    do {
+        g_refused = false;
+        input.input_TrackPoints(INPUT_TRACK_KEY);
+    } while (g_refused && gLeaveTool == 0 && input.NumPts < input.MaxPts);
     std::vector<Pt3D> points;
     for (int32_t i = 0; i < input.NumPts && input.Pts != nullptr; ++i)
         points.push_back(input.Pts[i]);
@@ -376,10 +396,13 @@ void soltool_RunPointRadiusBlend() {
         PickRequest request = soltool_BlendRequest(PICK_SUB_EDGES, kMostPicks, true, false);
         if (!soltool_BlendPick(request, kPointEdgesPrompt))
             continue;
+        soltool_KeepPickedEdges(true);
         SelectEdgeChain();
         const std::vector<Pt3D> points = soltool_TrackRadiusPoints();
-        if (gLeaveTool == 0 && !points.empty() &&
-            soltool_MakePointRadiusBlend(points, g_radii, BLEND_SUB_FACES) == 0)
+        const bool made = gLeaveTool == 0 && !points.empty() &&
+                          soltool_MakePointRadiusBlend(points, g_radii, BLEND_SUB_FACES) != 0;
+        soltool_KeepPickedEdges(false);
+        if (!made)
             soltool_BlendClearSelection();
         if (gCurView != nullptr)
             view_Redraw(gCurView, 1, 1, 0, nullptr);

@@ -88,6 +88,9 @@ bool soltool_LocateRadiusPoints(EntData* source, const std::vector<Pt3D>& points
 // The radii placed with the points of the running point kind; entries follow
 // the points, so a table never runs short of its input.
 std::vector<double>& soltool_RadiusTable();
+// Keeps (or forgets) a copy of the picked edges for the point kinds, which
+// the point input's clicks may take out of the selection.
+void soltool_KeepPickedEdges(bool keep);
 // Tracks up to BLEND_MAX_POINTS points on the chain, labelling each with its
 // radius on the view's overlay; the placed points.
 std::vector<Pt3D> soltool_TrackRadiusPoints();

@@ -450,9 +450,12 @@ void soltool_ChamferByPoints() {
         if (!soltool_BlendPick(request, kPointsPrompt))
             continue;
         soltool_DrawEdgeChain(Item(0).entity, Item(0).FirstId());
+        soltool_KeepPickedEdges(true);
         const std::vector<Pt3D> points = soltool_TrackRadiusPoints();
-        if (gLeaveTool == 0 && !points.empty() &&
-            soltool_MakePointRadiusBlend(points, soltool_RadiusTable(), CHAMFER_SUB_KINDS) == 0)
+        const bool made = gLeaveTool == 0 && !points.empty() &&
+                          soltool_MakePointRadiusBlend(points, soltool_RadiusTable(), CHAMFER_SUB_KINDS) != 0;
+        soltool_KeepPickedEdges(false);
+        if (!made)
             soltool_BlendClearSelection();
         if (gCurView != nullptr)
             view_Redraw(gCurView, 1, 1, 0, nullptr);
