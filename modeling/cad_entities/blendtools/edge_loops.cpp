@@ -1,6 +1,7 @@
 // The picked edges and their loop orientation (see edge_loops.h).
 #include "modeling/cad_entities/blendtools/edge_loops.h"
 
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -257,8 +258,14 @@ int16_t soltool_OrientEdgeLoops(const tvk::Body& body, const EdgeIdSet& input, E
                 EdgeEndInfo info;
                 Check(faceIdsOf(edge, &info.face1, &info.face2), "bOK");
                 Check(info.face1 == f || info.face2 == f, " face1 == faceID || face2 == faceID ");
+                // The ends are the edge's start and end vertices (the points at its
+                // parameters 0 and 1); an edge without them is evaluated.
+                const std::array<int, 2> v = body.edgeVertices(edge);
                 tvk::EdgeEnds ends;
-                if (!tvk::edgeEnds(body, edge, ends)) {
+                if (v[0] >= 0 && v[1] >= 0) {
+                    ends.start = body.vertexPoint(v[0]);
+                    ends.end = body.vertexPoint(v[1]);
+                } else if (!tvk::edgeEnds(body, edge, ends)) {
                     Check(false, "bOK2 && bOK");
                     for (auto& entry : *result)
                         entry.second = false;
