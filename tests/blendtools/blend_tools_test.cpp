@@ -642,6 +642,15 @@ TEST_F(BlendTools, AMillimetreDocumentStartsAtTenMillimetres) {
 
 // ---- through the palette ----
 
+// The program puts Blend and Chamfer behind items 0 and 1 of "SolFeat:"; the
+// items whose tools come later have none yet (they wait for a click).
+TEST_F(BlendTools, BlendAndChamferAreBehindTheirItems) {
+    EXPECT_EQ(soltool_GroupTool(SOLIDS_ITEM_FEATURES, SOLFEAT_BLEND), soltool_RunBlend);
+    EXPECT_EQ(soltool_GroupTool(SOLIDS_ITEM_FEATURES, SOLFEAT_CHAMFER), soltool_RunChamfer);
+    for (int16_t item : {SOLFEAT_HOLE, SOLFEAT_BOSS, SOLFEAT_SHELL, SOLFEAT_BEND, SOLFEAT_TWIST})
+        EXPECT_NE(soltool_GroupTool(SOLIDS_ITEM_FEATURES, item), soltool_RunBlend) << item;
+}
+
 // Solids > Features with Blend chosen: the variable family's button runs the
 // remembered variable kind, the constant one the constant kind.
 TEST_F(BlendTools, TheFamilyButtonsSwitchTheKindThatRuns) {

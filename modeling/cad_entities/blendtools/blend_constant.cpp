@@ -190,8 +190,10 @@ int16_t MakeFaceBlend(const Pt3D& helpPoint, int16_t mode) {
     EntData* first = Item(0).entity;
     EntData* second = Item(1).entity;
     SolidClass* feature = soltool_NewPlainSolid();
-    if (feature == nullptr || first == nullptr)
+    if (feature == nullptr || first == nullptr) {
+        delete feature;
         return 0;
+    }
     feature->AssignPts(&helpPoint, 1);
     BlendCreation c;
     c.feature = feature;
@@ -226,8 +228,10 @@ int16_t soltool_MakeOneFaceBlend() {
         return 0;
     EntData* source = Item(0).entity;
     SolidClass* feature = soltool_NewPlainSolid();
-    if (feature == nullptr || source == nullptr)
+    if (feature == nullptr || source == nullptr) {
+        delete feature;
         return 0;
+    }
     feature->SetSubType(BLEND_SUB_ONE_FACE);
     feature->data.D1 = gBlendRadius;
     feature->RefFace1() = Item(0).FirstId();

@@ -43,14 +43,11 @@ std::array<double, EDITBAR_FIELDS> Read(const EditBarTexts& texts) {
     return out;
 }
 
-void Show(const std::vector<uint32_t>& labels, const std::vector<double>& values, EditBarCallback handler) {
-    std::vector<std::string> texts;
-    std::vector<uint8_t> kinds;
-    for (uint32_t label : labels) {
-        texts.push_back(drawtool_Text(label));
-        kinds.push_back(EDITBAR_LENGTH);
-    }
-    EditBar_SetValues(static_cast<int>(values.size()), texts, values.data(), kinds.data());
+// The labels come looked up, so that every text id stays at its call.
+void Show(const std::vector<std::string>& labels, const std::vector<double>& values,
+          EditBarCallback handler) {
+    const std::vector<uint8_t> kinds(values.size(), EDITBAR_LENGTH);
+    EditBar_SetValues(static_cast<int>(values.size()), labels, values.data(), kinds.data());
     if (handler)
         EditBar_Setup(std::move(handler), true);
 }
@@ -197,21 +194,21 @@ void soltool_RunBlend() {
 void soltool_LoadBlendBar(SolidClass* feature) {
     const double first = feature != nullptr ? feature->data.D1 : gBlendRadius;
     const double second = feature != nullptr ? feature->data.D2 : gBlendSecondValue;
-    Show({kRadiusLabel, kSecondLabel}, {first, second}, {});
+    Show({drawtool_Text(kRadiusLabel), drawtool_Text(kSecondLabel)}, {first, second}, {});
 }
 
 void soltool_LoadTwoValueBar() {
-    Show({kStartLabel, kEndLabel}, {gBlendRadius, gBlendRadius2}, {});
+    Show({drawtool_Text(kStartLabel), drawtool_Text(kEndLabel)}, {gBlendRadius, gBlendRadius2}, {});
 }
 
 void soltool_LoadCornerBar() {
-    Show({kRadiusLabel}, {gBlendRadius}, {});
+    Show({drawtool_Text(kRadiusLabel)}, {gBlendRadius}, {});
 }
 
 void soltool_LoadSingleValueBar() {
     if (gBlendRadius <= 0.0)
         gBlendRadius = drawtool_MetricStart(0.5);
-    Show({kWidthLabel}, {gBlendRadius}, {});
+    Show({drawtool_Text(kWidthLabel)}, {gBlendRadius}, {});
 }
 
 int16_t soltool_BlendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {

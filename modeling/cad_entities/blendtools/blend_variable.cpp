@@ -96,14 +96,10 @@ std::vector<int32_t> PickedChains(EntData* source) {
     return chain;
 }
 
-void Show(const std::vector<uint32_t>& labels, const std::vector<double>& values) {
-    std::vector<std::string> texts;
-    std::vector<uint8_t> kinds;
-    for (uint32_t label : labels) {
-        texts.push_back(drawtool_Text(label));
-        kinds.push_back(EDITBAR_LENGTH);
-    }
-    EditBar_SetValues(static_cast<int>(values.size()), texts, values.data(), kinds.data());
+// The labels come looked up, so that every text id stays at its call.
+void Show(const std::vector<std::string>& labels, const std::vector<double>& values) {
+    const std::vector<uint8_t> kinds(values.size(), EDITBAR_LENGTH);
+    EditBar_SetValues(static_cast<int>(values.size()), labels, values.data(), kinds.data());
 }
 
 void EndKind() {
@@ -376,7 +372,7 @@ int16_t soltool_MakeCurveRadiusBlend() {
 
 void soltool_RunTwoEndsBlend() {
     soltool_SetControlHook(nullptr);
-    Show({kStartLabel, kEndLabel}, {gBlendRadius, gBlendRadius2});
+    Show({drawtool_Text(kStartLabel), drawtool_Text(kEndLabel)}, {gBlendRadius, gBlendRadius2});
     EditBar_Setup(soltool_TwoEndsBarHandler, true);
     while (gLeaveTool == 0) {
         PickRequest request = soltool_BlendRequest(PICK_SUB_EDGES, 1, true, false);
@@ -389,7 +385,7 @@ void soltool_RunTwoEndsBlend() {
 }
 
 void soltool_RunPointRadiusBlend() {
-    Show({kRadiusLabel}, {gBlendRadius});
+    Show({drawtool_Text(kRadiusLabel)}, {gBlendRadius});
     EditBar_Setup(soltool_PointRadiusBarHandler, true);
     soltool_SetControlHook(soltool_BlendOptionsKey);
     while (gLeaveTool == 0) {

@@ -51,12 +51,10 @@ std::array<double, EDITBAR_FIELDS> ReadAbs(const EditBarTexts& texts) {
     return out;
 }
 
-void Show(const std::vector<uint32_t>& labels, const std::vector<double>& values,
+// The labels come looked up, so that every text id stays at its call.
+void Show(const std::vector<std::string>& labels, const std::vector<double>& values,
           const std::vector<uint8_t>& kinds) {
-    std::vector<std::string> texts;
-    for (uint32_t label : labels)
-        texts.push_back(drawtool_Text(label));
-    EditBar_SetValues(static_cast<int>(values.size()), texts, values.data(), kinds.data());
+    EditBar_SetValues(static_cast<int>(values.size()), labels, values.data(), kinds.data());
 }
 
 void Reapply(SolidClass* target) {
@@ -223,11 +221,12 @@ void soltool_LoadChamferBar(SolidClass* feature) {
         const bool equal = feature->IsSubType() == CHAMFER_SUB_KINDS && feature->data.S2 == 0;
         second = equal ? feature->data.D6 : feature->data.D2;
     }
-    Show({kDist1, kSecond}, {first, second}, {EDITBAR_LENGTH, EDITBAR_LENGTH});
+    Show({drawtool_Text(kDist1), drawtool_Text(kSecond)}, {first, second}, {EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
 void soltool_LoadTwoEndsChamferBar() {
-    Show({kDist1, kDist2}, {gChamferDist1, gChamferDist2}, {EDITBAR_LENGTH, EDITBAR_LENGTH});
+    Show({drawtool_Text(kDist1), drawtool_Text(kDist2)}, {gChamferDist1, gChamferDist2},
+         {EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
 int16_t soltool_EqualChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
@@ -329,7 +328,8 @@ void soltool_ChamferEqual() {
 }
 
 void soltool_ChamferTwoDistances() {
-    Show({kDist1, kDist2}, {gChamferDist1, gChamferDist2}, {EDITBAR_LENGTH, EDITBAR_LENGTH});
+    Show({drawtool_Text(kDist1), drawtool_Text(kDist2)}, {gChamferDist1, gChamferDist2},
+         {EDITBAR_LENGTH, EDITBAR_LENGTH});
     EditBar_Setup(soltool_TwoDistanceBarHandler, true);
     ChamferKind kind;
     kind.prompt = kDistancePrompt;
@@ -345,7 +345,8 @@ void soltool_ChamferTwoDistances() {
 }
 
 void soltool_ChamferDistanceAngle() {
-    Show({kDist1, kAngle}, {gChamferDist1, gChamferAngle1}, {EDITBAR_LENGTH, EDITBAR_ANGLE});
+    Show({drawtool_Text(kDist1), drawtool_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
+         {EDITBAR_LENGTH, EDITBAR_ANGLE});
     EditBar_Setup(soltool_DistanceAngleBarHandler, true);
     ChamferKind kind;
     kind.prompt = kAnglePrompt;
@@ -362,7 +363,7 @@ void soltool_ChamferDistanceAngle() {
 }
 
 void soltool_ChamferCorner() {
-    Show({kDist1}, {gChamferDist1}, {EDITBAR_LENGTH});
+    Show({drawtool_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
     EditBar_Setup(soltool_CornerChamferBarHandler, true);
     ChamferKind kind;
     kind.subElements = 1;
@@ -400,7 +401,8 @@ void soltool_ChamferTwoEnds() {
 }
 
 void soltool_ChamferFourDistances() {
-    Show({kDist1, kDist2, kDist3, kDist4}, {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
+    Show({drawtool_Text(kDist1), drawtool_Text(kDist2), drawtool_Text(kDist3), drawtool_Text(kDist4)},
+         {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
          {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH});
     EditBar_Setup(soltool_FourDistanceBarHandler, true);
     ChamferKind kind;
@@ -420,7 +422,8 @@ void soltool_ChamferFourDistances() {
 }
 
 void soltool_ChamferDistanceAngleEnds() {
-    Show({kDist1, kAngle1, kDist2, kAngle2}, {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
+    Show({drawtool_Text(kDist1), drawtool_Text(kAngle1), drawtool_Text(kDist2), drawtool_Text(kAngle2)},
+         {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
          {EDITBAR_LENGTH, EDITBAR_ANGLE, EDITBAR_LENGTH, EDITBAR_ANGLE});
     EditBar_Setup(soltool_DistanceAngleEndsBarHandler, true);
     ChamferKind kind;
@@ -441,7 +444,7 @@ void soltool_ChamferDistanceAngleEnds() {
 }
 
 void soltool_ChamferByPoints() {
-    Show({kPointValue}, {gBlendRadius}, {EDITBAR_LENGTH});
+    Show({drawtool_Text(kPointValue)}, {gBlendRadius}, {EDITBAR_LENGTH});
     EditBar_Setup(soltool_PointRadiusBarHandler, true);
     soltool_ClearControlShiftStamp();
     soltool_SetControlHook(soltool_ChamferOptionsKey);
