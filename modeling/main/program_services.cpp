@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_assembly.h"
+#include "modeling/main/program_assemblytools.h"
 #include "modeling/main/program_blendtools.h"
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
@@ -85,19 +87,21 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallBlendTools,
-     program_RemoveBlendTools},                           // the blend and chamfer tools of the Features group
-    {program_InstallToolkit, program_RemoveToolkit},      // window layer, dialogs, message boxes
-    {program_InstallShell, program_RemoveShell},          // application shell, journals, menus
-    {program_InstallInput, program_RemoveInput},          // input layer, keys, palettes, pen menus
-    {program_InstallWindows, program_RemoveWindows},      // drawing-window table, render settings, beep
-    {program_InstallOutput, program_RemoveOutput},        // printing, help, crash handler, 3D mouse
-    {InstallIcon, KeepIcon},                              // the program's icon
-    {program_InstallSolids, program_RemoveSolids},        // solid entities
-    {program_InstallXForm, program_RemoveXForm},          // the transform tools
-    {program_InstallGestures, program_RemoveGestures},    // the mouse gestures' actions
-    {program_InstallDialogs, program_RemoveDialogs},      // value prompt, work-plane dialog
-    {program_InstallWorkPlane, program_RemoveWorkPlane},  // the Work-plane menu's commands
-    {program_InstallSnap, program_RemoveSnap},            // the snap point caches of solids and lights
+     program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
+    {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder
+    {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201
+    {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
+    {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
+    {program_InstallInput, program_RemoveInput},                  // input layer, keys, palettes, pen menus
+    {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
+    {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
+    {InstallIcon, KeepIcon},                                // the program's icon
+    {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallXForm, program_RemoveXForm},            // the transform tools
+    {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
+    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
+    {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
+    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
     {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
