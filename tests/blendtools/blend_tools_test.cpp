@@ -508,7 +508,7 @@ TEST_F(BlendTools, AFaceChamfersEveryEdgeOfIt) {
     ASSERT_NE(c.chamfer, nullptr);
     ASSERT_EQ(c.chamfer->data.BlendEdges->size(), 4u);
     EXPECT_EQ(GEI_IsBodyValid(c.chamfer), 1);
-    // Four bevels of d^2/2 along 4 less the corner pieces: 32 - 4 (d^2/2)(4) + 4 (d^3/3).
+    // Four bevels of d^2/2 along 4, less where they overlap at the corners: 32 - 4 (d^2/2)(4) + 4 (d^3/3).
     const double d = 0.5;
     EXPECT_NEAR(Volume(c.chamfer), 32 - 4 * (d * d / 2) * 4 + 4 * (d * d * d / 3), 1e-6);
 }
