@@ -8,6 +8,7 @@
 
 #include "modeling/main/program_assembly.h"
 #include "modeling/main/program_assemblytools.h"
+#include "modeling/main/program_blendtools.h"
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_curvetools.h"
@@ -87,7 +88,9 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
-    {program_InstallAssembly, program_RemoveAssembly},      // the assembly solids' builder
+    {program_InstallBlendTools,
+     program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
+    {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder
     {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
