@@ -28,6 +28,7 @@
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_selecttool.h"
 #include "modeling/main/program_shell.h"
@@ -99,6 +100,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
+    {program_InstallSelCmds, program_RemoveSelCmds},      // the commands on the selection
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -421,5 +422,15 @@ int16_t UndoList::SaveACurveCopy(EntData* curve) {
         return 0;
     a->entity = curve;
     a->curveCopy = std::move(copy);
+    return 1;
+}
+
+int16_t UndoList::SaveListOrder() {
+    if (ModelList == nullptr || Recording("SaveListOrder") == nullptr)
+        return 0;
+    UndoAction* a = Append("SaveListOrder", UNDO_LIST_ORDER);
+    if (a == nullptr)
+        return 0;
+    a->listOrder = ModelList->Order();
     return 1;
 }

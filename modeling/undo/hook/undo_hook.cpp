@@ -27,10 +27,10 @@ UndoRecorder* Ready(const char* call) {
 
 const char* undo_ActionTypeName(int32_t type) {
     static const char* const kNames[] = {
-        "Default",         "UNDO_PTS",         "UNDO_FLAGS",         "UNDO_REMOVE",     "UNDO_XFORM",
-        "UNDO_FLAG",       "UNDO_MISC_DATA",   "UNDO_LINKS",         "UNDO_UNGROUP",    "UNDO_REPLACE_LINKS",
-        "UNDO_VIEW",       "UNDO_REDO_DELETE", "UNDO_LAYER_VISIBLE", "UNDO_LAYER_WORK", "UNDO_LAYER_REMOVE",
-        "UNDO_ACURVE_COPY"};
+        "Default",          "UNDO_PTS",         "UNDO_FLAGS",         "UNDO_REMOVE",     "UNDO_XFORM",
+        "UNDO_FLAG",        "UNDO_MISC_DATA",   "UNDO_LINKS",         "UNDO_UNGROUP",    "UNDO_REPLACE_LINKS",
+        "UNDO_VIEW",        "UNDO_REDO_DELETE", "UNDO_LAYER_VISIBLE", "UNDO_LAYER_WORK", "UNDO_LAYER_REMOVE",
+        "UNDO_ACURVE_COPY", "UNDO_LIST_ORDER"};
     return undo_IsValidActionType(type) ? kNames[type] : kNames[0];
 }
 
@@ -118,6 +118,11 @@ int16_t undo_SaveLayerState() {
 int16_t undo_SaveACurveCopy(EntData* curve) {
     UndoRecorder* r = Ready("undo_SaveACurveCopy");
     return r != nullptr && curve != nullptr ? r->SaveACurveCopy(curve) : 0;
+}
+
+int16_t undo_SaveListOrder() {
+    UndoRecorder* r = Ready("undo_SaveListOrder");
+    return r != nullptr ? r->SaveListOrder() : 0;
 }
 
 int16_t undo_RecordEntity(EntData* entity, int32_t type, int32_t value) {

@@ -24,7 +24,8 @@ enum UndoActionType : int32_t {
     UNDO_LAYER_WORK = 13,     // the current layer
     UNDO_LAYER_REMOVE = 14,   // a layer created by the command: undo deletes it
     UNDO_ACURVE_COPY = 15,    // the geometry of a curve that carries a kernel edge
-    UNDO_MAX_ACTION_TYPE = 16,
+    UNDO_LIST_ORDER = 16,     // the order of the model list (the drawing order)
+    UNDO_MAX_ACTION_TYPE = 17,
 };
 
 inline constexpr bool undo_IsValidActionType(int32_t type) {
