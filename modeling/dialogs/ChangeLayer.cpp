@@ -45,7 +45,8 @@ kelRect Placed(kelRect box) {
 
 // Lists the items under parent, each followed by its own children one level deeper.
 void AddLayerTree(kelDropDownControl* list, const LayerClass& table, int16_t parent, int filter, int level) {
-    for (int16_t id = table.GetFirst(filter, 0, parent); id != -1; id = table.GetNext(id, filter, 0, parent)) {
+    for (int16_t id = table.GetFirst(filter, 0, parent); id != -1;
+         id = table.GetNext(id, filter, 0, parent)) {
         std::string text(static_cast<std::size_t>(level) * 3, ' ');
         text += table.GetName(id);
         if (text.size() > kMaxRowText)
@@ -79,18 +80,20 @@ void changelayer_SetList(ChangeLayerList* list) {
 }
 
 kelChangeLayerDlgC::kelChangeLayerDlgC(const char* title, int16_t* layer)
-    : kelDialog(nullptr, kDialogId, title != nullptr ? title : "<null>", Placed(dlg_UnitBox(270, 76)), DLG_MODAL,
-                0, "Change Layer"),
+    : kelDialog(nullptr, kDialogId, title != nullptr ? title : "<null>", Placed(dlg_UnitBox(270, 76)),
+                DLG_MODAL, 0, "Change Layer"),
       layer_(layer) {
-    AddControl(new kelDropDownControl(this, CHANGELAYER_LIST, KEL_OBJ_ITEM_DATA, dlg_UnitRect(12, 14, 180, 110)));
+    AddControl(
+        new kelDropDownControl(this, CHANGELAYER_LIST, KEL_OBJ_ITEM_DATA, dlg_UnitRect(12, 14, 180, 110)));
     AddControl(new kelPushBtnControl(this, CHANGELAYER_NEW, 0, IString_Text(kNewLayer).c_str(),
                                      dlg_UnitRect(188, 12, 258, 30)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(120, 50, 186, 68)));
     AddControl(
-        new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(), dlg_UnitRect(194, 50, 260, 68)));
+        new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(120, 50, 186, 68)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
+                                     dlg_UnitRect(194, 50, 260, 68)));
     if (HWND window = GetHwnd())
-        AddControl(
-            new GroupBox(this, kGroupBox, win_CreateGroupBox(window, kGroupBox, dlg_UnitRect(4, 2, 264, 40), "", 0)));
+        AddControl(new GroupBox(this, kGroupBox,
+                                win_CreateGroupBox(window, kGroupBox, dlg_UnitRect(4, 2, 264, 40), "", 0)));
     LoadPosition(DLG_PLACE_ON_FRAME);
 }
 

@@ -5,6 +5,7 @@
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
+#include "modeling/penui/penui_menus.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/order.h"
 #include "modeling/selcmds/reverse.h"
@@ -39,13 +40,25 @@ class ProgramSelCmdServices : public SelCmdServices {
 
 ProgramSelCmdServices g_services;
 
+// The pen and fill commands' colour goes to the selection through the
+// selection's attribute command.
+int32_t ApplyPenToSelection(int16_t what, const LineFont& pen, const Color8& fill, uint32_t undoName) {
+    AttrValues values;
+    values.pen = pen;
+    values.fill = fill;
+    values.undoName = undoName;
+    return attr_ApplyPenToSelection(what, nullptr, values);
+}
+
 }  // namespace
 
 void program_InstallSelCmds() {
     selcmd_SetServices(&g_services);
+    penui_SetApplyToSelection(ApplyPenToSelection);
 }
 
 void program_RemoveSelCmds() {
+    penui_SetApplyToSelection(nullptr);
     selcmd_SetServices(nullptr);
 }
 

@@ -3,7 +3,8 @@
 // Change Layer dialog behind the layer commands, the Edit items Reverse (13),
 // Object Resolution (14), Change Layer (15), Simplify (17) and Show Defining
 // Points (19), and the Order menu (183). The eye dropper runs from the
-// "Select:" palette through the Select tool's passes.
+// "Select:" palette through the Select tool's passes. The pen and fill
+// commands' colours go to the selection through attr_ApplyPenToSelection.
 //
 // Defaults that stay: the Object Resolution and eye-dropper filter dialogs,
 // dimension styles, text fonts, render properties, the kernel's body

@@ -3,9 +3,9 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/shell/app_menu.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/selcmd_services.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/undo/undolist.h"
 
 namespace {

@@ -62,6 +62,13 @@ int32_t attr_ApplyPenWorker(int16_t what, const int16_t* flags, const AttrValues
         flags = kAllLineFlags;
     int32_t count = 0;
     for (EntData* e : selcmd_Selected()) {
+        // The fill reaches polygons only; the others are left as they are
+        // (not recorded), so a fill on no polygon records no command.
+        if (what == ATTR_FILL && e->Type() != ENT_POLY)
+            continue;
+        if (e->Type() == ENT_GROUP)
+            penui_Services().GroupSaveMembersForUndo(*e);
+        const uint8_t selected = e->Flags().selected;
         e->Flags().selected = 0;
         e->DrawAs(0);
         if (e->Undo(UNDO_FLAGS, 0) == 0)
@@ -81,16 +88,14 @@ int32_t attr_ApplyPenWorker(int16_t what, const int16_t* flags, const AttrValues
                 ++count;
                 break;
             case ATTR_FILL:
-                if (e->Type() == ENT_POLY) {
-                    penui_Services().SetPolygonFillColor(*e, values.fill);
-                    ++count;
-                }
+                penui_Services().SetPolygonFillColor(*e, values.fill);
+                ++count;
                 break;
             default:
                 break;
         }
         e->DrawAs(1);
-        e->Flags().selected = 1;
+        e->Flags().selected = selected;
     }
     return count;
 }

@@ -134,7 +134,8 @@ void eyedrop_CopyAttributes(EntData* source, EntData* destination) {
         if (layer >= 0 && (CurrentLayerTable == nullptr || CurrentLayerTable->HasLayer(layer) != 0))
             destination->SetLayer(layer, nullptr);
     }
-    if (source->Type() == ENT_TEXT && destination->Type() == ENT_TEXT && s.CopyTextFont(*source, *destination))
+    if (source->Type() == ENT_TEXT && destination->Type() == ENT_TEXT &&
+        s.CopyTextFont(*source, *destination))
         changed = true;
     if (changed)
         destination->Update();
@@ -203,7 +204,8 @@ void eyedrop_Run() {
                 gSelect->DeselectAll(true);
                 continue;
             }
-            if (!g_windowClosed && s.LeaveRequested() && s.CurrentDrawWindow() != window && s.SelectToolCurrent()) {
+            if (!g_windowClosed && s.LeaveRequested() && s.CurrentDrawWindow() != window &&
+                s.SelectToolCurrent()) {
                 s.ClearLeave();
                 window = s.CurrentDrawWindow();
                 continue;

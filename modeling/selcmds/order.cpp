@@ -103,7 +103,8 @@ int16_t order_ModeOfItem(int16_t item) {
 void order_Command(int16_t mode) {
     bool any = false;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && !any; e = e->Next())
-        any = e->GetEntity() != nullptr && e->GetEntity()->Flags().selected != 0 && e->GetEntity()->IsVisible();
+        any =
+            e->GetEntity() != nullptr && e->GetEntity()->Flags().selected != 0 && e->GetEntity()->IsVisible();
     if (!any) {
         selcmd_Services().Status(selcmd_Services().Text(kTextSelectFirst));
         return;

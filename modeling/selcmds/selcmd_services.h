@@ -112,8 +112,6 @@ class SelCmdServices {
     virtual void CopyRenderProps(const EntData& /*source*/, EntData& /*destination*/) {}
 
     // ---- solids and kernel surfaces ----
-    // The number of faces of a solid's face list.
-    virtual int32_t SolidFaceCount(EntData& /*solid*/) { return 0; }
     // acis_SimplifyBody on a copy: false when it could not run.
     virtual bool SimplifyBody(EntData& /*copy*/, SimplifyFaces* /*faces*/) { return false; }
     // The resolution of a solid or kernel surface; false when it has none.

@@ -16,13 +16,13 @@ namespace {
 
 constexpr uint32_t kTextSimplify = 4980;
 constexpr uint32_t kTextCaption = 4743;
-constexpr uint32_t kTextExamined = 4981;  // "Examined"
-constexpr uint32_t kTextCurves = 4982;    // "curves"
-constexpr uint32_t kTextReplaced = 4983;  // "Replaced"
-constexpr uint32_t kTextOfThem = 4984;    // "of them"
-constexpr uint32_t kTextFaces = 4985;     // "faces"
-constexpr uint32_t kTextSplineOf = 4986;  // "spline faces, converted"
-constexpr uint32_t kTextConverted = 4987; // "of them"
+constexpr uint32_t kTextExamined = 4981;   // "Examined"
+constexpr uint32_t kTextCurves = 4982;     // "curves"
+constexpr uint32_t kTextReplaced = 4983;   // "Replaced"
+constexpr uint32_t kTextOfThem = 4984;     // "of them"
+constexpr uint32_t kTextFaces = 4985;      // "faces"
+constexpr uint32_t kTextSplineOf = 4986;   // "spline faces, converted"
+constexpr uint32_t kTextConverted = 4987;  // "of them"
 constexpr double kTolerance = 0.001;
 constexpr double kNoLength = 1e-7;
 constexpr char kReturn = '\r';
@@ -101,9 +101,10 @@ std::string simp_Report(const SimplifyTotals& t) {
                   s.Text(kTextSplineOf) + " " + std::to_string(t.faces.splineBefore - t.faces.splineAfter) +
                   " " + s.Text(kTextConverted) + ".";
     if (t.curvesExamined > 0)
-        report += (report.empty() ? std::string() : std::string(1, kReturn)) + s.Text(kTextExamined) + " " + std::to_string(t.curvesExamined) + " " +
-                  s.Text(kTextCurves) + kReturn + s.Text(kTextReplaced) + " " +
-                  std::to_string(t.curvesReplaced) + " " + s.Text(kTextOfThem) + ".";
+        report += (report.empty() ? std::string() : std::string(1, kReturn)) + s.Text(kTextExamined) + " " +
+                  std::to_string(t.curvesExamined) + " " + s.Text(kTextCurves) + kReturn +
+                  s.Text(kTextReplaced) + " " + std::to_string(t.curvesReplaced) + " " + s.Text(kTextOfThem) +
+                  ".";
     return report;
 }
 

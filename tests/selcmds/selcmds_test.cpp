@@ -23,6 +23,8 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/penui/penui_services.h"
+#include "modeling/ports/solid_port.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/eyedrop.h"
 #include "modeling/selcmds/order.h"
@@ -63,6 +65,30 @@ class BytePort : public SelectionPort {
     void SetEntitySelected(EntData& entity, bool selected) override {
         entity.Flags().selected = selected ? 1 : 0;
     }
+    bool PickingFaces() const override { return !faces.empty(); }
+    int32_t CollectPickedFaces(EntData&, std::vector<int32_t>* out) override {
+        *out = faces;
+        return static_cast<int32_t>(faces.size());
+    }
+    std::vector<int32_t> faces;
+};
+
+// Solids with per-face colours, six faces each.
+class FaceColours : public SolidPort {
+  public:
+    bool HasFaceColors(EntData& solid) const override {
+        return colours.count(&solid) && !colours.at(&solid).empty();
+    }
+    void RemoveFaceColors(EntData& solid) override { colours[&solid].clear(); }
+    void SetFaceColor(EntData& solid, int32_t face, const Color8& color) override {
+        colours[&solid][face] = color;
+    }
+    std::map<EntData*, std::map<int32_t, Color8>> colours;
+};
+
+class SixFaces : public PenUiServices {
+  public:
+    int SolidFaceCount(EntData&) const override { return 6; }
 };
 
 class FakeServices : public SelCmdServices {
@@ -122,10 +148,19 @@ class FakeServices : public SelCmdServices {
         return true;
     }
     void MenuCheck(int16_t menu, int16_t item, bool on) override { checks[{menu, item}] = on; }
+    bool CopyDimStyle(const EntData&, EntData& d) override {
+        styled.push_back(&d);
+        return true;
+    }
+    bool CopyTextFont(const EntData&, EntData& d) override {
+        fonted.push_back(&d);
+        return true;
+    }
+    std::vector<EntData*> styled, fonted;
 
     struct Pick {
         std::vector<EntData*> entities;
-        std::function<void()> then;
+        std::function<void()> then = {};
     };
     std::vector<Pick> picks;
     std::vector<PickRequest> requests;
@@ -396,6 +431,51 @@ TEST_F(SelCmds, PenColourGoesToTheSelectionInOneCommandAndNothingSelectedDoesNot
     EXPECT_EQ(attr_ApplyPenToSelection(ATTR_FILL, nullptr), 0);
 }
 
+// A solid with face colours: asked once; No keeps them, Yes removes them; with
+// faces picked, all of them colour the solid, some only those faces.
+TEST_F(SelCmds, PenColourOnASolidAsksAboutItsFaceColoursOrColoursThePickedFaces) {
+    FaceColours faces;
+    SixFaces six;
+    solid_SetPort(&faces);
+    penui_SetServices(&six);
+    const Color8 red(255, 0, 0), green(0, 255, 0);
+    FakeEntity* solid = Fake(ENT_SOLID);
+    Line(0);
+    globals->DefaultPen.SetColor(red);
+    struct Case {
+        const char* name;
+        bool answer;
+        std::vector<int32_t> picked;
+        std::map<int32_t, Color8> after;
+        bool solidColoured;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"declined", false, {}, {{1, green}, {2, green}}, true, 1},
+        {"accepted", true, {}, {}, true, 1},
+        {"every face picked", true, {1, 2, 3, 4, 5, 6}, {}, true, 0},
+        {"some faces picked", true, {2, 5}, {{1, green}, {2, red}, {5, red}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        faces.colours[solid] = {{1, green}, {2, green}};
+        solid->Pen().SetColor(green);
+        port_.faces = c.picked;
+        fake_.answer = c.answer;
+        fake_.asked.clear();
+        EXPECT_EQ(attr_ApplyPenToSelection(ATTR_COLOR, nullptr), 2);
+        EXPECT_EQ(faces.colours[solid], c.after);
+        EXPECT_EQ(solid->Pen().GetColor() == red, c.solidColoured);
+        ASSERT_EQ(fake_.asked.size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(fake_.asked[0], "T5859|T5782");
+        }
+    }
+    port_.faces.clear();
+    penui_SetServices(nullptr);
+    solid_SetPort(nullptr);
+}
+
 TEST_F(SelCmds, LayerMovesOnlyWhatChangesAndAHiddenLayerDeselects) {
     const int16_t a = layers_.AddLayer("A", 0, 0);
     const int16_t hidden = layers_.AddLayer("Hidden", 0, 0);
@@ -524,9 +604,27 @@ TEST_F(EyeDropper, FiltersChooseWhatIsCopiedAndAllOffEndsTheToolUnchanged) {
     EXPECT_EQ(line->Pen().GetPattern(), 3);
     EXPECT_EQ(line->Pen().GetColor(), own) << "the pen without its colour";
     EXPECT_EQ(line->GetLayer(), ownLayer);
+    EXPECT_TRUE(fake_.styled.empty()) << "a line takes no dimension style";
+
+    // Dimensions of any kind take the style; texts take the font whatever the filters.
+    FakeEntity* dimension = Fake(ENT_DIMENSION, false, 1);
+    FakeEntity* otherKind = Fake(ENT_DIMENSION, false, 4);
+    FakeEntity* text = Fake(ENT_TEXT, false);
+    FakeEntity* otherText = Fake(ENT_TEXT, false);
+    fake_.leave = false;
+    fake_.picks = {{{dimension}}, {{otherKind}}};
+    eyedrop_Run();
+    EXPECT_EQ(fake_.styled, std::vector<EntData*>{otherKind});
+    Filters()[EYEDROP_PEN] = 0;
+    Filters()[EYEDROP_COLOR] = 1;
+    fake_.leave = false;
+    fake_.picks = {{{text}}, {{otherText}}};
+    eyedrop_Run();
+    EXPECT_EQ(fake_.fonted, std::vector<EntData*>{otherText});
 
     // Every filter off, even with no filter dialog: told, nothing changes.
     Filters()[EYEDROP_PEN] = 0;
+    Filters()[EYEDROP_COLOR] = 0;
     LineClass* untouched = Line(2, false);
     const int16_t commands = history_.CountUndo();
     fake_.leave = false;
@@ -562,7 +660,8 @@ TEST_F(EyeDropper, ItGoesOnInAnotherWindowWithTheSameSource) {
     LineClass* there = Line(2, false);
     // The user activates another drawing window during the destination pick.
     fake_.picks = {{{source_}},
-                   {{}, [&] {
+                   {{},
+                    [&] {
                         fake_.leave = true;
                         fake_.window = 2;
                     }},
@@ -574,7 +673,8 @@ TEST_F(EyeDropper, ItGoesOnInAnotherWindowWithTheSameSource) {
     fake_.leave = false;
     LineClass* after = Line(3, false);
     fake_.picks = {{{source_}},
-                   {{}, [&] {
+                   {{},
+                    [&] {
                         fake_.leave = true;
                         fake_.window = 3;
                         eyedrop_NoteWindowClosed();
