@@ -25,6 +25,7 @@
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/order.h"
 #include "modeling/selcmds/reverse.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
 #include "modeling/undo/undolist.h"
 
@@ -128,6 +129,13 @@ void BM_Attributes(benchmark::State& state) {
     std::vector<EntData*> chosen;
     for (size_t i = 0; i < lines.size(); i += static_cast<size_t>(every))
         chosen.push_back(lines[i]);
+    // The program's selection: the selection set's records (the byte walk
+    // above set the bytes the draw order and the records agree on).
+    for (EntData* e : chosen) {
+        PickResult record;
+        record.entity = e;
+        gSelect->AddRecord(record, 1, false);
+    }
     const int16_t layer = d.doc.layers->AddLayer("Moved", 0, 0);
     const int16_t home = lines[0]->GetLayer();
     double color = 0, move = 0, reverse = 0, bare = 0;
@@ -136,7 +144,6 @@ void BM_Attributes(benchmark::State& state) {
         globals->DefaultPen.SetColor(Color8(10, 20, static_cast<uint8_t>(state.iterations() & 0xFF)));
         color += bench::TimeOf([] { attr_ApplyPenToSelection(ATTR_COLOR, nullptr); });
         move += bench::TimeOf([&] { agree = agree && layer_MoveSelectionToLayer(layer) == kSelected; });
-        Select(lines, every);
         reverse += bench::TimeOf([] { rev_ReverseCommand(); });
         bare += bench::TimeOf([&] {
             d.history.InitList("bare", 1);
@@ -147,6 +154,7 @@ void BM_Attributes(benchmark::State& state) {
         layer_MoveSelectionToLayer(home);
         d.history.Clear();
     }
+    gSelect->DeselectAll(false);
     if (!bench::Agree(state, agree, "the layer move did not take every selected line"))
         return;
     state.counters["color_ratio"] = color / bare;

@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
-#include "modeling/cad_entities/model/extents.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/undo/undolist.h"
@@ -22,14 +21,23 @@ bool Locked() {
     return globals != nullptr && globals->LayerChangeLocked != 0;
 }
 
-// The refreshes after entities changed layers.
+// The refreshes after entities changed layers. No entity becomes visible by
+// moving (the moved ones were shown and either stay shown or were erased and
+// deselected already), so nothing is tessellated again and no extents are
+// recomputed: the model box is marked stale, the layer table's dependants
+// refreshed, and the window drawn again.
 void AfterMove() {
     SelCmdServices& s = selcmd_Services();
+    if (globals != nullptr)
+        globals->ModelBoxValid = 0;
+    LayerCommandServices& layers = layer_CommandServices();
+    layers.EditObjectRefresh(0);
+    selection_Port().SelectMask_Show(7);
+    layers.MarkDocumentChanged();
     if (CurrentLayerTable != nullptr)
-        CurrentLayerTable->Refresh(LAYER_REFRESH_VISIBILITY, 0);
+        layer_RedrawStatus(*CurrentLayerTable);
     s.DeactivateDrawingViews();
     s.RedrawActive();
-    entlist_RefreshExtents(1);
     s.RefreshExplorerLayers();
 }
 

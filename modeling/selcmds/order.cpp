@@ -6,6 +6,7 @@
 // list again for each.
 #include "modeling/selcmds/order.h"
 
+#include <utility>
 #include <vector>
 
 #include "modeling/cad_entities/entity/entdata.h"
@@ -52,11 +53,16 @@ EntListElement* FirstSelected() {
     return nullptr;
 }
 
-std::vector<EntListElement*> Unplaced() {
+// The elements whose entity is selected and not yet placed, and the whole
+// order for the undo record, from one walk.
+std::vector<EntListElement*> Unplaced(std::vector<EntData*>* order) {
     std::vector<EntListElement*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (e->GetEntity() != nullptr && e->GetEntity()->Flags().selected == 1)
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        order->push_back(entity);
+        if (entity != nullptr && entity->Flags().selected == 1)
             out.push_back(e);
+    }
     return out;
 }
 
@@ -70,12 +76,12 @@ class OrderCommand {
     }
     OrderCommand(const OrderCommand&) = delete;
     OrderCommand& operator=(const OrderCommand&) = delete;
-    void BeforeChange() {
+    void BeforeChange(std::vector<EntData*>&& order = {}) {
         if (opened_)
             return;
         opened_ = true;
         if (UndoList* history = undo_GetCurrent(); history != nullptr && history->InitList(name_.c_str(), 1))
-            undo_SaveListOrder();
+            undo_SaveListOrder(std::move(order));
     }
 
   private:
@@ -130,10 +136,11 @@ void order_Apply(int16_t mode) {
                 break;
             case ORDER_TO_FRONT:
             case ORDER_TO_BACK: {
-                const std::vector<EntListElement*> moving = Unplaced();
+                std::vector<EntData*> order;
+                const std::vector<EntListElement*> moving = Unplaced(&order);
                 if (moving.empty())
                     break;
-                command.BeforeChange();
+                command.BeforeChange(std::move(order));
                 if (mode == ORDER_TO_FRONT) {
                     for (EntListElement* e : moving)
                         ModelList->MoveToTail(e);

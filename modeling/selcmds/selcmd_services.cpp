@@ -2,6 +2,8 @@
 // selcmd_services.h).
 #include "modeling/selcmds/selcmd_services.h"
 
+#include <unordered_set>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -9,6 +11,7 @@
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/pick/pick_loop.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -81,6 +84,20 @@ void selcmd_SetServices(SelCmdServices* services) {
 
 std::vector<EntData*> selcmd_Selected() {
     std::vector<EntData*> out;
+    // The selection set's records name what is selected without a walk of
+    // the whole model (a million entities for a hundred thousand selected);
+    // only without records do the entities' selected bytes decide.
+    if (gSelect != nullptr && gSelect->Count() > 0) {
+        std::unordered_set<const EntData*> seen;
+        for (const PickResult& record : gSelect->SelList()) {
+            EntData* entity = record.entity;
+            if (entity != nullptr && entity->OwningList() == ModelList && entity->Flags().selected != 0 &&
+                entity->IsVisible() && seen.insert(entity).second)
+                out.push_back(entity);
+        }
+        if (!out.empty())
+            return out;
+    }
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity != nullptr && entity->Flags().selected != 0 && entity->IsVisible())

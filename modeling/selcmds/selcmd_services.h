@@ -135,5 +135,6 @@ class SelCmdServices {
 SelCmdServices& selcmd_Services();
 void selcmd_SetServices(SelCmdServices* services);
 
-// The visible selected entities of the model list, in list order.
+// The visible selected entities of the model list: in selection order from
+// the selection set's records when it holds any, else in list order.
 std::vector<EntData*> selcmd_Selected();

@@ -264,7 +264,7 @@ class UndoList : public UndoRecorder {
     int16_t SaveLayerRemove(int16_t layer) override;
     int16_t SaveLayerState() override;
     int16_t SaveACurveCopy(EntData* curve) override;
-    int16_t SaveListOrder() override;
+    int16_t SaveListOrder(std::vector<EntData*>&& order) override;
 
   private:
     friend class UndoAction;

@@ -4,6 +4,7 @@
 // changes the playback itself makes are not recorded.
 #include <new>
 #include <string>
+#include <utility>
 
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -425,12 +426,12 @@ int16_t UndoList::SaveACurveCopy(EntData* curve) {
     return 1;
 }
 
-int16_t UndoList::SaveListOrder() {
+int16_t UndoList::SaveListOrder(std::vector<EntData*>&& order) {
     if (ModelList == nullptr || Recording("SaveListOrder") == nullptr)
         return 0;
     UndoAction* a = Append("SaveListOrder", UNDO_LIST_ORDER);
     if (a == nullptr)
         return 0;
-    a->listOrder = ModelList->Order();
+    a->listOrder = order.empty() ? ModelList->Order() : std::move(order);
     return 1;
 }

@@ -64,10 +64,14 @@ TEST_F(SelCmdsSession, BringToFrontDrawsTheLineOverTheOtherAndUndoGivesTheOrderB
     DrawingSession s = Session();
     s.Menu(MENU_VIEW, 1)  // View > Redraw shows the two lines as they were added
         .Wait(300)
-        .Do([&] { before = Shown({0, 0, 0}); })
+        .Do([&] {
+            before = Shown({0, 0, 0});
+        })
         .Menu(MENU_183, 1)
         .Wait(300)
-        .Do([&] { front = Shown({0, 0, 0}); })
+        .Do([&] {
+            front = Shown({0, 0, 0});
+        })
         .Undo()
         .Wait(300)
         .Do([&] {

@@ -3,6 +3,7 @@
 #include "modeling/undo/hook/undo.h"
 
 #include <string>
+#include <utility>
 
 #include "modeling/base/msglog.h"
 
@@ -120,9 +121,9 @@ int16_t undo_SaveACurveCopy(EntData* curve) {
     return r != nullptr && curve != nullptr ? r->SaveACurveCopy(curve) : 0;
 }
 
-int16_t undo_SaveListOrder() {
+int16_t undo_SaveListOrder(std::vector<EntData*>&& order) {
     UndoRecorder* r = Ready("undo_SaveListOrder");
-    return r != nullptr ? r->SaveListOrder() : 0;
+    return r != nullptr ? r->SaveListOrder(std::move(order)) : 0;
 }
 
 int16_t undo_RecordEntity(EntData* entity, int32_t type, int32_t value) {
