@@ -32,18 +32,8 @@ EntListElement* ElementOf(EntData* entity) {
     return nullptr;
 }
 
-uint32_t NameOf(int16_t mode) {
-    switch (mode) {
-        case ORDER_FORWARD:
-            return kTextForward;
-        case ORDER_TO_FRONT:
-            return kTextToFront;
-        case ORDER_BACKWARD:
-            return kTextBackward;
-        default:
-            return kTextToBack;
-    }
-}
+// The command names by mode (1 to 4).
+constexpr uint32_t kNames[5] = {kTextToBack, kTextForward, kTextToFront, kTextBackward, kTextToBack};
 
 // The first element whose entity's selected byte is non-zero (any) or exactly 1.
 EntListElement* FirstSelected() {
@@ -69,7 +59,8 @@ std::vector<EntListElement*> Unplaced(std::vector<EntData*>* order) {
 // Opens the command and records the order before the first change.
 class OrderCommand {
   public:
-    explicit OrderCommand(int16_t mode) : name_(selcmd_Services().Text(NameOf(mode))) {}
+    explicit OrderCommand(int16_t mode)
+        : name_(selcmd_Services().Text(kNames[mode >= ORDER_FORWARD && mode <= ORDER_TO_BACK ? mode : 0])) {}
     ~OrderCommand() {
         if (opened_ && undo_GetCurrent() != nullptr)
             undo_GetCurrent()->CloseList();

@@ -28,10 +28,12 @@ UndoRecorder* Ready(const char* call) {
 
 const char* undo_ActionTypeName(int32_t type) {
     static const char* const kNames[] = {
-        "Default",          "UNDO_PTS",         "UNDO_FLAGS",         "UNDO_REMOVE",     "UNDO_XFORM",
-        "UNDO_FLAG",        "UNDO_MISC_DATA",   "UNDO_LINKS",         "UNDO_UNGROUP",    "UNDO_REPLACE_LINKS",
-        "UNDO_VIEW",        "UNDO_REDO_DELETE", "UNDO_LAYER_VISIBLE", "UNDO_LAYER_WORK", "UNDO_LAYER_REMOVE",
-        "UNDO_ACURVE_COPY", "UNDO_LIST_ORDER"};
+        "Default",         "UNDO_PTS",         "UNDO_FLAGS",         "UNDO_REMOVE",     "UNDO_XFORM",
+        "UNDO_FLAG",       "UNDO_MISC_DATA",   "UNDO_LINKS",         "UNDO_UNGROUP",    "UNDO_REPLACE_LINKS",
+        "UNDO_VIEW",       "UNDO_REDO_DELETE", "UNDO_LAYER_VISIBLE", "UNDO_LAYER_WORK", "UNDO_LAYER_REMOVE",
+        "UNDO_ACURVE_COPY"};
+    if (type == UNDO_LIST_ORDER)
+        return "UNDO_LIST_ORDER";
     return undo_IsValidActionType(type) ? kNames[type] : kNames[0];
 }
 
