@@ -15,6 +15,7 @@
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
+#include "modeling/main/program_duplicate.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_gestures.h"
@@ -47,6 +48,7 @@
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
 #include "modeling/main/program_xform.h"
+#include "modeling/main/program_xformfaces.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
     {program_InstallSelCmds, program_RemoveSelCmds},      // the commands on the selection
+    {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
+    {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
 };
 
 }  // namespace
