@@ -27,12 +27,7 @@ constexpr PendingRow kPending[] = {
     {MENU_FILE, 14, "the preferences dialog"},
     {MENU_FILE, 15, "the shortcut manager dialog"},
     {MENU_FILE, 17, "the drawing size dialog"},
-    {MENU_EDIT, 13, "the commands on the selection"},
-    {MENU_EDIT, 14, "the object resolution dialog"},
-    {MENU_EDIT, 15, "the change-layer dialog"},
     {MENU_EDIT, 16, "the Change Type dialog"},
-    {MENU_EDIT, 17, "the report on the selection"},
-    {MENU_EDIT, 19, "the commands on the selection"},
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 1, "the layer chooser"},
     {MENU_LAYER, 4, "the Design Explorer"},
@@ -60,10 +55,6 @@ constexpr PendingRow kPending[] = {
     {MENU_WINDOW, 21, "the equations window"},
     {MENU_WINDOW, 22, "the bill-of-materials attributes window"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},
-    {MENU_183, 1, "the draw-order commands"},
-    {MENU_183, 2, "the draw-order commands"},
-    {MENU_183, 3, "the draw-order commands"},
-    {MENU_183, 4, "the draw-order commands"},
     // The Pen menu's dialog rows (Pen > Arrowhead Size..., Pen > Pen Styles >
     // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
     {MENUID_PEN, 8, "the arrowhead size dialog"},

@@ -32,6 +32,7 @@
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_redraw.h"
+#include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_selecttool.h"
 #include "modeling/main/program_shell.h"
@@ -108,8 +109,9 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
+    {program_InstallSelCmds, program_RemoveSelCmds},      // the commands on the selection
     {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
-    {program_InstallDuplicate, program_RemoveDuplicate},  // the duplicate tools of the XForm palette
+    {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
 };
 
 }  // namespace

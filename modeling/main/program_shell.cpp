@@ -62,6 +62,7 @@
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
+#include "modeling/main/program_selcmds.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/moviecapture/movie_capture.h"
@@ -73,6 +74,7 @@
 #include "modeling/penui/penui_current.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
+#include "modeling/selcmds/eyedrop.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -166,10 +168,14 @@ class ProgramShellServices : public ShellServices {
                 clip_Copy(mode);
                 break;
             default:
+                program_SelCmdsModelCommand(code);
                 break;
         }
     }
     void RegenerateCommand() override { edit_RegenerateCommand(); }
+    // Edit > Simplify and the Order menu.
+    void ModelReport() override { program_SelCmdsReport(); }
+    void Menu183Command(int16_t item) override { program_SelCmdsOrder(item); }
     // The Edit menu and the Information menu follow the model and the selection.
     void RefreshModelMenus(int16_t argument) override {
         menu_UpdateEditStates(argument);
@@ -258,9 +264,14 @@ class ProgramShellServices : public ShellServices {
     int16_t CreateDrawingWindow(int16_t mode) override { return win_CreateDrawingWindow(mode); }
     void ActivateWindow(int16_t index, int16_t mode) override { win_ActivateWindow(index, mode); }
     bool CloseCurrentDrawingWindow() override {
-        return globals != nullptr && win_CloseDrawingWindow(globals->CurDrawWindow);
+        const bool closed = globals != nullptr && win_CloseDrawingWindow(globals->CurDrawWindow);
+        eyedrop_NoteWindowClosed();
+        return closed;
     }
-    void CloseAllDrawingWindows() override { win_CloseAllDrawingWindows(); }
+    void CloseAllDrawingWindows() override {
+        win_CloseAllDrawingWindows();
+        eyedrop_NoteWindowClosed();
+    }
     // Messages the user may silence: the program's message box with its check box.
     int RememberedMessage(const std::string& name, const std::string& text, const std::string& title,
                           int buttons) override {

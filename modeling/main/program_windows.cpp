@@ -9,6 +9,7 @@
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/dialogs/ChangeLayer.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/trackball/trackball.h"
@@ -256,6 +257,10 @@ class ProgramLayerCommandServices : public LayerCommandServices {
     // The shown entities' screen boxes after a layer's visibility changed.
     void RefreshScreenExtents(bool forced) override { entlist_RefreshExtents(forced ? 1 : 0); }
     void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+    // The Change Layer dialog chooses; the caller decides what for.
+    bool ChangeLayerDialog(const std::string& title, int16_t /*preselected*/, int16_t* chosen) override {
+        return ChangeLayer_Run(title.c_str(), chosen) == 1;
+    }
 };
 
 ProgramLayerCommandServices g_layerCommandServices;

@@ -498,9 +498,32 @@ void penui_EditStyleMenu(int16_t item) {
 
 // ---- 188: pen colour ----
 
+namespace {
+PenApplyToSelectionFn g_applyToSelection = nullptr;
+}  // namespace
+
+void penui_SetApplyToSelection(PenApplyToSelectionFn apply) {
+    g_applyToSelection = apply;
+}
+
 bool penui_ApplyPenColor(const Color8& color, uint32_t undoName) {
     PenUiServices& s = penui_Services();
     bool warned = false;
+    if (g_applyToSelection != nullptr) {
+        // A layer that overrides its entities' colours hides the change: said once.
+        penui_ForEachSelected([&](EntData* e) {
+            if (!warned && ent_Services().LayerHasColorOverride(e->GetLayer())) {
+                warned = true;
+                msgbox_Show(1, app_Text(935).c_str(), app_Text(936).c_str());
+            }
+        });
+        LineFont pen = globals != nullptr ? globals->DefaultPen : LineFont();
+        pen.SetColor(color);
+        const bool applied = g_applyToSelection(0, pen, color, undoName) > 0;
+        if (applied)
+            penui_Refresh(true);
+        return applied;
+    }
     return ApplyToSelection(undoName, AnySelected, [&](EntData* e) {
         if (!warned && ent_Services().LayerHasColorOverride(e->GetLayer())) {
             warned = true;
@@ -641,6 +664,13 @@ void penui_ArrowheadMenu(int16_t item) {
 
 bool penui_ApplyFillColor(const Color8& color, uint32_t undoName) {
     PenUiServices& s = penui_Services();
+    if (g_applyToSelection != nullptr) {
+        const LineFont pen = globals != nullptr ? globals->DefaultPen : LineFont();
+        const bool applied = g_applyToSelection(3, pen, color, undoName) > 0;
+        if (applied)
+            penui_Refresh(true);
+        return applied;
+    }
     return ApplyToSelection(undoName, penui_IsPolygon, [&](EntData* e) { s.SetPolygonFillColor(*e, color); });
 }
 

@@ -58,6 +58,14 @@ void penui_ApplyPenStyle(uint8_t n);
 // changed, no command) when none is selected.
 bool penui_ApplyPenColor(const Color8& color, uint32_t undoName);
 bool penui_ApplyFillColor(const Color8& color, uint32_t undoName);
+
+// How the colour paths hand a colour to the selection once the commands on
+// the selection are installed (attr_ApplyPenToSelection: what 0 the pen's
+// colour, 3 the fill colour; the number of entities changed). Without one
+// the pen commands apply it themselves. Null removes it.
+using PenApplyToSelectionFn = int32_t (*)(int16_t what, const LineFont& pen, const Color8& fill,
+                                          uint32_t undoName);
+void penui_SetApplyToSelection(PenApplyToSelectionFn apply);
 bool penui_ApplyFillPattern(uint8_t code, uint32_t undoName);
 
 // Sets the check marks of the groups (PenAttrGroup bits); a null pen, fill

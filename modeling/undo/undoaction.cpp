@@ -139,6 +139,9 @@ bool UndoAction::Undo() {
             return UndoLayerRemove();
         case UNDO_ACURVE_COPY:
             return ExchangeCurveCopy();
+        case UNDO_LIST_ORDER:
+            ExchangeListOrder();
+            return true;
         default:
             LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__);
             return true;
@@ -192,6 +195,9 @@ void UndoAction::Redo() {
             break;
         case UNDO_ACURVE_COPY:
             ExchangeCurveCopy();
+            break;
+        case UNDO_LIST_ORDER:
+            ExchangeListOrder();
             break;
         default:
             LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__);
@@ -680,4 +686,16 @@ bool UndoAction::ExchangeCurveCopy() {
     entity->Flags().redrawMark = 1;
     curveCopy = std::move(current);
     return curveCopy != nullptr;
+}
+
+// 16 UNDO_LIST_ORDER: the saved order of the model list and its present one
+// change places; entities the list no longer holds are passed over.
+void UndoAction::ExchangeListOrder() {
+    if (ModelList == nullptr)
+        return;
+    std::vector<EntData*> present = ModelList->Order();
+    ModelList->Reorder(listOrder);
+    listOrder.swap(present);
+    // The drawing order changed: the view is drawn again after the pass.
+    command->List()->repaint_ = true;
 }

@@ -107,6 +107,7 @@ class UndoAction {
     int16_t layerId = 0;
     int16_t redoLayerId = 0;                   // UNDO_LAYER_WORK: the current layer undo replaced
     std::unique_ptr<EntData> curveCopy;        // UNDO_ACURVE_COPY
+    std::vector<EntData*> listOrder;           // UNDO_LIST_ORDER: the model list's other order
     std::unique_ptr<UndoLayerSnapshot> layer;  // UNDO_LAYER_REMOVE, filled by undo
     // UNDO_UNGROUP: the member's state that undo replaced.
     int8_t redoOwnerSubType = 0;
@@ -130,6 +131,7 @@ class UndoAction {
     bool UndoLayerRemove();
     void RedoLayerRemove();
     bool ExchangeCurveCopy();
+    void ExchangeListOrder();
     void ReleaseMisc();
 };
 
@@ -262,6 +264,7 @@ class UndoList : public UndoRecorder {
     int16_t SaveLayerRemove(int16_t layer) override;
     int16_t SaveLayerState() override;
     int16_t SaveACurveCopy(EntData* curve) override;
+    int16_t SaveListOrder(std::vector<EntData*>&& order) override;
 
   private:
     friend class UndoAction;

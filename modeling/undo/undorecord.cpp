@@ -4,9 +4,11 @@
 // changes the playback itself makes are not recorded.
 #include <new>
 #include <string>
+#include <utility>
 
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -421,5 +423,15 @@ int16_t UndoList::SaveACurveCopy(EntData* curve) {
         return 0;
     a->entity = curve;
     a->curveCopy = std::move(copy);
+    return 1;
+}
+
+int16_t UndoList::SaveListOrder(std::vector<EntData*>&& order) {
+    if (ModelList == nullptr || Recording("SaveListOrder") == nullptr)
+        return 0;
+    UndoAction* a = Append("SaveListOrder", UNDO_LIST_ORDER);
+    if (a == nullptr)
+        return 0;
+    a->listOrder = order.empty() ? ModelList->Order() : std::move(order);
     return 1;
 }

@@ -71,6 +71,7 @@
 #include "modeling/ports/solid_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/printing/print_services.h"
+#include "modeling/selcmds/selcmd_services.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/selection/selecttool/select_tool_services.h"
 #include "modeling/selection/seltool/select_tool.h"
@@ -153,6 +154,7 @@ std::vector<Seam> Seams() {
         {"SelectionPort", [] { return selection_PortInstalled(); }},
         {"SelectionRefresh", [] { return typeid(selection_Refresh()) != typeid(SelectionRefresh); }},
         {"SelectToolPasses", [] { return typeid(select_Passes()) != typeid(SelectToolPasses); }},
+        {"SelCmdServices", [] { return typeid(selcmd_Services()) != typeid(SelCmdServices); }},
         {"SelectToolServices", [] { return typeid(selecttool_Services()) != typeid(SelectToolServices); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"SketchConstraintPort",

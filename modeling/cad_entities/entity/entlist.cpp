@@ -3,6 +3,8 @@
 #include "modeling/cad_entities/entity/entlist.h"
 
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/appstate/appstate.h"
@@ -236,6 +238,104 @@ int32_t EntListClass::Count() const {
     for (EntListElement* e = head_; e != nullptr; e = e->next_)
         ++n;
     return n;
+}
+
+void EntListClass::Unlink(EntListElement* element) {
+    if (element->prev_ != nullptr)
+        element->prev_->next_ = element->next_;
+    else
+        head_ = element->next_;
+    if (element->next_ != nullptr)
+        element->next_->prev_ = element->prev_;
+    else
+        tail_ = element->prev_;
+    element->prev_ = nullptr;
+    element->next_ = nullptr;
+}
+
+void EntListClass::MoveToHead(EntListElement* element) {
+    if (element == nullptr || element->owner_ != this || head_ == element)
+        return;
+    Unlink(element);
+    element->next_ = head_;
+    if (head_ != nullptr)
+        head_->prev_ = element;
+    head_ = element;
+    if (tail_ == nullptr)
+        tail_ = element;
+}
+
+void EntListClass::MoveToTail(EntListElement* element) {
+    if (element == nullptr || element->owner_ != this || tail_ == element)
+        return;
+    Unlink(element);
+    element->prev_ = tail_;
+    if (tail_ != nullptr)
+        tail_->next_ = element;
+    tail_ = element;
+    if (head_ == nullptr)
+        head_ = element;
+}
+
+void EntListClass::SwapWithNext(EntListElement* element) {
+    if (element == nullptr || element->owner_ != this || element->next_ == nullptr)
+        return;
+    EntListElement* b = element->next_;
+    EntListElement* before = element->prev_;
+    EntListElement* after = b->next_;
+    if (before != nullptr)
+        before->next_ = b;
+    else
+        head_ = b;
+    if (after != nullptr)
+        after->prev_ = element;
+    else
+        tail_ = element;
+    b->prev_ = before;
+    b->next_ = element;
+    element->prev_ = b;
+    element->next_ = after;
+}
+
+std::vector<EntData*> EntListClass::Order() const {
+    std::vector<EntData*> out;
+    for (EntListElement* e = head_; e != nullptr; e = e->next_)
+        out.push_back(e->entity_);
+    return out;
+}
+
+void EntListClass::Reorder(const std::vector<EntData*>& order) {
+    // A borrowing list may hold an entity twice: only its first element is
+    // placed by `order`, the others keep their turn among the rest.
+    std::unordered_map<const EntData*, EntListElement*> byEntity;
+    std::vector<EntListElement*> elements;
+    for (EntListElement* e = head_; e != nullptr; e = e->next_) {
+        elements.push_back(e);
+        byEntity.emplace(e->entity_, e);
+    }
+    std::vector<EntListElement*> chain;
+    chain.reserve(elements.size());
+    std::unordered_set<const EntListElement*> placed;
+    for (EntData* entity : order) {
+        auto it = byEntity.find(entity);
+        if (it == byEntity.end() || !placed.insert(it->second).second)
+            continue;  // not held, or named a second time
+        chain.push_back(it->second);
+    }
+    for (EntListElement* e : elements)
+        if (placed.count(e) == 0)
+            chain.push_back(e);
+    EntListElement* prev = nullptr;
+    for (EntListElement* e : chain) {
+        e->prev_ = prev;
+        if (prev != nullptr)
+            prev->next_ = e;
+        prev = e;
+    }
+    if (prev != nullptr)
+        prev->next_ = nullptr;
+    head_ = chain.empty() ? nullptr : chain.front();
+    tail_ = prev;
 }
 
 void EntListClass::ForgetDeleted(EntData* entity) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class EntData;
 class EntListClass;
@@ -102,8 +103,23 @@ class EntListClass {
     // Number of elements (walks the list).
     int32_t Count() const;
 
+    // ---- draw order: elements relinked in place, none made or freed ----
+    // An element of this list becomes the head / the tail (nothing when it is
+    // already there or belongs to another list).
+    void MoveToHead(EntListElement* element);
+    void MoveToTail(EntListElement* element);
+    // The element and the one after it change places (nothing at the tail).
+    void SwapWithNext(EntListElement* element);
+    // The entities in list order.
+    std::vector<EntData*> Order() const;
+    // Relinks the elements so that the entities of `order` that the list holds
+    // come first, in that order; elements of entities `order` does not name
+    // follow in their present order. Nothing is made, freed or lost.
+    void Reorder(const std::vector<EntData*>& order);
+
   private:
     friend class EntListElement;
+    void Unlink(EntListElement* element);
     bool NewElement(EntData* entity, EntListElement** out);
     bool Adopt(EntData* entity);
     void Release(EntData* entity);

@@ -1,6 +1,7 @@
 // The Select tool's passes of the "Select:" palette (see select_passes.h).
 #include "modeling/selection/selecttool/select_passes.h"
 
+#include "modeling/selcmds/eyedrop.h"
 #include "modeling/selection/selecttool/select_tool.h"
 #include "modeling/selection/seltool/select_tool.h"
 
@@ -10,6 +11,7 @@ class SelectToolItemPasses : public SelectToolPasses {
   public:
     void Select(PopUpClass* /*palette*/) override { entlist_SelectTool(); }
     void SelectDeep(PopUpClass* /*palette*/) override { entlist_SelectFaceTool(); }
+    void EyeDrop(int16_t /*mode*/, int16_t /*option*/) override { eyedrop_Run(); }
 };
 
 SelectToolItemPasses g_passes;

@@ -67,6 +67,10 @@ class UndoRecorder {
     virtual int16_t SaveLayerRemove(int16_t /*layer*/) { return 0; }
     virtual int16_t SaveLayerState() { return 0; }
     virtual int16_t SaveACurveCopy(EntData* /*curve*/) { return 0; }
+    // Records the order of the model list (UNDO_LIST_ORDER) before a command
+    // rearranges it: the entities in list order, which the caller has just
+    // walked (empty: the recorder walks the model list itself).
+    virtual int16_t SaveListOrder(std::vector<EntData*>&& /*order*/) { return 0; }
     // Deletes every command of the history (an operation that cannot be undone).
     virtual void ClearHistory() {}
 };
@@ -103,6 +107,7 @@ int16_t undo_SaveLayerWork(int16_t layer);
 int16_t undo_SaveLayerRemove(int16_t layer);
 int16_t undo_SaveLayerState();
 int16_t undo_SaveACurveCopy(EntData* curve);
+int16_t undo_SaveListOrder(std::vector<EntData*>&& order = {});
 
 // The usual mapping of an EntData::Undo request to a recording call: UNDO_PTS
 // SavePoints, UNDO_FLAGS SaveHeader, UNDO_REMOVE SaveRemove (value: removal

@@ -3,6 +3,7 @@
 #include "modeling/undo/hook/undo.h"
 
 #include <string>
+#include <utility>
 
 #include "modeling/base/msglog.h"
 
@@ -31,6 +32,8 @@ const char* undo_ActionTypeName(int32_t type) {
         "UNDO_FLAG",       "UNDO_MISC_DATA",   "UNDO_LINKS",         "UNDO_UNGROUP",    "UNDO_REPLACE_LINKS",
         "UNDO_VIEW",       "UNDO_REDO_DELETE", "UNDO_LAYER_VISIBLE", "UNDO_LAYER_WORK", "UNDO_LAYER_REMOVE",
         "UNDO_ACURVE_COPY"};
+    if (type == UNDO_LIST_ORDER)
+        return "UNDO_LIST_ORDER";
     return undo_IsValidActionType(type) ? kNames[type] : kNames[0];
 }
 
@@ -118,6 +121,11 @@ int16_t undo_SaveLayerState() {
 int16_t undo_SaveACurveCopy(EntData* curve) {
     UndoRecorder* r = Ready("undo_SaveACurveCopy");
     return r != nullptr && curve != nullptr ? r->SaveACurveCopy(curve) : 0;
+}
+
+int16_t undo_SaveListOrder(std::vector<EntData*>&& order) {
+    UndoRecorder* r = Ready("undo_SaveListOrder");
+    return r != nullptr ? r->SaveListOrder(std::move(order)) : 0;
 }
 
 int16_t undo_RecordEntity(EntData* entity, int32_t type, int32_t value) {

@@ -25,8 +25,12 @@ enum UndoActionType : int32_t {
     UNDO_LAYER_REMOVE = 14,   // a layer created by the command: undo deletes it
     UNDO_ACURVE_COPY = 15,    // the geometry of a curve that carries a kernel edge
     UNDO_MAX_ACTION_TYPE = 16,
+    // Recorded by the history itself (UndoRecorder::SaveListOrder), never
+    // asked of an entity class through EntData::Undo, so outside their range.
+    UNDO_LIST_ORDER = 32,  // the order of the model list (the drawing order)
 };
 
+// The types an entity class may be asked to record.
 inline constexpr bool undo_IsValidActionType(int32_t type) {
     return UNDO_MIN_ACTION_TYPE < type && type < UNDO_MAX_ACTION_TYPE;
 }

@@ -1,0 +1,165 @@
+// The "Change Layer" dialog (see ChangeLayer.h).
+#include "modeling/dialogs/ChangeLayer.h"
+
+#include <string>
+
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/dialogs/dialog_units.h"
+#include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/dialog/placement.h"
+#include "modeling/ui/native/kelevent.h"
+#include "modeling/ui/native/nativectl.h"
+#include "platform/win/wincontrols.h"
+
+namespace {
+
+constexpr int32_t kDialogId = 100;
+constexpr uint32_t kNewLayer = 2157;
+constexpr uint32_t kOk = 128;
+constexpr uint32_t kCancel = 129;
+constexpr int32_t kGroupBox = 103;
+constexpr std::size_t kMaxRowText = 255;
+
+ChangeLayerList g_defaultList;
+ChangeLayerList* g_list = nullptr;
+
+class GroupBox : public kelControl {
+  public:
+    GroupBox(kelDialog* dialog, int32_t id, HWND window) : kelControl(dialog, KEL_KIND_GROUP, id, 0) {
+        SetHwnd(window);
+    }
+};
+
+bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
+    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
+}
+
+kelRect Placed(kelRect box) {
+    // The dialog's own place before a saved placement applies.
+    const kelRect origin = dlg_UnitRect(300, 131, 300, 131);
+    box.Offset(origin.left, origin.top);
+    return box;
+}
+
+// Lists the items under parent, each followed by its own children one level deeper.
+void AddLayerTree(kelDropDownControl* list, const LayerClass& table, int16_t parent, int filter, int level) {
+    for (int16_t id = table.GetFirst(filter, 0, parent); id != -1;
+         id = table.GetNext(id, filter, 0, parent)) {
+        std::string text(static_cast<std::size_t>(level) * 3, ' ');
+        text += table.GetName(id);
+        if (text.size() > kMaxRowText)
+            text.resize(kMaxRowText);
+        list->AddItem(text.c_str(), id);
+        AddLayerTree(list, table, id, filter, level + 1);
+    }
+}
+
+}  // namespace
+
+LayerClass* ChangeLayerList::Table() {
+    return CurrentLayerTable;
+}
+
+int ChangeLayerList::Filter() {
+    return static_cast<int>(LAYER_KIND_LAYER | LAYER_KIND_SYSTEM);
+}
+
+int16_t ChangeLayerList::NewLayer() {
+    LayerClass* table = Table();
+    return table != nullptr ? table->AddLayer(nullptr, RootItem(), 1) : -1;
+}
+
+ChangeLayerList& changelayer_List() {
+    return g_list != nullptr ? *g_list : g_defaultList;
+}
+
+void changelayer_SetList(ChangeLayerList* list) {
+    g_list = list;
+}
+
+kelChangeLayerDlgC::kelChangeLayerDlgC(const char* title, int16_t* layer)
+    : kelDialog(nullptr, kDialogId, title != nullptr ? title : "<null>", Placed(dlg_UnitBox(270, 76)),
+                DLG_MODAL, 0, "Change Layer"),
+      layer_(layer) {
+    AddControl(
+        new kelDropDownControl(this, CHANGELAYER_LIST, KEL_OBJ_ITEM_DATA, dlg_UnitRect(12, 14, 180, 110)));
+    AddControl(new kelPushBtnControl(this, CHANGELAYER_NEW, 0, IString_Text(kNewLayer).c_str(),
+                                     dlg_UnitRect(188, 12, 258, 30)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(120, 50, 186, 68)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
+                                     dlg_UnitRect(194, 50, 260, 68)));
+    if (HWND window = GetHwnd())
+        AddControl(new GroupBox(this, kGroupBox,
+                                win_CreateGroupBox(window, kGroupBox, dlg_UnitRect(4, 2, 264, 40), "", 0)));
+    LoadPosition(DLG_PLACE_ON_FRAME);
+}
+
+kelChangeLayerDlgC::~kelChangeLayerDlgC() {
+    SavePosition();
+}
+
+void kelChangeLayerDlgC::FillLayers() {
+    auto* list = dynamic_cast<kelDropDownControl*>(FindControl(CHANGELAYER_LIST));
+    ChangeLayerList& source = changelayer_List();
+    LayerClass* table = source.Table();
+    if (list == nullptr || table == nullptr)
+        return;
+    AddLayerTree(list, *table, source.RootItem(), source.Filter(), 0);
+    int32_t index = -1;
+    if (!list->SelectByData(table->GetDimensionLayer(), &index) && list->GetCount() > 0)
+        list->SetCurSel(0);
+}
+
+void kelChangeLayerDlgC::NewLayer() {
+    auto* list = dynamic_cast<kelDropDownControl*>(FindControl(CHANGELAYER_LIST));
+    ChangeLayerList& source = changelayer_List();
+    LayerClass* table = source.Table();
+    if (list == nullptr || table == nullptr)
+        return;
+    const int16_t id = source.NewLayer();
+    if (id == -1)
+        return;
+    list->AddItem(table->GetName(id).c_str(), id);
+    list->SetCurSel(list->GetCount() - 1);
+}
+
+void kelChangeLayerDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
+    if (event == nullptr)
+        return;
+    if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
+        if (layer_ == nullptr || FindControl(CHANGELAYER_LIST) == nullptr) {
+            EndDialog(0);
+            return;
+        }
+        FillLayers();
+    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+        auto* list = dynamic_cast<kelDropDownControl*>(FindControl(CHANGELAYER_LIST));
+        intptr_t data = 0;
+        int32_t index = -1;
+        if (list != nullptr && layer_ != nullptr && list->GetSelData(&data, &index)) {
+            *layer_ = static_cast<int16_t>(data);
+            EndDialog(1);
+        }
+        event->result = 1;
+        return;
+    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+        EndDialog(0);
+        event->result = 1;
+        return;
+    } else if (Pushed(event, controlId, CHANGELAYER_NEW)) {
+        NewLayer();
+        event->result = 1;
+        return;
+    }
+    kelDialog::HandleEvent(controlId, event);
+}
+
+int16_t ChangeLayer_Run(const char* title, int16_t* layer) {
+    if (layer == nullptr)
+        return 0;
+    kelChangeLayerDlgC dialog(title, layer);
+    return dialog.DoModal() == 1 ? 1 : 0;
+}

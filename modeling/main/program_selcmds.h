@@ -1,0 +1,23 @@
+// Wires the commands on the selection: their services (the status line, the
+// drawing windows and their documents, the Edit menu's check marks), the
+// Change Layer dialog behind the layer commands, the Edit items Reverse (13),
+// Object Resolution (14), Change Layer (15), Simplify (17) and Show Defining
+// Points (19), and the Order menu (183). The eye dropper runs from the
+// "Select:" palette through the Select tool's passes. The pen and fill
+// commands' colours go to the selection through attr_ApplyPenToSelection.
+//
+// Defaults that stay: the Object Resolution and eye-dropper filter dialogs,
+// dimension styles, text fonts, render properties, the kernel's body
+// simplifier and the solids' resolution values are not built, so the dialogs
+// answer Cancel, nothing is copied for them and Simplify converts no body;
+// "AutoRegen" waits for the preferences.
+#pragma once
+
+#include <cstdint>
+
+void program_InstallSelCmds();
+void program_RemoveSelCmds();
+// The shell's Edit and Order commands served here: true when the code was one.
+bool program_SelCmdsModelCommand(int16_t code);
+void program_SelCmdsReport();
+void program_SelCmdsOrder(int16_t item);

@@ -1,0 +1,147 @@
+// Reverse (see reverse.h).
+#include "modeling/selcmds/reverse.h"
+
+#include <string>
+
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/selcmds/selcmd_services.h"
+#include "modeling/undo/undolist.h"
+
+namespace {
+
+constexpr uint32_t kTextSelectFirst = 696;
+constexpr uint32_t kTextReverse = 900;
+constexpr uint32_t kTextLightCaption = 3986;
+constexpr uint32_t kTextLightQuestion[4] = {5695, 5696, 5697, 5698};
+constexpr uint8_t kSubtypeAreaLight = 6;
+constexpr uint8_t kLinkLightSurface = 127;
+
+bool IsAreaLight(const EntData& e) {
+    return e.Category() == ENT_LIGHT && e.Flags().subType == kSubtypeAreaLight;
+}
+
+void RecordReversal(EntData* e) {
+    e->Undo(UNDO_FLAGS, 0);
+    e->Undo(UNDO_FLAG, UNDO_FLAG_REVERSE);
+}
+
+void ReverseCurve(EntData* e, bool update) {
+    auto* curve = dynamic_cast<CurveClass*>(e);
+    if (curve == nullptr)
+        return;
+    curve->Reverse(int16_t{0});
+    if (update)
+        curve->Update();
+    curve->DrawAs(1);
+    curve->Reverse(int16_t{1});
+}
+
+void ReverseLight(EntData* e) {
+    SelCmdServices& s = selcmd_Services();
+    kelList surfaces;
+    if (IsAreaLight(*e) && link_CollectOfType(&surfaces, e, 2, kLinkLightSurface) > 0) {
+        std::string question;
+        for (int i = 0; i < 4; ++i) {
+            question += s.Text(kTextLightQuestion[i]);
+            if (i < 3)
+                question += '\n';
+        }
+        if (s.Ask(question, s.Text(kTextLightCaption)))
+            for (int32_t i = 0; i < surfaces.GetCount(); ++i)
+                rev_ReverseLightSurface(static_cast<EntData*>(surfaces.GetAt(i)));
+        return;
+    }
+    RecordReversal(e);
+    e->Undo(UNDO_PTS, 0);
+    e->Reverse();
+    link_Propagate(0, e);
+}
+
+}  // namespace
+
+void rev_ReverseLinkedSurface(EntData* entity) {
+    if (entity == nullptr)
+        return;
+    entity->Reverse();
+    EntData* decal = nullptr;
+    for (int n = 1; link_FindChild(entity->LinkHead(), LINK_RENDER_DECAL, n, &decal); ++n) {
+        decal->DrawAs(0);
+        decal->Update();
+        decal->DrawAs(1);
+    }
+}
+
+void rev_ReverseLightSurface(EntData* entity) {
+    if (entity == nullptr)
+        return;
+    RecordReversal(entity);
+    if (entity->Category() == ENT_MESH)
+        entity->Reverse();
+    else if (entity->Category() == ENT_ASURF)
+        rev_ReverseLinkedSurface(entity);
+}
+
+void rev_ReverseSelection() {
+    for (EntData* e : selcmd_Selected()) {
+        // An area light records itself only when it has no surfaces to flip.
+        if (!IsAreaLight(*e))
+            RecordReversal(e);
+        e->DrawAs(0);
+        switch (e->Category()) {
+            case 1:
+                ReverseCurve(e, false);
+                break;
+            case ENT_ACURVE:
+            case ENT_BSPL:
+                ReverseCurve(e, true);
+                break;
+            case ENT_SURF:
+                e->DrawAs(0);
+                e->Reverse();
+                link_Propagate(0, e);
+                e->DrawAs(1);
+                e->DrawAs(3);
+                break;
+            case ENT_MESH:
+                e->Reverse();
+                break;
+            case ENT_POLY:
+                e->Undo(UNDO_PTS, 0);
+                e->Reverse();
+                link_Propagate(0, e);
+                break;
+            case ENT_ASURF:
+                rev_ReverseLinkedSurface(e);
+                break;
+            case ENT_LIGHT:
+                ReverseLight(e);
+                break;
+            default:
+                break;
+        }
+        e->DrawAs(1);
+    }
+}
+
+void rev_ReverseCommand() {
+    SelCmdServices& s = selcmd_Services();
+    if (selcmd_Selected().empty()) {
+        s.Status(s.Text(kTextSelectFirst));
+        return;
+    }
+    UndoList* history = undo_GetCurrent();
+    if (history != nullptr)
+        history->InitList(s.Text(kTextReverse).c_str(), 1);
+    rev_ReverseSelection();
+    if (history != nullptr)
+        history->CloseList();
+    s.EditObjectRefresh();
+    if (s.AutoRegen())
+        s.RegenerateDirty();
+}
