@@ -264,8 +264,8 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     // Method 3 runs up to its second profile's body; without one (the user
     // picked no target) it runs along the direction, as method 2 does.
     EntData* upTo = nullptr;
-    const bool hasUpTo = f.S2 == 3 && link_FindParent(solid->LinkHead(), LINK_SOLID_EXTRUDE_VEC, 2, &upTo) &&
-                         upTo != nullptr;
+    const bool hasUpTo =
+        f.S2 == 3 && link_FindParent(solid->LinkHead(), LINK_SOLID_EXTRUDE_VEC, 2, &upTo) && upTo != nullptr;
     if (hasUpTo) {
         ReportText(GEI_TEXT_UP_TO_BODY, "An extrusion up to a body cannot be built", solid);
         return 0;

@@ -23,6 +23,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -40,6 +41,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/selection/selection.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/status/status_line.h"
@@ -53,6 +55,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTight = 1e-6;
+// Edit > Regenerate.
+constexpr int16_t kRegenerateItem = 21;
 
 // ---- the program's answers ----
 
@@ -135,14 +139,17 @@ bool Live(const EntData* e) {
 std::vector<EntData*> LiveOf(int32_t type, int subType = -1) {
     std::vector<EntData*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (EntData* entity = e->GetEntity(); Live(entity) && entity->Type() == type &&
-                                              (subType < 0 || entity->IsSubType() == subType))
+        if (EntData* entity = e->GetEntity();
+            Live(entity) && entity->Type() == type && (subType < 0 || entity->IsSubType() == subType))
             out.push_back(entity);
     return out;
 }
 
+// The last solid of the model other than a history's holder.
 SolidClass* LastSolid() {
-    const std::vector<EntData*> solids = LiveOf(ENT_SOLID);
+    std::vector<EntData*> solids = LiveOf(ENT_SOLID);
+    while (!solids.empty() && solids.back()->IsSubType() == solidsub::historyHolder)
+        solids.pop_back();
     return solids.empty() ? nullptr : static_cast<SolidClass*>(solids.back());
 }
 
@@ -192,7 +199,8 @@ std::vector<Row> ReadBack(const std::string& path) {
     if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
         std::vector<EntData*> kept;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity(); Live(entity) && entity->IsSubType() != solidsub::historyHolder)
+            if (EntData* entity = e->GetEntity();
+                Live(entity) && entity->IsSubType() != solidsub::historyHolder)
                 kept.push_back(entity);
         std::map<const EntData*, size_t> index;
         for (size_t i = 0; i < kept.size(); ++i)
@@ -273,10 +281,11 @@ class ProfTools : public DrawingSessionTest {
 // face of a block gives a hidden face copy linked to the block alone. Saved
 // and read back, regions and copies come back with their links.
 TEST_F(ProfTools, ProfilesAreCheckedTakenAndSaved) {
-    LineClass *loopLine = nullptr;
+    LineClass* loopLine = nullptr;
     CircleClass *arc = nullptr, *loopArc = nullptr;
     SolidClass* block = nullptr;
     std::vector<EntData*> markers;
+    bool markersSelected = true;
     size_t messagesAfterArc = 99, surfacesAfterArc = 99, selectedAfterArc = 99;
     DrawingSession s = Session();
     s.Do([&] {
@@ -298,7 +307,11 @@ TEST_F(ProfTools, ProfilesAreCheckedTakenAndSaved) {
         surfacesAfterArc = LiveOf(ENT_ASURF).size();
         selectedAfterArc = static_cast<size_t>(gSelect->Count());
     });
-    Box(s, {-34, -25, 0}, {-26, -16, 0}).Wait(100).Do([&] { markers = LiveOf(ENT_POINT); });
+    Box(s, {-34, -25, 0}, {-26, -16, 0}).Wait(100).Do([&] {
+        markers = LiveOf(ENT_POINT);
+        for (EntData* m : markers)
+            markersSelected = markersSelected && m->Flags().IsSelected() != 0;
+    });
     Box(s, {-5, 15, 0}, {5, 25, 0});
     s.Wait(100).Click({20, -20, 0}).Wait(100).Escape().SaveAs();
     ASSERT_TRUE(Run(s));
@@ -308,12 +321,12 @@ TEST_F(ProfTools, ProfilesAreCheckedTakenAndSaved) {
     EXPECT_EQ(selectedAfterArc, 0u);
     EXPECT_EQ(Shown(PROFILE_TEXT_OPEN_QUESTION), 1);
     ASSERT_EQ(markers.size(), 2u);
-    for (EntData* m : markers) {
+    for (EntData* m : markers)
         EXPECT_EQ(m->Pen().GetColor(), Color8(255, 0, 0));
-        EXPECT_NE(m->Flags().IsSelected(), 0);
-    }
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(PROFILE_TEXT_MARKERS_UNDO),
-                                                     app_Text(EXTRUDE_TEXT_UNDO), app_Text(EXTRUDE_TEXT_UNDO)}));
+    EXPECT_TRUE(markersSelected);
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{kSceneUndo, app_Text(PROFILE_TEXT_MARKERS_UNDO),
+                                        app_Text(EXTRUDE_TEXT_UNDO), app_Text(EXTRUDE_TEXT_UNDO)}));
 
     const std::vector<Row> rows = ReadBack(savedPath_);
     const auto regions = RowsOf(rows, ENT_ASURF, ASURF_PLANAR_REGION);
@@ -343,12 +356,15 @@ TEST_F(ProfTools, ProfilesAreCheckedTakenAndSaved) {
 
 // Extrude: method 1 on a circle (vector fields locked); a typed length (one
 // snapshot command); typed right-angle drafts refused and 180 taken; method 2
-// with equal points and with a vector in the profile's plane refused (the
+// with a vector of no length and with a vector in the profile's plane refused (the
 // region made for it deleted again), then made; method 3 with the target pick
 // ended without a target; values typed with curves selected and nothing
 // attached make a new extrusion that typed values then change; a draft on a
 // cylindrical face refused.
 TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
+    // Both clicks of the no-length drag snap onto this one point.
+    CurveSnap snap;
+    PointClass samePoint(Pt3D(25, 5, 0));
     CircleClass *flat = nullptr, *upright = nullptr, *third = nullptr;
     SolidClass* first = nullptr;
     bool lockedVector = false, lengthOpen = false;
@@ -388,24 +404,37 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
         }
         namesAfterLength = UndoNames();
     });
-    s.Type(4, "90").Type(4, "-90").Type(4, "270").Wait(100).Do([&] { rightAngleMessages = Shown(PROFTOOL_TEXT_BAD_DIRECTION); });
+    s.Type(4, "90").Type(4, "-90").Type(4, "270").Wait(100).Do(
+        [&] { rightAngleMessages = Shown(PROFTOOL_TEXT_BAD_DIRECTION); });
     s.Type(4, "180").Wait(100).Do([&] {
         draftAfter180 = proftool_Values().draftAngle;
         proftool_Values().draftAngle = 0;
         surfacesBeforeRefusals = LiveOf(ENT_ASURF).size();
     });
-    s.Escape().Wait(100).Do([&] { Select(upright); });
-    // Method 2: the same point twice, then a vector in the upright circle's plane.
-    Extrude(s, 2).Click({20, 0, 0}).Wait(800).Click({20, 0, 0});
-    Box(s, {18, -1, 0}, {22, 1, 0}).Click({20, 0, 0}).Wait(800).Click({25, 0, 0}).Wait(100).Do([&] {
+    // Method 2: a vector of no length (both clicks snap onto one point), then a
+    // vector in the upright circle's plane.
+    Extrude(s, 2);
+    Box(s, {18, -1, 0}, {22, 1, 0})
+        .Do([&] { snap.Add(&samePoint); })
+        .Click({25, 5, 0})
+        .Wait(800)
+        .Click({25.6, 5, 0});
+    Box(s, {18, -1, 0}, {22, 1, 0}).Click({27, 9, 0}).Wait(800).Click({32, 9, 0}).Wait(100).Do([&] {
         surfacesAfterRefusals = LiveOf(ENT_ASURF).size();
     });
-    Box(s, {18, -1, 0}, {22, 1, 0}).Click({20, 0, 0}).Wait(800).Click({20, 3, 0}).Wait(100).Do([&] { dragged = LastSolid(); });
-    // Method 3, the target pick ended with Enter.
-    Extrude(s, 3);
-    Box(s, {18, -1, 0}, {22, 1, 0}).Click({20, 0, 0}).Wait(800).Click({20, -2, 0}).Enter().Wait(100).Do([&] {
-        targetless = LastSolid();
+    Box(s, {18, -1, 0}, {22, 1, 0}).Click({27, 9, 0}).Wait(800).Click({27, 12, 0}).Wait(100).Do([&] {
+        dragged = LastSolid();
     });
+    // Method 3, the target pick ended by a click on nothing.
+    Extrude(s, 3);
+    Box(s, {18, -1, 0}, {22, 1, 0})
+        .Click({27, 9, 0})
+        .Wait(800)
+        .Click({27, 7, 0})
+        .Wait(800)
+        .Click({-45, 45, 0})
+        .Wait(100)
+        .Do([&] { targetless = LastSolid(); });
     // Nothing attached: the circle selected while the tool waits, then a length typed.
     Extrude(s, 1).Wait(100).Do([&] { Select(third); });
     s.Type(3, "4").Wait(100).Do([&] {
@@ -427,7 +456,8 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     EXPECT_TRUE(lockedVector);
     EXPECT_TRUE(lengthOpen);
     EXPECT_NEAR(volumeAfterLength, 5 * kPi, 1e-6);
-    EXPECT_LT(Pt3D_Distance(directionBefore, directionAfter), kTight) << "the typed length keeps the direction";
+    EXPECT_LT(Pt3D_Distance(directionBefore, directionAfter), kTight)
+        << "the typed length keeps the direction";
     ASSERT_FALSE(namesAfterLength.empty());
     EXPECT_EQ(namesAfterLength.back(), app_Text(EXTRUDE_TEXT_CHANGE));
     EXPECT_EQ(namesAfterLength.size(), 3u) << "scene, extrusion, one change";
@@ -473,7 +503,8 @@ TEST_F(ProfTools, ControlStepsTheThinWallsSide) {
         }
     });
     for (int i = 0; i < 3; ++i)
-        s.ControlDown().Wait(100).ControlUp().Wait(100).Wait(100).Do([&] { sides.push_back(wall != nullptr ? wall->data.S1 : -1); });
+        s.ControlDown().Wait(100).ControlUp().Wait(100).Wait(100).Do(
+            [&] { sides.push_back(wall != nullptr ? wall->data.S1 : -1); });
     s.Escape();
     ASSERT_TRUE(Run(s));
     ASSERT_NE(wall, nullptr);
@@ -483,16 +514,18 @@ TEST_F(ProfTools, ControlStepsTheThinWallsSide) {
     // Eight of path, two along the vector, 0.1 thick (the corner adds or loses a little).
     EXPECT_NEAR(volume, 1.6, 0.05);
     const std::string side = app_Text(THIN_TEXT_SIDE);
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(THIN_TEXT_UNDO), side, side, side}));
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{kSceneUndo, app_Text(THIN_TEXT_UNDO), side, side, side}));
 }
 
 // Add-on and cutout: an add-on onto a block up to its top face (a face of
-// another solid refused and asked again), a cutout through a block; the
+// another solid refused and asked again), a cutout through a block (its tool
+// runs from the profile back against the dragged vector); the
 // cutout changed through the add-on's handler once put back into the bar.
 TEST_F(ProfTools, AddOnUpToAFaceAndACutoutThroughABlock) {
     CurveSnap snap;
     const Pt3D addGuide[2] = {{0, -40, -4}, {1, -40, -4}};
-    const Pt3D cutGuide[2] = {{0, -70, -20}, {1, -70, -20}};
+    const Pt3D cutGuide[2] = {{0, -70, 20}, {1, -70, 20}};
     LineClass addDepth(addGuide, 2), cutDepth(cutGuide, 2);
     SolidClass *target = nullptr, *cutTarget = nullptr, *addOn = nullptr, *cutout = nullptr;
     double addVolume = 0, cutVolume = 0;
@@ -513,23 +546,37 @@ TEST_F(ProfTools, AddOnUpToAFaceAndACutoutThroughABlock) {
     Tool(s, SOLPROF_ADD).Click({3, -43, 0});
     Box(s, {-2.5, -42.5, 0}, {2.5, -37.5, 0});
     s.Wait(100).Click({30, -40, 0}).Wait(800).Click({3, -43, 0});
-    s.Wait(800).Click({0, -40, 0}).Wait(100).Do([&] { snap.Add(&addDepth); }).Wait(800).Click({0, -40, 0}).Wait(100).Do([&] {
-        addOn = LastSolid();
-        if (addOn != nullptr)
-            addVolume = Volume(addOn);
-        Pt3D closest;
-        double u = 0, v = 0;
-        int32_t face = -1;
-        if (GEI_ClosestPoint(target, Pt3D(3, -43, 4), &closest, &u, &v, &face) != 0)
-            topFace = face;
-    });
+    s.Wait(800)
+        .Click({0, -40, 0})
+        .Wait(100)
+        .Do([&] { snap.Add(&addDepth); })
+        .Wait(800)
+        .Click({0, -40, 0})
+        .Wait(100)
+        .Do([&] {
+            addOn = LastSolid();
+            if (addOn != nullptr)
+                addVolume = Volume(addOn);
+            Pt3D closest;
+            double u = 0, v = 0;
+            int32_t face = -1;
+            if (GEI_ClosestPoint(target, Pt3D(3, -43, 4), &closest, &u, &v, &face) != 0)
+                topFace = face;
+        });
     Tool(s, SOLPROF_CUTOUT).Click({3, -73, 0});
     Box(s, {-2.5, -72.5, 0}, {2.5, -67.5, 0});
-    s.Wait(100).Click({0, -70, 0}).Wait(100).Do([&] { snap.Add(&cutDepth); }).Wait(800).Click({0, -70, 0}).Wait(100).Do([&] {
-        cutout = LastSolid();
-        if (cutout != nullptr)
-            cutVolume = Volume(cutout);
-    });
+    s.Wait(100)
+        .Click({0, -70, 0})
+        .Wait(100)
+        .Do([&] { snap.Add(&cutDepth); })
+        .Wait(800)
+        .Click({0, -70, 0})
+        .Wait(100)
+        .Do([&] {
+            cutout = LastSolid();
+            if (cutout != nullptr)
+                cutVolume = Volume(cutout);
+        });
     s.Escape().Wait(100).Wait(100).Do([&] {
         if (cutout != nullptr)
             proftool_EditSolid(cutout);
@@ -626,43 +673,41 @@ TEST_F(ProfTools, LatheTurnsAProfileAboutAnAxisLine) {
 
 // Re-edit and regeneration: an extrusion of method 4 put back into the bar
 // shows its vector fields locked and takes a typed length; moving its profile
-// by Translate rebuilds region and extrusion, Undo restores both; saved
-// compact and reopened, it is rebuilt from region and curves with the face
-// ids it had.
+// circle by Translate rebuilds region and extrusion (Edit > Regenerate, as the
+// preference that rebuilds at once is not part of the program yet), Undo
+// restores both; saved compact and reopened, it is rebuilt from region and
+// curve with the face ids it had.
 TEST_F(ProfTools, ProfileSolidsFollowTheirCurvesAndComeBackRebuilt) {
-    std::vector<LineClass*> square;
+    CircleClass* circle = nullptr;
     SolidClass* solid = nullptr;
     bool locked = false;
-    double volumeAfterEdit = 0, movedX = 0, restoredX = 0;
+    double volumeAfterEdit = 0, movedX = -1, restoredX = -1;
     std::vector<int32_t> faceIds;
+    auto centreX = [&] {
+        Pt3D lo, hi;
+        return solid != nullptr && GEI_BodyBox(solid, &lo, &hi) != 0 ? (lo.x + hi.x) / 2 : -99.0;
+    };
     DrawingSession s = Session();
     s.Do([&] {
         proftool_Values().length = 2;
         proftool_Values().vector = Pt3D(0, 0, 2);
-        InScene([&] { square = Square({0, -20, 0}, 1); });
-        for (LineClass* l : square)
-            Select(l);
+        InScene([&] { circle = Circle({0, -20, 0}, 1); });
+        Select(circle);
     });
-    Extrude(s, 4).Escape().Wait(100).Wait(100).Do([&] {
+    Extrude(s, 4).Escape().Wait(100).Do([&] {
         solid = LastSolid();
         if (solid != nullptr)
             proftool_EditSolid(solid);
         locked = !FieldEnabled(0) && !FieldEnabled(1) && !FieldEnabled(2) && FieldEnabled(3);
     });
-    s.Type(3, "3").Wait(100).Do([&] {
-        volumeAfterEdit = solid != nullptr ? Volume(solid) : 0;
-        for (LineClass* l : square)
-            Select(l);
-    });
-    s.Palette(XFORM_PALETTE_ID, 0).Move({-40, -30, 0}).TypeAll({{0, "5"}, {1, "0"}, {2, "0"}}).Escape().Wait(100).Do([&] {
-        Pt3D lo, hi;
-        if (solid != nullptr && GEI_BodyBox(solid, &lo, &hi) != 0)
-            movedX = (lo.x + hi.x) / 2;
+    s.Type(3, "3").Wait(100).Do([&] { volumeAfterEdit = solid != nullptr ? Volume(solid) : 0; });
+    // The Translate tool of "XForm:" on the selected circle, a typed offset.
+    s.Palette(XFORM_PALETTE_ID, 0).Move({-40, -30, 0}).Wait(100).Do([&] { Select(circle); });
+    s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}}).Menu(MENU_EDIT, kRegenerateItem).Wait(100).Do([&] {
+        movedX = centreX();
     });
     s.Undo().Wait(100).Do([&] {
-        Pt3D lo, hi;
-        if (solid != nullptr && GEI_BodyBox(solid, &lo, &hi) != 0)
-            restoredX = (lo.x + hi.x) / 2;
+        restoredX = centreX();
         if (solid != nullptr) {
             Solid_CollectOwnFaceIds(solid, &faceIds);
             std::sort(faceIds.begin(), faceIds.end());
@@ -674,13 +719,13 @@ TEST_F(ProfTools, ProfileSolidsFollowTheirCurvesAndComeBackRebuilt) {
     ASSERT_NE(solid, nullptr);
     EXPECT_EQ(solid->data.S2, 4);
     EXPECT_TRUE(locked);
-    EXPECT_NEAR(volumeAfterEdit, 4 * 3, 1e-6);
-    EXPECT_NEAR(movedX, 5, 1e-6) << "region and extrusion follow the moved curves";
+    EXPECT_NEAR(volumeAfterEdit, 3 * kPi, 1e-6);
+    EXPECT_NEAR(movedX, 5, 1e-6) << "region and extrusion follow the moved circle";
     EXPECT_NEAR(restoredX, 0, 1e-6) << "Undo puts both back";
     const std::vector<Row> rows = ReadBack(savedPath_);
     const auto extrusions = RowsOf(rows, ENT_SOLID, PROFTOOL_EXTRUDE_SUBTYPE);
     ASSERT_EQ(extrusions.size(), 1u);
-    EXPECT_NEAR(extrusions[0]->volume, 12.0, 1e-6);
+    EXPECT_NEAR(extrusions[0]->volume, 3 * kPi, 1e-6);
     EXPECT_FALSE(faceIds.empty());
     EXPECT_EQ(extrusions[0]->faceIds, faceIds);
 }

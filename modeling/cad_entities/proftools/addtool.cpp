@@ -81,8 +81,8 @@ void ReadTypeField() {
 
 // The target, the profile (the third step taken) and the dragged vector;
 // false, the profile released, when any is missing.
-bool PickInputs(uint32_t targetPrompt, uint32_t profilePrompt, bool addOn, EntData** target, EntData** profile,
-                Pt3D* vector, int32_t* faceId) {
+bool PickInputs(uint32_t targetPrompt, uint32_t profilePrompt, bool addOn, EntData** target,
+                EntData** profile, Pt3D* vector, int32_t* faceId) {
     *faceId = 0;
     *profile = nullptr;
     *target = PickTarget(targetPrompt);
@@ -131,6 +131,7 @@ SolidClass* MakeFeature(const FeatureKind& kind, EntData* target, EntData* profi
     feature->data.D5 = unit.x;
     feature->data.D6 = unit.y;
     feature->data.D7 = unit.z;
+    feature->data.L1 = -1;
     if (storeFace) {
         feature->data.L1 = faceId;
         // The kernel sweeps up to the face named here.
@@ -153,7 +154,8 @@ SolidClass* MakeFeature(const FeatureKind& kind, EntData* target, EntData* profi
 }
 
 // The vector value handler of both tools.
-void ApplyValues(const EditBarTexts& texts, int16_t field, int16_t live, uint32_t undoText, double* toolDraft) {
+void ApplyValues(const EditBarTexts& texts, int16_t field, int16_t live, uint32_t undoText,
+                 double* toolDraft) {
     ProfToolValues& v = proftool_Values();
     const auto f = proftool_Read(texts);
     const Pt3D typed(f[0], f[1], f[2]);
@@ -255,7 +257,8 @@ int16_t addtool_OnValues(const EditBarTexts& texts, const uint8_t* /*kinds*/, in
     return 1;
 }
 
-int16_t cutouttool_OnValues(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t field, int16_t live) {
+int16_t cutouttool_OnValues(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t field,
+                            int16_t live) {
     ApplyValues(texts, field, live, CUTOUT_TEXT_CHANGE, &proftool_Values().cutoutDraft);
     return 1;
 }

@@ -3,7 +3,6 @@
 // vector with a target, the normal again), method 5 the thin extrusion (see
 // prof_tools.h).
 #include <cmath>
-#include <cstdio>
 
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
@@ -221,6 +220,7 @@ void extrudetool_RunMethod(int16_t method) {
         }
         // Each pass starts from an empty selection, so the next pass asks for a
         // new profile instead of taking the last one again.
+        // A pass that showed open ends keeps its markers selected.
         if (!profile_TakeMarkersShown())
             proftool_ClearSelection();
         TakeNewSolid();
@@ -229,7 +229,8 @@ void extrudetool_RunMethod(int16_t method) {
     EditBar_Setup(nullptr, true);
 }
 
-int16_t extrudetool_OnValues(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t field, int16_t live) {
+int16_t extrudetool_OnValues(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t field,
+                             int16_t live) {
     extrudetool_ApplyValues(texts, field, live, EXTRUDE_TEXT_CHANGE);
     return 1;
 }

@@ -98,6 +98,7 @@ void lathetool_Run() {
                 }
             }
         }
+        // A pass that showed open ends keeps its markers selected.
         if (!profile_TakeMarkersShown())
             proftool_ClearSelection();
     }

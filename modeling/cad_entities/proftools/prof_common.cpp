@@ -36,12 +36,12 @@ bool proftool_IsRightAngle(double angle) {
 
 void proftool_ShowVectorFields(const Pt3D& vector, double length, double fifth, uint32_t fifthLabel,
                                uint8_t fifthKind) {
-    const std::vector<std::string> labels = {drawtool_Text(PROFTOOL_TEXT_DX), drawtool_Text(PROFTOOL_TEXT_DX + 1),
-                                             drawtool_Text(PROFTOOL_TEXT_DX + 2),
-                                             drawtool_Text(PROFTOOL_TEXT_LENGTH), drawtool_Text(fifthLabel)};
+    const std::vector<std::string> labels = {
+        drawtool_Text(PROFTOOL_TEXT_DX), drawtool_Text(PROFTOOL_TEXT_DX + 1),
+        drawtool_Text(PROFTOOL_TEXT_DX + 2), drawtool_Text(PROFTOOL_TEXT_LENGTH), drawtool_Text(fifthLabel)};
     const double values[5] = {vector.x, vector.y, vector.z, length, fifth};
-    const uint8_t kinds[5] = {PROFTOOL_KIND_DX, PROFTOOL_KIND_DX + 1, PROFTOOL_KIND_DX + 2, PROFTOOL_KIND_LENGTH,
-                              fifthKind};
+    const uint8_t kinds[5] = {PROFTOOL_KIND_DX, PROFTOOL_KIND_DX + 1, PROFTOOL_KIND_DX + 2,
+                              PROFTOOL_KIND_LENGTH, fifthKind};
     EditBar_SetValues(5, labels, values, kinds);
 }
 

@@ -130,7 +130,8 @@ int16_t profile_SelectionUsable() {
             continue;
         const int32_t category = entity->Category();
         // Points bound nothing: open-end markers left selected are no profile.
-        usable = entity->Type() != ENT_POINT && category == kCurveCategory || category == ENT_POLY || category == ENT_GROUP || IsText(entity);
+        usable = entity->Type() != ENT_POINT && category == kCurveCategory || category == ENT_POLY ||
+                 category == ENT_GROUP || IsText(entity);
     }
     return usable ? 1 : 0;
 }
@@ -224,7 +225,8 @@ int16_t profile_FromSelection(EntData** profile, int32_t* faceId, int16_t presel
             ClearSelection();
             return 0;
         }
-        const std::string text = drawtool_Text(PROFILE_TEXT_NOT_PLANAR) + "\n" + drawtool_Text(PROFILE_TEXT_BUILD_ANYWAY);
+        const std::string text =
+            drawtool_Text(PROFILE_TEXT_NOT_PLANAR) + "\n" + drawtool_Text(PROFILE_TEXT_BUILD_ANYWAY);
         if (!app_MessageBox(2, text, drawtool_Text(PROFILE_TEXT_NOT_PLANAR_TITLE))) {
             ClearSelection();
             return 0;
@@ -272,8 +274,9 @@ int16_t profile_FaceSheet(EntData* solid, int32_t faceId, EntData** profile) {
 int16_t profile_ReportOpenChain(kelList* curves) {
     if (!app_MessageBox(2, drawtool_Text(PROFILE_TEXT_OPEN_QUESTION), drawtool_Text(PROFILE_TEXT_OPEN_TITLE)))
         return 1;
-    app_MessageBox(1, Join({PROFILE_TEXT_OPEN_MESSAGE_1, PROFILE_TEXT_OPEN_MESSAGE_2, PROFILE_TEXT_OPEN_MESSAGE_3}),
-                   drawtool_Text(PROFILE_TEXT_OPEN_TITLE));
+    app_MessageBox(
+        1, Join({PROFILE_TEXT_OPEN_MESSAGE_1, PROFILE_TEXT_OPEN_MESSAGE_2, PROFILE_TEXT_OPEN_MESSAGE_3}),
+        drawtool_Text(PROFILE_TEXT_OPEN_TITLE));
     ClearSelection();
     kelList markers;
     chain_IsClosed(curves, &markers);
@@ -307,7 +310,8 @@ int16_t profile_ReportIntersections(kelList* curves) {
 int16_t profile_CheckCoplanar(kelList* curves, int16_t show) {
     const int16_t planar = curve_ListIsPlanar(curves, 1);
     if (planar == 0 && show != 0)
-        app_MessageBox(1, drawtool_Text(PROFILE_TEXT_NOT_PLANAR), drawtool_Text(PROFILE_TEXT_NOT_PLANAR_TITLE));
+        app_MessageBox(1, drawtool_Text(PROFILE_TEXT_NOT_PLANAR),
+                       drawtool_Text(PROFILE_TEXT_NOT_PLANAR_TITLE));
     return planar != 0 ? 1 : 0;
 }
 

@@ -115,8 +115,8 @@ void thintool_RunMethod() {
         if (pick_PickEntities(*gSelect, request, false) && gLeaveTool == 0 &&
             proftool_DragVector(kDragPrompt, &vector) && vector.Length() > 0.0) {
             const std::vector<EntData*> selected = proftool_Selected();
-            SolidClass* solid = selected.empty() ? nullptr
-                                                 : Solid_MakeThinExtrusion(vector, v.thinThickness, kSideMade);
+            SolidClass* solid =
+                selected.empty() ? nullptr : Solid_MakeThinExtrusion(vector, v.thinThickness, kSideMade);
             if (solid != nullptr) {
                 LinkInputs(solid, selected);
                 if (proftool_KeepSolid(solid, nullptr, THIN_TEXT_UNDO)) {
@@ -128,6 +128,7 @@ void thintool_RunMethod() {
                 }
             }
         }
+        // A pass that showed open ends keeps its markers selected.
         if (!profile_TakeMarkersShown())
             proftool_ClearSelection();
         TakeNewSolid();

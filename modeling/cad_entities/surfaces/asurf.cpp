@@ -69,7 +69,8 @@ ASurfClass* asurf_Of(EntData* entity) {
 }
 
 const ASurfClass* asurf_Of(const EntData* entity) {
-    return entity != nullptr && entity->Type() == ENT_ASURF ? dynamic_cast<const ASurfClass*>(entity) : nullptr;
+    return entity != nullptr && entity->Type() == ENT_ASURF ? dynamic_cast<const ASurfClass*>(entity)
+                                                            : nullptr;
 }
 
 int16_t ASurfClass::GetState() const {
@@ -112,8 +113,8 @@ bool ASurfClass::IsPlanar() {
     Pt3D point, axis;
     double n1 = 0, n2 = 0;
     int32_t count = 0;
-    const int16_t kind = GEI_GetFaceCenterAndAxis(this, static_cast<int32_t>(b.faceId(0)), &point, &axis, &n1,
-                                                  &n2, &count);
+    const int16_t kind =
+        GEI_GetFaceCenterAndAxis(this, static_cast<int32_t>(b.faceId(0)), &point, &axis, &n1, &n2, &count);
     if (kind == 1)
         return true;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
@@ -190,8 +191,8 @@ int16_t ASurfClass::Undo(int action, int32_t value) {
     if (action != UNDO_MISC_DATA)
         return undo_RecordEntity(this, action, value);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
-    const int16_t saved = undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)),
-                                            SnapshotCallbacks());
+    const int16_t saved =
+        undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)), SnapshotCallbacks());
     return static_cast<int16_t>(saved | undo_SavePoints(this));
 }
 
