@@ -129,8 +129,7 @@ bool proftool_KeepSolid(SolidClass* solid, EntData* profile, uint32_t undoText) 
     return true;
 }
 
-bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText,
-                          const std::function<void(SolidClass&)>& write) {
+bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText, const ProfSolidWrite& write) {
     if (target == nullptr)
         return false;
     target->DrawAs(4);
@@ -166,6 +165,8 @@ bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText,
 ProfToolScope::ProfToolScope(int16_t (*controlHook)(int16_t)) {
     // The solid attached to the bar stays attached after a confirmed value
     // set, so that further typed values change it too.
+    if (EditBar* bar = editbar_Get())
+        mode_ = bar->Mode();
     EditBar_SetMode(0);
     if (controlHook != nullptr && globals != nullptr) {
         globals->SetControlKeyHook(controlHook);
@@ -175,7 +176,7 @@ ProfToolScope::ProfToolScope(int16_t (*controlHook)(int16_t)) {
 
 ProfToolScope::~ProfToolScope() {
     EditBar_Setup(nullptr, true);
-    EditBar_SetMode(1);
+    EditBar_SetMode(mode_);
     if (hook_ && globals != nullptr)
         globals->SetControlKeyHook(nullptr);
 }

@@ -60,8 +60,8 @@ bool proftool_KeepSolid(SolidClass* solid, EntData* profile, uint32_t undoText);
 // `write` puts the new values in and the solid is rebuilt (its dependents too
 // while it is hidden under a later feature). True when built and kept; false
 // when the command was taken back and the solid rebuilt as it was.
-bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText,
-                          const std::function<void(SolidClass&)>& write);
+using ProfSolidWrite = std::function<void(SolidClass&)>;
+bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText, const ProfSolidWrite& write);
 // A tool's hold on the edit bar for the life of a scope: the attached solid
 // stays attached across typed value sets, a Control-key hook may be
 // installed, and every way out of the tool removes the value handler and the
@@ -75,4 +75,5 @@ class ProfToolScope {
 
   private:
     bool hook_ = false;
+    int16_t mode_ = 1;
 };
