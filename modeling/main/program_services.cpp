@@ -15,6 +15,7 @@
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
+#include "modeling/main/program_duplicate.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_gestures.h"
@@ -48,6 +49,7 @@
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
 #include "modeling/main/program_xform.h"
+#include "modeling/main/program_xformfaces.h"
 
 namespace {
 
@@ -107,6 +109,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
+    {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
+    {program_InstallDuplicate, program_RemoveDuplicate},  // the duplicate tools of the XForm palette
 };
 
 }  // namespace
