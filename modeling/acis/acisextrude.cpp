@@ -261,7 +261,12 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
         return 0;
     if (profile == nullptr)
         return 0;
-    if (f.S2 == 3) {
+    // Method 3 runs up to its second profile's body; without one (the user
+    // picked no target) it runs along the direction, as method 2 does.
+    EntData* upTo = nullptr;
+    const bool hasUpTo =
+        f.S2 == 3 && link_FindParent(solid->LinkHead(), LINK_SOLID_EXTRUDE_VEC, 2, &upTo) && upTo != nullptr;
+    if (hasUpTo) {
         ReportText(GEI_TEXT_UP_TO_BODY, "An extrusion up to a body cannot be built", solid);
         return 0;
     }
@@ -284,7 +289,7 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     }
     if (normal * direction < 0.0)
         normal = normal * -1.0;
-    const Pt3D along = f.S2 == 2 || f.S2 == 4 ? direction : WithLength(normal, 1.0);
+    const Pt3D along = f.S2 == 2 || f.S2 == 3 || f.S2 == 4 ? direction : WithLength(normal, 1.0);
     const double draft = f.D2 * GEI_DEG_TO_RAD;
     tvk::OpResult swept;
     if (f.S2 == 4) {

@@ -100,7 +100,8 @@ class GEI_OptionSweeps {
     // body's entity) by the solid's options: D1 the length, D2 the draft, D5..D7 the
     // direction, S2 the method (2 along the direction, 3 up to the second profile's
     // body, 4 half each way, others along the face normal turned to the direction).
-    // The default refuses method 3 with a message.
+    // The default refuses method 3 with a second profile with a message, and runs
+    // method 3 without one along the direction.
     virtual int16_t ExtrudeByOptions(EntData* solid, EntData* body);
     // Sweeps the profile's face along the path wire with the solid's options (D1 twist,
     // D2 draft, S1 2 rigid, S2 2 up to the rail, 3 between the definition points). The

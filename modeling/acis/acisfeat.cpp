@@ -49,9 +49,19 @@ bool FeatureDirection(EntData* profile, FeatureFields& f, Pt3D* direction) {
     return (*direction * *direction) > 1e-28;
 }
 
-// The tool's profile: the profile's wires, started behind when asked, covered by a face
-// turned to the direction. False (no message) when either step fails.
+// The tool's profile: the face of a face profile, or the profile's wires covered by a
+// face turned to the direction; started behind when asked. False (no message) when
+// either step fails.
 bool ToolProfile(EntData* profile, const Pt3D& direction, EntData* feature, tvk::BodyPtr* sheet) {
+    if (profile != nullptr && (profile->Type() == ENT_SOLID || profile->Type() == ENT_ASURF)) {
+        // A face profile (a planar region or a face copy): its face is the sheet.
+        tvk::BodyPtr body;
+        if (GEI_CopyBody(profile, &body) == 0 || body->faceCount() == 0)
+            return false;
+        GEI_StartProfileBehind(&body, direction, feature);
+        *sheet = body;
+        return true;
+    }
     std::vector<tvk::BodyPtr> wires;
     if (!GEI_ProfileWires(profile, &wires))
         return false;

@@ -1,5 +1,6 @@
-// The bodies of the cutout and add-on features: a planar profile swept into a tool that
-// is subtracted from (cutout) or united with (add-on) a copy of the target solid's body.
+// The bodies of the cutout and add-on features: a planar profile (curves, a polygon, or
+// the face of a planar region or face copy) swept into a tool that is subtracted from (cutout) or united with
+// (add-on) a copy of the target solid's body.
 //
 // The direction comes from S1 (mode): 1 the profile's plane normal, 2 its opposite, 3
 // the normal with the profile started one distance behind its plane; the first build

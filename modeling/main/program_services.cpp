@@ -31,6 +31,7 @@
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
+#include "modeling/main/program_proftools.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_selection.h"
@@ -42,6 +43,7 @@
 #include "modeling/main/program_soltools.h"
 #include "modeling/main/program_splinetools.h"
 #include "modeling/main/program_status.h"
+#include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_viewmanip.h"
 #include "modeling/main/program_views.h"
@@ -72,6 +74,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSelection, program_RemoveSelection},    // the selection's stand-in and update bracket
     {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks
     {program_InstallKernel, program_RemoveKernel},          // kernel interface, curves, meshes
+    {program_InstallSurfaces, program_RemoveSurfaces},      // kernel surfaces: documents, regions
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
     {program_InstallDrawing, program_RemoveDrawing},        // drawing layer
@@ -88,6 +91,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
+    {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallBlendTools,
      program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group

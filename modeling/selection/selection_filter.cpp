@@ -12,6 +12,8 @@ bool TypeAllowed(const PickRequest& request, int32_t type) {
 }
 
 bool Locked(const EntData& entity) {
+    if (entity.Flags().pickLock != 0)
+        return true;
     if (CurrentLayerTable != nullptr && CurrentLayerTable->IsLocked(entity.GetLayer()) != 0)
         return true;
     return selection_Model().LockedByGroup(entity);

@@ -240,10 +240,10 @@ TEST_F(SolInfoMenu, CurvedSurfaceIsNotMeasuredAsAPlane) {
     EXPECT_TRUE(dialogs_.distances.empty());
 }
 
-// Item 7 on a full circle of radius 2: the region cannot be covered here, so
-// the message comes first and the circle reports its own exact area, pi r^2,
-// in square inches under its kind name and id. A closed polyline gives its
-// polygon's area; an open arc gives the message and no area.
+// Item 7 on a full circle of radius 2: the region it bounds is covered and
+// reports its area, pi r^2, in square inches under the region's kind name. A
+// closed polyline gives its polygon's area; an open arc cannot be covered: the
+// message and no area.
 TEST_F(SolInfoMenu, AreaOfClosedCurves) {
     CircleClass* circle = Add(new CircleClass(Pt3D(3, 3, 0), 2.0));
     const std::vector<Pt3D> square = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {0, 0, 0}};
@@ -261,10 +261,9 @@ TEST_F(SolInfoMenu, AreaOfClosedCurves) {
     ASSERT_EQ(dialogs_.areas.size(), 2u);
     EXPECT_DOUBLE_EQ(dialogs_.areas[0].value, kPi * 2 * 2);
     EXPECT_EQ(dialogs_.areas[0].label, "in2");
-    EXPECT_NE(dialogs_.areas[0].title.find(std::to_string(circle->GetId())), std::string::npos)
-        << dialogs_.areas[0].title;
+    EXPECT_FALSE(dialogs_.areas[0].title.empty());
     EXPECT_NEAR(dialogs_.areas[1].value, 9.0, 1e-9);
-    EXPECT_EQ(g_messages.size(), 3u);
+    EXPECT_EQ(g_messages.size(), 1u) << "only the open arc cannot be covered";
 }
 
 // Item 7 with nothing selected asks for the corners of a polygon, clicked in

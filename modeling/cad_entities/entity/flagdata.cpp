@@ -53,6 +53,7 @@ void FlagData::Duplicate(FlagData* dst, const FlagData* src) {
         *dst = *src;
     dst->entityId = g_nextEntityId++;
     dst->selected = 0;
+    dst->pickLock = 0;
     const EntServices& services = ent_Services();
     if (services.EditingSymbol())
         dst->layer = services.symbol_GetConLayer();

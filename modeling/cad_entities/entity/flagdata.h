@@ -133,6 +133,10 @@ class FlagData {
     // of hidden-line pictures: 1 when a piece of a circle or ellipse joined them). Not
     // part of the record on file.
     int16_t pickMark = 0;
+    // The pick lock: picking passes over the entity unless the request takes
+    // locked entities (a tool keeps its own inputs out of its later picks). Not
+    // part of the record on file.
+    uint8_t pickLock = 0;
 
   private:
     // The fields after the version of a binary record, decoded from a few block reads.

@@ -74,6 +74,9 @@ SolidClass* soltool_MakeFeature(SolFeatureRequest& request) {
     }
     if (open) {
         feature->Undo(UNDO_REMOVE, 0);
+        for (EntData* made : request.alsoCreated)
+            if (made != nullptr)
+                made->Undo(UNDO_REMOVE, 0);
         history->CloseList();
     }
     feature->DrawAs(1);

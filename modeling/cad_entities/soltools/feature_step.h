@@ -40,6 +40,10 @@ struct SolFeatureRequest {
     EntData* parent = nullptr;
     uint8_t parentLinkType = 0;
     std::vector<SolFeatureInput> inputs;
+    // Entities the tool made for the feature (a profile region, say), already
+    // in the model: recorded as created in the feature's command, so that
+    // undoing the feature takes them away too.
+    std::vector<EntData*> alsoCreated;
     // The undo command's name (a string id).
     uint32_t undoText = 0;
     // Erase the parent from the views before the update.

@@ -1,0 +1,238 @@
+// The kernel surface entity (see asurf.h): construction, state, rebuild,
+// copies and undo.
+#include "modeling/cad_entities/surfaces/asurf.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_xform.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/curveutils/chain_regions.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/hook/undo_types.h"
+#include "platform/kernel/query.h"
+
+namespace {
+
+constexpr uint8_t kFreeSurface = 225;
+// The planar test's sample grid per direction.
+constexpr int kPlanarSamples = 10;
+
+static_assert(std::is_trivially_copyable_v<ASurfFields>, "snapshots are copied as bytes");
+
+UndoMiscCallbacks SnapshotCallbacks() {
+    UndoMiscCallbacks callbacks;
+    callbacks.restore = [](EntData* entity, void* block, int32_t size) {
+        ASurfClass* surface = asurf_Of(entity);
+        if (surface == nullptr || block == nullptr || size != static_cast<int32_t>(sizeof(ASurfFields)))
+            return;
+        std::memcpy(&surface->fields, block, sizeof(ASurfFields));
+        surface->ClearFacets();
+        link_Propagate(1, surface);
+    };
+    callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
+        const ASurfClass* surface = asurf_Of(entity);
+        if (surface == nullptr || out == nullptr)
+            return false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&surface->fields);
+        out->assign(bytes, bytes + sizeof(ASurfFields));
+        return true;
+    };
+    return callbacks;
+}
+
+}  // namespace
+
+ASurfClass::ASurfClass() {
+    SetType(ENT_ASURF);
+    Flags().shown = 1;
+    Pen().SetArrowStartStyle(0);
+    Pen().SetArrowEndStyle(0);
+}
+
+ASurfClass::~ASurfClass() {
+    if (body)
+        GEI_DropBody(this);
+}
+
+ASurfClass* asurf_Of(EntData* entity) {
+    return entity != nullptr && entity->Type() == ENT_ASURF ? dynamic_cast<ASurfClass*>(entity) : nullptr;
+}
+
+const ASurfClass* asurf_Of(const EntData* entity) {
+    return entity != nullptr && entity->Type() == ENT_ASURF ? dynamic_cast<const ASurfClass*>(entity)
+                                                            : nullptr;
+}
+
+int16_t ASurfClass::GetState() const {
+    return static_cast<int16_t>(fields.Silhouette >= 100 ? fields.Silhouette - 100 : fields.Silhouette);
+}
+
+void ASurfClass::SetState(int16_t code) {
+    const int locked = IsLocked() ? 100 : 0;
+    fields.Silhouette = static_cast<uint8_t>(code + locked);
+}
+
+void ASurfClass::SetLocked(bool on) {
+    if (on && fields.Silhouette < 100)
+        fields.Silhouette = static_cast<uint8_t>(fields.Silhouette + 100);
+    else if (!on && fields.Silhouette >= 100)
+        fields.Silhouette = static_cast<uint8_t>(fields.Silhouette - 100);
+}
+
+void ASurfClass::ReferenceFaceParams(double* u, double* v) const {
+    if (u != nullptr)
+        *u = fields.Param[1];
+    if (v != nullptr)
+        *v = fields.Param[2];
+}
+
+Pt3D ASurfClass::PlaneNormal() const {
+    return {fields.Param[3], fields.Param[4], fields.Param[5]};
+}
+
+void ASurfClass::SetPlaneNormal(const Pt3D& normal) {
+    fields.Param[3] = normal.x;
+    fields.Param[4] = normal.y;
+    fields.Param[5] = normal.z;
+}
+
+bool ASurfClass::IsPlanar() {
+    if (!body.IsBody() || body.body->faceCount() < 1)
+        return false;
+    const tvk::Body& b = *body.body;
+    Pt3D point, axis;
+    double n1 = 0, n2 = 0;
+    int32_t count = 0;
+    const int16_t kind =
+        GEI_GetFaceCenterAndAxis(this, static_cast<int32_t>(b.faceId(0)), &point, &axis, &n1, &n2, &count);
+    if (kind == 1)
+        return true;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (!tvk::faceParamRange(b, 0, u0, u1, v0, v1).ok())
+        return false;
+    tvk::Point3 p, centre;
+    if (!tvk::evalFace(b, 0, (u0 + u1) / 2, (v0 + v1) / 2, p, centre).ok())
+        return false;
+    for (int i = 0; i < kPlanarSamples; ++i) {
+        for (int j = 0; j < kPlanarSamples; ++j) {
+            const double u = u0 + (u1 - u0) * i / (kPlanarSamples - 1);
+            const double v = v0 + (v1 - v0) * j / (kPlanarSamples - 1);
+            tvk::Point3 q, n;
+            if (!tvk::evalFace(b, 0, u, v, q, n).ok())
+                return false;
+            if (n.x * centre.x + n.y * centre.y + n.z * centre.z < ASURF_PLANAR_COSINE)
+                return false;
+        }
+    }
+    return true;
+}
+
+int ASurfClass::RebuildFaceCopy() {
+    EntData* source = nullptr;
+    if (!link_FindParent(LinkHead(), LINK_COPY, 1, &source) || source == nullptr)
+        link_FindParent(LinkHead(), LINK_PROFILE, 1, &source);
+    if (source == nullptr)
+        return 0;
+    const auto faceId = static_cast<tvk::Id>(std::llround(SourceFace()));
+    if (faceId > 0 && GEI_SheetFromFace(source, faceId, this) != 0)
+        return 1;
+    // The face has gone: the first face stands in, and the copy says so.
+    if (GEI_SheetFromFace(source, -1, this) == 0)
+        return 0;
+    SetSourceFace(-1);
+    return 1;
+}
+
+int ASurfClass::Update() {
+    if (globals != nullptr && globals->KernelUpdateEnabled == 0)
+        return 1;
+    const uint8_t hidden = Flags().hiddenState;
+    Flags().hiddenState = 1;
+    int result = 0;
+    if (link_RegenerateParents(this)) {
+        switch (IsSubType()) {
+            case ASURF_PLANAR_REGION:
+                result = chain_RegenerateProfileSurface(this) ? 1 : 0;
+                break;
+            case ASURF_FACE_COPY:
+                result = RebuildFaceCopy();
+                break;
+            default:
+                result = 1;  // nothing to rebuild: the body stays
+                break;
+        }
+    }
+    Flags().hiddenState = hidden;
+    if (result != 0) {
+        fields.FailureState = 0;
+        ClearFacets();
+        FreeExtents();
+        Flags().SetNeedsRegen(0);
+        if (LinkHead() != nullptr)
+            link_Propagate(0, this);
+    } else {
+        fields.FailureState = ASURF_FAILED;
+        Flags().SetNeedsRegen(0);
+    }
+    return result;
+}
+
+int16_t ASurfClass::Undo(int action, int32_t value) {
+    if (action != UNDO_MISC_DATA)
+        return undo_RecordEntity(this, action, value);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
+    const int16_t saved =
+        undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)), SnapshotCallbacks());
+    return static_cast<int16_t>(saved | undo_SavePoints(this));
+}
+
+EntData* ASurfClass::Clone(const Matrix3D& matrix) const {
+    std::unique_ptr<ASurfClass> copy;
+    try {
+        copy = std::make_unique<ASurfClass>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    copy->fields = fields;
+    copy->fields.FacetState = 1;
+    copy->AssignPts(AccessPts(ENT_PTS_START), NumDefPts());
+    FlagData::Duplicate(&copy->Flags(), &Flags());
+    copy->SetTransparent(Transparent());
+    // A copy is a free surface, whatever its source was made from.
+    copy->SetSubType(kFreeSurface);
+    GEI_CopyBodyTo(this, copy.get(), false);
+    GEI_TransformEntityBody(copy.get(), matrix);
+    for (int32_t i = 0; i < copy->NumDefPts(); ++i) {
+        Pt3D p;
+        Matrix3D_TransformPoint(&p, copy->RefPts(i), matrix);
+        copy->SetPts(i, p.x, p.y, p.z);
+    }
+    return copy.release();
+}
+
+int ASurfClass::Assign(const EntData* from) {
+    GEI_CopyBodyTo(from, this, false);
+    return 1;
+}
+
+EntData* asurf_NewEntity() {
+    return new (std::nothrow) ASurfClass();
+}
+
+ProfileSurface* asurf_NewProfileSurface() {
+    return new (std::nothrow) ASurfClass();
+}
+
+ProfileSurface* asurf_AsProfileSurface(EntData* entity) {
+    return asurf_Of(entity);
+}

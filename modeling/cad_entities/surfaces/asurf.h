@@ -1,0 +1,126 @@
+// ASurfClass: the kernel surface entity (type 15), a sheet body of the
+// modelling kernel kept as an entity of the model.
+//
+// This is the surface in its first form: it keeps its kind (the subtype), the
+// construction numbers its kind gives meaning to, the sheet body, its
+// display settings and its file record, and it rebuilds the two kinds the
+// profile tools make from their links:
+//   - 36, a planar region bounded by a closed chain of curves (its LINK_PROFILE
+//     parents), built again through the curve utilities' region code;
+//   - 57, a copy of one face of a solid or surface (its LINK_COPY parent), the
+//     face named by its persistent id.
+// Every other kind keeps the body it has. Surfaces are not faceted or drawn
+// here: the profile tools make theirs hidden.
+//
+// Construction numbers used by the kinds above: ShortParam1 the construction
+// kind (10: the region covers the chain directly), Param1 the source face's
+// id of a face copy (-1 once that face has gone and the first face stands in),
+// IntParam1 the reference face of a region that follows a face, Param2 and
+// Param3 its surface parameters, Param4..Param6 the region's plane normal.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "modeling/acis/acissol.h"
+#include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
+
+// The kinds the profile tools make.
+inline constexpr uint8_t ASURF_PLANAR_REGION = 36;
+inline constexpr uint8_t ASURF_FACE_COPY = 57;
+// The failure state of a surface whose last rebuild (or stored body) failed.
+inline constexpr uint8_t ASURF_FAILED = 3;
+// A free-form face is planar while its normals stay within this cosine of the centre normal.
+inline constexpr double ASURF_PLANAR_COSINE = 0.999;
+
+// The surface's own fields, in the order of its record: a plain block, so that
+// the undo snapshot copies it as bytes.
+struct ASurfFields {
+    int32_t IntParam1 = 0;
+    int32_t IntParam2 = -1;
+    int16_t ShortParam1 = 0;
+    int16_t ShortParam2 = 0;
+    int16_t IsoU = 0;
+    int16_t IsoV = 0;
+    Pt3D FirstAxis{1, 0, 0};
+    Pt3D SecondAxis{0, 1, 0};
+    double Param[7] = {0, 0, 0, 0, 0, 0, 1.0e-6};
+    uint8_t Reversed = 0;
+    uint8_t Silhouette = 2;  // plus 100 while the surface is locked (faceted finely)
+    uint8_t FacetState = 1;
+    uint8_t FailureState = 0;
+    uint8_t unused[4] = {0, 0, 0, 0};
+};
+
+class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurface, public KernelSurface {
+  public:
+    // An empty surface: type 15, subtype 0 (its creator sets the kind), no body.
+    ASurfClass();
+    ~ASurfClass() override;
+
+    ASurfFields fields;
+    KernelObject body;
+
+    // ---- EntData ----
+    int WriteData(FILE* stream, signed char mode, int generation) override;
+    int ReadData(FILE* stream, signed char mode) override;
+    int16_t Undo(int action, int32_t value) override;
+    // Regenerates the parents, then the kind (36 and 57; others keep their
+    // body): 1 when built, 0 when it failed (the old body kept, failure state 3).
+    int Update() override;
+    EntData* Clone(const Matrix3D& matrix) const override;
+    int Assign(const EntData* from) override;
+
+    // ---- state ----
+    // The construction kind (ShortParam1) and the source face of a face copy (Param1).
+    int16_t ConstructionKind() const { return fields.ShortParam1; }
+    void SetConstructionKind(int16_t kind) { fields.ShortParam1 = kind; }
+    double SourceFace() const { return fields.Param[0]; }
+    void SetSourceFace(double faceId) { fields.Param[0] = faceId; }
+    // The silhouette setting without the locked offset, and the locked state.
+    int16_t GetState() const;
+    void SetState(int16_t code);
+    bool IsLocked() const { return fields.Silhouette >= 100; }
+    void SetLocked(bool on);
+    // Whether the record embeds the body when saved at this generation.
+    bool NeedsBodyInFile(int generation) const;
+
+    // ---- KernelBodyHolder ----
+    KernelObject& KernelField() override { return body; }
+    void ClearFacets() override { fields.FacetState = 1; }
+    bool ForcesFineFacets() const override { return IsLocked(); }
+    bool BodyNeedsSaving() const override { return NeedsBodyInFile(10); }
+
+    // ---- ProfileSurface ----
+    EntData& Entity() override { return *this; }
+    int16_t ProfileKind() const override { return fields.ShortParam1; }
+    int32_t ReferenceFaceId() const override { return fields.IntParam1; }
+    void ReferenceFaceParams(double* u, double* v) const override;
+    Pt3D PlaneNormal() const override;
+    void SetPlaneNormal(const Pt3D& normal) override;
+    // The first face is a plane, or a free-form face whose normals at 10 x 10
+    // sample points stay within ASURF_PLANAR_COSINE of the centre normal.
+    bool IsPlanar() override;
+
+    // ---- KernelSurface ----
+    bool SurfaceFlipped() const override { return fields.Reversed != 0; }
+    // The kinds here keep one face: the profile is always the first.
+    int32_t SurfaceFaceSelector() const override { return 0; }
+
+  private:
+    int RebuildFaceCopy();
+};
+
+// The surface of an entity; null for anything else.
+ASurfClass* asurf_Of(EntData* entity);
+const ASurfClass* asurf_Of(const EntData* entity);
+
+// The document kind, the kernel interface's surface maker and the curve
+// utilities' surfaces (a new region surface, an entity seen as one).
+void asurf_RegisterDocumentKind();
+void asurf_UnregisterDocumentKind();
+EntData* asurf_NewEntity();
+ProfileSurface* asurf_NewProfileSurface();
+ProfileSurface* asurf_AsProfileSurface(EntData* entity);

@@ -1,0 +1,45 @@
+// Wires the profile-solid tools (see program_proftools.h).
+#include "modeling/main/program_proftools.h"
+
+#include "modeling/cad_entities/proftools/prof_tools.h"
+#include "modeling/cad_entities/proftools/profile_frame.h"
+#include "modeling/cad_entities/soltools/solid_palette.h"
+
+namespace {
+
+void RunLathe() {
+    profiletool_Dispatch(PROFTOOL_LATHE);
+}
+void RunExtrude() {
+    profiletool_Dispatch(PROFTOOL_EXTRUDE);
+}
+void RunCutout() {
+    profiletool_Dispatch(PROFTOOL_CUTOUT);
+}
+void RunAdd() {
+    profiletool_Dispatch(PROFTOOL_ADD);
+}
+
+constexpr struct {
+    int16_t item;
+    SolGroupTool tool;
+} kItems[] = {
+    {SOLPROF_LATHE, RunLathe},
+    {SOLPROF_EXTRUDE, RunExtrude},
+    {SOLPROF_CUTOUT, RunCutout},
+    {SOLPROF_ADD, RunAdd},
+};
+
+}  // namespace
+
+void program_InstallProfTools() {
+    proftool_RegisterTools();
+    for (const auto& entry : kItems)
+        soltool_SetGroupTool(SOLIDS_ITEM_PROFILES, entry.item, entry.tool);
+}
+
+void program_RemoveProfTools() {
+    for (const auto& entry : kItems)
+        soltool_SetGroupTool(SOLIDS_ITEM_PROFILES, entry.item, nullptr);
+    proftool_UnregisterTools();
+}
