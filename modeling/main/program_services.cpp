@@ -36,6 +36,7 @@
 #include "modeling/main/program_solinfo.h"
 #include "modeling/main/program_soltools.h"
 #include "modeling/main/program_splinetools.h"
+#include "modeling/main/program_splittools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_viewmanip.h"
@@ -83,6 +84,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
+    {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
