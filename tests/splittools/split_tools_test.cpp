@@ -278,8 +278,8 @@ std::vector<Row> ReadModel(const std::string& path) {
             if (!Live(entity))
                 continue;
             const int32_t t = entity->Type();
-            const bool wanted = t == ENT_SOLID || t == ENT_SURF || t == ENT_GROUP || t == ENT_MESH ||
-                                entity->Category() == 1;
+            const bool wanted =
+                t == ENT_SOLID || t == ENT_SURF || t == ENT_GROUP || t == ENT_MESH || entity->Category() == 1;
             if (wanted && !(t == ENT_SOLID && entity->IsSubType() == solidsub::historyHolder))
                 kept.push_back(entity);
         }
@@ -397,7 +397,9 @@ class SplitTools : public DrawingSessionTest {
             s.Wait(500).Click(p);
         return s.ShiftUp().Wait(500).Click({-30, -20, 0});
     }
-    static DrawingSession& ControlTap(DrawingSession& s) { return s.Wait(200).ControlDown().Wait(200).ControlUp(); }
+    static DrawingSession& ControlTap(DrawingSession& s) {
+        return s.Wait(200).ControlDown().Wait(200).ControlUp();
+    }
 
     TestMakers makers_;
     DocEntityKind previousGroupKind_;
@@ -569,7 +571,7 @@ TEST_P(TrimControl, ControlFlipsTheSideBetweenThePicksAndAfterTheTrim) {
         ControlTap(s).Wait(200).Do([&] { EXPECT_EQ(solid_TrimSide(), 1) << "the arrows turned"; });
     }
     Pick(s, kOnBlock).Wait(300).Do([&] {
-        const std::vector<SolidClass*> trims = LiveSolids(TRIM_SUBTYPE);
+        const std::vector<SolidClass*> trims = LiveSolids(SOLTRIM_SUBTYPE);
         ASSERT_EQ(trims.size(), 1u);
         SolidClass* trim = trims[0];
         EXPECT_EQ(trim->data.S1, tapBetween ? 1 : 0);
@@ -587,14 +589,14 @@ TEST_P(TrimControl, ControlFlipsTheSideBetweenThePicksAndAfterTheTrim) {
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Trim Solid"}));
     });
     ControlTap(s).Wait(300).Do([&] {
-        const std::vector<SolidClass*> trims = LiveSolids(TRIM_SUBTYPE);
+        const std::vector<SolidClass*> trims = LiveSolids(SOLTRIM_SUBTYPE);
         ASSERT_EQ(trims.size(), 1u);
         EXPECT_EQ(trims[0]->data.S1, tapBetween ? 0 : 1);
         EXPECT_EQ(KeptSide(trims[0]), -firstSide);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Trim Solid", "Flip Trim"}));
     });
     s.Undo().Wait(200).Do([&] {
-        const std::vector<SolidClass*> trims = LiveSolids(TRIM_SUBTYPE);
+        const std::vector<SolidClass*> trims = LiveSolids(SOLTRIM_SUBTYPE);
         ASSERT_EQ(trims.size(), 1u);
         EXPECT_EQ(trims[0]->data.S1, tapBetween ? 1 : 0);
         EXPECT_EQ(KeptSide(trims[0]), firstSide);
@@ -602,7 +604,7 @@ TEST_P(TrimControl, ControlFlipsTheSideBetweenThePicksAndAfterTheTrim) {
     s.SaveAs();
     ASSERT_TRUE(Run(s));
     const std::vector<Row> rows = ReadModel(savedPath_);
-    const Row* trim = FirstOf(rows, ENT_SOLID, TRIM_SUBTYPE);
+    const Row* trim = FirstOf(rows, ENT_SOLID, SOLTRIM_SUBTYPE);
     ASSERT_NE(trim, nullptr);
     EXPECT_EQ(trim->s1, tapBetween ? 1 : 0);
     EXPECT_NEAR(trim->volume, 16.0, 1e-6);
@@ -612,8 +614,9 @@ TEST_P(TrimControl, ControlFlipsTheSideBetweenThePicksAndAfterTheTrim) {
                                         LinkText(LINK_SOLID_SHAVE, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 1)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tap, TrimControl, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Between" : "None"; });
+INSTANTIATE_TEST_SUITE_P(Tap, TrimControl, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? "Between" : "None";
+});
 
 // Choice 0 is the Z axis; choice 1 the current view's viewing direction, read
 // anew each time, so turning the view changes the next trim only.
@@ -724,7 +727,9 @@ TEST_P(OpenStitch, AnOpenStitchOffersItsOpenEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Answer, OpenStitch,
                          ::testing::Values(OpenStitchCase{"Yes", true}, OpenStitchCase{"No", false}),
-                         [](const ::testing::TestParamInfo<OpenStitchCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<OpenStitchCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // Every start of Stitch resets the options: the dialog (opened by a Control
 // tap during the pick) shows the first tolerance 0.1 however an earlier run
@@ -790,16 +795,15 @@ TEST_F(SplitTools, ASkinThroughTwoCirclesIsLinkedInPickOrder) {
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Skinned Solid"}));
     });
     s.SaveAs();
-    s.Undo().Do([&] {
-        EXPECT_TRUE(LiveSolids(SKIN_SUBTYPE).empty());
-    });
+    s.Undo().Do([&] { EXPECT_TRUE(LiveSolids(SKIN_SUBTYPE).empty()); });
     ASSERT_TRUE(Run(s));
     const std::vector<Row> rows = ReadModel(savedPath_);
     const Row* skin = FirstOf(rows, ENT_SOLID, SKIN_SUBTYPE);
     ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(LinksOfType(*skin, LINK_SOLID_SECTION),
-              (std::vector<std::string>{LinkText(LINK_SOLID_SECTION, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 1),
-                                        LinkText(LINK_SOLID_SECTION, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 0)}));
+    EXPECT_EQ(
+        LinksOfType(*skin, LINK_SOLID_SECTION),
+        (std::vector<std::string>{LinkText(LINK_SOLID_SECTION, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 1),
+                                  LinkText(LINK_SOLID_SECTION, LINK_ROLE_CHILD, LINK_STATE_NORMAL, 0)}));
     EXPECT_NEAR(skin->volume, volume, 1e-6);
     EXPECT_TRUE(skin->valid);
 }

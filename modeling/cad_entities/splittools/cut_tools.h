@@ -25,7 +25,7 @@ class SolidClass;
 // Subtypes.
 inline constexpr uint8_t SPLIT_SUBTYPE_PIECE = 204;
 inline constexpr uint8_t SPLIT_SUBTYPE_HOLDER = 205;
-inline constexpr uint8_t TRIM_SUBTYPE = 228;
+inline constexpr uint8_t SOLTRIM_SUBTYPE = 228;
 inline constexpr uint8_t STITCH_SUBTYPE = 223;
 
 // Texts of the Split tool.
@@ -33,15 +33,15 @@ inline constexpr uint32_t SPLIT_TEXT_UNDO = 1167;
 inline constexpr uint32_t SPLIT_TEXT_PICK_SOLID = 1236;
 inline constexpr uint32_t SPLIT_TEXT_PICK_CUTTER = 1237;
 // Texts of the Trim Solid tool.
-inline constexpr uint32_t TRIM_TEXT_PICK_CUTTER = 4599;
-inline constexpr uint32_t TRIM_TEXT_PICK_CUTTER_AGAIN = 4600;
-inline constexpr uint32_t TRIM_TEXT_UNDO = 4601;
-inline constexpr uint32_t TRIM_TEXT_FLIP_UNDO = 4606;
-inline constexpr uint32_t TRIM_TEXT_TWO_POINTS = 4607;
-inline constexpr uint32_t TRIM_TEXT_DIRECTION = 4608;
-inline constexpr uint32_t TRIM_TEXT_PICK_SOLID = 4609;
+inline constexpr uint32_t SOLTRIM_TEXT_PICK_CUTTER = 4599;
+inline constexpr uint32_t SOLTRIM_TEXT_PICK_CUTTER_AGAIN = 4600;
+inline constexpr uint32_t SOLTRIM_TEXT_UNDO = 4601;
+inline constexpr uint32_t SOLTRIM_TEXT_FLIP_UNDO = 4606;
+inline constexpr uint32_t SOLTRIM_TEXT_TWO_POINTS = 4607;
+inline constexpr uint32_t SOLTRIM_TEXT_DIRECTION = 4608;
+inline constexpr uint32_t SOLTRIM_TEXT_PICK_SOLID = 4609;
 // The popup list of the trim direction.
-inline constexpr uint8_t TRIM_DIRECTION_LIST = 29;
+inline constexpr uint8_t SOLTRIM_DIRECTION_LIST = 29;
 // Texts of the Stitch tool.
 inline constexpr uint32_t STITCH_TEXT_PICK = 1263;
 inline constexpr uint32_t STITCH_TEXT_UNDO = 1177;
@@ -58,7 +58,8 @@ void soltool_RunSplit();
 // Splits the solid by one cutter (the others null): pieces as new solids under
 // a new hidden holder, all recorded in the open command. 1, or 0 with nothing
 // changed when the kernel fails or leaves fewer than two pieces.
-int16_t soltool_SplitSolid(EntData* solid, EntData* kernelSurface, EntData* planeSurface, EntData* cuttingSolid);
+int16_t soltool_SplitSolid(EntData* solid, EntData* kernelSurface, EntData* planeSurface,
+                           EntData* cuttingSolid);
 // A new hidden split holder (mode 1), appended and recorded as new; null when
 // the model refuses it.
 SolidClass* soltool_NewSplitHolder();

@@ -177,9 +177,8 @@ void soltool_WriteSkinOptions(EntData* feature, const SkinOptions& options, uint
     solid->data.D2 = options.noTwist;
     solid->data.D3 = options.align;
     solid->data.D4 = options.simplify;
-    solid->data.S2 = method == SKIN_METHOD_SECTIONS && options.closed != 0 && sectionCount >= 3
-                         ? SKIN_OPTION_CLOSED
-                         : 0;
+    solid->data.S2 =
+        method == SKIN_METHOD_SECTIONS && options.closed != 0 && sectionCount >= 3 ? SKIN_OPTION_CLOSED : 0;
     if (options.takeOffAngles != 0) {
         solid->data.D5 = options.startAngle + 360.0;
         solid->data.D6 = options.endAngle + 360.0;

@@ -74,7 +74,8 @@ void Destroy(SolidClass* feature) {
 }
 
 bool Built(SolidClass* feature) {
-    return feature != nullptr && feature->Update() != 0 && feature->Body() && feature->Body()->faceCount() > 0;
+    return feature != nullptr && feature->Update() != 0 && feature->Body() &&
+           feature->Body()->faceCount() > 0;
 }
 
 }  // namespace splittool

@@ -66,10 +66,13 @@ SolidClass* soltool_NewSplitHolder() {
     return holder;
 }
 
-int16_t soltool_SplitSolid(EntData* solid, EntData* kernelSurface, EntData* planeSurface, EntData* cuttingSolid) {
+int16_t soltool_SplitSolid(EntData* solid, EntData* kernelSurface, EntData* planeSurface,
+                           EntData* cuttingSolid) {
     if (solid == nullptr)
         return 0;
-    EntData* cutter = planeSurface != nullptr ? planeSurface : kernelSurface != nullptr ? kernelSurface : cuttingSolid;
+    EntData* cutter = planeSurface != nullptr    ? planeSurface
+                      : kernelSurface != nullptr ? kernelSurface
+                                                 : cuttingSolid;
     GEI_PieceList pieces;
     if (cutter == nullptr || !CutPieces(solid, kernelSurface, planeSurface, cuttingSolid, &pieces))
         return 0;

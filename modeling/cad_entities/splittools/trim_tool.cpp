@@ -96,7 +96,7 @@ void SetHook(AppState::KeyHook hook) {
 void FlipTrim(SolidClass* trim) {
     if (soltool_AttachedFeature() != trim)
         return;
-    const bool built = soltool_ChangeFeature(0, TRIM_TEXT_FLIP_UNDO,
+    const bool built = soltool_ChangeFeature(0, SOLTRIM_TEXT_FLIP_UNDO,
                                              [](SolidClass& f) { f.data.S1 = f.data.S1 != 0 ? 0 : 1; });
     if (built)
         EditBar_AttachSelected(trim);
@@ -105,7 +105,7 @@ void FlipTrim(SolidClass* trim) {
 // Makes the trim of the solid by the cutting object; null when it cannot be built.
 SolidClass* MakeTrim(EntData* solid, EntData* cutter, const Pt3D& direction, const Pt3D& click) {
     auto* trim = new SolidClass();
-    trim->SetSubType(TRIM_SUBTYPE);
+    trim->SetSubType(SOLTRIM_SUBTYPE);
     Pt3D unit = direction;
     if (!unit.Normalize())
         unit = {0, 0, 1};
@@ -135,7 +135,7 @@ SolidClass* MakeTrim(EntData* solid, EntData* cutter, const Pt3D& direction, con
         Destroy(trim);
         return nullptr;
     }
-    DrawCommand command(TRIM_TEXT_UNDO);
+    DrawCommand command(SOLTRIM_TEXT_UNDO);
     UndoList* history = undo_GetCurrent();
     Ent_CopyAttributes(solid, trim);
     HideWithUndo(solid);
@@ -174,7 +174,7 @@ Pt3D soltool_TrimDirection(int16_t choice) {
             return d.x == 0.0 && d.y == 0.0 && d.z == 0.0 ? Pt3D(0, 0, 1) : d;
         }
         case 2: {
-            drawtool_Status(1, TRIM_TEXT_TWO_POINTS);
+            drawtool_Status(1, SOLTRIM_TEXT_TWO_POINTS);
             std::vector<Pt3D> points(2);
             int32_t count = 2;
             int16_t button = 0;
@@ -248,8 +248,8 @@ void soltool_RunTrim() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string label = drawtool_Text(TRIM_TEXT_DIRECTION);
-        bar->SetField(ENTRYBAR_CHOICE, 0, 0, gTrimSweepOption, TRIM_DIRECTION_LIST, label.c_str(), "");
+        const std::string label = drawtool_Text(SOLTRIM_TEXT_DIRECTION);
+        bar->SetField(ENTRYBAR_CHOICE, 0, 0, gTrimSweepOption, SOLTRIM_DIRECTION_LIST, label.c_str(), "");
         bar->ClearFocus();
     }
     EditBar_SetMode(0);
@@ -268,7 +268,8 @@ void soltool_RunTrim() {
         if (gLeaveTool != 0)
             break;
         PickRequest cutterPick = CutterRequest();
-        if (!Pick(cutterPick, attached != nullptr ? TRIM_TEXT_PICK_CUTTER_AGAIN : TRIM_TEXT_PICK_CUTTER)) {
+        if (!Pick(cutterPick,
+                  attached != nullptr ? SOLTRIM_TEXT_PICK_CUTTER_AGAIN : SOLTRIM_TEXT_PICK_CUTTER)) {
             ClearSelection();
             input_CheckCancel();
             continue;
@@ -287,7 +288,7 @@ void soltool_RunTrim() {
         solidPick.minimumCount = 1;
         solidPick.maximumCount = 1;
         solidPick.selectionValue = kStartAdding;
-        const bool picked = Pick(solidPick, TRIM_TEXT_PICK_SOLID);
+        const bool picked = Pick(solidPick, SOLTRIM_TEXT_PICK_SOLID);
         const std::vector<EntData*> items = picked ? Picked() : std::vector<EntData*>();
         if (items.size() >= 2 && items[1] != cutter) {
             const PickResult* record = RecordOf(items[1]);
