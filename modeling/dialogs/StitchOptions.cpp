@@ -44,8 +44,8 @@ kelStitchOptsDlgC::kelStitchOptsDlgC(int32_t helpValue, uint32_t flags)
     : kelDialog(kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(220, 130), flags, helpValue,
                 "Stitching Options") {
     const auto text = [](uint32_t id) { return IString_Text(id); };
-    AddControl(new kelTextControl(this, STITCHOPTS_TOLERANCE_LABEL, kRightAligned, text(kToleranceLabel).c_str(),
-                                  dlg_UnitRect(3, 9, 120, 22)));
+    AddControl(new kelTextControl(this, STITCHOPTS_TOLERANCE_LABEL, kRightAligned,
+                                  text(kToleranceLabel).c_str(), dlg_UnitRect(3, 9, 120, 22)));
     AddControl(new kelFloatControl(this, STITCHOPTS_TOLERANCE, 0, 0.0, dlg_UnitRect(124, 6, 210, 27)));
     AddControl(new kelTextControl(this, STITCHOPTS_SECOND_LABEL, kRightAligned, text(kSecondLabel).c_str(),
                                   dlg_UnitRect(3, 32, 120, 45)));
@@ -56,7 +56,8 @@ kelStitchOptsDlgC::kelStitchOptsDlgC(int32_t helpValue, uint32_t flags)
                                       dlg_UnitRect(10, 70, 210, 83), &options_[1]));
     AddControl(new kelCheckBtnControl(this, STITCHOPTS_OPTION_C, 0, text(kOptionC).c_str(),
                                       dlg_UnitRect(10, 85, 210, 98), &options_[2]));
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(30, 104, 100, 125)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(),
+                                     dlg_UnitRect(30, 104, 100, 125)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
                                      dlg_UnitRect(120, 104, 190, 125)));
     LoadPosition(DLG_PLACE_ON_FRAME);

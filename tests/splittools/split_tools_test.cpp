@@ -808,6 +808,36 @@ TEST_F(SplitTools, ASkinThroughTwoCirclesIsLinkedInPickOrder) {
     EXPECT_TRUE(skin->valid);
 }
 
+// The second method (its bar button): after the sections, a guide curve is
+// picked; the skin runs along it, linked to it as its guide, with mode 1.
+TEST_F(SplitTools, TheSecondMethodSkinsAlongAGuideCurve) {
+    LineClass* guide = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            Circle({0, 0, 0}, 2);
+            Circle({6, 0, 4}, 1.5);
+            guide = Line({0, 0, 0}, {6, 0, 4});
+        });
+    });
+    Skinned(s);
+    s.Wait(300).EntryButton(SKIN_METHOD_GUIDES).Move({-40, -30, 0});
+    Pick(s, kOnCircleA);
+    Pick(s, kOnCircleB);
+    Pick(s, {3, 0, 0});
+    s.Wait(300).Do([&] {
+        EXPECT_EQ(gLastSkinSelect, SKIN_METHOD_GUIDES);
+        const std::vector<SolidClass*> skins = LiveSolids(SKIN_SUBTYPE);
+        ASSERT_EQ(skins.size(), 1u);
+        EXPECT_EQ(skins[0]->data.S1, 1);
+        EntData* linked = nullptr;
+        ASSERT_TRUE(link_FindParent(skins[0]->LinkHead(), LINK_SOLID_GUIDECURVE, 1, &linked));
+        EXPECT_EQ(linked, guide);
+        EXPECT_TRUE(GEI_IsBodyValid(skins[0]) == 1);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // Four lines forming a rectangle, picked one after the other, and a circle:
 // the lines become one group section (each linked to it by LINK_GROUP), which
 // joins the model with the skin in its one command.
@@ -901,6 +931,35 @@ TEST_F(SplitTools, ControlOpensTheSkinOptionsDialog) {
         EXPECT_EQ(soltool_SkinOptions().noTwist, 0);
         EXPECT_EQ(soltool_SkinOptions().closed, 1) << "the guided dialog leaves closed alone";
         EXPECT_EQ(gLastSkinSelect, SKIN_METHOD_GUIDES);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// Sections are taken as selected: fewer than two silently refused, 2 to 50
+// in pick order, 51 refused with message 3366.
+TEST_F(SplitTools, SectionsAreTwoToFiftyInPickOrder) {
+    std::vector<EntData*> circles;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            for (int i = 0; i < 51; ++i)
+                circles.push_back(Circle({0, 0, static_cast<double>(i)}, 1));
+        });
+        std::vector<EntData*> sections;
+        gSelect->Select(circles[0], true, 1, true);
+        EXPECT_EQ(soltool_CollectSections(&sections), 0);
+        EXPECT_TRUE(g_messages.empty());
+        for (int i = 50; i >= 1; --i)
+            gSelect->Select(circles[static_cast<size_t>(i)], false, 1, true);
+        EXPECT_EQ(soltool_CollectSections(&sections), 0);
+        EXPECT_TRUE(Said(1, SKIN_TEXT_TOO_MANY));
+        EXPECT_TRUE(sections.empty());
+        gSelect->DeselectAll(true);
+        for (size_t i : {3u, 1u, 2u})
+            gSelect->Select(circles[i], false, 1, true);
+        ASSERT_EQ(soltool_CollectSections(&sections), 1);
+        EXPECT_EQ(sections, (std::vector<EntData*>{circles[3], circles[1], circles[2]}));
+        gSelect->DeselectAll(true);
     });
     ASSERT_TRUE(Run(s));
 }
