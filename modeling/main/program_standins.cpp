@@ -100,6 +100,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "skinned solid tool keeps its options as they are)",
          {"modeling/dialogs/modeling"},
          {"SkinOptionsDialog"}},
+        {"The modeling and general dialogs: the Cylindrical and Spherical Duplicate dialogs (their default "
+         "answers Cancel with a status message)",
+         {"modeling/dialogs/modeling", "modeling/dialogs/general"},
+         {"DuplicateDialogs"}},
         {"The face-transform features",
          {"modeling/xform/faces"},
          {"XFormServices::MakeFaceCarrier", "XFormServices::MakeFaceMoveFeature"}},
