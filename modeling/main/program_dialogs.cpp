@@ -1,8 +1,10 @@
 // Wires the general dialogs (see program_dialogs.h).
 #include "modeling/main/program_dialogs.h"
 
+#include "modeling/cad_entities/splittools/cut_tools.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/ui/controls/control_services.h"
 
@@ -14,6 +16,27 @@ class ProgramControlServices : public ControlServices {
 };
 
 ProgramControlServices g_controlServices;
+
+// The Stitch tool's options through the Stitching Options dialog.
+class ProgramStitchDialog : public StitchOptionsDialog {
+  public:
+    bool Run(StitchOptions* options) override {
+        kelStitchOptsDlgC dialog(0, DLG_MODAL);
+        dialog.SetTolerance(options->tolerance);
+        dialog.SetSecondTolerance(options->secondTolerance);
+        dialog.SetOptions(options->optionA, options->optionB, options->optionC);
+        if (dialog.DoModal() != 1)
+            return false;
+        options->tolerance = dialog.GetTolerance();
+        options->secondTolerance = dialog.GetSecondTolerance();
+        options->optionA = dialog.GetOptionA();
+        options->optionB = dialog.GetOptionB();
+        options->optionC = dialog.GetOptionC();
+        return true;
+    }
+};
+
+ProgramStitchDialog g_stitchDialog;
 
 }  // namespace
 
@@ -36,8 +59,10 @@ int program_RunWorkPlaneDialog(CPDialogRecord* record) {
 
 void program_InstallDialogs() {
     ctl_SetServices(&g_controlServices);
+    soltool_SetStitchOptionsDialog(&g_stitchDialog);
 }
 
 void program_RemoveDialogs() {
+    soltool_SetStitchOptionsDialog(nullptr);
     ctl_SetServices(nullptr);
 }

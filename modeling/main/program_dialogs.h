@@ -1,6 +1,7 @@
 // The general dialogs' part of the program's wiring: the dialog toolkit's
 // value prompt runs the "Input String" dialog, and the work plane's dialog
-// requests run the "Define Work Plane" dialog. The toolkit's other services
+// requests run the "Define Work Plane" dialog; the Stitch tool's options run
+// the "Stitching Options" dialog. The toolkit's other services
 // (the button poll, the file copy of the files drop-down) keep their own
 // answers: the poll is the window layer's, and the file copy waits for its
 // dialog.

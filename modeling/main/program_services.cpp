@@ -42,6 +42,7 @@
 #include "modeling/main/program_solinfo.h"
 #include "modeling/main/program_soltools.h"
 #include "modeling/main/program_splinetools.h"
+#include "modeling/main/program_splittools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_toolkit.h"
@@ -93,6 +94,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
+    {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
     {program_InstallBlendTools,
      program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
     {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder

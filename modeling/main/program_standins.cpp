@@ -98,6 +98,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "validation log (their defaults show the figures in a message box)",
          {"modeling/dialogs/modeling", "modeling/dialogs/analysis"},
          {"SolInfoDialogs"}},
+        {"The Advanced Skin Options dialog of the modeling dialogs (its default answers Cancel: the "
+         "skinned solid tool keeps its options as they are)",
+         {"modeling/dialogs/modeling"},
+         {"SkinOptionsDialog"}},
         {"The modeling and general dialogs: the Cylindrical and Spherical Duplicate dialogs (their default "
          "answers Cancel with a status message)",
          {"modeling/dialogs/modeling", "modeling/dialogs/general"},

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/checkbox.h"
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/winwindow.h"
@@ -185,6 +187,44 @@ TEST_F(GeneralDialogs, TheNumberPromptEvaluatesWhatIsTyped) {
     WhenOpen({Type(INPUTSTR_FIELD, "7"), Press(KEL_ID_CANCEL)});
     EXPECT_EQ(prompt_Value(nullptr, &value), 0);
     EXPECT_DOUBLE_EQ(value, 0.25);
+}
+
+// The stitching options: the fields start from the opener's values, typed
+// tolerances come back held to 0 to 5, the switches follow their boxes, and
+// Cancel keeps what the opener set.
+TEST_F(GeneralDialogs, StitchingOptionsHoldTheTolerancesToTheirRange) {
+    kelStitchOptsDlgC dialog(0, DLG_MODAL);
+    dialog.SetTolerance(9.0);
+    EXPECT_EQ(dialog.GetTolerance(), 5.0);
+    dialog.SetTolerance(0.1);
+    dialog.SetSecondTolerance(-1.0);
+    EXPECT_EQ(dialog.GetSecondTolerance(), 0.0);
+    dialog.SetSecondTolerance(0.2);
+    dialog.SetOptions(0, 1, 1);
+    Start(dialog);
+    double shown = 0;
+    ASSERT_EQ(dialog.GetItemDouble(STITCHOPTS_TOLERANCE, &shown), 1);
+    EXPECT_DOUBLE_EQ(shown, 0.1);
+    Key(dialog, STITCHOPTS_TOLERANCE, "12");
+    Key(dialog, STITCHOPTS_SECOND, "0.5");
+    QTest::mouseClick(qwin_Widget(dialog.FindControl(STITCHOPTS_OPTION_A)->GetHwnd()), Qt::LeftButton,
+                      Qt::NoModifier, QPoint(4, 4));
+    win_FlushInput();
+    Push(dialog, KEL_ID_OK);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_EQ(dialog.GetTolerance(), 5.0);
+    EXPECT_DOUBLE_EQ(dialog.GetSecondTolerance(), 0.5);
+    EXPECT_EQ(dialog.GetOptionA(), 1);
+    EXPECT_EQ(dialog.GetOptionB(), 1);
+    EXPECT_EQ(dialog.GetOptionC(), 1);
+
+    kelStitchOptsDlgC cancelled(0, DLG_MODAL);
+    cancelled.SetTolerance(0.3);
+    Start(cancelled);
+    Key(cancelled, STITCHOPTS_TOLERANCE, "2");
+    Push(cancelled, KEL_ID_CANCEL);
+    EXPECT_EQ(cancelled.GetResult(), 0);
+    EXPECT_DOUBLE_EQ(cancelled.GetTolerance(), 0.3);
 }
 
 }  // namespace

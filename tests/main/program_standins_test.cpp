@@ -39,6 +39,8 @@
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/cad_entities/solinfo/solinfo_services.h"
+#include "modeling/cad_entities/splittools/cut_tools.h"
+#include "modeling/cad_entities/splittools/skin_tool.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gesture/gesture.h"
@@ -162,6 +164,7 @@ std::vector<Seam> Seams() {
         {"SketchEntityPort", [] { return typeid(sketch_EntityPort()) != typeid(SketchEntityPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
+        {"SkinOptionsDialog", [] { return soltool_SkinOptionsDialogInstalled(); }},
         {"SnapCacheSources", [] { return typeid(snap_CacheSources()) != typeid(SnapCacheSources); }},
         {"SolidPort", [] { return solid_PortInstalled(); }},
         {"SolInfoDialogs", [] { return typeid(solinfo_Dialogs()) != typeid(SolInfoDialogs); }},
@@ -170,6 +173,7 @@ std::vector<Seam> Seams() {
         {"SolidDrawServices", [] { return typeid(solid_DrawServices()) != typeid(SolidDrawServices); }},
         {"SolidRenderServices", [] { return typeid(solid_RenderServices()) != typeid(SolidRenderServices); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
+        {"StitchOptionsDialog", [] { return soltool_StitchOptionsDialogInstalled(); }},
         {"StatusPort", [] { return status_PortInstalled(); }},
         {"TrackballServices", [] { return typeid(tball_Services()) != typeid(TrackballServices); }},
         {"TrimBodyPort", [] { return typeid(trim_BodyPort()) != typeid(TrimBodyPort); }},
