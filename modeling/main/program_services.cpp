@@ -15,6 +15,7 @@
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
+#include "modeling/main/program_facetools.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
@@ -83,6 +84,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
+    {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
     {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
