@@ -1,6 +1,8 @@
 // Delete and Cut of the selection (see del_delete.h).
 #include "modeling/clipboard/del_delete.h"
 
+#include <vector>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -104,6 +106,30 @@ struct DeleteCommand {
     }
 };
 
+// The selected entities in model-list order, the temporaries left out (the
+// purge before the deletion takes them away).
+// When asked, notes whether the model holds any temporary entity.
+std::vector<EntData*> CollectSelectedEntities(bool* anyTemporary = nullptr) {
+    std::vector<EntData*> chosen;
+    bool temporary = false;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr)
+            continue;
+        if (entity->Flags().deleteState == ENT_TEMPORARY)
+            temporary = true;
+        else if (entity->Flags().selected != 0)
+            chosen.push_back(entity);
+    }
+    if (anyTemporary != nullptr)
+        *anyTemporary = temporary;
+    return chosen;
+}
+
+int32_t SelectLinkedDependantsOf(const std::vector<EntData*>& chosen, kelList* list);
+int16_t ConfirmDeleteOf(const std::vector<EntData*>& chosen, bool* prepared);
+void PrepareDependantsOf(const std::vector<EntData*>& chosen);
+
 }  // namespace
 
 bool del_IsProtectedFeature(EntData* entity) {
@@ -116,11 +142,75 @@ bool del_IsProtectedFeature(EntData* entity) {
 }
 
 int32_t del_SelectLinkedDependants(kelList* list) {
+    return SelectLinkedDependantsOf(CollectSelectedEntities(), list);
+}
+
+int16_t del_ConfirmDelete() {
+    bool prepared = false;
+    return ConfirmDeleteOf(CollectSelectedEntities(), &prepared);
+}
+
+void del_PrepareDependants() {
+    PrepareDependantsOf(CollectSelectedEntities());
+}
+
+void del_DeleteSelection(int16_t cut) {
+    if (ModelList == nullptr || selection_Port().CountSelected(false) == 0)
+        return;
+    ClipServices& s = clip_Services();
+    SelectionPort& selection = selection_Port();
+    selection.BeginEndUpdate(1);
+    DeleteCommand command;
+    command.Open();
+    // One walk of the model finds the selection; it is walked again only
+    // when the dependants' handling selected more entities.
+    bool anyTemporary = false;
+    std::vector<EntData*> chosen = CollectSelectedEntities(&anyTemporary);
+    bool prepared = false;
+    const bool grown = SelectLinkedDependantsOf(chosen, nullptr) > 0;
+    if (grown)
+        chosen = CollectSelectedEntities();
+    if (ConfirmDeleteOf(chosen, &prepared) == 1) {
+        if (cut == 1)
+            clip_Copy(1);
+        // The purge walks the model again; it is spared when the walk above
+        // saw no temporary entity and nothing since can have made one.
+        if (anyTemporary || prepared || cut == 1)
+            entlist_PurgeTemporary();
+        if (prepared)
+            chosen = CollectSelectedEntities();
+        for (EntData* entity : chosen) {
+            if (entity->Flags().selected == 0)
+                continue;
+            entity->DrawAs(0);
+            if (del_IsProtectedFeature(entity)) {
+                SetFlag(entity, UNDO_FLAG_HIDE);
+            } else {
+                s.DeleteAttached(*entity, ENT_DELETED, true);
+                SetFlag(entity, UNDO_FLAG_DELETE);
+                link_DeleteLinked(entity, 1, 1);
+            }
+            selection.SetEntitySelected(*entity, false);
+        }
+        if (cut == 1)
+            s.MenuEnable(kEditMenu, kPasteItem, true);
+    } else if (command.history != nullptr && command.history->OpenCmd() != nullptr) {
+        // Declined: nothing is recorded, the history is as it was.
+        command.history->AbortOpen();
+    }
+    command.Close();
+    selection.BeginEndUpdate(2);
+    if (command.kept && s.AutoRegen() && !s.RegenerateDirty(0))
+        command.TakeBack();
+}
+
+namespace {
+
+int32_t SelectLinkedDependantsOf(const std::vector<EntData*>& chosen, kelList* list) {
     int32_t count = 0;
     kelList found;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().selected == 0 || !Live(entity))
+    for (EntData* entity : chosen) {
+        if (!Live(entity))
             continue;
         EntData* anchor = nullptr;
         if (entity->Type() == ENT_SOLID)
@@ -145,12 +235,12 @@ int32_t del_SelectLinkedDependants(kelList* list) {
     return count;
 }
 
-int16_t del_ConfirmDelete() {
+int16_t ConfirmDeleteOf(const std::vector<EntData*>& chosen, bool* prepared) {
     int verdict = 0;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && verdict != 1; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().selected == 0 || !Live(entity) ||
-            IsRenderAttachment(entity) ||
+    for (EntData* entity : chosen) {
+        if (verdict == 1)
+            break;
+        if (!Live(entity) || IsRenderAttachment(entity) ||
             (entity->Type() == ENT_SOLID && entity->IsSubType() == kProtectedSubType))
             continue;
         const int own = DependantVerdict(entity);
@@ -162,16 +252,14 @@ int16_t del_ConfirmDelete() {
     ClipServices& s = clip_Services();
     if (verdict == 1 && !s.MessageBox(2, s.Text(kTextDependants), s.Text(kTextDeleteCaption)))
         return 0;
-    del_PrepareDependants();
+    PrepareDependantsOf(chosen);
+    *prepared = true;
     return 1;
 }
 
-void del_PrepareDependants() {
+void PrepareDependantsOf(const std::vector<EntData*>& chosen) {
     ClipServices& s = clip_Services();
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().selected == 0)
-            continue;
+    for (EntData* entity : chosen) {
         entity->DrawAs(0);
         if (entity->Type() == ENT_SOLID && entity->IsSubType() == kProtectedSubType)
             continue;
@@ -193,41 +281,4 @@ void del_PrepareDependants() {
         s.DemoteOrphanFeatures(head->GetEntity());
 }
 
-void del_DeleteSelection(int16_t cut) {
-    if (ModelList == nullptr || selection_Port().CountSelected(true) == 0)
-        return;
-    ClipServices& s = clip_Services();
-    SelectionPort& selection = selection_Port();
-    selection.BeginEndUpdate(1);
-    DeleteCommand command;
-    command.Open();
-    del_SelectLinkedDependants(nullptr);
-    if (del_ConfirmDelete() == 1) {
-        if (cut == 1)
-            clip_Copy(1);
-        entlist_PurgeTemporary();
-        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
-            EntData* entity = e->GetEntity();
-            if (entity == nullptr || entity->Flags().selected == 0)
-                continue;
-            entity->DrawAs(0);
-            if (del_IsProtectedFeature(entity)) {
-                SetFlag(entity, UNDO_FLAG_HIDE);
-            } else {
-                s.DeleteAttached(*entity, ENT_DELETED, true);
-                SetFlag(entity, UNDO_FLAG_DELETE);
-                link_DeleteLinked(entity, 1, 1);
-            }
-            selection.SetEntitySelected(*entity, false);
-        }
-        if (cut == 1)
-            s.MenuEnable(kEditMenu, kPasteItem, true);
-    } else if (command.history != nullptr && command.history->OpenCmd() != nullptr) {
-        // Declined: nothing is recorded, the history is as it was.
-        command.history->AbortOpen();
-    }
-    command.Close();
-    selection.BeginEndUpdate(2);
-    if (command.kept && s.AutoRegen() && !s.RegenerateDirty(0))
-        command.TakeBack();
-}
+}  // namespace

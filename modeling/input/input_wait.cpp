@@ -291,6 +291,13 @@ void input_HandleKey(uint8_t* key, int16_t) {
             case INPUT_KEY_DOWN:
                 input_ArrowKey(*key);
                 break;
+            case INPUT_KEY_ENTER:
+                // Enter in a drawing window goes to the running tool's key
+                // hook: a point list being tracked (a polyline, a spline, a
+                // slab outline) ends there.
+                if (globals != nullptr)
+                    globals->CallKeyEventHook(*key);
+                break;
             default:
                 break;
         }

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/curveutils/curve_planes.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/drawtools/line_construction.h"
+#include "modeling/cad_entities/drawtools/splinetools/spline_palette.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -266,6 +267,9 @@ class ProgramKeyServices : public KeyServices {
             palette.key = p->GetKey();
             for (int16_t i = 0; i < p->GetNumItems(); ++i)
                 palette.items.push_back({p->GetDisplayName(i), p->GetCommandKey(i), p->GetTooltip(i)});
+            // The spline palette's bridge follows its buttons as one more item.
+            if (p == spline_Palette() && palette.items.size() == static_cast<std::size_t>(SPLINE_ITEM_BRIDGE))
+                palette.items.push_back({spline_BridgeDisplayName(), SPLINE_BRIDGE_KEY_NAME, ""});
             palettes.push_back(std::move(palette));
         }
         return palettes;

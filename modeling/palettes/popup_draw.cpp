@@ -432,13 +432,15 @@ void PopUpClass::DrawItem(int16_t highlight, int16_t item) {
 void PopUpClass::RedrawItem(int16_t mode, int16_t highlight, int16_t item) {
     if (mode == 1 || mode == 2) {
         Draw(0, -1, -1);
-    } else if (mode == 3 && item >= 0) {
+    } else if (mode == 3 && item >= 0 && item < GetNumItems()) {
+        // A current index past the buttons (an item reached only by a
+        // shortcut) has no button to draw.
         DrawItem(highlight, item);
-        if (highlight == 1 && item < GetNumItems()) {
+        if (highlight == 1) {
             const int16_t flyoutId = items_[static_cast<std::size_t>(item)].flyoutId;
             PopUpClass* flyout = nullptr;
             if (flyoutId >= 0 && popup_FindById(flyoutId, &flyout) && flyout->IsShown() &&
-                flyout->GetSelection() >= 0)
+                flyout->GetSelection() >= 0 && flyout->GetSelection() < flyout->GetNumItems())
                 flyout->DrawItem(1, flyout->GetSelection());
         }
     }

@@ -40,16 +40,6 @@ Point3 project(const H& h) {
     return {h.x / h.w, h.y / h.w, h.z / h.w};
 }
 
-double distanceToLine(const Point3& p, const Point3& a, const Point3& b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-    const double px = p.x - a.x, py = p.y - a.y, pz = p.z - a.z;
-    const double len2 = dx * dx + dy * dy + dz * dz;
-    if (len2 <= 1e-300)
-        return std::sqrt(px * px + py * py + pz * pz);
-    const double cx = py * dz - pz * dy, cy = pz * dx - px * dz, cz = px * dy - py * dx;
-    return std::sqrt((cx * cx + cy * cy + cz * cz) / len2);
-}
-
 // Whether the turn from u to v is no more than the facet angle (a zero vector
 // does not turn).
 bool turnsLittle(const Point3& u, const Point3& v) {
@@ -79,22 +69,35 @@ struct Flattener {
     std::vector<Point3>* out;
 
     bool flat(const H* q) const {
-        const Point3 a = project(q[0]), e = project(q[p]);
+        // Each control point projected once; the chord test on squared
+        // distances, so no square root is taken per point.
+        Point3 c[kMaxDegree + 1];
+        for (int i = 0; i <= p; ++i)
+            c[i] = project(q[i]);
+        const Point3 a = c[0], e = c[p];
+        const double dx = e.x - a.x, dy = e.y - a.y, dz = e.z - a.z;
+        const double len2 = dx * dx + dy * dy + dz * dz;
+        const double chord2 = chord * chord;
         for (int i = 1; i < p; ++i) {
-            if (distanceToLine(project(q[i]), a, e) > chord)
+            const double px = c[i].x - a.x, py = c[i].y - a.y, pz = c[i].z - a.z;
+            if (len2 <= 1e-300) {
+                if (px * px + py * py + pz * pz > chord2)
+                    return false;
+                continue;
+            }
+            const double cx = py * dz - pz * dy, cy = pz * dx - px * dz, cz = px * dy - py * dx;
+            if (cx * cx + cy * cy + cz * cz > chord2 * len2)
                 return false;
         }
         // The legs from the ends; a leg of no length takes the next control point.
         Point3 first{}, last{};
         for (int i = 1; i <= p; ++i) {
-            const Point3 c = project(q[i]);
-            first = {c.x - a.x, c.y - a.y, c.z - a.z};
+            first = {c[i].x - a.x, c[i].y - a.y, c[i].z - a.z};
             if (first.x != 0 || first.y != 0 || first.z != 0)
                 break;
         }
         for (int i = p - 1; i >= 0; --i) {
-            const Point3 c = project(q[i]);
-            last = {e.x - c.x, e.y - c.y, e.z - c.z};
+            last = {e.x - c[i].x, e.y - c[i].y, e.z - c[i].z};
             if (last.x != 0 || last.y != 0 || last.z != 0)
                 break;
         }

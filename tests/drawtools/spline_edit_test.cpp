@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/input/input_services.h"
+#include "modeling/keys/keyset.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "tests/harness/drawing_session.h"
 
@@ -542,6 +543,44 @@ TEST_F(SplineEdit, TheBridgeJoinsTheNearestEndsAlongTheirTangents) {
     ASSERT_TRUE(spline_BridgePoints(&a, Pt3D(2, 0, 0), &b, Pt3D(10, 5, 0), points));
     EXPECT_LT(Pt3D_Distance(points[0], Pt3D(0, 0, 0)), 1e-9) << "t = 0.5 takes the start";
     EXPECT_LT(Pt3D_Distance(points[3], Pt3D(10, 2, 0)), 1e-9);
+}
+
+// The bridge has no button: the shortcut catalogue lists it after the
+// palette's buttons, and a key given to that row makes it the current item,
+// so picking two curves joins them in one command.
+TEST_F(SplineEdit, AKeyGivenToTheBridgeRowRunsTheBridge) {
+    KeySet* set = KEY_CurrentSet();
+    ASSERT_NE(set, nullptr);
+    int16_t row = -1;
+    for (int16_t i = 0; i < set->Count(); ++i) {
+        const std::string& name = set->Row(i)->keyName;
+        if (name.size() >= std::string(SPLINE_BRIDGE_KEY_NAME).size() &&
+            name.compare(name.size() - std::string(SPLINE_BRIDGE_KEY_NAME).size(), std::string::npos,
+                         SPLINE_BRIDGE_KEY_NAME) == 0)
+            row = i;
+    }
+    ASSERT_NE(row, -1) << "the bridge is a catalogue row";
+    EXPECT_EQ(set->Row(row)->option, SPLINE_ITEM_BRIDGE);
+    ASSERT_TRUE(set->SetRowKey(row, 'j'));
+    const Pt3D aEnds[2] = {{-20, 0, 0}, {-5, 0, 0}};
+    const Pt3D bEnds[2] = {{5, 10, 0}, {5, 25, 0}};
+    for (const Pt3D* ends : {aEnds, bEnds}) {
+        auto* line = new LineClass(ends, 2);
+        ASSERT_TRUE(ModelList->Append(line));
+        line->Update();
+    }
+    const size_t commands = UndoNames().size();
+    DrawingSession s = Session();
+    s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_BSPLINE).Key('j').Wait(100);
+    s.Click({-7, 0, 0}).Wait(1500).Click({5, 12, 0}).Wait(100).Escape();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(Splines().size(), 1u);
+    BSplClass* bridge = Splines()[0];
+    EXPECT_EQ(bridge->PointCount(), 4);
+    EXPECT_LT(Pt3D_Distance(bridge->RefPts(0), Pt3D(-5, 0, 0)), 1e-9);
+    EXPECT_LT(Pt3D_Distance(bridge->RefPts(3), Pt3D(5, 10, 0)), 1e-9);
+    EXPECT_EQ(UndoNames().size(), commands + 1);
+    EXPECT_EQ(spline_Palette()->GetSelection(), SPLINE_ITEM_BRIDGE);
 }
 
 }  // namespace

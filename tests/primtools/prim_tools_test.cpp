@@ -747,6 +747,23 @@ TEST_F(PrimTools, ASlabFromItsOutlineTakesATypedThickness) {
     EXPECT_NEAR(rows[0].volume, 24.0, 1e-9);
 }
 
+// Enter ends the slab's outline as the secondary click does: the four
+// clicked corners make one slab.
+TEST_F(PrimTools, EnterEndsTheSlabOutline) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_SLAB);
+    s.Click({0, 0, 0}).Click({4, 0, 0}).Click({4, 3, 0}).Click({0, 3, 0}).Wait(100).Do(
+        [] { EXPECT_TRUE(LiveSolids().empty()) << "the outline is still open"; });
+    s.Key('\r').Wait(100).Do([this] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(solids[0]->IsSubType(), solidsub::slab);
+        EXPECT_EQ(UndoNames().size(), 1u);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
 // The box handlers of the prism, pyramid, ellipsoid and torus: a flat box or
 // too few sides show the handler's message once and make nothing.
 struct BoxMessageCase {

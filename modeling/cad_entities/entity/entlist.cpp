@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 
 #include <new>
+#include <vector>
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/mem.h"
@@ -256,28 +257,31 @@ void EntListClass::ForgetDeleted(EntData* entity) {
 int32_t entlist_PurgeTemporary(EntData* after) {
     if (ModelList == nullptr)
         return 0;
+    // One walk finds the temporaries; a model without any (the usual case)
+    // is not walked again.
+    std::vector<EntListElement*> temporaries;
+    for (EntListElement* e = ModelList->NextAfter(after); e != nullptr; e = e->Next())
+        if (EntData* ent = e->GetEntity(); ent != nullptr && ent->Flags().DeleteState() == ENT_TEMPORARY)
+            temporaries.push_back(e);
+    if (temporaries.empty())
+        return 0;
     SelectionPort& selection = selection_Port();
     selection.BeginEndUpdate(1);
     // Every link of a temporary entity goes before any of them is deleted, so
     // that no record names an entity that is gone.
-    for (EntListElement* e = ModelList->NextAfter(after); e != nullptr; e = e->Next())
-        if (EntData* ent = e->GetEntity(); ent != nullptr && ent->Flags().DeleteState() == ENT_TEMPORARY)
-            ent_LinkPort().RemoveAll(ent, 0, 0);
+    for (EntListElement* e : temporaries)
+        ent_LinkPort().RemoveAll(e->GetEntity(), 0, 0);
     int32_t count = 0;
-    EntListElement* e = ModelList->NextAfter(after);
-    while (e != nullptr) {
+    for (EntListElement* e : temporaries) {
         EntData* ent = e->GetEntity();
-        if (ent == nullptr || ent->Flags().DeleteState() != ENT_TEMPORARY) {
-            e = e->Next();
+        ModelList->Remove(e);
+        if (ent == nullptr)
             continue;
-        }
-        EntListElement* before = ModelList->Remove(e);
         selection.ForgetEntity(*ent);
         // Only the owning model list deletes; a temporary list swapped in only drops the entity.
         if (ModelList->IsOwning())
             delete ent;
         ++count;
-        e = before != nullptr ? before->Next() : ModelList->GetHead();
     }
     selection.BeginEndUpdate(2);
     return count;

@@ -370,8 +370,17 @@ bool link_RegenerateDirty(int strict) {
     bool redrawNeeded = false;
     std::unordered_set<const EntData*> failed;
 
+    // One walk counts the live entities to rebuild and notes whether any
+    // entity at all carries a mark.
     int32_t count = 0;
-    entlist_CountNeedsRegen(&count);
+    bool anyMarked = false;
+    ForEachModelEntity([&](EntData* ent) {
+        if (!IsMarked(ent))
+            return;
+        anyMarked = true;
+        if (IsLive(ent))
+            ++count;
+    });
     s.ActivateDrawWindow();
     g_regenPhase = 1;
     if (count > 0) {
@@ -407,7 +416,10 @@ bool link_RegenerateDirty(int strict) {
     s.RefreshDesignExplorer();
 
     if (result) {
-        link_ClearAllMarks();
+        // Nothing was marked when the pass began: there is nothing to clear
+        // (the usual case after an edit that changed no linked entity).
+        if (anyMarked)
+            link_ClearAllMarks();
     } else {
         // A strict pass leaves every mark for the next attempt. A lenient pass
         // drops the marks of what it got through but keeps every entity that

@@ -42,6 +42,10 @@ PopUpClass* spline_Palette() {
     return popup_FindById(SPLINE_PALETTE_ID, &palette) ? palette : nullptr;
 }
 
+std::string spline_BridgeDisplayName() {
+    return drawtool_Text(SPLINE_TEXT_BRIDGE_NAME);
+}
+
 void spline_MetricHelixDefaults(int16_t unitCode) {
     double f = 0.0;
     if (unitCode == DRAWTOOL_UNIT_MM)

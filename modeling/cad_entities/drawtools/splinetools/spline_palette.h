@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class PopUpClass;
 
@@ -42,6 +43,12 @@ PopUpClass* spline_Palette();
 void spline_PaletteLoop();
 // Runs one item's tool once (an item without a tool waits for a click).
 void spline_RunItem(int16_t item);
+// The bridge has no button. The shortcut catalogue lists it as the
+// palette's item SPLINE_ITEM_BRIDGE under this name and key name, so a key
+// the user gives it in the shortcut manager makes it the palette's current
+// item and runs it.
+std::string spline_BridgeDisplayName();
+inline constexpr const char* SPLINE_BRIDGE_KEY_NAME = "Curve Bridge";
 // Registers (and removes) the palette's start-up builder.
 void spline_RegisterPalette();
 void spline_UnregisterPalette();

@@ -62,6 +62,7 @@ inline constexpr uint32_t SPLINE_TEXT_FAIR_CONVERT = 4579;
 inline constexpr uint32_t SPLINE_TEXT_FAIR_TITLE = 4580;
 inline constexpr uint32_t SPLINE_TEXT_BRIDGE_FIRST = 4957;
 inline constexpr uint32_t SPLINE_TEXT_BRIDGE_SECOND = 4958;
+inline constexpr uint32_t SPLINE_TEXT_BRIDGE_NAME = 3249;
 inline constexpr uint32_t SPLINE_TEXT_SLOPE_PICK_REFERENCE = 361;
 inline constexpr uint32_t SPLINE_TEXT_SLOPE_CLICK_REFERENCE = 362;
 inline constexpr uint32_t SPLINE_TEXT_SLOPE_ANGLE_VALUE = 363;
