@@ -287,7 +287,8 @@ int16_t soltool_DeformBarHandler(const EditBarTexts& texts, int16_t live) {
 namespace {
 
 void SetupDeformBar() {
-    SetupBar({FACETOOL_TEXT_DEFORM_VALUE}, {EDITBAR_NUMBER}, {soltool_FaceToolValues().deformValue},
+    SetupBar({drawtool_Text(FACETOOL_TEXT_DEFORM_VALUE)}, {EDITBAR_NUMBER},
+             {soltool_FaceToolValues().deformValue},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_DeformBarHandler(texts, live);
              });
@@ -352,9 +353,9 @@ void DeformByCurves() {
 }  // namespace
 
 void soltool_RunDeform() {
-    const std::vector<uint32_t> labels = {FACETOOL_TEXT_DEFORM_BUTTON_MIDDLE,
-                                          FACETOOL_TEXT_DEFORM_BUTTON_HANDLE,
-                                          FACETOOL_TEXT_DEFORM_BUTTON_CURVES};
+    const std::vector<std::string> labels = {drawtool_Text(FACETOOL_TEXT_DEFORM_BUTTON_MIDDLE),
+                                             drawtool_Text(FACETOOL_TEXT_DEFORM_BUTTON_HANDLE),
+                                             drawtool_Text(FACETOOL_TEXT_DEFORM_BUTTON_CURVES)};
     if (LastDeformSelect > FACETOOL_DEFORM_CURVES)
         LastDeformSelect = FACETOOL_DEFORM_HANDLE;
     ShowPictures(FACETOOL_DEFORM_PICTURE, labels, LastDeformSelect);

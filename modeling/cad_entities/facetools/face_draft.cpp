@@ -143,7 +143,7 @@ int16_t soltool_DraftBarHandler(const EditBarTexts& texts, int16_t live) {
 
 void soltool_RunDraft() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({FACETOOL_TEXT_DRAFT_ANGLE}, {EDITBAR_ANGLE}, {values.draftAngle},
+    SetupBar({drawtool_Text(FACETOOL_TEXT_DRAFT_ANGLE)}, {EDITBAR_ANGLE}, {values.draftAngle},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_DraftBarHandler(texts, live);
              });
@@ -189,7 +189,7 @@ int16_t soltool_OffsetBarHandler(const EditBarTexts& texts, int16_t live) {
 
 void soltool_RunOffsetFaces() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({FACETOOL_TEXT_OFFSET_DISTANCE}, {EDITBAR_LENGTH}, {values.offsetDistance},
+    SetupBar({drawtool_Text(FACETOOL_TEXT_OFFSET_DISTANCE)}, {EDITBAR_LENGTH}, {values.offsetDistance},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_OffsetBarHandler(texts, live);
              });

@@ -47,7 +47,8 @@ void soltool_RunMoveFaces() {
     FaceToolValues& values = soltool_FaceToolValues();
     values.moveVector = Pt3D();
     g_typedVector = false;
-    SetupBar({FACETOOL_TEXT_DX, FACETOOL_TEXT_DX + 1, FACETOOL_TEXT_DX + 2},
+    SetupBar({drawtool_Text(FACETOOL_TEXT_DX), drawtool_Text(FACETOOL_TEXT_DX + 1),
+              drawtool_Text(FACETOOL_TEXT_DX + 2)},
              {EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2}, {0.0, 0.0, 0.0},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_MoveBarHandler(texts, live);
@@ -61,7 +62,9 @@ void soltool_RunMoveFaces() {
             break;
         const int16_t kind = BarChoice(LastMoveSelect);
         LastMoveSelect = static_cast<uint8_t>(kind);
-        uint32_t sub = kFaces, prompt = FACETOOL_TEXT_MOVE_FACES, second = FACETOOL_TEXT_MOVE_FACES;
+        uint32_t sub = kFaces;
+        uint32_t prompt = FACETOOL_TEXT_MOVE_FACES;
+        uint32_t second = FACETOOL_TEXT_MOVE_FACES;
         bool finish = true;
         if (kind == FACETOOL_MOVE_VERTEX) {
             sub = kVertices;

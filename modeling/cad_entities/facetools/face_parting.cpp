@@ -2,6 +2,7 @@
 // parting line, the faces on both sides tilted by the two angles.
 #include <algorithm>
 
+#include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/facetools/face_steps.h"
 #include "modeling/cad_entities/facetools/facetools.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -34,8 +35,8 @@ int16_t soltool_PartingLineBarHandler(const EditBarTexts& texts, int16_t live) {
 
 void soltool_RunPartingLine() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({FACETOOL_TEXT_PARTING_ANGLE1, FACETOOL_TEXT_PARTING_ANGLE2}, {EDITBAR_ANGLE, EDITBAR_ANGLE},
-             {values.draftAngle, values.partingAngle2},
+    SetupBar({drawtool_Text(FACETOOL_TEXT_PARTING_ANGLE1), drawtool_Text(FACETOOL_TEXT_PARTING_ANGLE2)},
+             {EDITBAR_ANGLE, EDITBAR_ANGLE}, {values.draftAngle, values.partingAngle2},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_PartingLineBarHandler(texts, live);
              });

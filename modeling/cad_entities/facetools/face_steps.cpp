@@ -126,12 +126,9 @@ bool TwoPoints(Pt3D* from, Pt3D* to) {
     return true;
 }
 
-void SetupBar(const std::vector<uint32_t>& labels, const std::vector<uint8_t>& kinds,
+void SetupBar(const std::vector<std::string>& labels, const std::vector<uint8_t>& kinds,
               const std::vector<double>& values, EditBarCallback handler) {
-    std::vector<std::string> texts;
-    for (uint32_t id : labels)
-        texts.push_back(drawtool_Text(id));
-    EditBar_SetValues(static_cast<int>(texts.size()), texts, values.data(), kinds.data());
+    EditBar_SetValues(static_cast<int>(labels.size()), labels, values.data(), kinds.data());
     EditBar_Setup(std::move(handler), true);
 }
 
@@ -158,15 +155,14 @@ void ShowPopup(uint32_t label, uint8_t list, int16_t value) {
     bar->Draw();
 }
 
-void ShowPictures(int16_t firstPicture, const std::vector<uint32_t>& labels, int16_t chosen) {
+void ShowPictures(int16_t firstPicture, const std::vector<std::string>& labels, int16_t chosen) {
     DataEntryBar* bar = gDataEntryBar;
     if (bar == nullptr)
         return;
     bar->Reset();
     for (size_t i = 0; i < labels.size(); ++i) {
-        const std::string text = drawtool_Text(labels[i]);
         bar->SetField(ENTRYBAR_PICTURE, static_cast<uint8_t>(i), 1, firstPicture + static_cast<double>(i), 0,
-                      "", text.c_str());
+                      "", labels[i].c_str());
     }
     bar->clickedField = static_cast<uint8_t>(chosen);
     bar->ClearFocus();

@@ -46,9 +46,9 @@ Pt3D FirstPickedPoint();
 bool OnePoint(Pt3D* point);
 bool TwoPoints(Pt3D* from, Pt3D* to);
 
-// The edit bar with the fields (labels by string id), kinds and values, and
+// The edit bar with the fields (their label texts), kinds and values, and
 // the handler.
-void SetupBar(const std::vector<uint32_t>& labels, const std::vector<uint8_t>& kinds,
+void SetupBar(const std::vector<std::string>& labels, const std::vector<uint8_t>& kinds,
               const std::vector<double>& values, EditBarCallback handler);
 void RemoveBar();
 // A field's text read as a number; false (value unchanged) when it is none.
@@ -56,7 +56,7 @@ bool ReadNumber(const std::string& text, double* value);
 
 // A 1-based popup or a picture-button choice of the data-entry bar.
 void ShowPopup(uint32_t label, uint8_t list, int16_t value);
-void ShowPictures(int16_t firstPicture, const std::vector<uint32_t>& labels, int16_t chosen);
+void ShowPictures(int16_t firstPicture, const std::vector<std::string>& labels, int16_t chosen);
 int16_t BarChoice(int16_t fallback);
 int16_t BarPicture(int16_t fallback);
 void CloseEntryBar();

@@ -20,7 +20,7 @@ int16_t soltool_StretchBarHandler(const EditBarTexts& texts, int16_t /*live*/) {
 
 void soltool_RunStretch() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({FACETOOL_TEXT_STRETCH_DISTANCE}, {EDITBAR_LENGTH}, {values.stretchDistance},
+    SetupBar({drawtool_Text(FACETOOL_TEXT_STRETCH_DISTANCE)}, {EDITBAR_LENGTH}, {values.stretchDistance},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_StretchBarHandler(texts, live);
              });
