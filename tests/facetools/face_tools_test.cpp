@@ -332,6 +332,52 @@ TEST_F(FaceTools, AMatchOnTheSameSolidAddsNoSecondLink) {
     EXPECT_EQ(saved[0].parentLinks, 1u);
 }
 
+// A face replaced by the face of another body: the other body is linked
+// like the solid (as the feature's history, state 4), but only the solid is
+// hidden; the other stays in sight. (The build is a stand-in that keeps the
+// solid's body: the kernel's replacement takes a sheet's faces, and there is
+// no kernel surface entity to pick yet.)
+TEST_F(FaceTools, AReplacingBodyIsLinkedButStaysVisible) {
+    solid_Ops().ACIS_ReplaceFaces = [](EntData*, EntData* solid) -> int16_t {
+        tvk::BodyPtr body;
+        EntData* first = Solid_Parent(solid, LINK_SOLID_REPLACE_FACE, 1);
+        return first != nullptr && GEI_WorkingBody(first, &body) != 0 ? GEI_HandOver(solid, body) : 0;
+    };
+    SolidClass* block = nullptr;
+    SolidClass* other = nullptr;
+    DrawingSession s = Start(SOLLOCAL_REPLACE);
+    s.Do([&] {
+        InScene([&] {
+            block = Block({0, 0, 0}, 4, 4, 2);
+            other = Block({8, 0, 0}, 2, 2, 3);
+        });
+    });
+    Pick(s, kTop);
+    Pick(s, {8, 0.5, 3});
+    s.Wait(300).Do([&] {
+        const std::vector<SolidClass*> made = LiveSolids(FACETOOL_SUBTYPE_REPLACE);
+        ASSERT_EQ(made.size(), 1u);
+        std::vector<std::pair<EntData*, uint8_t>> parents;
+        for (const LinkRecord* r = made[0]->LinkHead(); r != nullptr; r = r->next)
+            if (r->type == LINK_SOLID_REPLACE_FACE && r->role == LINK_ROLE_CHILD)
+                parents.emplace_back(r->other, r->state);
+        EXPECT_EQ(parents, (std::vector<std::pair<EntData*, uint8_t>>{{block, LINK_STATE_HISTORY},
+                                                                      {other, LINK_STATE_HISTORY}}));
+        EXPECT_GT(made[0]->data.Feature.faceId, 0);
+        EXPECT_GT(made[0]->data.Feature.secondFaceId, 0);
+        EXPECT_FALSE(Shown(block));
+        EXPECT_TRUE(Shown(other));
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_REPLACE_UNDO)}));
+    });
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(LiveSolids(FACETOOL_SUBTYPE_REPLACE).empty());
+        EXPECT_TRUE(Shown(block));
+        EXPECT_TRUE(Shown(other));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
 // The draft's direction marker (the work plane's normal, as the direction
 // click hit nothing) stands while the faces are picked, goes at the next
 // cycle and is never recorded. A typed angle then changes the feature's
