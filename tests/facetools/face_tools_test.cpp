@@ -432,7 +432,7 @@ TEST_F(FaceTools, DraftMarkerGoesAtTheNextCycleAndATypedAngleChangesEveryFace) {
 
 // A vector typed while the move's points are asked for ends the input and
 // moves the picked face by it, measured from the solid's first definition
-// point.
+// point; a vector typed once the move is made changes that move.
 TEST_F(FaceTools, ATypedMoveVectorAppliesDuringTheInput) {
     LastMoveSelect = FACETOOL_MOVE_FACES;
     SolidClass* block = nullptr;
@@ -449,6 +449,16 @@ TEST_F(FaceTools, ATypedMoveVectorAppliesDuringTheInput) {
         EXPECT_EQ(made[0]->RefPts(0), block->NumDefPts() > 0 ? block->RefPts(0) : Pt3D());
         EXPECT_NEAR(Volume(made[0]), 48.0, 1e-6);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_MOVE_UNDO)}));
+    });
+    // With the move attached to the bar, a vector typed next changes it.
+    s.Wait(300).TypeAll({{0, "0"}, {1, "0"}, {2, "2"}}).Wait(200).Move(kEmpty);
+    s.Wait(300).Do([&] {
+        const std::vector<SolidClass*> made = LiveSolids(FACETOOL_SUBTYPE_MOVE);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->RefPts(1) - made[0]->RefPts(0), Pt3D(0, 0, 2));
+        EXPECT_NEAR(Volume(made[0]), 64.0, 1e-6);
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_MOVE_UNDO),
+                                                         app_Text(FACETOOL_TEXT_MOVE_CHANGE)}));
     });
     s.Escape();
     ASSERT_TRUE(Run(s));
