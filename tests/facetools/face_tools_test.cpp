@@ -430,6 +430,30 @@ TEST_F(FaceTools, DraftMarkerGoesAtTheNextCycleAndATypedAngleChangesEveryFace) {
     EXPECT_FALSE(Shown(block));
 }
 
+// A direction picked on an edge: the pull and the marker run along the
+// edge's tangent from its start.
+TEST_F(FaceTools, ADraftDirectionOnAnEdgeFollowsTheEdge) {
+    DrawingSession s = Start(SOLLOCAL_DRAFT);
+    s.Do([&] { InScene([&] { Block({0, 0, 0}, 4, 4, 2); }); });
+    // The upright edge between the front and the right face.
+    Pick(s, {2, -2, 1});
+    s.Wait(300).Do([&] {
+        const LineClass* marker = nullptr;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (Live(e->GetEntity()) && e->GetEntity()->Type() == ENT_LINE)
+                marker = static_cast<const LineClass*>(e->GetEntity());
+        ASSERT_NE(marker, nullptr);
+        const Pt3D from = marker->RefPts(0), along = marker->RefPts(1) - from;
+        EXPECT_NEAR(from.x, 2, 1e-9);
+        EXPECT_NEAR(from.y, -2, 1e-9);
+        EXPECT_NEAR(std::abs(from.z - 1), 1, 1e-9) << "the edge's start is one of its ends";
+        EXPECT_GT(along.Length(), 0);
+        EXPECT_NEAR(std::abs(along.z), along.Length(), 1e-9);
+    });
+    s.Escape().Wait(200).Do([&] { EXPECT_EQ(LiveLines(), 0u); });
+    ASSERT_TRUE(Run(s));
+}
+
 // A vector typed while the move's points are asked for ends the input and
 // moves the picked face by it, measured from the solid's first definition
 // point; a vector typed once the move is made changes that move.
