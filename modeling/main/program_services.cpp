@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "modeling/main/program_assembly.h"
+#include "modeling/main/program_assemblytools.h"
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_curvetools.h"
@@ -85,9 +87,11 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
-    {program_InstallToolkit, program_RemoveToolkit},        // window layer, dialogs, message boxes
-    {program_InstallShell, program_RemoveShell},            // application shell, journals, menus
-    {program_InstallInput, program_RemoveInput},            // input layer, keys, palettes, pen menus
+    {program_InstallAssembly, program_RemoveAssembly},      // the assembly solids' builder
+    {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201
+    {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
+    {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
+    {program_InstallInput, program_RemoveInput},                  // input layer, keys, palettes, pen menus
     {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon

@@ -482,5 +482,12 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                              return name;
                          });
 
+// The "Assembly:" palette, shown by the Window menu's Assembly row: each of
+// its four buttons runs its tool, whose first pick prompt shows.
+INSTANTIATE_TEST_SUITE_P(Assembly, PaletteButtons, ::testing::Values("Assembly"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param);
+                         });
+
 }  // namespace
 }  // namespace torvex::desktop

@@ -138,10 +138,42 @@ class TaperSolidClass : public SolidClass {
     bool GetFaceRecord(int32_t faceId, int32_t* secondId, double* value) const;
 };
 
+// A moved copy of one solid placed against another (subtype 45). A solid read
+// from a document is a plain SolidClass, so the accessors take any solid and
+// read only the fields named: the kind (S1), the reference mode (S2), the
+// first reference (RefFace1, D2, D3), the second (RefFace2, D4, D5) and the
+// offset (D1).
 class AssemblyClass : public SolidClass {
   public:
     AssemblyClass() { SetSubType(solidsub::assembly); }
     ~AssemblyClass() override = default;
+
+    static void SetKind(SolidClass& s, int16_t kind) { s.data.S1 = kind; }
+    static int16_t GetKind(const SolidClass& s) { return s.data.S1; }
+    static void SetRefMode(SolidClass& s, int16_t mode) { s.data.S2 = mode; }
+    static int16_t GetRefMode(const SolidClass& s) { return s.data.S2; }
+    static void SetFirstRef(SolidClass& s, int32_t id, double p1, double p2) {
+        s.RefFace1() = id;
+        s.data.D2 = p1;
+        s.data.D3 = p2;
+    }
+    static void GetFirstRef(const SolidClass& s, int32_t* id, double* p1, double* p2) {
+        *id = s.data.Feature.faceId;
+        *p1 = s.data.D2;
+        *p2 = s.data.D3;
+    }
+    static void SetSecondRef(SolidClass& s, int32_t id, double p1, double p2) {
+        s.RefFace2() = id;
+        s.data.D4 = p1;
+        s.data.D5 = p2;
+    }
+    static void GetSecondRef(const SolidClass& s, int32_t* id, double* p1, double* p2) {
+        *id = s.data.Feature.secondFaceId;
+        *p1 = s.data.D4;
+        *p2 = s.data.D5;
+    }
+    static void SetOffset(SolidClass& s, double offset) { s.data.D1 = offset; }
+    static double GetOffset(const SolidClass& s) { return s.data.D1; }
 };
 
 // Holes: subtypes 212 (plain), 213 (cylindrical step), 214 (conical step).
