@@ -15,6 +15,7 @@
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
+#include "modeling/main/program_duplicate.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_facetools.h"
@@ -105,6 +106,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
+    {program_InstallDuplicate, program_RemoveDuplicate},  // the duplicate tools of the XForm palette
 };
 
 }  // namespace

@@ -96,6 +96,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "validation log (their defaults show the figures in a message box)",
          {"modeling/dialogs/modeling", "modeling/dialogs/analysis"},
          {"SolInfoDialogs"}},
+        {"The modeling and general dialogs: the Cylindrical and Spherical Duplicate dialogs (their default "
+         "answers Cancel with a status message)",
+         {"modeling/dialogs/modeling", "modeling/dialogs/general"},
+         {"DuplicateDialogs"}},
         {"The face-transform features",
          {"modeling/xform/faces"},
          {"XFormServices::MakeFaceCarrier", "XFormServices::MakeFaceMoveFeature"}},

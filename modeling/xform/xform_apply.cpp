@@ -345,6 +345,9 @@ bool xform_RegenerateDependents(kelList* entities, int16_t copy) {
 // ---- the long-move question ----
 
 bool xform_ConfirmLargeMove(Pt3D offset, const kelList& entities) {
+    // A duplicate run asked once for all its steps.
+    if (gXForm.moveConfirmed)
+        return true;
     const double distance = offset.Length();
     const double size = xform_ListDiagonal(entities);
     const PrefsPort& prefs = prefs_Port();

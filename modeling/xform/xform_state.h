@@ -64,6 +64,22 @@ struct XFormState {
     double rotateAngle = 45.0;
     // The Control-key state xform_ControlKeyHook saw last; -1 before a pass.
     int32_t controlState = -1;
+    // Set while a duplicate run that has already asked the long-move question
+    // (once for the whole run) applies its steps: xform_Apply asks no more.
+    bool moveConfirmed = false;
+    // The Linear duplicate tool: positions and rows (the original's
+    // included), the column step and the row vector (set on first use), and
+    // whether the copies are linked instances.
+    uint32_t linearCols = 5;
+    uint32_t linearRows = 3;
+    Pt3D linearColDelta{0.0, 0.0, 0.0};
+    Pt3D linearRowDelta{0.0, 0.0, 0.0};
+    bool linearDeltasSet = false;
+    int16_t linearInstances = 0;
+    // The Path tool: the number of copies and the path of the running tool
+    // (not owned).
+    int16_t pathCount = 3;
+    EntData* pathCurve = nullptr;
 };
 
 // The record.

@@ -85,6 +85,7 @@
 #include "modeling/windows/winservices.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "modeling/workplanecmds/cp_pick.h"
+#include "modeling/xform/duplicate/dup_dialogs.h"
 #include "modeling/xform/xform_services.h"
 #include "tests/support/qt_app.h"
 
@@ -110,6 +111,7 @@ std::vector<Seam> Seams() {
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
         {"CurveUtilServices", [] { return typeid(curveutil_Services()) != typeid(CurveUtilServices); }},
         {"DialogServices", [] { return typeid(dlg_Services()) != typeid(DialogServices); }},
+        {"DuplicateDialogs", [] { return typeid(xform_DuplicateDialogs()) != typeid(DuplicateDialogs); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
         {"EntApiMakers", [] { return typeid(entapi_Makers()) != typeid(EntApiMakers); }},
