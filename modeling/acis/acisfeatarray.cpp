@@ -6,12 +6,14 @@
 #include <string>
 
 #include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisfaceops.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
+#include "modeling/acis/acisshell.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -21,6 +23,7 @@
 #include "modeling/math/xform_build.h"
 #include "modeling/ports/message_port.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/local_ops.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 
@@ -167,6 +170,45 @@ Pt3D Vector(EntData* array, int n) {
     return ka != nullptr ? ka->ArrayVector(n) : Pt3D();
 }
 
+// The positions in the body of the faces the array's records name (those still there).
+std::vector<int> FeatureFaces(const EntData* array, const tvk::BodyPtr& body) {
+    std::vector<int> faces;
+    for (const BlendRecord& r : GEI_BlendRecordsOf(array)) {
+        const KernelObject f = GEI_FindFaceById(body, r.key, false);
+        if (f)
+            faces.push_back(f.index);
+    }
+    return faces;
+}
+
+// A rigid placement (rotation or reflection and a move): the split feature can follow it.
+bool IsRigid(const tvk::Matrix34& m) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double dot = m.m[0][i] * m.m[0][j] + m.m[1][i] * m.m[1][j] + m.m[2][i] * m.m[2][j];
+            if (std::abs(dot - (i == j ? 1.0 : 0.0)) > 1e-6)
+                return false;
+        }
+    return true;
+}
+
+// Whether one placed instance moves the recorded faces themselves instead of a copy of
+// the material they bound: when its placement is not rigid (a scale), or when the faces
+// are not a feature that can be split off the body (taking them away leaves it open, as
+// for the faces of a plain block). Asked quietly, before the split reports anything.
+bool MovesFacesInPlace(EntData* parent, EntData* array, const Matrix3D& placement) {
+    if (!IsRigid(Matrix3D_ToKernel(placement)))
+        return true;
+    tvk::BodyPtr whole;
+    if (!GEI_CopyBody(parent, &whole))
+        return false;
+    const std::vector<int> faces = FeatureFaces(array, whole);
+    if (faces.empty())
+        return false;
+    const tvk::OpResult r = tvk::removeFaces(*whole, faces);
+    return !r.ok() || !tvk::isClosed(*r.body) || r.body->kind() != tvk::BodyKind::solid;
+}
+
 }  // namespace
 
 const KernelFeatureArray* GEI_FeatureArrayOf(const EntData* entity) {
@@ -278,10 +320,25 @@ Matrix3D GEI_ArrayInstanceTransform(const GEI_InstanceLayout& l) {
     return out;
 }
 
-int16_t GEI_BuildInstanceArray(EntData* parent, EntData* array) {
-    Start s;
-    if (!Begin(parent, array, &s))
+int16_t GEI_TransformFeatureFaces(EntData* parent, EntData* array, const Matrix3D& placement) {
+    tvk::BodyPtr copy;
+    if (parent == nullptr || array == nullptr || !GEI_CopyBody(parent, &copy))
         return 0;
+    const std::vector<int> faces = FeatureFaces(array, copy);
+    if (faces.empty())
+        return 0;
+    const tvk::OpResult r = tvk::transformFaces(*copy, faces, Matrix3D_ToKernel(placement));
+    if (!r.ok()) {
+        if (!GEI_WasStopped(r.outcome)) {
+            GEI_HighlightErrorEntity(r.outcome, parent);
+            GEI_ReportError(r.outcome, array, nullptr);
+        }
+        return 0;
+    }
+    return GEI_HandOver(array, r.body);
+}
+
+int16_t GEI_BuildInstanceArray(EntData* parent, EntData* array) {
     std::vector<EntData*> instances;
     EntData* p = nullptr;
     for (int n = 1; link_FindParent(array->LinkHead(), LINK_SOLID_FEATURE_INSTANCE, n, &p); ++n)
@@ -289,6 +346,22 @@ int16_t GEI_BuildInstanceArray(EntData* parent, EntData* array) {
             instances.push_back(p);
     const int count = static_cast<int>(instances.size());
     const std::string base = acis_Text(GEI_TEXT_ARRAY_INSTANCE, "Instance");
+    // One placed instance whose faces cannot be split off (or that scales them): the
+    // faces themselves are carried to the placement, their neighbours meeting them.
+    if (count == 1 && parent != nullptr) {
+        KernelFeatureInstance* ki = GEI_FeatureInstanceOf(instances[0]);
+        Matrix3D placement;
+        if (ki != nullptr && !ki->InstanceSuppressed() && ki->InstancePlacement(&placement) &&
+            MovesFacesInPlace(parent, array, placement)) {
+            instances[0]->SetSubType(GEI_ARRAY_INSTANCE_SOLID);
+            instances[0]->SetName((base + " ").c_str());
+            GEI_BeginKernelOperation();
+            return GEI_TransformFeatureFaces(parent, array, placement);
+        }
+    }
+    Start s;
+    if (!Begin(parent, array, &s))
+        return 0;
     bool success = true;
     int k = 0;
     for (auto it = instances.rbegin(); it != instances.rend(); ++it) {

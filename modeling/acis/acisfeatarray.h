@@ -90,7 +90,17 @@ int16_t GEI_SplitFeatureBodies(EntData* array, EntData* parent, tvk::BodyPtr* re
 // shows its own messages); 1 when the remainder is a closed solid (*body replaced), else 0.
 int16_t GEI_RemoveFeatureFaces(tvk::BodyPtr* body, EntData* array);
 
+// The instance-driven array repeats the feature at each instance's placement. With one
+// instance whose placement is not rigid (a scale), or whose faces are not a feature that
+// can be split off the body (the faces of a plain block), the recorded faces themselves
+// are carried by the placement instead (GEI_TransformFeatureFaces): this is how a face
+// transform made with the transform tools moves, turns, scales or mirrors faces.
 int16_t GEI_BuildInstanceArray(EntData* parent, EntData* array);
+// A copy of the parent's body with the planar faces the array's records name carried by
+// the map, their neighbours extended or trimmed to meet them; the array receives it. A
+// face that is not planar, or faces that cannot be joined again, fail with the kernel's
+// message (the array keeps its body): 0.
+int16_t GEI_TransformFeatureFaces(EntData* parent, EntData* array, const Matrix3D& placement);
 int16_t GEI_BuildAxialArray(EntData* parent, EntData* array);
 int16_t GEI_BuildTwoAxisArray(EntData* parent, EntData* array);
 int16_t GEI_BuildGridArray(EntData* parent, EntData* array);

@@ -8,6 +8,7 @@
 
 #include "modeling/main/program_assembly.h"
 #include "modeling/main/program_assemblytools.h"
+#include "modeling/main/program_blendtools.h"
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_curvetools.h"
@@ -48,6 +49,7 @@
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_workplane.h"
 #include "modeling/main/program_xform.h"
+#include "modeling/main/program_xformfaces.h"
 
 namespace {
 
@@ -88,7 +90,9 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
-    {program_InstallAssembly, program_RemoveAssembly},      // the assembly solids' builder
+    {program_InstallBlendTools,
+     program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
+    {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder
     {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
@@ -106,7 +110,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
-    {program_InstallDuplicate, program_RemoveDuplicate},  // the duplicate tools of the XForm palette
+    {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
+    {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
 };
 
 }  // namespace

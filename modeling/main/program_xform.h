@@ -5,10 +5,9 @@
 // solids take their names from their transforms' kinds, and an instance in a
 // solid's chain places the body shown on the solids before it.
 //
-// The transform machinery's services stay at their defaults, which the
-// stand-in table lists: copies take no bill-of-materials attributes until the
-// drafting entities exist, and faces mode tells the user that faces cannot be
-// transformed until the face-transform features land.
+// The face-transform features behind faces mode are installed by
+// program_xformfaces; copies take no bill-of-materials attributes until the
+// drafting entities exist (the stand-in table lists it).
 #pragma once
 
 void program_InstallXForm();

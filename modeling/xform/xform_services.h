@@ -1,13 +1,15 @@
 // What the transform machinery needs of subsystems built after it or not
 // built yet: the bill-of-materials attributes that a copy takes over, and the
 // face-transform features that faces mode makes (the carrier solid and the
-// feature that moves the faces of its owner).
+// feature that moves the faces of its owner, and the face pattern features the
+// duplicate tools fill).
 //
 // The defaults: a copy takes no bill-of-materials attributes (the drafting
 // entities do not exist yet); faces cannot be transformed yet, which the
 // default face builder tells the user (string 5469) before it declines, so a
 // faces-mode operation ends without a change. The providers install their
-// answers at start-up; tests install recording fakes.
+// answers at start-up (the program installs the face features of
+// modeling/xform/faces); tests install recording fakes.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,26 @@ class kelList;
 inline constexpr uint32_t XFORM_TEXT_NO_FACE_FEATURES = 5469;
 inline constexpr uint32_t XFORM_TEXT_NO_FEATURE_FACES = 5468;
 
+// The pattern parameters of a face pattern feature (subtypes 251 to 254), as
+// the duplicate dialogs give them; which of them a kind reads is in
+// modeling/xform/faces/xform_face_patterns.h.
+struct XFormFacePattern {
+    uint8_t subtype = 0;
+    int16_t firstCount = 0;
+    int16_t secondCount = 0;
+    int16_t flag = 0;
+    int16_t gridFlag = 0;
+    double value1 = 0.0;
+    double value2 = 0.0;
+    double value3 = 0.0;
+    double value4 = 0.0;
+    Pt3D direction1;
+    Pt3D direction2;
+    Pt3D centre;
+    Pt3D reference;
+    Pt3D meridian;
+};
+
 class XFormServices {
   public:
     virtual ~XFormServices() = default;
@@ -34,8 +56,18 @@ class XFormServices {
     virtual EntData* MakeFaceCarrier();
     // xform_MakeFaceMoveFeature (extra carrier or null): the face-transform
     // feature of the faces in gXForm from the selected carrier(s); 1 when it
-    // was built (a failure takes the step's work back itself).
+    // was built. On 0 the feature is gone and the caller abandons its open
+    // command, which takes the carriers back.
     virtual int16_t MakeFaceMoveFeature(EntData* /*extraCarrier*/) { return 0; }
+    // A new face pattern feature of the values' subtype holding the values (not
+    // yet linked, recorded or in the model list); null when faces cannot be
+    // patterned.
+    virtual EntData* MakeFacePattern(const XFormFacePattern& /*values*/) { return nullptr; }
+    // xform_FinishFacePattern (feature): the pattern feature made by
+    // MakeFacePattern linked to gXForm.faceOwner, given the faces of gXForm,
+    // appended and built; 1 when built. On failure it is only marked deleted
+    // (its links gone); what else to take back is the caller's choice.
+    virtual int16_t FinishFacePattern(EntData* /*feature*/) { return 0; }
     // Sketch_MirrorSymmetry: after a reflection in the plane through point
     // with the normal, the sketch constraints tie the copies to their
     // originals by symmetry while sketch mode is on (a move has no copies).

@@ -203,6 +203,49 @@ History compose(const History& first, const History& second) {
     return h;
 }
 
+// The planar face `face` (on the plane `from`) tilted onto the plane `to`, which is not
+// parallel to it: the face turns about the line where the two planes meet. The draft
+// tilts it about that line, measured against the direction in the face square to it.
+OpResult tiltOntoPlane(const Body& body, int face, const gp_Pln& from, const gp_Pln& to,
+                       const LocalOptions& /*options*/) {
+    const gp_Dir n1 = from.Axis().Direction();
+    const gp_Dir n2 = to.Axis().Direction();
+    const gp_Vec cross = gp_Vec(n1).Crossed(gp_Vec(n2));
+    const gp_Dir line(cross);
+    const gp_Dir pull = gp_Dir(gp_Vec(line).Crossed(gp_Vec(n1)));
+    // A point of the line: the face's origin moved along the pull until it meets `to`.
+    const double along = gp_Vec(pull).Dot(gp_Vec(n2));
+    const double dist = gp_Vec(from.Location(), to.Location()).Dot(gp_Vec(n2));
+    const gp_Pnt onLine = from.Location().Translated(gp_Vec(pull) * (dist / along));
+    const gp_Pln neutral(onLine, pull);
+    const double tilt = std::acos(std::min(1.0, std::abs(gp_Vec(n1).Dot(gp_Vec(n2)))));
+    OpResult last = failedOp(Code::failed, "match face: the face cannot be tilted onto the plane");
+    for (double sign : {1.0, -1.0}) {
+        BRepOffsetAPI_DraftAngle draft(shapeOf(body));
+        draft.Add(faceAt(body, face), pull, sign * tilt, neutral);
+        if (!draft.AddDone())
+            continue;
+        draft.Build();
+        if (!draft.IsDone())
+            continue;
+        const TopoDS_Shape image = draft.ModifiedShape(faceAt(body, face));
+        if (image.IsNull() || image.ShapeType() != TopAbs_FACE)
+            continue;
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(image));
+        GeomLib_IsPlanarSurface planar(s, 1e-7);
+        if (!planar.IsPlanar() || !planar.Plan().Axis().Direction().IsParallel(n2, 1e-7) ||
+            planar.Plan().Distance(to.Location()) > 1e-6)
+            continue;
+        OpResult r = modifierResult(body, draft);
+        if (!r.ok())
+            continue;
+        if (!BRepCheck_Analyzer(shapeOf(*r.body)).IsValid())
+            continue;
+        return r;
+    }
+    return last;
+}
+
 }  // namespace
 
 LocalOpFaultHook setLocalOpFaultHook(LocalOpFaultHook hook) {
@@ -461,41 +504,100 @@ OpResult matchFaceToPlane(const Body& body, int face, const Body& target, int ta
                 r.outcome.message = "match face: the face cannot be moved onto the plane";
             return r;
         }
-        // Tilted planes: the face turns about the line where the two planes meet. The draft
-        // tilts it about that line, measured against the direction in the face square to it.
-        const gp_Dir line(cross);
-        const gp_Dir pull = gp_Dir(gp_Vec(line).Crossed(gp_Vec(n1)));
-        // A point of the line: the face's origin moved along the pull until it meets `to`.
-        const double along = gp_Vec(pull).Dot(gp_Vec(n2));
-        const double dist = gp_Vec(from.Location(), to.Location()).Dot(gp_Vec(n2));
-        const gp_Pnt onLine = from.Location().Translated(gp_Vec(pull) * (dist / along));
-        const gp_Pln neutral(onLine, pull);
-        const double tilt = std::acos(std::min(1.0, std::abs(gp_Vec(n1).Dot(gp_Vec(n2)))));
-        OpResult last = failedOp(Code::failed, "match face: the face cannot be tilted onto the plane");
-        for (double sign : {1.0, -1.0}) {
-            BRepOffsetAPI_DraftAngle draft(shapeOf(body));
-            draft.Add(faceAt(body, face), pull, sign * tilt, neutral);
-            if (!draft.AddDone())
-                continue;
-            draft.Build();
-            if (!draft.IsDone())
-                continue;
-            const TopoDS_Shape image = draft.ModifiedShape(faceAt(body, face));
-            if (image.IsNull() || image.ShapeType() != TopAbs_FACE)
-                continue;
-            const Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(image));
-            GeomLib_IsPlanarSurface planar(s, 1e-7);
-            if (!planar.IsPlanar() || !planar.Plan().Axis().Direction().IsParallel(n2, 1e-7) ||
-                planar.Plan().Distance(to.Location()) > 1e-6)
-                continue;
-            OpResult r = modifierResult(body, draft);
-            if (!r.ok())
-                continue;
-            if (!BRepCheck_Analyzer(shapeOf(*r.body)).IsValid())
-                continue;
-            return r;
+        return tiltOntoPlane(body, face, from, to, options);
+    });
+}
+
+OpResult transformFaces(const Body& body, const std::vector<int>& faces, const Matrix34& map,
+                        const LocalOptions& options) {
+    return guardedOp("transform faces", [&]() -> OpResult {
+        if (faces.empty())
+            return failedOp(Code::invalidArgument, "transform faces: no face to move");
+        for (const auto& row : map.m)
+            if (!finite({row[0], row[1], row[2]}) || !std::isfinite(row[3]))
+                return failedOp(Code::invalidArgument, "transform faces: the map is not a number");
+        const double(&a)[3][4] = map.m;
+        // The cofactors of the linear part: a normal maps by the inverse transpose, which is
+        // the cofactor matrix over the determinant (the sign keeps outer normals outside).
+        const double c[3][3] = {{a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
+                                 a[1][0] * a[2][1] - a[1][1] * a[2][0]},
+                                {a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][0] * a[2][2] - a[0][2] * a[2][0],
+                                 a[0][1] * a[2][0] - a[0][0] * a[2][1]},
+                                {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
+                                 a[0][0] * a[1][1] - a[0][1] * a[1][0]}};
+        const double det = a[0][0] * c[0][0] + a[0][1] * c[0][1] + a[0][2] * c[0][2];
+        if (std::abs(det) < 1e-12)
+            return failedOp(Code::invalidArgument, "transform faces: the map flattens the faces");
+        if (injected(LocalOpKind::moveFaces, options, faces.size()))
+            return refusedByHook("transform faces");
+        struct Target {
+            int face;
+            gp_Pln plane;
+        };
+        std::vector<FaceOffset> offsets;
+        std::vector<Target> tilted;
+        for (int f : faces) {
+            if (!validFace(body, f))
+                return failedOp(Code::invalidArgument, "transform faces: a face is not on the body");
+            gp_Pln plane;
+            if (!facePlane(body, f, plane)) {
+                OpResult bad = failedOp(Code::failed, "move faces: only planar faces can be moved");
+                bad.outcome.culpritKind = TopoKind::face;
+                bad.outcome.culpritId = body.faceId(f);
+                bad.outcome.culpritIndex = f;
+                return bad;
+            }
+            const gp_Pnt p = plane.Location();
+            const gp_Dir n = plane.Axis().Direction();
+            const gp_Pnt q(a[0][0] * p.X() + a[0][1] * p.Y() + a[0][2] * p.Z() + a[0][3],
+                           a[1][0] * p.X() + a[1][1] * p.Y() + a[1][2] * p.Z() + a[1][3],
+                           a[2][0] * p.X() + a[2][1] * p.Y() + a[2][2] * p.Z() + a[2][3]);
+            gp_Vec m((c[0][0] * n.X() + c[0][1] * n.Y() + c[0][2] * n.Z()) / det,
+                     (c[1][0] * n.X() + c[1][1] * n.Y() + c[1][2] * n.Z()) / det,
+                     (c[2][0] * n.X() + c[2][1] * n.Y() + c[2][2] * n.Z()) / det);
+            const gp_Dir moved(m);
+            if (moved.IsParallel(n, 1e-9)) {
+                // A parallel plane: the face is offset to it (a face turned over in its own
+                // plane stays where the plane is).
+                const double d = gp_Vec(p, q).Dot(gp_Vec(n));
+                if (std::abs(d) >= toleranceOf(options))
+                    offsets.push_back({f, d});
+            } else {
+                tilted.push_back({f, gp_Pln(q, moved)});
+            }
         }
-        return last;
+        OpResult current;
+        current.body = body.withIds(body.faceIds(), body.edgeIds(), body.bodyId());
+        current.history = History::identity(body.faceCount(), body.edgeCount());
+        if (!offsets.empty()) {
+            current = offsetFaces(body, offsets, options);
+            if (!current.ok()) {
+                current.outcome.message = "move faces: the moved faces cannot be joined to their neighbours";
+                return current;
+            }
+        }
+        // Each tilted face in turn, found in the body as it stands through the history.
+        for (const Target& t : tilted) {
+            int at = -1;
+            for (size_t r = 0; r < current.history.faceSources.size() && at < 0; ++r)
+                for (const Origin& o : current.history.faceSources[r])
+                    if (o.input == 0 && o.position == t.face)
+                        at = static_cast<int>(r);
+            gp_Pln from;
+            if (at < 0 || !facePlane(*current.body, at, from))
+                return failedOp(Code::failed, "transform faces: a turned face was lost on the way");
+            OpResult r = tiltOntoPlane(*current.body, at, from, t.plane, options);
+            if (!r.ok()) {
+                r.outcome.message = "move faces: the turned faces cannot be joined to their neighbours";
+                r.outcome.culpritKind = TopoKind::face;
+                r.outcome.culpritId = body.faceId(t.face);
+                r.outcome.culpritIndex = t.face;
+                return r;
+            }
+            r.history = compose(current.history, r.history);
+            current = std::move(r);
+        }
+        return current;
     });
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/kernel/ops.h"
+#include "platform/kernel/transforms.h"
 
 namespace tvk {
 
@@ -89,6 +90,14 @@ OpResult removeFaces(const Body& body, const std::vector<int>& faces);
 // extended or trimmed to meet it). Fails when a face is not planar.
 OpResult moveFaces(const Body& body, const std::vector<int>& faces, const Point3& vector,
                    const LocalOptions& options = {});
+
+// The planar faces carried by the affine map (each face's plane mapped, its neighbours
+// extended or trimmed to meet it): a plane that stays parallel is offset, any other is
+// tilted about the line where the old and new planes meet, one face after the other.
+// Fails when a face is not planar, when the map flattens space, or when a moved face
+// cannot be joined to its neighbours.
+OpResult transformFaces(const Body& body, const std::vector<int>& faces, const Matrix34& map,
+                        const LocalOptions& options = {});
 
 // The planar face `face` laid onto the plane of face `targetFace` of `target` (which may be
 // `body` itself): a parallel plane offsets the face, any other tilts it about the line where

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -768,6 +769,194 @@ TEST_F(XFormRotateJournal, RotateScaleMirrorCopiesOfLinesAndAnArcThenAlignAndSav
     EXPECT_EQ(read.size() + readArcs.size(), 12u);
     ExpectSameLines(read, wantLines);
     ExpectSameArcs(readArcs, wantArcs);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// The solids of each snapshot as the report lists them: subtype, box, volume.
+struct ReportedSolid {
+    int subType = 0;
+    std::array<double, 6> box{};
+    double volume = -1;
+};
+
+std::vector<std::vector<ReportedSolid>> SolidsBySnapshot(const HarnessResult& r) {
+    std::vector<std::vector<ReportedSolid>> out;
+    for (const std::string& line : r.report) {
+        const std::string keyword = line.substr(0, line.find(' '));
+        if (keyword == HARNESS_REPORT_SAVE || keyword == HARNESS_REPORT_END) {
+            out.emplace_back();
+        } else if (keyword == HARNESS_REPORT_SOLID && !out.empty()) {
+            std::istringstream in(line.substr(keyword.size() + 1));
+            ReportedSolid s;
+            in >> s.subType;
+            for (double& v : s.box)
+                in >> v;
+            in >> s.volume;
+            out.back().push_back(s);
+        }
+    }
+    return out;
+}
+
+// The pixel of a world point of the plane z = 0, from the three clicks of the
+// reference lines: (100, 100) gave a0, (300, 200) a1 and (100, 300) b0.
+struct PixelMap {
+    P2 a0, a1, b0;
+    void operator()(double x, double y, int32_t* px, int32_t* py) const {
+        *px = static_cast<int32_t>(std::lround(100 + (x - a0[0]) * 200 / (a1[0] - a0[0])));
+        *py = static_cast<int32_t>(std::lround(100 + (y - a0[1]) * 200 / (b0[1] - a0[1])));
+    }
+};
+
+constexpr int kScaleModeList = 18;
+constexpr int kScaleByFactorsItem = 2;
+constexpr int kMirrorThroughPointItem = 2;
+constexpr int kMirrorAcrossYItem = 4;
+constexpr int kMirrorByThreePointsItem = 5;
+
+// Mirror in its modes 4 (across world Y through a clicked point), 2 (the
+// work plane's own plane through a clicked point: the block flips below it)
+// and 5 (the plane of three clicked points, the work plane's again: the block
+// flips back), the selection picked again by a box after each choice. Then
+// Scale's factors mode chosen on its bar, 2 typed for X (Y and Z stay 1) and
+// the centre clicked: the lines and the block stretch along world X about the
+// click. Every step is one command and saved; the last state is read back.
+TEST_F(XFormRotateJournal, MirrorAcrossYThroughAPointAndByThreePointsThenScaleByFactors) {
+    // The reference: the two lines, and a third whose start shows where a
+    // click at the mirror point lands.
+    constexpr int kMirrorX = 300, kMirrorY = 222;
+    JournalBuilder drawn(HARNESS_DRAWING_WINDOW);
+    drawn.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400);
+    drawn.Click(kMirrorX, kMirrorY).Click(500, 240).Escape().Wait(50);
+    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult reference = Play("lines.jrn", drawn);
+    ASSERT_TRUE(reference.Ok()) << reference.Describe();
+    std::vector<Line> lines = LinesOf(reference.Last());
+    ASSERT_EQ(lines.size(), 3u) << reference.Describe();
+    const P2 m{lines[2][0], lines[2][1]};
+    lines.pop_back();
+    const P2 a0{lines[0][0], lines[0][1]};
+    const P2 a1{lines[0][3], lines[0][4]};
+    const PixelMap pixel{a0, a1, {lines[1][0], lines[1][1]}};
+
+    // The stretch about a0, the reflection across world Y through m.
+    PlaneMap stretch;
+    stretch.o = a0;
+    stretch.r[0][0] = 2;
+    PlaneMap acrossY;
+    acrossY.o = m;
+    acrossY.r[1][1] = -1;
+    std::vector<Line> mirrored, want;
+    for (const Line& l : lines) {
+        mirrored.push_back(acrossY(l));
+        want.push_back(stretch(acrossY(l)));
+    }
+    const std::array<double, 6> before = BoxOf({});
+    const std::array<double, 6> flat = BoxOf({acrossY});
+    std::array<double, 6> below = flat;
+    below[2] = -1;
+    below[5] = 0;
+
+    // A box around everything before and after the reflection, for the picks
+    // after the mirror choices clear the selection.
+    double lo[2] = {std::min(before[0], flat[0]), std::min(before[1], flat[1])};
+    double hi[2] = {std::max(before[3], flat[3]), std::max(before[4], flat[4])};
+    for (const std::vector<Line>* set : {&lines, &mirrored})
+        for (const Line& l : *set)
+            for (int k : {0, 3}) {
+                lo[0] = std::min(lo[0], l[k]);
+                hi[0] = std::max(hi[0], l[k]);
+                lo[1] = std::min(lo[1], l[k + 1]);
+                hi[1] = std::max(hi[1], l[k + 1]);
+            }
+    int32_t bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    pixel(lo[0], lo[1], &bx0, &by0);
+    pixel(hi[0], hi[1], &bx1, &by1);
+    const int32_t left = std::min(bx0, bx1) - 6, right = std::max(bx0, bx1) + 6;
+    const int32_t top = std::min(by0, by1) - 6, bottom = std::max(by0, by1) + 6;
+    ASSERT_TRUE(left > 0 && top > 0 && right < 640 && bottom < 480)
+        << left << " " << top << " " << right << " " << bottom << " (the drawing is 640 x 480)";
+
+    int32_t sx = 0, sy = 0;
+    harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &sx, &sy);
+    int32_t fx = 0, fy = 0;
+    OptionFieldPoint(&fx, &fy);
+    auto mirrorMode = [&](JournalBuilder& j, int item) {
+        j.BarChoice(fx, fy, kMirrorModeList, item).Wait(1000).Drag(left, top, right, bottom, 300).Wait(100);
+    };
+    JournalBuilder journal = TwoLines();
+    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SOLID_BLOCK)
+        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
+        .Wait(50);
+    TearOffXFormPalette(&journal);
+    journal.Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kMirrorButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000);
+    mirrorMode(journal, kMirrorAcrossYItem);
+    journal.Click(kMirrorX, kMirrorY).Wait(50).Move(400, 400).Wait(500).MenuCommand(kFileMenu, kSaveAsItem);
+    mirrorMode(journal, kMirrorThroughPointItem);
+    journal.Click(kMirrorX, kMirrorY).Wait(50).Move(400, 400).Wait(500).MenuCommand(kFileMenu, kSaveAsItem);
+    mirrorMode(journal, kMirrorByThreePointsItem);
+    journal.Click(100, 100)
+        .Wait(50)
+        .Click(300, 200)
+        .Wait(50)
+        .Click(100, 300)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kScaleButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .BarChoice(sx, sy, kScaleModeList, kScaleByFactorsItem)
+        .Wait(1000)
+        .Key('2')
+        .Enter()
+        .Wait(100)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("mirror_factors.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_EQ(r.snapshots.size(), 4u) << r.Describe();
+    EXPECT_TRUE(r.messages.size() == 1 && r.messages[0].find("Journal") != std::string::npos)
+        << "no refusal, no equal-factors notice: " << r.Describe();
+
+    for (int k = 0; k < 3; ++k)
+        ExpectSameLines(LinesOf(r.snapshots[k]), mirrored);
+    ExpectSameLines(LinesOf(r.snapshots[3]), want);
+    const auto solids = SolidsBySnapshot(r);
+    ASSERT_GE(solids.size(), 4u);
+    const std::array<double, 6> boxes[4] = {flat, below, flat, BoxOf({acrossY, stretch})};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("snapshot " + std::to_string(k));
+        ASSERT_EQ(solids[k].size(), 1u) << r.Describe();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(solids[k][0].box[i], boxes[k][i], 1e-6) << "value " << i;
+        EXPECT_NEAR(solids[k][0].volume, k < 3 ? 8.0 : 16.0, 1e-6);
+    }
+    EXPECT_EQ(r.snapshots[3].undo,
+              (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME,
+                                        HARNESS_SOLID_UNDO_NAME, "Mirror", "Mirror", "Mirror", "Scale"}))
+        << r.Describe();
+    ASSERT_FALSE(r.savedPath.empty());
+    std::vector<Line> read;
+    std::vector<Arc> arcs;
+    ReadBack(r.savedPath, &read, &arcs);
+    ExpectSameLines(read, want);
 }
 
 }  // namespace

@@ -187,6 +187,53 @@ TEST_F(LocalOps, MoveAndMatchPlanarFaces) {
     EXPECT_EQ(idsOf(*tilted.body), idsOf(*b));
 }
 
+// Faces carried by a map: parallel planes are offset, turned ones tilted, all by one call;
+// the ids stay, the result is valid, and a curved face or a flattening map is refused.
+TEST_F(LocalOps, FacesCarriedByAMapMoveTurnScaleAndMirror) {
+    const BodyPtr b = block(0, 0, 0, 4, 3, 2, ids);
+    const int top = faceAtPoint(*b, {2, 1.5, 2});
+    const int right = faceAtPoint(*b, {4, 1.5, 1});
+    Matrix34 scale;
+    for (int i = 0; i < 3; ++i)
+        scale.m[i][i] = 2.0;
+    Matrix34 mirror;  // in the plane z = 3
+    mirror.m[2][2] = -1.0;
+    mirror.m[2][3] = 6.0;
+    const double tilt = std::tan(10.0 * std::numbers::pi / 180.0);
+    struct Case {
+        const char* name;
+        std::vector<int> faces;
+        Matrix34 map;
+        double volume;
+    } cases[] = {
+        {"moved", {top, right}, translation({1, 0, 1}), 5.0 * 3 * 3},
+        {"moved within their planes", {top}, translation({3, 2, 0}), 24.0},
+        // The top turned 10 degrees about the y axis through (0, 0, 2): z = 2 - x tan 10.
+        {"turned", {top}, rotation({0, 0, 2}, {0, 1, 0}, 10.0), 3.0 * (8.0 - 8.0 * tilt)},
+        {"scaled", {top, right}, scale, 8.0 * 3 * 4},
+        {"mirrored", {top}, mirror, 4.0 * 3 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpResult r = transformFaces(*b, c.faces, c.map);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_TRUE(isValid(*r.body));
+        EXPECT_NEAR(volumeOf(*r.body), c.volume, 1e-6);
+        EXPECT_EQ(idsOf(*r.body), idsOf(*b));
+    }
+
+    const BodyPtr round = numbered(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1, 1, 1, {1, 0, 0}), ids);
+    ASSERT_TRUE(round);
+    const int side = faceAtPoint(*round, {1, 0, 1.5});
+    const OpResult curved = transformFaces(*round, {side}, translation({1, 0, 0}));
+    EXPECT_FALSE(curved.ok());
+    EXPECT_EQ(curved.outcome.culpritIndex, side);
+    Matrix34 flat;
+    flat.m[2][2] = 0.0;
+    EXPECT_FALSE(transformFaces(*b, {top}, flat).ok());
+    EXPECT_FALSE(transformFaces(*b, {}, translation({1, 0, 0})).ok());
+}
+
 TEST_F(LocalOps, MovingAnEdgeRebuildsTheFacesAroundIt) {
     const BodyPtr b = block(0, 0, 0, 4, 3, 2, ids);
     int edge = -1;

@@ -2,6 +2,8 @@
 // suppression, placement and edge records (see KernelFeatureArray, KernelFeatureInstance).
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 
 Pt3D SolidClass::ArrayVector(int n) const {
@@ -23,6 +25,14 @@ bool SolidClass::InstancePlacement(Matrix3D* out) const {
     const KernelObject body = GEI_GetBody(this);
     if (out == nullptr || !body.IsBody())
         return false;
+    // A linked copy is placed by the transform its copy link holds: a scale or a mirror
+    // lives in its body's geometry, where the body's own placement does not show it.
+    EntData* source = nullptr;
+    auto* self = const_cast<SolidClass*>(this);
+    if (link_FindParent(self->LinkHead(), LINK_COPY, 1, &source) && source != nullptr)
+        if (const LinkRecord* record = link_FindRecordOfType(source, self, LINK_COPY))
+            if (link_GetCopyTransform(record, out))
+                return true;
     GEI_GetOwnerTransform(body, out);
     return true;
 }

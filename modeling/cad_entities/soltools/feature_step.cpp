@@ -117,3 +117,5 @@ bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const SolFeatureWrit
     feature->DrawAs(1);
     return false;
 }
+
+SolidClass* editedFeature = nullptr;

@@ -67,3 +67,8 @@ SolidClass* soltool_AttachedFeature();
 // rolled back.
 using SolFeatureWrite = std::function<void(SolidClass&)>;
 bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const SolFeatureWrite& write);
+
+// The feature solid whose values the edit bar edits after the user selected
+// it alone; null when none. The Features group loop and the blend and
+// chamfer tools clear it when they start.
+extern SolidClass* editedFeature;

@@ -7,6 +7,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/soltools/feature_step.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -214,6 +215,7 @@ void soltool_RunProfiles() {
 }
 
 void soltool_RunFeatures() {
+    editedFeature = nullptr;
     ClearSelection();
     RunSelected(SOLIDS_ITEM_FEATURES, SelectedItem(SOLIDS_ITEM_FEATURES));
 }

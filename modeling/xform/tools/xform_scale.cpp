@@ -8,6 +8,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/selection/pick/pick_loop.h"
@@ -210,6 +211,9 @@ void xform_ScaleTool() {
     if (xform_PrepareTargets(xform_Text(XFORM_TEXT_SCALE_PICK)) && gLeaveTool == 0) {
         xform_ShowScaleValues();
         EditBar_Setup(xform_ScaleBarCallback, true);
+        // Factors are typed before the centre is clicked: a commit of the edit
+        // bar must not release (deselect) the targets that are still to scale.
+        EditBar_SetMode(0);
         gXForm.copyToggle = 0;
         gXForm.lastOpKind = 0;
         gXForm.lastCommand = 0;
@@ -248,6 +252,7 @@ void xform_ScaleTool() {
         }
         if (gDataEntryBar != nullptr)
             gDataEntryBar->Close();
+        EditBar_SetMode(1);
     }
     if (settings != nullptr) {
         settings->SetControlKeyHook(nullptr);
