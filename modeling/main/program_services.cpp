@@ -19,6 +19,7 @@
 #include "modeling/main/program_duplicate.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
+#include "modeling/main/program_facetools.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_icon.h"
@@ -95,6 +96,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
+    {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
     {program_InstallBlendTools,
      program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
     {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder

@@ -3,7 +3,8 @@
 // and dragged off into a palette of its own, its Block button pressed, and
 // a block drawn by three clicks in the drawing (two base corners and a
 // height) shows in the window, with the box following the pointer between
-// the clicks.
+// the clicks. A face tool the same way: the Face Opts flyout torn off and
+// its Stretch tool used on a drawn block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ constexpr size_t kWindowMenu = 9;
 constexpr size_t kSolidsRow = 3;
 // The primitives palette's Block button: the third (after Sphere and Slab).
 constexpr size_t kBlockButton = 2;
+// The Solids palette's Face Opts group, and its Stretch button (the last of nine).
+constexpr size_t kFaceOptsGroup = 4;
+constexpr size_t kStretchButton = 8;
 
 class SolidTools : public DesktopTest {
   protected:
@@ -52,6 +56,51 @@ class SolidTools : public DesktopTest {
     QImage Still() {
         Park();
         return desktop_->Settle(2000);
+    }
+    // Window > Solids until the Solids palette shows (the row hides a palette
+    // already on the screen, so a second click shows it again).
+    bool ShowSolids(WindowInfo* solids) {
+        for (int click = 0; click < 2; ++click) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            if (menu.id == XCB_WINDOW_NONE)
+                return false;
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (rows.size() <= kSolidsRow)
+                return false;
+            desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, solids); }, 5000))
+                return true;
+        }
+        return desktop_->FindWindow("Solids", true, solids);
+    }
+    // A group button of the Solids palette held and dragged off into a
+    // palette of its own (tried again on a busy machine); its name, or "".
+    std::string TearOff(WindowInfo* solids, size_t group, int dx, int dy) {
+        const std::vector<std::string> before = PaletteNames();
+        const WindowInfo frame = Frame();
+        std::string torn;
+        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+            const std::vector<Rect> groups = ButtonsOf(solids->name, false, solids);
+            if (groups.size() <= group)
+                return "";
+            desktop_->HeldDrag(solids->rect.x + groups[group].CentreX(),
+                               solids->rect.y + groups[group].CentreY(), frame.rect.CentreX() + dx,
+                               frame.rect.CentreY() + dy);
+            WaitUntil(
+                [&] {
+                    for (const std::string& name : PaletteNames())
+                        if (std::find(before.begin(), before.end(), name) == before.end()) {
+                            torn = name;
+                            return true;
+                        }
+                    return false;
+                },
+                8000);
+            Park();
+        }
+        return torn;
     }
 };
 
@@ -129,6 +178,64 @@ TEST_F(SolidTools, ABlockDrawnFromThePrimitivesFlyoutShowsInTheWindow) {
     const QImage drawn = Still();
     KeepPicture(drawn, "solids-block.png");
     EXPECT_GT(DifferingPixels(empty, drawn, baseEdge), 20) << "the block does not show";
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// A face tool on the desktop: a block drawn from the Primitives flyout, then
+// the Face Opts flyout torn off, its Stretch button pressed, the block
+// clicked and two points given along it: the stretched block shows longer.
+TEST_F(SolidTools, ABlockStretchedFromTheFaceOptsFlyoutShowsLonger) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 90);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 90);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    const QImage block = Still();
+
+    const std::string faceOptsName = TearOff(&solids, kFaceOptsGroup, 250, 50);
+    ASSERT_FALSE(faceOptsName.empty()) << "the Face Opts flyout did not come off as a palette";
+    WindowInfo faceOpts;
+    const std::vector<Rect> tools = ButtonsOf(faceOptsName, false, &faceOpts);
+    ASSERT_EQ(tools.size(), 9u) << "the Face Opts palette shows no nine buttons";
+    KeepPicture(desktop_->Capture(faceOpts.rect), "solids-face-opts.png");
+    desktop_->Click(faceOpts.rect.x + tools[kStretchButton].CentreX(),
+                    faceOpts.rect.y + tools[kStretchButton].CentreY());
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    // The block, then two points inside it along its first side.
+    desktop_->Click(cx + 60, cy - 30);
+    desktop_->Settle(1000);
+    desktop_->Click(cx + 30, cy - 30);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 90, cy - 30);
+    const QImage stretched = Still();
+    KeepPicture(stretched, "solids-stretched.png");
+    const Rect around{cx - 150, cy - 200, 450, 350};
+    EXPECT_GT(DifferingPixels(before, stretched, around), 20) << "the stretched block does not show";
+    EXPECT_GT(DifferingPixels(block, stretched, around), 20);
     desktop_->Key("Escape");
     desktop_->Settle(700);
     EXPECT_TRUE(program_->Running());

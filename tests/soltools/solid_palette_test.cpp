@@ -215,6 +215,9 @@ TEST_F(SolidPalettes, GroupLoopsKeepOrClearTheSelectionAsTheirItemsNeed) {
 // An item without a tool shows prompt 1583 and waits for a click; nothing
 // else runs and nothing enters the model.
 TEST_F(SolidPalettes, AnItemWithoutAToolPromptsAndWaits) {
+    // The item's own tool is taken away for the case, and given back after.
+    const SolGroupTool registered = soltool_GroupTool(SOLIDS_ITEM_FACE_OPTS, SOLLOCAL_MATCH);
+    soltool_SetGroupTool(SOLIDS_ITEM_FACE_OPTS, SOLLOCAL_MATCH, nullptr);
     PromptRecorder prompts;
     DrawingSession s = Session();
     s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FACE_OPTS).Move({-40, -30, 0});
@@ -224,7 +227,9 @@ TEST_F(SolidPalettes, AnItemWithoutAToolPromptsAndWaits) {
         EXPECT_EQ(prompts.prompts.back(), app_Text(SOLIDS_TEXT_NO_ITEM));
         EXPECT_EQ(soltool_GroupPalette(SOLIDS_ITEM_FACE_OPTS)->GetSelection(), SOLLOCAL_MATCH);
     });
-    ASSERT_TRUE(Run(s));
+    const bool ran = Run(s);
+    soltool_SetGroupTool(SOLIDS_ITEM_FACE_OPTS, SOLLOCAL_MATCH, registered);
+    ASSERT_TRUE(ran);
     EXPECT_TRUE(UndoNames().empty());
     EXPECT_EQ(EntListClass::GetHead(ModelList), nullptr);
 }
