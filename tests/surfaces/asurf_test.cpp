@@ -31,7 +31,10 @@ TEST(ASurf, StateAndLockShareOneCode) {
         bool lock;
         uint8_t afterLock;
     } cases[] = {
-        {102, 1, 101, false, 1}, {2, 0, 0, true, 100}, {100, 2, 102, true, 102}, {1, 2, 2, false, 2},
+        {102, 1, 101, false, 1},
+        {2, 0, 0, true, 100},
+        {100, 2, 102, true, 102},
+        {1, 2, 2, false, 2},
     };
     for (const Case& c : cases) {
         ASurfClass s;
