@@ -439,8 +439,14 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
     bool first = true;
     while (Held() && !tornOff) {
         const Event e = NextEvent(WIN_WAIT);
-        if (!e.any || !Held())
+        if (!e.any)
             continue;
+        // The event that brings the button up still carries where it came
+        // up: over the flyout it chooses that button, also when the motion
+        // there was never read before the release (a busy machine).
+        const bool released = !Held();
+        if (released && e.window != shared)
+            break;
         if (e.window == shared) {
             gLeaveTool = 0;
             const int16_t hit = HitTest(e.x, e.y);
