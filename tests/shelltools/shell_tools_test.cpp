@@ -38,6 +38,7 @@
 #include "modeling/status/status_line.h"
 #include "modeling/undo/undolist.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
@@ -53,46 +54,6 @@ bool Answer(int, const std::string& text, const std::string&) {
 
 // ---- the scene ----
 
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-constexpr const char* kSceneUndo = "Test Scene";
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-bool Shown(const EntData* e) {
-    return Live(e) && e->Flags().hiddenState == 0;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (SolidClass* solid = solid_Of(e->GetEntity()); Live(solid) && solid->IsSubType() == subType)
-            out.push_back(solid);
-    return out;
-}
-
 std::vector<EntData*> LiveOfType(int32_t type) {
     std::vector<EntData*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
@@ -101,20 +62,8 @@ std::vector<EntData*> LiveOfType(int32_t type) {
     return out;
 }
 
-double Volume(const SolidClass* solid) {
-    double volume = -1;
-    if (solid != nullptr)
-        GEI_BodyVolume(solid->OwnBody(), &volume);
-    return volume;
-}
-
 bool Valid(SolidClass* solid) {
     return solid != nullptr && GEI_IsBodyValid(solid) == 1;
-}
-
-// A block whose bottom face is centred at the point.
-SolidClass* Block(const Pt3D& bottomCentre, double x, double y, double z) {
-    return Add(new BlockClass(bottomCentre, x, y, z));
 }
 
 // The solids of a saved document of the subtype, rebuilt from nothing:
@@ -350,6 +299,28 @@ TEST_F(FeatureTools, AnOpenShellTakesTypedThicknessesAsTheirAbsoluteValue) {
         EXPECT_EQ(soltool_ShellToolValues().shellThickness, 0.5) << "a thickness of 0 is ignored";
         EXPECT_EQ(LiveSolids(SHELLTOOL_SUB_SHELL)[0]->data.D1, 0.5);
         EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_SHELL_UNDO, SHELLTOOL_TEXT_SHELL_CHANGE}));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+// A face to open picked on another solid than the one to shell: the
+// message, and nothing is made.
+TEST_F(FeatureTools, AFaceOfAnotherSolidIsRefusedWithTheMessage) {
+    gKeepCore = 0;
+    DrawingSession s = Start(SOLFEAT_SHELL);
+    s.Do([&] {
+        InScene([&] {
+            Block({0, 0, 0}, 4, 4, 2);
+            Block({10, 0, 0}, 4, 4, 2);
+        });
+    });
+    Pick(s, {0.5, 0.5, 2});
+    Pick(s, {10.5, 0.5, 2});
+    s.Wait(300).Do([&] {
+        EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(SHELLTOOL_TEXT_SHELL_TWO_SOLIDS)});
+        EXPECT_TRUE(LiveSolids(SHELLTOOL_SUB_SHELL).empty());
+        EXPECT_EQ(UndoNames(), Names({}));
     });
     s.Escape();
     ASSERT_TRUE(Run(s));
