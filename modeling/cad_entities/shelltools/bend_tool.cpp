@@ -267,7 +267,8 @@ void soltool_BendToCurve() {
 void soltool_RunBend() {
     shelltool_ShowPictureChoice(
         {kPictures[0], kPictures[1], kPictures[2]},
-        {SHELLTOOL_TEXT_BEND_SIDE, SHELLTOOL_TEXT_BEND_SIDE + 1, SHELLTOOL_TEXT_BEND_SIDE + 2},
+        {drawtool_Text(SHELLTOOL_TEXT_BEND_SIDE), drawtool_Text(SHELLTOOL_TEXT_BEND_MIDDLE),
+         drawtool_Text(SHELLTOOL_TEXT_BEND_CURVE)},
         std::min<int16_t>(LastBendSelect, SHELLTOOL_BEND_TO_CURVE));
     while (gLeaveTool == 0) {
         const int16_t method = std::min<int16_t>(BarPicture(LastBendSelect), SHELLTOOL_BEND_TO_CURVE);

@@ -22,15 +22,14 @@ void shelltool_DropEntity(EntData* entity) {
     delete entity;
 }
 
-void shelltool_ShowPictureChoice(const std::vector<int16_t>& pictures, const std::vector<uint32_t>& labels,
+void shelltool_ShowPictureChoice(const std::vector<int16_t>& pictures, const std::vector<std::string>& labels,
                                  int16_t chosen) {
     DataEntryBar* bar = gDataEntryBar;
     if (bar == nullptr)
         return;
     bar->Reset();
     for (size_t i = 0; i < pictures.size() && i < labels.size(); ++i) {
-        const std::string label = drawtool_Text(labels[i]);
-        bar->SetField(ENTRYBAR_PICTURE, static_cast<uint8_t>(i), 1, pictures[i], 0, "", label.c_str());
+        bar->SetField(ENTRYBAR_PICTURE, static_cast<uint8_t>(i), 1, pictures[i], 0, "", labels[i].c_str());
     }
     bar->clickedField = static_cast<uint8_t>(chosen);
     bar->ClearFocus();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class EntData;
@@ -11,8 +12,8 @@ class EntData;
 void shelltool_DropEntity(EntData* entity);
 
 // The data-entry bar with one picture button per choice (picture ids and
-// label texts), `chosen` pressed; a press on another ends the running cycle.
-void shelltool_ShowPictureChoice(const std::vector<int16_t>& pictures, const std::vector<uint32_t>& labels,
+// labels), `chosen` pressed; a press on another ends the running cycle.
+void shelltool_ShowPictureChoice(const std::vector<int16_t>& pictures, const std::vector<std::string>& labels,
                                  int16_t chosen);
 // The data-entry bar with one check box (label text) at position 0.
 void shelltool_ShowCheckBox(uint32_t label, int16_t value);
