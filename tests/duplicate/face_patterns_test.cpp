@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/ports/message_port.h"
@@ -311,6 +312,32 @@ TEST_F(DuplicateFacePatterns, WithoutTheFaceFeaturesTheUserIsTold) {
     EXPECT_EQ(boxes.shown.back(), IString_Text(XFORM_TEXT_NO_FACE_FEATURES));
     EXPECT_EQ(history.CountUndo(), 0);
     EXPECT_EQ(plate->Flags().hiddenState, 0);
+}
+
+// The directions come from the plane the duplicate tools lay their copies
+// out in, the active one (the frame chosen on the bar): here the world YZ
+// plane, normal along X.
+TEST_F(DuplicateFacePatterns, TheDirectionsAreTheActivePlanes) {
+    CPClass plane(CP_SUBTYPE_CURRENT);
+    plane.SetAxes({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0});
+    plane.UpdateDisplayAxes();
+    CPClass* saved = ActivePlane;
+    ActivePlane = &plane;
+    const XFormFacePattern polar = xform_PolarPattern(PolarDupValues{});
+    CylindricalDupValues cylinder;
+    const XFormFacePattern axial = xform_CylindricalPattern(cylinder);
+    LinearDupValues linear;
+    linear.deltaCol = {0, 0, 2};
+    linear.deltaRow = {0, 3, 0};
+    const XFormFacePattern grid = xform_LinearPattern(linear);
+    ActivePlane = saved;
+    EXPECT_NEAR((polar.direction1 - Pt3D(1, 0, 0)).Length(), 0, 1e-12) << "the normal";
+    EXPECT_NEAR((polar.direction2 - Pt3D(0, 1, 0)).Length(), 0, 1e-12) << "the X axis";
+    EXPECT_NEAR((axial.direction1 - Pt3D(1, 0, 0)).Length(), 0, 1e-12);
+    // Rows at right angles to the columns in the plane: X x Z = -Y, so a row
+    // step along +Y is negative.
+    EXPECT_NEAR((grid.direction2 - Pt3D(0, -1, 0)).Length(), 0, 1e-12);
+    EXPECT_DOUBLE_EQ(grid.value2, -3.0);
 }
 
 }  // namespace

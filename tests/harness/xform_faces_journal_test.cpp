@@ -251,5 +251,52 @@ TEST_F(XFormFacesJournal, TheTopOfABlockPickedWithAClickAndMovedUp) {
     EXPECT_EQ(blocks, 1);
 }
 
+// Scale in faces mode by three points: the block's top picked with a click,
+// then the centre at (-2, -2), the reference at (-1, -2) and the target at
+// (1, -2) clicked beside the block: the top's plane scaled by 3 about the
+// centre goes from z = 1 to z = 3, the block's other faces stay: 4 x 2 x 3
+// (volume 24) in one "Scale" command, read back from the saved document.
+TEST_F(XFormFacesJournal, TheTopOfABlockScaledByThreePoints) {
+    const PixelMap pixel = Pixels();
+    int32_t tx = 0, ty = 0, cx = 0, cy = 0, rx = 0, ry = 0, ex = 0, ey = 0;
+    pixel(2.0, 1.0, &tx, &ty);
+    pixel(-2.0, -2.0, &cx, &cy);
+    pixel(-1.0, -2.0, &rx, &ry);
+    pixel(1.0, -2.0, &ex, &ey);
+    JournalBuilder journal = FacesOf(kScaleButtonX);
+    journal.Click(tx, ty)
+        .Wait(500)
+        .Click(cx, cy)
+        .Wait(50)
+        .Click(rx, ry)
+        .Wait(50)
+        .Click(ex, ey)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("faces_scale.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.snapshots.empty()) << r.Describe();
+    EXPECT_EQ(r.Last().undo, (std::vector<std::string>{HARNESS_SOLID_UNDO_NAME, "Scale"})) << r.Describe();
+    const auto solids = SolidsBySnapshot(r);
+    ASSERT_FALSE(solids.empty()) << r.Describe();
+    ASSERT_EQ(solids.front().size(), 1u) << "only the feature is shown: " << r.Describe();
+    EXPECT_EQ(solids.front()[0].subType, kFaceFeatureSubtype);
+    ExpectBox(solids.front()[0].box, {0, 0, 0, 4, 2, 3});
+    EXPECT_NEAR(solids.front()[0].volume, 24.0, 1e-6);
+
+    ASSERT_FALSE(r.savedPath.empty());
+    int features = 0;
+    for (const ReadSolid& s : ReadBack(r.savedPath))
+        if (s.subType == kFaceFeatureSubtype) {
+            ++features;
+            ExpectBox(s.box, {0, 0, 0, 4, 2, 3});
+            EXPECT_NEAR(s.volume, 24.0, 1e-6);
+        }
+    EXPECT_EQ(features, 1);
+}
+
 }  // namespace
 }  // namespace torvex::test

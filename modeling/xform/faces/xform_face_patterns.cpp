@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/math/num.h"
 #include "modeling/xform/faces/xform_faces.h"
@@ -31,8 +32,11 @@ double Length(const Pt3D& v) {
     return std::sqrt(Dot(v, v));
 }
 
+// The work plane the duplicate tools lay their copies out in: the active
+// plane (the one input uses, and the frame chosen on the tool's bar), else
+// the stored current plane, else the world's.
 void WorkPlaneAxes(Pt3D* normal, Pt3D* xAxis) {
-    CPClass* plane = cp_GetCurrentPlane(false);
+    CPClass* plane = ActivePlane != nullptr ? ActivePlane : cp_GetCurrentPlane(false);
     *normal = Unit(plane != nullptr ? plane->GetNormal() : Pt3D(0, 0, 1));
     *xAxis = Unit(plane != nullptr ? plane->GetXAxis() : Pt3D(1, 0, 0));
 }
