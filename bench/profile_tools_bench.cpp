@@ -12,7 +12,8 @@
 //                         handler: one undo command, the rebuild from region
 //                         and curves, the view redrawn smooth shaded; against
 //                         BRepPrimAPI_MakePrism on the region's face by the
-//                         same vector. Target: within 1.3x (ratio).
+//                         same vector. Target: within 1.3x (ratio);
+//                         change_ms is the handler's share of ours.
 #include <benchmark/benchmark.h>
 
 #include <BRepGProp.hxx>
@@ -175,15 +176,16 @@ void ProfileFromSelection(benchmark::State& state) {
     ours(&oursArea);
     reference(&refArea);
     const double polygon = 0.5 * kSegments * kRadius * kRadius * std::sin(2.0 * std::numbers::pi / kSegments);
-    const bool agree = std::fabs(oursArea - polygon) < 1e-6 * polygon && std::fabs(refArea - polygon) < 1e-6 * polygon;
+    const bool agree =
+        std::fabs(oursArea - polygon) < 1e-6 * polygon && std::fabs(refArea - polygon) < 1e-6 * polygon;
     if (!bench::Agree(state, agree,
                       "region areas " + std::to_string(oursArea) + " and " + std::to_string(refArea) +
                           ", the outline's " + std::to_string(polygon))) {
         ClearModel();
         return;
     }
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return ours(nullptr); }, [&] { return reference(nullptr); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return ours(nullptr); }, [&] { return reference(nullptr); });
     ClearModel();
     const double n = double(state.iterations());
     bench::ReportRatio(state, t.ours / n, t.reference / n);
@@ -232,16 +234,18 @@ void TypedLengthChange(benchmark::State& state) {
     view_Host().Redraw(*gCurView, RENDER_GOURAUD);
     const int16_t before = undo_GetCurrent()->CountUndo();
     int changes = 0;
+    double changeSeconds = 0;
     double oursVolume = 0, refVolume = 0;
     auto ours = [&] {
         const double length = changes % 2 == 0 ? 8.0 : 5.0;
         ++changes;
         EditBar_AttachSelected(solid);
         const EditBarTexts texts = LengthTexts(length);
-        return bench::TimeOf([&] {
-            extrudetool_ApplyValues(texts, 3, 0, EXTRUDE_TEXT_CHANGE);
-            view_Host().Redraw(*gCurView, RENDER_GOURAUD);
-        });
+        const double change =
+            bench::TimeOf([&] { extrudetool_ApplyValues(texts, 3, 0, EXTRUDE_TEXT_CHANGE); });
+        const double redraw = bench::TimeOf([&] { view_Host().Redraw(*gCurView, RENDER_GOURAUD); });
+        changeSeconds += change;
+        return change + redraw;
     };
     int refChanges = 0;
     TopoDS_Shape prism;
@@ -273,6 +277,7 @@ void TypedLengthChange(benchmark::State& state) {
         return;
     }
     changes = refChanges = 0;
+    changeSeconds = 0;
     const int16_t timedFrom = undo_GetCurrent()->CountUndo();
     const bench::Totals t = bench::Interleaved(state, ours, reference);
     const bool oneEach = undo_GetCurrent()->CountUndo() == timedFrom + changes;
@@ -283,6 +288,8 @@ void TypedLengthChange(benchmark::State& state) {
     const double n = double(state.iterations());
     bench::ReportRatio(state, t.ours / n, t.reference / n);
     state.counters["faces"] = kSegments + 2;
+    // Of ours: the value handler's change and rebuild alone (the rest is the view's redraw).
+    state.counters["change_ms"] = 1000.0 * changeSeconds / n;
 }
 BENCHMARK(TypedLengthChange)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
