@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
                 Answer(win_ClipboardHasData(CLIP_MIME_TYPE) ? "copied" : "not copied");
             } else if (line == "damaged") {
                 std::vector<unsigned char> bytes;
-                const bool encoded =
-                    clip_EncodePayload(*globals->ClipboardList, CurrentLayerTable, {static_cast<uint32_t>(getpid()), ++serial}, &bytes);
+                const bool encoded = clip_EncodePayload(*globals->ClipboardList, CurrentLayerTable,
+                                                        {static_cast<uint32_t>(getpid()), ++serial}, &bytes);
                 for (size_t i = bytes.size() / 2; i < bytes.size(); ++i)
                     bytes[i] ^= 0x5A;
                 Answer(encoded && win_SetClipboardData(CLIP_MIME_TYPE, bytes) ? "damaged" : "not damaged");

@@ -134,8 +134,8 @@ class ClipPeers : public ::testing::Test {
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
             if (e->GetEntity() != nullptr && e->GetEntity()->Flags().deleteState == ENT_LIVE)
                 out.push_back(e->GetEntity());
-        return std::vector<const EntData*>(out.begin() + static_cast<std::ptrdiff_t>(std::min(from, out.size())),
-                                           out.end());
+        return std::vector<const EntData*>(
+            out.begin() + static_cast<std::ptrdiff_t>(std::min(from, out.size())), out.end());
     }
 
     AppSettings* savedGlobals_ = nullptr;

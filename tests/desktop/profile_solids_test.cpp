@@ -1,10 +1,9 @@
 // The profile solid tools on the desktop, as a user meets them: a circle
 // drawn with the Tools palette's Circle button (a closed profile), Window >
 // Solids shows the Solids palette, its Profiles button starts the group's
-// Extrude tool (the drawing shown shaded by the View Tools palette first), a click on the circle takes it as the profile and a length
-// typed into the drawing window and confirmed with Enter makes the
-// extrusion, which shows as a shaded solid: the circle's inside, empty
-// before, is filled.
+// Extrude tool (the drawing shown shaded by the View Tools palette first), a click on the circle takes it as
+// the profile and a length typed into the drawing window and confirmed with Enter makes the extrusion, which
+// shows as a shaded solid: the circle's inside, empty before, is filled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,10 +122,12 @@ TEST_F(ProfileSolids, ACircleExtrudedFromTheSolidsPaletteShowsShaded) {
     desktop_->Settle(700);
     const QImage circle = Still();
     KeepPicture(circle, "profile-circle.png");
-    ASSERT_GT(DifferingPixels(empty, circle, {cx - kRadius - 5, cy - kRadius - 5, 2 * kRadius + 10, 2 * kRadius + 10}),
+    ASSERT_GT(DifferingPixels(empty, circle,
+                              {cx - kRadius - 5, cy - kRadius - 5, 2 * kRadius + 10, 2 * kRadius + 10}),
               50)
         << "no circle shows";
-    EXPECT_LT(DifferingPixels(empty, circle, inside), 20) << "the circle's inside changed before the extrusion";
+    EXPECT_LT(DifferingPixels(empty, circle, inside), 20)
+        << "the circle's inside changed before the extrusion";
 
     // Window > Solids, its Profiles button: the Extrude tool.
     WindowInfo solids;
