@@ -4,6 +4,8 @@
 //                       each against a bare UndoList::SaveFlag loop on the
 //                       same lines (and the history's undo of that loop).
 //                       Target: each within 2x (delete_ratio, undo_ratio).
+//                       walk_ratio: one bare walk of the model that finds
+//                       the selected lines, against the same loop.
 //   BM_CopyAndPaste     Copy of 100,000 lines into the system clipboard's
 //                       payload, and Paste of another process's payload of
 //                       100,000 lines, against the binary save and open of a
@@ -92,7 +94,7 @@ void BM_DeleteAndUndo(benchmark::State& state) {
     std::vector<EntData*> chosen;
     for (size_t i = 0; i < lines.size(); i += static_cast<size_t>(every))
         chosen.push_back(lines[i]);
-    double deleteOurs = 0, deleteRef = 0, undoOurs = 0, undoRef = 0;
+    double deleteOurs = 0, deleteRef = 0, undoOurs = 0, undoRef = 0, walk = 0;
     bool agree = true;
     for (auto _ : state) {
         Select(lines, every, 1);
@@ -114,11 +116,22 @@ void BM_DeleteAndUndo(benchmark::State& state) {
         d.history.Clear();
         for (EntData* e : chosen)
             e->Flags().selected = 0;
+        // What finding the selection costs alone: one walk of the model
+        // reading each entity's delete state and selected byte.
+        int64_t found = 0;
+        walk += bench::TimeOf([&] {
+            for (EntListElement* e = d.doc.model->GetHead(); e != nullptr; e = e->Next())
+                found +=
+                    e->GetEntity()->Flags().selected != 0 && e->GetEntity()->Flags().deleteState == ENT_LIVE;
+        });
+        benchmark::DoNotOptimize(found);
     }
     if (!bench::Agree(state, agree, "a side did not delete or restore exactly the selected lines"))
         return;
     state.counters["delete_ratio"] = deleteOurs / deleteRef;
     state.counters["undo_ratio"] = undoOurs / undoRef;
+    // The share of the bare loop that one walk of the 1,000,000-entity model takes.
+    state.counters["walk_ratio"] = walk / deleteRef;
     bench::ReportRatio(state, (deleteOurs + undoOurs) / static_cast<double>(state.iterations()),
                        (deleteRef + undoRef) / static_cast<double>(state.iterations()));
 }

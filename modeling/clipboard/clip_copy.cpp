@@ -49,6 +49,12 @@ bool ListEmpty() {
 // A copy holds no link to anything outside the clipboard list, so that the
 // list never reaches into a document that has gone.
 void KeepLinksInside(EntListClass& list) {
+    // Copies without links (the common case) need no look-up of what is inside.
+    bool anyLink = false;
+    for (EntListElement* e = list.GetHead(); e != nullptr && !anyLink; e = e->Next())
+        anyLink = e->GetEntity() != nullptr && e->GetEntity()->LinkHead() != nullptr;
+    if (!anyLink)
+        return;
     std::unordered_set<const EntData*> inside;
     for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next())
         inside.insert(e->GetEntity());

@@ -1,18 +1,24 @@
 // The program's own clipboard format (see clip_payload.h).
 //
-// The native reader and writer work on files, so a payload passes through a
-// temporary file of a unique name in the user's temp folder (mkstemp), which
-// goes again at once: two running copies of the program never share one.
+// The native reader and writer work on streams opened by path, so a payload
+// passes through an anonymous memory file (memfd): it has no name in any
+// folder, so two running copies of the program never share one and nothing
+// is left behind, and its size is known to the reader's checks as a real
+// file's is. The file is opened through its /proc/self/fd path and goes with
+// the scope.
 #include "modeling/clipboard/clip_payload.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -27,27 +33,55 @@ namespace {
 constexpr char kMagic[8] = {'T', 'V', 'X', 'C', 'L', 'I', 'P', '1'};
 constexpr size_t kHeaderSize = 16;
 
-// A temporary file of a unique name, removed when the scope ends.
-class TempFile {
+// An anonymous memory file, closed when the scope ends.
+class MemoryFile {
   public:
-    TempFile() {
-        FILE_CreateFolder(FILE_GetTempFolder());
-        std::string pattern = FILE_GetTempFolder() + "clipXXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::close(fd);
-            path_ = pattern;
-        }
+    MemoryFile() : fd_(memfd_create("torvex-clip", MFD_CLOEXEC)) {
+        if (fd_ >= 0)
+            path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
-    ~TempFile() {
-        if (!path_.empty())
-            std::remove(path_.c_str());
+    ~MemoryFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    // The path by which the stream functions open the file; empty when none was made.
     const std::string& Path() const { return path_; }
 
+    // Appends the whole file to out.
+    bool ReadAll(std::vector<unsigned char>* out) const {
+        struct stat info {};
+        if (fd_ < 0 || fstat(fd_, &info) != 0 || info.st_size < 0)
+            return false;
+        const size_t start = out->size();
+        out->resize(start + static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < static_cast<size_t>(info.st_size)) {
+            const ssize_t got = pread(fd_, out->data() + start + done,
+                                      static_cast<size_t>(info.st_size) - done, static_cast<off_t>(done));
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    }
+    // The file's content becomes the bytes.
+    bool WriteAll(const unsigned char* data, size_t size) const {
+        if (fd_ < 0 || ftruncate(fd_, 0) != 0)
+            return false;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t put = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+            if (put <= 0)
+                return false;
+            done += static_cast<size_t>(put);
+        }
+        return true;
+    }
+
   private:
+    int fd_ = -1;
     std::string path_;
 };
 
@@ -58,27 +92,6 @@ void PutWord(std::vector<unsigned char>* out, uint32_t value) {
 
 uint32_t GetWord(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* out) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    unsigned char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out->insert(out->end(), buffer, buffer + got);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
-bool WriteWholeFile(const std::string& path, const unsigned char* data, size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
 }
 
 // An empty view list in place of the document's for the life of the scope.
@@ -110,10 +123,10 @@ bool clip_EncodePayload(const EntListClass& list, LayerClass* layers, const Clip
     if (out == nullptr)
         return false;
     out->clear();
-    TempFile temp;
-    if (temp.Path().empty())
+    MemoryFile file;
+    if (file.Path().empty())
         return false;
-    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, temp.Path().c_str());
+    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, file.Path().c_str());
     if (stream == nullptr)
         return false;
     bool ok = false;
@@ -131,7 +144,7 @@ bool clip_EncodePayload(const EntListClass& list, LayerClass* layers, const Clip
     out->assign(kMagic, kMagic + sizeof kMagic);
     PutWord(out, origin.process);
     PutWord(out, origin.serial);
-    return ReadWholeFile(temp.Path(), out);
+    return file.ReadAll(out);
 }
 
 bool clip_PayloadOrigin(const std::vector<unsigned char>& bytes, ClipPayloadOrigin* origin) {
@@ -155,12 +168,11 @@ bool clip_DecodePayload(const std::vector<unsigned char>& bytes, EntListClass* o
     out->Clear(1);
     if (!clip_PayloadOrigin(bytes, nullptr))
         return fail("The clipboard data is not a copy of this program's entities");
-    TempFile temp;
-    if (temp.Path().empty() ||
-        !WriteWholeFile(temp.Path(), bytes.data() + kHeaderSize, bytes.size() - kHeaderSize))
+    MemoryFile file;
+    if (file.Path().empty() || !file.WriteAll(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize))
         return fail("The clipboard data could not be read");
     double version = 0.0;
-    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, temp.Path().c_str(), &version);
+    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, file.Path().c_str(), &version);
     if (stream == nullptr)
         return fail("The clipboard data is not a document of this program");
     if (!std::isfinite(version) || version < DOC_OLDEST_VERSION - 0.00001 ||

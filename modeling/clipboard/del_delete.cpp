@@ -49,7 +49,10 @@ void SetFlag(EntData* entity, int32_t code) {
 // must confirm, 2 only history holders (or hidden surfaces without dependants).
 int DependantVerdict(EntData* entity) {
     int verdict = 0;
-    if (entity->Type() == ENT_SOLID) {
+    const bool solid = entity->Type() == ENT_SOLID;
+    if (!solid && entity->LinkHead() == nullptr)
+        return 0;
+    if (solid) {
         if (EntData* root = link_Services().Solid_GetRootSolid(entity, false, nullptr)) {
             EntData* child = nullptr;
             for (int n = 1; link_FindChild(root->LinkHead(), 255, n, &child); ++n)
@@ -188,7 +191,9 @@ void del_DeleteSelection(int16_t cut) {
             } else {
                 s.DeleteAttached(*entity, ENT_DELETED, true);
                 SetFlag(entity, UNDO_FLAG_DELETE);
-                link_DeleteLinked(entity, 1, 1);
+                // An entity without links takes nothing with it.
+                if (entity->LinkHead() != nullptr)
+                    link_DeleteLinked(entity, 1, 1);
             }
             selection.SetEntitySelected(*entity, false);
         }

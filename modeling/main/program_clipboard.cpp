@@ -18,8 +18,10 @@ class ProgramClipServices : public ClipServices {
   public:
     void Prompt(const std::string& text) override { ui_ShowStatus(1, 0, text.c_str()); }
     bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) override {
+        // The rectangle starts at the next press: moving the pointer to its
+        // first corner does not end the command.
         int16_t isPoint = 0;
-        return input_TrackRectangle(left, top, right, bottom, 2, &isPoint) && isPoint == 0;
+        return input_TrackRectangle(left, top, right, bottom, 0, &isPoint) && isPoint == 0;
     }
     bool PickPoint(Pt3D* point) override {
         std::vector<Pt3D> points(1);

@@ -7,9 +7,16 @@
 //   - Edit > Copy, a click in the window, Edit > Paste: the copies centred on
 //     the click's point on the work plane; Shift with Paste asks for the point
 //     and centres on it; Esc there records nothing;
-//   - Paste is enabled on the real menu bar once there is a copy.
+//   - Paste is enabled on the real menu bar once there is a copy;
+//   - Edit > Copy Bitmap and a rectangle dragged in the window put that part
+//     of the window's picture on the system clipboard as an image.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +37,8 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winpaint.h"
 #include "tests/main/program_session_fixture.h"
 
 namespace torvex::test {
@@ -195,6 +204,48 @@ TEST_F(ClipSession, PasteAfterAClickAndAtAPickedPoint) {
     ASSERT_TRUE(Play(esc));
     EXPECT_EQ(LiveLines().size(), 2u);
     EXPECT_EQ(undo_GetCurrent()->CountUndo(), before);
+}
+
+TEST_F(ClipSession, CopyBitmapPutsTheDraggedPartOfTheWindowOnTheClipboard) {
+    // Lines across the part to copy, so that the picture has something in it.
+    for (int i = 0; i < 4; ++i)
+        AddLine({-45, -40.0 + 12 * i, 0}, {30, -10.0 + 12 * i, 0}, false);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    clipboard->clear();
+    // View > Redraw shows the lines.
+    ASSERT_TRUE(Menu(MENUID_VIEW, 1));
+    // A rectangle across the lines' middle.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Pixel({-25, 10, 0}, &x0, &y0);
+    Pixel({15, -30, 0}, &x1, &y1);
+    const int left = std::min(x0, x1), top = std::min(y0, y1), right = std::max(x0, x1),
+              bottom = std::max(y0, y1);
+    ASSERT_GT(right - left, 20);
+    ASSERT_GT(bottom - top, 20);
+    JournalBuilder j(window_);
+    // The pointer moved to the first corner, then the rectangle dragged.
+    j.At(clock_ += 1000).MenuCommand(MENUID_EDIT, 6).Wait(100).Move(left + 40, top + 30).Wait(100);
+    j.Drag(left, top, right, bottom, 400, 6).Wait(200).Empty();
+    ASSERT_TRUE(Play(j));
+    const QImage copied = clipboard->image();
+    ASSERT_FALSE(copied.isNull()) << "no image on the clipboard";
+    QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    ASSERT_NE(shown, nullptr);
+    const QImage part =
+        shown->copy(left, top, right - left, bottom - top).convertToFormat(QImage::Format_RGB32);
+    const QImage got = copied.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(got.size(), part.size());
+    int differing = 0, inked = 0;
+    const QRgb background = part.pixel(0, 0);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            differing += got.pixel(x, y) != part.pixel(x, y) ? 1 : 0;
+            inked += part.pixel(x, y) != background ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0) << "the image is not that part of the window";
+    EXPECT_GT(inked, 50) << "the copied part shows none of the lines";
+    EXPECT_TRUE(PasteEnabled());
 }
 
 }  // namespace

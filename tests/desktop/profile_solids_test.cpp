@@ -1,0 +1,165 @@
+// The profile solid tools on the desktop, as a user meets them: a circle
+// drawn with the Tools palette's Circle button (a closed profile), Window >
+// Solids shows the Solids palette, its Profiles button starts the group's
+// Extrude tool (the drawing shown shaded by the View Tools palette first), a click on the circle takes it as
+// the profile and a length typed into the drawing window and confirmed with Enter makes the extrusion, which
+// shows as a shaded solid: the circle's inside, empty before, is filled.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kWindowMenu = 9;
+// Window > Solids: the fourth row.
+constexpr size_t kSolidsRow = 3;
+// The Solids palette's Profiles group (its first item shown is Extrude).
+constexpr size_t kProfilesGroup = 1;
+// The Tools palette's Circle button.
+constexpr size_t kCircleButton = 3;
+// The View Tools palette's Shaded button (after four view tools and three display modes).
+constexpr size_t kShadedButton = 7;
+constexpr int kRadius = 70;
+
+class ProfileSolids : public DesktopTest {
+  protected:
+    // A palette raised, and its buttons on the screen.
+    std::vector<Rect> ButtonsOf(const std::string& name, bool prefix, WindowInfo* palette, size_t fewest) {
+        if (!WaitUntil([&] { return desktop_->FindWindow(name, prefix, palette); }, 15000))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, prefix, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells.size() >= fewest;
+            },
+            5000);
+        return cells;
+    }
+    QImage Still() {
+        Park();
+        return desktop_->Settle(2000);
+    }
+    // Window > Solids until the Solids palette shows (the row hides a palette
+    // already on the screen, so a second click shows it again).
+    bool ShowSolids(WindowInfo* solids) {
+        for (int click = 0; click < 2; ++click) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            if (menu.id == XCB_WINDOW_NONE)
+                return false;
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (rows.size() <= kSolidsRow)
+                return false;
+            desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, solids); }, 5000))
+                return true;
+        }
+        return desktop_->FindWindow("Solids", true, solids);
+    }
+    // A palette of the Window menu shown: its rows tried in turn until the
+    // palette is on the screen, raised.
+    bool ShowPalette(const std::string& name, WindowInfo* palette) {
+        for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (row >= rows.size()) {
+                CloseMenus();
+                return false;
+            }
+            if (!rows[row].enabled) {
+                CloseMenus();
+                continue;
+            }
+            desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+        }
+        return desktop_->FindWindow(name, false, palette);
+    }
+};
+
+TEST_F(ProfileSolids, ACircleExtrudedFromTheSolidsPaletteShowsShaded) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // The View Tools palette's Shaded button: the drawing shows solids shaded.
+    WindowInfo viewTools;
+    ASSERT_TRUE(ShowPalette("View Tools", &viewTools)) << "the View Tools palette cannot be shown";
+    const std::vector<Rect> viewButtons = ButtonsOf("View Tools", false, &viewTools, kShadedButton + 1);
+    ASSERT_GT(viewButtons.size(), kShadedButton) << "the View Tools palette shows no Shaded button";
+    desktop_->Click(viewTools.rect.x + viewButtons[kShadedButton].CentreX(),
+                    viewTools.rect.y + viewButtons[kShadedButton].CentreY());
+    desktop_->Settle(1500);
+    // Finding View Tools may have hidden the Tools palette on the way.
+    WindowInfo tools;
+    ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools, kCircleButton + 1);
+    ASSERT_GT(toolButtons.size(), kCircleButton) << "the Tools palette shows no Circle button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 150, cy = frame.rect.CentreY() + 40;
+    // Well inside the circle, away from its centre's snap hint and its outline.
+    const Rect inside{cx - kRadius / 2, cy + 12, kRadius, kRadius / 3};
+    const QImage empty = Still();
+
+    // The Circle button: a centre and a point on the circle; Escape ends the tool.
+    desktop_->Click(tools.rect.x + toolButtons[kCircleButton].CentreX(),
+                    tools.rect.y + toolButtons[kCircleButton].CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + kRadius, cy);
+    desktop_->Settle(700);
+    desktop_->Click(cx + kRadius, cy);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    const QImage circle = Still();
+    KeepPicture(circle, "profile-circle.png");
+    ASSERT_GT(DifferingPixels(empty, circle,
+                              {cx - kRadius - 5, cy - kRadius - 5, 2 * kRadius + 10, 2 * kRadius + 10}),
+              50)
+        << "no circle shows";
+    EXPECT_LT(DifferingPixels(empty, circle, inside), 20)
+        << "the circle's inside changed before the extrusion";
+
+    // Window > Solids, its Profiles button: the Extrude tool.
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::vector<Rect> groups = ButtonsOf(solids.name, false, &solids, kProfilesGroup + 1);
+    ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
+    desktop_->Click(solids.rect.x + groups[kProfilesGroup].CentreX(),
+                    solids.rect.y + groups[kProfilesGroup].CentreY());
+    desktop_->Settle(1500);
+    // The circle clicked on its outline: the profile. A length typed into
+    // the drawing window goes into the tool's length field; Enter makes the
+    // extrusion of the selected profile.
+    desktop_->Click(cx - kRadius, cy);
+    desktop_->Settle(1500);
+    desktop_->Move(cx + 10, cy - kRadius - 40);
+    desktop_->Settle(500);
+    desktop_->Type("2");
+    desktop_->Settle(500);
+    desktop_->Key("Return");
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    const QImage extruded = Still();
+    KeepPicture(extruded, "profile-extruded.png");
+    // The top face, shaded, covers the circle's inside (grid and all).
+    EXPECT_GT(DifferingPixels(circle, extruded, inside), inside.w * inside.h / 2)
+        << "no shaded solid fills the circle's inside";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
