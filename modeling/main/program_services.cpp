@@ -33,6 +33,7 @@
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_proftools.h"
+#include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_selection.h"
@@ -94,6 +95,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
+    {program_InstallSweepTools, program_RemoveSweepTools},  // sweep, two-rail sweep and pipe of "SolProf:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
