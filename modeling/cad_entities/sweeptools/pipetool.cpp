@@ -91,23 +91,9 @@ void PipePass(PickRequest& request) {
         return;
     kelList curves;
     CollectCurves(&curves);
-    bool commandOpen = false;
     SolidClass* made = nullptr;
-    while (curves.GetCount() > 0) {
-        kelList chain;
-        curve_SortChain(&curves, &chain, PIPE_CHAIN_TOLERANCE, 1);
-        curve_OrientChain(&chain, PIPE_CHAIN_TOLERANCE);
-        if (chain.GetCount() == 0)
-            break;
-        for (int32_t i = 0; i < chain.GetCount(); ++i)
-            curves.Remove(chain.GetAt(i));
-        if (SolidClass* pipe = MakePipe(&chain, &commandOpen))
-            made = pipe;
-    }
-    if (made == nullptr)
+    if (pipetool_MakePipes(&curves, &made) == 0)
         return;
-    if (commandOpen)
-        undo_GetCurrent()->CloseList();
     g_last = made;
     v.pipeRadius = made->data.D1;
     v.innerRadius = made->data.D2;
@@ -115,6 +101,32 @@ void PipePass(PickRequest& request) {
 }
 
 }  // namespace
+
+int32_t pipetool_MakePipes(kelList* curves, SolidClass** last) {
+    if (last != nullptr)
+        *last = nullptr;
+    if (curves == nullptr)
+        return 0;
+    bool commandOpen = false;
+    int32_t count = 0;
+    while (curves->GetCount() > 0) {
+        kelList chain;
+        curve_SortChain(curves, &chain, PIPE_CHAIN_TOLERANCE, 1);
+        curve_OrientChain(&chain, PIPE_CHAIN_TOLERANCE);
+        if (chain.GetCount() == 0)
+            break;
+        for (int32_t i = 0; i < chain.GetCount(); ++i)
+            curves->Remove(chain.GetAt(i));
+        if (SolidClass* pipe = MakePipe(&chain, &commandOpen)) {
+            ++count;
+            if (last != nullptr)
+                *last = pipe;
+        }
+    }
+    if (commandOpen)
+        undo_GetCurrent()->CloseList();
+    return count;
+}
 
 void pipetool_Run() {
     SweepToolValues& v = sweeptool_Values();
@@ -152,7 +164,8 @@ int16_t pipetool_OnValues(const EditBarTexts& texts, const uint8_t* kinds, int16
     if (target == nullptr || target->IsSubType() != SWEEPTOOL_PIPE_SUBTYPE)
         return 1;
     if (v.innerRadius >= v.pipeRadius) {
-        app_MessageBox(kWarningBox, drawtool_Text(PIPE_TEXT_BORE_TOO_BIG), drawtool_Text(PIPE_TEXT_BORE_TITLE));
+        app_MessageBox(kWarningBox, drawtool_Text(PIPE_TEXT_BORE_TOO_BIG),
+                       drawtool_Text(PIPE_TEXT_BORE_TITLE));
         return 1;
     }
     const double outer = v.pipeRadius, inner = v.innerRadius;

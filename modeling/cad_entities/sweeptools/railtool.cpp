@@ -62,6 +62,14 @@ bool Pick(PickRequest& request) {
            gSelect->Count() > 0;
 }
 
+// A rail pick starts from nothing selected: a click on the surface the
+// last pick left selected would take it out of the selection again.
+bool PickRail(PickRequest& request) {
+    proftool_ClearSelection();
+    request.startFromSelection = 0;
+    return Pick(request);
+}
+
 // The first picked entity; an edge of a kernel surface becomes its edge curve.
 EntData* PickedRail(std::vector<ACurveClass*>* made) {
     const PickResult& first = gSelect->Record(0);
@@ -111,7 +119,6 @@ int16_t PickInputs(PickRequest& request, RailPicks* picks) {
     SelectFilter::Set(request, ENT_POINT, SELFILTER_CLEAR);
     SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
     request.subElements = PICK_SUB_EDGES;
-    request.startFromSelection = 0;
     request.minimumCount = 1;
     v.railStep = 0;
     ShowStepPrompt(false);
@@ -128,12 +135,12 @@ int16_t PickInputs(PickRequest& request, RailPicks* picks) {
     ShowStepPrompt(v.railOption != 0);
     SelectFilter::Set(request, ENT_GROUP, SELFILTER_CLEAR);
     request.maximumCount = 1;
-    if (!Pick(request))
+    if (!PickRail(request))
         return 0;
     picks->rail1 = PickedRail(&picks->made);
     v.railStep = 2;
     ShowStepPrompt(v.railOption != 0);
-    if (!Pick(request))
+    if (!PickRail(request))
         return 0;
     picks->rail2 = PickedRail(&picks->made);
     return picks->rail1 != nullptr && picks->rail2 != nullptr ? 1 : 0;

@@ -20,6 +20,7 @@
 
 class ACurveClass;
 class EntData;
+class kelList;
 class PointClass;
 class SolidClass;
 
@@ -113,6 +114,10 @@ void railtool_DiscardEdgeCurve(ACurveClass* curve);
 
 // ---- pipe ----
 void pipetool_Run();
+// One pass's pipes: the curves (emptied) sorted into connected chains, one
+// pipe of the remembered diameters along each, those built recorded in one
+// command and drawn. Answers how many were kept; *last the last one.
+int32_t pipetool_MakePipes(kelList* curves, SolidClass** last);
 int16_t pipetool_OnValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
 
 // The tools' entries registered with profiletool_Dispatch.

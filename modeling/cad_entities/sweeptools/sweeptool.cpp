@@ -40,7 +40,8 @@ SolidClass* g_current = nullptr;
 
 void ShowAngles(const uint8_t* kinds = nullptr) {
     const SweepToolValues& v = sweeptool_Values();
-    const std::vector<std::string> labels = {drawtool_Text(SWEEP_TEXT_ANGLE_A), drawtool_Text(SWEEP_TEXT_ANGLE_B)};
+    const std::vector<std::string> labels = {drawtool_Text(SWEEP_TEXT_ANGLE_A),
+                                             drawtool_Text(SWEEP_TEXT_ANGLE_B)};
     const double values[2] = {v.angleA, v.angleB};
     const uint8_t angleKinds[2] = {PROFTOOL_KIND_ANGLE, PROFTOOL_KIND_ANGLE};
     EditBar_SetValues(2, labels, values, kinds != nullptr ? kinds : angleKinds);
