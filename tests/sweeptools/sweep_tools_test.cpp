@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisid.h"
-#include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -55,6 +55,7 @@
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/sweeps.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 #include "tests/soltools/prompt_recorder.h"
 
 namespace torvex::test {
@@ -122,41 +123,12 @@ int16_t FakeTwoRail(EntData* solid, EntData* rail1, EntData* rail2, kelList* pro
 
 // ---- the scene ----
 
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-constexpr const char* kSceneUndo = "Test Scene";
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
 LineClass* Line(const Pt3D& a, const Pt3D& b) {
     return Add(new LineClass(&a, &b));
 }
 
 CircleClass* Circle(const Pt3D& centre, double radius, const Pt3D& normal = {0, 0, 1}) {
     return Add(new CircleClass(centre, radius, normal));
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
 
 std::vector<EntData*> LiveOf(int32_t type, int subType = -1) {
@@ -169,14 +141,8 @@ std::vector<EntData*> LiveOf(int32_t type, int subType = -1) {
 }
 
 SolidClass* LastOf(uint8_t subType) {
-    const std::vector<EntData*> solids = LiveOf(ENT_SOLID, subType);
-    return solids.empty() ? nullptr : static_cast<SolidClass*>(solids.back());
-}
-
-double Volume(const EntData* solid) {
-    double volume = -1;
-    GEI_BodyVolume(GEI_GetBody(solid), &volume);
-    return volume;
+    const std::vector<SolidClass*> solids = LiveSolids(subType);
+    return solids.empty() ? nullptr : solids.back();
 }
 
 std::vector<EntData*> Parents(EntData* e, uint8_t type) {
@@ -225,7 +191,8 @@ std::vector<Row> ReadBack(const std::string& path) {
     if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
         std::vector<EntData*> kept;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity(); Live(entity) && entity->IsSubType() != solidsub::historyHolder)
+            if (EntData* entity = e->GetEntity();
+                Live(entity) && entity->IsSubType() != solidsub::historyHolder)
                 kept.push_back(entity);
         std::map<const EntData*, size_t> index;
         for (size_t i = 0; i < kept.size(); ++i)
@@ -467,10 +434,11 @@ TEST_F(SweepTools, EndConditionsTargetsPathParametersAndTypedAngles) {
     EXPECT_TRUE(std::any_of(g_sweepCalls.begin(), g_sweepCalls.end(), [](const SweepCall& c) {
         return c.s2 == 2 && c.target;
     })) << "the target reaches the option sweep";
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(SWEEP_TEXT_UNDO),
-                                                    app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_UNDO),
-                                                    app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_UNDO),
-                                                    app_Text(SWEEP_TEXT_CHANGE), app_Text(SWEEP_TEXT_CHANGE)}));
+    EXPECT_EQ(UndoNames(),
+              (std::vector<std::string>{kSceneUndo, app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_UNDO),
+                                        app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_UNDO),
+                                        app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_CHANGE),
+                                        app_Text(SWEEP_TEXT_CHANGE)}));
 
     const std::vector<Row> rows = ReadBack(savedPath_);
     const auto sweeps = RowsOf(rows, ENT_SOLID, SWEEPTOOL_SWEEP_SUBTYPE);
@@ -503,14 +471,10 @@ TEST_F(SweepTools, ASweepTheKernelCannotBuildLeavesNothing) {
 
 // Remembered choices outside 1..3 become 1; the style items' values.
 TEST(SweepToolValuesTest, ChoicesOutOfRangeFallBackAndStylesMapToTheirValues) {
-    const struct {
-        uint8_t choice, clamped;
-    } choices[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 1}, {255, 1}};
+    const struct { uint8_t choice, clamped; } choices[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 1}, {255, 1}};
     for (const auto& c : choices)
         EXPECT_EQ(sweeptool_ClampChoice(c.choice), c.clamped) << int(c.choice);
-    const struct {
-        int16_t item, value;
-    } styles[] = {{1, 1}, {2, 0}, {3, 2}};
+    const struct { int16_t item, value; } styles[] = {{1, 1}, {2, 0}, {3, 2}};
     for (const auto& c : styles)
         EXPECT_EQ(sweeptool_StyleValue(c.item), c.value) << c.item;
 }
@@ -528,7 +492,7 @@ class PickableSheet : public ASurfClass {
         *max = Pt3D(30, 5, 0);
     }
     int Pick(PickRequest* request, PickResult* hit, void* hitData) override {
-            if (request == nullptr || hit == nullptr || hitData == nullptr ||
+        if (request == nullptr || hit == nullptr || hitData == nullptr ||
             (request->subElements & PICK_SUB_EDGES) == 0)
             return 0;
         const auto* box = static_cast<const double*>(hitData);
@@ -659,9 +623,13 @@ TEST_F(SweepTools, TwoRailSweepOnSurfaceEdgesControlFailuresAndOpenProfiles) {
         solid_Ops().SURF_TwoRailSweepSolid = FakeTwoRail;
     });
     // Cancelled at the second rail: the first rail's edge curve goes again.
-    s.Drag({-22, 18, 0}, {-18, 22, 0}, 60, 6).Wait(100).Click({20.5, 1, 0}).Wait(100).Escape().Wait(100).Do([&] {
-        sheetChildrenAfterCancel = Children(scene.sheet, LINK_EDGE_SURF);
-    });
+    s.Drag({-22, 18, 0}, {-18, 22, 0}, 60, 6)
+        .Wait(100)
+        .Click({20.5, 1, 0})
+        .Wait(100)
+        .Escape()
+        .Wait(100)
+        .Do([&] { sheetChildrenAfterCancel = Children(scene.sheet, LINK_EDGE_SURF); });
     // Two lines that do not close.
     Tool(s, SOLPROF_SWEEP_2_RAIL).Do([&] {
         InScene([] {
@@ -670,8 +638,10 @@ TEST_F(SweepTools, TwoRailSweepOnSurfaceEdgesControlFailuresAndOpenProfiles) {
         });
         railSolidsBeforeOpen = LiveOf(ENT_SOLID, SWEEPTOOL_TWO_RAIL_SUBTYPE).size();
     });
-    s.Do([&] { firstRailPrompts = std::count(prompts.prompts.begin(), prompts.prompts.end(),
-                                             app_Text(RAIL_TEXT_PROMPTS[1])); });
+    s.Do([&] {
+        firstRailPrompts =
+            std::count(prompts.prompts.begin(), prompts.prompts.end(), app_Text(RAIL_TEXT_PROMPTS[1]));
+    });
     s.Drag({-21, 9, 0}, {-15, 15, 0}, 60, 6).Wait(200).Do([&] {
         railSolidsAfterOpen = LiveOf(ENT_SOLID, SWEEPTOOL_TWO_RAIL_SUBTYPE).size();
         firstRailPromptsAfterOpen =
@@ -738,7 +708,8 @@ TEST_F(SweepTools, PipesPerChainAndTypedDiameters) {
         InScene([&] {
             a = {Line({0, 0, 0}, {5, 0, 0}), Line({5, 0, 0}, {10, 0, 0})};
             b = {Line({0, 20, 0}, {10, 20, 0})};
-            c = {Line({0, -20, 0}, {3, -20, 0}), Line({3, -20, 0}, {6, -20, 0}), Line({6, -20, 0}, {10, -20, 0})};
+            c = {Line({0, -20, 0}, {3, -20, 0}), Line({3, -20, 0}, {6, -20, 0}),
+                 Line({6, -20, 0}, {10, -20, 0})};
         });
     });
     Tool(s, SOLPROF_PIPE);
