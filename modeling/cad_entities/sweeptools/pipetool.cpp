@@ -65,14 +65,8 @@ SolidClass* MakePipe(kelList* chain, bool* commandOpen) {
     pipe->data.D2 = v.innerRadius;
     for (int32_t i = 0; i < chain->GetCount(); ++i)
         link_Add(static_cast<EntData*>(chain->GetAt(i)), pipe, LINK_SOLID_PIPE, 0, 1);
-    const bool appended = ModelList != nullptr && ModelList->Append(pipe);
-    if (!appended || pipe->Update() == 0 || !pipe->Body()) {
-        link_RemoveAll(pipe, 0, 0);
-        if (appended)
-            ModelList->RemoveEntity(pipe);
-        delete pipe;
+    if (!sweeptool_AppendAndBuild(pipe))
         return nullptr;
-    }
     UndoList* history = undo_GetCurrent();
     if (!*commandOpen && history != nullptr)
         *commandOpen = history->InitList(drawtool_Text(PIPE_TEXT_UNDO).c_str(), 1) != 0;

@@ -187,16 +187,9 @@ void RailPass() {
     link_Add(picks.rail2, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
     for (int32_t i = 0; i < picks.profile.GetCount(); ++i)
         link_Add(static_cast<EntData*>(picks.profile.GetAt(i)), solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
-    const bool appended = ModelList != nullptr && ModelList->Append(solid);
-    if (!appended || solid->Update() == 0 || !solid->Body()) {
-        // The failed solid goes with its links; the edge curves go with picks.
-        link_RemoveAll(solid, 0, 0);
-        if (appended)
-            ModelList->RemoveEntity(solid);
-        delete solid;
-        return;
-    }
-    KeepRailSweep(solid, &picks);
+    // A failed solid goes with its links; the edge curves go with the picks.
+    if (sweeptool_AppendAndBuild(solid))
+        KeepRailSweep(solid, &picks);
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ uint8_t sweeptool_ClampChoice(uint8_t choice);
 // other) follows the path (1).
 int16_t sweeptool_StyleValue(int16_t item);
 
+// Appends the linked solid to the model and builds it: true when it has a
+// body. Otherwise (also when the user left the tool first) its links go, it
+// leaves the model and is destroyed: false.
+bool sweeptool_AppendAndBuild(SolidClass* solid);
+
 // ---- sweep ----
 void sweeptool_Run();
 void sweeptool_RunRound(int16_t style, int16_t end);

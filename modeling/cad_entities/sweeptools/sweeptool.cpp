@@ -76,11 +76,7 @@ std::vector<EntData*> PickPath(kelList* profileCurves) {
     return proftool_Selected();
 }
 
-void Discard(SolidClass* solid, bool appended, PointClass* marker, EntData* profile) {
-    link_RemoveAll(solid, 0, 0);
-    if (appended)
-        ModelList->RemoveEntity(solid);
-    delete solid;
+void Discard(PointClass* marker, EntData* profile) {
     if (marker != nullptr) {
         link_RemoveAll(marker, 0, 0);
         ModelList->RemoveEntity(marker);
@@ -93,9 +89,8 @@ void Discard(SolidClass* solid, bool appended, PointClass* marker, EntData* prof
 // the profile and the solid, and draws it. Not built, or the user left the
 // tool: everything made for it goes again, nothing is recorded.
 bool KeepSweep(SolidClass* solid, EntData* profile, PointClass* marker) {
-    const bool appended = ModelList != nullptr && ModelList->Append(solid);
-    if (!appended || gLeaveTool != 0 || solid->Update() == 0 || !solid->Body()) {
-        Discard(solid, appended, marker, profile);
+    if (!sweeptool_AppendAndBuild(solid)) {
+        Discard(marker, profile);
         return false;
     }
     UndoList* history = undo_GetCurrent();

@@ -1,7 +1,12 @@
-// The sweep tools' values for the program run and their entries behind the
-// tool codes of profiletool_Dispatch (see sweep_tools.h).
+// The sweep tools' values for the program run, the build step they share
+// and their entries behind the tool codes of profiletool_Dispatch (see
+// sweep_tools.h).
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/proftools/profile_frame.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/sweeptools/sweep_tools.h"
+#include "modeling/shell/app_state.h"
 
 namespace {
 
@@ -24,6 +29,19 @@ SweepToolValues& sweeptool_Values() {
 
 void sweeptool_ResetValues() {
     g_values = SweepToolValues();
+}
+
+bool sweeptool_AppendAndBuild(SolidClass* solid) {
+    if (solid == nullptr)
+        return false;
+    const bool appended = gLeaveTool == 0 && ModelList != nullptr && ModelList->Append(solid);
+    if (appended && solid->Update() != 0 && solid->Body())
+        return true;
+    link_RemoveAll(solid, 0, 0);
+    if (appended)
+        ModelList->RemoveEntity(solid);
+    delete solid;
+    return false;
 }
 
 void sweeptool_RegisterTools() {
