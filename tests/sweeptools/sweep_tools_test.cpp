@@ -640,12 +640,12 @@ TEST_F(SweepTools, TwoRailSweepOnSurfaceEdgesControlFailuresAndOpenProfiles) {
     });
     s.Do([&] {
         firstRailPrompts =
-            std::count(prompts.prompts.begin(), prompts.prompts.end(), app_Text(RAIL_TEXT_PROMPTS[1]));
+            std::count(prompts.prompts.begin(), prompts.prompts.end(), app_Text(RAIL_TEXT_FIRST));
     });
     s.Drag({-21, 9, 0}, {-15, 15, 0}, 60, 6).Wait(200).Do([&] {
         railSolidsAfterOpen = LiveOf(ENT_SOLID, SWEEPTOOL_TWO_RAIL_SUBTYPE).size();
         firstRailPromptsAfterOpen =
-            std::count(prompts.prompts.begin(), prompts.prompts.end(), app_Text(RAIL_TEXT_PROMPTS[1]));
+            std::count(prompts.prompts.begin(), prompts.prompts.end(), app_Text(RAIL_TEXT_FIRST));
     });
     s.Escape().SaveAs();
     ASSERT_TRUE(Run(s));
@@ -669,8 +669,8 @@ TEST_F(SweepTools, TwoRailSweepOnSurfaceEdgesControlFailuresAndOpenProfiles) {
     const auto shown = [&](uint32_t id) {
         return std::count(prompts.prompts.begin(), prompts.prompts.end(), app_Text(id));
     };
-    EXPECT_GE(shown(RAIL_TEXT_CONTROL_PROMPTS[1]), 1);
-    EXPECT_GE(shown(RAIL_TEXT_CONTROL_PROMPTS[2]), 1);
+    EXPECT_GE(shown(RAIL_TEXT_FIRST_CONTROL), 1);
+    EXPECT_GE(shown(RAIL_TEXT_SECOND_CONTROL), 1);
     EXPECT_EQ(Shown(PROFILE_TEXT_OPEN_QUESTION), 1);
     EXPECT_EQ(railSolidsAfterOpen, railSolidsBeforeOpen);
     EXPECT_EQ(firstRailPromptsAfterOpen, firstRailPrompts) << "no rails are asked for an open profile";

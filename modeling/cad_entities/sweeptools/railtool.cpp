@@ -32,11 +32,14 @@
 namespace {
 
 constexpr int kCurveGroup = 1;
+constexpr uint32_t kPlainPrompts[] = {RAIL_TEXT_PROFILE, RAIL_TEXT_FIRST, RAIL_TEXT_SECOND};
+constexpr uint32_t kControlPrompts[] = {RAIL_TEXT_PROFILE_CONTROL, RAIL_TEXT_FIRST_CONTROL,
+                                        RAIL_TEXT_SECOND_CONTROL};
 
 void ShowStepPrompt(bool withControl) {
     const SweepToolValues& v = sweeptool_Values();
     const int step = v.railStep >= 0 && v.railStep <= 2 ? v.railStep : 0;
-    drawtool_Status(1, withControl ? RAIL_TEXT_CONTROL_PROMPTS[step] : RAIL_TEXT_PROMPTS[step]);
+    drawtool_Status(1, withControl ? kControlPrompts[step] : kPlainPrompts[step]);
 }
 
 // What one pass picked: the profile entities, the rails and the edge curves

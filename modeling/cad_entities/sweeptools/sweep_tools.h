@@ -41,8 +41,13 @@ inline constexpr uint32_t SWEEP_TEXT_START_POINT = 1025;
 inline constexpr uint32_t SWEEP_TEXT_PATH = 1026;
 inline constexpr uint32_t SWEEP_TEXT_TARGET = 4746;
 inline constexpr uint32_t SWEEP_TEXT_POINTS = 4917;
-inline constexpr uint32_t RAIL_TEXT_PROMPTS[3] = {4683, 4684, 4685};
-inline constexpr uint32_t RAIL_TEXT_CONTROL_PROMPTS[3] = {4691, 4692, 4693};
+// The two-rail prompts by pick step, plain and with Control held.
+inline constexpr uint32_t RAIL_TEXT_PROFILE = 4683;
+inline constexpr uint32_t RAIL_TEXT_FIRST = 4684;
+inline constexpr uint32_t RAIL_TEXT_SECOND = 4685;
+inline constexpr uint32_t RAIL_TEXT_PROFILE_CONTROL = 4691;
+inline constexpr uint32_t RAIL_TEXT_FIRST_CONTROL = 4692;
+inline constexpr uint32_t RAIL_TEXT_SECOND_CONTROL = 4693;
 inline constexpr uint32_t PIPE_TEXT_PICK = 1016;
 // Labels and messages.
 inline constexpr uint32_t SWEEP_TEXT_ANGLE_A = 1023;
