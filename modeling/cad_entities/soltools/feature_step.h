@@ -52,6 +52,10 @@ struct SolFeatureRequest {
     bool updateFirst = false;
     // Attach the kept feature to the edit bar, so that typed values change it.
     bool attachToBar = false;
+    // Further steps of a kept feature inside its command, after it is
+    // recorded as new (a second solid made from it, anchors hidden), so that
+    // one Undo takes them back together with the feature.
+    std::function<void(SolidClass&)> inCommand;
 };
 
 // Makes the feature; the kept feature, or null when its update failed (the
