@@ -47,6 +47,7 @@
 #include "modeling/main/program_splittools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
+#include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_viewmanip.h"
 #include "modeling/main/program_views.h"
@@ -95,6 +96,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
+    {program_InstallSweepTools, program_RemoveSweepTools},  // sweep, two-rail sweep and pipe of "SolProf:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group

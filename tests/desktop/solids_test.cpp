@@ -5,6 +5,7 @@
 // height) shows in the window, with the box following the pointer between
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
 // its Stretch tool used on a drawn block, and the Features flyout's Shell.
+// The Profiles flyout's sweep buttons each start their tool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +245,44 @@ TEST_F(SolidTools, ABlockStretchedFromTheFaceOptsFlyoutShowsLonger) {
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The sweep tools on the desktop: the Profiles flyout torn off, its Sweep,
+// Sweep 2 Rail and Pipe buttons pressed in turn; each shows its first prompt
+// (the status line changes), takes a click in the empty drawing and ends
+// with Escape, and the program answers after each.
+TEST_F(SolidTools, TheSweepButtonsOfTheProfilesFlyoutRunTheirTools) {
+    constexpr size_t kProfilesGroup = 1;
+    constexpr size_t kSweepButtons[] = {2, 3, 7};  // Sweep, Sweep 2 Rail, Pipe
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string profilesName = TearOff(&solids, kProfilesGroup, 250, -150);
+    ASSERT_FALSE(profilesName.empty()) << "the Profiles flyout did not come off as a palette";
+    const WindowInfo frame = Frame();
+    const Rect statusStrip{frame.rect.x, frame.rect.y + frame.rect.h - 40, frame.rect.w, 40};
+    for (size_t button : kSweepButtons) {
+        SCOPED_TRACE("Profiles button " + std::to_string(button));
+        WindowInfo profiles;
+        const std::vector<Rect> tools = ButtonsOf(profilesName, false, &profiles);
+        ASSERT_EQ(tools.size(), 8u) << "the Profiles palette shows no eight buttons";
+        const QImage before = Still();
+        desktop_->Click(profiles.rect.x + tools[button].CentreX(), profiles.rect.y + tools[button].CentreY());
+        const QImage pressed = Still();
+        EXPECT_GT(DifferingPixels(before, pressed, statusStrip), 0) << "the tool showed no prompt";
+        desktop_->Click(frame.rect.CentreX() + 200, frame.rect.CentreY());
+        desktop_->Settle(1000);
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        if (HasFailure())
+            KeepPicture(pressed, "profiles-button-" + std::to_string(button) + ".png");
+    }
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
 // A feature tool on the desktop: a block drawn from the Primitives flyout,
