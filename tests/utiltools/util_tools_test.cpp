@@ -682,8 +682,9 @@ TEST_F(UtilTools, ThickenFacesSolidsAndSurfaces) {
         const Row& r = *made[i];
         EXPECT_EQ(r.s1, kMade[i].side);
         EXPECT_NEAR(r.d[0], kMade[i].thickness, kTight);
-        if (kMade[i].volume > 0)
+        if (kMade[i].volume > 0) {
             EXPECT_NEAR(r.volume, kMade[i].volume, 1e-3);
+        }
         ASSERT_EQ(r.parents.count(LINK_SOLID_THICKEN), 1u);
         const Row& source = rows[r.parents.at(LINK_SOLID_THICKEN)[0]];
         EXPECT_EQ(source.type, kMade[i].type);
