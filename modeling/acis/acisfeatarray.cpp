@@ -446,7 +446,10 @@ int16_t GEI_BuildTwoAxisArray(EntData* parent, EntData* array) {
     for (int i = 0; i < f.S1; ++i) {
         const Matrix3D ri = Rotation(centre, first, i * f.D1);
         for (int j = 0; j < f.S2; ++j) {
-            const Matrix3D rj = Rotation(centre, second, j * f.D2);
+            // The second axis runs through the centre towards the fourth
+            // point: the point itself is a direction only with the centre at
+            // the origin.
+            const Matrix3D rj = Rotation(centre, a, j * f.D2);
             any =
                 PlaceInstance(&s.working, s.add, s.remove, Matrix3D_Multiply(rj, ri), false).combined || any;
         }

@@ -198,6 +198,20 @@ TEST_F(FeatureArrays, EachKindByVolumeAndFaceCount) {
          },
          4,
          {{0, 3, 1.5}, {-3, 0, 1.5}, {0, -3, 1.5}}},
+        // The second axis runs from the centre to the fourth point: with the
+        // centre below the plate, (0, 0, -1) is the point above it.
+        {"a quarter turn about the second axis through a centre off the origin",
+         GEI_TWO_AXIS_ARRAY_SOLID,
+         [](FakeArray& a) {
+             a.S1 = 1;
+             a.S2 = 2;
+             a.D2 = 90;
+             a.vectors[2] = {0, 0, -2};
+             a.vectors[3] = {0, 0, -1};
+             a.vectors[1] = {1, 0, -2};
+         },
+         2,
+         {{0, 3, 1.5}}},
     };
     const int32_t top = [&] {
         const tvk::Body& b = *BodyOf(&parent_);
