@@ -2,7 +2,9 @@
 // of them selected, ours against a reference in the same run:
 //   BM_DrawOrder     send to back and bring to front, each one pass over the
 //                    model list with the list's order recorded for undo.
-//                    Target: under 50 ms each (back_ms, front_ms). Their result
+//                    Target: under 50 ms each (back_ms, front_ms); walk_ms is
+//                    a bare walk of the same list in the same run, the floor
+//                    of any one pass (bound by memory latency). Their result
 //                    is checked first on 2,000 lines against moving the
 //                    entities one by one, each found by a search from the head.
 //   BM_Attributes    pen colour, the move to another layer and Reverse, each
@@ -69,6 +71,20 @@ void Select(const std::vector<EntData*>& lines, int64_t every) {
         lines[i]->Flags().selected = i % static_cast<size_t>(every) == 0 ? 1 : 0;
 }
 
+// The program's selection: the selection set's records of the lines the
+// bytes mark (the commands take the selection from them).
+std::vector<EntData*> Record(const std::vector<EntData*>& lines, int64_t every) {
+    std::vector<EntData*> chosen;
+    for (size_t i = 0; i < lines.size(); i += static_cast<size_t>(every))
+        chosen.push_back(lines[i]);
+    for (EntData* e : chosen) {
+        PickResult record;
+        record.entity = e;
+        gSelect->AddRecord(record, 1, false);
+    }
+    return chosen;
+}
+
 // The moves one entity at a time, each found by a search from the head.
 void OneByOne(EntListClass& list, bool toBack) {
     for (;;) {
@@ -86,12 +102,17 @@ void OneByOne(EntListClass& list, bool toBack) {
     }
 }
 
-bool SameAsOneByOne(bool toBack) {
+// With records the selection set names the moved lines, without them the
+// bytes do: both give the order of the moves one by one.
+bool SameAsOneByOne(bool toBack, bool records) {
     Document d;
     const std::vector<EntData*> lines = d.AddLines(kChecked);
+    if (records)
+        Record(lines, 7);
     Select(lines, 7);
     order_Apply(toBack ? ORDER_TO_BACK : ORDER_TO_FRONT);
     const std::vector<EntData*> ours = d.doc.model->Order();
+    gSelect->DeselectAll(false);
     d.doc.model->Reorder(lines);
     Select(lines, 7);
     OneByOne(*d.doc.model, toBack);
@@ -99,14 +120,24 @@ bool SameAsOneByOne(bool toBack) {
 }
 
 void BM_DrawOrder(benchmark::State& state) {
-    const bool agree = SameAsOneByOne(true) && SameAsOneByOne(false);
+    bool agree = true;
+    for (const bool records : {false, true})
+        agree = agree && SameAsOneByOne(true, records) && SameAsOneByOne(false, records);
     if (!bench::Agree(state, agree, "the one-pass order differs from the moves one by one"))
         return;
     Document d;
     const std::vector<EntData*> lines = d.AddLines(kModel);
     const int64_t every = kModel / kSelected;
-    double back = 0, front = 0;
+    Record(lines, every);
+    double back = 0, front = 0, walk = 0;
+    size_t sink = 0;
     for (auto _ : state) {
+        // The floor of any one pass: a bare walk of the list, reading each
+        // element's entity pointer.
+        walk += bench::TimeOf([&] {
+            for (EntListElement* e = d.doc.model->GetHead(); e != nullptr; e = e->Next())
+                sink += e->GetEntity() != nullptr ? 1 : 0;
+        });
         Select(lines, every);
         back += bench::TimeOf([] { order_Apply(ORDER_TO_BACK); });
         undo_Undo(0);
@@ -115,9 +146,12 @@ void BM_DrawOrder(benchmark::State& state) {
         undo_Undo(0);
         d.history.Clear();
     }
+    gSelect->DeselectAll(false);
     const double n = static_cast<double>(state.iterations());
     state.counters["back_ms"] = 1000.0 * back / n;
     state.counters["front_ms"] = 1000.0 * front / n;
+    state.counters["walk_ms"] = 1000.0 * walk / n;
+    benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_DrawOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -125,17 +159,8 @@ void BM_Attributes(benchmark::State& state) {
     Document d;
     const std::vector<EntData*> lines = d.AddLines(kModel);
     const int64_t every = kModel / kSelected;
+    const std::vector<EntData*> chosen = Record(lines, every);
     Select(lines, every);
-    std::vector<EntData*> chosen;
-    for (size_t i = 0; i < lines.size(); i += static_cast<size_t>(every))
-        chosen.push_back(lines[i]);
-    // The program's selection: the selection set's records (the byte walk
-    // above set the bytes the draw order and the records agree on).
-    for (EntData* e : chosen) {
-        PickResult record;
-        record.entity = e;
-        gSelect->AddRecord(record, 1, false);
-    }
     const int16_t layer = d.doc.layers->AddLayer("Moved", 0, 0);
     const int16_t home = lines[0]->GetLayer();
     double color = 0, move = 0, reverse = 0, bare = 0;

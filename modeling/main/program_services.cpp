@@ -38,6 +38,7 @@
 #include "modeling/main/program_selection.h"
 #include "modeling/main/program_selecttool.h"
 #include "modeling/main/program_shell.h"
+#include "modeling/main/program_shelltools.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_solinfo.h"
@@ -100,8 +101,9 @@ constexpr ProgramPart kParts[] = {
     {program_InstallUtilTools, program_RemoveUtilTools},    // rib, lip, thicken and loft of the Utils group
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
     {program_InstallBlendTools,
-     program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
-    {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder
+     program_RemoveBlendTools},  // the blend and chamfer tools of the Features group
+    {program_InstallShellTools, program_RemoveShellTools},        // boss, shell, bend, twist; metric defaults
+    {program_InstallAssembly, program_RemoveAssembly},            // the assembly solids' builder
     {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus

@@ -93,7 +93,7 @@ int32_t layer_MoveSelectionToLayer(int16_t layer) {
 }
 
 void layer_ChangeLayerCommand() {
-    if (selcmd_Selected().empty() || Locked())
+    if (!selcmd_AnySelected() || Locked())
         return;
     int16_t layer = layer_DefaultForSelection();
     if (AskLayer(&layer))

@@ -61,7 +61,9 @@ int32_t attr_ApplyPenWorker(int16_t what, const int16_t* flags, const AttrValues
     if (flags == nullptr)
         flags = kAllLineFlags;
     int32_t count = 0;
-    for (EntData* e : selcmd_Selected()) {
+    const std::vector<EntData*> entities = selcmd_Selected();
+    const bool each = !selcmd_RedrawOnce(entities.size());
+    for (EntData* e : entities) {
         // The fill reaches polygons only; the others are left as they are
         // (not recorded), so a fill on no polygon records no command.
         if (what == ATTR_FILL && e->Type() != ENT_POLY)
@@ -69,8 +71,10 @@ int32_t attr_ApplyPenWorker(int16_t what, const int16_t* flags, const AttrValues
         if (e->Type() == ENT_GROUP)
             penui_Services().GroupSaveMembersForUndo(*e);
         const uint8_t selected = e->Flags().selected;
-        e->Flags().selected = 0;
-        e->DrawAs(0);
+        if (each) {
+            e->Flags().selected = 0;
+            e->DrawAs(0);
+        }
         if (e->Undo(UNDO_FLAGS, 0) == 0)
             undo_SaveHeader(e);
         switch (what) {
@@ -94,9 +98,13 @@ int32_t attr_ApplyPenWorker(int16_t what, const int16_t* flags, const AttrValues
             default:
                 break;
         }
-        e->DrawAs(1);
-        e->Flags().selected = selected;
+        if (each) {
+            e->DrawAs(1);
+            e->Flags().selected = selected;
+        }
     }
+    if (!each && count > 0)
+        selcmd_Services().RedrawActive();
     return count;
 }
 
@@ -107,7 +115,7 @@ int32_t attr_ApplyPenToSelection(int16_t what, const int16_t* flags) {
 int32_t attr_ApplyPenToSelection(int16_t what, const int16_t* flags, const AttrValues& values) {
     if (what != ATTR_COLOR && what != ATTR_LINE && what != ATTR_FILL)
         return 0;
-    if (selcmd_Selected().empty())
+    if (!selcmd_AnySelected())
         return 0;
     SelCmdServices& s = selcmd_Services();
     UndoList* history = undo_GetCurrent();

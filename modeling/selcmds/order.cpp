@@ -1,9 +1,9 @@
 // Draw order of the selection (see order.h).
 //
-// The moves to the front and back run in one pass over the model list: the
-// selected elements are gathered first and relinked afterwards, which gives
-// the result of moving them one by one from the head without searching the
-// list again for each.
+// The moves to the front and back run in one pass over the model list, each
+// selected element relinked as the walk reaches it, which gives the result of
+// moving them one by one from the head without searching the list again for
+// each.
 #include "modeling/selcmds/order.h"
 
 #include <utility>
@@ -43,17 +43,35 @@ EntListElement* FirstSelected() {
     return nullptr;
 }
 
-// The elements whose entity is selected and not yet placed, and the whole
-// order for the undo record, from one walk.
-std::vector<EntListElement*> Unplaced(std::vector<EntData*>* order) {
-    std::vector<EntListElement*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+// Moves every selected entity not yet placed to the back (the head, in the
+// reverse of their order) or to the front (the tail, in their order) in one
+// walk of the model list, and gives the order before the moves for the undo
+// record (empty when nothing moved). Each element moves as the walk reaches
+// it, while it and its neighbours are fresh in the cache: a second pass over
+// the moved elements would read them from memory again. Moved elements are
+// never met again: the head lies behind the walk, and the walk ends at the
+// element that was the tail before it began.
+std::vector<EntData*> MoveUnplaced(bool toBack) {
+    std::vector<EntData*> order;
+    bool moved = false;
+    EntListElement* const last = EntListClass::GetTail(ModelList);
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr;) {
+        EntListElement* const next = e == last ? nullptr : e->Next();
         EntData* entity = e->GetEntity();
-        order->push_back(entity);
-        if (entity != nullptr && entity->Flags().selected == 1)
-            out.push_back(e);
+        order.push_back(entity);
+        if (entity != nullptr && entity->Flags().selected == 1) {
+            entity->Flags().selected = ORDER_PLACED;
+            moved = true;
+            if (toBack)
+                ModelList->MoveToHead(e);
+            else
+                ModelList->MoveToTail(e);
+        }
+        e = next;
     }
-    return out;
+    if (!moved)
+        order.clear();
+    return order;
 }
 
 // Opens the command and records the order before the first change.
@@ -127,20 +145,10 @@ void order_Apply(int16_t mode) {
                 break;
             case ORDER_TO_FRONT:
             case ORDER_TO_BACK: {
-                std::vector<EntData*> order;
-                const std::vector<EntListElement*> moving = Unplaced(&order);
-                if (moving.empty())
-                    break;
-                command.BeforeChange(std::move(order));
-                if (mode == ORDER_TO_FRONT) {
-                    for (EntListElement* e : moving)
-                        ModelList->MoveToTail(e);
-                } else {
-                    for (EntListElement* e : moving)
-                        ModelList->MoveToHead(e);
-                }
-                for (EntListElement* e : moving)
-                    e->GetEntity()->Flags().selected = ORDER_PLACED;
+                // The order is recorded after the moves, as it was before them.
+                std::vector<EntData*> order = MoveUnplaced(mode == ORDER_TO_BACK);
+                if (!order.empty())
+                    command.BeforeChange(std::move(order));
                 break;
             }
             default:

@@ -2,6 +2,7 @@
 #include "modeling/selcmds/reverse.h"
 
 #include <string>
+#include <vector>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -31,15 +32,20 @@ void RecordReversal(EntData* e) {
     e->Undo(UNDO_FLAG, UNDO_FLAG_REVERSE);
 }
 
-void ReverseCurve(EntData* e, bool update) {
+// Reverses a curve; drawn at once with its new direction shown when `draw`,
+// else the caller redraws and shows the direction afterwards.
+CurveClass* ReverseCurve(EntData* e, bool update, bool draw) {
     auto* curve = dynamic_cast<CurveClass*>(e);
     if (curve == nullptr)
-        return;
+        return nullptr;
     curve->Reverse(int16_t{0});
     if (update)
         curve->Update();
-    curve->DrawAs(1);
-    curve->Reverse(int16_t{1});
+    if (draw) {
+        curve->DrawAs(1);
+        curve->Reverse(int16_t{1});
+    }
+    return curve;
 }
 
 void ReverseLight(EntData* e) {
@@ -88,25 +94,35 @@ void rev_ReverseLightSurface(EntData* entity) {
 }
 
 void rev_ReverseSelection() {
-    for (EntData* e : selcmd_Selected()) {
+    const std::vector<EntData*> entities = selcmd_Selected();
+    // Many entities: one redraw when all are reversed, then the curves'
+    // directions shown, instead of erasing and drawing each.
+    const bool each = !selcmd_RedrawOnce(entities.size());
+    std::vector<CurveClass*> curves;
+    for (EntData* e : entities) {
         // An area light records itself only when it has no surfaces to flip.
         if (!IsAreaLight(*e))
             RecordReversal(e);
-        e->DrawAs(0);
+        if (each)
+            e->DrawAs(0);
+        CurveClass* curve = nullptr;
         switch (e->Category()) {
             case 1:
-                ReverseCurve(e, false);
+                curve = ReverseCurve(e, false, each);
                 break;
             case ENT_ACURVE:
             case ENT_BSPL:
-                ReverseCurve(e, true);
+                curve = ReverseCurve(e, true, each);
                 break;
             case ENT_SURF:
-                e->DrawAs(0);
+                if (each)
+                    e->DrawAs(0);
                 e->Reverse();
                 link_Propagate(0, e);
-                e->DrawAs(1);
-                e->DrawAs(3);
+                if (each) {
+                    e->DrawAs(1);
+                    e->DrawAs(3);
+                }
                 break;
             case ENT_MESH:
                 e->Reverse();
@@ -125,13 +141,21 @@ void rev_ReverseSelection() {
             default:
                 break;
         }
-        e->DrawAs(1);
+        if (each)
+            e->DrawAs(1);
+        else if (curve != nullptr)
+            curves.push_back(curve);
     }
+    if (each || entities.empty())
+        return;
+    selcmd_Services().RedrawActive();
+    for (CurveClass* curve : curves)
+        curve->Reverse(int16_t{1});
 }
 
 void rev_ReverseCommand() {
     SelCmdServices& s = selcmd_Services();
-    if (selcmd_Selected().empty()) {
+    if (!selcmd_AnySelected()) {
         s.Status(s.Text(kTextSelectFirst));
         return;
     }

@@ -2,7 +2,7 @@
 // selcmd_services.h).
 #include "modeling/selcmds/selcmd_services.h"
 
-#include <unordered_set>
+#include <cstdint>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -82,17 +82,58 @@ void selcmd_SetServices(SelCmdServices* services) {
     g_services = services;
 }
 
+namespace {
+
+// The entities already taken, as a table of addresses with open addressing:
+// an entity with several records (faces, edges) is taken once. One flat
+// table, where a node-based set would allocate once per entity.
+class SeenEntities {
+  public:
+    explicit SeenEntities(size_t count) {
+        size_t slots = 16;
+        while (slots < 2 * count)
+            slots *= 2;
+        slots_.assign(slots, nullptr);
+        mask_ = slots - 1;
+    }
+    // True when the entity was not taken before.
+    bool Insert(const EntData* entity) {
+        const auto bits = reinterpret_cast<uintptr_t>(entity);
+        for (size_t i = static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 16) & mask_;;
+             i = (i + 1) & mask_) {
+            if (slots_[i] == entity)
+                return false;
+            if (slots_[i] == nullptr) {
+                slots_[i] = entity;
+                return true;
+            }
+        }
+    }
+
+  private:
+    std::vector<const EntData*> slots_;
+    size_t mask_ = 0;
+};
+
+bool Takes(const EntData* entity) {
+    return entity != nullptr && entity->OwningList() == ModelList && entity->Flags().selected != 0 &&
+           entity->IsVisible();
+}
+
+}  // namespace
+
 std::vector<EntData*> selcmd_Selected() {
     std::vector<EntData*> out;
     // The selection set's records name what is selected without a walk of
     // the whole model (a million entities for a hundred thousand selected);
     // only without records do the entities' selected bytes decide.
     if (gSelect != nullptr && gSelect->Count() > 0) {
-        std::unordered_set<const EntData*> seen;
-        for (const PickResult& record : gSelect->SelList()) {
+        const std::vector<PickResult>& records = gSelect->SelList();
+        SeenEntities seen(records.size());
+        out.reserve(records.size());
+        for (const PickResult& record : records) {
             EntData* entity = record.entity;
-            if (entity != nullptr && entity->OwningList() == ModelList && entity->Flags().selected != 0 &&
-                entity->IsVisible() && seen.insert(entity).second)
+            if (Takes(entity) && seen.Insert(entity))
                 out.push_back(entity);
         }
         if (!out.empty())
@@ -104,4 +145,17 @@ std::vector<EntData*> selcmd_Selected() {
             out.push_back(entity);
     }
     return out;
+}
+
+bool selcmd_AnySelected() {
+    if (gSelect != nullptr && gSelect->Count() > 0)
+        for (const PickResult& record : gSelect->SelList())
+            if (Takes(record.entity))
+                return true;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && entity->Flags().selected != 0 && entity->IsVisible())
+            return true;
+    }
+    return false;
 }

@@ -138,3 +138,13 @@ void selcmd_SetServices(SelCmdServices* services);
 // The visible selected entities of the model list: in selection order from
 // the selection set's records when it holds any, else in list order.
 std::vector<EntData*> selcmd_Selected();
+// Whether selcmd_Selected would give any entity (it stops at the first).
+bool selcmd_AnySelected();
+// Whether a command changing this many entities redraws the view once when
+// it is done instead of erasing and drawing each entity on its own: beyond a
+// few thousand, one redraw costs less, and the entities' screen boxes need
+// not be found one by one.
+inline constexpr size_t SELCMD_REDRAW_EACH_MAX = 2000;
+inline bool selcmd_RedrawOnce(size_t count) {
+    return count > SELCMD_REDRAW_EACH_MAX;
+}

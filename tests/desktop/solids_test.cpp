@@ -4,7 +4,7 @@
 // a block drawn by three clicks in the drawing (two base corners and a
 // height) shows in the window, with the box following the pointer between
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
-// its Stretch tool used on a drawn block.
+// its Stretch tool used on a drawn block, and the Features flyout's Shell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,9 @@ constexpr size_t kBlockButton = 2;
 // The Solids palette's Face Opts group, and its Stretch button (the last of nine).
 constexpr size_t kFaceOptsGroup = 4;
 constexpr size_t kStretchButton = 8;
+// The Features group, and its Shell button (the fifth of seven).
+constexpr size_t kFeaturesGroup = 2;
+constexpr size_t kShellButton = 4;
 
 class SolidTools : public DesktopTest {
   protected:
@@ -236,6 +239,60 @@ TEST_F(SolidTools, ABlockStretchedFromTheFaceOptsFlyoutShowsLonger) {
     const Rect around{cx - 150, cy - 200, 450, 350};
     EXPECT_GT(DifferingPixels(before, stretched, around), 20) << "the stretched block does not show";
     EXPECT_GT(DifferingPixels(block, stretched, around), 20);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// A feature tool on the desktop: a block drawn from the Primitives flyout,
+// the Features flyout torn off, its Shell button pressed, the block clicked
+// and then its face there: the block, hollowed with that face open, shows
+// changed.
+TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 90);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 90);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+
+    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
+    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+    WindowInfo features;
+    const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+    ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+    desktop_->Click(features.rect.x + tools[kShellButton].CentreX(),
+                    features.rect.y + tools[kShellButton].CentreY());
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    // The block, then the face under the same place.
+    desktop_->Click(cx + 60, cy - 30);
+    desktop_->Settle(1500);
+    desktop_->Click(cx + 60, cy - 30);
+    const QImage shelled = Still();
+    KeepPicture(shelled, "solids-shelled.png");
+    const Rect around{cx - 150, cy - 200, 450, 350};
+    EXPECT_GT(DifferingPixels(before, shelled, around), 20) << "the shelled block does not show";
     desktop_->Key("Escape");
     desktop_->Settle(700);
     EXPECT_TRUE(program_->Running());

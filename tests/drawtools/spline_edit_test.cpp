@@ -296,13 +296,19 @@ TEST_F(SplineEdit, RemovePointKeepsEachKindAtItsMinimum) {
          {4, 4},  // three points left: p0, p1, p1, p2
          1},
     };
-    double shift = -30.0;
+    double shift = -25.0;
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case on a place of its own.
-        for (Pt3D& p : c.clicks)
+        // Each case on a place of its own, inside the drawing window: a
+        // click left of it would not reach the curve.
+        for (Pt3D& p : c.clicks) {
             p.x += shift;
-        shift += 30.0;
+            int x = 0, y = 0;
+            DrawingSession::Pixel(p, &x, &y);
+            ASSERT_GE(x, 0);
+            ASSERT_GE(y, 0);
+        }
+        shift += 25.0;
         Shown().clear();
         DrawingSession s = Session();
         s.Palette(SPLINE_PALETTE_ID, c.item);
@@ -312,15 +318,16 @@ TEST_F(SplineEdit, RemovePointKeepsEachKindAtItsMinimum) {
         ASSERT_TRUE(Run(s));
         ASSERT_FALSE(Splines().empty());
         BSplClass* spline = Splines().back();
-        // The first removal picked as a user picks (an end is a defining
-        // point every kind lets a pick hit), the second asked of the tool's
-        // pass directly.
-        DrawingSession r = Session();
-        r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_REMOVE_POINT).Click(c.clicks.back()).Wait(300).Escape();
-        ASSERT_TRUE(Run(r));
-        EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[0]) << "removal 1";
-        spline_RemovePicked(spline, c.clicks[0]);
-        EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[1]) << "removal 2";
+        EXPECT_LT(Pt3D_Distance(spline->RefPts(0), c.clicks[0]), 1e-9);
+        // The ends are defining points every kind lets a pick hit; each
+        // removal is a run of the tool of its own.
+        const Pt3D picks[2] = {c.clicks.back(), c.clicks[0]};
+        for (int k = 0; k < 2; ++k) {
+            DrawingSession r = Session();
+            r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_REMOVE_POINT).Click(picks[k]).Wait(300).Escape();
+            ASSERT_TRUE(Run(r));
+            EXPECT_EQ(spline->NumDefPts(), c.defPointsAfter[static_cast<size_t>(k)]) << "removal " << k + 1;
+        }
         EXPECT_EQ(Shown().size(), c.refusals);
         for (const std::string& text : Shown())
             EXPECT_EQ(text, "The curve has too few points to give one up.");

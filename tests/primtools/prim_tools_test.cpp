@@ -13,6 +13,8 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -843,6 +845,56 @@ INSTANTIATE_TEST_SUITE_P(Handlers, PrimTorusFocus,
                          [](const ::testing::TestParamInfo<TorusFocusCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// F1: the first run of each tool in a millimetre or centimetre document sets
+// the lengths it remembers to 10 mm (the torus tube to a quarter of its
+// ring), once a run: a later change of the document unit keeps them; an inch
+// document keeps the inch start values.
+TEST_F(PrimTools, TheFirstRunInAMetricDocumentStartsTheLengthsAtTenMillimetres) {
+    struct Case {
+        int16_t unit;
+        bool metric;
+    };
+    using Run = void (*)();
+    const Run tools[] = {blocktool_Run, cylindertool_Run, spheretool_Run, conetool_Run, ellipsoidtool_Run,
+                         prismtool_Run, pyramidtool_Run,  torustool_Run,  slabtool_Run};
+    auto lengths = [](PrimToolSizes& s) {
+        std::vector<double*> out = {
+            &s.blockX,         &s.blockY,         &s.blockHeight,  &s.cylinderRadius, &s.cylinderRadius2,
+            &s.cylinderHeight, &s.sphereDiameter, &s.coneRadius,   &s.coneRadius2,    &s.coneHeight,
+            &s.prism.radius,   &s.prism.radius2,  &s.prism.height, &s.pyramid.radius, &s.pyramid.radius2,
+            &s.pyramid.height, &s.torusRing,      &s.slabThickness};
+        for (double& d : s.ellipsoid)
+            out.push_back(&d);
+        return out;
+    };
+    auto runAll = [&](int16_t unit) {
+        TXT_DisplayPrefs prefs;
+        prefs.UnitType = unit;
+        TXT_SetDisplayPrefsProvider([prefs] { return prefs; });
+        for (Run run : tools) {
+            gLeaveTool = 1;  // each run ends at once, as when another tool is chosen
+            run();
+        }
+        gLeaveTool = 0;
+    };
+    constexpr double kTenMm = 10.0 / 25.4;
+    for (const Case& c : {Case{UNIT_MM, true}, Case{UNIT_CM, true}, Case{UNIT_INCH, false}}) {
+        SCOPED_TRACE(c.unit);
+        primtool_ResetSizes();
+        PrimToolSizes start = primtool_Sizes();
+        const std::vector<double*> initial = lengths(start);
+        runAll(c.unit);
+        // Once a run: the unit changed afterwards changes nothing.
+        runAll(c.metric ? UNIT_INCH : UNIT_MM);
+        const std::vector<double*> now = lengths(primtool_Sizes());
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(*now[i], c.metric ? kTenMm : *initial[i], 1e-12) << "length " << i;
+        EXPECT_NEAR(primtool_Sizes().torusTube, c.metric ? kTenMm / 4 : start.torusTube, 1e-12);
+    }
+    TXT_SetDisplayPrefsProvider(nullptr);
+    primtool_ResetSizes();
+}
 
 }  // namespace
 }  // namespace torvex::test

@@ -431,6 +431,40 @@ TEST_F(SelCmds, PenColourGoesToTheSelectionInOneCommandAndNothingSelectedDoesNot
     EXPECT_EQ(attr_ApplyPenToSelection(ATTR_FILL, nullptr), 0);
 }
 
+// Pen colour and Reverse on a big selection change and record every entity
+// as on a small one, and redraw the view once when done instead of erasing
+// and drawing each; a small selection is drawn entity by entity.
+TEST_F(SelCmds, ABigSelectionIsChangedInOneCommandAndRedrawnOnce) {
+    for (const size_t count : {size_t{3}, SELCMD_REDRAW_EACH_MAX + 1}) {
+        SCOPED_TRACE(count);
+        std::vector<LineClass*> lines;
+        for (size_t i = 0; i < count; ++i)
+            lines.push_back(Line(static_cast<double>(i)));
+        const Color8 before = lines[0]->Pen().GetColor();
+        const int redraws = fake_.redraws;
+        const int expected = count > SELCMD_REDRAW_EACH_MAX ? 1 : 0;
+        globals->DefaultPen.SetColor(Color8(10, 200, 30));
+        EXPECT_EQ(attr_ApplyPenToSelection(ATTR_COLOR, nullptr), static_cast<int32_t>(count));
+        EXPECT_EQ(fake_.redraws, redraws + expected);
+        rev_ReverseCommand();
+        EXPECT_EQ(fake_.redraws, redraws + 2 * expected);
+        EXPECT_EQ(history_.CountUndo(), 2);
+        for (LineClass* l : lines) {
+            EXPECT_EQ(l->Pen().GetColor(), Color8(10, 200, 30));
+            EXPECT_EQ(l->RefPts(0).x, 5.0);
+            EXPECT_EQ(l->Flags().selected, 1);
+        }
+        undo_Undo(0);
+        undo_Undo(0);
+        for (LineClass* l : lines) {
+            EXPECT_EQ(l->Pen().GetColor(), before);
+            EXPECT_EQ(l->RefPts(0).x, 0.0);
+        }
+        history_.Clear();
+        model_.Clear(1);
+    }
+}
+
 // A solid with face colours: asked once; No keeps them, Yes removes them; with
 // faces picked, all of them colour the solid, some only those faces.
 TEST_F(SelCmds, PenColourOnASolidAsksAboutItsFaceColoursOrColoursThePickedFaces) {

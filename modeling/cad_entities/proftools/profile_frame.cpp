@@ -97,12 +97,8 @@ void profiletool_SetTool(int16_t code, ProfileToolEntry entry) {
 
 void profiletool_Dispatch(int16_t code) {
     g_editing = nullptr;
-    // The remembered lengths become metric at the first start in a metric document.
-    static bool firstStart = true;
-    if (firstStart) {
-        firstStart = false;
-        proftool_SetMetricDefaults();
-    }
+    // The remembered lengths were made metric once, as the Solids palettes
+    // were built (soltool_SetMetricFeatureDefaults).
     ProfileToolEntry entry = code >= 0 && code < kHighestCode ? g_tools[static_cast<size_t>(code)] : nullptr;
     if (entry != nullptr) {
         entry();

@@ -86,8 +86,11 @@ SolidClass* soltool_MakeFeature(SolFeatureRequest& request) {
         for (EntData* made : request.alsoCreated)
             if (made != nullptr)
                 made->Undo(UNDO_REMOVE, 0);
-        history->CloseList();
     }
+    if (request.inCommand)
+        request.inCommand(*feature);
+    if (open)
+        history->CloseList();
     feature->DrawAs(1);
     if (request.attachToBar)
         EditBar_AttachSelected(feature);

@@ -59,6 +59,10 @@ struct SolFeatureRequest {
     bool copyAttributes = true;
     // Further solids the kept feature replaces: hidden in the same command.
     std::vector<EntData*> alsoHidden;
+    // Further steps of a kept feature inside its command, after it is
+    // recorded as new (a second solid made from it, anchors hidden), so that
+    // one Undo takes them back together with the feature.
+    std::function<void(SolidClass&)> inCommand;
 };
 
 // Makes the feature; the kept feature, or null when its update failed (the

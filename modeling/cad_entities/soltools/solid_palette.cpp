@@ -82,6 +82,7 @@ constexpr int16_t kSurfacesPaletteId = 120;
 constexpr int16_t kMostItems = SOLMISC_COUNT;
 
 std::array<std::array<SolGroupTool, kMostItems>, SOLIDS_ITEM_COUNT> g_tools{};
+SolPalettesBuiltStep g_builtStep = nullptr;
 
 bool IsGroup(int16_t group) {
     return group >= 0 && group < SOLIDS_ITEM_COUNT;
@@ -198,7 +199,13 @@ bool soltool_BuildPalettes() {
     for (int16_t group = 0; group < SOLIDS_ITEM_COUNT; ++group)
         if (!BuildGroupPalette(solids, group))
             return false;
+    if (g_builtStep != nullptr)
+        g_builtStep();
     return true;
+}
+
+void soltool_SetPalettesBuiltStep(SolPalettesBuiltStep step) {
+    g_builtStep = step;
 }
 
 void soltool_RunPrimitives() {

@@ -113,6 +113,10 @@ int16_t soltool_GroupItemCount(int16_t group);
 // under its items in order; true when all six are open. Meant once, at the
 // palette step of start-up.
 bool soltool_BuildPalettes();
+// The step soltool_BuildPalettes runs last, once all six palettes are open
+// (the feature tools' metric defaults, installed by the program); null: none.
+using SolPalettesBuiltStep = void (*)();
+void soltool_SetPalettesBuiltStep(SolPalettesBuiltStep step);
 PopUpClass* soltool_SolidsPalette();
 // The sub-palette of a group item; null when it is not open.
 PopUpClass* soltool_GroupPalette(int16_t group);
