@@ -178,14 +178,7 @@ int16_t GEI_BuildFaceLoft(EntData* first, EntData* second, EntData* feature) {
     if (a->faceEdges(faceA.index).empty() || b->faceEdges(faceB.index).empty())
         return 0;
     GEI_BeginKernelOperation();
-    if (f.D1 != 0.0 || f.D2 != 0.0) {
-        std::string text;
-        const tvk::Outcome refused = Refusal(
-            GEI_TEXT_LOFT_TANGENT, "A loft that leaves its faces tangentially cannot be built", &text);
-        GEI_ReportError(refused, feature, text.c_str());
-        return 0;
-    }
-    tvk::OpResult loft = tvk::loftFaces(*a, faceA.index, *b, faceB.index);
+    tvk::OpResult loft = tvk::loftFaces(*a, faceA.index, *b, faceB.index, f.D1, f.D2);
     if (!loft.ok()) {
         if (!GEI_WasStopped(loft.outcome))
             GEI_ReportError(loft.outcome, feature, nullptr);

@@ -10,8 +10,9 @@
 // face loft finds its faces by RefFace1 and RefFace2 and leaves them with the take-off
 // magnitudes D1 and D2.
 //
-// The kernel has no form for take-off angles, for several guides at once or for a loft
-// that leaves its faces tangentially: such skins fail with their own message.
+// A face loft with take-off magnitudes leaves each face along its outward normal
+// (tvk::loftFaces). The kernel has no form for take-off angles or for several guides
+// at once: such skins fail with their own message.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +58,9 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
                       EntData* feature);
 
 // 1 when the feature received the loft between face RefFace1 of the first solid and face
-// RefFace2 of the second. 0 without a report when a solid has no body or a face is gone;
-// 0 after a report with the feature when the kernel fails or a take-off is asked.
+// RefFace2 of the second, leaving them with the take-off magnitudes D1 and D2. 0 without
+// a report when a solid has no body or a face is gone; 0 after a report with the feature
+// when the kernel fails.
 int16_t GEI_BuildFaceLoft(EntData* first, EntData* second, EntData* feature);
 
 // The rebuild of subtype 224: the LINK_SOLID_SECTION parents in link order (a first one

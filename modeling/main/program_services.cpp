@@ -49,6 +49,7 @@
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_toolkit.h"
+#include "modeling/main/program_utiltools.h"
 #include "modeling/main/program_viewmanip.h"
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
@@ -99,6 +100,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSweepTools, program_RemoveSweepTools},  // sweep, two-rail sweep and pipe of "SolProf:"
     {program_InstallBoolTools, program_RemoveBoolTools},    // the Boolean tools of the Utils group
     {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
+    {program_InstallUtilTools, program_RemoveUtilTools},    // rib, lip, thicken and loft of the Utils group
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
     {program_InstallBlendTools,
      program_RemoveBlendTools},  // the blend and chamfer tools of the Features group

@@ -1,16 +1,22 @@
 // Skins through sections, along a guide, and lofts between faces (see skins.h).
 #include "platform/kernel/skins.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools.hxx>
+#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/kernel/ops_occt.h"
@@ -44,6 +50,37 @@ TopoDS_Wire wireOf(const Body& body) {
     BRepBuilderAPI_MakeWire make;
     make.Add(edges);
     return make.IsDone() ? make.Wire() : TopoDS_Wire();
+}
+
+// The centre of a wire's edges (by length).
+gp_Pnt centreOf(const TopoDS_Wire& wire) {
+    GProp_GProps props;
+    BRepGProp::LinearProperties(wire, props);
+    return props.CentreOfMass();
+}
+
+// The face's normal pointing out of its solid, at the middle of its parameters.
+bool outwardNormal(const TopoDS_Face& face, gp_Vec* normal) {
+    BRepAdaptor_Surface surface(face);
+    const double u = (surface.FirstUParameter() + surface.LastUParameter()) / 2.0;
+    const double v = (surface.FirstVParameter() + surface.LastVParameter()) / 2.0;
+    gp_Pnt p;
+    gp_Vec du, dv;
+    surface.D1(u, v, p, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    if (n.Magnitude() < 1e-12)
+        return false;
+    n.Normalize();
+    if (face.Orientation() == TopAbs_REVERSED)
+        n.Reverse();
+    *normal = n;
+    return true;
+}
+
+TopoDS_Wire moved(const TopoDS_Wire& wire, const gp_Vec& by) {
+    gp_Trsf shift;
+    shift.SetTranslation(by);
+    return TopoDS::Wire(BRepBuilderAPI_Transform(wire, shift, Standard_True).Shape());
 }
 
 bool sectionWires(std::span<const BodyPtr> sections, std::vector<TopoDS_Wire>& out, std::string& problem) {
@@ -161,17 +198,36 @@ OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, co
     });
 }
 
-OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace) {
+OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace, double firstTakeOff,
+                   double secondTakeOff) {
     return guardedOp("loft", [&]() -> OpResult {
         if (firstFace < 0 || firstFace >= first.faceCount() || secondFace < 0 ||
             secondFace >= second.faceCount())
             return failedOp(Code::invalidArgument, "loft: a face is missing");
-        const TopoDS_Wire a = BRepTools::OuterWire(faceAt(first, firstFace));
-        const TopoDS_Wire b = BRepTools::OuterWire(faceAt(second, secondFace));
+        if (!std::isfinite(firstTakeOff) || !std::isfinite(secondTakeOff))
+            return failedOp(Code::invalidArgument, "loft: a take-off magnitude is no number");
+        const TopoDS_Face faceA = faceAt(first, firstFace);
+        const TopoDS_Face faceB = faceAt(second, secondFace);
+        const TopoDS_Wire a = BRepTools::OuterWire(faceA);
+        const TopoDS_Wire b = BRepTools::OuterWire(faceB);
         if (a.IsNull() || b.IsNull())
             return failedOp(Code::invalidArgument, "loft: a face has no boundary");
+        const bool takeOff = firstTakeOff != 0.0 || secondTakeOff != 0.0;
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-6);
         loft.AddWire(a);
+        if (takeOff) {
+            const gp_Pnt ca = centreOf(a), cb = centreOf(b);
+            const double third = ca.Distance(cb) / 3.0;
+            if (third < 1e-9)
+                return failedOp(Code::invalidArgument, "loft: the faces lie on each other");
+            gp_Vec na, nb;
+            if (!outwardNormal(faceA, &na) || !outwardNormal(faceB, &nb))
+                return failedOp(Code::failed, "loft: a face has no normal at its centre");
+            if (firstTakeOff != 0.0)
+                loft.AddWire(moved(a, na * (firstTakeOff * third)));
+            if (secondTakeOff != 0.0)
+                loft.AddWire(moved(b, nb * (secondTakeOff * third)));
+        }
         loft.AddWire(b);
         loft.Build();
         if (!loft.IsDone())

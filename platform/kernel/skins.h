@@ -43,6 +43,13 @@ OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, co
 
 // The solid between face `firstFace` of `first` and face `secondFace` of `second`,
 // through their outer boundaries. Fails when either face is missing.
-OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace);
+//
+// With take-off magnitudes (either not 0) the loft leaves each face along the face's
+// outward normal instead of running straight across: the boundary is carried out along
+// the normal by its magnitude times a third of the distance between the two boundaries'
+// centres, and the smooth skin passes through those carried copies. A magnitude of 0
+// leaves its face straight towards the other.
+OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace,
+                   double firstTakeOff = 0.0, double secondTakeOff = 0.0);
 
 }  // namespace tvk

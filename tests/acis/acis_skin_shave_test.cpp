@@ -156,7 +156,7 @@ TEST_F(Skins, OneGuideSteersTheSkinSeveralAreRefused) {
     EXPECT_NE(services_.boxes[0].text.find("guide"), std::string::npos);
 }
 
-TEST_F(Skins, AFaceLoftJoinsTwoSolidsFacesOrRefusesATangentLoft) {
+TEST_F(Skins, AFaceLoftJoinsTwoSolidsFacesStraightOrLeavingThemAlongTheirNormals) {
     FakeBodyEntity low(ENT_SOLID), high(ENT_SOLID);
     GiveBody(&low, Box({-1, -1, 0}, {1, 1, 1}));
     GiveBody(&high, Box({-1, -1, 4}, {1, 1, 5}));
@@ -182,13 +182,17 @@ TEST_F(Skins, AFaceLoftJoinsTwoSolidsFacesOrRefusesATangentLoft) {
     EXPECT_NEAR(VolumeOf(&loft), 12.0, 1e-6);
     EXPECT_TRUE(ValidBody(&loft));
 
+    // Take-off magnitudes carry the square out along the faces' normals: the
+    // faces face each other, so the loft stays the same prism.
     loft.D1 = 0.5;
-    EXPECT_EQ(GEI_BuildBodyFeature(&loft), 0);
-    ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_NE(services_.boxes[0].text.find("tangent"), std::string::npos);
+    loft.D2 = 1.0;
+    ASSERT_EQ(GEI_BuildBodyFeature(&loft), 1);
+    EXPECT_NEAR(VolumeOf(&loft), 12.0, 1e-3);
+    EXPECT_TRUE(ValidBody(&loft));
+    EXPECT_TRUE(services_.boxes.empty());
 
-    services_.boxes.clear();
     loft.D1 = 0;
+    loft.D2 = 0;
     loft.RefFace2 = 99999;
     EXPECT_EQ(GEI_BuildBodyFeature(&loft), 0);
     EXPECT_TRUE(services_.boxes.empty());

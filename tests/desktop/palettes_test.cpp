@@ -136,6 +136,31 @@ class Palettes : public DesktopTest {
         return desktop_->FindWindow(name, false, palette);
     }
 
+    // The group buttons of the Solids palette open sub-palettes of tools: a
+    // drag from the group's button out into the drawing tears the sub-palette
+    // off. The group of a torn-off sub-palette, -1 for none.
+    static int SolidsGroupOf(const std::string& name) {
+        if (name == "Utils")
+            return 3;
+        return -1;
+    }
+    bool TearOffSolidsGroup(const std::string& name, WindowInfo* palette) {
+        WindowInfo solids;
+        if (!ShowPalette("Solids", &solids))
+            return false;
+        const std::vector<Rect> cells = ButtonsOf("Solids", &solids);
+        const size_t group = static_cast<size_t>(SolidsGroupOf(name));
+        if (cells.size() <= group)
+            return false;
+        const WindowInfo frame = Frame();
+        desktop_->HeldDrag(solids.rect.x + cells[group].CentreX(), solids.rect.y + cells[group].CentreY(),
+                           frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+        Park();
+        desktop_->Settle(2000);
+        return desktop_->FindWindow(name, false, palette);
+    }
+
     // Drags from the Tools palette's first button out into the drawing, as a
     // user tears its flyout off; the name of the palette that appears there.
     std::string TearOffSelectPalette() {
@@ -174,6 +199,8 @@ class Palettes : public DesktopTest {
             return true;
         if (ToolsButtonOf(name) != 0)
             return TearOffPalette(name, palette);
+        if (SolidsGroupOf(name) >= 0)
+            return TearOffSolidsGroup(name, palette);
         ShowEveryPalette([&](const std::string& shown) { return shown == name; });
         return desktop_->FindWindow(name, false, palette);
     }
@@ -290,6 +317,8 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(count, 3u) << "Center Point, 3-Point, Tangent Point";
     if (name == "Ellipse")
         EXPECT_EQ(count, 7u) << "Center, Diag, 3-Pts, Major, Conic-2:Pts, Conic-3:Pts, Conic-4:Pts";
+    if (name == "Utils")
+        EXPECT_EQ(count, 10u) << "Union, Subtract, Intersect, Trim, Split, Stitch, Thicken, Loft, Rib, Lip";
     // The button of the running tool shows pressed (a face unlike the
     // others'): pressing it again changes nothing.
     auto faceOf = [&](const Rect& cell) { return first.pixel(cell.x + 4, cell.y + 4); };
@@ -484,6 +513,14 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
 
 // The "Assembly:" palette, shown by the Window menu's Assembly row: each of
 // its four buttons runs its tool, whose first pick prompt shows.
+// The Solids palette's Utils group torn off: each of its ten tools (Union,
+// Subtract, Intersect, Trim, Split, Stitch, Thicken, Loft, Rib, Lip) shows its
+// first prompt.
+INSTANTIATE_TEST_SUITE_P(SolidsGroups, PaletteButtons, ::testing::Values("Utils"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Assembly, PaletteButtons, ::testing::Values("Assembly"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return std::string(testInfo.param);

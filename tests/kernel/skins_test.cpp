@@ -146,5 +146,29 @@ TEST(Lofts, TwoFacingFacesOfBlocksAreJoined) {
     EXPECT_FALSE(loftFaces(*low, 99, *high, bottom).ok());
 }
 
+// Faces offset sideways: straight across, the loft is a sheared prism; with
+// take-off magnitudes it leaves each face along its normal first (so just
+// above the low face it still stands over it, where the straight loft has
+// already moved on). Each horizontal cut is the same square, so both hold
+// the prism's volume.
+TEST(Lofts, TakeOffMagnitudesLeaveEachFaceAlongItsNormal) {
+    const BodyPtr low = makeBlock(Frame{{0, 0, 0.5}}, 2, 2, 1).body;
+    const BodyPtr high = makeBlock(Frame{{3, 0, 4.5}}, 2, 2, 1).body;
+    const int top = test::faceAtPoint(*low, {0, 0, 1});
+    const int bottom = test::faceAtPoint(*high, {3, 0, 4});
+    ASSERT_GE(top, 0);
+    ASSERT_GE(bottom, 0);
+    const OpResult straight = loftFaces(*low, top, *high, bottom);
+    const OpResult curved = loftFaces(*low, top, *high, bottom, 1.0, 1.0);
+    ASSERT_TRUE(straight.ok()) << straight.outcome.message;
+    ASSERT_TRUE(curved.ok()) << curved.outcome.message;
+    EXPECT_TRUE(test::isValid(*curved.body));
+    EXPECT_NEAR(volumeOf(*curved.body), 12.0, 0.05);
+    const Point3 aboveLowEdge{-0.85, 0, 1.3};
+    EXPECT_EQ(classifyPoint(*straight.body, aboveLowEdge), Containment::outside);
+    EXPECT_EQ(classifyPoint(*curved.body, aboveLowEdge), Containment::inside);
+    EXPECT_FALSE(loftFaces(*low, top, *high, bottom, std::nan(""), 1.0).ok());
+}
+
 }  // namespace
 }  // namespace tvk

@@ -63,14 +63,23 @@ SolidClass* soltool_MakeFeature(SolFeatureRequest& request) {
     // Built: one command, which Redo can play again, hides the parent and
     // records the feature as new.
     UndoList* history = undo_GetCurrent();
-    const bool open =
-        history != nullptr && history->InitList(drawtool_Text(request.undoText).c_str(), 1) != 0;
+    const std::string name = request.undoName != nullptr ? request.undoName : drawtool_Text(request.undoText);
+    const bool open = history != nullptr && history->InitList(name.c_str(), request.redoable) != 0;
     if (parent != nullptr) {
-        Ent_CopyAttributes(parent, feature);
+        if (request.copyAttributes)
+            Ent_CopyAttributes(parent, feature);
         if (open)
             parent->Undo(UNDO_FLAG, UNDO_FLAG_HIDE);
         else
             parent->Flags().hiddenState = 1;
+    }
+    for (EntData* hidden : request.alsoHidden) {
+        if (hidden == nullptr || hidden == parent)
+            continue;
+        if (open)
+            hidden->Undo(UNDO_FLAG, UNDO_FLAG_HIDE);
+        else
+            hidden->Flags().hiddenState = 1;
     }
     if (open) {
         feature->Undo(UNDO_REMOVE, 0);

@@ -44,14 +44,21 @@ struct SolFeatureRequest {
     // in the model: recorded as created in the feature's command, so that
     // undoing the feature takes them away too.
     std::vector<EntData*> alsoCreated;
-    // The undo command's name (a string id).
+    // The undo command's name (a string id), or the name itself when given.
     uint32_t undoText = 0;
+    const char* undoName = nullptr;
     // Erase the parent from the views before the update.
     bool eraseParent = true;
     // Update before the append: the feature reaches the model list only once built.
     bool updateFirst = false;
     // Attach the kept feature to the edit bar, so that typed values change it.
     bool attachToBar = false;
+    // Whether Undo keeps the command for Redo (0: undoing it clears the redo list).
+    uint8_t redoable = 1;
+    // Copy the parent's display and render attributes to the kept feature.
+    bool copyAttributes = true;
+    // Further solids the kept feature replaces: hidden in the same command.
+    std::vector<EntData*> alsoHidden;
     // Further steps of a kept feature inside its command, after it is
     // recorded as new (a second solid made from it, anchors hidden), so that
     // one Undo takes them back together with the feature.
