@@ -22,6 +22,7 @@
 #include "modeling/main/program_facetools.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
+#include "modeling/main/program_holetools.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/main/program_input.h"
 #include "modeling/main/program_kernel.h"
@@ -98,8 +99,9 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSplitTools, program_RemoveSplitTools},  // split, trim, stitch and skinned solid tools
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
     {program_InstallBlendTools,
-     program_RemoveBlendTools},                         // the blend and chamfer tools of the Features group
-    {program_InstallAssembly, program_RemoveAssembly},  // the assembly solids' builder
+     program_RemoveBlendTools},                           // the blend and chamfer tools of the Features group
+    {program_InstallHoleTools, program_RemoveHoleTools},  // the hole tool of the Features group
+    {program_InstallAssembly, program_RemoveAssembly},    // the assembly solids' builder
     {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus

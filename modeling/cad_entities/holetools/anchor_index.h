@@ -1,0 +1,57 @@
+// The anchors of a feature's locations: the visible point or circle centre at
+// a location's position, latest in the model list, or a new point entity
+// made there.
+//
+// A hole placed at a thousand picked points in a large model asks the same
+// question a thousand times; the index answers each from a hash of the
+// model's point and circle positions, made in one walk of the model list,
+// instead of walking the whole list once per location. Points the index
+// makes are added to it, so a later location at the same place reuses them.
+//
+// Every change is recorded in the open undo command before it is made: a
+// new point as created, a found anchor's links before it is linked.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "modeling/math/pt3d.h"
+
+class EntData;
+
+class AnchorIndex {
+  public:
+    // Indexes the visible points and circles of the model list, except `skip`.
+    explicit AnchorIndex(const EntData* skip = nullptr);
+
+    // The anchor at the position: the visible point or circle centre within
+    // 0.0001 that comes last in the model list; null when none.
+    EntData* Find(const Pt3D& position) const;
+
+    // The anchor of the feature's definition point `pointIndex`, found or
+    // made (appended to the model list, drawn), linked to the feature with
+    // link 124, state 2. *made tells whether it is new. Null, with nothing
+    // changed, for an index the feature does not have or a model that
+    // refuses the point.
+    EntData* FindOrMake(EntData* feature, int32_t pointIndex, bool* made);
+
+    size_t Size() const { return count_; }
+
+  private:
+    struct Entry {
+        EntData* entity;
+        int64_t order;  // place in the model list; later wins
+        Pt3D at;
+    };
+    static uint64_t Key(int64_t x, int64_t y, int64_t z);
+    void Add(EntData* entity, const Pt3D& at, int64_t order);
+
+    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+    int64_t next_ = 0;
+    size_t count_ = 0;
+};
+
+// The position an anchor gives its location: a point's first definition
+// point, a circle's centre; false for anything else.
+bool soltool_AnchorPosition(const EntData* anchor, Pt3D* at);
