@@ -28,6 +28,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/feature_entity.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisgei_link.h"
@@ -142,31 +143,9 @@ void OrderVsFullSearch(benchmark::State& state) {
 
 // ---- the typed change of a chain of features ----
 
-// An entity that keeps a body, the feature parameters and blend records.
-class Feature : public EntData,
-                public KernelBodyHolder,
-                public KernelFeatureSolid,
-                public KernelBlendFeature {
-  public:
-    explicit Feature(uint8_t subtype = 0) {
-        SetType(ENT_SOLID);
-        SetSubType(subtype);
-    }
-    ~Feature() override { link_RemoveAll(this, 0, 0); }
-    KernelObject& KernelField() override { return object; }
-    void ClearFacets() override {}
-    FaceListClass* FacetList(bool) override { return nullptr; }
-    FeatureFields FeatureFieldRefs() override {
-        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
-    }
-    std::vector<BlendRecord> BlendRecords() const override { return records; }
-    KernelObject object;
-    std::vector<BlendRecord> records;
-    int32_t f1 = -1, f2 = 0;
-    int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    Pt3D x{1, 0, 0}, y{0, 1, 0};
-    double d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
-};
+using Feature = bench::BlendFeatureEntity;
+using bench::Near;
+using bench::VolumeOf;
 
 constexpr int kChain = 50;
 
@@ -200,12 +179,6 @@ TopoDS_Edge HoleEdge(const TopoDS_Shape& shape, int i) {
             return e;
     }
     return {};
-}
-
-double VolumeOf(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
 }
 
 void TypedChain50(benchmark::State& state) {

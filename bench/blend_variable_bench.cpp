@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/feature_entity.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_variable.h"
@@ -42,43 +43,9 @@
 
 namespace {
 
-// A feature solid that keeps a body, the feature parameters and blend records.
-class Feature : public EntData,
-                public KernelBodyHolder,
-                public KernelFeatureSolid,
-                public KernelBlendFeature {
-  public:
-    Feature() { SetType(ENT_SOLID); }
-    KernelObject& KernelField() override { return object; }
-    void ClearFacets() override {}
-    FaceListClass* FacetList(bool) override { return nullptr; }
-    FeatureFields FeatureFieldRefs() override {
-        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
-    }
-    std::vector<BlendRecord> BlendRecords() const override { return records; }
-    KernelObject object;
-    std::vector<BlendRecord> records;
-    int32_t f1 = -1, f2 = 0;
-    int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    Pt3D x{1, 0, 0}, y{0, 1, 0};
-    double d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
-};
-
-double VolumeOf(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
-
-double VolumeOf(const EntData* e) {
-    const KernelObject o = GEI_GetBody(e);
-    double v = 0;
-    return o.IsBody() && tvk::volume(*o.body, v) ? v : -1;
-}
-
-bool Near(double a, double b) {
-    return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
-}
+using Feature = bench::BlendFeatureEntity;
+using bench::Near;
+using bench::VolumeOf;
 
 // The block and the edges to round: the upright ones (along z) or all.
 struct Setup {

@@ -38,6 +38,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/feature_entity.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisbool.h"
 #include "modeling/acis/acisextrude.h"
@@ -57,50 +58,16 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// An entity that keeps a body and the feature parameters.
-class Feature : public EntData, public KernelBodyHolder, public KernelFeatureSolid {
-  public:
-    explicit Feature(int32_t type = ENT_SOLID) { SetType(type); }
-    KernelObject& KernelField() override { return object; }
-    void ClearFacets() override {}
-    FaceListClass* FacetList(bool) override { return nullptr; }
-    FeatureFields FeatureFieldRefs() override {
-        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
-    }
-    KernelObject object;
-    int32_t f1 = -1, f2 = 0;
-    int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    Pt3D x{1, 0, 0}, y{0, 1, 0};
-    double d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
-};
-
-double VolumeOf(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
-
-double VolumeOf(const EntData* e) {
-    const KernelObject o = GEI_GetBody(e);
-    double v = 0;
-    return o.IsBody() && tvk::volume(*o.body, v) ? v : -1;
-}
-
-bool Near(double a, double b) {
-    return std::abs(std::abs(a) - std::abs(b)) <= 1e-6 * std::max(1.0, std::abs(b));
-}
-
-std::unique_ptr<Feature> Holding(const tvk::BodyPtr& body) {
-    auto e = std::make_unique<Feature>();
-    GEI_ReplaceBody(e.get(), KernelObject::OfBody(body), true);
-    return e;
-}
+using Feature = bench::FeatureEntity;
+using bench::Near;
+using bench::VolumeOf;
 
 // ---- Booleans -------------------------------------------------------------------------
 
 void SubtractPlate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto plate = Holding(tvk::makeBlock(tvk::Frame{{50.0, 50.0, 5.0}}, 100.0, 100.0, 10.0).body);
+    auto plate =
+        bench::Holding<Feature>(tvk::makeBlock(tvk::Frame{{50.0, 50.0, 5.0}}, 100.0, 100.0, 10.0).body);
     std::vector<std::unique_ptr<Feature>> holes;
     kelList tools;
     TopTools_ListOfShape args, toolShapes;
@@ -109,7 +76,8 @@ void SubtractPlate(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             const double x = pitch * (i + 0.5), y = pitch * (j + 0.5);
-            holes.push_back(Holding(tvk::makeCylinderCone({x, y, -1}, {x, y, 11}, r, r, r, {1, 0, 0}).body));
+            holes.push_back(bench::Holding<Feature>(
+                tvk::makeCylinderCone({x, y, -1}, {x, y, 11}, r, r, r, {1, 0, 0}).body));
             tools.Add(holes.back().get());
             toolShapes.Append(tvk::shapeOf(*GEI_GetBody(holes.back().get()).body));
         }
@@ -153,8 +121,8 @@ void UniteCylinders(benchmark::State& state, bool onePlane) {
         const double a = 2 * kPi * i / n;
         const double x = 40 * std::cos(a), y = 40 * std::sin(a);
         const double z0 = onePlane ? 0.0 : 0.1 * (i % 3);
-        cylinders.push_back(
-            Holding(tvk::makeCylinderCone({x, y, z0}, {x, y, 10 + (i % 3)}, 1.5, 1.5, 1.5, {1, 0, 0}).body));
+        cylinders.push_back(bench::Holding<Feature>(
+            tvk::makeCylinderCone({x, y, z0}, {x, y, 10.0 + (i % 3)}, 1.5, 1.5, 1.5, {1, 0, 0}).body));
         list.Add(cylinders.back().get());
         (i == 0 ? args : tools).Append(tvk::shapeOf(*GEI_GetBody(cylinders.back().get()).body));
     }

@@ -30,6 +30,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/feature_entity.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisarray.h"
 #include "modeling/acis/aciscrv_analytic.h"
@@ -50,42 +51,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// An entity that keeps a body and the feature parameters.
-class Feature : public EntData, public KernelBodyHolder, public KernelFeatureSolid {
-  public:
-    explicit Feature(int32_t type = ENT_SOLID) { SetType(type); }
-    KernelObject& KernelField() override { return object; }
-    void ClearFacets() override {}
-    FaceListClass* FacetList(bool) override { return nullptr; }
-    FeatureFields FeatureFieldRefs() override {
-        return {f1, f2, s1, s2, s3, s4, x, y, d1, d2, d3, d4, d5, d6, d7};
-    }
-    KernelObject object;
-    int32_t f1 = -1, f2 = 0;
-    int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    Pt3D x{1, 0, 0}, y{0, 1, 0};
-    double d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
-};
-
-double VolumeOf(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
-
-double VolumeOf(const tvk::BodyPtr& b) {
-    double v = 0;
-    return b && tvk::volume(*b, v).ok() ? v : -1;
-}
-
-double VolumeOf(const EntData* e) {
-    const KernelObject o = GEI_GetBody(e);
-    return o.IsBody() ? VolumeOf(o.body) : -1;
-}
-
-bool Near(double a, double b, double relative = 1e-6) {
-    return std::abs(a - b) <= relative * std::max(1.0, std::abs(b));
-}
+using Feature = bench::FeatureEntity;
+using bench::Near;
+using bench::VolumeOf;
 
 void Hold(EntData* e, const tvk::BodyPtr& body) {
     GEI_ReplaceBody(e, KernelObject::OfBody(body), true);

@@ -37,14 +37,13 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/query.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-6;
-constexpr const char* kSceneUndo = "Test Scene";
-
 std::vector<std::pair<std::string, std::string>> g_messages;
 
 bool Answer(int, const std::string& text, const std::string& title) {
@@ -81,44 +80,6 @@ class StatusSpy : public StatusPort {
   private:
     StatusPort* base_;
 };
-
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-bool Shown(const EntData* e) {
-    return Live(e) && e->Flags().hiddenState == 0;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (SolidClass* solid = solid_Of(e->GetEntity()); Live(solid) && solid->IsSubType() == subType)
-            out.push_back(solid);
-    return out;
-}
 
 int32_t FaceAt(const EntData* solid, const Pt3D& p, double* u = nullptr, double* v = nullptr) {
     Pt3D closest;

@@ -47,13 +47,12 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/fingerprint.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr const char* kSceneUndo = "Test Scene";
-
 std::vector<std::string> g_messages;
 
 bool Answer(int, const std::string& text, const std::string&) {
@@ -81,49 +80,6 @@ class ScriptedOptions : public BlendOptionsDialog {
     int runs = 0;
     bool lastChamfer = false;
 };
-
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    EXPECT_TRUE(ModelList->Append(entity));
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-// A block by the centre of its bottom face: x, y about the origin, z from 0.
-SolidClass* Block(const Pt3D& bottomCentre, double x, double y, double z) {
-    return Add(new BlockClass(bottomCentre, x, y, z));
-}
-
-double Volume(const SolidClass* solid) {
-    double volume = -1;
-    GEI_BodyVolume(solid->OwnBody(), &volume);
-    return volume;
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (auto* solid = dynamic_cast<SolidClass*>(e->GetEntity());
-            Live(solid) && solid->IsSubType() == subType)
-            out.push_back(solid);
-    return out;
-}
 
 int32_t ModelCount() {
     return ModelList != nullptr ? ModelList->Count() : 0;
@@ -285,8 +241,9 @@ TEST_F(BlendTools, OneFaceMakesAOneFaceBlend) {
         SolidClass* made = nullptr;
         if (soltool_MakeOneFaceBlend() == 1)
             made = LiveSolids(BLEND_SUB_ONE_FACE).back();
-        if (made != nullptr)
+        if (made != nullptr) {
             EXPECT_EQ(made->RefFace1(), face);
+        }
     }
 }
 

@@ -41,6 +41,7 @@
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
@@ -126,39 +127,6 @@ class TestMakers : public EntApiMakers {
 
 // ---- the scene ----
 
-// Adds the entity to the model as a new entity of the open command.
-template <typename T>
-T* Add(T* entity, bool update = true) {
-    entity->Flags().shown = 1;
-    if (update)
-        entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-constexpr const char* kSceneUndo = "Test Scene";
-
-// Makes the scene in one undo command.
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-// A block by the centre of its bottom face and its sizes.
-SolidClass* Block(const Pt3D& bottomCentre, double x, double y, double z) {
-    return Add(new BlockClass(bottomCentre, x, y, z));
-}
-
 SolidClass* Cylinder(const Pt3D& baseCentre, double radius, double height) {
     return Add(new CylinderClass(baseCentre, radius, radius, height));
 }
@@ -187,21 +155,6 @@ TestGroup* Group(const std::vector<EntData*>& members, const Pt3D& low, const Pt
     return Add(group);
 }
 
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-bool Shown(const EntData* e) {
-    return Live(e) && e->Flags().hiddenState == 0;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (SolidClass* solid = solid_Of(e->GetEntity()); Live(solid) && solid->IsSubType() == subType)
-            out.push_back(solid);
-    return out;
-}
-
 std::vector<EntData*> LiveOfType(int32_t type) {
     std::vector<EntData*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
@@ -215,12 +168,6 @@ int32_t FaceAt(const EntData* solid, const Pt3D& p) {
     double u = 0, v = 0;
     int32_t face = -1;
     return Solid_ClosestPoint(solid, p, &closest, &u, &v, &face) != 0 ? face : -1;
-}
-
-double Volume(const SolidClass* solid) {
-    double volume = -1;
-    GEI_BodyVolume(solid->OwnBody(), &volume);
-    return volume;
 }
 
 // ---- the saved document ----

@@ -41,6 +41,7 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/local_ops.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
@@ -56,46 +57,6 @@ bool Answer(int, const std::string& text, const std::string&) {
 
 // ---- the scene ----
 
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-constexpr const char* kSceneUndo = "Test Scene";
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-bool Shown(const EntData* e) {
-    return Live(e) && e->Flags().hiddenState == 0;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (SolidClass* solid = solid_Of(e->GetEntity()); Live(solid) && solid->IsSubType() == subType)
-            out.push_back(solid);
-    return out;
-}
-
 size_t LiveLines() {
     size_t n = 0;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
@@ -104,24 +65,12 @@ size_t LiveLines() {
     return n;
 }
 
-double Volume(const SolidClass* solid) {
-    double volume = -1;
-    if (solid != nullptr)
-        GEI_BodyVolume(solid->OwnBody(), &volume);
-    return volume;
-}
-
 // The face values of a feature's records, in record order.
 std::vector<double> RecordValues(const SolidClass& solid) {
     std::vector<double> out;
     for (const BlendRecord& r : solid.BlendRecords())
         out.push_back(r.value1);
     return out;
-}
-
-// A block whose bottom face is centred at the point.
-SolidClass* Block(const Pt3D& bottomCentre, double x, double y, double z) {
-    return Add(new BlockClass(bottomCentre, x, y, z));
 }
 
 // A Boolean feature of the target and the tools (the inputs hidden).

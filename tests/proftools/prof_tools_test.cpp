@@ -49,6 +49,7 @@
 #include "modeling/xform/tools/xform_palette.h"
 #include "platform/win/winwindow.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
@@ -78,31 +79,6 @@ int Shown(uint32_t id) {
 
 // ---- the scene ----
 
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-constexpr const char* kSceneUndo = "Test Scene";
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
 LineClass* Line(const Pt3D& a, const Pt3D& b) {
     return Add(new LineClass(&a, &b));
 }
@@ -130,10 +106,6 @@ std::vector<LineClass*> Square(const Pt3D& c, double half) {
 
 void Select(EntData* e) {
     gSelect->Select(e, false, 1, true);
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
 
 std::vector<EntData*> LiveOf(int32_t type, int subType = -1) {

@@ -54,6 +54,7 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/query.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
@@ -159,36 +160,6 @@ class FakeStitchDialog : public StitchOptionsDialog {
 
 // ---- the scene ----
 
-template <typename T>
-T* Add(T* entity, bool update = true) {
-    entity->Flags().shown = 1;
-    if (update)
-        entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-constexpr const char* kSceneUndo = "Test Scene";
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-SolidClass* Block(const Pt3D& bottomCentre, double x, double y, double z) {
-    return Add(new BlockClass(bottomCentre, x, y, z));
-}
-
 LineClass* Line(const Pt3D& a, const Pt3D& b) {
     return Add(new LineClass(&a, &b));
 }
@@ -209,33 +180,12 @@ MeshClass* Quad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d) {
     return Add(new MeshClass(nodes, 4), false);
 }
 
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-bool Shown(const EntData* e) {
-    return Live(e) && e->Flags().hiddenState == 0;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (SolidClass* solid = solid_Of(e->GetEntity()); Live(solid) && solid->IsSubType() == subType)
-            out.push_back(solid);
-    return out;
-}
-
 std::vector<EntData*> LiveOfType(int32_t type) {
     std::vector<EntData*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
         if (EntData* entity = e->GetEntity(); Live(entity) && entity->Type() == type)
             out.push_back(entity);
     return out;
-}
-
-double Volume(const SolidClass* solid) {
-    double volume = -1;
-    GEI_BodyVolume(solid->OwnBody(), &volume);
-    return volume;
 }
 
 tvk::Box3 BoxOf(const SolidClass* solid) {
