@@ -45,37 +45,45 @@ uint64_t AnchorIndex::Key(int64_t x, int64_t y, int64_t z) {
 }
 
 AnchorIndex::AnchorIndex(const EntData* skip) {
+    const int32_t size = ModelList != nullptr ? ModelList->Count() : 0;
+    entries_.reserve(static_cast<size_t>(size));
+    cells_.reserve(static_cast<size_t>(size));
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        ++next_;
-        if (entity == nullptr || entity == skip || !entity->IsVisible())
+        if (entity == nullptr || entity == skip)
+            continue;
+        const int32_t type = entity->Type();
+        if ((type != ENT_POINT && type != ENT_CIRCLE) || !entity->IsVisible())
             continue;
         Pt3D at;
         if (soltool_AnchorPosition(entity, &at))
-            Add(entity, at, next_);
+            Add(entity, at);
     }
 }
 
-void AnchorIndex::Add(EntData* entity, const Pt3D& at, int64_t order) {
-    cells_[Key(CellOf(at.x), CellOf(at.y), CellOf(at.z))].push_back(Entry{entity, order, at});
+void AnchorIndex::Add(EntData* entity, const Pt3D& at) {
+    const auto index = static_cast<int32_t>(entries_.size());
+    auto [cell, fresh] = cells_.try_emplace(Key(CellOf(at.x), CellOf(at.y), CellOf(at.z)), index);
+    entries_.push_back(Entry{entity, at, fresh ? -1 : cell->second});
+    cell->second = index;
     ++count_;
 }
 
 EntData* AnchorIndex::Find(const Pt3D& position) const {
     const int64_t cx = CellOf(position.x), cy = CellOf(position.y), cz = CellOf(position.z);
-    const Entry* best = nullptr;
+    int32_t best = -1;
     for (int64_t dx = -1; dx <= 1; ++dx)
         for (int64_t dy = -1; dy <= 1; ++dy)
             for (int64_t dz = -1; dz <= 1; ++dz) {
                 const auto it = cells_.find(Key(cx + dx, cy + dy, cz + dz));
-                if (it == cells_.end())
-                    continue;
-                for (const Entry& entry : it->second)
-                    if (Pt3D_Distance(entry.at, position) < SOLTOOL_SAME_ANCHOR &&
-                        (best == nullptr || entry.order > best->order) && entry.entity->IsVisible())
-                        best = &entry;
+                for (int32_t i = it != cells_.end() ? it->second : -1; i > best;
+                     i = entries_[static_cast<size_t>(i)].next) {
+                    const Entry& entry = entries_[static_cast<size_t>(i)];
+                    if (Pt3D_Distance(entry.at, position) < SOLTOOL_SAME_ANCHOR && entry.entity->IsVisible())
+                        best = i;
+                }
             }
-    return best != nullptr ? best->entity : nullptr;
+    return best >= 0 ? entries_[static_cast<size_t>(best)].entity : nullptr;
 }
 
 EntData* AnchorIndex::FindOrMake(EntData* feature, int32_t pointIndex, bool* made) {
@@ -97,7 +105,7 @@ EntData* AnchorIndex::FindOrMake(EntData* feature, int32_t pointIndex, bool* mad
         if (undo_IsOpen())
             point->Undo(UNDO_REMOVE, 0);
         point->DrawAs(1);
-        Add(point, position, ++next_);
+        Add(point, position);
         anchor = point;
         if (made != nullptr)
             *made = true;

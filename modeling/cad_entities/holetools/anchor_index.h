@@ -39,16 +39,18 @@ class AnchorIndex {
     size_t Size() const { return count_; }
 
   private:
+    // Entries in the order they were added (model-list order, then made
+    // points), chained per cell: a later entry is a later anchor.
     struct Entry {
         EntData* entity;
-        int64_t order;  // place in the model list; later wins
         Pt3D at;
+        int32_t next;  // the entry added before it in the same cell; -1 ends
     };
     static uint64_t Key(int64_t x, int64_t y, int64_t z);
-    void Add(EntData* entity, const Pt3D& at, int64_t order);
+    void Add(EntData* entity, const Pt3D& at);
 
-    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
-    int64_t next_ = 0;
+    std::vector<Entry> entries_;
+    std::unordered_map<uint64_t, int32_t> cells_;  // a cell's latest entry
     size_t count_ = 0;
 };
 
