@@ -561,6 +561,21 @@ TEST_F(HoleTools, TheSelectedSolidPutsItsEditorOnTheBar) {
     delete hole;
 }
 
+// The Select tool hands a block the user clicks alone to the block's editor.
+TEST_F(HoleTools, ABlockClickedWithTheSelectToolShowsItsSizes) {
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 6, 8, 2)); }); });
+    s.Click({1, 1, 0}).Wait(300).Do([&] {
+        EditBar* bar = editbar_Get();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->IsActive());
+        ASSERT_EQ(bar->Count(), 3);
+        EXPECT_DOUBLE_EQ(bar->GetFieldValue(0), 6);
+        EXPECT_DOUBLE_EQ(bar->GetFieldValue(1), 8);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // Any chamfer is edited with the equal-distance editor and its two fields;
 // a hole selected by a face its blend parent made gives the blend's values.
 TEST_F(HoleTools, FeaturesAreEditedWithTheirToolsEditors) {
