@@ -51,21 +51,6 @@ void CursorOption(int16_t on) {
         gSCData->SetOption(0, on);
 }
 
-uint32_t Hint() {
-    if (gBossActive != 0)
-        return FEATLOC_TEXT_BOSS_HINT;
-    switch (LastHoleSelect) {
-        case HOLE_KIND_PLAIN:
-            return FEATLOC_TEXT_PLAIN_HINT;
-        case HOLE_KIND_COUNTERBORE:
-            return FEATLOC_TEXT_COUNTERBORE_HINT;
-        case HOLE_KIND_COUNTERSINK:
-            return FEATLOC_TEXT_COUNTERSINK_HINT;
-        default:
-            return 0;
-    }
-}
-
 // The click brought onto the source: along the feature's direction (then
 // against it), or to the closest point of the picked face; the click itself
 // when nothing is found. The face found becomes the picked face.
@@ -132,8 +117,12 @@ int16_t soltool_FeatureControlKey(int16_t) {
         }
         input_SetCursorMode(INPUT_CURSOR_APPLY, FEATLOC_CURSOR, 0);
         CursorOption(1);
-        if (const uint32_t hint = Hint(); hint != 0)
-            drawtool_Status(4, hint);
+        // By the tool and hole kind; a kind without a hint clears the line (id 0).
+        drawtool_Status(4, gBossActive != 0                          ? FEATLOC_TEXT_BOSS_HINT
+                           : LastHoleSelect == HOLE_KIND_PLAIN       ? FEATLOC_TEXT_PLAIN_HINT
+                           : LastHoleSelect == HOLE_KIND_COUNTERBORE ? FEATLOC_TEXT_COUNTERBORE_HINT
+                           : LastHoleSelect == HOLE_KIND_COUNTERSINK ? FEATLOC_TEXT_COUNTERSINK_HINT
+                                                                     : 0);
         soltool_AddFeatureLocations();
         SetHook(soltool_FeatureControlKey);
     }

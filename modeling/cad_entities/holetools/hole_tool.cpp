@@ -48,19 +48,21 @@ struct HoleKind {
     uint8_t subType;
     uint32_t twoPointsPrompt, twoPointsAgain;
     uint32_t prompt, again;
-    uint32_t placement;
     HoleBarLoader loader;
     int16_t (*handler)(const EditBarTexts&, const uint8_t*, int16_t, int16_t);
 };
 
 const HoleKind kPlain{
-    HOLE_SUB_PLAIN, 5824, 5908, 1219, 5918, 1220, soltool_LoadPlainHoleBar, soltool_PlainHoleBarHandler};
-const HoleKind kCounterbore{
-    HOLE_SUB_COUNTERBORE,         5825, 5910, 1227, 5920, 1228, soltool_LoadCounterboreBar,
-    soltool_CounterboreBarHandler};
-const HoleKind kCountersink{
-    HOLE_SUB_COUNTERSINK,         5826, 5909, 1223, 5919, 1224, soltool_LoadCountersinkBar,
-    soltool_CountersinkBarHandler};
+    HOLE_SUB_PLAIN, 5824, 5908, 1219, 5918, soltool_LoadPlainHoleBar, soltool_PlainHoleBarHandler};
+const HoleKind kCounterbore{HOLE_SUB_COUNTERBORE,         5825, 5910, 1227, 5920, soltool_LoadCounterboreBar,
+                            soltool_CounterboreBarHandler};
+const HoleKind kCountersink{HOLE_SUB_COUNTERSINK,         5826, 5909, 1223, 5919, soltool_LoadCountersinkBar,
+                            soltool_CountersinkBarHandler};
+
+// The prompt for the location once the solid was picked.
+uint32_t PlacementPrompt(uint8_t subType) {
+    return subType == HOLE_SUB_PLAIN ? 1220 : subType == HOLE_SUB_COUNTERBORE ? 1228 : 1224;
+}
 
 void SetHook(AppState::KeyHook hook) {
     if (AppState* state = app_State())
@@ -209,7 +211,7 @@ void Round(const HoleKind& kind) {
     const int32_t faceId = twoPoints ? SOLTOOL_ANY_FACE : gSelect->Record(0).FirstId();
     gPlacedSource = source;
     gPlacedFaceId = faceId;
-    drawtool_Status(1, kind.placement);
+    drawtool_Status(1, PlacementPrompt(kind.subType));
     Placement placement;
     if (source == nullptr || !FindLocations(request, source, faceId, &placement)) {
         ClearSelection();
