@@ -24,6 +24,11 @@ EntData* XFormServices::MakeFaceCarrier() {
     return nullptr;
 }
 
+EntData* XFormServices::MakeFacePattern(const XFormFacePattern& /*values*/) {
+    message_Port().MessageBox(1, Text(XFORM_TEXT_NO_FACE_FEATURES), "");
+    return nullptr;
+}
+
 XFormServices& xform_Services() {
     static XFormServices defaults;
     return g_services != nullptr ? *g_services : defaults;

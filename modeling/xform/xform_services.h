@@ -24,9 +24,9 @@ class kelList;
 inline constexpr uint32_t XFORM_TEXT_NO_FACE_FEATURES = 5469;
 inline constexpr uint32_t XFORM_TEXT_NO_FEATURE_FACES = 5468;
 
-// The pattern parameters of a face pattern feature (subtypes 251 to 254), as
-// the duplicate dialogs give them; which of them a kind reads is in
-// modeling/xform/faces/xform_face_patterns.h.
+// The pattern parameters of a face pattern feature (subtypes 251 to 254),
+// made from the duplicate dialogs' values (modeling/xform/xform_dup_values.h);
+// which of them a kind reads is in modeling/xform/faces/xform_face_patterns.h.
 struct XFormFacePattern {
     uint8_t subtype = 0;
     int16_t firstCount = 0;
@@ -61,12 +61,12 @@ class XFormServices {
     virtual int16_t MakeFaceMoveFeature(EntData* /*extraCarrier*/) { return 0; }
     // A new face pattern feature of the values' subtype holding the values (not
     // yet linked, recorded or in the model list); null when faces cannot be
-    // patterned.
-    virtual EntData* MakeFacePattern(const XFormFacePattern& /*values*/) { return nullptr; }
+    // patterned (the default tells the user so, string 5469).
+    virtual EntData* MakeFacePattern(const XFormFacePattern& values);
     // xform_FinishFacePattern (feature): the pattern feature made by
     // MakeFacePattern linked to gXForm.faceOwner, given the faces of gXForm,
-    // appended and built; 1 when built. On failure it is only marked deleted
-    // (its links gone); what else to take back is the caller's choice.
+    // appended and built; 1 when built. On failure it is gone (unlinked, out
+    // of the model list and destroyed); the caller abandons its command.
     virtual int16_t FinishFacePattern(EntData* /*feature*/) { return 0; }
     // Sketch_MirrorSymmetry: after a reflection in the plane through point
     // with the normal, the sketch constraints tie the copies to their

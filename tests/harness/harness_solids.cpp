@@ -155,6 +155,9 @@ bool harness_SolidCommand(int16_t item, const HarnessReport& report) {
                 delete block;
             } else {
                 block->Undo(UNDO_REMOVE, 0);
+                // Drawn, as the program's solid tools draw what they make:
+                // drawing gives it the screen extents a click pick finds it by.
+                block->DrawAs(1);
             }
             history->CloseList();
             return true;

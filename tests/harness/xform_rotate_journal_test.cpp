@@ -959,5 +959,56 @@ TEST_F(XFormRotateJournal, MirrorAcrossYThroughAPointAndByThreePointsThenScaleBy
     ExpectSameLines(read, want);
 }
 
+// Scale's factors mode with three equal factors typed (2, 2, 2): the notice
+// that the three-points method scales evenly too is shown, and the lines are
+// scaled by 2 about the clicked centre all the same, in one "Scale" command.
+TEST_F(XFormRotateJournal, EqualFactorsShowTheNoticeAndScaleEvenly) {
+    JournalBuilder drawn = TwoLines();
+    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult reference = Play("lines.jrn", drawn);
+    ASSERT_TRUE(reference.Ok()) << reference.Describe();
+    const std::vector<Line> lines = LinesOf(reference.Last());
+    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    const P2 a0{lines[0][0], lines[0][1]};
+    const PlaneMap twice = ScaleBy(a0, 2);
+
+    int32_t sx = 0, sy = 0;
+    harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &sx, &sy);
+    JournalBuilder journal = TwoLines();
+    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL).Wait(50);
+    TearOffXFormPalette(&journal);
+    journal.Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kScaleButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .BarChoice(sx, sy, kScaleModeList, kScaleByFactorsItem)
+        .Wait(1000)
+        .Key('2')
+        .Key('\t')
+        .Key('2')
+        .Key('\t')
+        .Key('2')
+        .Enter()
+        .Wait(100)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("equal_factors.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.snapshots.empty()) << r.Describe();
+    const std::string notice = "The three factors are equal";
+    EXPECT_TRUE(std::any_of(r.messages.begin(), r.messages.end(), [&](const std::string& m) {
+        return m.find(notice) != std::string::npos;
+    })) << r.Describe();
+    EXPECT_EQ(r.Last().undo,
+              (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Scale"}))
+        << r.Describe();
+    ExpectSameLines(LinesOf(r.Last()), {twice(lines[0]), twice(lines[1])});
+}
+
 }  // namespace
 }  // namespace torvex::test

@@ -331,7 +331,7 @@ TEST_F(FaceFeatures, ACurvedFaceShowsTheKernelsMessageAndLeavesTheSolidAsItWas) 
 // row step's direction as its second direction; the exchanges write only
 // what differs and copy back to the dialog.
 TEST_F(FaceFeatures, PatternParametersFromTheDuplicateDialogs) {
-    XFormLinearDupValues linear;
+    LinearDupValues linear;
     linear.numCols = 3;
     linear.numRows = 2;
     linear.deltaCol = {2, 0, 0};
@@ -353,13 +353,13 @@ TEST_F(FaceFeatures, PatternParametersFromTheDuplicateDialogs) {
     EXPECT_NEAR((grid.data.P2 - Pt3D(0, 1, 0)).Length(), 0, 1e-12) << "along the normal: the row direction";
     EXPECT_DOUBLE_EQ(grid.data.D2, 2.0);
 
-    XFormPolarDupValues polar;
+    PolarDupValues polar;
     polar.numCopies = 6;
     polar.numRings = 2;
-    polar.rotateDups = 1;
-    polar.doGrid = 0;
-    polar.angleBetween = 60;
-    polar.totalAngle = 360;
+    polar.rotateDups = true;
+    polar.doGrid = false;
+    polar.angle = 360;
+    polar.angleAsTotal = true;
     polar.spacing = 1.25;
     polar.rotCenter = {1, 2, 3};
     polar.rotRef = {4, 2, 3};
@@ -382,17 +382,28 @@ TEST_F(FaceFeatures, PatternParametersFromTheDuplicateDialogs) {
     polar.spacing = 2;
     EXPECT_TRUE(xform_PolarPatternExchange(&polar, &ring, false, false));
     EXPECT_DOUBLE_EQ(ring.data.D3, 2);
-    XFormPolarDupValues back;
+    PolarDupValues back;
     EXPECT_TRUE(xform_PolarPatternExchange(&back, &ring, true, false));
-    EXPECT_EQ(back.numCopies, 6);
+    EXPECT_EQ(back.numCopies, 6u);
     EXPECT_DOUBLE_EQ(back.spacing, 2);
+    EXPECT_DOUBLE_EQ(back.angle, 360) << "a total comes back as the total";
+    back.angleAsTotal = false;
+    EXPECT_TRUE(xform_PolarPatternExchange(&back, &ring, true, false));
+    EXPECT_DOUBLE_EQ(back.angle, 60) << "a step as the angle between copies";
+    // A step of 40 over 10 copies is 360 in all, and stays a step of 40.
+    polar.numCopies = 10;
+    polar.angle = 40;
+    polar.angleAsTotal = false;
+    EXPECT_TRUE(xform_PolarPatternExchange(&polar, &ring, false, false));
+    EXPECT_DOUBLE_EQ(ring.data.D1, 40);
+    EXPECT_DOUBLE_EQ(ring.data.D2, 360);
 
-    XFormCylinDupValues cylin;
+    CylindricalDupValues cylin;
     cylin.numCopies = 4;
     cylin.numRings = 3;
-    cylin.doGrid = 1;
-    cylin.angleBetween = 90;
-    cylin.totalAngle = 360;
+    cylin.doGrid = true;
+    cylin.angle = 90;
+    cylin.angleAsTotal = false;
     cylin.spacing = 0.5;
     cylin.turnAngle = 15;
     cylin.rotCenter = {0, 1, 0};
@@ -403,16 +414,19 @@ TEST_F(FaceFeatures, PatternParametersFromTheDuplicateDialogs) {
     EXPECT_EQ(axial.data.S2, 3);
     EXPECT_EQ(axial.data.S4, 1);
     EXPECT_DOUBLE_EQ(axial.data.D1, 90);
+    EXPECT_DOUBLE_EQ(axial.data.D2, 270) << "three steps of 90";
     EXPECT_DOUBLE_EQ(axial.data.D3, 0.5);
     EXPECT_DOUBLE_EQ(axial.data.D4, 15);
     EXPECT_NEAR((axial.data.P1 - Pt3D(0, 0, 1)).Length(), 0, 1e-12);
     EXPECT_NEAR((axial.data.P2 - Pt3D(0, 1, 0)).Length(), 0, 1e-12) << "the point on the axis";
 
-    XFormSpherDupValues spher;
+    SphericalDupValues spher;
     spher.verNumCopies = 3;
     spher.horNumCopies = 5;
-    spher.verAngleBetween = 30;
-    spher.horAngleBetween = 72;
+    spher.verAngle = 60;
+    spher.verAngleAsTotal = true;
+    spher.horAngle = 360;
+    spher.horAngleAsTotal = true;
     spher.rotCenter = {0, 0, 0};
     spher.rotRef = {1, 0, 0};
     spher.rotMer = {0, 0, 1};
@@ -421,9 +435,11 @@ TEST_F(FaceFeatures, PatternParametersFromTheDuplicateDialogs) {
     EXPECT_TRUE(xform_SphericalPatternExchange(&spher, &twoAxis, false, true));
     EXPECT_EQ(twoAxis.data.S1, 3);
     EXPECT_EQ(twoAxis.data.S2, 5);
-    EXPECT_DOUBLE_EQ(twoAxis.data.D2, 72);
-    EXPECT_NEAR((twoAxis.data.P2 - Pt3D(1, 0, 0)).Length(), 0, 1e-12);
-    EXPECT_NEAR((twoAxis.data.P4 - Pt3D(0, 0, 1)).Length(), 0, 1e-12);
+    EXPECT_DOUBLE_EQ(twoAxis.data.D1, 30) << "60 over three copies";
+    EXPECT_DOUBLE_EQ(twoAxis.data.D2, 72) << "a whole turn over five";
+    EXPECT_NEAR((twoAxis.data.P2 - Pt3D(0, 0, 1)).Length(), 0, 1e-12) << "the meridian point";
+    EXPECT_NEAR((twoAxis.data.P3 - Pt3D(0, 0, 0)).Length(), 0, 1e-12) << "the centre";
+    EXPECT_NEAR((twoAxis.data.P4 - Pt3D(1, 0, 0)).Length(), 0, 1e-12) << "the polar axis point";
 
     // The services make a pattern of the values' kind; a kind that is no
     // pattern makes none.
@@ -442,7 +458,7 @@ TEST_F(FaceFeatures, APatternThatCannotBeBuiltLeavesNoRecord) {
     gXForm.faceOwner = block;
     gXForm.faceIds = {987654};  // no such face
     gXForm.firstFaceId = 987654;
-    XFormLinearDupValues linear;
+    LinearDupValues linear;
     linear.numCols = 2;
     linear.deltaCol = {5, 0, 0};
     EntData* pattern = xform_Services().MakeFacePattern(xform_LinearPattern(linear));

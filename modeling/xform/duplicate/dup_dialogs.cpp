@@ -1,8 +1,6 @@
 // The default Cylindrical and Spherical Duplicate dialogs (see dup_dialogs.h).
 #include "modeling/xform/duplicate/dup_dialogs.h"
 
-#include <cmath>
-
 #include "modeling/base/istring.h"
 #include "modeling/ports/status_port.h"
 
@@ -36,16 +34,4 @@ DuplicateDialogs& xform_DuplicateDialogs() {
 
 void xform_SetDuplicateDialogs(DuplicateDialogs* dialogs) {
     g_installed = dialogs;
-}
-
-double dup_AngleStep(double angle, bool asTotal, uint32_t count) {
-    if (asTotal && count > 1)
-        return std::abs(angle) == 360.0 ? angle / count : angle / (count - 1);
-    return angle;
-}
-
-double dup_TotalAngle(double angle, bool asTotal, uint32_t count) {
-    if (!asTotal && count > 0)
-        return (count - 1) * angle;
-    return angle;
 }

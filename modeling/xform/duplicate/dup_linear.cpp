@@ -17,6 +17,7 @@
 #include "modeling/xform/duplicate/LinearDup.h"
 #include "modeling/xform/duplicate/dup_refplane.h"
 #include "modeling/xform/duplicate/dup_run.h"
+#include "modeling/xform/faces/xform_face_patterns.h"
 #include "modeling/xform/instances/instance_entity.h"
 #include "modeling/xform/instances/instances.h"
 #include "modeling/xform/tools/xform_targets.h"
@@ -119,8 +120,6 @@ int16_t xform_LinearArray(const LinearArray& given) {
     LinearArray a = given;
     a.cols = dup_Count(a.cols);
     a.rows = dup_Count(a.rows);
-    if (gXForm.facesActive)
-        return dup_FacePattern(IString_Text(DUP_TEXT_LINEAR_UNDO)) ? 1 : 0;
     const uint64_t positions = static_cast<uint64_t>(a.cols) * a.rows - 1;
     if (positions == 0 || gXForm.targets.GetCount() == 0)
         return 0;
@@ -149,6 +148,18 @@ int16_t xform_LinearArray(const LinearArray& given) {
     }
     run.Finish();
     return 1;
+}
+
+int16_t xform_LinearDuplicate(const LinearDupValues& values) {
+    if (gXForm.facesActive)
+        return dup_FacePattern(IString_Text(DUP_TEXT_LINEAR_UNDO), xform_LinearPattern(values)) ? 1 : 0;
+    LinearArray array;
+    array.cols = values.numCols;
+    array.rows = values.numRows;
+    array.colDelta = values.deltaCol;
+    array.rowDelta = values.deltaRow;
+    array.instances = values.instances ? 1 : 0;
+    return xform_LinearArray(array);
 }
 
 void xform_LinearDuplicateTool() {
@@ -182,13 +193,13 @@ void xform_LinearDuplicateTool() {
             gXForm.linearRows = dialog.numRows;
             gXForm.linearRowDelta = dialog.rowDelta;
             gXForm.linearInstances = dialog.instances;
-            LinearArray array;
-            array.cols = gXForm.linearCols;
-            array.rows = gXForm.linearRows;
-            array.colDelta = gXForm.linearColDelta;
-            array.rowDelta = gXForm.linearRowDelta;
-            array.instances = gXForm.linearInstances;
-            xform_LinearArray(array);
+            LinearDupValues values;
+            values.numCols = gXForm.linearCols;
+            values.deltaCol = gXForm.linearColDelta;
+            values.numRows = gXForm.linearRows;
+            values.deltaRow = gXForm.linearRowDelta;
+            values.instances = gXForm.linearInstances != 0;
+            xform_LinearDuplicate(values);
         }
     }
     tool_ResetToSelect();

@@ -9,6 +9,7 @@
 
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/xform/xform_dup_values.h"
 
 class kelList;
 
@@ -31,6 +32,10 @@ struct LinearArray {
 };
 
 void xform_LinearDuplicateTool();
+// The run of the Linear Duplicate dialog's values: in faces mode (the faces
+// in gXForm) the linear face pattern (subtype 253) of their solid, else the
+// array of gXForm.targets (xform_LinearArray). One undo command; 1 when made.
+int16_t xform_LinearDuplicate(const LinearDupValues& values);
 void xform_ShowLinearBar();
 // One transformed copy of every entity of the list (null entries skipped):
 // a linked instance with instance set, else a clone; recorded as new,

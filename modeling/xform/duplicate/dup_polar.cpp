@@ -18,6 +18,7 @@
 #include "modeling/xform/duplicate/dup_dialogs.h"
 #include "modeling/xform/duplicate/dup_refplane.h"
 #include "modeling/xform/duplicate/dup_run.h"
+#include "modeling/xform/faces/xform_face_patterns.h"
 #include "modeling/xform/instances/instance_entity.h"
 #include "modeling/xform/instances/instances.h"
 #include "modeling/xform/tools/xform_targets.h"
@@ -183,8 +184,6 @@ int16_t xform_PolarDuplicate(const PolarPattern& given) {
     PolarPattern p = given;
     p.numCopies = dup_Count(p.numCopies);
     p.numRings = dup_Count(p.numRings);
-    if (gXForm.facesActive)
-        return dup_FacePattern(IString_Text(DUP_TEXT_POLAR_UNDO)) ? 1 : 0;
     if (gXForm.targets.GetCount() == 0)
         return 0;
     // The count and the longest move, asked about once for the run.
@@ -265,8 +264,6 @@ int16_t xform_CylindricalDuplicate(const CylindricalPattern& given) {
     CylindricalPattern p = given;
     p.numCopies = dup_Count(p.numCopies);
     p.numRings = dup_Count(p.numRings);
-    if (gXForm.facesActive)
-        return dup_FacePattern(IString_Text(DUP_TEXT_CYLINDRICAL_UNDO)) ? 1 : 0;
     if (gXForm.targets.GetCount() == 0)
         return 0;
     const uint64_t positions = static_cast<uint64_t>(p.numCopies) * p.numRings - 1;
@@ -308,8 +305,6 @@ int16_t xform_SphericalDuplicate(const SphericalPattern& given) {
     Pt3D normal;
     if (!xform_PlaneNormal3Points(p.centre, p.reference, p.meridian, &normal))
         return 0;
-    if (gXForm.facesActive)
-        return dup_FacePattern(IString_Text(DUP_TEXT_SPHERICAL_UNDO)) ? 1 : 0;
     if (gXForm.targets.GetCount() == 0)
         return 0;
     const uint64_t positions = static_cast<uint64_t>(p.verCopies) * p.horCopies - 1;
@@ -345,6 +340,57 @@ int16_t xform_SphericalDuplicate(const SphericalPattern& given) {
     return 1;
 }
 
+int16_t xform_PolarDuplicateValues(const PolarDupValues& values) {
+    if (gXForm.facesActive)
+        return dup_FacePattern(IString_Text(DUP_TEXT_POLAR_UNDO), xform_PolarPattern(values)) ? 1 : 0;
+    PolarPattern p;
+    p.numCopies = values.numCopies;
+    p.angleStep = dup_AngleStep(values.angle, values.angleAsTotal, values.numCopies);
+    p.totalAngle = dup_TotalAngle(values.angle, values.angleAsTotal, values.numCopies);
+    p.rotateDups = values.rotateDups;
+    p.assocDups = values.assocDups;
+    p.centre = values.rotCenter;
+    p.reference = values.rotRef;
+    p.numRings = values.numRings;
+    p.spacing = values.spacing;
+    p.doGrid = values.doGrid;
+    return xform_PolarDuplicate(p);
+}
+
+int16_t xform_CylindricalDuplicateValues(const CylindricalDupValues& values) {
+    if (gXForm.facesActive)
+        return dup_FacePattern(IString_Text(DUP_TEXT_CYLINDRICAL_UNDO), xform_CylindricalPattern(values)) ? 1
+                                                                                                          : 0;
+    CylindricalPattern p;
+    p.numCopies = values.numCopies;
+    p.angleStep = dup_AngleStep(values.angle, values.angleAsTotal, dup_Count(values.numCopies));
+    p.assocDups = values.assocDups;
+    p.centre = values.rotCenter;
+    p.numRings = values.numRings;
+    p.spacing = values.spacing;
+    p.doGrid = values.doGrid;
+    p.turnAngle = values.turnAngle;
+    return xform_CylindricalDuplicate(p);
+}
+
+int16_t xform_SphericalDuplicateValues(const SphericalDupValues& values) {
+    if (gXForm.facesActive) {
+        if (!xform_PlaneNormal3Points(values.rotCenter, values.rotRef, values.rotMer, nullptr))
+            return 0;
+        return dup_FacePattern(IString_Text(DUP_TEXT_SPHERICAL_UNDO), xform_SphericalPattern(values)) ? 1 : 0;
+    }
+    SphericalPattern p;
+    p.verCopies = values.verNumCopies;
+    p.verStep = dup_AngleStep(values.verAngle, values.verAngleAsTotal, dup_Count(values.verNumCopies));
+    p.horCopies = values.horNumCopies;
+    p.horStep = dup_AngleStep(values.horAngle, values.horAngleAsTotal, dup_Count(values.horNumCopies));
+    p.assocDups = values.assocDups;
+    p.centre = values.rotCenter;
+    p.reference = values.rotRef;
+    p.meridian = values.rotMer;
+    return xform_SphericalDuplicate(p);
+}
+
 void xform_ShowPolarBar() {
     dup_ShowBar(DUP_LIST_POLAR_FRAME, polarDuplicateType, DUP_TEXT_POLAR_FRAME_HELP);
 }
@@ -375,18 +421,18 @@ void xform_PolarDuplicateTool() {
         EndTool(&plane);
         return;
     }
-    PolarPattern p;
-    p.numCopies = dialog.numCopies;
-    p.angleStep = dialog.GetAngleStep();
-    p.totalAngle = dialog.GetTotalAngle();
-    p.rotateDups = dialog.rotateDups != 0;
-    p.assocDups = dialog.assocDups != 0;
-    p.centre = polarDuplicateType == DUP_FRAME_TWO_POINTS ? plane.first : dialog.rotCenter;
-    p.reference = dialog.rotRef;
-    p.numRings = dialog.GetNumRings();
-    p.spacing = dialog.GetSpacing();
-    p.doGrid = dialog.GetDoGrid() != 0;
-    xform_PolarDuplicate(p);
+    PolarDupValues values;
+    values.numCopies = dialog.numCopies;
+    values.angle = dialog.angle;
+    values.angleAsTotal = dialog.angleAsTotal != 0;
+    values.rotateDups = dialog.rotateDups != 0;
+    values.assocDups = dialog.assocDups != 0;
+    values.rotCenter = polarDuplicateType == DUP_FRAME_TWO_POINTS ? plane.first : dialog.rotCenter;
+    values.rotRef = dialog.rotRef;
+    values.numRings = dialog.GetNumRings();
+    values.spacing = dialog.GetSpacing();
+    values.doGrid = dialog.GetDoGrid() != 0;
+    xform_PolarDuplicateValues(values);
     EndTool(&plane);
 }
 
@@ -414,16 +460,9 @@ void xform_CylindricalDuplicateTool() {
         EndTool(&plane);
         return;
     }
-    CylindricalPattern p;
-    p.numCopies = values.numCopies;
-    p.angleStep = dup_AngleStep(values.angle, values.angleAsTotal, dup_Count(values.numCopies));
-    p.assocDups = values.assocDups;
-    p.centre = frame == DUP_FRAME_TWO_POINTS ? plane.first : values.rotCenter;
-    p.numRings = values.numRings;
-    p.spacing = values.spacing;
-    p.doGrid = values.doGrid;
-    p.turnAngle = values.turnAngle;
-    xform_CylindricalDuplicate(p);
+    if (frame == DUP_FRAME_TWO_POINTS)
+        values.rotCenter = plane.first;
+    xform_CylindricalDuplicateValues(values);
     EndTool(&plane);
 }
 
@@ -443,15 +482,6 @@ void xform_SphericalDuplicateTool() {
         xform_PlaneNormal3Points(values.rotCenter, values.rotRef, values.rotMer, nullptr);
         return;
     }
-    SphericalPattern p;
-    p.verCopies = values.verNumCopies;
-    p.verStep = dup_AngleStep(values.verAngle, values.verAngleAsTotal, dup_Count(values.verNumCopies));
-    p.horCopies = values.horNumCopies;
-    p.horStep = dup_AngleStep(values.horAngle, values.horAngleAsTotal, dup_Count(values.horNumCopies));
-    p.assocDups = values.assocDups;
-    p.centre = values.rotCenter;
-    p.reference = values.rotRef;
-    p.meridian = values.rotMer;
-    xform_SphericalDuplicate(p);
+    xform_SphericalDuplicateValues(values);
     tool_ResetToSelect();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "modeling/math/pt3d.h"
+#include "modeling/xform/xform_dup_values.h"
 
 class kelList;
 
@@ -69,13 +70,20 @@ void xform_ShowPolarBar();
 void xform_ShowCylindricalBar();
 void xform_ShowSphericalBar();
 
-// The patterns of gXForm.targets, each one undo command (faces mode: the
-// face pattern). 1 when made; 0 when declined or a step failed (nothing is
-// left then). The spherical one refuses collinear C, R, M (message 5602)
-// before anything changes.
+// The patterns of gXForm.targets, each one undo command. 1 when made; 0
+// when declined or a step failed (nothing is left then). The spherical one
+// refuses collinear C, R, M (message 5602) before anything changes.
 int16_t xform_PolarDuplicate(const PolarPattern& pattern);
 int16_t xform_CylindricalDuplicate(const CylindricalPattern& pattern);
 int16_t xform_SphericalDuplicate(const SphericalPattern& pattern);
+// The runs of the dialogs' values: in faces mode (the faces in gXForm) the
+// face pattern of their solid (polar 254, cylindrical 251, spherical 252),
+// else the pattern above of gXForm.targets, the angles derived from the
+// dialog's angle and its total-or-step flag. One undo command; 1 when made.
+// Collinear C, R, M are refused before anything changes in both modes.
+int16_t xform_PolarDuplicateValues(const PolarDupValues& values);
+int16_t xform_CylindricalDuplicateValues(const CylindricalDupValues& values);
+int16_t xform_SphericalDuplicateValues(const SphericalDupValues& values);
 // One copy of each entity carried (not turned) so that the reference point
 // lands where the pattern puts it: moved away from the centre along the line
 // centre -> reference by the ring distance, then turned about the centre by

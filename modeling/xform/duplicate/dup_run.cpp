@@ -93,15 +93,13 @@ bool DupPositions::AddPoint(const Pt3D& point) {
     return seen_.insert(key).second;
 }
 
-bool dup_FacePattern(const std::string& undoName) {
+bool dup_FacePattern(const std::string& undoName, const XFormFacePattern& values) {
     UndoList* history = undo_GetCurrent();
     if (history != nullptr)
         history->InitList(undoName.c_str(), 1);
-    gXForm.faceCarrier = xform_Services().MakeFaceCarrier();
-    bool made = false;
-    if (gXForm.faceCarrier != nullptr)
-        made =
-            xform_Services().MakeFaceMoveFeature(gXForm.copyToggle != 0 ? gXForm.faceCarrier : nullptr) != 0;
+    EntData* feature = xform_Services().MakeFacePattern(values);
+    // A pattern that cannot be built is gone once FinishFacePattern answers 0.
+    const bool made = feature != nullptr && xform_Services().FinishFacePattern(feature) != 0;
     if (history != nullptr && history->IsOpen()) {
         if (made)
             history->CloseList();

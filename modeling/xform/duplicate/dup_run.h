@@ -1,8 +1,8 @@
 // What every duplicate tool's run shares: counts that are at least 1, one
 // question before a run (many copies, a long move) instead of one per
 // position, the run as one undo command that a failed step discards exactly
-// once, positions that coincide with an earlier one skipped, and faces mode
-// through the face-transform services.
+// once, positions that coincide with an earlier one skipped, and faces mode:
+// a face pattern feature made through the face-transform services.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@
 class kelList;
 class EntData;
 class UndoList;
+struct XFormFacePattern;
 
 // The question before a run of more copies than this; its caption.
 inline constexpr uint32_t DUP_TEXT_MANY_COPIES = 964;
@@ -61,10 +62,12 @@ class DupPositions {
     std::set<std::array<long long, 12>> seen_;
 };
 
-// Faces mode: the pattern of the faces is a face feature of the solid, made
-// through the face-transform services in a command of its own. False when it
-// could not be made (the services tell the user why); nothing stays then.
-bool dup_FacePattern(const std::string& undoName);
+// Faces mode: the pattern of the faces in gXForm is a face pattern feature of
+// their solid holding the values (subtypes 251 to 254), made and built
+// through the face-transform services as one undo command named by the text.
+// False when it could not be made (the services tell the user why): the
+// command is discarded and nothing stays.
+bool dup_FacePattern(const std::string& undoName, const XFormFacePattern& values);
 
 // Hides a first-step copy (no undo record: undo removes the copy itself) and
 // takes it out of the selection.

@@ -2,9 +2,12 @@
 // xform_face_patterns.h).
 #include "modeling/xform/faces/xform_face_patterns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/math/num.h"
 #include "modeling/xform/faces/xform_faces.h"
@@ -29,10 +32,22 @@ double Length(const Pt3D& v) {
     return std::sqrt(Dot(v, v));
 }
 
+// The work plane the duplicate tools lay their copies out in: the active
+// plane (the one input uses, and the frame chosen on the tool's bar), else
+// the stored current plane, else the world's.
 void WorkPlaneAxes(Pt3D* normal, Pt3D* xAxis) {
-    CPClass* plane = cp_GetCurrentPlane(false);
+    CPClass* plane = ActivePlane != nullptr ? ActivePlane : cp_GetCurrentPlane(false);
     *normal = Unit(plane != nullptr ? plane->GetNormal() : Pt3D(0, 0, 1));
     *xAxis = Unit(plane != nullptr ? plane->GetXAxis() : Pt3D(1, 0, 0));
+}
+
+// A dialog's count as a feature holds it: at least 1, at most what 16 bits hold.
+int16_t Count(uint32_t n) {
+    return static_cast<int16_t>(std::clamp<uint32_t>(n, 1, INT16_MAX));
+}
+
+uint32_t Uncount(int16_t n) {
+    return n < 1 ? 1U : static_cast<uint32_t>(n);
 }
 
 bool PointsDiffer(const Pt3D& a, const Pt3D& b) {
@@ -117,9 +132,9 @@ XFormFacePattern xform_FacePatternOf(const SolidClass& feature) {
             p.centre = d.P2;
             break;
         case XFORM_PATTERN_SPHERICAL:
-            p.reference = d.P2;
+            p.meridian = d.P2;
             p.centre = d.P3;
-            p.meridian = d.P4;
+            p.reference = d.P4;
             break;
         default:
             break;
@@ -157,9 +172,9 @@ void xform_SetFacePattern(SolidClass* feature, const XFormFacePattern& p) {
             d.P2 = p.centre;
             break;
         case XFORM_PATTERN_SPHERICAL:
-            d.P2 = p.reference;
+            d.P2 = p.meridian;
             d.P3 = p.centre;
-            d.P4 = p.meridian;
+            d.P4 = p.reference;
             break;
         default:
             break;
@@ -175,13 +190,13 @@ SolidClass* xform_NewFacePattern(const XFormFacePattern& values) {
     return feature;
 }
 
-XFormFacePattern xform_LinearPattern(const XFormLinearDupValues& dialog) {
+XFormFacePattern xform_LinearPattern(const LinearDupValues& dialog) {
     Pt3D normal, xAxis;
     WorkPlaneAxes(&normal, &xAxis);
     XFormFacePattern p;
     p.subtype = XFORM_PATTERN_LINEAR;
-    p.firstCount = dialog.numCols;
-    p.secondCount = dialog.numRows;
+    p.firstCount = Count(dialog.numCols);
+    p.secondCount = Count(dialog.numRows);
     p.value1 = Length(dialog.deltaCol);
     p.direction1 = Unit(dialog.deltaCol);
     Pt3D second = Cross(normal, p.direction1);
@@ -195,94 +210,108 @@ XFormFacePattern xform_LinearPattern(const XFormLinearDupValues& dialog) {
     return p;
 }
 
-void xform_LinearPatternFromDialog(const XFormLinearDupValues& dialog, SolidClass* feature) {
+XFormFacePattern xform_PolarPattern(const PolarDupValues& dialog) {
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_POLAR;
+    p.firstCount = Count(dialog.numCopies);
+    p.secondCount = Count(dialog.numRings);
+    p.flag = dialog.rotateDups ? 1 : 0;
+    p.gridFlag = dialog.doGrid ? 1 : 0;
+    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value3 = dialog.spacing;
+    p.centre = dialog.rotCenter;
+    p.reference = dialog.rotRef;
+    WorkPlaneAxes(&p.direction1, &p.direction2);
+    return p;
+}
+
+XFormFacePattern xform_CylindricalPattern(const CylindricalDupValues& dialog) {
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_CYLINDRICAL;
+    p.firstCount = Count(dialog.numCopies);
+    p.secondCount = Count(dialog.numRings);
+    p.gridFlag = dialog.doGrid ? 1 : 0;
+    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value3 = dialog.spacing;
+    p.value4 = dialog.turnAngle;
+    p.centre = dialog.rotCenter;
+    Pt3D xAxis;
+    WorkPlaneAxes(&p.direction1, &xAxis);
+    return p;
+}
+
+XFormFacePattern xform_SphericalPattern(const SphericalDupValues& dialog) {
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_SPHERICAL;
+    p.firstCount = Count(dialog.verNumCopies);
+    p.secondCount = Count(dialog.horNumCopies);
+    p.value1 = dup_AngleStep(dialog.verAngle, dialog.verAngleAsTotal, dialog.verNumCopies);
+    p.value2 = dup_AngleStep(dialog.horAngle, dialog.horAngleAsTotal, dialog.horNumCopies);
+    p.centre = dialog.rotCenter;
+    p.reference = dialog.rotRef;
+    p.meridian = dialog.rotMer;
+    return p;
+}
+
+void xform_LinearPatternFromDialog(const LinearDupValues& dialog, SolidClass* feature) {
     if (feature != nullptr)
         xform_SetFacePattern(feature, xform_LinearPattern(dialog));
 }
 
-bool xform_PolarPatternExchange(XFormPolarDupValues* dialog, SolidClass* feature, bool toDialog,
-                                bool initial) {
+bool xform_PolarPatternExchange(PolarDupValues* dialog, SolidClass* feature, bool toDialog, bool initial) {
     if (dialog == nullptr || feature == nullptr)
         return false;
     if (toDialog) {
         const XFormFacePattern p = xform_FacePatternOf(*feature);
-        dialog->numCopies = p.firstCount;
-        dialog->numRings = p.secondCount;
-        dialog->rotateDups = p.flag;
-        dialog->doGrid = p.gridFlag;
-        dialog->angleBetween = p.value1;
-        dialog->totalAngle = p.value2;
+        dialog->numCopies = Uncount(p.firstCount);
+        dialog->numRings = Uncount(p.secondCount);
+        dialog->rotateDups = p.flag != 0;
+        dialog->doGrid = p.gridFlag != 0;
+        dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
         dialog->spacing = p.value3;
         dialog->rotCenter = p.centre;
         dialog->rotRef = p.reference;
         return true;
     }
-    XFormFacePattern p;
-    p.firstCount = dialog->numCopies;
-    p.secondCount = dialog->numRings;
-    p.flag = dialog->rotateDups;
-    p.gridFlag = dialog->doGrid;
-    p.value1 = dialog->angleBetween;
-    p.value2 = dialog->totalAngle;
-    p.value3 = dialog->spacing;
-    p.centre = dialog->rotCenter;
-    p.reference = dialog->rotRef;
-    WorkPlaneAxes(&p.direction1, &p.direction2);
-    return Exchange(feature, p, initial);
+    return Exchange(feature, xform_PolarPattern(*dialog), initial);
 }
 
-bool xform_CylindricalPatternExchange(XFormCylinDupValues* dialog, SolidClass* feature, bool toDialog,
+bool xform_CylindricalPatternExchange(CylindricalDupValues* dialog, SolidClass* feature, bool toDialog,
                                       bool initial) {
     if (dialog == nullptr || feature == nullptr)
         return false;
     if (toDialog) {
         const XFormFacePattern p = xform_FacePatternOf(*feature);
-        dialog->numCopies = p.firstCount;
-        dialog->numRings = p.secondCount;
-        dialog->doGrid = p.gridFlag;
-        dialog->angleBetween = p.value1;
-        dialog->totalAngle = p.value2;
+        dialog->numCopies = Uncount(p.firstCount);
+        dialog->numRings = Uncount(p.secondCount);
+        dialog->doGrid = p.gridFlag != 0;
+        dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
         dialog->spacing = p.value3;
         dialog->turnAngle = p.value4;
         dialog->rotCenter = p.centre;
         return true;
     }
-    XFormFacePattern p;
-    p.firstCount = dialog->numCopies;
-    p.secondCount = dialog->numRings;
-    p.gridFlag = dialog->doGrid;
-    p.value1 = dialog->angleBetween;
-    p.value2 = dialog->totalAngle;
-    p.value3 = dialog->spacing;
-    p.value4 = dialog->turnAngle;
-    p.centre = dialog->rotCenter;
-    Pt3D xAxis;
-    WorkPlaneAxes(&p.direction1, &xAxis);
-    return Exchange(feature, p, initial);
+    return Exchange(feature, xform_CylindricalPattern(*dialog), initial);
 }
 
-bool xform_SphericalPatternExchange(XFormSpherDupValues* dialog, SolidClass* feature, bool toDialog,
+bool xform_SphericalPatternExchange(SphericalDupValues* dialog, SolidClass* feature, bool toDialog,
                                     bool initial) {
     if (dialog == nullptr || feature == nullptr)
         return false;
     if (toDialog) {
         const XFormFacePattern p = xform_FacePatternOf(*feature);
-        dialog->verNumCopies = p.firstCount;
-        dialog->horNumCopies = p.secondCount;
-        dialog->verAngleBetween = p.value1;
-        dialog->horAngleBetween = p.value2;
+        dialog->verNumCopies = Uncount(p.firstCount);
+        dialog->horNumCopies = Uncount(p.secondCount);
+        dialog->verAngle = p.value1;
+        dialog->verAngleAsTotal = false;
+        dialog->horAngle = p.value2;
+        dialog->horAngleAsTotal = false;
         dialog->rotCenter = p.centre;
         dialog->rotRef = p.reference;
         dialog->rotMer = p.meridian;
         return true;
     }
-    XFormFacePattern p;
-    p.firstCount = dialog->verNumCopies;
-    p.secondCount = dialog->horNumCopies;
-    p.value1 = dialog->verAngleBetween;
-    p.value2 = dialog->horAngleBetween;
-    p.centre = dialog->rotCenter;
-    p.reference = dialog->rotRef;
-    p.meridian = dialog->rotMer;
-    return Exchange(feature, p, initial);
+    return Exchange(feature, xform_SphericalPattern(*dialog), initial);
 }

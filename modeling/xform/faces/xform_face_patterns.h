@@ -12,17 +12,22 @@
 //       between copies, D2 the total angle, D3 Spacing, D4 TurnAngle; P1 the
 //       work-plane normal, P2 RotCenter (the point on the axis).
 //   252 spherical: S1 VerNumCopies, S2 HorNumCopies; D1 the vertical, D2 the
-//       horizontal angle between copies; P2 RotRef, P3 RotCenter, P4 RotMer.
+//       horizontal angle between copies; P2 RotMer, P3 RotCenter, P4 RotRef
+//       (the rebuild turns S2 times about P4, the polar axis, and S1 times
+//       about the normal of P3, P4 and P2, as the Spherical duplicate tool
+//       turns its copies about C -> R and the normal of C, R and M).
 //
 // The linear kind's second value is negative when DeltaRow points against its
 // second direction (the work-plane normal x the first direction, or DeltaRow's
-// own direction when that product is zero). The angles are the dialogs' own
-// derived angles: the angle between copies and the total angle.
+// own direction when that product is zero). The angles are the ones the
+// dialogs derive from their angle and its total-or-step flag
+// (dup_AngleStep, dup_TotalAngle): the angle between copies and the total.
 #pragma once
 
 #include <cstdint>
 
 #include "modeling/math/pt3d.h"
+#include "modeling/xform/xform_dup_values.h"
 #include "modeling/xform/xform_services.h"
 
 class SolidClass;
@@ -32,52 +37,14 @@ inline constexpr uint8_t XFORM_PATTERN_SPHERICAL = 252;
 inline constexpr uint8_t XFORM_PATTERN_LINEAR = 253;
 inline constexpr uint8_t XFORM_PATTERN_POLAR = 254;
 
-// The values of the Linear Duplicate dialog that a pattern takes.
-struct XFormLinearDupValues {
-    int16_t numCols = 1;
-    int16_t numRows = 1;
-    Pt3D deltaCol;
-    Pt3D deltaRow;
-};
-// The Polar Duplicate dialog's.
-struct XFormPolarDupValues {
-    int16_t numCopies = 1;
-    int16_t numRings = 1;
-    int16_t rotateDups = 0;
-    int16_t doGrid = 0;
-    double angleBetween = 0.0;
-    double totalAngle = 0.0;
-    double spacing = 0.0;
-    Pt3D rotCenter;
-    Pt3D rotRef;
-};
-// The Cylindrical Duplicate dialog's.
-struct XFormCylinDupValues {
-    int16_t numCopies = 1;
-    int16_t numRings = 1;
-    int16_t doGrid = 0;
-    double angleBetween = 0.0;
-    double totalAngle = 0.0;
-    double spacing = 0.0;
-    double turnAngle = 0.0;
-    Pt3D rotCenter;
-};
-// The Spherical Duplicate dialog's.
-struct XFormSpherDupValues {
-    int16_t verNumCopies = 1;
-    int16_t horNumCopies = 1;
-    double verAngleBetween = 0.0;
-    double horAngleBetween = 0.0;
-    Pt3D rotCenter;
-    Pt3D rotRef;
-    Pt3D rotMer;
-};
-
-// The parameters of a linear pattern from the dialog's values, the directions
-// from the current work plane.
-XFormFacePattern xform_LinearPattern(const XFormLinearDupValues& dialog);
-// xform_LinearPatternFromDialog: those parameters written into the feature.
-void xform_LinearPatternFromDialog(const XFormLinearDupValues& dialog, SolidClass* feature);
+// The parameters of each kind from its dialog's values (counts below 1 read
+// as 1), the directions from the current work plane.
+XFormFacePattern xform_LinearPattern(const LinearDupValues& dialog);
+XFormFacePattern xform_PolarPattern(const PolarDupValues& dialog);
+XFormFacePattern xform_CylindricalPattern(const CylindricalDupValues& dialog);
+XFormFacePattern xform_SphericalPattern(const SphericalDupValues& dialog);
+// xform_LinearPatternFromDialog: the linear parameters written into the feature.
+void xform_LinearPatternFromDialog(const LinearDupValues& dialog, SolidClass* feature);
 // The exchanges between a dialog's values and a pattern feature. From the
 // dialog (toDialog false) each value the feature holds is compared with the
 // dialog's (points within 1e-6 per coordinate, doubles within 1e-8) and only
@@ -85,11 +52,10 @@ void xform_LinearPatternFromDialog(const XFormLinearDupValues& dialog, SolidClas
 // the current work plane (its normal and its X axis, normalised). To the
 // dialog the feature's values are copied back. True when anything was
 // written, and always with `initial`.
-bool xform_PolarPatternExchange(XFormPolarDupValues* dialog, SolidClass* feature, bool toDialog,
-                                bool initial);
-bool xform_CylindricalPatternExchange(XFormCylinDupValues* dialog, SolidClass* feature, bool toDialog,
+bool xform_PolarPatternExchange(PolarDupValues* dialog, SolidClass* feature, bool toDialog, bool initial);
+bool xform_CylindricalPatternExchange(CylindricalDupValues* dialog, SolidClass* feature, bool toDialog,
                                       bool initial);
-bool xform_SphericalPatternExchange(XFormSpherDupValues* dialog, SolidClass* feature, bool toDialog,
+bool xform_SphericalPatternExchange(SphericalDupValues* dialog, SolidClass* feature, bool toDialog,
                                     bool initial);
 
 // The parameters as a feature of the kind holds them, and a new feature of the

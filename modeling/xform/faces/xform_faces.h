@@ -43,8 +43,9 @@ int16_t xform_MakeFaceMoveFeature(EntData* extraCarrier);
 // The common end of a face pattern feature the caller made and filled: linked
 // to gXForm.faceOwner, given the first face id and the face records, appended
 // and built. 1 on success (recorded as new, owner hidden through the undo
-// record, drawn); 0 when its body failed: its links go and it is marked
-// deleted; what else to take back is the caller's choice.
+// record, drawn); 0 when its body failed: it is unlinked, leaves the model
+// list and is destroyed (the kernel has said why); the caller abandons its
+// open command.
 int16_t xform_FinishFacePattern(SolidClass* feature);
 // The face records: one of kind 9 per id, the id as its face and first value.
 void xform_AddFaceRecords(SolidClass* feature);
