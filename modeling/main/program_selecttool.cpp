@@ -3,6 +3,8 @@
 
 #include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/soledit/solid_edit.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/selection/selecttool/select_passes.h"
 #include "modeling/selection/selecttool/select_tool_services.h"
@@ -10,12 +12,16 @@
 namespace {
 
 // The kinds that take over the data-entry bar when they are selected alone:
-// lines (the drawing tools' line bar); every other kind sets nothing up.
+// lines (the drawing tools' line bar), solids (the editors of the tool that
+// makes the solid or the feature whose face was picked); every other kind
+// sets nothing up.
 class ProgramSelectToolServices : public SelectToolServices {
   public:
     void AttachToBar(EntData& entity) override {
         if (entity.Type() == ENT_LINE)
             line_AttachToBar(&entity);
+        else if (entity.Type() == ENT_SOLID)
+            soltool_EditSelectedSolid(dynamic_cast<SolidClass*>(&entity));
     }
     void UpdateEditStates(int16_t mode) override { menu_UpdateEditStates(mode); }
 };

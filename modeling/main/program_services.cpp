@@ -22,6 +22,7 @@
 #include "modeling/main/program_facetools.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_hittest.h"
+#include "modeling/main/program_holetools.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/main/program_input.h"
 #include "modeling/main/program_kernel.h"
@@ -103,7 +104,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallUtilTools, program_RemoveUtilTools},    // rib, lip, thicken and loft of the Utils group
     {program_InstallFaceTools, program_RemoveFaceTools},    // the face tools of the Face Opts group
     {program_InstallBlendTools,
-     program_RemoveBlendTools},  // the blend and chamfer tools of the Features group
+     program_RemoveBlendTools},                           // the blend and chamfer tools of the Features group
+    {program_InstallHoleTools, program_RemoveHoleTools},  // the hole tool of the Features group
     {program_InstallShellTools, program_RemoveShellTools},        // boss, shell, bend, twist; metric defaults
     {program_InstallAssembly, program_RemoveAssembly},            // the assembly solids' builder
     {program_InstallAssemblyTools, program_RemoveAssemblyTools},  // the "Assembly:" palette and tool 201

@@ -4,7 +4,7 @@
 // a block drawn by three clicks in the drawing (two base corners and a
 // height) shows in the window, with the box following the pointer between
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
-// its Stretch tool used on a drawn block, and the Features flyout's Shell.
+// its Stretch tool used on a drawn block, and the Features flyout's Shell and Hole.
 // The Profiles flyout's sweep buttons each start their tool.
 #include <gtest/gtest.h>
 
@@ -28,6 +28,8 @@ constexpr size_t kStretchButton = 8;
 // The Features group, and its Shell button (the fifth of seven).
 constexpr size_t kFeaturesGroup = 2;
 constexpr size_t kShellButton = 4;
+// Its Hole button (the third, after Blend and Chamfer).
+constexpr size_t kHoleButton = 2;
 
 class SolidTools : public DesktopTest {
   protected:
@@ -340,4 +342,59 @@ TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
 }
 
 }  // namespace
+
+// A feature tool on the desktop: a block drawn from the Primitives flyout,
+// the Features flyout torn off, its Hole button pressed, the block's top
+// clicked and the hole's place clicked on it: the hole shows in the block.
+TEST_F(SolidTools, AHoleDrilledFromTheFeaturesFlyoutShowsInTheBlock) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 160, cy - 100);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 160, cy - 100);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 160, cy - 130);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 160, cy - 130);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    Still();
+
+    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
+    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+    WindowInfo features;
+    const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+    ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+    desktop_->Click(features.rect.x + tools[kHoleButton].CentreX(),
+                    features.rect.y + tools[kHoleButton].CentreY());
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    // The block's top, then the hole's place on it.
+    desktop_->Click(cx + 80, cy - 50);
+    desktop_->Settle(1000);
+    desktop_->Click(cx + 80, cy - 50);
+    const QImage drilled = Still();
+    KeepPicture(drilled, "solids-hole.png");
+    const Rect around{cx + 40, cy - 90, 80, 80};
+    EXPECT_GT(DifferingPixels(before, drilled, around), 20) << "the hole does not show";
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 }  // namespace torvex::desktop

@@ -1,5 +1,5 @@
-// The remembered values of the boss, shell, bend and twist tools, the hole
-// tools' lengths, and the metric defaults of every feature tool (see
+// The remembered values of the boss, shell, bend and twist tools, the reset
+// of the hole tools' lengths, and the metric defaults of every feature tool (see
 // shelltools.h and hole_defaults.h).
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/blendtools/blend_state.h"
@@ -8,14 +8,6 @@
 #include "modeling/cad_entities/proftools/prof_tools.h"
 #include "modeling/cad_entities/shelltools/hole_defaults.h"
 #include "modeling/cad_entities/shelltools/shelltools.h"
-
-double gHoleRadius = 0.5;
-double gHoleDepth = 0.5;
-double gHoleDepth2 = 0.5;
-double gCounterboreDepth = 0.25;
-double gCounterboreRadius = 0.75;
-double gCountersinkRadius = 0.75;
-double gHoleOffset = 2.0;
 
 namespace {
 

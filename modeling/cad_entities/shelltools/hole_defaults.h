@@ -1,15 +1,9 @@
-// The hole tools' remembered lengths (inches), which the boss tool shares
-// (its radius is the hole radius) and the metric defaults adjust. The hole
-// tools read and write them; they are defined here, below both.
+// The hole tools' remembered lengths (inches, kept by the hole tools), which
+// the boss tool shares (its radius is the hole radius) and the metric
+// defaults adjust: gHoleDepth2 is never made metric.
 #pragma once
 
-extern double gHoleRadius;         // 0.5: the hole's and the boss's radius
-extern double gHoleDepth;          // 0.5: depth of the hole's first end
-extern double gHoleDepth2;         // 0.5: depth of the hole's second end (never made metric)
-extern double gCounterboreDepth;   // 0.25
-extern double gCounterboreRadius;  // 0.75
-extern double gCountersinkRadius;  // 0.75
-extern double gHoleOffset;         // 2.0
+#include "modeling/cad_entities/holetools/hole_state.h"
 
 // Every one back to its inch default.
 void soltool_ResetHoleDefaults();
