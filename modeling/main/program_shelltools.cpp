@@ -31,5 +31,4 @@ void program_RemoveShellTools() {
     soltool_SetPalettesBuiltStep(nullptr);
     for (const auto& entry : kTools)
         soltool_SetGroupTool(SOLIDS_ITEM_FEATURES, entry.item, nullptr);
-    soltool_SetBossControlKeyHandler(nullptr);
 }

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/holetools/feature_locations.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -226,6 +227,39 @@ TEST_F(FeatureTools, BossesAnchorAtFoundOrNewPointsAndUndoGivesThePointsBack) {
     EXPECT_NEAR(saved.volumes[0], raised, 1e-6);
     EXPECT_NEAR(saved.volumes[1], raised + kPi * r * r * 1.0, 1e-6);
     EXPECT_TRUE(saved.valid);
+}
+
+// Control held after a boss was made: each click adds a location to that
+// boss, projected onto the solid's top, as one command of its own; Undo takes
+// the location and its anchor away together.
+TEST_F(FeatureTools, ControlClicksAddLocationsToTheBossJustMade) {
+    const double r = 0.5;
+    const double one = 32 + kPi * r * r * 0.5;
+    DrawingSession s = Start(SOLFEAT_BOSS);
+    s.Do([&] { InScene([&] { Block({0, 0, 0}, 4, 4, 2); }); });
+    Pick(s, {0, -1, 2});  // the top face
+    Pick(s, {1, 1, 2});   // the boss's place
+    s.Wait(300).ControlDown().Wait(100).Click({-1, -1, 2}).Wait(300).ControlUp().Wait(300).Do([&] {
+        const std::vector<SolidClass*> bosses = LiveSolids(SHELLTOOL_SUB_BOSS);
+        ASSERT_EQ(bosses.size(), 1u) << "the location goes to the boss made, not to a new one";
+        EXPECT_EQ(bosses[0]->NumDefPts(), 2);
+        EXPECT_NEAR(Volume(bosses[0]), 32 + 2 * kPi * r * r * 0.5, 1e-6);
+        EXPECT_TRUE(Valid(bosses[0]));
+        EXPECT_EQ(Solid_Parents(bosses[0], LINK_FEATURE_POINT).size(), 2u);
+        EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_BOSS_UNDO, FEATLOC_TEXT_ADD_BOSS}));
+    });
+    s.Undo().Wait(200).Do([&] {
+        const std::vector<SolidClass*> bosses = LiveSolids(SHELLTOOL_SUB_BOSS);
+        ASSERT_EQ(bosses.size(), 1u);
+        EXPECT_EQ(Solid_Parents(bosses[0], LINK_FEATURE_POINT).size(), 1u)
+            << "the anchor went with its location";
+        if (!bosses[0]->Body() || bosses[0]->Flags().NeedsRegen())
+            bosses[0]->Update();
+        EXPECT_NEAR(Volume(bosses[0]), one, 1e-6);
+        EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_BOSS_UNDO}));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
 }
 
 // A shell with no face picked is a closed hollow solid; with Keep Core on,

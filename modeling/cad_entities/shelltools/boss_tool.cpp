@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/facetools/face_steps.h"
+#include "modeling/cad_entities/holetools/feature_locations.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/shelltools/hole_defaults.h"
 #include "modeling/cad_entities/shelltools/shell_steps.h"
@@ -26,7 +27,6 @@ using namespace facetool;
 namespace {
 
 BossToolState g_state;
-BossControlKeyHandler g_keyHandler = nullptr;
 
 constexpr int16_t kMostMode = SOLDIR_TWO_POINTS;
 
@@ -72,10 +72,6 @@ const BossToolState& soltool_BossState() {
     return g_state;
 }
 
-void soltool_SetBossControlKeyHandler(BossControlKeyHandler handler) {
-    g_keyHandler = handler;
-}
-
 int16_t soltool_BossBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     ShellToolValues& v = soltool_ShellToolValues();
     double value = 0.0;
@@ -100,9 +96,11 @@ int16_t soltool_BossBarHandler(const EditBarTexts& texts, const uint8_t*, int16_
 void soltool_RunBoss() {
     ShowBossBar();
     ShowPopup(SHELLTOOL_TEXT_BOSS_MODE, SHELLTOOL_BOSS_MODE_LIST, static_cast<int16_t>(gBossDirType + 1));
-    // The location the Control key adds hooks in here: the handler reads the
-    // published boss, solid and face.
-    soltool_SetControlHook(g_keyHandler);
+    // Control held after a boss was made adds locations to it: the hole
+    // tools' adding runs on the boss named after each success.
+    gBossActive = 1;
+    soltool_ClearPlacedFeature();
+    soltool_SetControlHook(soltool_FeatureControlKey);
     g_state = BossToolState{};
     g_state.running = true;
     while (gLeaveTool == 0) {
@@ -154,10 +152,13 @@ void soltool_RunBoss() {
         if (kept == nullptr && made)
             shelltool_DropEntity(anchor);
         g_state.lastBoss = kept;
+        if (kept != nullptr)
+            soltool_SetPlacedFeature(kept, solid, faceId);
         ClearSelection();
         input_CheckCancel();
     }
     soltool_SetControlHook(nullptr);
+    soltool_ResetHoleTools();
     g_state = BossToolState{};
     RemoveBar();
     CloseEntryBar();

@@ -113,10 +113,10 @@ void soltool_RunBoss();
 // attached boss is changed as one command (1182).
 int16_t soltool_BossBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
 
-// What the boss tool publishes while it runs, for the Control-key handler
-// that adds locations to the boss made last: that boss (null before the
-// first), the solid and face picked last (-1 in placement mode 4) and
-// whether the tool runs. All cleared (null, -1, null, false) when it returns.
+// What the boss tool publishes while it runs: the boss made last (null
+// before the first; it also becomes the hole tools' placed feature, which
+// Control adds locations to), the solid and face picked last (-1 in
+// placement mode 4) and whether the tool runs. All cleared (null, -1, null, false) when it returns.
 struct BossToolState {
     SolidClass* lastBoss = nullptr;
     EntData* solid = nullptr;
@@ -124,10 +124,6 @@ struct BossToolState {
     bool running = false;
 };
 const BossToolState& soltool_BossState();
-// The Control-key handler the boss tool installs for its run (the one the
-// hole tools share, which adds locations to the last feature); null: none.
-using BossControlKeyHandler = int16_t (*)(int16_t);
-void soltool_SetBossControlKeyHandler(BossControlKeyHandler handler);
 
 // ---- Shell ----
 void soltool_RunShell();
