@@ -126,7 +126,7 @@ int16_t profile_SelectionUsable() {
             continue;
         const int32_t category = entity->Category();
         // Points bound nothing: open-end markers left selected are no profile.
-        usable = entity->Type() != ENT_POINT && category == kCurveCategory || category == ENT_POLY ||
+        usable = (entity->Type() != ENT_POINT && category == kCurveCategory) || category == ENT_POLY ||
                  category == ENT_GROUP || IsText(entity);
     }
     return usable ? 1 : 0;

@@ -47,14 +47,6 @@ void ShowAngles(const uint8_t* kinds = nullptr) {
     EditBar_SetValues(2, labels, values, kinds != nullptr ? kinds : angleKinds);
 }
 
-std::vector<EntData*> ListEntities(const kelList& list) {
-    std::vector<EntData*> out;
-    for (int32_t i = 0; i < list.GetCount(); ++i)
-        if (auto* e = static_cast<EntData*>(list.GetAt(i)))
-            out.push_back(e);
-    return out;
-}
-
 // The path curves, picked while the profile's own curves cannot be picked.
 std::vector<EntData*> PickPath(kelList* profileCurves) {
     if (gSelect == nullptr)
