@@ -1,20 +1,28 @@
 // The scene the solid-tool suites build before they drive a tool: entities
 // added to the model as new entities of one undo command ("Test Scene"),
-// drawn as the program draws them, and the questions the suites ask of the
-// model afterwards (live, shown, the live solids of a subtype, a volume).
+// drawn as the program draws them, the questions the suites ask of the
+// model afterwards (live, shown, the live solids of a subtype, a volume), and
+// the walk over a saved document read back.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/undo/undolist.h"
 
@@ -78,6 +86,44 @@ inline double Volume(const SolidClass* solid) {
     if (solid != nullptr)
         GEI_BodyVolume(solid->OwnBody(), &volume);
     return volume;
+}
+
+// Where each entity read back stands among them.
+using SavedIndex = std::map<const EntData*, size_t>;
+
+// Reads the native document at the path into a document of its own and
+// hands each live entity, history holders left out, to visit in model order
+// with the index of all of them; the document current before is bound again
+// afterwards. False when the file could not be read.
+inline bool ForEachSavedEntity(const std::string& path,
+                               const std::function<void(EntData*, const SavedIndex&)>& visit) {
+    DocModel* previous = DOC_CurrentDocument();
+    DocModel document;
+    DOC_BindDocument(&document);
+    FileSpec spec;
+    spec.SetPath(path);
+    const bool read = DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
+    if (read) {
+        std::vector<EntData*> kept;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (EntData* entity = e->GetEntity();
+                Live(entity) && entity->IsSubType() != solidsub::historyHolder)
+                kept.push_back(entity);
+        SavedIndex index;
+        for (size_t i = 0; i < kept.size(); ++i)
+            index[kept[i]] = i;
+        for (EntData* entity : kept)
+            visit(entity, index);
+    }
+    DOC_BindDocument(previous);
+    return read;
+}
+
+// The row index of a parent among the entities read back; 999 for one that
+// is not among them.
+inline size_t SavedRowOf(const SavedIndex& index, const EntData* entity) {
+    const auto found = index.find(entity);
+    return found != index.end() ? found->second : 999;
 }
 
 }  // namespace torvex::test

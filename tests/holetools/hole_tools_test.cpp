@@ -56,12 +56,12 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/fingerprint.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr const char* kSceneUndo = "Test Scene";
 constexpr double kTop = 4.0;
 constexpr double kPlate = 40.0 * 40.0 * kTop;
 
@@ -74,35 +74,6 @@ bool Answer(int, const std::string& text, const std::string&) {
 
 bool Told(uint32_t text) {
     return std::find(g_messages.begin(), g_messages.end(), app_Text(text)) != g_messages.end();
-}
-
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    EXPECT_TRUE(ModelList->Append(entity));
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
-double Volume(const SolidClass* solid) {
-    double volume = -1;
-    GEI_BodyVolume(solid->OwnBody(), &volume);
-    return volume;
-}
-
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
 
 std::vector<SolidClass*> Holes() {

@@ -163,44 +163,28 @@ struct Row {
 // gives them back; solids saved without a body are rebuilt first.
 std::vector<Row> ReadBack(const std::string& path) {
     std::vector<Row> rows;
-    DocModel* previous = DOC_CurrentDocument();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
-        std::vector<EntData*> kept;
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity();
-                Live(entity) && entity->IsSubType() != solidsub::historyHolder)
-                kept.push_back(entity);
-        std::map<const EntData*, size_t> index;
-        for (size_t i = 0; i < kept.size(); ++i)
-            index[kept[i]] = i;
-        for (EntData* entity : kept) {
-            Row row;
-            row.type = entity->Type();
-            row.subType = entity->IsSubType();
-            row.hidden = entity->Flags().hiddenState != 0;
-            if (SolidClass* solid = solid_Of(entity)) {
-                if (!solid->Body())
-                    solid->Update();
-                row.volume = Volume(solid);
-                Solid_CollectOwnFaceIds(solid, &row.faceIds);
-                std::sort(row.faceIds.begin(), row.faceIds.end());
-                row.d1 = solid->data.D1;
-                row.l1 = solid->data.L1;
-                row.s1 = solid->data.S1;
-                row.s2 = solid->data.S2;
-            }
-            for (int type : {LINK_PROFILE, LINK_COPY, LINK_SOLID_EXTRUDE_VEC, LINK_SOLID_LATHE_AXIS,
-                             LINK_SOLID_ADDON, LINK_SOLID_CUTOUT, LINK_SOLID_THIN})
-                for (EntData* p : Parents(entity, static_cast<uint8_t>(type)))
-                    row.parents[type].push_back(index.count(p) != 0 ? index[p] : 999);
-            rows.push_back(std::move(row));
+    ForEachSavedEntity(path, [&](EntData* entity, const SavedIndex& index) {
+        Row row;
+        row.type = entity->Type();
+        row.subType = entity->IsSubType();
+        row.hidden = entity->Flags().hiddenState != 0;
+        if (SolidClass* solid = solid_Of(entity)) {
+            if (!solid->Body())
+                solid->Update();
+            row.volume = Volume(solid);
+            Solid_CollectOwnFaceIds(solid, &row.faceIds);
+            std::sort(row.faceIds.begin(), row.faceIds.end());
+            row.d1 = solid->data.D1;
+            row.l1 = solid->data.L1;
+            row.s1 = solid->data.S1;
+            row.s2 = solid->data.S2;
         }
-    }
-    DOC_BindDocument(previous);
+        for (int type : {LINK_PROFILE, LINK_COPY, LINK_SOLID_EXTRUDE_VEC, LINK_SOLID_LATHE_AXIS,
+                         LINK_SOLID_ADDON, LINK_SOLID_CUTOUT, LINK_SOLID_THIN})
+            for (EntData* p : Parents(entity, static_cast<uint8_t>(type)))
+                row.parents[type].push_back(SavedRowOf(index, p));
+        rows.push_back(std::move(row));
+    });
     return rows;
 }
 

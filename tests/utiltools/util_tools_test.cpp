@@ -50,13 +50,13 @@
 #include "modeling/status/status_line.h"
 #include "modeling/undo/undolist.h"
 #include "tests/harness/drawing_session.h"
+#include "tests/harness/solid_scene.h"
 #include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kTight = 1e-9;
-constexpr const char* kSceneUndo = "Test Scene";
 // Edit > Select All.
 constexpr int16_t kMenuEdit = 130, kSelectAll = 9;
 
@@ -80,29 +80,6 @@ struct CountingBeep : BeepPort {
 
 // ---- the scene ----
 
-template <typename T>
-T* Add(T* entity) {
-    entity->Flags().shown = 1;
-    entity->Update();
-    if (!ModelList->Append(entity)) {
-        ADD_FAILURE() << "the model refused an entity";
-        delete entity;
-        return nullptr;
-    }
-    link_RecordUndo(entity, UNDO_REMOVE, 0);
-    entity->ComputeExtents(17);
-    entity->DrawAs(1);
-    return entity;
-}
-
-void InScene(const std::function<void()>& make) {
-    UndoList* history = undo_GetCurrent();
-    ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->InitList(kSceneUndo, 1), 1);
-    make();
-    history->CloseList();
-}
-
 LineClass* Line(const Pt3D& a, const Pt3D& b) {
     return Add(new LineClass(&a, &b));
 }
@@ -112,21 +89,8 @@ SolidClass* Block(const Pt3D& centre, double size, double height) {
     return Add(new BlockClass(centre, size, size, height));
 }
 
-bool Live(const EntData* e) {
-    return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
-}
-
 bool Visible(const EntData* e) {
     return Live(e) && e->Flags().hiddenState == 0;
-}
-
-std::vector<SolidClass*> LiveSolids(uint8_t subType) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (EntData* entity = e->GetEntity();
-            Live(entity) && entity->Type() == ENT_SOLID && entity->IsSubType() == subType)
-            out.push_back(static_cast<SolidClass*>(entity));
-    return out;
 }
 
 SolidClass* LastOf(uint8_t subType) {
@@ -177,49 +141,33 @@ struct Row {
 
 std::vector<Row> ReadBack(const std::string& path) {
     std::vector<Row> rows;
-    DocModel* previous = DOC_CurrentDocument();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
-        std::vector<EntData*> kept;
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity();
-                Live(entity) && entity->IsSubType() != solidsub::historyHolder)
-                kept.push_back(entity);
-        std::map<const EntData*, size_t> index;
-        for (size_t i = 0; i < kept.size(); ++i)
-            index[kept[i]] = i;
-        for (EntData* entity : kept) {
-            Row row;
-            row.type = entity->Type();
-            row.subType = entity->IsSubType();
-            row.hidden = entity->Flags().hiddenState != 0;
-            if (SolidClass* solid = solid_Of(entity)) {
-                if (!solid->Body())
-                    solid->Update();
-                row.volume = Volume(solid);
-                row.d[0] = solid->data.D1;
-                row.d[1] = solid->data.D2;
-                row.d[2] = solid->data.D3;
-                row.l1 = solid->data.L1;
-                row.l2 = solid->data.L2;
-                row.s1 = solid->data.S1;
-                row.s2 = solid->data.S2;
-                row.s3 = solid->data.S3;
-                row.xAxis = solid->data.XAxis;
-                if (solid->data.BlendEdges)
-                    for (const BlendEdgeRec& r : *solid->data.BlendEdges)
-                        row.records.push_back(r.EdgeId);
-            }
-            for (uint8_t type : kLinkTypes)
-                for (EntData* p : Parents(entity, type))
-                    row.parents[type].push_back(index.count(p) != 0 ? index[p] : 999);
-            rows.push_back(std::move(row));
+    ForEachSavedEntity(path, [&](EntData* entity, const SavedIndex& index) {
+        Row row;
+        row.type = entity->Type();
+        row.subType = entity->IsSubType();
+        row.hidden = entity->Flags().hiddenState != 0;
+        if (SolidClass* solid = solid_Of(entity)) {
+            if (!solid->Body())
+                solid->Update();
+            row.volume = Volume(solid);
+            row.d[0] = solid->data.D1;
+            row.d[1] = solid->data.D2;
+            row.d[2] = solid->data.D3;
+            row.l1 = solid->data.L1;
+            row.l2 = solid->data.L2;
+            row.s1 = solid->data.S1;
+            row.s2 = solid->data.S2;
+            row.s3 = solid->data.S3;
+            row.xAxis = solid->data.XAxis;
+            if (solid->data.BlendEdges)
+                for (const BlendEdgeRec& r : *solid->data.BlendEdges)
+                    row.records.push_back(r.EdgeId);
         }
-    }
-    DOC_BindDocument(previous);
+        for (uint8_t type : kLinkTypes)
+            for (EntData* p : Parents(entity, type))
+                row.parents[type].push_back(SavedRowOf(index, p));
+        rows.push_back(std::move(row));
+    });
     return rows;
 }
 
