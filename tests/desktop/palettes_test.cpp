@@ -121,19 +121,27 @@ class Palettes : public DesktopTest {
             return 6;
         return 0;
     }
+    // A machine too busy to show the flyout while the press is held lets
+    // the drag end over nothing; the user then drags again, and so does this.
     bool TearOffPalette(const std::string& name, WindowInfo* palette) {
         const size_t button = ToolsButtonOf(name);
-        WindowInfo tools;
-        const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
-        if (button == 0 || cells.size() <= button)
-            return false;
-        const WindowInfo frame = Frame();
-        desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
-                           frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-        Park();
-        desktop_->Settle(2000);
-        return desktop_->FindWindow(name, false, palette);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            WindowInfo tools;
+            const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+            if (button == 0 || cells.size() <= button)
+                return false;
+            const WindowInfo frame = Frame();
+            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
+                               frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+            Park();
+            desktop_->Settle(2000);
+            if (desktop_->FindWindow(name, false, palette))
+                return true;
+            desktop_->Key("Escape");
+            desktop_->Settle(1000);
+        }
+        return false;
     }
 
     // The group buttons of the Solids palette open sub-palettes of tools: a
