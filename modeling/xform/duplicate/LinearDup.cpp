@@ -17,6 +17,7 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/native/nativectl.h"
+#include "modeling/xform/duplicate/dup_controls.h"
 #include "modeling/xform/duplicate/dup_refplane.h"
 
 namespace {
@@ -153,22 +154,11 @@ void kelLinearDupDlgC::EnableInstances(bool enable) {
 }
 
 bool kelLinearDupDlgC::Checked(int32_t id) {
-    kelControl* c = FindControl(id);
-    if (c == nullptr)
-        return false;
-    if (c->GetKind() == KEL_KIND_CHECKBOX)
-        return static_cast<kelCheckBtnControl*>(c)->IsChecked();
-    return static_cast<kelRadioBtnControl*>(c)->IsChecked();
+    return dup_IsChecked(*this, id);
 }
 
 void kelLinearDupDlgC::SetChecked(int32_t id, bool on) {
-    kelControl* c = FindControl(id);
-    if (c == nullptr)
-        return;
-    if (c->GetKind() == KEL_KIND_CHECKBOX)
-        static_cast<kelCheckBtnControl*>(c)->SetCheck(on ? 1 : 0);
-    else
-        static_cast<kelRadioBtnControl*>(c)->SetCheck(on);
+    dup_SetChecked(*this, id, on);
 }
 
 bool kelLinearDupDlgC::CanAccept() {
