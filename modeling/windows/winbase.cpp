@@ -87,6 +87,13 @@ void win_StopBaseSystem() {
         DestroyWindow(frame);
 }
 
+void win_PaintNow(int16_t index) {
+    HWND h = win_TableWindow(index);
+    MSG msg;
+    if (h && PeekMessage(&msg, h, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
 void win_DiscardPaint(int16_t index) {
     HWND h = win_TableWindow(index);
     if (!h)
