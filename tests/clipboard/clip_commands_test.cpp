@@ -4,7 +4,8 @@
 //   - Delete and Undo and Redo; a declined question records nothing; a failed
 //     regeneration takes back the delete alone, never the user's previous
 //     command; protected features are hidden; decals, attached dimensions and
-//     constraints go along and come back with one Undo.
+//     constraints go along and come back with one Undo; thousands of
+//     entities are deleted as one command with one redraw.
 //   - The clean-up of reading and writing keeps what the history still names
 //     and purges it once the history is cleared (AddressSanitizer sees any
 //     entity used after it was freed).
@@ -101,6 +102,7 @@ class FakeServices : public ClipServices {
     }
     void LeaveTool() override { ++leaves; }
     void MenuEnable(int16_t menu, int16_t item, bool on) override { enabled[{menu, item}] = on; }
+    void RedrawActive() override { ++redraws; }
 
     bool regenerates = true;
     int regenerations = 0;
@@ -111,6 +113,7 @@ class FakeServices : public ClipServices {
     int unrecorded = 0;
     std::optional<Pt3D> picked;
     int leaves = 0;
+    int redraws = 0;
     std::map<std::pair<int16_t, int16_t>, bool> enabled;
 };
 
@@ -277,6 +280,55 @@ TEST_F(ClipCommands, ProtectedFeaturesHideAndWhatHangsOnTheSelectionComesBackWit
     undo_Undo(0);
     EXPECT_EQ(Live().size(), 6u);
     EXPECT_EQ(feature->Flags().hiddenState, 0);
+}
+
+// A deletion of a few entities erases each; one of thousands redraws the view
+// once. Either way it is one command that Undo takes back whole and Redo
+// repeats, with a hidden feature and a surface's decal among the lines.
+TEST_F(ClipCommands, DeletionsOfAFewOrOfThousandsUndoAndRedoWhole) {
+    struct Case {
+        const char* name;
+        size_t lines;
+        int redraws;
+    };
+    const Case cases[] = {
+        {"a few, erased each", 3, 0},
+        {"thousands, one redraw", DEL_ERASE_EACH_MAX + 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EntData*> gone;
+        for (size_t i = 0; i < c.lines; ++i) {
+            gone.push_back(Line({0, i * 1.0, 0}, {3, i * 1.0, 1}));
+            if (i == c.lines / 2) {
+                // Among the lines, a surface whose decal goes along (its link
+                // records fall between the lines' records).
+                gone.push_back(Add(new FakeEntity(ENT_ASURF, 0), true));
+                auto* decal = Add(new FakeEntity(ENT_RENDER_DECAL, 0), false);
+                link_Add(gone.back(), decal, LINK_RENDER_DECAL, 0, LINK_STATE_ATTACHED);
+                gone.push_back(decal);
+            }
+        }
+        auto* feature = Add(new FakeEntity(ENT_SOLID, 204), true);
+        LineClass* kept = Line({9, 9, 0}, {10, 9, 0}, false);
+        fake_.redraws = 0;
+        del_DeleteSelection(0);
+        EXPECT_EQ(fake_.redraws, c.redraws);
+        EXPECT_EQ(history_.CountUndo(), 1);
+        EXPECT_EQ(Live(), (std::vector<EntData*>{feature, kept}));
+        EXPECT_EQ(feature->Flags().hiddenState, 1);
+        undo_Undo(0);
+        EXPECT_EQ(Live().size(), gone.size() + 2);
+        EXPECT_EQ(feature->Flags().hiddenState, 0);
+        EXPECT_EQ(gone.front()->RefPts(1), Pt3D(3, 0, 1));
+        undo_Redo(0);
+        EXPECT_EQ(Live(), (std::vector<EntData*>{feature, kept}));
+        EXPECT_EQ(feature->Flags().hiddenState, 1);
+        for (EntData* e : gone)
+            EXPECT_EQ(e->Flags().deleteState, ENT_DELETED);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ClipCommands, TheCleanUpKeepsWhatTheHistoryNamesUntilTheHistoryIsCleared) {
