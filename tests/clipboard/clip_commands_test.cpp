@@ -12,12 +12,15 @@
 //   - Cut and Paste in place on the current layer, Paste centred on the last
 //     click or on a picked point, a cancelled pick records nothing; an empty
 //     selection's Copy and Cut.
-//   - The payload on the system clipboard: another process's copy is pasted;
+//   - The payload on the system clipboard holds the binary document of the
+//     copies; another process's copy is pasted;
 //     a damaged one shows the reader's message and changes nothing.
 //   - The menu states from the selection, Paste after a copy, Regenerate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -39,10 +43,13 @@
 #include "modeling/clipboard/clip_services.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_model.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_clipdata.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -418,6 +425,45 @@ std::vector<unsigned char> ForeignPayload(const Pt3D& a, const Pt3D& b, uint32_t
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(clip_EncodePayload(list, CurrentLayerTable, {0xFFFFFFF0u, serial}, &bytes));
     return bytes;
+}
+
+std::time_t FixedClock() {
+    return 1700000000;
+}
+
+// What a peer reads after the payload's header is, byte for byte, the binary
+// native document the writer makes of the same entities in a file.
+TEST_F(ClipCommands, ThePayloadHoldsTheBinaryDocumentOfTheEntities) {
+    FIO_SetHeaderClock(&FixedClock);
+    EntListClass list(EntListOwnership::Owning);
+    for (int i = 0; i < 300; ++i) {
+        const Pt3D a(i, 1, 2), b(i + 0.5, -3, 4);
+        list.Append(new LineClass(&a, &b));
+    }
+    std::vector<unsigned char> payload;
+    ASSERT_TRUE(clip_EncodePayload(list, CurrentLayerTable, {0x01020304u, 0x0A0B0C0Du}, &payload));
+    TempDir dir;
+    const std::string path = dir.file("lines.tx");
+    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, path.c_str());
+    ASSERT_NE(stream, nullptr);
+    {
+        DocGlobalsScope scope(&list, CurrentLayerTable);
+        EntListClass noViews(EntListOwnership::Owning);
+        EntListClass* views = ViewList;
+        ViewList = &noViews;
+        EXPECT_EQ(DOC_WriteDocument(FileSpec(), false, stream, FIO_MODE_BINARY_DOC), 1);
+        ViewList = views;
+    }
+    ASSERT_TRUE(FIO_Close(stream, FIO_MODE_BINARY_DOC));
+    FIO_SetHeaderClock(nullptr);
+    const std::string document = ReadFileBytes(path);
+    ASSERT_GT(document.size(), 300u * 16);
+    const std::vector<unsigned char> header = {'T', 'V', 'X', 'C', 'L', 'I', 'P', '1',
+                                               1,   2,   3,   4,   10,  11,  12,  13};
+    ASSERT_EQ(payload.size(), header.size() + document.size());
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), payload.begin()));
+    EXPECT_TRUE(std::equal(document.begin(), document.end(), payload.begin() + 16,
+                           [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }));
 }
 
 TEST_F(ClipCommands, AnotherProcesssCopyIsPastedAndEachOfItsCopiesOnce) {
