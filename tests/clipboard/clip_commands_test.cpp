@@ -382,6 +382,32 @@ TEST_F(ClipCommands, CutThenPasteLandsExactlyOverTheOriginalsOnTheCurrentLayerSe
     EXPECT_TRUE(Live().empty()) << "one Undo takes the whole paste back";
 }
 
+// A paste of a few copies draws each; one of thousands redraws the view once.
+// Either way the copies are selected and one Undo takes them all back.
+TEST_F(ClipCommands, PastesOfAFewOrOfThousandsAreOneCommand) {
+    for (const size_t count : {size_t{3}, DEL_ERASE_EACH_MAX + 1}) {
+        SCOPED_TRACE(count);
+        for (size_t i = 0; i < count; ++i)
+            Line({0, i * 1.0, 0}, {2, i * 1.0, 0});
+        clip_Copy(CLIP_COPY);
+        fake_.redraws = 0;
+        clip_Paste(CLIP_PASTE);
+        EXPECT_EQ(fake_.redraws, count > DEL_ERASE_EACH_MAX ? 1 : 0);
+        const std::vector<EntData*> live = Live();
+        ASSERT_EQ(live.size(), 2 * count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(live[i]->Flags().selected, 0) << "the originals leave the selection";
+            EXPECT_EQ(live[count + i]->Flags().selected, 1);
+        }
+        EXPECT_EQ(live.back()->RefPts(0), Pt3D(0, (count - 1) * 1.0, 0));
+        EXPECT_EQ(history_.CountUndo(), 1);
+        undo_Undo(0);
+        EXPECT_EQ(Live().size(), count);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ClipCommands, PasteCentresOnTheLastClickOrOnAPickedPointAndACancelledPickRecordsNothing) {
     Line({0, 0, 0}, {4, 2, 0});  // centre (2, 1, 0)
     clip_Copy(CLIP_COPY);
