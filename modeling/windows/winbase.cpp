@@ -10,6 +10,7 @@
 #include "modeling/windows/wintable.h"
 #include "platform/win/wininput.h"
 #include "platform/win/winmessages.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
 namespace {
@@ -88,10 +89,11 @@ void win_StopBaseSystem() {
 }
 
 void win_PaintNow(int16_t index) {
+    // Sent straight to the window: taking it from the queue would also run
+    // the toolkit's pending events in the middle of the caller's work.
     HWND h = win_TableWindow(index);
-    MSG msg;
-    if (h && PeekMessage(&msg, h, WM_PAINT, WM_PAINT, PM_REMOVE))
-        DispatchMessage(&msg);
+    if (h && IsWindowVisible(h))
+        UpdateWindow(h);
 }
 
 void win_DiscardPaint(int16_t index) {
