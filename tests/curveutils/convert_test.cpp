@@ -256,6 +256,13 @@ TEST_F(ConvertTest, TheCrossingCheckAnswersAsTheKernelDoes) {
         EXPECT_EQ(curve_CrossesControlPolygon(controlled, static_cast<int>(polygon->size()), polygon->data()),
                   kernel);
     }
+    // A straight curve lies along its own polygon, so no segment is cleared
+    // before the kernel is asked.
+    const Pt3D straight[5] = {{0, 0, 0}, {1, 0, 0}, {2.5, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    auto* line = Keep(new BSplClass(straight, 5, BSPL_CONTROL_POINTS));
+    ASSERT_EQ(line->Update(), 1);
+    EXPECT_EQ(curve_CrossesControlPolygon(line, 5, straight),
+              CrossesByKernel(line, std::vector<Pt3D>(straight, straight + 5)));
     EXPECT_EQ(CrossesByKernel(controlled, own), 1);
     EXPECT_EQ(CrossesByKernel(controlled, lifted), 0);
     EXPECT_EQ(CrossesByKernel(controlled, chords), 0);

@@ -30,8 +30,11 @@ constexpr double kCrossing = 0.001;
 // The gap a cleared segment keeps from the curve: well above the kernel's meeting
 // tolerance (1e-6), so that any point the kernel reports as met lies nearer.
 constexpr double kClearance = 1e-5;
-// Halvings of one Bezier piece at most before the kernel is asked after all.
+// Halvings of one Bezier piece at most, and hull tests for one segment at most,
+// before the kernel is asked after all (a curve lying along a segment would
+// otherwise be halved to the full depth everywhere).
 constexpr int kMaxHalvings = 12;
+constexpr int kHullTestsPerSegment = 400;
 // Higher degrees always go to the kernel.
 constexpr int kMaxPieceDegree = 24;
 
@@ -111,7 +114,7 @@ bool PiecesOf(EntData* entity, BezierPieces* out) {
         if (!(u[i] <= u[i + 1]))
             return false;
     }
-    if (u[0] != u[p] || u[n] != u[m] || !(u[p] < u[n]))
+    if (u[0] != u[p] || u[n] != u[m] || !(u[p] < u[p + 1]) || !(u[n - 1] < u[n]))
         return false;
     std::vector<Homogeneous> pw(n);
     for (int i = 0; i < n; ++i) {
@@ -119,6 +122,8 @@ bool PiecesOf(EntData* entity, BezierPieces* out) {
         if (!(w > 0.0))
             return false;
         const Pt3D& c = record.controlPoints[i];
+        if (!std::isfinite(w) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+            return false;
         pw[i] = {c.x * w, c.y * w, c.z * w, w};
     }
     out->p = p;
@@ -209,7 +214,9 @@ bool HullClear(const Pt3D* c, int count, const Inner& s) {
 
 // Whether the Bezier piece keeps clear of the inner segment, halving it (de
 // Casteljau, homogeneous) where its hull does not.
-bool PieceClear(const Homogeneous* q, int p, const Inner& s, int depth) {
+bool PieceClear(const Homogeneous* q, int p, const Inner& s, int depth, int* tests) {
+    if (--*tests < 0)
+        return false;
     Pt3D c[kMaxPieceDegree + 1];
     for (int i = 0; i <= p; ++i)
         c[i] = Projected(q[i]);
@@ -225,7 +232,7 @@ bool PieceClear(const Homogeneous* q, int p, const Inner& s, int depth) {
         for (int i = 0; i + r < p; ++i)
             work[i] = Mix(work[i], work[i + 1], 0.5);
     }
-    return PieceClear(left, p, s, depth + 1) && PieceClear(right, p, s, depth + 1);
+    return PieceClear(left, p, s, depth + 1, tests) && PieceClear(right, p, s, depth + 1, tests);
 }
 
 // Whether the curve provably has no crossing of the segment from a to b.
@@ -234,7 +241,9 @@ bool SegmentClear(const BezierPieces& pieces, const Pt3D& a, const Pt3D& b) {
     // foot on the segment lies farther than kCrossing less the kernel's tolerance.
     const double trim = kCrossing - kClearance;
     const double length = Pt3D_Distance(a, b);
-    if (!(length > 2.0 * trim))
+    if (!std::isfinite(length))
+        return false;
+    if (length <= 2.0 * trim)
         return true;
     Inner s;
     s.along = (b - a) * (1.0 / length);
@@ -244,13 +253,14 @@ bool SegmentClear(const BezierPieces& pieces, const Pt3D& a, const Pt3D& b) {
     const Pt3D grow(kClearance, kClearance, kClearance);
     s.low = Pt3D(std::min(s.from.x, to.x), std::min(s.from.y, to.y), std::min(s.from.z, to.z)) - grow;
     s.high = Pt3D(std::max(s.from.x, to.x), std::max(s.from.y, to.y), std::max(s.from.z, to.z)) + grow;
+    int tests = kHullTestsPerSegment;
     for (size_t k = 0; k < pieces.Count(); ++k) {
         const Pt3D& lo = pieces.low[k];
         const Pt3D& hi = pieces.high[k];
         if (hi.x < s.low.x || lo.x > s.high.x || hi.y < s.low.y || lo.y > s.high.y || hi.z < s.low.z ||
             lo.z > s.high.z)
             continue;
-        if (!PieceClear(pieces.At(k), pieces.p, s, 0))
+        if (!PieceClear(pieces.At(k), pieces.p, s, 0, &tests))
             return false;
     }
     return true;
