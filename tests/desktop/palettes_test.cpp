@@ -160,13 +160,21 @@ class Palettes : public DesktopTest {
         const size_t group = static_cast<size_t>(SolidsGroupOf(name));
         if (cells.size() <= group)
             return false;
-        const WindowInfo frame = Frame();
-        desktop_->HeldDrag(solids.rect.x + cells[group].CentreX(), solids.rect.y + cells[group].CentreY(),
-                           frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-        Park();
-        desktop_->Settle(2000);
-        return desktop_->FindWindow(name, false, palette);
+        // As for the Tools flyouts, a drag that ended before a busy machine
+        // showed the group is dragged again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const WindowInfo frame = Frame();
+            desktop_->HeldDrag(solids.rect.x + cells[group].CentreX(), solids.rect.y + cells[group].CentreY(),
+                               frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+            Park();
+            desktop_->Settle(2000);
+            if (desktop_->FindWindow(name, false, palette))
+                return true;
+            desktop_->Key("Escape");
+            desktop_->Settle(1000);
+        }
+        return false;
     }
 
     // Drags from the Tools palette's first button out into the drawing, as a
@@ -209,8 +217,14 @@ class Palettes : public DesktopTest {
             return TearOffPalette(name, palette);
         if (SolidsGroupOf(name) >= 0)
             return TearOffSolidsGroup(name, palette);
-        ShowEveryPalette([&](const std::string& shown) { return shown == name; });
-        return desktop_->FindWindow(name, false, palette);
+        // A busy machine can miss a menu click or show the palette late: the
+        // Window menu is gone through once more, as a user would.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ShowEveryPalette([&](const std::string& shown) { return shown == name; });
+            if (WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 3000))
+                return true;
+        }
+        return false;
     }
 
     // The palette raised above the others, and its buttons on the screen.
