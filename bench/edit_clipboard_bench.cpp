@@ -11,6 +11,10 @@
 //                       100,000 lines, against the binary save and open of a
 //                       100,000-line document. Target: the document's rates
 //                       or better (copy_ratio, paste_ratio at most 1).
+//   BM_PayloadAlone     The payload's own write of 100,000 lines and its read
+//                       into a scratch list, against the same save and open
+//                       (encode_ratio, decode_ratio): what Copy and Paste
+//                       pay for the payload before any copy is made.
 //   BM_MenuStates       menu_UpdateEditStates (1) with one selected line at
 //                       the model's tail. Target: under 1 ms (ours_ms).
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
@@ -192,6 +197,46 @@ void BM_CopyAndPaste(benchmark::State& state) {
                        (copyRef + pasteRef) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CopyAndPaste)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PayloadAlone(benchmark::State& state) {
+    const std::string path = bench::TempPath("edit_clipboard_payload", ".tx");
+    Document d;
+    d.AddLines(kSelected, 0);
+    FileSpec spec;
+    spec.SetPath(path);
+    std::vector<unsigned char> bytes;
+    double encode = 0, save = 0, decode = 0, open = 0;
+    bool agree = true;
+    for (auto _ : state) {
+        encode += bench::TimeOf([&] {
+            agree = agree && clip_EncodePayload(*d.doc.model, d.doc.layers.get(), {1, 1}, &bytes);
+        });
+        save +=
+            bench::TimeOf([&] { agree = agree && DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS) == 1; });
+        {
+            EntListClass scratch(EntListOwnership::Owning);
+            std::string error;
+            decode += bench::TimeOf([&] { agree = agree && clip_DecodePayload(bytes, &scratch, &error); });
+            agree = agree && scratch.Count() == kSelected;
+        }
+        open += bench::TimeOf([&] {
+            DocModel other;
+            DOC_BindDocument(&other);
+            agree = agree && DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
+            DOC_BindDocument(&d.doc);
+            ModelList = d.doc.model.get();
+            CurrentLayerTable = d.doc.layers.get();
+        });
+    }
+    std::remove(path.c_str());
+    if (!bench::Agree(state, agree, "the payload or the document did not carry every line"))
+        return;
+    state.counters["encode_ratio"] = encode / save;
+    state.counters["decode_ratio"] = decode / open;
+    bench::ReportRatio(state, (encode + decode) / static_cast<double>(state.iterations()),
+                       (save + open) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PayloadAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MenuStates(benchmark::State& state) {
     Document d;

@@ -402,6 +402,22 @@ FILE* FIO_Open(signed char mode, int operation, const char* path, double* versio
     return file;
 }
 
+FILE* FIO_OpenWriteStream(FILE* file, signed char mode) {
+    if (!file)
+        return nullptr;
+    if (mode != FIO_MODE_BINARY_DOC || !FIO_WriteTag(file)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    FIO_ForgetStream(file);  // a new FILE may sit where a closed one was
+    if (!FIO_WriteHeader(file, mode) || FIO_Failed(file)) {
+        FIO_ForgetStream(file);
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
 bool FIO_Close(FILE* file, signed char mode) {
     if (!file)
         return true;

@@ -49,6 +49,11 @@ constexpr signed char FIO_MODE_BINARY = 11;     // binary fields, no header
 FILE* FIO_Open(signed char mode, int operation, const char* path, double* versionOut = nullptr,
                bool withHeader = false);
 
+// Starts writing a stream opened elsewhere (a memory stream) as FIO_Open
+// starts a file of mode 2 for writing: the native tag and the header. Null,
+// the stream closed, for another mode or when the start cannot be written.
+FILE* FIO_OpenWriteStream(FILE* file, signed char mode);
+
 // Closes the file of any opening mode and forgets its stream state. True when
 // the stream had no error and the C library closed it cleanly (a failed final
 // flush sets the last-error code -34). Null file or unknown mode: true, nothing done.

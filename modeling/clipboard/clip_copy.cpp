@@ -46,6 +46,15 @@ bool ListEmpty() {
     return list == nullptr || list->GetHead() == nullptr;
 }
 
+// Whether the list holds more than count entities (it stops counting there).
+bool HoldsMoreThan(const EntListClass& list, size_t count) {
+    size_t n = 0;
+    for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next())
+        if (++n > count)
+            return true;
+    return false;
+}
+
 // A copy holds no link to anything outside the clipboard list, so that the
 // list never reaches into a document that has gone.
 void KeepLinksInside(EntListClass& list) {
@@ -102,19 +111,20 @@ bool TakeForeignCopy() {
     }
     EntListClass* list = ClipList();
     list->Clear(1);
-    std::vector<EntData*> taken;
-    for (EntListElement* e = scratch.GetHead(); e != nullptr; e = e->Next())
-        if (e->GetEntity() != nullptr)
-            taken.push_back(e->GetEntity());
-    scratch.Reset();
-    for (EntData* entity : taken) {
-        // Only live model entities are pasted; views and work planes of the payload are not.
-        const bool model = entity->Type() != ENT_VIEW && entity->Type() != ENT_CP;
-        if (!model || entity->Flags().deleteState != ENT_LIVE || !list->Append(entity)) {
+    // Only live model entities are pasted; views and work planes of the
+    // payload are not. The rest become the clipboard list as they are.
+    for (EntListElement* e = scratch.GetHead(); e != nullptr;) {
+        EntData* entity = e->GetEntity();
+        EntListElement* next = e->Next();
+        const bool model = entity != nullptr && entity->Type() != ENT_VIEW && entity->Type() != ENT_CP;
+        if (entity != nullptr && (!model || entity->Flags().deleteState != ENT_LIVE)) {
+            scratch.Remove(e);
             link_FreeList(&entity->LinkHead());
             delete entity;
         }
+        e = next;
     }
+    list->TakeAll(scratch);
     KeepLinksInside(*list);
     // The copy is now this process's own; the same payload is not read twice.
     gPublished = origin;
@@ -251,6 +261,8 @@ void clip_Paste(int16_t mode) {
         s.PasteIntoDrawingView(transform);
     } else {
         const int16_t layer = CurrentLayerTable != nullptr ? CurrentLayerTable->GetCurrentIndex() : 0;
+        // Many copies are not drawn one by one: the view is redrawn once.
+        const bool each = !HoldsMoreThan(*ClipList(), DEL_ERASE_EACH_MAX);
         selection.BeginEndUpdate(1);
         for (EntListElement* e = ClipList()->GetHead(); e != nullptr; e = e->Next()) {
             EntData* source = e->GetEntity();
@@ -266,9 +278,12 @@ void clip_Paste(int16_t mode) {
             copy->Flags().ownerViewId = 0;
             selection.Select(copy, false, 1, false);
             copy->Undo(UNDO_REMOVE, 0);
-            copy->DrawAs(1);
+            if (each)
+                copy->DrawAs(1);
             s.LeaveTool();
         }
+        if (!each)
+            s.RedrawActive();
         selection.BeginEndUpdate(2);
     }
     if (history != nullptr)

@@ -1,11 +1,12 @@
 // The program's own clipboard format (see clip_payload.h).
 //
-// The native reader and writer work on streams opened by path, so a payload
-// passes through an anonymous memory file (memfd): it has no name in any
-// folder, so two running copies of the program never share one and nothing
-// is left behind, and its size is known to the reader's checks as a real
-// file's is. The file is opened through its /proc/self/fd path and goes with
-// the scope.
+// The writer writes a payload into a memory stream. The native reader works
+// on streams opened by path and checks sizes against the file's, so a payload
+// it reads passes through an anonymous memory file (memfd): it has no name in
+// any folder, so two running copies of the program never share one and
+// nothing is left behind, and its size is known to the reader's checks as a
+// real file's is. The file is opened through its /proc/self/fd path and goes
+// with the scope.
 #include "modeling/clipboard/clip_payload.h"
 
 #include <fcntl.h>
@@ -49,23 +50,6 @@ class MemoryFile {
     // The path by which the stream functions open the file; empty when none was made.
     const std::string& Path() const { return path_; }
 
-    // Appends the whole file to out.
-    bool ReadAll(std::vector<unsigned char>* out) const {
-        struct stat info {};
-        if (fd_ < 0 || fstat(fd_, &info) != 0 || info.st_size < 0)
-            return false;
-        const size_t start = out->size();
-        out->resize(start + static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < static_cast<size_t>(info.st_size)) {
-            const ssize_t got = pread(fd_, out->data() + start + done,
-                                      static_cast<size_t>(info.st_size) - done, static_cast<off_t>(done));
-            if (got <= 0)
-                return false;
-            done += static_cast<size_t>(got);
-        }
-        return true;
-    }
     // The file's content becomes the bytes.
     bool WriteAll(const unsigned char* data, size_t size) const {
         if (fd_ < 0 || ftruncate(fd_, 0) != 0)
@@ -123,12 +107,14 @@ bool clip_EncodePayload(const EntListClass& list, LayerClass* layers, const Clip
     if (out == nullptr)
         return false;
     out->clear();
-    MemoryFile file;
-    if (file.Path().empty())
+    // The writer needs no size checks: it writes into a memory stream.
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = FIO_OpenWriteStream(open_memstream(&buffer, &size), FIO_MODE_BINARY_DOC);
+    if (stream == nullptr) {
+        std::free(buffer);
         return false;
-    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, file.Path().c_str());
-    if (stream == nullptr)
-        return false;
+    }
     bool ok = false;
     {
         // The writer writes the current model: the clipboard list stands in
@@ -138,13 +124,17 @@ bool clip_EncodePayload(const EntListClass& list, LayerClass* layers, const Clip
         FileSpec spec;
         ok = DOC_WriteDocument(spec, false, stream, FIO_MODE_BINARY_DOC) == 1;
     }
-    ok = FIO_Close(stream, FIO_MODE_BINARY_DOC) && ok;
-    if (!ok)
-        return false;
-    out->assign(kMagic, kMagic + sizeof kMagic);
-    PutWord(out, origin.process);
-    PutWord(out, origin.serial);
-    return file.ReadAll(out);
+    // Closing the stream leaves its bytes in buffer.
+    ok = FIO_Close(stream, FIO_MODE_BINARY_DOC) && ok && buffer != nullptr;
+    if (ok) {
+        out->reserve(kHeaderSize + size);
+        out->assign(kMagic, kMagic + sizeof kMagic);
+        PutWord(out, origin.process);
+        PutWord(out, origin.serial);
+        out->insert(out->end(), buffer, buffer + size);
+    }
+    std::free(buffer);
+    return ok;
 }
 
 bool clip_PayloadOrigin(const std::vector<unsigned char>& bytes, ClipPayloadOrigin* origin) {

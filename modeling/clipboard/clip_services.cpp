@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
@@ -17,6 +18,10 @@ ClipServices* gServices = nullptr;
 
 bool ClipServices::RegenerateDirty(int strict) {
     return link_RegenerateDirty(strict);
+}
+
+void ClipServices::RedrawActive() {
+    refresh_Port().RedrawCurrentView();
 }
 
 bool ClipServices::MessageBox(int16_t kind, const std::string& text, const std::string& caption) {

@@ -34,6 +34,8 @@ class ClipServices {
     // link_RegenerateDirty (strict): false when a regeneration failed.
     virtual bool RegenerateDirty(int strict);
 
+    // The current view redrawn once (after a deletion or paste of many entities).
+    virtual void RedrawActive();
     // ---- questions and prompts ----
     // msgbox_Show (kind, text, caption): kind 2 asks OK or Cancel (true for OK).
     virtual bool MessageBox(int16_t kind, const std::string& text, const std::string& caption);

@@ -109,23 +109,34 @@ struct DeleteCommand {
     }
 };
 
-// The selected entities in model-list order, the temporaries left out (the
-// purge before the deletion takes them away).
-// When asked, notes whether the model holds any temporary entity.
-std::vector<EntData*> CollectSelectedEntities(bool* anyTemporary = nullptr) {
+// What one walk of the model learns besides the selection.
+struct SelectionFacts {
+    // Some entity is temporary (the purge before the deletion takes it away).
+    bool anyTemporary = false;
+    // Some selected entity may have dependants: a solid, a surface or an
+    // entity with links. Without one, the dependants' handling has nothing to do.
+    bool anyDependants = false;
+};
+
+// The selected entities in model-list order, the temporaries left out.
+std::vector<EntData*> CollectSelectedEntities(SelectionFacts* facts = nullptr) {
     std::vector<EntData*> chosen;
-    bool temporary = false;
+    SelectionFacts found;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr)
             continue;
-        if (entity->Flags().deleteState == ENT_TEMPORARY)
-            temporary = true;
-        else if (entity->Flags().selected != 0)
+        if (entity->Flags().deleteState == ENT_TEMPORARY) {
+            found.anyTemporary = true;
+        } else if (entity->Flags().selected != 0) {
             chosen.push_back(entity);
+            const int32_t type = entity->Type();
+            found.anyDependants = found.anyDependants || type == ENT_SOLID || type == ENT_ASURF ||
+                                  type == ENT_SURF || entity->LinkHead() != nullptr;
+        }
     }
-    if (anyTemporary != nullptr)
-        *anyTemporary = temporary;
+    if (facts != nullptr)
+        *facts = found;
     return chosen;
 }
 
@@ -167,25 +178,36 @@ void del_DeleteSelection(int16_t cut) {
     command.Open();
     // One walk of the model finds the selection; it is walked again only
     // when the dependants' handling selected more entities.
-    bool anyTemporary = false;
-    std::vector<EntData*> chosen = CollectSelectedEntities(&anyTemporary);
+    SelectionFacts facts;
+    std::vector<EntData*> chosen = CollectSelectedEntities(&facts);
     bool prepared = false;
-    const bool grown = SelectLinkedDependantsOf(chosen, nullptr) > 0;
-    if (grown)
-        chosen = CollectSelectedEntities();
-    if (ConfirmDeleteOf(chosen, &prepared) == 1) {
+    bool confirmed = true;
+    if (facts.anyDependants) {
+        if (SelectLinkedDependantsOf(chosen, nullptr) > 0)
+            chosen = CollectSelectedEntities();
+        confirmed = ConfirmDeleteOf(chosen, &prepared) == 1;
+    }
+    if (confirmed) {
         if (cut == 1)
             clip_Copy(1);
         // The purge walks the model again; it is spared when the walk above
         // saw no temporary entity and nothing since can have made one.
-        if (anyTemporary || prepared || cut == 1)
+        if (facts.anyTemporary || prepared || cut == 1)
             entlist_PurgeTemporary();
         if (prepared)
             chosen = CollectSelectedEntities();
+        // Many entities are not erased one by one: the view is redrawn once.
+        const bool each = chosen.size() <= DEL_ERASE_EACH_MAX;
+        // The flag records of so many entities share one compact action.
+        if (!each && command.history != nullptr && command.history->OpenCmd() != nullptr)
+            command.history->OpenCmd()->GroupFlagRecords();
         for (EntData* entity : chosen) {
             if (entity->Flags().selected == 0)
                 continue;
-            entity->DrawAs(0);
+            if (each)
+                entity->DrawAs(0);
+            else
+                entity->Flags().redrawMark = 1;
             if (del_IsProtectedFeature(entity)) {
                 SetFlag(entity, UNDO_FLAG_HIDE);
             } else {
@@ -195,8 +217,12 @@ void del_DeleteSelection(int16_t cut) {
                 if (entity->LinkHead() != nullptr)
                     link_DeleteLinked(entity, 1, 1);
             }
-            selection.SetEntitySelected(*entity, false);
+            // The recorded deletion has taken it out of the selection already.
+            if (entity->Flags().selected != 0)
+                selection.SetEntitySelected(*entity, false);
         }
+        if (!each && !chosen.empty())
+            s.RedrawActive();
         if (cut == 1)
             s.MenuEnable(kEditMenu, kPasteItem, true);
     } else if (command.history != nullptr && command.history->OpenCmd() != nullptr) {

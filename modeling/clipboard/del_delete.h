@@ -7,6 +7,7 @@
 // records are recorded before they change, so one Undo restores them too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class EntData;
@@ -15,6 +16,10 @@ class kelList;
 // Undo command names (string ids).
 inline constexpr uint32_t DEL_TEXT_DELETE = 901;
 inline constexpr uint32_t CLIP_TEXT_PASTE = 902;
+// Up to this many entities a deletion (and a paste) erases or draws each on
+// its own; beyond it the view is redrawn once when it is done, which costs
+// less than finding thousands of screen boxes one by one.
+inline constexpr size_t DEL_ERASE_EACH_MAX = 2000;
 
 // Delete (0) or Cut (1) of the selection; nothing when nothing is selected.
 // A declined question and an empty deletion leave the history as it was; a

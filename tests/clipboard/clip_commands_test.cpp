@@ -4,19 +4,23 @@
 //   - Delete and Undo and Redo; a declined question records nothing; a failed
 //     regeneration takes back the delete alone, never the user's previous
 //     command; protected features are hidden; decals, attached dimensions and
-//     constraints go along and come back with one Undo.
+//     constraints go along and come back with one Undo; thousands of
+//     entities are deleted as one command with one redraw.
 //   - The clean-up of reading and writing keeps what the history still names
 //     and purges it once the history is cleared (AddressSanitizer sees any
 //     entity used after it was freed).
 //   - Cut and Paste in place on the current layer, Paste centred on the last
 //     click or on a picked point, a cancelled pick records nothing; an empty
 //     selection's Copy and Cut.
-//   - The payload on the system clipboard: another process's copy is pasted;
+//   - The payload on the system clipboard holds the binary document of the
+//     copies; another process's copy is pasted;
 //     a damaged one shows the reader's message and changes nothing.
 //   - The menu states from the selection, Paste after a copy, Regenerate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -38,10 +43,13 @@
 #include "modeling/clipboard/clip_services.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_model.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_clipdata.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -101,6 +109,7 @@ class FakeServices : public ClipServices {
     }
     void LeaveTool() override { ++leaves; }
     void MenuEnable(int16_t menu, int16_t item, bool on) override { enabled[{menu, item}] = on; }
+    void RedrawActive() override { ++redraws; }
 
     bool regenerates = true;
     int regenerations = 0;
@@ -111,6 +120,7 @@ class FakeServices : public ClipServices {
     int unrecorded = 0;
     std::optional<Pt3D> picked;
     int leaves = 0;
+    int redraws = 0;
     std::map<std::pair<int16_t, int16_t>, bool> enabled;
 };
 
@@ -279,6 +289,55 @@ TEST_F(ClipCommands, ProtectedFeaturesHideAndWhatHangsOnTheSelectionComesBackWit
     EXPECT_EQ(feature->Flags().hiddenState, 0);
 }
 
+// A deletion of a few entities erases each; one of thousands redraws the view
+// once. Either way it is one command that Undo takes back whole and Redo
+// repeats, with a hidden feature and a surface's decal among the lines.
+TEST_F(ClipCommands, DeletionsOfAFewOrOfThousandsUndoAndRedoWhole) {
+    struct Case {
+        const char* name;
+        size_t lines;
+        int redraws;
+    };
+    const Case cases[] = {
+        {"a few, erased each", 3, 0},
+        {"thousands, one redraw", DEL_ERASE_EACH_MAX + 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EntData*> gone;
+        for (size_t i = 0; i < c.lines; ++i) {
+            gone.push_back(Line({0, i * 1.0, 0}, {3, i * 1.0, 1}));
+            if (i == c.lines / 2) {
+                // Among the lines, a surface whose decal goes along (its link
+                // records fall between the lines' records).
+                gone.push_back(Add(new FakeEntity(ENT_ASURF, 0), true));
+                auto* decal = Add(new FakeEntity(ENT_RENDER_DECAL, 0), false);
+                link_Add(gone.back(), decal, LINK_RENDER_DECAL, 0, LINK_STATE_ATTACHED);
+                gone.push_back(decal);
+            }
+        }
+        auto* feature = Add(new FakeEntity(ENT_SOLID, 204), true);
+        LineClass* kept = Line({9, 9, 0}, {10, 9, 0}, false);
+        fake_.redraws = 0;
+        del_DeleteSelection(0);
+        EXPECT_EQ(fake_.redraws, c.redraws);
+        EXPECT_EQ(history_.CountUndo(), 1);
+        EXPECT_EQ(Live(), (std::vector<EntData*>{feature, kept}));
+        EXPECT_EQ(feature->Flags().hiddenState, 1);
+        undo_Undo(0);
+        EXPECT_EQ(Live().size(), gone.size() + 2);
+        EXPECT_EQ(feature->Flags().hiddenState, 0);
+        EXPECT_EQ(gone.front()->RefPts(1), Pt3D(3, 0, 1));
+        undo_Redo(0);
+        EXPECT_EQ(Live(), (std::vector<EntData*>{feature, kept}));
+        EXPECT_EQ(feature->Flags().hiddenState, 1);
+        for (EntData* e : gone)
+            EXPECT_EQ(e->Flags().deleteState, ENT_DELETED);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ClipCommands, TheCleanUpKeepsWhatTheHistoryNamesUntilTheHistoryIsCleared) {
     LineClass* line = Line({0, 0, 0}, {1, 0, 0});
     Line({0, 1, 0}, {1, 1, 0}, false);
@@ -321,6 +380,32 @@ TEST_F(ClipCommands, CutThenPasteLandsExactlyOverTheOriginalsOnTheCurrentLayerSe
     EXPECT_EQ(TopName(), "T902");
     undo_Undo(0);
     EXPECT_TRUE(Live().empty()) << "one Undo takes the whole paste back";
+}
+
+// A paste of a few copies draws each; one of thousands redraws the view once.
+// Either way the copies are selected and one Undo takes them all back.
+TEST_F(ClipCommands, PastesOfAFewOrOfThousandsAreOneCommand) {
+    for (const size_t count : {size_t{3}, DEL_ERASE_EACH_MAX + 1}) {
+        SCOPED_TRACE(count);
+        for (size_t i = 0; i < count; ++i)
+            Line({0, i * 1.0, 0}, {2, i * 1.0, 0});
+        clip_Copy(CLIP_COPY);
+        fake_.redraws = 0;
+        clip_Paste(CLIP_PASTE);
+        EXPECT_EQ(fake_.redraws, count > DEL_ERASE_EACH_MAX ? 1 : 0);
+        const std::vector<EntData*> live = Live();
+        ASSERT_EQ(live.size(), 2 * count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(live[i]->Flags().selected, 0) << "the originals leave the selection";
+            EXPECT_EQ(live[count + i]->Flags().selected, 1);
+        }
+        EXPECT_EQ(live.back()->RefPts(0), Pt3D(0, (count - 1) * 1.0, 0));
+        EXPECT_EQ(history_.CountUndo(), 1);
+        undo_Undo(0);
+        EXPECT_EQ(Live().size(), count);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ClipCommands, PasteCentresOnTheLastClickOrOnAPickedPointAndACancelledPickRecordsNothing) {
@@ -366,6 +451,45 @@ std::vector<unsigned char> ForeignPayload(const Pt3D& a, const Pt3D& b, uint32_t
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(clip_EncodePayload(list, CurrentLayerTable, {0xFFFFFFF0u, serial}, &bytes));
     return bytes;
+}
+
+std::time_t FixedClock() {
+    return 1700000000;
+}
+
+// What a peer reads after the payload's header is, byte for byte, the binary
+// native document the writer makes of the same entities in a file.
+TEST_F(ClipCommands, ThePayloadHoldsTheBinaryDocumentOfTheEntities) {
+    FIO_SetHeaderClock(&FixedClock);
+    EntListClass list(EntListOwnership::Owning);
+    for (int i = 0; i < 300; ++i) {
+        const Pt3D a(i, 1, 2), b(i + 0.5, -3, 4);
+        list.Append(new LineClass(&a, &b));
+    }
+    std::vector<unsigned char> payload;
+    ASSERT_TRUE(clip_EncodePayload(list, CurrentLayerTable, {0x01020304u, 0x0A0B0C0Du}, &payload));
+    TempDir dir;
+    const std::string path = dir.file("lines.tx");
+    FILE* stream = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, path.c_str());
+    ASSERT_NE(stream, nullptr);
+    {
+        DocGlobalsScope scope(&list, CurrentLayerTable);
+        EntListClass noViews(EntListOwnership::Owning);
+        EntListClass* views = ViewList;
+        ViewList = &noViews;
+        EXPECT_EQ(DOC_WriteDocument(FileSpec(), false, stream, FIO_MODE_BINARY_DOC), 1);
+        ViewList = views;
+    }
+    ASSERT_TRUE(FIO_Close(stream, FIO_MODE_BINARY_DOC));
+    FIO_SetHeaderClock(nullptr);
+    const std::string document = ReadFileBytes(path);
+    ASSERT_GT(document.size(), 300u * 16);
+    const std::vector<unsigned char> header = {'T', 'V', 'X', 'C', 'L', 'I', 'P', '1',
+                                               1,   2,   3,   4,   10,  11,  12,  13};
+    ASSERT_EQ(payload.size(), header.size() + document.size());
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), payload.begin()));
+    EXPECT_TRUE(std::equal(document.begin(), document.end(), payload.begin() + 16,
+                           [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }));
 }
 
 TEST_F(ClipCommands, AnotherProcesssCopyIsPastedAndEachOfItsCopiesOnce) {

@@ -179,6 +179,48 @@ TEST_F(EntListTest, OwningListsRefuseDuplicatesAndEachOthersEntities) {
     EXPECT_EQ(clipboard.TailEntity(), b);
 }  // the clipboard deletes a and b; the model list nothing
 
+// TakeAll moves a whole list's elements to another list's tail: order and
+// chain kept, ownership handed over (each entity deleted once, by its new
+// list); lists of the other ownership and the list itself are left alone.
+TEST_F(EntListTest, TakeAllMovesEveryElementAndTheOwnershipOnce) {
+    EntListClass scratch(EntListOwnership::Owning);
+    EntListClass clipboard(EntListOwnership::Owning);
+    EntListClass borrowing;
+    auto* kept = new CountedEntity();
+    clipboard.Append(kept);
+    std::vector<EntData*> moved;
+    for (int i = 0; i < 3; ++i) {
+        moved.push_back(new CountedEntity());
+        scratch.Append(moved.back());
+    }
+    const std::vector<EntListElement*> elements = {scratch.GetHead(), scratch.GetHead()->Next(),
+                                                   scratch.GetTail()};
+    borrowing.TakeAll(scratch);  // another ownership: nothing moves
+    scratch.TakeAll(scratch);    // itself: nothing changes
+    EXPECT_EQ(Entities(scratch), moved);
+    EXPECT_EQ(borrowing.GetHead(), nullptr);
+
+    clipboard.TakeAll(scratch);
+    EXPECT_EQ(scratch.GetHead(), nullptr);
+    EXPECT_EQ(scratch.GetTail(), nullptr);
+    EXPECT_EQ(Entities(clipboard), (std::vector<EntData*>{kept, moved[0], moved[1], moved[2]}));
+    ExpectConsistent(clipboard);
+    EXPECT_EQ(clipboard.GetHead()->Next(), elements[0]) << "the elements themselves move";
+    EXPECT_EQ(clipboard.GetTail(), elements[2]);
+    for (EntData* e : moved)
+        EXPECT_EQ(e->OwningList(), &clipboard);
+    EXPECT_NE(elements[1]->IsOwner(&clipboard), nullptr);
+    // The moved elements are the clipboard's own: it removes and deletes them.
+    ErrorCapture errors;
+    EXPECT_EQ(clipboard.Remove(elements[1]), elements[0]);
+    EXPECT_TRUE(errors.lines().empty());
+    delete moved[1];
+    EntListClass empty(EntListOwnership::Owning);
+    empty.TakeAll(clipboard);
+    EXPECT_EQ(Entities(empty), (std::vector<EntData*>{kept, moved[0], moved[2]}));
+    ExpectConsistent(empty);
+}  // `empty` deletes what it took, each once
+
 TEST_F(EntListTest, ClearWithoutDeletionHandsEntitiesBack) {
     EntListClass model(EntListOwnership::Owning);
     auto* a = new CountedEntity();

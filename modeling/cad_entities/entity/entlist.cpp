@@ -136,6 +136,24 @@ bool EntListClass::Append(EntData* entity) {
     return true;
 }
 
+void EntListClass::TakeAll(EntListClass& other) {
+    if (&other == this || other.ownership_ != ownership_ || other.head_ == nullptr)
+        return;
+    for (EntListElement* e = other.head_; e != nullptr; e = e->next_) {
+        e->owner_ = this;
+        if (IsOwning() && e->entity_ != nullptr)
+            e->entity_->owningList_ = this;
+    }
+    other.head_->prev_ = tail_;
+    if (tail_ != nullptr)
+        tail_->next_ = other.head_;
+    else
+        head_ = other.head_;
+    tail_ = other.tail_;
+    other.head_ = other.tail_ = nullptr;
+    ent_NoteExtentsChanged();
+}
+
 bool EntListClass::InsertBefore(EntData* existing, EntData* entity) {
     EntListElement* found = head_;
     while (found != nullptr && found->Holds(existing) == nullptr)

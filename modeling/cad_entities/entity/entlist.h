@@ -82,6 +82,11 @@ class EntListClass {
     // Adds at the tail. Refuses (false) a null entity, an entity of type 0, a
     // failed allocation, and for an owning list an entity already owned by a list.
     bool Append(EntData* entity);
+    // Moves every element of another list of the same ownership to this
+    // list's tail, in order, without making or freeing any (an owning list
+    // takes over the entities); the other list is left empty. Nothing happens
+    // for this list itself or a list of the other ownership.
+    void TakeAll(EntListClass& other);
     // Adds in front of the first element holding `existing`; appends when none does.
     bool InsertBefore(EntData* existing, EntData* entity);
     // Unlinks and frees the element (never deletes the entity); gives the
