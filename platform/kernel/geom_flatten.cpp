@@ -36,8 +36,22 @@ H lerp(const H& a, const H& b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
 
-Point3 project(const H& h) {
+// A point of a scratch array: no initialisers, as the arrays are filled before use.
+struct Plain {
+    double x, y, z;
+};
+
+// The point of a homogeneous control point. A weight of one (every control point
+// of a non-rational curve) divides nothing: x / 1 is x exactly.
+Plain projectPlain(const H& h) {
+    if (h.w == 1.0)
+        return {h.x, h.y, h.z};
     return {h.x / h.w, h.y / h.w, h.z / h.w};
+}
+
+Point3 project(const H& h) {
+    const Plain c = projectPlain(h);
+    return {c.x, c.y, c.z};
 }
 
 // Whether the turn from u to v is no more than the facet angle (a zero vector
@@ -71,10 +85,10 @@ struct Flattener {
     bool flat(const H* q) const {
         // Each control point projected once; the chord test on squared
         // distances, so no square root is taken per point.
-        Point3 c[kMaxDegree + 1];
+        Plain c[kMaxDegree + 1];
         for (int i = 0; i <= p; ++i)
-            c[i] = project(q[i]);
-        const Point3 a = c[0], e = c[p];
+            c[i] = projectPlain(q[i]);
+        const Plain a = c[0], e = c[p];
         const double dx = e.x - a.x, dy = e.y - a.y, dz = e.z - a.z;
         const double len2 = dx * dx + dy * dy + dz * dz;
         const double chord2 = chord * chord;
@@ -143,9 +157,10 @@ void bezierPieces(const Handle(Geom_BSplineCurve) & curve, Pieces* out) {
     curve->KnotSequence(flat);
     std::vector<double> u(flat.begin(), flat.end());
     std::vector<H> pw(static_cast<std::size_t>(n + 1));
+    const bool rational = curve->IsRational();
     for (int i = 0; i <= n; ++i) {
         const gp_Pnt c = curve->Pole(i + 1);
-        const double w = curve->Weight(i + 1);
+        const double w = rational ? curve->Weight(i + 1) : 1.0;
         pw[static_cast<std::size_t>(i)] = {c.X() * w, c.Y() * w, c.Z() * w, w};
     }
     const int m = n + p + 1;
@@ -156,6 +171,7 @@ void bezierPieces(const Handle(Geom_BSplineCurve) & curve, Pieces* out) {
     out->p = p;
     out->controls.clear();
     out->controls.reserve(static_cast<std::size_t>((n - p + 1) * (p + 1)));
+    out->breaks.reserve(static_cast<std::size_t>(n - p + 2));
     out->breaks.assign(1, u[static_cast<std::size_t>(p)]);
     while (b < m) {
         const int i = b;
@@ -213,6 +229,7 @@ bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::
     // to the counted sampling.
     if (count < budget) {
         double chord = std::max(request.chord, kSmallestChord);
+        out.reserve(std::min(budget, 2 * count) + 1);
         for (int attempt = 0; attempt < 4; ++attempt, chord *= 2.0) {
             out.clear();
             Flattener f{pieces.p, chord, budget, &out};

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/nurbdata.h"
 #include "modeling/cad_entities/curveutils/curve_convert.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curve_project.h"
 #include "tests/curveutils/curveutils_fixture.h"
 
@@ -142,6 +144,128 @@ TEST_F(ConvertTest, FairingMovesBoundedAndKeepsTheEnds) {
     Pt3D two[2] = {{0, 0, 0}, {1, 0, 0}};
     double twoMoved[2] = {};
     EXPECT_EQ(curve_FairPass(2, two, twoMoved, 1.0), 0);
+}
+
+// Whether the curve meets a segment of the polygon farther than 0.001 from the
+// segment's ends, asking the kernel about every segment: what the crossing
+// check must answer.
+int16_t CrossesByKernel(EntData* curve, const std::vector<Pt3D>& polygon) {
+    LineClass segment;
+    for (size_t k = 0; k + 1 < polygon.size(); ++k) {
+        const Pt3D ends[2] = {polygon[k], polygon[k + 1]};
+        segment.AssignPts(ends, 2);
+        segment.Update();
+        Pt3D met[CURVE_INTERSECT_CAPACITY];
+        int count = 0;
+        curve_Intersect(curve, &segment, 0, met, &count);
+        for (int i = 0; i < count; ++i) {
+            if (Pt3D_Distance(met[i], ends[0]) > 0.001 && Pt3D_Distance(met[i], ends[1]) > 0.001)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+Pt3D UnitOf(const Pt3D& v) {
+    return v * (1.0 / std::sqrt(v * v));
+}
+
+// The crossing check answers as the kernel asked about every segment does, for
+// control-point, rational and circular curves and segments that cross, end near
+// the curve, pass it closely on its outer side or cut it on its inner side.
+TEST_F(ConvertTest, TheCrossingCheckAnswersAsTheKernelDoes) {
+    const Pt3D poles[7] = {{0, 0, 0},    {1, 0.1, 0}, {2, -0.3, 0}, {3, 0.8, 0},
+                           {4, -0.6, 0}, {5, 0.2, 0}, {6, 0, 0}};
+    auto* controlled = Keep(new BSplClass(poles, 7, BSPL_CONTROL_POINTS));
+    ASSERT_EQ(controlled->Update(), 1);
+    NurbDataClass record;
+    record.degree = 3;
+    record.rational = 1;
+    record.controlPoints = {{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, -1, 0}, {4, 0, 0}, {5, 1, 0}};
+    record.weights = {1, 2, 0.5, 1.5, 1, 1};
+    record.knots = {0, 0, 0, 1, 2.5, 3, 3, 3};
+    record.paramEnd = 3;
+    auto* rational = Keep(new ACurveClass(record));
+    rational->MakeNurbData();
+    ASSERT_EQ(rational->Update(), 1);
+    CircleClass* arc = Arc({0, 0, 0}, 5, 10, 200);
+
+    // A segment of the curve's point at t, built from its unit tangent and the
+    // unit normal pointing away from the curve's bend (out).
+    struct Case {
+        const char* what;
+        double alongFrom, outFrom, alongTo, outTo;
+        int expected;  // -1: whatever the kernel says
+    };
+    const Case cases[] = {
+        {"across", 0, -0.5, 0, 0.5, 1},
+        {"across, ending 0.0005 past the curve", 0, -0.5, 0, 0.0005, 0},
+        {"across, ending 0.002 past the curve", 0, -0.5, 0, 0.002, 1},
+        {"starting on the curve", 0, 0, 0, 0.5, 0},
+        {"outside at 0.1", -0.05, 0.1, 0.05, 0.1, 0},
+        {"outside at 0.001", -0.05, 0.001, 0.05, 0.001, 0},
+        {"outside at 2e-5", -0.05, 2e-5, 0.05, 2e-5, 0},
+        {"outside at 5e-6", -0.05, 5e-6, 0.05, 5e-6, 0},
+        {"touching", -0.05, 0, 0.05, 0, -1},
+        {"inside at 0.001", -0.3, -0.001, 0.3, -0.001, -1},
+        {"far away", -1, 3, 1, 3, 0},
+        {"of no length", 0, 0, 0, 0, 0},
+        {"0.0015 long across", 0, -0.00075, 0, 0.00075, 0},
+    };
+    struct Curve {
+        const char* what;
+        CurveClass* curve;
+    };
+    for (const Curve& c :
+         {Curve{"control points", controlled}, Curve{"rational", rational}, Curve{"arc", arc}}) {
+        for (const double t : {0.23, 0.61}) {
+            Pt3D at, tangent, before, after;
+            ASSERT_EQ(c.curve->Evaluate(2, t, &at, &tangent), 1);
+            c.curve->Evaluate(1, t - 0.01, &before, nullptr);
+            c.curve->Evaluate(1, t + 0.01, &after, nullptr);
+            const Pt3D along = UnitOf(tangent);
+            const Pt3D bend = (before + after) * 0.5 - at;
+            const Pt3D out = UnitOf(along * (bend * along) - bend);
+            for (const Case& k : cases) {
+                SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(t) + ": " + k.what);
+                const std::vector<Pt3D> polygon = {at + along * k.alongFrom + out * k.outFrom,
+                                                   at + along * k.alongTo + out * k.outTo};
+                const int16_t kernel = CrossesByKernel(c.curve, polygon);
+                if (k.expected >= 0) {
+                    EXPECT_EQ(kernel, k.expected);
+                }
+                EXPECT_EQ(curve_CrossesControlPolygon(c.curve, 2, polygon.data()), kernel);
+            }
+        }
+    }
+    // Whole polygons: the control polygon (which the wavy curve crosses), the
+    // same moved 0.001 in z off the curve's plane, and a polyline of points on
+    // the curve (each segment a chord, meeting the curve at its ends only).
+    std::vector<Pt3D> lifted(poles, poles + 7), chords;
+    for (Pt3D& p : lifted)
+        p.z += 0.001;
+    for (int i = 0; i <= 12; ++i) {
+        Pt3D p;
+        controlled->Evaluate(1, i / 12.0, &p, nullptr);
+        chords.push_back(p);
+    }
+    const std::vector<Pt3D> own(poles, poles + 7);
+    for (const std::vector<Pt3D>* polygon :
+         std::initializer_list<const std::vector<Pt3D>*>{&own, &lifted, &chords}) {
+        const int16_t kernel = CrossesByKernel(controlled, *polygon);
+        EXPECT_EQ(curve_CrossesControlPolygon(controlled, static_cast<int>(polygon->size()), polygon->data()),
+                  kernel);
+    }
+    // A straight curve lies along its own polygon, so no segment is cleared
+    // before the kernel is asked.
+    const Pt3D straight[5] = {{0, 0, 0}, {1, 0, 0}, {2.5, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    auto* line = Keep(new BSplClass(straight, 5, BSPL_CONTROL_POINTS));
+    ASSERT_EQ(line->Update(), 1);
+    EXPECT_EQ(curve_CrossesControlPolygon(line, 5, straight),
+              CrossesByKernel(line, std::vector<Pt3D>(straight, straight + 5)));
+    EXPECT_EQ(CrossesByKernel(controlled, own), 1);
+    EXPECT_EQ(CrossesByKernel(controlled, lifted), 0);
+    EXPECT_EQ(CrossesByKernel(controlled, chords), 0);
 }
 
 // The simpler entity of a curve is a B-spline within 0.001 of it (never a line,
