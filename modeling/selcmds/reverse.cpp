@@ -8,10 +8,12 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/selcmds/selcmd_services.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
@@ -32,20 +34,26 @@ void RecordReversal(EntData* e) {
     e->Undo(UNDO_FLAG, UNDO_FLAG_REVERSE);
 }
 
+bool IsCurveCategory(int32_t category) {
+    return category == 1 || category == ENT_ACURVE || category == ENT_BSPL;
+}
+
+// Shows a curve's direction (its arrows) on the drawing window.
+void ShowDirection(EntData* e) {
+    if (auto* curve = dynamic_cast<CurveClass*>(e))
+        curve->Reverse(int16_t{1});
+}
+
 // Reverses a curve; drawn at once with its new direction shown when `draw`,
 // else the caller redraws and shows the direction afterwards.
-CurveClass* ReverseCurve(EntData* e, bool update, bool draw) {
-    auto* curve = dynamic_cast<CurveClass*>(e);
-    if (curve == nullptr)
-        return nullptr;
-    curve->Reverse(int16_t{0});
+void ReverseCurve(EntData* curve, bool update, bool draw) {
+    curve->Reverse();
     if (update)
         curve->Update();
     if (draw) {
         curve->DrawAs(1);
-        curve->Reverse(int16_t{1});
+        ShowDirection(curve);
     }
-    return curve;
 }
 
 void ReverseLight(EntData* e) {
@@ -98,21 +106,26 @@ void rev_ReverseSelection() {
     // Many entities: one redraw when all are reversed, then the curves'
     // directions shown, instead of erasing and drawing each.
     const bool each = !selcmd_RedrawOnce(entities.size());
-    std::vector<CurveClass*> curves;
+    std::vector<EntData*> curves;
     for (EntData* e : entities) {
-        // An area light records itself only when it has no surfaces to flip.
-        if (!IsAreaLight(*e))
+        const int32_t category = e->Category();
+        const bool curve = IsCurveCategory(category);
+        // A curve's header and reversal go in one action (every curve class
+        // records them as plain header and flag records); an area light
+        // records itself only when it has no surfaces to flip.
+        if (curve)
+            undo_SaveReversal(e);
+        else if (!IsAreaLight(*e))
             RecordReversal(e);
         if (each)
             e->DrawAs(0);
-        CurveClass* curve = nullptr;
-        switch (e->Category()) {
+        switch (category) {
             case 1:
-                curve = ReverseCurve(e, false, each);
+                ReverseCurve(e, false, each);
                 break;
             case ENT_ACURVE:
             case ENT_BSPL:
-                curve = ReverseCurve(e, true, each);
+                ReverseCurve(e, true, each);
                 break;
             case ENT_SURF:
                 if (each)
@@ -143,14 +156,17 @@ void rev_ReverseSelection() {
         }
         if (each)
             e->DrawAs(1);
-        else if (curve != nullptr)
-            curves.push_back(curve);
+        else if (curve)
+            curves.push_back(e);
     }
     if (each || entities.empty())
         return;
     selcmd_Services().RedrawActive();
-    for (CurveClass* curve : curves)
-        curve->Reverse(int16_t{1});
+    // The directions go on the drawing window; without one (as for any
+    // drawing, EntData::SetupPen) there is nothing to show them on.
+    if (ent_Services().HasDrawWindow())
+        for (EntData* e : curves)
+            ShowDirection(e);
 }
 
 void rev_ReverseCommand() {

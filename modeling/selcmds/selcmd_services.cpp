@@ -129,12 +129,18 @@ std::vector<EntData*> selcmd_Selected() {
     // only without records do the entities' selected bytes decide.
     if (gSelect != nullptr && gSelect->Count() > 0) {
         const std::vector<PickResult>& records = gSelect->SelList();
-        SeenEntities seen(records.size());
         out.reserve(records.size());
-        for (const PickResult& record : records) {
-            EntData* entity = record.entity;
-            if (Takes(entity) && seen.Insert(entity))
-                out.push_back(entity);
+        if (gSelect->OneRecordPerEntity()) {
+            for (const PickResult& record : records)
+                if (Takes(record.entity))
+                    out.push_back(record.entity);
+        } else {
+            SeenEntities seen(records.size());
+            for (const PickResult& record : records) {
+                EntData* entity = record.entity;
+                if (Takes(entity) && seen.Insert(entity))
+                    out.push_back(entity);
+            }
         }
         if (!out.empty())
             return out;

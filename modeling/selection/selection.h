@@ -70,6 +70,9 @@ class Selection {
     bool HasRecord(const EntData* entity, int32_t firstId) const;
     // Whether SelList holds any record of entity.
     bool HasAnyRecord(const EntData* entity) const;
+    // Whether each record names an entity of its own (no entity has two), as
+    // the index knows it; false while a bulk add has left the index behind.
+    bool OneRecordPerEntity() const { return !indexStale_ && index_.Size() == static_cast<size_t>(live_); }
 
     // ---- adding and removing ----
     // Appends a copy of record and gives its entity the selected byte value.

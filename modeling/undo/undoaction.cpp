@@ -102,6 +102,8 @@ bool UndoAction::Undo() {
         case UNDO_PTS:
             return UndoPoints();
         case UNDO_FLAGS:
+            // A held reversal was recorded after the header: it goes back first.
+            PlayReversal();
             ExchangeFlags();
             return flagRecord != nullptr;
         case UNDO_REMOVE:
@@ -156,6 +158,7 @@ void UndoAction::Redo() {
             break;
         case UNDO_FLAGS:
             ExchangeFlags();
+            PlayReversal();
             break;
         case UNDO_REMOVE:
             RedoRemove(entity2);
@@ -254,7 +257,8 @@ bool UndoAction::UndoPoints() {
 }
 
 // 2 UNDO_FLAGS: the saved header and the current one change places (the
-// selection is never brought back by undo).
+// selection is never brought back by undo). An action of code
+// UNDO_FLAG_REVERSE holds the entity's reversal too (PlayReversal).
 void UndoAction::ExchangeFlags() {
     if (entity == nullptr || flagRecord == nullptr)
         return;
@@ -447,6 +451,13 @@ void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
 }
 
 }  // namespace
+
+// The reversal an UNDO_FLAGS action holds (code UNDO_FLAG_REVERSE), played
+// as the UNDO_FLAG action of that code recorded after the header would be.
+void UndoAction::PlayReversal() {
+    if (code == UNDO_FLAG_REVERSE)
+        ExchangeFlag(entity, code, &value);
+}
 
 // 5 UNDO_FLAG: the saved state and the current one change places. A grouped
 // action does so for each entry, in the reverse of the recording order on undo

@@ -79,7 +79,9 @@ class UndoAction {
     void Redo();
 
     int32_t type = 0;
-    int32_t code = 0;  // removal flags of UNDO_REMOVE, flag code of UNDO_FLAG
+    // Removal flags of UNDO_REMOVE, flag code of UNDO_FLAG; UNDO_FLAG_REVERSE
+    // on an UNDO_FLAGS action that holds the entity's reversal too.
+    int32_t code = 0;
     UndoCmd* command = nullptr;
     // The action's place in its command (actions are only ever appended).
     int32_t position = -1;
@@ -116,6 +118,7 @@ class UndoAction {
   private:
     bool UndoPoints();
     void ExchangeFlags();
+    void PlayReversal();
     bool UndoRemove();
     void RedoRemove(EntData* target);
     void ApplyTransform();
@@ -249,6 +252,7 @@ class UndoList : public UndoRecorder {
     // ---- recording calls (the open command; 0 and logged outside a bracket) ----
     int16_t SavePoints(EntData* entity) override;
     int16_t SaveHeader(EntData* entity) override;
+    int16_t SaveReversal(EntData* entity) override;
     int16_t SaveRemove(EntData* entity, int32_t removalFlags) override;
     int16_t SaveXform(EntData* surface) override;
     int16_t SaveXformMatrix(const Matrix3D& transform) override;

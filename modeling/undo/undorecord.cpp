@@ -95,6 +95,13 @@ int16_t UndoList::SaveHeader(EntData* entity) {
     return 1;
 }
 
+int16_t UndoList::SaveReversal(EntData* entity) {
+    if (SaveHeader(entity) == 0)
+        return 0;
+    open_->LastAction()->code = UNDO_FLAG_REVERSE;
+    return 1;
+}
+
 int16_t UndoList::SaveRemove(EntData* entity, int32_t removalFlags) {
     if (entity == nullptr) {
         LOGGER_Error("theEnt", __FILE__, __LINE__);

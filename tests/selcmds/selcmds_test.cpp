@@ -313,6 +313,26 @@ TEST_F(SelCmds, ReverseTurnsALineInOneCommandAndAMeshAndAsksForAnAreaLight) {
     undo_Undo(0);
     EXPECT_EQ(line->RefPts(0), Pt3D(0, 0, 0));
 
+    // A line the selection set names twice (two edge records) turns once,
+    // beside a line named once.
+    mesh->Flags().selected = 0;
+    LineClass* other = Line(1);
+    for (const auto& [entity, id] : {std::pair<EntData*, int32_t>{line, 1}, {line, 2}, {other, 1}}) {
+        PickResult record;
+        record.entity = entity;
+        record.kind = PICK_KIND_EDGE;
+        record.ids = {id};
+        ASSERT_TRUE(gSelect->AddRecord(record, 1, false));
+    }
+    rev_ReverseCommand();
+    EXPECT_EQ(line->RefPts(0), Pt3D(5, 0, 0));
+    EXPECT_EQ(other->RefPts(0), Pt3D(5, 1, 0));
+    undo_Undo(0);
+    EXPECT_EQ(line->RefPts(0), Pt3D(0, 0, 0));
+    EXPECT_EQ(other->RefPts(0), Pt3D(0, 1, 0));
+    gSelect->DeselectAll(false);
+    other->Flags().selected = 0;
+
     // An area light shining from a surface: declined, nothing is turned.
     line->Flags().selected = 0;
     mesh->Flags().selected = 0;
@@ -449,6 +469,8 @@ TEST_F(SelCmds, ABigSelectionIsChangedInOneCommandAndRedrawnOnce) {
         rev_ReverseCommand();
         EXPECT_EQ(fake_.redraws, redraws + 2 * expected);
         EXPECT_EQ(history_.CountUndo(), 2);
+        // A curve's header and reversal share one action.
+        EXPECT_EQ(history_.TopUndoCmd()->ActionCount(), static_cast<int32_t>(count));
         for (LineClass* l : lines) {
             EXPECT_EQ(l->Pen().GetColor(), Color8(10, 200, 30));
             EXPECT_EQ(l->RefPts(0).x, 5.0);
@@ -459,6 +481,14 @@ TEST_F(SelCmds, ABigSelectionIsChangedInOneCommandAndRedrawnOnce) {
         for (LineClass* l : lines) {
             EXPECT_EQ(l->Pen().GetColor(), before);
             EXPECT_EQ(l->RefPts(0).x, 0.0);
+            EXPECT_EQ(l->RefPts(1).x, 5.0);
+        }
+        undo_Redo(0);
+        undo_Redo(0);
+        for (LineClass* l : lines) {
+            EXPECT_EQ(l->Pen().GetColor(), Color8(10, 200, 30));
+            EXPECT_EQ(l->RefPts(0).x, 5.0);
+            EXPECT_EQ(l->RefPts(1).x, 0.0);
         }
         history_.Clear();
         model_.Clear(1);

@@ -60,6 +60,21 @@ TEST_F(SelectionSetTest, DuplicateAddAnswersFalseAndLeavesOneRecord) {
     EXPECT_TRUE(SelListAgrees(sel));
 }
 
+// Whether each record names an entity of its own follows adds and removals.
+TEST_F(SelectionSetTest, OneRecordPerEntityUntilAnEntityHasTwo) {
+    EntData* a = model.Add();
+    EntData* b = model.Add(ENT_SOLID);
+    ASSERT_TRUE(sel.AddRecord(WholeRecord(a), 1, false));
+    ASSERT_TRUE(sel.AddRecord(FaceRecord(b, {3}), 1, false));
+    EXPECT_TRUE(sel.OneRecordPerEntity());
+    ASSERT_TRUE(sel.AddRecord(FaceRecord(b, {4}), 1, false));
+    EXPECT_FALSE(sel.OneRecordPerEntity());
+    EXPECT_TRUE(sel.RemoveEntity(b, 4));
+    EXPECT_TRUE(sel.OneRecordPerEntity());
+    sel.RemoveRecord(a, false);
+    EXPECT_TRUE(sel.OneRecordPerEntity());
+}
+
 TEST_F(SelectionSetTest, RemovingIdsOfAFaceRecord) {
     EntData* solid = model.Add(ENT_SOLID);
     ASSERT_TRUE(sel.AddRecord(FaceRecord(solid, {3, 7}), 1, false));

@@ -91,6 +91,16 @@ const std::vector<ActionCase>& Cases() {
              t.e->Flags().layer = 2;
              t.e->Flags().hiddenState = 1;
          }},
+        // The header and a reversal held in one action: undo turns the
+        // entity back and gives its header back, redo the other way round.
+        {"HeaderWithReversal", UNDO_FLAGS, [](UndoActionsTest& t) { t.e = t.Add(); },
+         [](UndoActionsTest& t) {
+             ASSERT_EQ(undo_SaveReversal(t.e), 1);
+             ASSERT_EQ(t.history().OpenCmd()->ActionCount(), 1);
+             t.e->Reverse();
+             t.e->Pen().SetColor(Color8(10, 200, 10));
+             t.e->Flags().displayMode = 3;
+         }},
         {"CreatedEntity", UNDO_REMOVE, NoSetup,
          [](UndoActionsTest& t) {
              t.e = t.Add();

@@ -50,6 +50,9 @@ class UndoRecorder {
     virtual bool HoldsCommands() const { return false; }
 
     virtual int16_t SaveHeader(EntData* /*entity*/) { return 0; }
+    // The header and a reversal the caller is about to make, in one action:
+    // what SaveHeader and then SaveFlag (UNDO_FLAG_REVERSE) record in two.
+    virtual int16_t SaveReversal(EntData* /*entity*/) { return 0; }
     virtual int16_t SaveRemove(EntData* /*entity*/, int32_t /*removalFlags*/) { return 0; }
     virtual int16_t SaveXform(EntData* /*surface*/) { return 0; }
     virtual int16_t SaveXformMatrix(const Matrix3D& /*transform*/) { return 0; }
@@ -92,6 +95,7 @@ void undo_ClearHistory();
 // records nothing and answers 0 (no recorder, no open command, a null entity).
 int16_t undo_SavePoints(EntData* entity);
 int16_t undo_SaveHeader(EntData* entity);
+int16_t undo_SaveReversal(EntData* entity);
 int16_t undo_SaveRemove(EntData* entity, int32_t removalFlags);
 int16_t undo_SaveXform(EntData* surface);
 int16_t undo_SaveXformMatrix(const Matrix3D& transform);

@@ -64,6 +64,10 @@ int16_t undo_SaveHeader(EntData* entity) {
     UndoRecorder* r = Ready("undo_SaveHeader");
     return r != nullptr && entity != nullptr ? r->SaveHeader(entity) : 0;
 }
+int16_t undo_SaveReversal(EntData* entity) {
+    UndoRecorder* r = Ready("undo_SaveReversal");
+    return r != nullptr && entity != nullptr ? r->SaveReversal(entity) : 0;
+}
 int16_t undo_SaveRemove(EntData* entity, int32_t removalFlags) {
     UndoRecorder* r = Ready("undo_SaveRemove");
     return r != nullptr && entity != nullptr ? r->SaveRemove(entity, removalFlags) : 0;
