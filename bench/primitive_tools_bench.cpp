@@ -12,9 +12,11 @@
 //                recorded as one command and drawn, in the same run. Before
 //                timing both make the same solids at the same points, one
 //                command each. Counters: ours_ms, ref_ms and ratio (target:
-//                within 2x). The sphere tool redraws the whole view before
-//                each pick and after each typed set, which the reference
-//                does not.
+//                within 2x). In the OpenGL window a drawn solid invalidates
+//                the window on both sides; the sphere tool also asks for the
+//                whole view before each pick and after each typed set, which
+//                its next paint draws (the journal holds no idle records, so
+//                neither side paints while it is timed).
 //   TypedChangeIn500
 //                a typed change of a block attached to the edit bar among
 //                500 solids: the value handler's change (one command),

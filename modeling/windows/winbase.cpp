@@ -10,6 +10,7 @@
 #include "modeling/windows/wintable.h"
 #include "platform/win/wininput.h"
 #include "platform/win/winmessages.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
 namespace {
@@ -85,6 +86,14 @@ void win_StopBaseSystem() {
     s.FreeLabels();
     if (HWND frame = win_FrameWindow())
         DestroyWindow(frame);
+}
+
+void win_PaintNow(int16_t index) {
+    // Sent straight to the window: taking it from the queue would also run
+    // the toolkit's pending events in the middle of the caller's work.
+    HWND h = win_TableWindow(index);
+    if (h && IsWindowVisible(h))
+        UpdateWindow(h);
 }
 
 void win_DiscardPaint(int16_t index) {

@@ -11,6 +11,7 @@
 #include "modeling/appstate/appstate.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winmsgrec.h"
+#include "modeling/windows/winprocs.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winapp.h"
@@ -169,7 +170,11 @@ void Playback(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* w
             gPopupChoice.expires = false;
         } else {
             // An empty record is an idle pass of the getter: it played back
-            // as it was recorded, with no tool event.
+            // as it was recorded, with no tool event. The live getter is idle
+            // only once no paint is pending, so the current drawing window's
+            // paint is served first (one for all its invalidations).
+            if (app_State() != nullptr)
+                win_PaintNow(app_State()->CurDrawWindow);
             SetEventTaken();
         }
         return;

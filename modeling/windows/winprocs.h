@@ -42,3 +42,7 @@ void win_StartBaseSystem();
 void win_StopBaseSystem();
 // Validates one pending paint of a table window without drawing it.
 void win_DiscardPaint(int16_t index);
+// Paints a shown table window at once when part of it is invalid: all the
+// invalidations since its last paint make this one paint. Nothing when none
+// is pending.
+void win_PaintNow(int16_t index);

@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -143,11 +144,11 @@ std::vector<Pt3D> Points(std::initializer_list<Pt3D> points) {
 TEST_F(PrimTools, BlockCylinderAndSphereAreShadedSavedAndReadBack) {
     CurveSnap snap;
     LineClass heightGuide(Points({{4, 2, 3}, {8, 2, 3}}).data(), 2);
-    constexpr int16_t kRenderMenu = 139, kSmoothShaded = 7;
     std::vector<SolidRow> before;
     QImage picture;
     DrawingSession s = Session();
-    s.Menu(kRenderMenu, kSmoothShaded);
+    // The View Tools palette's Shaded item: the window shows the model shaded from now on.
+    s.Palette(VIEWTOOL_TOOL_ID, VIEWTOOL_SHADED);
     Tool(s, SOLPRIM_BLOCK);
     s.Click({0, 0, 0}).Move({2, 1, 0}).Click({4, 2, 0});
     // The height is taken from a point 3 above the base's far corner.
@@ -190,19 +191,22 @@ TEST_F(PrimTools, BlockCylinderAndSphereAreShadedSavedAndReadBack) {
         EXPECT_EQ(rows[i].faceIds, before[i].faceIds) << "solid " << i;
     }
 
-    // Shaded at once: the block's and the cylinder's middles show a lit face
-    // colour, neither the background nor the black of the edges.
+    // Shaded at once: inside each solid, away from its edges and from the
+    // grid lines of the plane under it, the picture shows a lit face colour,
+    // neither the background nor the grid nor the black of the edges.
     ASSERT_FALSE(picture.isNull());
     auto at = [&](const Pt3D& p) {
         int x = 0, y = 0;
         DrawingSession::Pixel(p, &x, &y);
-        return QColor(picture.pixel(x, y));
+        return QColor(picture.pixel(x, y)).name().toStdString();
     };
-    const QColor background = at({-30, -20, 0});
-    for (const Pt3D& middle : {Pt3D(2, 1, 0), Pt3D(10, 0, 0)}) {
-        const QColor c = at(middle);
-        EXPECT_NE(c, background) << middle.x;
-        EXPECT_NE(c, QColor(0, 0, 0)) << middle.x;
+    const std::string background = at({-30.5, -20.5, 0}), grid = at({-5, -5, 0}), black = "#000000";
+    for (const Pt3D& inside : {Pt3D(1.5, 0.5, 0), Pt3D(2.5, 1.5, 0), Pt3D(10.4, 0.4, 0), Pt3D(9.6, -0.4, 0),
+                               Pt3D(20.4, 0.4, 0), Pt3D(19.6, -0.4, 0)}) {
+        const std::string c = at(inside);
+        EXPECT_NE(c, background) << inside.x << ", " << inside.y;
+        EXPECT_NE(c, grid) << inside.x << ", " << inside.y;
+        EXPECT_NE(c, black) << inside.x << ", " << inside.y;
     }
 }
 
@@ -307,6 +311,32 @@ INSTANTIATE_TEST_SUITE_P(
                  solidsub::torusAxis,
                  2 * kPi* kPi * 2 * 0.125 * 0.125}),
     [](const ::testing::TestParamInfo<PickCase>& param) { return std::string(param.param.name); });
+
+// A picked sphere changed by a typed diameter, in a shaded window: the
+// window shows the new sphere and nothing of the old one around it.
+TEST_F(PrimTools, ASphereChangedByTypedValuesLeavesNoGhostInTheWindow) {
+    QImage picture;
+    DrawingSession s = Session();
+    s.Palette(VIEWTOOL_TOOL_ID, VIEWTOOL_SHADED).Do([] { primtool_Sizes().sphereDiameter = 8; });
+    Tool(s, SOLPRIM_SPHERE, &LastSphereSelect, 0).Click({30, 0, 0}).Type(3, "2");
+    s.Escape().Wait(100).Do([&] {
+        if (QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow)))
+            picture = shown->copy();
+    });
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Sphere", "Change Sphere"}));
+    ASSERT_FALSE(picture.isNull());
+    auto at = [&](double x, double y) {
+        int px = 0, py = 0;
+        DrawingSession::Pixel({x, y, 0}, &px, &py);
+        return QColor(picture.pixel(px, py)).name().toStdString();
+    };
+    const std::string background = at(30, 10);
+    for (const auto& [x, y] : {std::pair{29.5, 0.0}, std::pair{30.0, -0.5}})
+        EXPECT_NE(at(x, y), background) << "the new sphere at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{32.5, 0.0}, std::pair{30.0, -2.5}, std::pair{27.8, 1.8}})
+        EXPECT_EQ(at(x, y), background) << "the old sphere at " << x << ", " << y;
+}
 
 // Typed values with no attached solid create one; with a picked solid
 // attached they change it; each is one command that Undo and Redo take and

@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/primtools/prim_frame.h"
 #include "modeling/cad_entities/primtools/prim_tools.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/display/view/view.h"
+#include "modeling/ports/refresh_port.h"
 #include "modeling/shell/app_state.h"
 
 namespace {
@@ -21,9 +21,11 @@ PrimRun& Run() {
     return run;
 }
 
+// The current view drawn again: the whole window invalidated, so that its
+// next paint draws the view (one paint for this and every solid drawn,
+// changed or erased since the last one), before the user's next input.
 void RedrawView() {
-    if (gCurView != nullptr)
-        gCurView->DoCommand(1);
+    refresh_Port().win_InvalidateRect(nullptr);
 }
 
 PrimHandler HandlerOf(uint8_t method) {
