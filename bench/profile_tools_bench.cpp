@@ -13,7 +13,9 @@
 //                         and curves, the view redrawn smooth shaded; against
 //                         BRepPrimAPI_MakePrism on the region's face by the
 //                         same vector. Target: within 1.3x (ratio);
-//                         change_ms is the handler's share of ours.
+//                         change_ms is the handler's share of ours, and
+//                         unchanged_redraw_ms the same view redrawn with
+//                         nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <BRepGProp.hxx>
@@ -63,6 +65,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kSegments = 500;
 constexpr double kRadius = 20.0;
+constexpr int kUnchangedRedraws = 20;
 
 std::unique_ptr<bench::ProgramWindow> gProgram;
 
@@ -281,6 +284,11 @@ void TypedLengthChange(benchmark::State& state) {
     const int16_t timedFrom = undo_GetCurrent()->CountUndo();
     const bench::Totals t = bench::Interleaved(state, ours, reference);
     const bool oneEach = undo_GetCurrent()->CountUndo() == timedFrom + changes;
+    // The same view redrawn with nothing changed (its facets kept): what the frame alone
+    // costs under this GL, a floor under ours beside the sweep itself.
+    double unchangedSeconds = 0;
+    for (int i = 0; i < kUnchangedRedraws; ++i)
+        unchangedSeconds += bench::TimeOf([&] { view_Host().Redraw(*gCurView, RENDER_GOURAUD); });
     editbar_Delete();
     ClearModel();
     if (!bench::Agree(state, oneEach, "a typed length was not one undo command"))
@@ -290,6 +298,7 @@ void TypedLengthChange(benchmark::State& state) {
     state.counters["faces"] = kSegments + 2;
     // Of ours: the value handler's change and rebuild alone (the rest is the view's redraw).
     state.counters["change_ms"] = 1000.0 * changeSeconds / n;
+    state.counters["unchanged_redraw_ms"] = 1000.0 * unchangedSeconds / kUnchangedRedraws;
 }
 BENCHMARK(TypedLengthChange)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

@@ -49,12 +49,15 @@ void ReportText(uint32_t id, const char* fallback, EntData* solid) {
     GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, text), solid, text.c_str());
 }
 
-// A copy of a solid's or surface's body and the profile face in it: the face with the id
-// (when above 0), else the first face, or for a surface of several faces the face its
-// selector names. False (no message) when there is no copy or no such face.
+// A solid's or surface's own body and the profile face in it: the face with the id (when
+// above 0), else the first face, or for a surface of several faces the face its selector
+// names. False (no message) when there is no body or no such face. Bodies never change
+// once made, so the sweeps read the profile's body itself, not a copy of it.
 bool BodyProfileFace(EntData* profile, tvk::Id faceId, tvk::BodyPtr* body, int* face) {
-    if (!GEI_CopyBody(profile, body) || (*body)->faceCount() == 0)
+    const KernelObject own = GEI_GetOwnBody(profile);
+    if (!own.IsBody() || own.body->faceCount() == 0)
         return false;
+    *body = own.body;
     if (faceId > 0) {
         *face = (*body)->findFace(faceId);
         return *face >= 0;

@@ -32,6 +32,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
@@ -84,12 +85,47 @@ double piecesFor(double d, double limit) {
     return d > limit ? std::ceil(d / limit) : 1.0;
 }
 
-EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p) {
+// The chord-and-angle points of a curve and their parameters. A straight curve gives its two
+// ends, as the deflection sampler gives them for a line whatever the chord and angle: only a
+// curve that is not straight asks `bent` for the parameters (their chord height may cost a
+// pass over the whole body).
+struct CurveSamples {
+    std::vector<gp_Pnt> points;
+    std::vector<double> params;
+    int NbPoints() const { return static_cast<int>(points.size()); }
+    const gp_Pnt& Value(int i) const { return points[i - 1]; }
+    double Parameter(int i) const { return params[i - 1]; }
+};
+
+template <typename Bent>
+CurveSamples sampleCurve(const BRepAdaptor_Curve& curve, Bent&& bent) {
+    CurveSamples out;
+    if (curve.GetType() == GeomAbs_Line) {
+        const double t0 = curve.FirstParameter(), t1 = curve.LastParameter();
+        out.points = {curve.Value(t0), curve.Value(t1)};
+        out.params = {t0, t1};
+        return out;
+    }
+    const EffectiveFacetParams& p = bent();
+    GCPnts_TangentialDeflection td(curve, p.angleRadians, p.chord, /*minPoints=*/2);
+    const int n = td.NbPoints();
+    out.points.reserve(n);
+    out.params.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        out.points.push_back(td.Value(i));
+        out.params.push_back(td.Parameter(i));
+    }
+    return out;
+}
+
+// `p` gives the edge-length limit; `bent()` the parameters for an edge that is not straight.
+template <typename Bent>
+EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p, Bent&& bent) {
     EdgePoints out;
     if (BRep_Tool::Degenerated(edge) || !BRep_Tool::IsGeometric(edge))
         return out;
     BRepAdaptor_Curve curve(edge);
-    GCPnts_TangentialDeflection td(curve, p.angleRadians, p.chord, /*minPoints=*/2);
+    const CurveSamples td = sampleCurve(curve, bent);
     const int n = td.NbPoints();
     // The edge-length limit splits every chord-and-angle segment into equal parameter steps. When
     // that would need more than kMaxEdgePoints points in all, the spacing is widened so the edge
@@ -139,6 +175,10 @@ EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p
     return out;
 }
 
+EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p) {
+    return discretiseEdge(edge, p, [&]() -> const EffectiveFacetParams& { return p; });
+}
+
 // A number in the C locale, for messages.
 std::string formatNumber(double v) {
     char buf[32];
@@ -168,6 +208,70 @@ double edgePolyline(const TopoDS_Edge& edge, const EffectiveFacetParams& p, std:
     for (const gp_Pnt& q : pts)
         out.push_back(toPoint3(q.XYZ()));
     return ep.widenedSpacing;
+}
+
+// The edges of a wire in the order BRepTools_WireExplorer walks them, for the common wire of a
+// planar face that is one simple closed chain: every edge forward or reversed and not degenerate,
+// the end of each the start of exactly one edge, all of them in one loop. The explorer starts such
+// a wire at its first edge, as this walk does; it builds maps of the wire's vertices for every
+// wire, which dominates the faceting of plain polygonal faces. False for any other wire (the
+// explorer walks it then).
+bool simpleChainOrder(const TopoDS_Wire& wire, std::vector<TopoDS_Edge>& out) {
+    out.clear();
+    std::vector<TopoDS_Vertex> first, last;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+        if ((e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED) ||
+            BRep_Tool::Degenerated(e))
+            return false;
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(e, a, b, /*CumOri=*/true);
+        if (a.IsNull() || b.IsNull())
+            return false;
+        out.push_back(e);
+        first.push_back(a);
+        last.push_back(b);
+    }
+    const size_t n = out.size();
+    if (n == 0)
+        return false;
+    // The edges by the shape of their start vertex, to find each one's successor.
+    std::vector<std::pair<const void*, size_t>> starts(n);
+    for (size_t i = 0; i < n; ++i)
+        starts[i] = {first[i].TShape().get(), i};
+    std::sort(starts.begin(), starts.end());
+    auto successor = [&](size_t i) -> size_t {
+        const void* key = last[i].TShape().get();
+        auto at = std::lower_bound(starts.begin(), starts.end(), std::make_pair(key, size_t(0)));
+        size_t found = n;
+        for (; at != starts.end() && at->first == key; ++at) {
+            if (!first[at->second].IsSame(last[i]))
+                continue;
+            if (found != n)
+                return n;  // two edges start there
+            found = at->second;
+        }
+        return found;
+    };
+    std::vector<TopoDS_Edge> ordered;
+    ordered.reserve(n);
+    std::vector<char> taken(n, 0);
+    size_t at = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (taken[at])
+            return false;
+        taken[at] = 1;
+        ordered.push_back(out[at]);
+        at = successor(at);
+        if (at == n)
+            return false;
+    }
+    if (at != 0)
+        return false;
+    out.swap(ordered);
+    return true;
 }
 
 // Facets of one face, in world coordinates, before they are handed out.
@@ -359,8 +463,10 @@ enum class FaceWay : uint8_t {
 class FacetRun {
   public:
     FacetRun(const Body& body, const FacetParams& params, FacetSink& sink, FacetStats* stats)
-        : body_(body), topo_(body.topology()), sink_(sink), stats_(stats) {
-        eff_ = effectiveFacetParams(params, boxDiagonalOf(topo_.shape));
+        : body_(body), topo_(body.topology()), sink_(sink), stats_(stats), params_(params) {
+        // The edge-length limits do not depend on the body's size; the chord height does, and
+        // is worked out only when a curved edge or face needs it (see full()).
+        eff_ = effectiveFacetParams(params, 1.0);
     }
 
     Outcome run() {
@@ -380,7 +486,7 @@ class FacetRun {
                 curved.push_back(topo_.faces[f]);
             }
         }
-        curvedMesher_.emplace(curved, eff_);
+        curvedMesher_.emplace(curved, curved.empty() ? eff_ : full());
         if (!curved.empty() && !curvedMesher_->done()) {
             return Outcome::failure(Code::failed, "the curved faces could not be faceted");
         }
@@ -420,7 +526,7 @@ class FacetRun {
             }
         }
         if (!fallback.empty()) {
-            BatchMesher second(fallback, eff_);
+            BatchMesher second(fallback, full());
             if (!second.done())
                 return Outcome::failure(Code::failed, "a face could not be faceted");
             for (size_t i = 0; i < fallback.size(); ++i) {
@@ -454,6 +560,15 @@ class FacetRun {
     }
 
   private:
+    // The parameters with the chord height of the body's size, worked out on first use.
+    const EffectiveFacetParams& full() {
+        if (!sized_) {
+            eff_ = effectiveFacetParams(params_, boxDiagonalOf(topo_.shape));
+            sized_ = true;
+        }
+        return eff_;
+    }
+
     // The edge-length limit of a face meshed by BRepMesh: the spline faces' own limit on a spline face.
     double splineLimit(const TopoDS_Face& face) const {
         if (eff_.splineMaxEdgeLength <= 0.0)
@@ -469,7 +584,7 @@ class FacetRun {
     const EdgePoints& edgePoints(const TopoDS_Edge& edge) {
         const int idx = topo_.allEdges().FindIndex(edge);
         if (idx <= 0) {
-            scratch_ = discretiseEdge(edge, eff_);
+            scratch_ = discretiseEdge(edge, eff_, [this]() -> const EffectiveFacetParams& { return full(); });
             return scratch_;
         }
         std::optional<EdgePoints>& slot = edgeCache_[idx - 1];
@@ -487,7 +602,7 @@ class FacetRun {
             }
         }
         if (pts.points.empty()) {
-            pts = discretiseEdge(edge, eff_);
+            pts = discretiseEdge(edge, eff_, [this]() -> const EffectiveFacetParams& { return full(); });
             if (pts.widenedSpacing > 0.0)
                 ++widenedEdges_;
         }
@@ -534,19 +649,26 @@ class FacetRun {
 
     // Walks the wires of a face and hands every boundary point but each edge's last to `add` (the next
     // edge starts there), with its edge and parameter.
+    // `planar`: the face is planar, whose simple wires are walked without the wire explorer's maps.
     template <typename Add>
-    bool walkWires(const TopoDS_Face& face, std::vector<Ring2>& rings, std::vector<Point3>& points, Add add) {
+    bool walkWires(const TopoDS_Face& face, std::vector<Ring2>& rings, std::vector<Point3>& points, Add add,
+                   bool planar = false) {
         std::vector<TopoDS_Wire> wires;
         for (TopExp_Explorer ex(face, TopAbs_WIRE); ex.More(); ex.Next())
             wires.push_back(TopoDS::Wire(ex.Current()));
         rings.clear();
         rings.reserve(wires.size());
         points.clear();
+        std::vector<TopoDS_Edge> order;
         for (const TopoDS_Wire& wire : wires) {
+            if (!planar || !simpleChainOrder(wire, order)) {
+                order.clear();
+                for (BRepTools_WireExplorer we(wire, face); we.More(); we.Next())
+                    order.push_back(we.Current());
+            }
             Ring2 ring;
             int edges = 0;
-            for (BRepTools_WireExplorer we(wire, face); we.More(); we.Next()) {
-                const TopoDS_Edge& e = we.Current();
+            for (const TopoDS_Edge& e : order) {
                 if (BRep_Tool::Degenerated(e))
                     continue;
                 const EdgePoints& pts = edgePoints(e);
@@ -642,12 +764,14 @@ class FacetRun {
             normal.Reverse();
 
         std::vector<Ring2> rings;
-        const bool walked = walkWires(face, rings, m.points,
-                                      [&](const TopoDS_Edge&, const EdgePoints& pts, size_t i, Point2& q) {
-                                          const gp_XYZ d = pts.points[i].XYZ() - origin;
-                                          q = {d.Dot(xdir), d.Dot(ydir)};
-                                          return true;
-                                      });
+        const bool walked = walkWires(
+            face, rings, m.points,
+            [&](const TopoDS_Edge&, const EdgePoints& pts, size_t i, Point2& q) {
+                const gp_XYZ d = pts.points[i].XYZ() - origin;
+                q = {d.Dot(xdir), d.Dot(ydir)};
+                return true;
+            },
+            /*planar=*/true);
         if (!walked || !triangulateRings(rings, m))
             return false;
         refine(rings, m, nullptr,
@@ -707,7 +831,9 @@ class FacetRun {
     const Body::Topology& topo_;
     FacetSink& sink_;
     FacetStats* stats_;
-    EffectiveFacetParams eff_;
+    FacetParams params_;
+    EffectiveFacetParams eff_;  // its chord height is the body's only once sized_
+    bool sized_ = false;
     std::vector<FaceMesh> meshes_;
     std::vector<FaceWay> way_;
     std::optional<BatchMesher> curvedMesher_;
