@@ -76,6 +76,17 @@ struct Document {
         }
         return lines;
     }
+    // Opens the saved document into a document of its own, as File > Open
+    // does (the reference of a paste), and binds this one again.
+    bool OpenAnother(const FileSpec& spec) {
+        DocModel other;
+        DOC_BindDocument(&other);
+        const bool read = DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
+        DOC_BindDocument(&doc);
+        ModelList = doc.model.get();
+        CurrentLayerTable = doc.layers.get();
+        return read;
+    }
     DocModel doc;
     UndoList history;
 };
@@ -179,14 +190,7 @@ void BM_CopyAndPaste(benchmark::State& state) {
         entlist_PurgeTemporary(lines.back());
         Select(lines, 1, 1);
 
-        pasteRef += bench::TimeOf([&] {
-            DocModel other;
-            DOC_BindDocument(&other);
-            agree = agree && DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
-            DOC_BindDocument(&d.doc);
-            ModelList = d.doc.model.get();
-            CurrentLayerTable = d.doc.layers.get();
-        });
+        pasteRef += bench::TimeOf([&] { agree = d.OpenAnother(spec) && agree; });
     }
     std::remove(path.c_str());
     if (!bench::Agree(state, agree, "a copy, save, paste or open did not carry every line"))
@@ -219,14 +223,7 @@ void BM_PayloadAlone(benchmark::State& state) {
             decode += bench::TimeOf([&] { agree = agree && clip_DecodePayload(bytes, &scratch, &error); });
             agree = agree && scratch.Count() == kSelected;
         }
-        open += bench::TimeOf([&] {
-            DocModel other;
-            DOC_BindDocument(&other);
-            agree = agree && DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
-            DOC_BindDocument(&d.doc);
-            ModelList = d.doc.model.get();
-            CurrentLayerTable = d.doc.layers.get();
-        });
+        open += bench::TimeOf([&] { agree = d.OpenAnother(spec) && agree; });
     }
     std::remove(path.c_str());
     if (!bench::Agree(state, agree, "the payload or the document did not carry every line"))

@@ -130,17 +130,24 @@ class Palettes : public DesktopTest {
             const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
             if (button == 0 || cells.size() <= button)
                 return false;
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
-                               frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow(name, false, palette))
+            if (DragOff(name, tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
+                        palette))
                 return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
         }
+        return false;
+    }
+    // Drags from a palette button out into the drawing; true once the
+    // palette `name` shows there, else Escape ends what the drag began.
+    bool DragOff(const std::string& name, int x, int y, WindowInfo* palette) {
+        const WindowInfo frame = Frame();
+        desktop_->HeldDrag(x, y, frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
+        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+        Park();
+        desktop_->Settle(2000);
+        if (desktop_->FindWindow(name, false, palette))
+            return true;
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
         return false;
     }
 
@@ -162,18 +169,10 @@ class Palettes : public DesktopTest {
             return false;
         // As for the Tools flyouts, a drag that ended before a busy machine
         // showed the group is dragged again.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(solids.rect.x + cells[group].CentreX(), solids.rect.y + cells[group].CentreY(),
-                               frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow(name, false, palette))
+        for (int attempt = 0; attempt < 2; ++attempt)
+            if (DragOff(name, solids.rect.x + cells[group].CentreX(), solids.rect.y + cells[group].CentreY(),
+                        palette))
                 return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
         return false;
     }
 
