@@ -223,6 +223,8 @@ class Palettes : public DesktopTest {
             if (WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 3000))
                 return true;
         }
+        // What the screen showed instead, for the failure's report.
+        KeepPicture(desktop_->Capture(), "cannot-show-" + name + ".png");
         return false;
     }
 
