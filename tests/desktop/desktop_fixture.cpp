@@ -280,6 +280,28 @@ std::vector<std::string> DesktopTest::AnswerNewWindows(const std::set<xcb_window
     return stuck;
 }
 
+QImage DesktopTest::Still() {
+    Park();
+    return desktop_->Settle(2000);
+}
+
+bool DesktopTest::ShowSolids(WindowInfo* solids) {
+    for (int click = 0; click < 2; ++click) {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        if (menu.id == XCB_WINDOW_NONE)
+            return false;
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (rows.size() <= kSolidsRow)
+            return false;
+        desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+        if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, solids); }, 5000))
+            return true;
+    }
+    return desktop_->FindWindow("Solids", true, solids);
+}
+
 void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
     const std::string folder = std::string(TORVEX_DESKTOP_ARTEFACTS);
     std::filesystem::create_directories(folder);

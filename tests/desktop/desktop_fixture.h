@@ -21,6 +21,9 @@ namespace torvex::desktop {
 
 inline constexpr int kScreenWidth = 1600;
 inline constexpr int kScreenHeight = 1000;
+// The menu bar's Window menu, and its Solids row (the fourth).
+inline constexpr size_t kWindowMenu = 9;
+inline constexpr size_t kSolidsRow = 3;
 
 class DesktopTest : public ::testing::Test {
   protected:
@@ -43,6 +46,11 @@ class DesktopTest : public ::testing::Test {
     std::vector<MenuRow> RowsOf(const WindowInfo& menu);
     // Closes every open menu.
     void CloseMenus();
+    // The screen once the pointer is parked and the program has settled.
+    QImage Still();
+    // Window > Solids until the Solids palette shows (the row hides a palette
+    // already on the screen, so a second click shows it again).
+    bool ShowSolids(WindowInfo* solids);
 
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);

@@ -20,7 +20,6 @@ namespace torvex::desktop {
 namespace {
 
 // The Window menu's place in the bar.
-constexpr size_t kWindowMenu = 9;
 
 class Palettes : public DesktopTest {
   protected:

@@ -14,9 +14,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kWindowMenu = 9;
-// Window > Solids: the fourth row.
-constexpr size_t kSolidsRow = 3;
 // The Solids palette's Profiles group (its first item shown is Extrude).
 constexpr size_t kProfilesGroup = 1;
 // The Tools palette's Circle button.
@@ -42,28 +39,6 @@ class ProfileSolids : public DesktopTest {
             },
             5000);
         return cells;
-    }
-    QImage Still() {
-        Park();
-        return desktop_->Settle(2000);
-    }
-    // Window > Solids until the Solids palette shows (the row hides a palette
-    // already on the screen, so a second click shows it again).
-    bool ShowSolids(WindowInfo* solids) {
-        for (int click = 0; click < 2; ++click) {
-            const WindowInfo menu = OpenMenu(kWindowMenu);
-            if (menu.id == XCB_WINDOW_NONE)
-                return false;
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            if (rows.size() <= kSolidsRow)
-                return false;
-            desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-            if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, solids); }, 5000))
-                return true;
-        }
-        return desktop_->FindWindow("Solids", true, solids);
     }
     // A palette of the Window menu shown: its rows tried in turn until the
     // palette is on the screen, raised.

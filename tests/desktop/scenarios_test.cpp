@@ -21,7 +21,6 @@ namespace {
 // The menu bar with a drawing open, and with none.
 constexpr size_t kTitlesWithDrawing = 13;
 constexpr size_t kTitlesWithoutDrawing = 2;
-constexpr size_t kWindowMenu = 9;
 // The rows of the menu a right click on empty space opens.
 constexpr size_t kBackgroundRows = 16;
 

@@ -32,10 +32,6 @@ class SelectTool : public DesktopTest {
     }
     // A band of the screen around a row of the drawing.
     static Rect Band(int x0, int x1, int y) { return {x0, y - 6, x1 - x0, 13}; }
-    QImage Still() {
-        Park();
-        return desktop_->Settle(2000);
-    }
 };
 
 TEST_F(SelectTool, ALineBoxSelectedAndDraggedMovesAndUndoPutsThePictureBack) {

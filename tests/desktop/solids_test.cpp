@@ -17,9 +17,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kWindowMenu = 9;
-// Window > Solids: the fourth row.
-constexpr size_t kSolidsRow = 3;
 // The primitives palette's Block button: the third (after Sphere and Slab).
 constexpr size_t kBlockButton = 2;
 // The Solids palette's Face Opts group, and its Stretch button (the last of nine).
@@ -58,28 +55,6 @@ class SolidTools : public DesktopTest {
             },
             5000);
         return cells;
-    }
-    QImage Still() {
-        Park();
-        return desktop_->Settle(2000);
-    }
-    // Window > Solids until the Solids palette shows (the row hides a palette
-    // already on the screen, so a second click shows it again).
-    bool ShowSolids(WindowInfo* solids) {
-        for (int click = 0; click < 2; ++click) {
-            const WindowInfo menu = OpenMenu(kWindowMenu);
-            if (menu.id == XCB_WINDOW_NONE)
-                return false;
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            if (rows.size() <= kSolidsRow)
-                return false;
-            desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-            if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, solids); }, 5000))
-                return true;
-        }
-        return desktop_->FindWindow("Solids", true, solids);
     }
     // A group button of the Solids palette held and dragged off into a
     // palette of its own (tried again on a busy machine); its name, or "".
