@@ -318,6 +318,10 @@ int16_t win_LastMessageWasPress() {
     return (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) ? 1 : 0;
 }
 
+int16_t win_LastMessageWasMove() {
+    return win_EventState().LastMessage.message == WM_MOUSEMOVE ? 1 : 0;
+}
+
 void win_FlushInput() {
     const UINT kinds =
         QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;

@@ -34,6 +34,8 @@ void win_MessageToEvent(JournalEvent* out, const MSG& msg);
 bool win_EventToMessage(MSG* out, const JournalEvent& event);
 // 1 when the last dispatched message was a button press.
 int16_t win_LastMessageWasPress();
+// 1 when the last dispatched message was a pointer move.
+int16_t win_LastMessageWasMove();
 // Runs the getter without waiting until no input, posted message, timer or
 // paint is left in the queue.
 void win_FlushInput();

@@ -92,6 +92,21 @@ std::vector<Rect> DesktopTest::Titles() {
         return {};
     // The menu bar is the frame's top strip, 18 pixels high.
     const Rect band{frame.rect.x, frame.rect.y + 1, frame.rect.w, 17};
+    // A tooltip lying over the bar would split or hide its titles. The
+    // pointer moves into the drawing, as a user's would, which takes a
+    // tooltip away, and comes back to rest; the bar is read once clear.
+    auto covered = [&] {
+        for (const WindowInfo& w : desktop_->Windows())
+            if (w.overrideRedirect && w.rect.Intersected(band).h >= 4)
+                return true;
+        return false;
+    };
+    if (covered()) {
+        desktop_->Move(frame.rect.CentreX(), frame.rect.CentreY());
+        desktop_->Move(frame.rect.CentreX() + 8, frame.rect.CentreY() + 8);
+        Park();
+        WaitUntil([&] { return !covered(); }, 5000);
+    }
     return MenuBarTitles(desktop_->Capture(), band);
 }
 
@@ -102,7 +117,14 @@ void DesktopTest::Park() {
 }
 
 WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) {
-    const std::vector<Rect> titles = Titles();
+    // The bar of a busy program can be late to paint all its titles.
+    std::vector<Rect> titles = Titles();
+    WaitUntil(
+        [&] {
+            titles = Titles();
+            return title < titles.size();
+        },
+        5000);
     if (title >= titles.size())
         return {};
     // A menu keeps its window when it opens again: none may be open before.
@@ -151,7 +173,25 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
 }
 
 std::vector<MenuRow> DesktopTest::RowsOf(const WindowInfo& menu) {
+    // A menu mapped on a busy machine can stay blank, or half painted, for a
+    // while: its rows are read once two pictures a moment apart show the
+    // same rows, and a menu that never shows any answers none.
+    auto same = [](const std::vector<MenuRow>& a, const std::vector<MenuRow>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const MenuRow& x, const MenuRow& y) {
+                   return x.enabled == y.enabled && x.rect.y == y.rect.y && x.rect.h == y.rect.h;
+               });
+    };
     std::vector<MenuRow> rows = MenuRows(desktop_->Capture(menu.rect));
+    WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::vector<MenuRow> next = MenuRows(desktop_->Capture(menu.rect));
+            const bool settled = !next.empty() && same(rows, next);
+            rows = std::move(next);
+            return settled;
+        },
+        5000);
     for (MenuRow& r : rows) {
         r.rect.x += menu.rect.x;
         r.rect.y += menu.rect.y;

@@ -279,6 +279,38 @@ TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
+// A palette button's tooltip shows once the pointer rests on it, and goes
+// when the pointer moves on into the drawing (it stayed there before, over
+// whatever lay below it, the menu bar's titles among them).
+TEST_F(Palettes, AButtonsTooltipGoesWhenThePointerMovesIntoTheDrawing) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no buttons";
+    auto tooltip = [&](WindowInfo* tip) {
+        for (const WindowInfo& w : desktop_->Windows())
+            if (w.overrideRedirect && w.rect.h < 40) {
+                *tip = w;
+                return true;
+            }
+        return false;
+    };
+    // The Line button, reached by two moves as a hand reaches it.
+    const int x = tools.rect.x + cells[1].CentreX(), y = tools.rect.y + cells[1].CentreY();
+    desktop_->Move(x - 3, y);
+    desktop_->Move(x, y);
+    WindowInfo tip;
+    ASSERT_TRUE(WaitUntil([&] { return tooltip(&tip); }, 8000)) << "the Line button shows no tooltip";
+    EXPECT_LE(std::abs(tip.rect.y - y), 40) << "the tooltip shows beside the pointer";
+    const WindowInfo frame = Frame();
+    desktop_->Move(frame.rect.CentreX(), frame.rect.CentreY());
+    desktop_->Move(frame.rect.CentreX() + 10, frame.rect.CentreY());
+    EXPECT_TRUE(WaitUntil([&] { return !tooltip(&tip); }, 5000))
+        << "the tooltip stays after the pointer moved into the drawing";
+    desktop_->Settle(1500);
+    EXPECT_FALSE(tooltip(&tip)) << "the tooltip came back with the pointer in the drawing";
+}
+
 // Buttons whose press and first click show nothing on the start-up
 // drawing, by palette and place, with what a user meets there.
 struct QuietButton {

@@ -66,13 +66,21 @@ class Scenarios : public DesktopTest {
     // The menu a secondary click at the place opens, once it shows (an
     // empty window when none comes).
     WindowInfo RightClickMenu(int x, int y) {
-        const std::set<xcb_window_t> before = WindowIds();
+        // A menu that was just answered can still be on a busy screen, and
+        // the next one may open in the same window: the click waits until
+        // none shows, and whatever menu shows after it is the one it opened.
+        auto none = [&] {
+            const std::vector<WindowInfo> windows = desktop_->Windows();
+            return std::none_of(windows.begin(), windows.end(), IsMenu);
+        };
+        if (!WaitUntil(none, 3000))
+            CloseMenus();
         desktop_->Click(x, y, 3);
         WindowInfo menu;
         if (!WaitUntil(
                 [&] {
                     for (const WindowInfo& w : desktop_->Windows())
-                        if (!before.count(w.id) && IsMenu(w)) {
+                        if (IsMenu(w)) {
                             menu = w;
                             return true;
                         }

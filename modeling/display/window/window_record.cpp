@@ -11,9 +11,11 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_geometry.h"
+#include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/winmsgrec.h"
 #include "modeling/windows/wintable.h"
 
 kelList* CalculationList = nullptr;
@@ -97,8 +99,16 @@ void TableWindowRecord::DoubleClick(int16_t flag, int16_t x, int16_t y) {
 }
 
 void TableWindowRecord::Hover(int32_t x, int32_t y) {
-    if (!IsDrawingWindow())
+    if (!IsDrawingWindow()) {
         win_PointerOver(this, static_cast<int16_t>(x - left), static_cast<int16_t>(y - top));
+        return;
+    }
+    // A move in a drawing means the pointer left the palette item or bar
+    // field whose tooltip shows or waits its delay: nothing in the drawing
+    // would take it away, so it goes now. Only a move says so: other
+    // messages reach the drawing while the pointer rests on a palette above it.
+    if (win_LastMessageWasMove() != 0)
+        win_WindowServices().HideToolTip();
 }
 
 void TableWindowRecord::Moved() {
