@@ -295,12 +295,19 @@ TEST_F(Palettes, AButtonsTooltipGoesWhenThePointerMovesIntoTheDrawing) {
             }
         return false;
     };
-    // The Line button, reached by two moves as a hand reaches it.
+    // The Line button, reached by moves over it as a hand reaches it: the
+    // first names the item, a further one starts the delay. A busy program
+    // takes two quick moves as one, so the hand moves on it a while.
     const int x = tools.rect.x + cells[1].CentreX(), y = tools.rect.y + cells[1].CentreY();
-    desktop_->Move(x - 3, y);
-    desktop_->Move(x, y);
     WindowInfo tip;
-    ASSERT_TRUE(WaitUntil([&] { return tooltip(&tip); }, 8000)) << "the Line button shows no tooltip";
+    bool shown = false;
+    for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+        desktop_->Move(x - 3 + attempt, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        desktop_->Move(x + attempt, y + 1);
+        shown = WaitUntil([&] { return tooltip(&tip); }, 3000);
+    }
+    ASSERT_TRUE(shown) << "the Line button shows no tooltip";
     EXPECT_LE(std::abs(tip.rect.y - y), 40) << "the tooltip shows beside the pointer";
     const WindowInfo frame = Frame();
     desktop_->Move(frame.rect.CentreX(), frame.rect.CentreY());
