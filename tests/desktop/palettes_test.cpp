@@ -397,9 +397,14 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         const std::set<xcb_window_t> ids = WindowIds();
         desktop_->Click(palette.rect.x + cells[i].CentreX(), palette.rect.y + cells[i].CentreY());
         Park();
+        const bool running = faces[faceOf(atStart[i])] == 1 && faces.size() > 1;
+        const bool quiet = running || QuietButtonOf(name, i);
+        // A busy program answers the press late, and can rest a moment
+        // before it: the screen is given time to change first.
+        if (!quiet)
+            WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), compared) > 0; }, 4000);
         const QImage pressed = desktop_->Settle(2000);
         const bool opened = WindowIds() != ids;
-        const bool running = faces[faceOf(atStart[i])] == 1 && faces.size() > 1;
         for (const std::string& fault : WindowFaults())
             ADD_FAILURE() << fault;
         for (const std::string& stuck : AnswerNewWindows(ids))
@@ -409,9 +414,10 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         // a mark in the drawing, a window.
         desktop_->Click(frame.rect.CentreX() + 200, frame.rect.CentreY());
         Park();
+        if (!quiet && !opened && DifferingPixels(before, pressed, compared) == 0)
+            WaitUntil([&] { return DifferingPixels(pressed, desktop_->Capture(), compared) > 0; }, 4000);
         const QImage clicked = desktop_->Settle(1500);
-        EXPECT_TRUE(opened || running || QuietButtonOf(name, i) || WindowIds() != ids ||
-                    DifferingPixels(before, pressed, compared) > 0 ||
+        EXPECT_TRUE(opened || quiet || WindowIds() != ids || DifferingPixels(before, pressed, compared) > 0 ||
                     DifferingPixels(pressed, clicked, compared) > 0)
             << "the button and a click in the drawing changed nothing on the screen";
         if (HasFailure())
@@ -496,11 +502,16 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
             3000);
         desktop_->Release(toX, toY);
         Park();
+        // A busy program shows the chosen tool's prompt late, and can rest
+        // a moment before it: the screen is given time to change first.
+        WaitUntil([&] { return DifferingPixels(before, desktop_->Capture()) > 0; }, 5000);
         const QImage chosen = desktop_->Settle(2000);
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
         desktop_->Click(frame.rect.CentreX() + 200, frame.rect.CentreY());
         Park();
+        if (DifferingPixels(before, chosen) == 0)
+            WaitUntil([&] { return DifferingPixels(chosen, desktop_->Capture()) > 0; }, 5000);
         const QImage clicked = desktop_->Settle(1500);
         EXPECT_TRUE(DifferingPixels(before, chosen) > 0 || DifferingPixels(chosen, clicked) > 0)
             << "the choice and a click in the drawing changed nothing on the screen";
