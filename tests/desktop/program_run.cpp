@@ -25,6 +25,16 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
+// The program's session log, empty before it has written one.
+std::string AppLog(const std::string& folder) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().filename() == "AppLog.log")
+            return ReadAll(it->path());
+    return "";
+}
+
 }  // namespace
 
 ProgramRun::ProgramRun(Desktop& desktop, std::string folder)
@@ -50,6 +60,7 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
     env.push_back("TORVEX_DATA_DIR=" + Setting("TORVEX_DESKTOP_DATA", TORVEX_SOURCE_DATA_DIR));
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("DISPLAY=" + desktop_.Display());
+    const std::string logBefore = AppLog(folder_);
     std::vector<std::string> argv{Setting("TORVEX_DESKTOP_PROGRAM", TORVEX_PROGRAM_PATH)};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = Spawn(argv, env, true, folder_ + "/output.txt");
@@ -69,6 +80,23 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
         30000);
     if (!mapped || !Running())
         return false;
+    // A busy machine can keep the program in its start-up well after the
+    // frame shows (its palettes come later): it has started once its log
+    // notes the main loop's first pass, or once it asks something in a box.
+    WaitUntil(
+        [&] {
+            if (!Running())
+                return true;
+            const std::string log = AppLog(folder_);
+            const size_t from = log.compare(0, logBefore.size(), logBefore) == 0 ? logBefore.size() : 0;
+            if (log.find("Main loop: first pass", from) != std::string::npos)
+                return true;
+            for (const WindowInfo& w : desktop_.Windows())
+                if (!w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_DIALOG")
+                    return true;
+            return false;
+        },
+        30000);
     desktop_.Settle(5000);
     return Running();
 }

@@ -26,7 +26,8 @@ class ProgramRun {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Starts the program with the arguments and waits until its frame is on
-    // the screen and the screen is still; false when it is not within 30 s.
+    // the screen, its start-up is done and the screen is still; false when
+    // the frame does not come within 30 s.
     bool Start(const std::vector<std::string>& args = {});
     // Whether the program still runs.
     bool Running();
