@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/kernel/bezier_pieces.h"
 #include "platform/kernel/geom_fit.h"
 #include "platform/kernel/geom_occt.h"
 
@@ -27,15 +28,6 @@ constexpr int kMaxDepth = 12;
 // Higher degrees go to the general faceting.
 constexpr int kMaxDegree = 7;
 
-// A homogeneous control point: the point times w, and w.
-struct H {
-    double x, y, z, w;
-};
-
-H lerp(const H& a, const H& b, double t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
-}
-
 // A point of a scratch array: no initialisers, as the arrays are filled before use.
 struct Plain {
     double x, y, z;
@@ -43,13 +35,13 @@ struct Plain {
 
 // The point of a homogeneous control point. A weight of one (every control point
 // of a non-rational curve) divides nothing: x / 1 is x exactly.
-Plain projectPlain(const H& h) {
+Plain projectPlain(const Homogeneous& h) {
     if (h.w == 1.0)
         return {h.x, h.y, h.z};
     return {h.x / h.w, h.y / h.w, h.z / h.w};
 }
 
-Point3 project(const H& h) {
+Point3 project(const Homogeneous& h) {
     const Plain c = projectPlain(h);
     return {c.x, c.y, c.z};
 }
@@ -65,24 +57,13 @@ bool turnsLittle(const Point3& u, const Point3& v) {
     return (u.x * v.x + u.y * v.y + u.z * v.z) >= cosLimit * std::sqrt(nu * nv);
 }
 
-// The Bezier pieces of a B-spline of degree p, each p + 1 homogeneous control
-// points in a row, and the knot values where they meet (one more than the pieces).
-struct Pieces {
-    int p = 0;
-    std::vector<H> controls;
-    std::vector<double> breaks;
-
-    std::size_t Count() const { return controls.size() / static_cast<std::size_t>(p + 1); }
-    const H* At(std::size_t k) const { return controls.data() + k * static_cast<std::size_t>(p + 1); }
-};
-
 struct Flattener {
     int p;
     double chord;
     std::size_t limit;  // stop once more points than this are made
     std::vector<Point3>* out;
 
-    bool flat(const H* q) const {
+    bool flat(const Homogeneous* q) const {
         // Each control point projected once; the chord test on squared
         // distances, so no square root is taken per point.
         Plain c[kMaxDegree + 1];
@@ -119,90 +100,43 @@ struct Flattener {
     }
 
     // Emits the piece's start point and those inside it; false when the limit is passed.
-    bool piece(const H* q, int depth) {
+    bool piece(const Homogeneous* q, int depth) {
         if (out->size() > limit)
             return false;
         if (depth >= kMaxDepth || flat(q)) {
             out->push_back(project(q[0]));
             return true;
         }
-        H left[kMaxDegree + 1], right[kMaxDegree + 1], work[kMaxDegree + 1];
-        std::copy(q, q + p + 1, work);
-        for (int r = 0; r <= p; ++r) {
-            left[r] = work[0];
-            right[p - r] = work[p - r];
-            for (int i = 0; i + r < p; ++i)
-                work[i] = lerp(work[i], work[i + 1], 0.5);
-        }
+        Homogeneous left[kMaxDegree + 1], right[kMaxDegree + 1];
+        halvePiece(q, p, left, right);
         return piece(left, depth + 1) && piece(right, depth + 1);
     }
 };
 
 // A point of a piece at its local parameter t (de Casteljau).
-Point3 pointOf(const H* q, int p, double t) {
-    H work[kMaxDegree + 1];
+Point3 pointOf(const Homogeneous* q, int p, double t) {
+    Homogeneous work[kMaxDegree + 1];
     std::copy(q, q + p + 1, work);
     for (int r = 1; r <= p; ++r) {
         for (int i = 0; i + r <= p; ++i)
-            work[i] = lerp(work[i], work[i + 1], t);
+            work[i] = mix(work[i], work[i + 1], t);
     }
     return project(work[0]);
 }
 
-// Knot insertion to full multiplicity, after Piegl and Tiller's DecomposeCurve.
-void bezierPieces(const Handle(Geom_BSplineCurve) & curve, Pieces* out) {
-    const int p = curve->Degree();
-    const int n = curve->NbPoles() - 1;
-    TColStd_Array1OfReal flat(1, curve->NbPoles() + p + 1);
+// The curve's Bezier pieces; false when it cannot be cut into them.
+bool piecesOf(const Handle(Geom_BSplineCurve) & curve, BezierPieces* out) {
+    const int n = curve->NbPoles();
+    TColStd_Array1OfReal flat(1, n + curve->Degree() + 1);
     curve->KnotSequence(flat);
-    std::vector<double> u(flat.begin(), flat.end());
-    std::vector<H> pw(static_cast<std::size_t>(n + 1));
+    std::vector<Homogeneous> poles(static_cast<std::size_t>(n));
     const bool rational = curve->IsRational();
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const gp_Pnt c = curve->Pole(i + 1);
         const double w = rational ? curve->Weight(i + 1) : 1.0;
-        pw[static_cast<std::size_t>(i)] = {c.X() * w, c.Y() * w, c.Z() * w, w};
+        poles[static_cast<std::size_t>(i)] = {c.X() * w, c.Y() * w, c.Z() * w, w};
     }
-    const int m = n + p + 1;
-    H q[kMaxDegree + 1], next[kMaxDegree + 1];
-    std::copy(pw.begin(), pw.begin() + p + 1, q);
-    double alphas[kMaxDegree];
-    int a = p, b = p + 1;
-    out->p = p;
-    out->controls.clear();
-    out->controls.reserve(static_cast<std::size_t>((n - p + 1) * (p + 1)));
-    out->breaks.reserve(static_cast<std::size_t>(n - p + 2));
-    out->breaks.assign(1, u[static_cast<std::size_t>(p)]);
-    while (b < m) {
-        const int i = b;
-        while (b < m && u[static_cast<std::size_t>(b + 1)] == u[static_cast<std::size_t>(b)])
-            ++b;
-        const int mult = b - i + 1;
-        if (mult < p) {
-            const double numer = u[static_cast<std::size_t>(b)] - u[static_cast<std::size_t>(a)];
-            for (int j = p; j > mult; --j)
-                alphas[j - mult - 1] =
-                    numer / (u[static_cast<std::size_t>(a + j)] - u[static_cast<std::size_t>(a)]);
-            const int r = p - mult;
-            for (int j = 1; j <= r; ++j) {
-                const int save = r - j;
-                const int s = mult + j;
-                for (int k = p; k >= s; --k)
-                    q[k] = lerp(q[k - 1], q[k], alphas[k - s]);
-                if (b < m)
-                    next[save] = q[p];
-            }
-        }
-        out->controls.insert(out->controls.end(), q, q + p + 1);
-        out->breaks.push_back(u[static_cast<std::size_t>(b)]);
-        if (b < m) {
-            for (int k = p - mult; k <= p; ++k)
-                next[k] = pw[static_cast<std::size_t>(b - p + k)];
-            std::copy(next, next + p + 1, q);
-            a = b;
-            ++b;
-        }
-    }
+    return bezierPieces(curve->Degree(), std::vector<double>(flat.begin(), flat.end()), poles, out);
 }
 
 }  // namespace
@@ -216,13 +150,14 @@ bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::
         std::abs(m.last - curve->LastParameter()) > 1e-12)
         return edge.facet(request, out);
     const std::size_t budget = static_cast<std::size_t>(std::max(2, request.budget));
-    Pieces pieces;
+    BezierPieces pieces;
     try {
-        bezierPieces(curve, &pieces);
+        if (!piecesOf(curve, &pieces))
+            return edge.facet(request, out);
     } catch (const Standard_Failure&) {
         return edge.facet(request, out);
     }
-    const std::size_t count = pieces.Count();
+    const std::size_t count = pieces.count();
     if (count == 0)
         return edge.facet(request, out);
     // Every piece gives a point at least: more pieces than the budget go straight
@@ -235,10 +170,10 @@ bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::
             Flattener f{pieces.p, chord, budget, &out};
             bool within = true;
             for (std::size_t k = 0; k < count && within; ++k)
-                within = f.piece(pieces.At(k), 0);
+                within = f.piece(pieces.at(k), 0);
             if (!within)
                 continue;
-            out.push_back(project(pieces.At(count - 1)[pieces.p]));
+            out.push_back(project(pieces.at(count - 1)[pieces.p]));
             if (out.size() <= budget)
                 return true;
         }
@@ -254,7 +189,7 @@ bool facetByFlattening(const CurveEdge& edge, const FacetRequest& request, std::
             ++at;
         const double width = pieces.breaks[at + 1] - pieces.breaks[at];
         const double local = width > 0.0 ? std::clamp((t - pieces.breaks[at]) / width, 0.0, 1.0) : 0.0;
-        out.push_back(pointOf(pieces.At(at), pieces.p, local));
+        out.push_back(pointOf(pieces.at(at), pieces.p, local));
     }
     return true;
 }

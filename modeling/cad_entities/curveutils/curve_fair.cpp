@@ -20,8 +20,12 @@
 #include "modeling/cad_entities/curveutils/curve_convert.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
+#include "platform/kernel/bezier_pieces.h"
 
 namespace {
+
+using tvk::geom::BezierPieces;
+using tvk::geom::Homogeneous;
 
 // A third, as the smoothing targets use it (ten decimal threes).
 constexpr double kThird = 0.3333333333;
@@ -36,7 +40,7 @@ constexpr double kClearance = 1e-5;
 constexpr int kMaxHalvings = 12;
 constexpr int kHullTestsPerSegment = 400;
 // Higher degrees always go to the kernel.
-constexpr int kMaxPieceDegree = 24;
+constexpr int kMaxPieceDegree = tvk::geom::kBezierMaxDegree;
 
 Pt3D Along(double t, const Pt3D& a, const Pt3D& b) {
     return a + (b - a) * t;
@@ -71,34 +75,20 @@ void WriteBack(EntData* curve, const std::vector<Pt3D>& points) {
     curve->Update();
 }
 
-// A homogeneous control point: the point times w, and w.
-struct Homogeneous {
-    double x, y, z, w;
-};
-
-Homogeneous Mix(const Homogeneous& a, const Homogeneous& b, double t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
-}
-
 Pt3D Projected(const Homogeneous& h) {
     return Pt3D(h.x / h.w, h.y / h.w, h.z / h.w);
 }
 
-// The Bezier pieces of a curve's kernel edge (p + 1 homogeneous control points
-// each, in a row) and the box of each piece's control points.
-struct BezierPieces {
-    int p = 0;
-    std::vector<Homogeneous> controls;
+// The Bezier pieces of a curve's kernel edge and the box of each piece's
+// control points.
+struct PieceBoxes {
+    BezierPieces pieces;
     std::vector<Pt3D> low, high;
-
-    size_t Count() const { return low.size(); }
-    const Homogeneous* At(size_t k) const { return controls.data() + k * static_cast<size_t>(p + 1); }
 };
 
-// Knot insertion to full multiplicity at every inner knot (after Piegl and
-// Tiller's DecomposeCurve). False for an edge that is not a clamped B-spline of
-// positive weights and moderate degree.
-bool PiecesOf(EntData* entity, BezierPieces* out) {
+// False for an edge that is not a clamped B-spline of positive weights and
+// moderate degree.
+bool PiecesOf(EntData* entity, PieceBoxes* out) {
     CurveClass* curve = curveutil_AsCurve(entity);
     NurbDataClass record;
     if (curve == nullptr || curve_FreeformKernel().EdgeToSplineArray(*curve, &record, false) == 0)
@@ -126,44 +116,13 @@ bool PiecesOf(EntData* entity, BezierPieces* out) {
             return false;
         pw[i] = {c.x * w, c.y * w, c.z * w, w};
     }
-    out->p = p;
-    out->controls.clear();
-    std::vector<Homogeneous> q(pw.begin(), pw.begin() + p + 1), next(p + 1);
-    std::vector<double> alphas(p);
-    int a = p, b = p + 1;
-    while (b < m) {
-        const int i = b;
-        while (b < m && u[b + 1] == u[b])
-            ++b;
-        const int mult = b - i + 1;
-        if (mult > p && b < m)
-            return false;  // a break in the curve
-        if (mult < p) {
-            const double numer = u[b] - u[a];
-            for (int j = p; j > mult; --j)
-                alphas[j - mult - 1] = numer / (u[a + j] - u[a]);
-            const int r = p - mult;
-            for (int j = 1; j <= r; ++j) {
-                const int s = mult + j;
-                for (int k = p; k >= s; --k)
-                    q[k] = Mix(q[k - 1], q[k], alphas[k - s]);
-                next[r - j] = q[p];
-            }
-        }
-        out->controls.insert(out->controls.end(), q.begin(), q.end());
-        if (b < m) {
-            for (int j = std::max(p - mult, 0); j <= p; ++j)
-                next[j] = pw[b - p + j];
-            q = next;
-            a = b;
-            ++b;
-        }
-    }
-    const size_t count = out->controls.size() / static_cast<size_t>(p + 1);
+    if (!tvk::geom::bezierPieces(p, u, pw, &out->pieces))
+        return false;
+    const size_t count = out->pieces.count();
     out->low.assign(count, Pt3D());
     out->high.assign(count, Pt3D());
     for (size_t k = 0; k < count; ++k) {
-        const Homogeneous* h = out->At(k);
+        const Homogeneous* h = out->pieces.at(k);
         Pt3D lo = Projected(h[0]), hi = lo;
         for (int i = 1; i <= p; ++i) {
             const Pt3D c = Projected(h[i]);
@@ -224,19 +183,13 @@ bool PieceClear(const Homogeneous* q, int p, const Inner& s, int depth, int* tes
         return true;
     if (depth >= kMaxHalvings)
         return false;
-    Homogeneous left[kMaxPieceDegree + 1], right[kMaxPieceDegree + 1], work[kMaxPieceDegree + 1];
-    std::copy(q, q + p + 1, work);
-    for (int r = 0; r <= p; ++r) {
-        left[r] = work[0];
-        right[p - r] = work[p - r];
-        for (int i = 0; i + r < p; ++i)
-            work[i] = Mix(work[i], work[i + 1], 0.5);
-    }
+    Homogeneous left[kMaxPieceDegree + 1], right[kMaxPieceDegree + 1];
+    tvk::geom::halvePiece(q, p, left, right);
     return PieceClear(left, p, s, depth + 1, tests) && PieceClear(right, p, s, depth + 1, tests);
 }
 
 // Whether the curve provably has no crossing of the segment from a to b.
-bool SegmentClear(const BezierPieces& pieces, const Pt3D& a, const Pt3D& b) {
+bool SegmentClear(const PieceBoxes& boxes, const Pt3D& a, const Pt3D& b) {
     // A met point counts only when farther than kCrossing from both ends, so its
     // foot on the segment lies farther than kCrossing less the kernel's tolerance.
     const double trim = kCrossing - kClearance;
@@ -254,13 +207,14 @@ bool SegmentClear(const BezierPieces& pieces, const Pt3D& a, const Pt3D& b) {
     s.low = Pt3D(std::min(s.from.x, to.x), std::min(s.from.y, to.y), std::min(s.from.z, to.z)) - grow;
     s.high = Pt3D(std::max(s.from.x, to.x), std::max(s.from.y, to.y), std::max(s.from.z, to.z)) + grow;
     int tests = kHullTestsPerSegment;
-    for (size_t k = 0; k < pieces.Count(); ++k) {
-        const Pt3D& lo = pieces.low[k];
-        const Pt3D& hi = pieces.high[k];
+    const BezierPieces& pieces = boxes.pieces;
+    for (size_t k = 0; k < pieces.count(); ++k) {
+        const Pt3D& lo = boxes.low[k];
+        const Pt3D& hi = boxes.high[k];
         if (hi.x < s.low.x || lo.x > s.high.x || hi.y < s.low.y || lo.y > s.high.y || hi.z < s.low.z ||
             lo.z > s.high.z)
             continue;
-        if (!PieceClear(pieces.At(k), pieces.p, s, 0, &tests))
+        if (!PieceClear(pieces.at(k), pieces.p, s, 0, &tests))
             return false;
     }
     return true;
@@ -316,7 +270,7 @@ void curve_MoveLimited(Pt3D* point, const Pt3D& target, int index, double* moved
 int16_t curve_CrossesControlPolygon(EntData* curve, int n, const Pt3D* points) {
     if (curve == nullptr || points == nullptr)
         return 0;
-    BezierPieces pieces;
+    PieceBoxes pieces;
     const bool quick = PiecesOf(curve, &pieces);
     LineClass segment;
     for (int k = 0; k + 1 < n; ++k) {
