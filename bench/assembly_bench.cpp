@@ -33,7 +33,6 @@
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/assembly/assembly.h"
-#include "modeling/cad_entities/assemblytools/assemblytools.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -41,6 +40,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
+#include "modeling/tools/assembly/assemblytools.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/query.h"
 

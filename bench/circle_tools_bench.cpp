@@ -31,12 +31,12 @@
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/drawtools/circle_state.h"
-#include "modeling/cad_entities/drawtools/circle_tools.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/draw/circle_state.h"
+#include "modeling/tools/draw/circle_tools.h"
 #include "modeling/undo/undolist.h"
 
 namespace {

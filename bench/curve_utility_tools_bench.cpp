@@ -32,10 +32,10 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/drawtools/curvetools/curvetool_offset.h"
-#include "modeling/cad_entities/drawtools/curvetools/curvetool_state.h"
-#include "modeling/cad_entities/drawtools/curvetools/curvetool_sweep.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/tools/curves/curvetool_offset.h"
+#include "modeling/tools/curves/curvetool_state.h"
+#include "modeling/tools/curves/curvetool_sweep.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/core.h"
 

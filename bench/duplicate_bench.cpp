@@ -14,9 +14,9 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/selection/selection.h"
+#include "modeling/tools/duplicate/dup_linear.h"
+#include "modeling/tools/duplicate/dup_polar.h"
 #include "modeling/undo/undolist.h"
-#include "modeling/xform/duplicate/dup_linear.h"
-#include "modeling/xform/duplicate/dup_polar.h"
 #include "modeling/xform/xform_state.h"
 
 namespace {

@@ -49,7 +49,7 @@
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/booleans.h"
-#include "platform/kernel/mesh.h"
+#include "platform/kernel/faceting.h"
 #include "platform/kernel/primitives.h"
 
 namespace {

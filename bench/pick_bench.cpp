@@ -65,7 +65,7 @@
 #include "modeling/selection/pickindex/pick_index.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
-#include "modeling/selection/seltool/select_commands.h"
+#include "modeling/tools/select/select_commands.h"
 
 namespace {
 

@@ -41,10 +41,8 @@
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
-#include "modeling/cad_entities/drawtools/draw_frame.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/cad_entities/primtools/prim_tools.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -56,6 +54,8 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/primitives/prim_tools.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
@@ -67,7 +67,7 @@
 #include "platform/win/winmessages.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
-#include "tests/harness/journal_builder.h"
+#include "tests/support/harness/journal_builder.h"
 
 namespace {
 

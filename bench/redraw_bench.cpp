@@ -75,7 +75,7 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
-#include "modeling/display/viewmanip/viewmanip.h"
+#include "modeling/tools/viewmanip/viewmanip.h"
 
 #include "bench/alloc_count.h"
 #include "bench/ours_vs_reference.h"

@@ -31,7 +31,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/selection/selection.h"
-#include "modeling/selection/selecttool/select_drag.h"
+#include "modeling/tools/select/select_drag.h"
 #include "modeling/undo/undolist.h"
 
 namespace {

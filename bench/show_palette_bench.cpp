@@ -29,7 +29,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/display/colortable/colortable.h"
-#include "modeling/display/visibility/visibility.h"
+#include "modeling/tools/show/visibility.h"
 #include "modeling/undo/undolist.h"
 
 namespace {

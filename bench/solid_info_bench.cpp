@@ -30,7 +30,7 @@
 #include "bench/ours_vs_reference.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/cad_entities/solinfo/solinfo_interference.h"
+#include "modeling/tools/info/solinfo_interference.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/core.h"
 

@@ -38,8 +38,8 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_services.h"
-#include "modeling/cad_entities/drawtools/splinetools/spline_sketch.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/tools/splines/spline_sketch.h"
 
 namespace {
 

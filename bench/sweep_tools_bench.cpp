@@ -35,7 +35,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/sweeptools/sweep_tools.h"
+#include "modeling/tools/sweeps/sweep_tools.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/query.h"
 

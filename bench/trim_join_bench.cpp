@@ -21,11 +21,11 @@
 #include "bench/ours_vs_reference.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/drawtools/trim/join_tool.h"
-#include "modeling/cad_entities/drawtools/trim/trim_compute.h"
-#include "modeling/cad_entities/drawtools/trim/trim_index.h"
-#include "modeling/cad_entities/drawtools/trim/trim_state.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/tools/trim/join_tool.h"
+#include "modeling/tools/trim/trim_compute.h"
+#include "modeling/tools/trim/trim_index.h"
+#include "modeling/tools/trim/trim_state.h"
 
 namespace {
 

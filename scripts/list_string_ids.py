@@ -103,49 +103,49 @@ MANUAL_SITES = {
     ("modeling/menus/menu_rows.cpp", "firstText + 12"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 14"): lambda f: (),
     # The circle and arc bars' labels (the layout tables of circle_bar.cpp).
-    ("modeling/cad_entities/drawtools/circle_bar.cpp", "layout.labels[i]"):
+    ("modeling/tools/draw/circle_bar.cpp", "layout.labels[i]"):
         lambda f: (134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 150, 151, 152, 153, 154, 155),
     # The circle tools' messages when nothing was made: caption, then text.
-    ("modeling/cad_entities/drawtools/circle_tools.cpp", "t.none"):
+    ("modeling/tools/draw/circle_tools.cpp", "t.none"):
         lambda f: (167, 169, 184, 185, 194, 196),
-    ("modeling/cad_entities/drawtools/circle_tools.cpp", "t.caption"): lambda f: (182, 183, 193),
+    ("modeling/tools/draw/circle_tools.cpp", "t.caption"): lambda f: (182, 183, 193),
     # The three-point prompts after points 1 and 2 (170 to 179) and the
     # tangent-mark texts of points 1 to 3 (157 to 162).
-    ("modeling/cad_entities/drawtools/circle_tools.cpp", "base + static_cast<uint32_t>(n - 1)"):
+    ("modeling/tools/draw/circle_tools.cpp", "base + static_cast<uint32_t>(n - 1)"):
         lambda f: range(170, 180),
-    ("modeling/cad_entities/drawtools/circle_tools.cpp",
+    ("modeling/tools/draw/circle_tools.cpp",
      "base + static_cast<uint32_t>(n - 1) * 2 + (marked ? 0 : 1)"): lambda f: range(170, 180),
-    ("modeling/cad_entities/drawtools/circle_tools.cpp", "base + static_cast<uint32_t>(index)"):
+    ("modeling/tools/draw/circle_tools.cpp", "base + static_cast<uint32_t>(index)"):
         lambda f: range(157, 163),
     # The ellipse and conic tools' prompts for the next point (kTools).
-    ("modeling/cad_entities/drawtools/ellipse_tools.cpp", "t.feedback[input->NumPts - 1]"):
+    ("modeling/tools/draw/ellipse_tools.cpp", "t.feedback[input->NumPts - 1]"):
         lambda f: (264, 265, 266, 270, 271, 273, 275, 279, 280, 282, 283, 285),
     # The primitive tools' bar labels: X, Y, Z (PRIM_TEXT_X on) and DX, DY, DZ
     # (PRIM_TEXT_DX on), and the ellipsoid's three radius labels.
-    ("modeling/cad_entities/primtools/prim_frame.cpp", "PRIM_TEXT_X + static_cast<uint32_t>(i)"):
-        lambda f: range(f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_X"),
-                        f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_X") + 3),
-    ("modeling/cad_entities/primtools/prim_frame.cpp", "PRIM_TEXT_DX + static_cast<uint32_t>(i)"):
-        lambda f: range(f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_DX"),
-                        f.constant("modeling/cad_entities/primtools/prim_frame.h", "PRIM_TEXT_DX") + 3),
-    ("modeling/cad_entities/primtools/ellipsoidtool.cpp", "2053 + static_cast<uint32_t>(i)"): lambda f: range(2053, 2056),
+    ("modeling/tools/primitives/prim_frame.cpp", "PRIM_TEXT_X + static_cast<uint32_t>(i)"):
+        lambda f: range(f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_X"),
+                        f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_X") + 3),
+    ("modeling/tools/primitives/prim_frame.cpp", "PRIM_TEXT_DX + static_cast<uint32_t>(i)"):
+        lambda f: range(f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_DX"),
+                        f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_DX") + 3),
+    ("modeling/tools/primitives/ellipsoidtool.cpp", "2053 + static_cast<uint32_t>(i)"): lambda f: range(2053, 2056),
     # The typed box's messages (primtool_TypedBox): a flat X, Y or Z extent.
-    ("modeling/cad_entities/primtools/prim_frame.cpp", "box.message"): lambda f: (3356, 3357, 3358),
+    ("modeling/tools/primitives/prim_frame.cpp", "box.message"): lambda f: (3356, 3357, 3358),
     # The prism and pyramid tables (kPrism, kPyramid): box prompts and the
     # undo names of picked solids.
-    ("modeling/cad_entities/primtools/polytool.cpp", "tool.boxPrompt"): lambda f: (1119, 1133),
-    ("modeling/cad_entities/primtools/polytool.cpp", "tool.undoPicked[method]"): lambda f: (1112, 1115, 1129),
+    ("modeling/tools/primitives/polytool.cpp", "tool.boxPrompt"): lambda f: (1119, 1133),
+    ("modeling/tools/primitives/polytool.cpp", "tool.undoPicked[method]"): lambda f: (1112, 1115, 1129),
     # A typed set's undo name: the change or creation name its constructor was
     # given, at every PrimTypedSet of the primitive tools (and the prism and
     # pyramid tables' undoChange and undoCreate).
-    ("modeling/cad_entities/primtools/prim_frame.cpp", "text_"):
+    ("modeling/tools/primitives/prim_frame.cpp", "text_"):
         lambda f: (1061, 1062, 1063, 1064, 1065, 1066, 1072, 1073, 1074, 1075, 1076, 1077,
                    1086, 1087, 1088, 1089, 1090, 1091, 1108, 1109, 1113, 1114, 1116, 1117,
                    1123, 1124, 1125, 1126, 1127, 1128, 1137, 1344, 1345, 1346, 1347, 1348, 1349,
                    1357, 1358, 1359, 1360, 1361, 1362),
     # The undo name of a feature the feature step keeps: the string id each
     # feature tool puts in its request (counted at those tools).
-    ("modeling/cad_entities/soltools/feature_step.cpp", "request.undoText"): lambda f: (),
+    ("modeling/tools/solids/feature_step.cpp", "request.undoText"): lambda f: (),
 }
 
 # The string table's own code: its functions take entry indexes, not ids.
@@ -553,6 +553,7 @@ class Finder:
         self.ids = defaultdict(set)  # id -> where
         self.unresolved = []
         self._struct_fields = None
+        self._scopes = {}
         self._arrays = None
 
     # ------------------------------------------------------------- text functions
@@ -597,6 +598,12 @@ class Finder:
         return found
 
     def scope_of(self, name, index, path, pos):
+        key = (name, index, path, pos)
+        if key not in self._scopes:
+            self._scopes[key] = self._scope_of(name, index, path, pos)
+        return self._scopes[key]
+
+    def _scope_of(self, name, index, path, pos):
         """The files in which calls of name reach the definition at pos of
         path: the file itself; unless it is file-local, also the headers that
         declare name with an integer parameter at index which the file
@@ -654,9 +661,13 @@ class Finder:
                                 continue
                             key = (params.index(arg), len(params))
                             known = self.sinks.setdefault(name, [])
-                            if any(k[:2] == key and (k[2] is None or src.path in k[2]) for k in known):
+                            # A definition adds a sink unless one already reaches every file it
+                            # does: a wider namesake (an override of an interface) must not hide
+                            # a free function of the same name whose header other files include.
+                            scope = self.scope_of(name, key[0], src.path, start)
+                            if any(k[:2] == key and (k[2] is None or scope <= k[2]) for k in known):
                                 continue
-                            known.append(key + (self.scope_of(name, key[0], src.path, start),))
+                            known.append(key + (scope,))
                             changed = True
 
     def sink_indices(self, name, args, path):
@@ -675,7 +686,8 @@ class Finder:
 
     # ------------------------------------------------------------- tables
     def struct_fields(self):
-        """struct name -> list of field names in order."""
+        """struct name -> [(file, field names in order)], one entry per definition:
+        files define records of the same name (a palette's Item) with other fields."""
         if self._struct_fields is None:
             self._struct_fields = {}
             for src in self.sources:
@@ -709,8 +721,21 @@ class Finder:
                         else:
                             cur.append(ch)
                     if fields:
-                        self._struct_fields.setdefault(m.group(1), fields)
+                        self._struct_fields.setdefault(m.group(1), []).append((src.path, fields))
         return self._struct_fields
+
+    def field_index(self, struct, field, path):
+        """The place of a field in a record: the record's definition in the file
+        (or its header) if there is one, else the first definition that has it."""
+        defs = self.struct_fields().get(struct, [])
+        header = os.path.splitext(path)[0] + ".h"
+        for dpath, fields in defs:
+            if dpath in (path, header):
+                return fields.index(field) if field in fields else None
+        for _, fields in defs:
+            if field in fields:
+                return fields.index(field)
+        return None
 
     def arrays(self):
         """(file, array name, element type, initializer text, position) of constant arrays."""
@@ -746,11 +771,10 @@ class Finder:
                 v = self.eval(src, m.group(1), func, depth + 1)
                 if v:
                     values |= v
-        owners = [s for s, fields in self.struct_fields().items() if field in fields]
         for src, _, etype, init, _ in self.arrays():
-            if etype not in owners:
+            index = self.field_index(etype, field, src.path)
+            if index is None:
                 continue
-            index = self.struct_fields()[etype].index(field)
             for row in re.finditer(r"\{([^{}]*)\}", init):
                 parts = split_args(row.group(1))
                 designated = [p for p in parts if p.startswith(".")]

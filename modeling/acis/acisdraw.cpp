@@ -8,8 +8,8 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/math/geom_context.h"
+#include "platform/kernel/faceting.h"
 #include "platform/kernel/geom.h"
-#include "platform/kernel/mesh.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
-#include "platform/kernel/check.h"
+#include "platform/kernel/shape_check.h"
 
 class EntData;
 class kelList;

@@ -13,7 +13,7 @@
 #include "modeling/acis/acis_holder.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
-#include "platform/kernel/mesh.h"
+#include "platform/kernel/faceting.h"
 
 class EntData;
 

@@ -14,12 +14,12 @@
 #include "modeling/acis/acissol.h"
 #include "modeling/base/filemgr.h"
 #include "platform/kernel/booleans.h"
-#include "platform/kernel/check.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/facet_body.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/heal.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/shape_check.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/ports/solid_port.h"
 #include "platform/kernel/body_attrs.h"
+#include "platform/kernel/faceting.h"
 #include "platform/kernel/hlr.h"
-#include "platform/kernel/mesh.h"
 
 namespace {
 

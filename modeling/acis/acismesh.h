@@ -23,7 +23,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/cad_entities/entity/facelist.h"
-#include "platform/kernel/mesh.h"
+#include "platform/kernel/faceting.h"
 
 class EntData;
 class kelList;

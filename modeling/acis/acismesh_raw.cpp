@@ -23,7 +23,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
-#include "platform/kernel/mesh.h"
+#include "platform/kernel/faceting.h"
 
 namespace {
 

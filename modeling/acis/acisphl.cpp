@@ -20,8 +20,8 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/edge_piece.h"
+#include "platform/kernel/faceting.h"
 #include "platform/kernel/geom.h"
-#include "platform/kernel/mesh.h"
 
 namespace {
 

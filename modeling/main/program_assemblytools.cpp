@@ -2,7 +2,7 @@
 #include "modeling/main/program_assemblytools.h"
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/assemblytools/assemblytools.h"
+#include "modeling/tools/assembly/assemblytools.h"
 
 void program_InstallAssemblyTools() {
     assemblytool_Reset();

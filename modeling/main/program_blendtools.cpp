@@ -1,10 +1,10 @@
 // Wires the blend and chamfer tools (see program_blendtools.h).
 #include "modeling/main/program_blendtools.h"
 
-#include "modeling/cad_entities/blendtools/blend_feature.h"
-#include "modeling/cad_entities/blendtools/blend_state.h"
-#include "modeling/cad_entities/blendtools/blendtools.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/blends/blend_feature.h"
+#include "modeling/tools/blends/blend_state.h"
+#include "modeling/tools/blends/blendtools.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 void program_InstallBlendTools() {
     soltool_SetBlendDefaults();

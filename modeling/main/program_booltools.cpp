@@ -1,8 +1,8 @@
 // Wires the Boolean tools (see program_booltools.h).
 #include "modeling/main/program_booltools.h"
 
-#include "modeling/cad_entities/booltools/booltools.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/booleans/booltools.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 namespace {
 

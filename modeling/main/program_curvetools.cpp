@@ -1,8 +1,8 @@
 // Wires the curve-utilities tools (see program_curvetools.h).
 #include "modeling/main/program_curvetools.h"
 
-#include "modeling/cad_entities/drawtools/curvetools/curvetool_palette.h"
-#include "modeling/cad_entities/drawtools/curvetools/curvetool_state.h"
+#include "modeling/tools/curves/curvetool_palette.h"
+#include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/tool_dispatch.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Wires the general dialogs (see program_dialogs.h).
 #include "modeling/main/program_dialogs.h"
 
-#include "modeling/cad_entities/splittools/cut_tools.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
+#include "modeling/tools/splits/cut_tools.h"
 #include "modeling/ui/controls/control_services.h"
 
 namespace {

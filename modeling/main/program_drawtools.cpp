@@ -1,18 +1,18 @@
 // Wires the drawing tools (see program_drawtools.h).
 #include "modeling/main/program_drawtools.h"
 
-#include "modeling/cad_entities/drawtools/circle_palette.h"
-#include "modeling/cad_entities/drawtools/circle_state.h"
-#include "modeling/cad_entities/drawtools/ellipse_tools.h"
-#include "modeling/cad_entities/drawtools/line_palette.h"
-#include "modeling/cad_entities/drawtools/line_state.h"
-#include "modeling/cad_entities/drawtools/line_tool.h"
-#include "modeling/cad_entities/drawtools/toolopt/toolopt.h"
-#include "modeling/cad_entities/drawtools/trim/trim_state.h"
-#include "modeling/cad_entities/drawtools/trim/trim_tool.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
-#include "modeling/cad_entities/points/point_tools.h"
+#include "modeling/tools/draw/circle_palette.h"
+#include "modeling/tools/draw/circle_state.h"
+#include "modeling/tools/draw/ellipse_tools.h"
+#include "modeling/tools/draw/line_palette.h"
+#include "modeling/tools/draw/line_state.h"
+#include "modeling/tools/draw/line_tool.h"
+#include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/points/point_tools.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/trim/trim_state.h"
+#include "modeling/tools/trim/trim_tool.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Wires the duplicate tools (see program_duplicate.h).
 #include "modeling/main/program_duplicate.h"
 
-#include "modeling/xform/duplicate/dup_register.h"
+#include "modeling/tools/duplicate/dup_register.h"
 
 void program_InstallDuplicate() {
     xform_RegisterDuplicateTools();

@@ -1,8 +1,8 @@
 // Wires the face tools (see program_facetools.h).
 #include "modeling/main/program_facetools.h"
 
-#include "modeling/cad_entities/facetools/facetools.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/faces/facetools.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Wires the mouse gestures (see program_gestures.h).
 #include "modeling/main/program_gestures.h"
 
-#include "modeling/cad_entities/drawtools/line_construction.h"
 #include "modeling/cad_entities/solids/solid_services.h"
-#include "modeling/display/gesture/gesture.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/draw/line_construction.h"
+#include "modeling/tools/gesture/gesture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Wires the hole tool (see program_holetools.h).
 #include "modeling/main/program_holetools.h"
 
-#include "modeling/cad_entities/holetools/hole_state.h"
-#include "modeling/cad_entities/holetools/holetools.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/holes/hole_state.h"
+#include "modeling/tools/holes/holetools.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 void program_InstallHoleTools() {
     soltool_SetHoleDefaults();

@@ -3,9 +3,9 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/display/lighttools/lighttools.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
+#include "modeling/tools/light/lighttools.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/windows/winevents.h"
 

@@ -2,9 +2,9 @@
 #include "modeling/main/program_meshtools.h"
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/meshtools/meshtools.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
+#include "modeling/tools/mesh/meshtools.h"
 
 namespace {
 

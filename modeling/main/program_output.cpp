@@ -16,7 +16,6 @@
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/crash/crash_report.h"
 #include "modeling/display/gl/gl_layer.h"
-#include "modeling/display/trackball/trackball.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/help/help_menu.h"
@@ -25,6 +24,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/winmain.h"
+#include "modeling/tools/trackball/trackball.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/winfiles/spacemouse.h"
 

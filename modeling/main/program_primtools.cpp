@@ -2,8 +2,8 @@
 #include "modeling/main/program_primtools.h"
 
 #include "modeling/cad_entities/features/feature_services.h"
-#include "modeling/cad_entities/primtools/prim_tools.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/primitives/prim_tools.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Wires the profile-solid tools (see program_proftools.h).
 #include "modeling/main/program_proftools.h"
 
-#include "modeling/cad_entities/proftools/prof_tools.h"
-#include "modeling/cad_entities/proftools/profile_frame.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/profiles/prof_tools.h"
+#include "modeling/tools/profiles/profile_frame.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 namespace {
 

@@ -4,11 +4,8 @@
 #include <cstring>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/drawtools/circle_bar.h"
-#include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/cad_entities/solinfo/solinfo.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/display/colortable/colortable.h"
@@ -19,10 +16,13 @@
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/selection/selection_answer.h"
 #include "modeling/selection/selection_hooks.h"
-#include "modeling/selection/seltool/select_answer.h"
-#include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/draw/circle_bar.h"
+#include "modeling/tools/draw/line_bar.h"
+#include "modeling/tools/info/solinfo.h"
+#include "modeling/tools/select/select_answer.h"
+#include "modeling/tools/select/select_palette.h"
 
 namespace {
 

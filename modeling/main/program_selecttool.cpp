@@ -1,13 +1,13 @@
 // Wires the Select tool (see program_selecttool.h).
 #include "modeling/main/program_selecttool.h"
 
-#include "modeling/cad_entities/drawtools/line_bar.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/soledit/solid_edit.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
-#include "modeling/selection/selecttool/select_passes.h"
-#include "modeling/selection/selecttool/select_tool_services.h"
+#include "modeling/tools/draw/line_bar.h"
+#include "modeling/tools/select/select_passes.h"
+#include "modeling/tools/select/select_tool_services.h"
+#include "modeling/tools/soledit/solid_edit.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Wires the boss, shell, bend and twist tools (see program_shelltools.h).
 #include "modeling/main/program_shelltools.h"
 
-#include "modeling/cad_entities/shelltools/hole_defaults.h"
-#include "modeling/cad_entities/shelltools/shelltools.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
+#include "modeling/tools/shells/hole_defaults.h"
+#include "modeling/tools/shells/shelltools.h"
+#include "modeling/tools/solids/solid_palette.h"
 
 namespace {
 

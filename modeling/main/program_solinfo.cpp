@@ -1,8 +1,8 @@
 // Wires the Information menu (see program_solinfo.h).
 #include "modeling/main/program_solinfo.h"
 
-#include "modeling/cad_entities/solinfo/solinfo.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/tools/info/solinfo.h"
 
 namespace {
 

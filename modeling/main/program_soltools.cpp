@@ -2,8 +2,8 @@
 #include "modeling/main/program_soltools.h"
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/tool_dispatch.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Wires the spline tools (see program_splinetools.h).
 #include "modeling/main/program_splinetools.h"
 
-#include "modeling/cad_entities/drawtools/splinetools/spline_palette.h"
-#include "modeling/cad_entities/drawtools/splinetools/spline_state.h"
+#include "modeling/tools/splines/spline_palette.h"
+#include "modeling/tools/splines/spline_state.h"
 #include "modeling/tools/tool_dispatch.h"
 
 namespace {

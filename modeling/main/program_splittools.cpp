@@ -1,9 +1,9 @@
 // Wires the split, trim, stitch and skinned solid tools (see program_splittools.h).
 #include "modeling/main/program_splittools.h"
 
-#include "modeling/cad_entities/soltools/solid_palette.h"
-#include "modeling/cad_entities/splittools/cut_tools.h"
-#include "modeling/cad_entities/splittools/skin_tool.h"
+#include "modeling/tools/solids/solid_palette.h"
+#include "modeling/tools/splits/cut_tools.h"
+#include "modeling/tools/splits/skin_tool.h"
 
 namespace {
 

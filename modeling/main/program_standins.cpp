@@ -125,11 +125,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
 
 const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
-        "CPPicker",  // the work-plane commands' pick loop over the selection set; surfaces above
-        "PointGeneratorServices",  // the edit bar's attachment through the input layer
-        "ExtentsServices",         // the excluded-layer text; its other calls are stand-ins above
-        "SolidDrawServices",       // the solids' drawing through the redraw pipeline and the OpenGL layer
-        "TrackballServices",       // every call is a stand-in above
+        "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
+        "ExtentsServices",    // the excluded-layer text; its other calls are stand-ins above
+        "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
+        "TrackballServices",  // every call is a stand-in above
     };
     return names;
 }

@@ -1,9 +1,9 @@
 // Wires the sweep tools (see program_sweeptools.h).
 #include "modeling/main/program_sweeptools.h"
 
-#include "modeling/cad_entities/proftools/profile_frame.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
-#include "modeling/cad_entities/sweeptools/sweep_tools.h"
+#include "modeling/tools/profiles/profile_frame.h"
+#include "modeling/tools/solids/solid_palette.h"
+#include "modeling/tools/sweeps/sweep_tools.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Wires the utility tools (see program_utiltools.h).
 #include "modeling/main/program_utiltools.h"
 
-#include "modeling/cad_entities/proftools/profile_frame.h"
-#include "modeling/cad_entities/soltools/solid_palette.h"
-#include "modeling/cad_entities/utiltools/utiltools.h"
+#include "modeling/tools/profiles/profile_frame.h"
+#include "modeling/tools/solids/solid_palette.h"
+#include "modeling/tools/utility/utiltools.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "modeling/main/program_viewmanip.h"
 
 #include "modeling/cad_entities/layers/layer.h"
-#include "modeling/display/trackball/trackball.h"
-#include "modeling/display/viewmanip/viewmanip.h"
-#include "modeling/display/viewtools/viewtool_services.h"
-#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/tools/trackball/trackball.h"
+#include "modeling/tools/view/viewtool_services.h"
+#include "modeling/tools/view/viewtools.h"
+#include "modeling/tools/viewmanip/viewmanip.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "modeling/main/program_pick.h"
 
 #include "modeling/display/view/view_services.h"
-#include "modeling/display/visibility/visibility.h"
 #include "modeling/input/input_services.h"
+#include "modeling/tools/show/visibility.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/ui/msgbox/msgbox.h"
 

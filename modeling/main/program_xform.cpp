@@ -3,8 +3,8 @@
 
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/tools/xform/xform_palette.h"
 #include "modeling/xform/instances/instances.h"
-#include "modeling/xform/tools/xform_palette.h"
 #include "modeling/xform/xform_state.h"
 
 namespace {

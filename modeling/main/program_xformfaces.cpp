@@ -1,7 +1,7 @@
 // Wires the face-transform features (see program_xformfaces.h).
 #include "modeling/main/program_xformfaces.h"
 
-#include "modeling/xform/faces/xform_faces.h"
+#include "modeling/tools/xform/xform_faces.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Spherical Duplicate), as both the duplicate tools and the face pattern
 // features take them: the duplicate tools lay their copies out by them, and
 // in faces mode the same values fill a face pattern feature
-// (modeling/xform/faces/xform_face_patterns.h). Angles are in degrees, as
+// (modeling/tools/xform/xform_face_patterns.h). Angles are in degrees, as
 // the dialogs give them: one angle and whether it is the total or the step,
 // from which dup_AngleStep and dup_TotalAngle derive the two angles.
 #pragma once

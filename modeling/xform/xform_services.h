@@ -9,7 +9,7 @@
 // default face builder tells the user (string 5469) before it declines, so a
 // faces-mode operation ends without a change. The providers install their
 // answers at start-up (the program installs the face features of
-// modeling/xform/faces); tests install recording fakes.
+// modeling/tools/xform); tests install recording fakes.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ inline constexpr uint32_t XFORM_TEXT_NO_FEATURE_FACES = 5468;
 
 // The pattern parameters of a face pattern feature (subtypes 251 to 254),
 // made from the duplicate dialogs' values (modeling/xform/xform_dup_values.h);
-// which of them a kind reads is in modeling/xform/faces/xform_face_patterns.h.
+// which of them a kind reads is in modeling/tools/xform/xform_face_patterns.h.
 struct XFormFacePattern {
     uint8_t subtype = 0;
     int16_t firstCount = 0;

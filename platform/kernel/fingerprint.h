@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/kernel/body.h"
+#include "platform/kernel/faceting.h"
 #include "platform/kernel/geom.h"
-#include "platform/kernel/mesh.h"
 
 namespace tvk {
 

@@ -24,7 +24,7 @@
 
 #include "platform/kernel/body.h"
 #include "platform/kernel/core.h"
-#include "platform/kernel/mesh.h"
+#include "platform/kernel/faceting.h"
 
 namespace tvk {
 

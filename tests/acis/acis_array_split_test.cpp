@@ -16,7 +16,7 @@
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/acis/acis_feature_fakes.h"
-#include "tests/kernel/kernel_test_util.h"
+#include "tests/platform/kernel/kernel_test_util.h"
 
 namespace torvex::test {
 namespace {

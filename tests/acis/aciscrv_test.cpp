@@ -21,7 +21,7 @@
 #include "platform/kernel/body_occt.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"
-#include "tests/entities/entity_fakes.h"
+#include "tests/cad_entities/entity/entity_fakes.h"
 
 namespace torvex::test {
 namespace {

@@ -26,11 +26,11 @@
 #include "modeling/ui/templates/templates.h"
 #include "modeling/undo/undolist.h"
 #include "platform/win/wincontrols.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/palettes/palette_fixture.h"
 #include "tests/penui/test_entities.h"
 #include "tests/support/color_dialog_user.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 
 namespace torvex::test {
 namespace {

@@ -16,7 +16,7 @@ import sys
 # Folders (relative to the source or the build tree) whose files may see
 # OpenCASCADE: the kernel layer, its own tests, the program-side kernel tests
 # that build shapes directly, and the benchmarks against raw OpenCASCADE.
-ALLOWED = ("platform/kernel/", "tests/kernel/", "tests/acis/", "bench/")
+ALLOWED = ("platform/kernel/", "tests/platform/kernel/", "tests/acis/", "bench/")
 
 
 def relative(path, source, build):

@@ -23,8 +23,8 @@
 #include "modeling/input/input_wait.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 #include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {

@@ -35,10 +35,10 @@
 #include "platform/win/winmessages.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 #include "tests/support/program_texts.h"
 #include "tests/support/qt_app.h"
 

@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_services.h"
-#include "tests/features/feature_fakes.h"
+#include "tests/cad_entities/features/feature_fakes.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {

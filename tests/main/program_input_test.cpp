@@ -17,9 +17,9 @@
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 #include "tests/windows/windows_fixture.h"
 
 namespace torvex::test {

@@ -8,8 +8,6 @@
 #include <QtTest/QTest>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/display/viewtools/viewtool_services.h"
-#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/keys/keyset.h"
@@ -19,6 +17,8 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
+#include "modeling/tools/view/viewtool_services.h"
+#include "modeling/tools/view/viewtools.h"
 #include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/windows/wintablewin.h"

@@ -21,7 +21,6 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/view/view.h"
-#include "modeling/display/viewtools/viewtools.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/palettes/popup.h"
@@ -30,6 +29,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/view/viewtools.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
@@ -39,10 +39,10 @@
 #include "platform/win/winapp.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/main/program_session_fixture.h"
 #include "tests/main/sweep_watchdog.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 #include "tests/support/program_texts.h"
 
 namespace torvex::test {

@@ -28,9 +28,9 @@
 #include "platform/win/winapp.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 #include "tests/support/program_texts.h"
 
 namespace torvex::test {

@@ -18,9 +18,9 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/cad_entities/solids/solid_undo.h"
-#include "modeling/display/gesture/gesture.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
+#include "modeling/tools/gesture/gesture.h"
 #include "modeling/undo/undo_services.h"
 #include "tests/main/program_doc_fixture.h"
 

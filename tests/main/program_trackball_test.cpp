@@ -8,7 +8,6 @@
 
 #include <QtTest/QTest>
 
-#include "modeling/display/trackball/trackball.h"
 #include "modeling/display/window/window_geometry.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/input/input_wait.h"
@@ -16,6 +15,7 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/tools/trackball/trackball.h"
 #include "modeling/windows/wintablewin.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "platform/win/winpaint.h"

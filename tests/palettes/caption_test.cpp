@@ -17,9 +17,9 @@
 
 #include "modeling/palettes/caption.h"
 #include "modeling/windows/wintablewin.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/palettes/palette_fixture.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 
 namespace torvex::test {
 namespace {

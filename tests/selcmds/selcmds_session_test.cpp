@@ -21,12 +21,12 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/selection/selection.h"
-#include "modeling/selection/seltool/select_tool.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/tools/select/select_palette.h"
 #include "modeling/ui/dialog/menu.h"
 #include "platform/win/winpaint.h"
-#include "tests/harness/drawing_session.h"
+#include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/snap/scdata.h"
-#include "tests/curves/curve_fakes.h"
+#include "tests/cad_entities/curves/curve_fakes.h"
 
 namespace torvex::test {
 namespace {

@@ -54,10 +54,10 @@
 #include "platform/win/winclock.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
-#include "tests/harness/journal_builder.h"
-#include "tests/harness/script_journal.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/script_journal.h"
 
 namespace torvex::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "modeling/input/input_services.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/tools/tool_dispatch.h"
-#include "tests/harness/script_journal.h"
 #include "tests/palettes/palette_fixture.h"
+#include "tests/support/harness/script_journal.h"
 
 namespace torvex::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/ui/controls/control_services.h"
-#include "tests/entities/cp_fakes.h"
+#include "tests/cad_entities/workplane/cp_fakes.h"
 #include "tests/workplanecmds/cp_fake_picker.h"
 
 namespace torvex::test {

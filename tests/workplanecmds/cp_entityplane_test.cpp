@@ -27,7 +27,7 @@
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/acis/acis_fakes.h"
-#include "tests/entities/cp_fakes.h"
+#include "tests/cad_entities/workplane/cp_fakes.h"
 #include "tests/workplanecmds/cp_fake_picker.h"
 
 namespace torvex::test {

@@ -21,10 +21,10 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/main/program_services.h"
 #include "modeling/workplanecmds/cp_commands.h"
-#include "tests/harness/harness_protocol.h"
-#include "tests/harness/harness_runner.h"
-#include "tests/harness/harness_tools.h"
-#include "tests/harness/journal_builder.h"
+#include "tests/support/harness/harness_protocol.h"
+#include "tests/support/harness/harness_runner.h"
+#include "tests/support/harness/harness_tools.h"
+#include "tests/support/harness/journal_builder.h"
 
 namespace torvex::test {
 namespace {

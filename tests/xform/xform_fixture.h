@@ -31,7 +31,7 @@
 #include "modeling/xform/xform_state.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
-#include "tests/curves/freeform_fixture.h"
+#include "tests/cad_entities/curves/freeform_fixture.h"
 
 namespace torvex::test {
 

@@ -13,7 +13,6 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/input/input_services.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
@@ -77,10 +76,6 @@ double Spread(int i, int count) {
 }  // namespace
 
 // ---- services ----
-
-void PointGeneratorServices::AttachToEditBar(EntData* entity) {
-    input_Services().EditBarSetEntity(entity);
-}
 
 PointGeneratorServices& pointgen_Services() {
     static PointGeneratorServices defaults;

@@ -34,13 +34,14 @@ inline constexpr int POINT_MAX_COUNT = 255;
 // Undo name of a placement along curves without a name of its own.
 inline constexpr uint32_t POINT_TEXT_ALONG_CURVES = 336;
 
-// What the placement asks of the selection and the edit bar: the update
-// bracket, the first child attached to the edit bar (which makes it the only
-// selection) and the later ones selected. The defaults go to the input layer.
+// What the placement asks of the edit bar: the first child attached to it
+// (which makes it the only selection). The edit bar sits above the entity
+// model, so the program installs the real answer; the default attaches
+// nothing.
 class PointGeneratorServices {
   public:
     virtual ~PointGeneratorServices() = default;
-    virtual void AttachToEditBar(EntData* entity);
+    virtual void AttachToEditBar(EntData* /*entity*/) {}
 };
 PointGeneratorServices& pointgen_Services();
 // The caller keeps ownership; null restores the defaults.

@@ -1,0 +1,159 @@
+// The Solid Subtract tool (see booltools.h): a target solid or group, then
+// the solids and surfaces taken away from it; one subtraction feature
+// (subtype 201) per target body. Holding Control while the tool bodies are
+// picked keeps them (shown, with their decals).
+//
+// A group target is all or nothing: every member's subtraction is built
+// before any reaches the model, and when one fails none is kept, so the group
+// is never left half replaced.
+#include <vector>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entapi/entapi_makers.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/tools/booleans/bool_steps.h"
+#include "modeling/tools/booleans/booltools.h"
+#include "modeling/tools/draw/draw_frame.h"
+
+using namespace booltool;
+
+namespace {
+
+bool g_keepTools = false;
+// The Control stamp the handler saw last (0: none yet).
+int32_t g_lastStamp = 0;
+
+// The target group's replacement: the results as its members, its render
+// properties passed on, recorded as new. A group that cannot be added is
+// logged and the results stay in the model on their own.
+void GroupResults(DrawCommand& command, EntData* group, EntData* targetGroup,
+                  const std::vector<SolidClass*>& results) {
+    for (SolidClass* result : results)
+        link_Add(result, group, LINK_GROUP, 0, LINK_STATE_NORMAL);
+    CopyRenderProps(targetGroup, group);
+    if (!command.Append(group)) {
+        LOGGER_Error("group_CreateFromList", __FILE__, __LINE__);
+        link_RemoveAll(group, 0, 0);
+        delete group;
+    }
+}
+
+void EndRun() {
+    ClearSelection();
+    if (globals != nullptr && globals->GetControlKeyHook() == soltool_SubtractControlKey)
+        globals->SetControlKeyHook(nullptr);
+}
+
+}  // namespace
+
+int16_t soltool_SubtractControlKey(int16_t) {
+    const int32_t stamp = drawtool_ControlStamp();
+    if (stamp == -1) {
+        g_keepTools = false;
+    } else if (stamp != g_lastStamp) {
+        g_lastStamp = stamp;
+        drawtool_Status(4, BOOL_TEXT_SUBTRACT_TOOLS);
+        g_keepTools = true;
+    }
+    return 1;
+}
+
+bool soltool_SubtractKeepsTools() {
+    return g_keepTools;
+}
+
+void soltool_ResetBoolTools() {
+    g_keepTools = false;
+    g_lastStamp = 0;
+    if (globals != nullptr && globals->GetControlKeyHook() == soltool_SubtractControlKey)
+        globals->SetControlKeyHook(nullptr);
+}
+
+void soltool_RunSubtract() {
+    g_keepTools = false;
+    PickRequest targetPick = TargetRequest();
+    if (!Pick(targetPick, BOOL_TEXT_SUBTRACT_TARGET))
+        return;
+    if (globals != nullptr)
+        globals->SetControlKeyHook(soltool_SubtractControlKey);
+    PickRequest toolPick = ToolRequest();
+    const bool picked = Pick(toolPick, BOOL_TEXT_SUBTRACT_TOOLS);
+    // Control held as the pick ended decides.
+    const bool keep = g_keepTools;
+    const std::vector<EntData*> items = picked ? Picked() : std::vector<EntData*>();
+    if (items.size() < 2) {
+        EndRun();
+        return;
+    }
+    EntData* target = items[0];
+    const std::vector<EntData*> tools(items.begin() + 1, items.end());
+    const std::vector<EntData*> targets = BodiesOf(target);
+    if (targets.empty()) {
+        EndRun();
+        return;
+    }
+
+    // Once one target body shares a history with the tools, the following
+    // ones are linked as related too.
+    bool related = false;
+    std::vector<bool> relatedAt;
+    std::vector<SolidClass*> results;
+    for (EntData* body : targets) {
+        related = related || AnyRelated(body, tools);
+        SolidClass* result = MakeResult(BOOL_SUBTYPE_SUBTRACT, LINK_SOLID_SUBTRACT, body,
+                                        related ? LINK_STATE_NORMAL : LINK_STATE_HISTORY, tools);
+        if (result == nullptr || !AcceptResult(result, BOOL_TEXT_SUBTRACT_TITLE)) {
+            Destroy(result);
+            DestroyAll(&results);
+            EndRun();
+            return;
+        }
+        results.push_back(result);
+        relatedAt.push_back(related);
+    }
+
+    // The group that stands for the results is had before anything changes.
+    EntData* group = nullptr;
+    if (IsGroup(target) && (group = entapi_Makers().MakeGroup()) == nullptr) {
+        LOGGER_Error("group_CreateFromList", __FILE__, __LINE__);
+        DestroyAll(&results);
+        EndRun();
+        return;
+    }
+    DrawCommand command(BOOL_TEXT_SUBTRACT_UNDO);
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (!command.Append(results[i])) {
+            // The model refused an entity: the command takes back the results
+            // appended so far; the rest never got in.
+            command.Abort();
+            for (size_t j = i; j < results.size(); ++j)
+                Destroy(results[j]);
+            delete group;
+            EndRun();
+            return;
+        }
+        Ent_CopyAttributes(targets[i], results[i]);
+        if (relatedAt[i]) {
+            CopyRenderProps(targets[i], results[i]);
+            soltool_MoveDecals(targets[i], results[i]);
+        }
+    }
+    if (!keep) {
+        for (EntData* tool : tools) {
+            for (EntData* body : BodiesOf(tool))
+                soltool_DropDecals(body);
+            HideWithUndo(tool);
+        }
+    }
+    HideWithUndo(target);
+    if (group != nullptr)
+        GroupResults(command, group, target, results);
+    command.Keep();
+    for (SolidClass* result : results)
+        result->DrawAs(1);
+    EndRun();
+}

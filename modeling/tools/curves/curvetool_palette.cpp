@@ -1,0 +1,108 @@
+// The "CrvUtls:" palette and its loop (see curvetool_palette.h).
+#include "modeling/tools/curves/curvetool_palette.h"
+
+#include <string>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/input/input_cursor.h"
+#include "modeling/palettes/palette_services.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/tools/curves/curvetool_offset.h"
+#include "modeling/tools/curves/curvetool_project.h"
+#include "modeling/tools/curves/curvetool_state.h"
+#include "modeling/tools/curves/curvetool_sweep.h"
+#include "modeling/tools/draw/draw_frame.h"
+
+namespace {
+
+struct Item {
+    int16_t picture;
+    uint32_t name;
+    uint32_t tip;
+    const char* key;
+};
+
+constexpr Item kItems[CRVUTIL_ITEM_COUNT] = {
+    {1800, 246, 247, "Offset Curve"},  {212, 248, 249, "Extrude Curve"},   {213, 250, 251, "Revolve Curve"},
+    {1608, 252, 253, "Project Curve"}, {215, 2126, 2125, "Explode curve"},
+};
+
+}  // namespace
+
+PopUpClass* crvutil_Palette() {
+    PopUpClass* palette = nullptr;
+    return popup_FindById(CRVUTIL_PALETTE_ID, &palette) ? palette : nullptr;
+}
+
+bool crvutil_BuildPalette() {
+    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
+    palette->SetButtonSize(1, 30, 24);
+    PopUpClass* tools = nullptr;
+    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && CRVUTIL_PALETTE_ID < tools->GetNumItems()) {
+        palette->SetParent(POPUP_ID_MAIN_TOOLS, CRVUTIL_PALETTE_ID, CRVUTIL_PALETTE_ID);
+        tools->SetFlyout(CRVUTIL_PALETTE_ID, CRVUTIL_PALETTE_ID);
+    } else {
+        palette->SetMenuId(CRVUTIL_PALETTE_ID);
+    }
+    for (const Item& item : kItems) {
+        const std::string name = drawtool_Text(item.name);
+        const std::string tip = drawtool_Text(item.tip);
+        palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
+    }
+    palette->SetName(drawtool_Text(CRVUTIL_TEXT_PALETTE_NAME));
+    palette->SetKey("CrvUtls:");
+    crvutil_SetUnitDefaults();
+    if (palette->Open(0) == 0) {
+        delete palette;
+        return false;
+    }
+    return true;
+}
+
+void crvutil_RunItem(int16_t item) {
+    if (item == CRVUTIL_ITEM_OFFSET || item == CRVUTIL_ITEM_EXPLODE)
+        selection_Port().DeselectAll(true);
+    if (globals != nullptr)
+        globals->InPaletteLoop = 1;
+    switch (item) {
+        case CRVUTIL_ITEM_OFFSET:
+            crvutil_OffsetTool();
+            break;
+        case CRVUTIL_ITEM_EXTRUDE:
+            crvutil_ExtrudeTool();
+            break;
+        case CRVUTIL_ITEM_REVOLVE:
+            crvutil_RevolveTool();
+            break;
+        case CRVUTIL_ITEM_PROJECT:
+            crvutil_ProjectTool();
+            break;
+        case CRVUTIL_ITEM_EXPLODE:
+            crvutil_ExplodeTool();
+            break;
+        case CRVUTIL_ITEM_TO_SPLINE:
+            crvutil_CurveToSplineTool();
+            break;
+        default:
+            input_WaitForClick();
+            break;
+    }
+    if (globals != nullptr)
+        globals->InPaletteLoop = 0;
+}
+
+void crvutil_PaletteLoop() {
+    PopUpClass* palette = crvutil_Palette();
+    crvutil_RunItem(palette != nullptr ? palette->GetSelection() : -1);
+}
+
+void crvutil_RegisterPalette() {
+    palette_SetBuilder(PALETTE_STEP_OFFSET_FLYOUT, PaletteBuilder{[] { crvutil_BuildPalette(); }, {}});
+}
+
+void crvutil_UnregisterPalette() {
+    palette_SetBuilder(PALETTE_STEP_OFFSET_FLYOUT, PaletteBuilder{});
+}

@@ -1,0 +1,317 @@
+// The pattern parameters of the face pattern features (see
+// xform_face_patterns.h).
+#include "modeling/tools/xform/xform_face_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/math/num.h"
+#include "modeling/tools/xform/xform_faces.h"
+
+namespace {
+
+Pt3D Unit(const Pt3D& v) {
+    Pt3D u;
+    v.Normalized(&u);
+    return u;
+}
+
+Pt3D Cross(const Pt3D& a, const Pt3D& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double Dot(const Pt3D& a, const Pt3D& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+double Length(const Pt3D& v) {
+    return std::sqrt(Dot(v, v));
+}
+
+// The work plane the duplicate tools lay their copies out in: the active
+// plane (the one input uses, and the frame chosen on the tool's bar), else
+// the stored current plane, else the world's.
+void WorkPlaneAxes(Pt3D* normal, Pt3D* xAxis) {
+    CPClass* plane = ActivePlane != nullptr ? ActivePlane : cp_GetCurrentPlane(false);
+    *normal = Unit(plane != nullptr ? plane->GetNormal() : Pt3D(0, 0, 1));
+    *xAxis = Unit(plane != nullptr ? plane->GetXAxis() : Pt3D(1, 0, 0));
+}
+
+// A dialog's count as a feature holds it: at least 1, at most what 16 bits hold.
+int16_t Count(uint32_t n) {
+    return static_cast<int16_t>(std::clamp<uint32_t>(n, 1, INT16_MAX));
+}
+
+uint32_t Uncount(int16_t n) {
+    return n < 1 ? 1U : static_cast<uint32_t>(n);
+}
+
+bool PointsDiffer(const Pt3D& a, const Pt3D& b) {
+    return std::abs(a.x - b.x) > 1e-6 || std::abs(a.y - b.y) > 1e-6 || std::abs(a.z - b.z) > 1e-6;
+}
+
+// Writes `wanted` into `held` when they differ; true when it wrote.
+bool Put(int16_t* held, int16_t wanted) {
+    if (*held == wanted)
+        return false;
+    *held = wanted;
+    return true;
+}
+
+bool Put(double* held, double wanted) {
+    if (!NUM_Differ8(*held, wanted))
+        return false;
+    *held = wanted;
+    return true;
+}
+
+bool Put(Pt3D* held, const Pt3D& wanted) {
+    if (!PointsDiffer(*held, wanted))
+        return false;
+    *held = wanted;
+    return true;
+}
+
+// The feature's parameters brought to the wanted ones, field by field.
+bool Exchange(SolidClass* feature, const XFormFacePattern& wanted, bool initial) {
+    XFormFacePattern held = xform_FacePatternOf(*feature);
+    bool changed = false;
+    changed |= Put(&held.firstCount, wanted.firstCount);
+    changed |= Put(&held.secondCount, wanted.secondCount);
+    changed |= Put(&held.flag, wanted.flag);
+    changed |= Put(&held.gridFlag, wanted.gridFlag);
+    changed |= Put(&held.value1, wanted.value1);
+    changed |= Put(&held.value2, wanted.value2);
+    changed |= Put(&held.value3, wanted.value3);
+    changed |= Put(&held.value4, wanted.value4);
+    changed |= Put(&held.centre, wanted.centre);
+    changed |= Put(&held.reference, wanted.reference);
+    changed |= Put(&held.meridian, wanted.meridian);
+    if (initial) {
+        changed |= Put(&held.direction1, wanted.direction1);
+        changed |= Put(&held.direction2, wanted.direction2);
+    }
+    if (changed)
+        xform_SetFacePattern(feature, held);
+    return changed || initial;
+}
+
+}  // namespace
+
+XFormFacePattern xform_FacePatternOf(const SolidClass& feature) {
+    const SolidData& d = feature.data;
+    XFormFacePattern p;
+    p.subtype = feature.IsSubType();
+    p.firstCount = d.S1;
+    p.secondCount = d.S2;
+    p.value1 = d.D1;
+    p.value2 = d.D2;
+    switch (p.subtype) {
+        case XFORM_PATTERN_LINEAR:
+            p.direction1 = d.P1;
+            p.direction2 = d.P2;
+            break;
+        case XFORM_PATTERN_POLAR:
+            p.flag = d.S3;
+            p.gridFlag = d.S4;
+            p.value3 = d.D3;
+            p.direction1 = d.P1;
+            p.direction2 = d.P2;
+            p.centre = d.P3;
+            p.reference = d.P4;
+            break;
+        case XFORM_PATTERN_CYLINDRICAL:
+            p.gridFlag = d.S4;
+            p.value3 = d.D3;
+            p.value4 = d.D4;
+            p.direction1 = d.P1;
+            p.centre = d.P2;
+            break;
+        case XFORM_PATTERN_SPHERICAL:
+            p.meridian = d.P2;
+            p.centre = d.P3;
+            p.reference = d.P4;
+            break;
+        default:
+            break;
+    }
+    return p;
+}
+
+void xform_SetFacePattern(SolidClass* feature, const XFormFacePattern& p) {
+    if (feature == nullptr)
+        return;
+    SolidData& d = feature->data;
+    d.S1 = p.firstCount;
+    d.S2 = p.secondCount;
+    d.D1 = p.value1;
+    d.D2 = p.value2;
+    switch (feature->IsSubType()) {
+        case XFORM_PATTERN_LINEAR:
+            d.P1 = p.direction1;
+            d.P2 = p.direction2;
+            break;
+        case XFORM_PATTERN_POLAR:
+            d.S3 = p.flag;
+            d.S4 = p.gridFlag;
+            d.D3 = p.value3;
+            d.P1 = p.direction1;
+            d.P2 = p.direction2;
+            d.P3 = p.centre;
+            d.P4 = p.reference;
+            break;
+        case XFORM_PATTERN_CYLINDRICAL:
+            d.S4 = p.gridFlag;
+            d.D3 = p.value3;
+            d.D4 = p.value4;
+            d.P1 = p.direction1;
+            d.P2 = p.centre;
+            break;
+        case XFORM_PATTERN_SPHERICAL:
+            d.P2 = p.meridian;
+            d.P3 = p.centre;
+            d.P4 = p.reference;
+            break;
+        default:
+            break;
+    }
+}
+
+SolidClass* xform_NewFacePattern(const XFormFacePattern& values) {
+    if (values.subtype < XFORM_PATTERN_CYLINDRICAL || values.subtype > XFORM_PATTERN_POLAR)
+        return nullptr;
+    auto* feature = new SolidClass();
+    feature->SetSubType(values.subtype);
+    xform_SetFacePattern(feature, values);
+    return feature;
+}
+
+XFormFacePattern xform_LinearPattern(const LinearDupValues& dialog) {
+    Pt3D normal, xAxis;
+    WorkPlaneAxes(&normal, &xAxis);
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_LINEAR;
+    p.firstCount = Count(dialog.numCols);
+    p.secondCount = Count(dialog.numRows);
+    p.value1 = Length(dialog.deltaCol);
+    p.direction1 = Unit(dialog.deltaCol);
+    Pt3D second = Cross(normal, p.direction1);
+    // A column step along the normal leaves no row direction in the plane: the
+    // rows take their own.
+    if (Length(second) < 1e-9)
+        second = dialog.deltaRow;
+    p.direction2 = Unit(second);
+    const double row = Length(dialog.deltaRow);
+    p.value2 = Dot(dialog.deltaRow, p.direction2) < 0.0 ? -row : row;
+    return p;
+}
+
+XFormFacePattern xform_PolarPattern(const PolarDupValues& dialog) {
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_POLAR;
+    p.firstCount = Count(dialog.numCopies);
+    p.secondCount = Count(dialog.numRings);
+    p.flag = dialog.rotateDups ? 1 : 0;
+    p.gridFlag = dialog.doGrid ? 1 : 0;
+    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value3 = dialog.spacing;
+    p.centre = dialog.rotCenter;
+    p.reference = dialog.rotRef;
+    WorkPlaneAxes(&p.direction1, &p.direction2);
+    return p;
+}
+
+XFormFacePattern xform_CylindricalPattern(const CylindricalDupValues& dialog) {
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_CYLINDRICAL;
+    p.firstCount = Count(dialog.numCopies);
+    p.secondCount = Count(dialog.numRings);
+    p.gridFlag = dialog.doGrid ? 1 : 0;
+    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value3 = dialog.spacing;
+    p.value4 = dialog.turnAngle;
+    p.centre = dialog.rotCenter;
+    Pt3D xAxis;
+    WorkPlaneAxes(&p.direction1, &xAxis);
+    return p;
+}
+
+XFormFacePattern xform_SphericalPattern(const SphericalDupValues& dialog) {
+    XFormFacePattern p;
+    p.subtype = XFORM_PATTERN_SPHERICAL;
+    p.firstCount = Count(dialog.verNumCopies);
+    p.secondCount = Count(dialog.horNumCopies);
+    p.value1 = dup_AngleStep(dialog.verAngle, dialog.verAngleAsTotal, dialog.verNumCopies);
+    p.value2 = dup_AngleStep(dialog.horAngle, dialog.horAngleAsTotal, dialog.horNumCopies);
+    p.centre = dialog.rotCenter;
+    p.reference = dialog.rotRef;
+    p.meridian = dialog.rotMer;
+    return p;
+}
+
+void xform_LinearPatternFromDialog(const LinearDupValues& dialog, SolidClass* feature) {
+    if (feature != nullptr)
+        xform_SetFacePattern(feature, xform_LinearPattern(dialog));
+}
+
+bool xform_PolarPatternExchange(PolarDupValues* dialog, SolidClass* feature, bool toDialog, bool initial) {
+    if (dialog == nullptr || feature == nullptr)
+        return false;
+    if (toDialog) {
+        const XFormFacePattern p = xform_FacePatternOf(*feature);
+        dialog->numCopies = Uncount(p.firstCount);
+        dialog->numRings = Uncount(p.secondCount);
+        dialog->rotateDups = p.flag != 0;
+        dialog->doGrid = p.gridFlag != 0;
+        dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
+        dialog->spacing = p.value3;
+        dialog->rotCenter = p.centre;
+        dialog->rotRef = p.reference;
+        return true;
+    }
+    return Exchange(feature, xform_PolarPattern(*dialog), initial);
+}
+
+bool xform_CylindricalPatternExchange(CylindricalDupValues* dialog, SolidClass* feature, bool toDialog,
+                                      bool initial) {
+    if (dialog == nullptr || feature == nullptr)
+        return false;
+    if (toDialog) {
+        const XFormFacePattern p = xform_FacePatternOf(*feature);
+        dialog->numCopies = Uncount(p.firstCount);
+        dialog->numRings = Uncount(p.secondCount);
+        dialog->doGrid = p.gridFlag != 0;
+        dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
+        dialog->spacing = p.value3;
+        dialog->turnAngle = p.value4;
+        dialog->rotCenter = p.centre;
+        return true;
+    }
+    return Exchange(feature, xform_CylindricalPattern(*dialog), initial);
+}
+
+bool xform_SphericalPatternExchange(SphericalDupValues* dialog, SolidClass* feature, bool toDialog,
+                                    bool initial) {
+    if (dialog == nullptr || feature == nullptr)
+        return false;
+    if (toDialog) {
+        const XFormFacePattern p = xform_FacePatternOf(*feature);
+        dialog->verNumCopies = Uncount(p.firstCount);
+        dialog->horNumCopies = Uncount(p.secondCount);
+        dialog->verAngle = p.value1;
+        dialog->verAngleAsTotal = false;
+        dialog->horAngle = p.value2;
+        dialog->horAngleAsTotal = false;
+        dialog->rotCenter = p.centre;
+        dialog->rotRef = p.reference;
+        dialog->rotMer = p.meridian;
+        return true;
+    }
+    return Exchange(feature, xform_SphericalPattern(*dialog), initial);
+}

@@ -1,0 +1,222 @@
+// The session, the exception guard, colours, and the body's view of topology: seam
+// and degenerate edges hidden, adjacency, lookups by id and by point.
+#include "platform/kernel/core.h"
+
+#include <gtest/gtest.h>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
+#include <Standard_DomainError.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
+
+#include <stdexcept>
+
+#include "platform/kernel/attr.h"
+#include "platform/kernel/body_attrs.h"
+#include "platform/kernel/body_ids.h"
+#include "platform/kernel/primitives.h"
+#include "tests/platform/kernel/kernel_test_util.h"
+
+namespace tvk {
+namespace {
+
+TEST(Session, StartsOnceAndStops) {
+    EXPECT_TRUE(startSession({1e-5, 1e-9}));
+    EXPECT_TRUE(startSession({1e-3, 1e-3}));  // already running: the first tolerances stay
+    EXPECT_DOUBLE_EQ(sessionTolerances().linear, 1e-5);
+    EXPECT_FALSE(stopSession());
+    EXPECT_FALSE(sessionStarted());
+    EXPECT_FALSE(stopSession());
+}
+
+TEST(Guard, EveryExceptionBecomesAnOutcome) {
+    const Outcome occt = guarded("cut", []() -> Outcome { throw Standard_DomainError("bad face"); });
+    EXPECT_EQ(occt.code, Code::kernelError);
+    EXPECT_NE(occt.message.find("cut"), std::string::npos);
+    EXPECT_NE(occt.message.find("bad face"), std::string::npos);
+    const Outcome std = guarded("cut", []() -> Outcome { throw std::runtime_error("oops"); });
+    EXPECT_EQ(std.code, Code::kernelError);
+    EXPECT_NE(std.message.find("oops"), std::string::npos);
+    const Outcome other = guarded("cut", []() -> Outcome { throw 7; });
+    EXPECT_FALSE(other.ok());
+    EXPECT_TRUE(guarded("cut", [] { return Outcome::success(); }).ok());
+}
+
+TEST(Colors, KernelAndProgramColours) {
+    EXPECT_EQ(toRgb8({1.0, 0.5, 0.0}), (Rgb8{255, 127, 0}));
+    EXPECT_EQ(toRgb8({2.0, -1.0, NAN}), (Rgb8{255, 0, 0}));
+    EXPECT_EQ(toRgb8(fromRgb8({12, 200, 255})), (Rgb8{12, 200, 255}));
+}
+
+TEST(BodyTopology, SeamsAndPolesAreHidden) {
+    const OpResult cylinder = makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0});
+    ASSERT_TRUE(cylinder.ok());
+    const Body& c = *cylinder.body;
+    ASSERT_EQ(c.edgeCount(), 2);
+    const int side = test::faceAtPoint(c, {0, 0, 1});  // the side's centre of mass is on the axis
+    for (int e = 0; e < 2; ++e) {
+        const std::vector<int> faces = c.edgeFaces(e);
+        ASSERT_EQ(faces.size(), 2u);
+        EXPECT_TRUE(faces[0] == side || faces[1] == side);
+        // A circle starts and ends at its one vertex.
+        const auto ends = c.edgeVertices(e);
+        EXPECT_EQ(ends[0], ends[1]);
+        EXPECT_GE(ends[0], 0);
+    }
+    EXPECT_EQ(c.faceEdges(side), (std::vector<int>{0, 1}));
+    EXPECT_EQ(c.kind(), BodyKind::solid);
+}
+
+TEST(BodyTopology, LookupsByIdAndPoint) {
+    IdCounter counter;
+    const OpResult block = makeBlock(Frame{{0.5, 0.5, 0.5}}, 1, 1, 1);
+    const BodyPtr b = replaceIds(nullptr, *block.body, false, counter);
+    EXPECT_EQ(b->faceIds(), (std::vector<Id>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(b->edgeId(0), 7);
+    // A corner has three edges.
+    const std::vector<Id> atCorner = edgeIdsAtPoint(*b, {1, 1, 1});
+    EXPECT_EQ(atCorner.size(), 3u);
+    EXPECT_TRUE(edgeIdsAtPoint(*b, {1, 1, 1.001}).empty());
+    // Loose lookups find a derived id's base and the reverse.
+    const BodyPtr derived = applyIdsByPosition(*b, TopoKind::face, {1, 100002});
+    EXPECT_EQ(derived->findFace(2, false), -1);
+    EXPECT_EQ(derived->findFace(2, true), 1);
+    EXPECT_EQ(derived->findFace(200002, true), 1);
+    EXPECT_EQ(derived->faceId(6), kNoId);  // out of range
+    // A body whose faces and edges carry no ids: neither "no id" nor an id without
+    // a base finds one of them.
+    for (const bool loose : {false, true}) {
+        for (const Id id : {kNoId, Id{100000}, Id{10000000}}) {
+            EXPECT_EQ(block.body->findFace(id, loose), -1) << id << " " << loose;
+            EXPECT_EQ(block.body->findEdge(id, loose), -1) << id << " " << loose;
+        }
+    }
+    EXPECT_EQ(subEntityIds(*clearIds(*b), TopoKind::face), std::vector<Id>{});
+    // The body keeps its shape when its ids change.
+    EXPECT_EQ(&derived->topology(), &b->topology());
+}
+
+TEST(BodyTopology, EdgeRecordsNameTheirFaces) {
+    IdCounter counter;
+    const OpResult cone = makeCylinderCone({0, 0, 0}, {0, 0, 1}, 1, 1, 0, {1, 0, 0});
+    const BodyPtr b = replaceIds(nullptr, *cone.body, false, counter);
+    ASSERT_EQ(b->edgeCount(), 1);
+    const std::vector<EdgeRecordIds> records = edgeRecordIds(*b);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], (EdgeRecordIds{3, 1, 2}));
+}
+
+TEST(BodyAttributes, FacesInheritTheBodyColour) {
+    const OpResult block = makeBlock(Frame{}, 1, 1, 1);
+    const BodyPtr plain = block.body;
+    EXPECT_FALSE(faceColor(*plain, 0));
+    const BodyPtr blue = withBodyAttrs(*plain, {Color{0, 0, 1}, 0});
+    const BodyPtr red = withFaceAttrs(*blue, 2, {Color{1, 0, 0}, 5});
+    EXPECT_EQ(faceColor(*red, 0), (Color{0, 0, 1}));
+    EXPECT_EQ(faceColor(*red, 2), (Color{1, 0, 0}));
+    EXPECT_EQ(faceAttrs(*red, 2).flags, 5u);
+    EXPECT_EQ(edgeColor(*red, 11), (Color{0, 0, 1}));
+    EXPECT_EQ(withEdgeAttrs(*red, 12, {Color{}, 1})->attributes(), red->attributes());  // out of range
+    EXPECT_FALSE(faceColor(*plain, 2));  // the input is unchanged
+}
+
+// A body of one edge is listed without the general indexing; wrapped in a compound,
+// the same edge takes the general way. Both must list, join and find alike, and
+// the maps made on demand must match the ones made eagerly.
+TEST(BodyTopology, OneEdgeBodiesListAsTheGeneralIndexingDoes) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 2.0);
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.3, 2.0).Edge();
+    const TopoDS_Edge full = BRepBuilderAPI_MakeEdge(circle).Edge();
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(5, 0, -1));
+    auto wireOf = [](const TopoDS_Edge& edge) {
+        BRep_Builder builder;
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        builder.Add(wire, edge);
+        return wire;
+    };
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        int vertices;
+    };
+    const Case cases[] = {
+        {"open edge", arc, 2},
+        {"closed edge", full, 1},
+        {"reversed edge", arc.Reversed(), 2},
+        {"open wire", wireOf(arc), 2},
+        {"reversed wire", wireOf(arc).Reversed(), 2},
+        {"wire of a reversed edge", wireOf(TopoDS::Edge(arc.Reversed())), 2},
+        {"moved wire", wireOf(arc).Moved(TopLoc_Location(shift)), 2},
+        {"closed wire", wireOf(full), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        builder.Add(compound, c.shape);
+        const BodyPtr lone = makeBody(c.shape);
+        const BodyPtr general = makeBody(compound);
+        ASSERT_EQ(lone->kind(), BodyKind::wire);
+        ASSERT_EQ(general->kind(), BodyKind::wire);
+        ASSERT_EQ(lone->edgeCount(), 1);
+        ASSERT_EQ(general->edgeCount(), 1);
+        ASSERT_EQ(lone->vertexCount(), c.vertices);
+        ASSERT_EQ(general->vertexCount(), c.vertices);
+        EXPECT_EQ(lone->faceCount(), 0);
+        EXPECT_TRUE(lone->edgeFaces(0).empty());
+        EXPECT_EQ(lone->edgeVertices(0), general->edgeVertices(0));
+        const Body::Topology& l = lone->topology();
+        const Body::Topology& g = general->topology();
+        EXPECT_TRUE(l.edges[0].IsEqual(g.edges[0]));
+        for (int v = 0; v < c.vertices; ++v) {
+            EXPECT_TRUE(l.vertices[v].IsEqual(g.vertices[v])) << v;
+            EXPECT_EQ(lone->vertexEdges(v), general->vertexEdges(v)) << v;
+            const Point3 p = lone->vertexPoint(v), q = general->vertexPoint(v);
+            EXPECT_NEAR(p.x - q.x, 0, 1e-12);
+            EXPECT_NEAR(p.y - q.y, 0, 1e-12);
+            EXPECT_NEAR(p.z - q.z, 0, 1e-12);
+            EXPECT_EQ(l.vertexPositionOf(g.vertices[v].Reversed()), v);
+        }
+        EXPECT_EQ(l.edgePositionOf(g.edges[0].Reversed()), 0);
+        EXPECT_EQ(l.edgePositionOf(BRepBuilderAPI_MakeEdge(circle, 2.0, 3.0).Edge()), -1);
+        EXPECT_EQ(l.facePositionOf(g.edges[0]), -1);
+        ASSERT_EQ(l.allVertices().Extent(), g.allVertices().Extent());
+        for (int i = 1; i <= g.allVertices().Extent(); ++i)
+            EXPECT_TRUE(l.allVertices()(i).IsSame(g.allVertices()(i))) << i;
+        EXPECT_EQ(l.allEdges().Extent(), 1);
+        EXPECT_EQ(l.allFaces().Extent(), 0);
+        EXPECT_EQ(l.edgePosition(), g.edgePosition());
+        EXPECT_EQ(l.vertexPosition(), g.vertexPosition());
+    }
+}
+
+// Ids that are unique already leave the body as it is; repeated ones make a new body.
+TEST(BodyTopology, UniqueIdsKeepTheBody) {
+    const BodyPtr block = makeBlock(Frame{}, 1, 1, 1).body;
+    const BodyPtr unique = block->withIds({1, 2, 3, 4, 5, 6}, {});
+    EXPECT_EQ(uniquifyIds(*unique), unique);
+    const BodyPtr repeated = block->withIds({1, 1, 3, 4, 5, 6}, {});
+    const BodyPtr mended = uniquifyIds(*repeated);
+    EXPECT_NE(mended, repeated);
+    EXPECT_EQ(mended->faceId(0), 1);
+    EXPECT_NE(mended->faceId(1), 1);
+    EXPECT_EQ(repeated->faceId(1), 1);  // the input is unchanged
+}
+
+TEST(BodyTopology, PointBodyCarriesTheId) {
+    IdCounter counter;
+    const BodyPtr empty = makeBody(TopoDS_Shape());
+    const BodyPtr labelled = assignIds(*empty, false, counter);
+    EXPECT_EQ(labelled->bodyId(), 1);
+    EXPECT_EQ(assignIds(*labelled, false, counter)->bodyId(), 1);
+    EXPECT_EQ(assignIds(*labelled, true, counter)->bodyId(), 2);
+}
+
+}  // namespace
+}  // namespace tvk

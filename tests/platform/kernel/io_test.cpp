@@ -1,0 +1,236 @@
+// The native kernel block: bodies come back with their geometry, ids and attributes
+// in the same order; damaged, truncated and unknown blocks are refused with a message
+// (an unknown version can be stepped over by its length), never read past their end.
+#include "platform/kernel/io.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "platform/kernel/body_ids.h"
+#include "platform/kernel/booleans.h"
+#include "platform/kernel/primitives.h"
+#include "tests/platform/kernel/kernel_test_util.h"
+
+namespace tvk {
+namespace {
+
+// A block with a cylindrical hole, numbered, its repeated ids repaired, and coloured.
+BodyPtr sampleBody(IdCounter& counter) {
+    const OpResult plate = makeBlock(Frame{}, 4, 4, 1);
+    const OpResult hole = makeCylinderCone({0, 0, -1}, {0, 0, 1}, 1, 1, 1, {1, 0, 0});
+    const BodyPtr blank = test::numbered(plate, counter);
+    const OpResult cut = subtract(*blank, *hole.body);
+    EXPECT_TRUE(cut.ok());
+    BodyPtr b = replaceIds(blank.get(), *cut.body, false, counter);
+    Attributes a;
+    a.body.color = Color{0.1, 0.2, 0.3};
+    a.body.flags = 4;
+    a.faces.resize(b->faceCount());
+    a.faces[1].color = Color{1, 0.5, 0};
+    a.edges.resize(b->edgeCount());
+    a.edges[3].flags = 0x80000001u;
+    return b->withAttributes(a);
+}
+
+TEST(KernelBlock, RoundTripKeepsShapeIdsAndAttributes) {
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    const OpResult sphere = makeSphere({5, 5, 5}, 1);
+    const BodyPtr point = assignIds(*makeBody(TopoDS_Shape()), false, counter);
+    std::vector<uint8_t> bytes{0xAA};  // blocks are appended after what is there
+    ASSERT_TRUE(writeBlock({body.get(), sphere.body.get(), point.get()}, bytes).ok());
+
+    std::vector<BodyPtr> read;
+    size_t consumed = 0;
+    const Outcome o = readBlock(bytes.data() + 1, bytes.size() - 1, read, consumed);
+    ASSERT_TRUE(o.ok()) << o.message;
+    EXPECT_EQ(consumed, bytes.size() - 1);
+    ASSERT_EQ(read.size(), 3u);
+    const Body& back = *read[0];
+    EXPECT_EQ(back.faceIds(), body->faceIds());
+    EXPECT_EQ(back.edgeIds(), body->edgeIds());
+    EXPECT_EQ(back.attributes(), body->attributes());
+    EXPECT_EQ(back.kind(), BodyKind::solid);
+    EXPECT_NEAR(test::volumeOf(back), test::volumeOf(*body), 1e-9);
+    // Same faces in the same order: each id names the same face as before.
+    for (int f = 0; f < body->faceCount(); ++f)
+        EXPECT_TRUE(test::near(test::faceCentre(back, f), test::faceCentre(*body, f), 1e-9));
+    EXPECT_EQ(read[1]->faceCount(), 1);
+    EXPECT_EQ(read[2]->bodyId(), point->bodyId());
+
+    // Read into a fresh session: the counter is raised above the ids found.
+    IdCounter fresh;
+    const BodyPtr adopted = adoptReadIds(back, fresh);
+    EXPECT_EQ(adopted->faceIds(), body->faceIds());
+    Id highest = 0;
+    for (Id id : body->faceIds())
+        highest = std::max(highest, id);
+    for (Id id : body->edgeIds())
+        highest = std::max(highest, id);
+    EXPECT_EQ(fresh.peek(), highest + 1);
+}
+
+TEST(KernelBlock, EveryTruncationIsRefused) {
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writeBlock({body.get()}, bytes).ok());
+    // Cut anywhere: the reader sees only the bytes before the cut (a copy, so that
+    // tools like the address sanitizer see any read past the end).
+    for (size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 16) {
+        std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
+        std::vector<BodyPtr> read;
+        size_t consumed = 99;
+        const Outcome o = readBlock(part.data(), part.size(), read, consumed);
+        EXPECT_EQ(o.code, Code::badData) << cut;
+        EXPECT_TRUE(read.empty());
+        EXPECT_EQ(consumed, 0u);
+    }
+}
+
+TEST(KernelBlock, DamageAndUnknownVersionsAreRefused) {
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(writeBlock({body.get()}, good).ok());
+
+    // Every flipped byte of the payload is caught before the shape reader runs.
+    for (size_t at = kBlockHeaderSize; at < good.size(); at += 97) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0x5A;
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        EXPECT_EQ(readBlock(bad.data(), bad.size(), read, consumed).code, Code::badData) << at;
+        EXPECT_TRUE(read.empty());
+    }
+    // A wrong tag.
+    std::vector<uint8_t> bad = good;
+    bad[0] = 'X';
+    std::vector<BodyPtr> read;
+    size_t consumed = 0;
+    EXPECT_EQ(readBlock(bad.data(), bad.size(), read, consumed).code, Code::badData);
+
+    // A later version followed by a good block: the first is refused but can be
+    // stepped over by its length, and the second reads.
+    std::vector<uint8_t> two = good;
+    two[5] = 9;
+    two.insert(two.end(), good.begin(), good.end());
+    const Outcome o = readBlock(two.data(), two.size(), read, consumed);
+    EXPECT_EQ(o.code, Code::badData);
+    EXPECT_NE(o.message.find("version"), std::string::npos);
+    EXPECT_EQ(consumed, good.size());
+    EXPECT_TRUE(readBlock(two.data() + consumed, two.size() - consumed, read, consumed).ok());
+    EXPECT_EQ(read.size(), 1u);
+}
+
+TEST(KernelBlock, IdTableThatDoesNotFitTheShapeIsRefused) {
+    // A hand-made block: one body without a shape but with two face ids.
+    std::vector<uint8_t> payload = {0,    0,    0,    1,                             // one body
+                                    0,    0,    0,    0,                             // no shape
+                                    0xFF, 0xFF, 0xFF, 0xFF,                          // body id -1
+                                    0,    0,    0,    2,    0, 0, 0, 7, 0, 0, 0, 8,  // two face ids
+                                    0,    0,    0,    0,                             // no edge ids
+                                    0,    0,    0,    0,    0,                       // body attributes
+                                    0,    0,    0,    0,    0, 0, 0, 0};  // no face or edge attributes
+    uint64_t sum = 1469598103934665603ull;
+    for (uint8_t b : payload) {
+        sum ^= b;
+        sum *= 1099511628211ull;
+    }
+    std::vector<uint8_t> block = {'T', 'V', 'K', 'B', 0, 1, 0, 0, 0, static_cast<uint8_t>(payload.size())};
+    for (int i = 7; i >= 0; --i)
+        block.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    block.insert(block.end(), payload.begin(), payload.end());
+    std::vector<BodyPtr> read;
+    size_t consumed = 0;
+    const Outcome o = readBlock(block.data(), block.size(), read, consumed);
+    EXPECT_EQ(o.code, Code::badData);
+    EXPECT_TRUE(read.empty());
+
+    // The same block with no face ids reads as one empty body.
+    payload.erase(payload.begin() + 12, payload.begin() + 24);
+    payload.insert(payload.begin() + 12, {0, 0, 0, 0});
+    sum = 1469598103934665603ull;
+    for (uint8_t b : payload) {
+        sum ^= b;
+        sum *= 1099511628211ull;
+    }
+    block = {'T', 'V', 'K', 'B', 0, 1, 0, 0, 0, static_cast<uint8_t>(payload.size())};
+    for (int i = 7; i >= 0; --i)
+        block.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    block.insert(block.end(), payload.begin(), payload.end());
+    const Outcome ok = readBlock(block.data(), block.size(), read, consumed);
+    EXPECT_TRUE(ok.ok()) << ok.message;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->kind(), BodyKind::empty);
+}
+
+// A block around a hand-made payload, with its header and checksum.
+std::vector<uint8_t> blockAround(const std::vector<uint8_t>& payload) {
+    uint64_t sum = 1469598103934665603ull;
+    for (uint8_t b : payload) {
+        sum ^= b;
+        sum *= 1099511628211ull;
+    }
+    std::vector<uint8_t> block = {'T', 'V', 'K', 'B', 0, 1};
+    for (int i = 3; i >= 0; --i)
+        block.push_back(static_cast<uint8_t>(payload.size() >> (8 * i)));
+    for (int i = 7; i >= 0; --i)
+        block.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    block.insert(block.end(), payload.begin(), payload.end());
+    return block;
+}
+
+TEST(KernelBlock, ColourThatIsNotANumberIsRefused) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // One empty body whose body colour is (r, g, b).
+    auto blockWithColour = [](const Color& c) {
+        std::vector<uint8_t> p = {0, 0, 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        for (double v : {c.r, c.g, c.b}) {
+            const auto u = std::bit_cast<uint64_t>(v);
+            for (int i = 7; i >= 0; --i)
+                p.push_back(static_cast<uint8_t>(u >> (8 * i)));
+        }
+        p.insert(p.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // flags, no face or edge attributes
+        return blockAround(p);
+    };
+    const struct {
+        Color colour;
+        bool readable;
+    } cases[] = {
+        {{0.25, 0.5, 1.0}, true},  {{nan, 0.5, 1.0}, false}, {{0.25, nan, 1.0}, false},
+        {{0.25, 0.5, nan}, false}, {{inf, 0.5, 1.0}, false}, {{0.25, -inf, 1.0}, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> block = blockWithColour(c.colour);
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        const Outcome o = readBlock(block.data(), block.size(), read, consumed);
+        SCOPED_TRACE(testing::Message() << c.colour.r << " " << c.colour.g << " " << c.colour.b);
+        if (c.readable) {
+            ASSERT_TRUE(o.ok()) << o.message;
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0]->attributes().body.color, c.colour);
+        } else {
+            EXPECT_EQ(o.code, Code::badData);
+            EXPECT_TRUE(read.empty());
+        }
+    }
+
+    // Nor is such a colour written: a face colour of NaN makes the write fail, appending nothing.
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    Attributes a = body->attributes();
+    a.faces[2].color = Color{0.5, nan, 0.5};
+    const BodyPtr bad = body->withAttributes(a);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(writeBlock({bad.get()}, out).code, Code::invalidArgument);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+}  // namespace tvk

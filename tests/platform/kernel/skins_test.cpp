@@ -1,0 +1,174 @@
+// Skins through sections, along a guide, and lofts between faces: solids of the expected
+// volume capped by planar faces, open sheets when asked, the test seam, and refusals of
+// what cannot be skinned.
+#include "platform/kernel/skins.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/kernel/geom.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
+#include "tests/platform/kernel/kernel_test_util.h"
+
+namespace tvk {
+namespace {
+
+using test::volumeOf;
+constexpr double pi = std::numbers::pi;
+
+BodyPtr circle(double z, double r, double nz = 1) {
+    geom::CircleRecord c;
+    c.center = {0, 0, z};
+    c.normal = {0, 0, nz};
+    c.radius = r;
+    c.sweep = 2 * pi;
+    OpResult e = geom::makeCircleEdge(c);
+    EXPECT_TRUE(e.ok()) << e.outcome.message;
+    return e.body;
+}
+
+BodyPtr square(double z, double half) {
+    OpResult w = geom::makePolylineWire(
+        std::vector<Point3>{
+            {-half, -half, z}, {half, -half, z}, {half, half, z}, {-half, half, z}, {-half, -half, z}},
+        true);
+    EXPECT_TRUE(w.ok()) << w.outcome.message;
+    return w.body;
+}
+
+int planarFaces(const Body& body) {
+    int n = 0;
+    for (int f = 0; f < body.faceCount(); ++f)
+        n += geom::faceSurfaceKind(body, f) == geom::SurfaceKind::plane;
+    return n;
+}
+
+TEST(Skins, TwoCirclesMakeACappedCylinder) {
+    const std::vector<BodyPtr> sections{circle(0, 1), circle(3, 1)};
+    OpResult r = skinWires(sections, {});
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_EQ(r.body->kind(), BodyKind::solid);
+    EXPECT_TRUE(test::isValid(*r.body));
+    EXPECT_NEAR(volumeOf(*r.body), pi * 3, 1e-3);
+    EXPECT_EQ(planarFaces(*r.body), 2);
+    EXPECT_TRUE(
+        std::all_of(r.body->faceIds().begin(), r.body->faceIds().end(), [](Id id) { return id == kNoId; }));
+}
+
+TEST(Skins, SolidsFaceOutwardWhicheverWayTheSectionsRunAndTurn) {
+    struct Case {
+        const char* name;
+        std::vector<BodyPtr> sections;
+    } cases[] = {
+        {"upwards, turning counter-clockwise", {circle(0, 1), circle(2, 1.5), circle(4, 1)}},
+        {"downwards", {circle(4, 1), circle(2, 1.5), circle(0, 1)}},
+        {"turning clockwise", {circle(0, 1, -1), circle(2, 1.5, -1), circle(4, 1, -1)}},
+        {"downwards and clockwise", {circle(4, 1, -1), circle(2, 1.5, -1), circle(0, 1, -1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpResult r = skinWires(c.sections, {});
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_GT(volumeOf(*r.body), 4 * pi);
+        EXPECT_TRUE(test::isValid(*r.body));
+    }
+}
+
+TEST(Skins, ManySectionsAndAnOpenSheet) {
+    std::vector<BodyPtr> sections;
+    for (int i = 0; i < 50; ++i)
+        sections.push_back(circle(i * 0.2, 1.0 + 0.3 * std::sin(i * 0.3)));
+    OpResult solid = skinWires(sections, {});
+    ASSERT_TRUE(solid.ok()) << solid.outcome.message;
+    EXPECT_TRUE(test::isValid(*solid.body));
+    EXPECT_GT(volumeOf(*solid.body), 0.0);
+
+    SkinOptions open;
+    open.solid = false;
+    OpResult sheet = skinWires(std::vector<BodyPtr>{square(0, 1), square(2, 1)}, open);
+    ASSERT_TRUE(sheet.ok()) << sheet.outcome.message;
+    EXPECT_EQ(sheet.body->kind(), BodyKind::sheet);
+    EXPECT_EQ(sheet.body->faceCount(), 4);
+}
+
+TEST(Skins, ASquareToACircleNeedsTheCompatibilityStep) {
+    SkinOptions matched;
+    matched.noTwist = true;
+    OpResult r = skinWires(std::vector<BodyPtr>{square(0, 1), circle(2, 1)}, matched);
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_TRUE(test::isValid(*r.body));
+    EXPECT_GT(volumeOf(*r.body), 2 * 2.0 * 0.7);
+}
+
+TEST(Skins, RefusalsAndTheFaultSeam) {
+    EXPECT_FALSE(skinWires(std::vector<BodyPtr>{circle(0, 1)}, {}).ok());
+    EXPECT_FALSE(skinWires(std::vector<BodyPtr>{circle(0, 1), nullptr}, {}).ok());
+    int asked = 0;
+    setSkinFaultHook([&](const SkinOptions& o) {
+        ++asked;
+        return !o.noTwist;
+    });
+    EXPECT_EQ(skinWires(std::vector<BodyPtr>{circle(0, 1), circle(1, 1)}, {}).outcome.code, Code::failed);
+    SkinOptions noTwist;
+    noTwist.noTwist = true;
+    EXPECT_TRUE(skinWires(std::vector<BodyPtr>{circle(0, 1), circle(1, 1)}, noTwist).ok());
+    setSkinFaultHook(nullptr);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(Skins, ASectionSweptAlongOneGuide) {
+    OpResult guide = geom::makeSegment({0, 0, 0}, {0, 0, 4});
+    ASSERT_TRUE(guide.ok());
+    OpResult r = skinAlongGuide(std::vector<BodyPtr>{circle(0, 1)}, *guide.body, {});
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_TRUE(test::isValid(*r.body));
+    EXPECT_NEAR(volumeOf(*r.body), pi * 4, 1e-3);
+    OpResult point = geom::makePointBody({0, 0, 0});
+    ASSERT_TRUE(point.ok());
+    EXPECT_FALSE(skinAlongGuide(std::vector<BodyPtr>{circle(0, 1)}, *point.body, {}).ok());
+}
+
+TEST(Lofts, TwoFacingFacesOfBlocksAreJoined) {
+    const BodyPtr low = makeBlock(Frame{{0, 0, 0.5}}, 2, 2, 1).body;
+    const BodyPtr high = makeBlock(Frame{{0, 0, 4.5}}, 2, 2, 1).body;
+    const int top = test::faceAtPoint(*low, {0, 0, 1});
+    const int bottom = test::faceAtPoint(*high, {0, 0, 4});
+    ASSERT_GE(top, 0);
+    ASSERT_GE(bottom, 0);
+    OpResult r = loftFaces(*low, top, *high, bottom);
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_TRUE(test::isValid(*r.body));
+    EXPECT_NEAR(volumeOf(*r.body), 4 * 3, 1e-6);
+    EXPECT_FALSE(loftFaces(*low, 99, *high, bottom).ok());
+}
+
+// Faces offset sideways: straight across, the loft is a sheared prism; with
+// take-off magnitudes it leaves each face along its normal first (so just
+// above the low face it still stands over it, where the straight loft has
+// already moved on). Each horizontal cut is the same square, so both hold
+// the prism's volume.
+TEST(Lofts, TakeOffMagnitudesLeaveEachFaceAlongItsNormal) {
+    const BodyPtr low = makeBlock(Frame{{0, 0, 0.5}}, 2, 2, 1).body;
+    const BodyPtr high = makeBlock(Frame{{3, 0, 4.5}}, 2, 2, 1).body;
+    const int top = test::faceAtPoint(*low, {0, 0, 1});
+    const int bottom = test::faceAtPoint(*high, {3, 0, 4});
+    ASSERT_GE(top, 0);
+    ASSERT_GE(bottom, 0);
+    const OpResult straight = loftFaces(*low, top, *high, bottom);
+    const OpResult curved = loftFaces(*low, top, *high, bottom, 1.0, 1.0);
+    ASSERT_TRUE(straight.ok()) << straight.outcome.message;
+    ASSERT_TRUE(curved.ok()) << curved.outcome.message;
+    EXPECT_TRUE(test::isValid(*curved.body));
+    EXPECT_NEAR(volumeOf(*curved.body), 12.0, 0.05);
+    const Point3 aboveLowEdge{-0.85, 0, 1.3};
+    EXPECT_EQ(classifyPoint(*straight.body, aboveLowEdge), Containment::outside);
+    EXPECT_EQ(classifyPoint(*curved.body, aboveLowEdge), Containment::inside);
+    EXPECT_FALSE(loftFaces(*low, top, *high, bottom, std::nan(""), 1.0).ok());
+}
+
+}  // namespace
+}  // namespace tvk
