@@ -208,54 +208,16 @@ void soltool_SetPalettesBuiltStep(SolPalettesBuiltStep step) {
     g_builtStep = step;
 }
 
-void soltool_RunPrimitives() {
-    ClearSelection();
-    RunSelected(SOLIDS_ITEM_PRIMITIVES, SelectedItem(SOLIDS_ITEM_PRIMITIVES));
-}
-
-void soltool_RunProfiles() {
-    const int16_t item = SelectedItem(SOLIDS_ITEM_PROFILES);
-    // The lathe, extrude and sweeps take what the user selected before.
-    if (item >= SOLPROF_CUTOUT)
-        ClearSelection();
-    RunSelected(SOLIDS_ITEM_PROFILES, item);
-}
-
-void soltool_RunFeatures() {
-    editedFeature = nullptr;
-    ClearSelection();
-    RunSelected(SOLIDS_ITEM_FEATURES, SelectedItem(SOLIDS_ITEM_FEATURES));
-}
-
-void soltool_RunUtils() {
-    ClearSelection();
-    RunSelected(SOLIDS_ITEM_UTILS, SelectedItem(SOLIDS_ITEM_UTILS));
-}
-
-void soltool_RunFaceOpts() {
-    ClearSelection();
-    RunSelected(SOLIDS_ITEM_FACE_OPTS, SelectedItem(SOLIDS_ITEM_FACE_OPTS));
-}
-
 void soltool_RunGroup(int16_t group) {
-    switch (group) {
-        case SOLIDS_ITEM_PRIMITIVES:
-            soltool_RunPrimitives();
-            break;
-        case SOLIDS_ITEM_PROFILES:
-            soltool_RunProfiles();
-            break;
-        case SOLIDS_ITEM_FEATURES:
-            soltool_RunFeatures();
-            break;
-        case SOLIDS_ITEM_UTILS:
-            soltool_RunUtils();
-            break;
-        case SOLIDS_ITEM_FACE_OPTS:
-            soltool_RunFaceOpts();
-            break;
-        default:
-            RunSelected(group, -1);
-            break;
+    if (!IsGroup(group)) {
+        RunSelected(group, -1);
+        return;
     }
+    const int16_t item = SelectedItem(group);
+    if (group == SOLIDS_ITEM_FEATURES)
+        editedFeature = nullptr;
+    // The lathe, extrude and sweeps take what the user selected before.
+    if (group != SOLIDS_ITEM_PROFILES || item >= SOLPROF_CUTOUT)
+        ClearSelection();
+    RunSelected(group, item);
 }

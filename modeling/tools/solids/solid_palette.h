@@ -23,78 +23,81 @@ inline constexpr int16_t SOLMISC_PALETTE_ID = 28;
 inline constexpr int16_t SOLLOCAL_PALETTE_ID = 29;
 // The Window menu's row (and application palette slot) of the Solids palette.
 inline constexpr int SOLIDS_PALETTE_SLOT = 4;
-// The group items of "Solids:".
+// The group items of "Solids:", then the items of each group's sub-palette.
+// Every list is in palette order (an enumerator is its palette row) and ends
+// with its count.
 enum SolidsGroupItem : int16_t {
-    SOLIDS_ITEM_PRIMITIVES = 0,
-    SOLIDS_ITEM_PROFILES = 1,
-    SOLIDS_ITEM_FEATURES = 2,
-    SOLIDS_ITEM_UTILS = 3,
-    SOLIDS_ITEM_FACE_OPTS = 4,
-    SOLIDS_ITEM_COUNT = 5,
+    SOLIDS_ITEM_PRIMITIVES,
+    SOLIDS_ITEM_PROFILES,
+    SOLIDS_ITEM_FEATURES,
+    SOLIDS_ITEM_UTILS,
+    SOLIDS_ITEM_FACE_OPTS,
+    SOLIDS_ITEM_COUNT
 };
-// The items of "SolPrim:".
+// "SolPrim:"
 enum SolPrimItem : int16_t {
-    SOLPRIM_SPHERE = 0,
-    SOLPRIM_SLAB = 1,
-    SOLPRIM_BLOCK = 2,
-    SOLPRIM_CYLINDER = 3,
-    SOLPRIM_CONE = 4,
-    SOLPRIM_TORUS = 5,
-    SOLPRIM_PRISM = 6,
-    SOLPRIM_PYRAMID = 7,
-    SOLPRIM_ELLIPSOID = 8,
-    SOLPRIM_COUNT = 9,
+    SOLPRIM_SPHERE,
+    SOLPRIM_SLAB,
+    SOLPRIM_BLOCK,
+    SOLPRIM_CYLINDER,
+    SOLPRIM_CONE,
+    SOLPRIM_TORUS,
+    SOLPRIM_PRISM,
+    SOLPRIM_PYRAMID,
+    SOLPRIM_ELLIPSOID,
+    SOLPRIM_COUNT
 };
-// The items of "SolProf:".
+// "SolProf:"
 enum SolProfItem : int16_t {
-    SOLPROF_LATHE = 0,
-    SOLPROF_EXTRUDE = 1,
-    SOLPROF_SWEEP = 2,
-    SOLPROF_SWEEP_2_RAIL = 3,
-    SOLPROF_CUTOUT = 4,
-    SOLPROF_ADD = 5,
-    SOLPROF_SKINNED = 6,
-    SOLPROF_PIPE = 7,
-    SOLPROF_COUNT = 8,
+    SOLPROF_LATHE,
+    SOLPROF_EXTRUDE,
+    SOLPROF_SWEEP,
+    SOLPROF_SWEEP_2_RAIL,
+    SOLPROF_CUTOUT,
+    SOLPROF_ADD,
+    SOLPROF_SKINNED,
+    SOLPROF_PIPE,
+    SOLPROF_COUNT
 };
-// The items of "SolFeat:".
+// "SolFeat:"
 enum SolFeatItem : int16_t {
-    SOLFEAT_BLEND = 0,
-    SOLFEAT_CHAMFER = 1,
-    SOLFEAT_HOLE = 2,
-    SOLFEAT_BOSS = 3,
-    SOLFEAT_SHELL = 4,
-    SOLFEAT_BEND = 5,
-    SOLFEAT_TWIST = 6,
-    SOLFEAT_COUNT = 7,
+    SOLFEAT_BLEND,
+    SOLFEAT_CHAMFER,
+    SOLFEAT_HOLE,
+    SOLFEAT_BOSS,
+    SOLFEAT_SHELL,
+    SOLFEAT_BEND,
+    SOLFEAT_TWIST,
+    SOLFEAT_COUNT
 };
-// The items of "SolMisc:" (the Utils group).
+// "SolMisc:", the Utils group
 enum SolMiscItem : int16_t {
-    SOLMISC_UNION = 0,
-    SOLMISC_SUBTRACT = 1,
-    SOLMISC_INTERSECT = 2,
-    SOLMISC_TRIM = 3,
-    SOLMISC_SPLIT = 4,
-    SOLMISC_STITCH = 5,
-    SOLMISC_THICKEN = 6,
-    SOLMISC_LOFT = 7,
-    SOLMISC_RIB = 8,
-    SOLMISC_LIP = 9,
-    SOLMISC_COUNT = 10,
+    SOLMISC_UNION,
+    SOLMISC_SUBTRACT,
+    SOLMISC_INTERSECT,
+    SOLMISC_TRIM,
+    SOLMISC_SPLIT,
+    SOLMISC_STITCH,
+    SOLMISC_THICKEN,
+    SOLMISC_LOFT,
+    SOLMISC_RIB,
+    SOLMISC_LIP,
+    SOLMISC_COUNT
 };
-// The items of "SolLocal:" (the Face Opts group).
+// "SolLocal:", the Face Opts group
 enum SolLocalItem : int16_t {
-    SOLLOCAL_DRAFT = 0,
-    SOLLOCAL_MATCH = 1,
-    SOLLOCAL_MOVE = 2,
-    SOLLOCAL_OFFSET = 3,
-    SOLLOCAL_REMOVE = 4,
-    SOLLOCAL_REPLACE = 5,
-    SOLLOCAL_PARTING_LINE = 6,
-    SOLLOCAL_DEFORM = 7,
-    SOLLOCAL_STRETCH = 8,
-    SOLLOCAL_COUNT = 9,
+    SOLLOCAL_DRAFT,
+    SOLLOCAL_MATCH,
+    SOLLOCAL_MOVE,
+    SOLLOCAL_OFFSET,
+    SOLLOCAL_REMOVE,
+    SOLLOCAL_REPLACE,
+    SOLLOCAL_PARTING_LINE,
+    SOLLOCAL_DEFORM,
+    SOLLOCAL_STRETCH,
+    SOLLOCAL_COUNT
 };
+
 // The prompt of a group loop without a tool for the chosen item.
 inline constexpr uint32_t SOLIDS_TEXT_NO_ITEM = 1583;
 
@@ -122,15 +125,10 @@ PopUpClass* soltool_SolidsPalette();
 PopUpClass* soltool_GroupPalette(int16_t group);
 PopUpClass* soltool_PrimitivesPalette();
 
-// The group loops: each runs the tool of the item selected in its
-// sub-palette once (or waits for a click without one). Primitives, Features,
-// Utils and Face Opts clear the selection first; Profiles clears it only for
-// Cutout, Add, Skinned Solid and Pipe, so the lathe, extrude and sweeps start
-// with what the user selected.
-void soltool_RunPrimitives();
-void soltool_RunProfiles();
-void soltool_RunFeatures();
-void soltool_RunUtils();
-void soltool_RunFaceOpts();
-// The group loop of a group item (the shell's tool-130 entry for that item).
+// The group loop of a group item (the shell's tool-130 entry for that item):
+// runs the tool of the item selected in the group's sub-palette once (or waits
+// for a click without one). Primitives, Features, Utils and Face Opts clear
+// the selection first; Profiles clears it only for Cutout, Add, Skinned Solid
+// and Pipe, so the lathe, extrude and sweeps start with what the user
+// selected. Features also forgets the feature being edited.
 void soltool_RunGroup(int16_t group);
