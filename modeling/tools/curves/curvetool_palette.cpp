@@ -1,6 +1,7 @@
 // The "CrvUtls:" palette and its loop (see curvetool_palette.h).
 #include "modeling/tools/curves/curvetool_palette.h"
 
+#include <iterator>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -15,17 +16,11 @@
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/curves/curvetool_sweep.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 
 namespace {
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
-constexpr Item kItems[CRVUTIL_ITEM_COUNT] = {
+constexpr DrawPaletteItem kItems[CRVUTIL_ITEM_COUNT] = {
     {1800, 246, 247, "Offset Curve"},  {212, 248, 249, "Extrude Curve"},   {213, 250, 251, "Revolve Curve"},
     {1608, 252, 253, "Project Curve"}, {215, 2126, 2125, "Explode curve"},
 };
@@ -38,28 +33,12 @@ PopUpClass* crvutil_Palette() {
 }
 
 bool crvutil_BuildPalette() {
-    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetButtonSize(1, 30, 24);
-    PopUpClass* tools = nullptr;
-    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && CRVUTIL_PALETTE_ID < tools->GetNumItems()) {
-        palette->SetParent(POPUP_ID_MAIN_TOOLS, CRVUTIL_PALETTE_ID, CRVUTIL_PALETTE_ID);
-        tools->SetFlyout(CRVUTIL_PALETTE_ID, CRVUTIL_PALETTE_ID);
-    } else {
-        palette->SetMenuId(CRVUTIL_PALETTE_ID);
-    }
-    for (const Item& item : kItems) {
-        const std::string name = drawtool_Text(item.name);
-        const std::string tip = drawtool_Text(item.tip);
-        palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
-    }
+    PopUpClass* palette = drawtool_NewToolsFlyout(CRVUTIL_PALETTE_ID);
+    drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     palette->SetName(drawtool_Text(CRVUTIL_TEXT_PALETTE_NAME));
     palette->SetKey("CrvUtls:");
     crvutil_SetUnitDefaults();
-    if (palette->Open(0) == 0) {
-        delete palette;
-        return false;
-    }
-    return true;
+    return drawtool_OpenPalette(palette);
 }
 
 void crvutil_RunItem(int16_t item) {

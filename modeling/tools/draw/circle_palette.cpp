@@ -14,23 +14,17 @@
 #include "modeling/tools/draw/circle_tangent.h"
 #include "modeling/tools/draw/circle_tools.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 
 namespace {
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
-constexpr Item kCircleItems[CIRCLE_ITEM_COUNT] = {
+constexpr DrawPaletteItem kCircleItems[CIRCLE_ITEM_COUNT] = {
     {7000, 198, 199, "Center Point"},
     {7001, 200, 201, "Opposite Point"},
     {7002, 202, 203, "3-Point"},
     {7003, 204, 205, "Tangent Point"},
 };
-constexpr Item kArcItems[ARC_ITEM_COUNT] = {
+constexpr DrawPaletteItem kArcItems[ARC_ITEM_COUNT] = {
     {7004, 207, 208, "Center Point"},
     {7005, 209, 210, "3-Point"},
     {7006, 211, 212, "Tangent Point"},
@@ -41,29 +35,13 @@ PopUpClass* Find(int16_t id) {
     return popup_FindById(id, &palette) ? palette : nullptr;
 }
 
-bool Build(int16_t id, uint32_t nameId, const char* key, const Item* items, int count) {
-    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetButtonSize(1, 30, 24);
-    PopUpClass* tools = nullptr;
-    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && id < tools->GetNumItems()) {
-        palette->SetParent(POPUP_ID_MAIN_TOOLS, id, id);
-        tools->SetFlyout(id, id);
-    } else {
-        palette->SetMenuId(id);
-    }
+bool Build(int16_t id, uint32_t nameId, const char* key, const DrawPaletteItem* items, int count) {
+    PopUpClass* palette = drawtool_NewToolsFlyout(id);
     const std::string name = drawtool_Text(nameId);
     palette->SetName(name);
     palette->SetKey(key != nullptr ? key : name);
-    for (int i = 0; i < count; ++i) {
-        const std::string label = drawtool_Text(items[i].name);
-        const std::string tip = drawtool_Text(items[i].tip);
-        palette->AddCustomItem(PopupCustomItem{items[i].picture, label.c_str(), tip.c_str(), items[i].key});
-    }
-    if (palette->Open(0) == 0) {
-        delete palette;
-        return false;
-    }
-    return true;
+    drawtool_AddPaletteItems(palette, items, count);
+    return drawtool_OpenPalette(palette);
 }
 
 void Loop(int16_t id, void (*run)(int16_t)) {

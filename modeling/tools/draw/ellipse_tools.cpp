@@ -2,6 +2,7 @@
 #include "modeling/tools/draw/ellipse_tools.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "modeling/tools/draw/circle_state.h"
 #include "modeling/tools/draw/circle_tools.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 #include "modeling/tools/draw/line_state.h"
 #include "modeling/windows/winevents.h"
 
@@ -36,15 +38,8 @@ namespace {
 // A position this near a tangent or axis line gives no shape.
 constexpr double kLineTolerance = 0.0001;
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
 // The Center item is named by its label: its text id holds a menu's text.
-constexpr Item kItems[ELLIPSE_ITEM_COUNT] = {
+constexpr DrawPaletteItem kItems[ELLIPSE_ITEM_COUNT] = {
     {8000, 0, 289, "Center"},       {8001, 290, 291, "Diag"},       {8002, 292, 293, "3-Pts"},
     {8003, 294, 295, "Major"},      {603, 300, 301, "Conic-2:Pts"}, {604, 298, 299, "Conic-3:Pts"},
     {605, 296, 297, "Conic-4:Pts"},
@@ -262,28 +257,12 @@ void ellipse_InitDefaults() {
 }
 
 bool ellipse_BuildPalette() {
-    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetButtonSize(1, 30, 24);
-    PopUpClass* tools = nullptr;
-    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && ELLIPSE_PALETTE_ID < tools->GetNumItems()) {
-        palette->SetParent(POPUP_ID_MAIN_TOOLS, ELLIPSE_PALETTE_ID, ELLIPSE_PALETTE_ID);
-        tools->SetFlyout(ELLIPSE_PALETTE_ID, ELLIPSE_PALETTE_ID);
-    } else {
-        palette->SetMenuId(ELLIPSE_PALETTE_ID);
-    }
-    for (const Item& item : kItems) {
-        const std::string name = item.name != 0 ? drawtool_Text(item.name) : std::string(item.key);
-        const std::string tip = drawtool_Text(item.tip);
-        palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
-    }
+    PopUpClass* palette = drawtool_NewToolsFlyout(ELLIPSE_PALETTE_ID);
+    drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     palette->SetName(drawtool_Text(ELLIPSE_TEXT_PALETTE_NAME));
     palette->SetKey("Ellipse:");
     ellipse_InitDefaults();
-    if (palette->Open(0) == 0) {
-        delete palette;
-        return false;
-    }
-    return true;
+    return drawtool_OpenPalette(palette);
 }
 
 PopUpClass* ellipse_Palette() {

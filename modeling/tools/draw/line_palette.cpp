@@ -1,6 +1,7 @@
 // The line palette and its loop (see line_palette.h).
 #include "modeling/tools/draw/line_palette.h"
 
+#include <iterator>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -11,6 +12,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 #include "modeling/tools/draw/line_connected.h"
 #include "modeling/tools/draw/line_parallel.h"
 #include "modeling/tools/draw/line_state.h"
@@ -20,14 +22,7 @@ namespace {
 
 LineItemTool g_pointTool = nullptr;
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
-constexpr Item kItems[LINE_ITEM_COUNT] = {
+constexpr DrawPaletteItem kItems[LINE_ITEM_COUNT] = {
     {400, 319, 320, "Single Line"},    {127, 5724, 5725, "MidPoint Lines"},
     {401, 321, 322, "Connected Line"}, {402, 323, 324, "Parallel"},
     {147, 325, 326, "Point"},
@@ -45,27 +40,11 @@ PopUpClass* line_Palette() {
 }
 
 bool line_BuildPalette() {
-    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetButtonSize(1, 30, 24);
-    PopUpClass* tools = nullptr;
-    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && LINE_PALETTE_ID < tools->GetNumItems()) {
-        palette->SetParent(POPUP_ID_MAIN_TOOLS, LINE_PALETTE_ID, LINE_PALETTE_ID);
-        tools->SetFlyout(LINE_PALETTE_ID, LINE_PALETTE_ID);
-    } else {
-        palette->SetMenuId(LINE_PALETTE_ID);
-    }
+    PopUpClass* palette = drawtool_NewToolsFlyout(LINE_PALETTE_ID);
     palette->SetName(drawtool_Text(LINE_TEXT_PALETTE_NAME));
-    for (const Item& item : kItems) {
-        const std::string name = drawtool_Text(item.name);
-        const std::string tip = drawtool_Text(item.tip);
-        palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
-    }
+    drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     line_InitBarValues();
-    if (palette->Open(0) == 0) {
-        delete palette;
-        return false;
-    }
-    return true;
+    return drawtool_OpenPalette(palette);
 }
 
 void line_InitBarValues() {

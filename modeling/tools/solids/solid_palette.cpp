@@ -11,37 +11,31 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 #include "modeling/tools/solids/feature_step.h"
 
 namespace {
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
-constexpr Item kGroups[SOLIDS_ITEM_COUNT] = {
+constexpr DrawPaletteItem kGroups[SOLIDS_ITEM_COUNT] = {
     {1050, 1336, 1337, "Primitives"}, {1087, 1338, 1339, "Profiles"},  {1082, 1340, 1341, "Features"},
     {1090, 1342, 1343, "Utils"},      {5500, 4656, 4657, "Face Opts"},
 };
-constexpr Item kPrimitives[SOLPRIM_COUNT] = {
+constexpr DrawPaletteItem kPrimitives[SOLPRIM_COUNT] = {
     {1050, 1276, 1277, "Sphere"},   {1051, 1278, 1279, "Slab"},    {1052, 1280, 1281, "Block"},
     {1053, 1282, 1283, "Cylinder"}, {1054, 1284, 1285, "Cone"},    {1055, 1286, 1287, "Torus"},
     {1056, 1288, 1289, "Prism"},    {1057, 1290, 1291, "Pyramid"}, {3001, 2089, 2090, "Ellipsoid"},
 };
-constexpr Item kProfiles[SOLPROF_COUNT] = {
+constexpr DrawPaletteItem kProfiles[SOLPROF_COUNT] = {
     {1058, 1293, 1294, "Lathe"},         {1059, 1295, 1296, "Extrude"}, {1060, 1297, 1298, "Sweep"},
     {316, 4396, 4687, "Sweep 2 Rail"},   {1087, 1316, 1317, "Cutout"},  {1088, 1318, 1319, "Add"},
     {1061, 1301, 1302, "Skinned Solid"}, {1093, 1299, 1300, "Pipe"},
 };
-constexpr Item kFeatures[SOLFEAT_COUNT] = {
+constexpr DrawPaletteItem kFeatures[SOLFEAT_COUNT] = {
     {1083, 1308, 1309, "Blend"}, {1084, 1310, 1311, "Chamfer"}, {1085, 1312, 1313, "Hole"},
     {1086, 1314, 1315, "Boss"},  {1091, 1327, 1328, "Shell"},   {285, 4043, 4044, "Bend"},
     {331, 3822, 5736, "Twist"},
 };
-constexpr Item kUtils[SOLMISC_COUNT] = {
+constexpr DrawPaletteItem kUtils[SOLMISC_COUNT] = {
     {1080, 1147, 1155, "Solid Union"},
     {1079, 1150, 1156, "Solid Boolean Subtract"},
     {1082, 1153, 1157, "Solid Intersect"},
@@ -53,7 +47,7 @@ constexpr Item kUtils[SOLMISC_COUNT] = {
     {283, 4039, 4040, "Rib"},
     {284, 4041, 4042, "Lip"},
 };
-constexpr Item kFaceOpts[SOLLOCAL_COUNT] = {
+constexpr DrawPaletteItem kFaceOpts[SOLLOCAL_COUNT] = {
     {5500, 2464, 4408, "Draft"},       {5501, 3841, 4414, "Match"},  {5502, 3836, 4409, "Move"},
     {5503, 3837, 4410, "Offset"},      {5504, 3835, 4411, "Remove"}, {5505, 4412, 4413, "Replace"},
     {1092, 1330, 4416, "PartingLine"}, {176, 3095, 3096, "Deform"},  {329, 3823, 5737, "Stretch"},
@@ -61,7 +55,7 @@ constexpr Item kFaceOpts[SOLLOCAL_COUNT] = {
 
 // One sub-palette: its items, title, key and initial selection.
 struct Group {
-    const Item* items;
+    const DrawPaletteItem* items;
     int16_t count;
     uint32_t title;
     const char* key;
@@ -88,14 +82,6 @@ bool IsGroup(int16_t group) {
     return group >= 0 && group < SOLIDS_ITEM_COUNT;
 }
 
-void AddItems(PopUpClass* palette, const Item* items, int count) {
-    for (int i = 0; i < count; ++i) {
-        const std::string name = drawtool_Text(items[i].name);
-        const std::string tip = drawtool_Text(items[i].tip);
-        palette->AddCustomItem(PopupCustomItem{items[i].picture, name.c_str(), tip.c_str(), items[i].key});
-    }
-}
-
 // The Solids palette's place: under the surfaces palette, 15 pixels below
 // its last row and frame.
 void SolidsPosition(int16_t* x, int16_t* y) {
@@ -115,7 +101,7 @@ bool BuildGroupPalette(PopUpClass* solids, int16_t group) {
     const auto menuId = static_cast<int16_t>(SOLPRIM_PALETTE_ID + group);
     palette->SetParent(SOLIDS_PALETTE_ID, group, menuId);
     solids->SetFlyout(group, menuId);
-    AddItems(palette, g.items, g.count);
+    drawtool_AddPaletteItems(palette, g.items, g.count);
     if (palette->Open(g.initial) == 0) {
         delete palette;
         return false;
@@ -183,7 +169,7 @@ bool soltool_BuildPalettes() {
     auto* solids = new PopUpClass(POPUP_VERTICAL, POPUP_SKINNED, 1, 1, x, y);
     solids->SetButtonSize(0, 30, 24);
     solids->SetMenuId(SOLIDS_PALETTE_ID);
-    AddItems(solids, kGroups, SOLIDS_ITEM_COUNT);
+    drawtool_AddPaletteItems(solids, kGroups, SOLIDS_ITEM_COUNT);
     // Each group item carries the menu id of its sub-palette.
     for (int16_t i = 0; i < SOLIDS_ITEM_COUNT; ++i)
         solids->SetValue(i, SOLPRIM_PALETTE_ID + i);

@@ -1,6 +1,7 @@
 // The "Spline:" palette and its loop (see spline_palette.h).
 #include "modeling/tools/splines/spline_palette.h"
 
+#include <iterator>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -12,6 +13,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 #include "modeling/tools/splines/spline_edit.h"
 #include "modeling/tools/splines/spline_helix.h"
 #include "modeling/tools/splines/spline_place.h"
@@ -21,14 +23,7 @@
 
 namespace {
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
-constexpr Item kItems[SPLINE_ITEM_COUNT] = {
+constexpr DrawPaletteItem kItems[SPLINE_ITEM_COUNT] = {
     {705, 387, 388, "BSpline"},       {706, 389, 390, "Vector"},    {221, 399, 400, "Bezier"},
     {294, 4586, 4587, "Sketch"},      {707, 397, 398, "Helix"},     {701, 391, 392, "Add Point"},
     {702, 393, 394, "Remove Point"},  {703, 395, 396, "Set Slope"}, {255, 2183, 2184, "Elevate Curve"},
@@ -61,27 +56,11 @@ void spline_MetricHelixDefaults(int16_t unitCode) {
 }
 
 bool spline_BuildPalette() {
-    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetButtonSize(1, 30, 24);
-    PopUpClass* tools = nullptr;
-    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && SPLINE_PALETTE_ID < tools->GetNumItems()) {
-        palette->SetParent(POPUP_ID_MAIN_TOOLS, SPLINE_PALETTE_ID, SPLINE_PALETTE_ID);
-        tools->SetFlyout(SPLINE_PALETTE_ID, SPLINE_PALETTE_ID);
-    } else {
-        palette->SetMenuId(SPLINE_PALETTE_ID);
-    }
+    PopUpClass* palette = drawtool_NewToolsFlyout(SPLINE_PALETTE_ID);
     palette->SetName(drawtool_Text(SPLINE_TEXT_PALETTE_NAME));
-    for (const Item& item : kItems) {
-        const std::string name = drawtool_Text(item.name);
-        const std::string tip = drawtool_Text(item.tip);
-        palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
-    }
+    drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     spline_MetricHelixDefaults(UNIT_GetDocumentUnit());
-    if (palette->Open(0) == 0) {
-        delete palette;
-        return false;
-    }
-    return true;
+    return drawtool_OpenPalette(palette);
 }
 
 void spline_RunItem(int16_t item) {

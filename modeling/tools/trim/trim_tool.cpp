@@ -2,6 +2,7 @@
 #include "modeling/tools/trim/trim_tool.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -24,6 +25,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/draw/draw_palette.h"
 #include "modeling/tools/trim/divide_break.h"
 #include "modeling/tools/trim/join_tool.h"
 #include "modeling/tools/trim/trim_compute.h"
@@ -41,14 +43,7 @@ constexpr int16_t kSnapOnCurve = 3;
 constexpr int16_t kSnapFilterFive = 5;
 constexpr int16_t kSnapGrid = 9;
 
-struct Item {
-    int16_t picture;
-    uint32_t name;
-    uint32_t tip;
-    const char* key;
-};
-
-constexpr Item kItems[TRIM_ITEM_COUNT] = {
+constexpr DrawPaletteItem kItems[TRIM_ITEM_COUNT] = {
     {207, 425, 426, "Simple Trim"}, {208, 427, 428, "Relimit Trim"}, {209, 429, 430, "Segment"},
     {210, 431, 432, "Divide"},      {211, 433, 434, "Corner Trim"},  {1601, 435, 436, "Break Location"},
     {142, 437, 438, "Join Curve"},
@@ -296,27 +291,11 @@ void trim_SetJoinToleranceForUnits() {
 }
 
 bool trim_BuildPalette() {
-    auto* palette = new PopUpClass(POPUP_HORIZONTAL, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetButtonSize(1, 30, 24);
-    PopUpClass* tools = nullptr;
-    if (popup_FindById(POPUP_ID_MAIN_TOOLS, &tools) && TRIM_PALETTE_ID < tools->GetNumItems()) {
-        palette->SetParent(POPUP_ID_MAIN_TOOLS, TRIM_PALETTE_ID, TRIM_PALETTE_ID);
-        tools->SetFlyout(TRIM_PALETTE_ID, TRIM_PALETTE_ID);
-    } else {
-        palette->SetMenuId(TRIM_PALETTE_ID);
-    }
-    for (const Item& item : kItems) {
-        const std::string name = drawtool_Text(item.name);
-        const std::string tip = drawtool_Text(item.tip);
-        palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
-    }
+    PopUpClass* palette = drawtool_NewToolsFlyout(TRIM_PALETTE_ID);
+    drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     palette->SetName(drawtool_Text(TRIM_TEXT_PALETTE_NAME));
     trim_SetJoinToleranceForUnits();
-    if (palette->Open(0) == 0) {
-        delete palette;
-        return false;
-    }
-    return true;
+    return drawtool_OpenPalette(palette);
 }
 
 void trim_PaletteLoop() {
