@@ -13,10 +13,6 @@
 
 class SolidClass;
 
-// The value handlers' shape: field texts, kinds, the last focused field and
-// the flag (0 Enter, 1 the user went back to picking: remember only).
-using PrimHandler = int16_t (*)(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
-
 // What the prism and the pyramid tool each remember.
 struct PrimPolySizes {
     double radius = 1.0, radius2 = 1.0, height = 1.0;
