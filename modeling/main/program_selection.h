@@ -13,9 +13,10 @@
 // the deep select and the eye dropper are not built: one pick loop, and a
 // wait for a click); the selection-mask window
 // (a dialog not built); the Select preferences (the preferences are not built:
-// the preferences port's stand-in answers them); groups, edge entities of solids and drawing
-// views (their entities are not built: nothing is a group member or an edge
-// entity, and the entities' owning view decides); the menus' check marks, the
+// the preferences port's stand-in answers them); groups and drawing views
+// (their entities are not built: nothing is a group member, and the entities'
+// owning view decides; the edge entities of solids are answered with the
+// solids, program_solids.h); the menus' check marks, the
 // Design Explorer, the Edit Object window, the bill of materials and the
 // equations window (not built: their refreshes do nothing).
 #pragma once

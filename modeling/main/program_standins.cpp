@@ -24,8 +24,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelectToolServices::ViewDependent", "SelCmdServices::DeactivateDrawingViews"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
-         {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "TrackballServices::PrepareFacets", "EntMenuServices::CanCopyWithHistory",
+         {"TrackballServices::PrepareFacets", "EntMenuServices::CanCopyWithHistory",
           "EntMenuServices::CopyWithHistory", "SelectToolServices::DragSolidHandle",
           "SelCmdServices::SimplifyBody", "SelCmdServices::Resolution", "SelCmdServices::SetResolution"}},
         {"Sketch mode and constraints",
@@ -126,7 +125,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
 const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
         "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
-        "ExtentsServices",    // the excluded-layer text; its other calls are stand-ins above
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
         "TrackballServices",  // every call is a stand-in above
     };
