@@ -24,9 +24,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelectToolServices::ViewDependent", "SelCmdServices::DeactivateDrawingViews"}},
         {"Solid tools",
          {"modeling/cad_entities/solidtools"},
-         {"TrackballServices::PrepareFacets", "EntMenuServices::CanCopyWithHistory",
-          "EntMenuServices::CopyWithHistory", "SelectToolServices::DragSolidHandle",
-          "SelCmdServices::SimplifyBody", "SelCmdServices::Resolution", "SelCmdServices::SetResolution"}},
+         {"EntMenuServices::CanCopyWithHistory", "EntMenuServices::CopyWithHistory",
+          "SelectToolServices::DragSolidHandle", "SelCmdServices::SimplifyBody", "SelCmdServices::Resolution",
+          "SelCmdServices::SetResolution"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",
@@ -126,7 +126,6 @@ const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
         "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
-        "TrackballServices",  // every call is a stand-in above
     };
     return names;
 }

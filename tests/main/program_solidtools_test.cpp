@@ -4,7 +4,8 @@
 //   - an edge of a block picked with a click is, for a tool that works on
 //     whole entities, the edge curve of the block that carries the edge's id;
 //   - a marked face or edge of a solid gives the box the view fits to;
-//   - the trackball prepares the facets of a shaded solid before it turns it;
+//   - the trackball and the view rotation facet a shaded solid before they
+//     turn the view;
 //   - the context menu's copy with history copies a feature with its inputs;
 //   - a solid's handle dragged with the Select tool moves it as one command;
 //   - Simplify reports the faces of a solid, and Object Resolution reads and
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +24,18 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/tools/trackball/trackball.h"
+#include "modeling/tools/view/viewtool_services.h"
+#include "modeling/tools/view/viewtools.h"
+#include "modeling/windows/wintable.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/fingerprint.h"
 #include "tests/support/harness/drawing_session.h"
@@ -197,6 +205,58 @@ TEST_F(ProgramSolidTools, AMarkedFaceOrEdgeOfASolidGivesItsOwnBoxAndTheViewFitsT
         EXPECT_NEAR((v.viewMin.x + v.viewMax.x) / 2, (c.min.x + c.max.x) / 2, 1e-3) << c.what;
         EXPECT_NEAR((v.viewMin.y + v.viewMax.y) / 2, (c.min.y + c.max.y) / 2, 1e-3) << c.what;
     }
+}
+
+// ---- facets before the view turns ----
+
+// With the model shown as wireframe at rest and shaded while it turns, a
+// block whose facets are stale is faceted when the user starts turning the
+// view, with the trackball's ball or with the view palette's rotation: a
+// press and release without a move draws no turning frame, and the
+// wireframe drawn at the end needs no facets, so only the preparation gives
+// the block its facets.
+TEST_F(ProgramSolidTools, TurningTheViewFacetsAShadedSolidFirst) {
+    SolidClass* block = MakeBlock();
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(gRenderOptions, nullptr);
+    gRenderOptions->staticMode = RENDER_WIREFRAME;
+    gRenderOptions->dynamicMode = RENDER_GOURAUD;
+    shell_Services().TreeCreate();
+    ASSERT_NE(gTrackball, nullptr);
+    gTrackball->face = TBALL_FACE_COMPACT;
+    globals->SetPaletteShown(TBALL_PALETTE_SLOT, true);
+    int x = 0, y = 0;
+    DrawingSession::Pixel({0, 0, 0}, &x, &y);
+    struct Case {
+        const char* what;
+        std::function<void()> turn;
+    };
+    const Case cases[] = {
+        {"the trackball's ball",
+         [&] {
+             JournalBuilder press(gTrackball->window);
+             press.At(5000).Move(50, 52).Press(50, 52).Release(50, 52).Empty().Wait(60);
+             ASSERT_TRUE(Play(press));
+         }},
+        {"the view palette's rotation",
+         [&] {
+             JournalBuilder press(window_);
+             press.At(9000).Move(x, y).Press(x, y).Release(x, y).Empty();
+             script_.Start(press.Events());
+             EXPECT_TRUE(viewtool_Services().DynRotate(VIEWTOOL_FROM_COMMAND));
+             script_.Stop();
+         }},
+    };
+    for (const Case& c : cases) {
+        block->ClearFacets();
+        ASSERT_TRUE(block->FacetsStale());
+        c.turn();
+        EXPECT_FALSE(block->FacetsStale()) << c.what;
+        const FaceListClass* faces = block->FacetList(false);
+        ASSERT_NE(faces, nullptr) << c.what;
+        EXPECT_EQ(faces->GetCount(), 6) << c.what;
+    }
+    shell_Services().TreeDelete();
 }
 
 }  // namespace
