@@ -6,7 +6,8 @@
 //   - a marked face or edge of a solid gives the box the view fits to;
 //   - the trackball and the view rotation facet a shaded solid before they
 //     turn the view;
-//   - the context menu's copy with history copies a feature with its inputs;
+//   - the context menu's copy with history copies a feature with its inputs,
+//     and its detach replaces a linked instance by such a copy;
 //   - a solid's handle dragged with the Select tool moves it as one command;
 //   - Simplify reports the faces of a solid, and Object Resolution reads and
 //     sets a solid's isolines, silhouette switch and fine facets;
@@ -20,22 +21,34 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisgei_holes.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/entmenu/entmenu.h"
+#include "modeling/entmenu/entmenu_services.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtool_services.h"
 #include "modeling/tools/view/viewtools.h"
+#include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/native/nativemenu.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/windows/wintable.h"
+#include "modeling/xform/instances/instances.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/fingerprint.h"
 #include "tests/support/harness/drawing_session.h"
@@ -85,6 +98,57 @@ void SelectParts(SolidClass* solid, uint8_t kind, const std::vector<int32_t>& id
     ASSERT_TRUE(gSelect->AddRecord(r, 1, true));
 }
 
+// The number of the menu's item with the text and whether it is greyed; 0
+// when the menu has no such item.
+int32_t ItemNumber(const kelMenu* menu, const std::string& text, bool* greyed) {
+    for (int32_t p = 1; menu != nullptr && p <= menu->GetEntryCount(); ++p) {
+        const kelMenuItem* item = menu->ItemAt(p);
+        if (item == nullptr || item->GetId() == 0 || text != item->GetText())
+            continue;
+        *greyed = (win_GetMenuItemState(menu->GetHandle(), static_cast<int16_t>(p)) & MFS_GRAYED) != 0;
+        return kel_CommandItem(item->GetId());
+    }
+    return 0;
+}
+
+// The context menu as the program's services build it, looked at once and
+// dismissed: what the services answer for the solids comes from the
+// program's own.
+class LookingMenus : public EntMenuServices {
+  public:
+    LookingMenus(EntMenuServices& program, uint32_t text) : program_(program), text_(text) {}
+    int32_t TrackPopup(PopupMenu& menu, int16_t, int16_t, int32_t* base) override {
+        item = ItemNumber(menu.GetMenu(), app_Text(text_), &greyed);
+        *base = 0;
+        return 0;
+    }
+    bool CanCopyWithHistory() const override { return program_.CanCopyWithHistory(); }
+    bool CanMakeInstances() const override { return program_.CanMakeInstances(); }
+    EntData* InstanceSource(EntData& solid) override { return program_.InstanceSource(solid); }
+    void EdgeCurves(EntData& body, std::vector<EntData*>* out) override { program_.EdgeCurves(body, out); }
+
+    int32_t item = 0;
+    bool greyed = true;
+
+  private:
+    EntMenuServices& program_;
+    uint32_t text_;
+};
+
+// Texts of the solid menu's items and their commands.
+constexpr uint32_t kTextCopyWithHistory = 4616;
+constexpr uint32_t kTextCopyWithHistoryUndo = 5272;
+constexpr uint32_t kTextDetach = 2945;
+constexpr uint32_t kTextDetachUndo = 5271;
+
+// The live entities of the model, history holders too.
+int32_t LiveCount() {
+    int32_t live = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        live += Live(e->GetEntity()) ? 1 : 0;
+    return live;
+}
+
 class ProgramSolidTools : public DrawingSessionTest {
   protected:
     void SetUp() override {
@@ -109,6 +173,55 @@ class ProgramSolidTools : public DrawingSessionTest {
         const bool picked = pick_PickEntities(*gSelect, request, false);
         script_.Stop();
         return picked;
+    }
+
+    // A plate 10 x 10 x 2 below z = 0 with a hole 1 across through it at
+    // (-3, -3): the hole is a feature whose history parent is the plate
+    // (hidden, as the feature tools leave it), placed by a point.
+    SolidClass* MakePlateWithHole() {
+        SolidClass* hole = nullptr;
+        InScene([&] {
+            SolidClass* plate = Block({0, 0, -2}, 10, 10, 2);
+            ASSERT_NE(plate, nullptr);
+            auto* feature = new HoleClass(solidsub::holePlain, GEI_DEPTH_THROUGH, GEI_DEPTH_BLIND);
+            feature->SetDiameter(1.0, false);
+            link_Add(plate, feature, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
+            auto* placement = new PointClass(Pt3D(-3, -3, 0));
+            link_Add(placement, feature, LINK_FEATURE_POINT, 0, LINK_STATE_NORMAL);
+            Add(placement);
+            hole = Add(feature);
+            plate->DrawAs(0);
+            plate->Flags().hiddenState = 1;
+        });
+        win_RedrawAllWindows(1);
+        return hole;
+    }
+
+    // A secondary press at a model point, the popup's choice (0, 0:
+    // dismissed), the release; a second apart, so that two presses never
+    // make a double click.
+    JournalBuilder RightClick(const Pt3D& at, int32_t base, int32_t item) {
+        int x = 0, y = 0;
+        DrawingSession::Pixel(at, &x, &y);
+        JournalBuilder j(window_);
+        j.At(clock_ += 2000).Move(x, y).Wait(50).Press(x, y, 3).MenuCommand(base, item).Release(x, y, 3);
+        j.Empty().Wait(1000);
+        return j;
+    }
+    int32_t clock_ = 100000;
+
+    // The number of the item with the text in the menu of the entity under
+    // the model point, which must offer it (not greyed); 0 when it has none.
+    int32_t OfferedItem(const Pt3D& at, uint32_t text) {
+        EntMenuServices& program = entmenu_Services();
+        LookingMenus looking(program, text);
+        entmenu_SetServices(&looking);
+        const bool ran = Play(RightClick(at, 0, 0));
+        entmenu_SetServices(&program);
+        EXPECT_TRUE(ran);
+        EXPECT_GT(looking.item, 0) << "the menu has the item " << app_Text(text);
+        EXPECT_FALSE(looking.greyed) << "and offers it";
+        return looking.greyed ? 0 : looking.item;
     }
 
     // The box of the marked places in the current view.
@@ -205,6 +318,100 @@ TEST_F(ProgramSolidTools, AMarkedFaceOrEdgeOfASolidGivesItsOwnBoxAndTheViewFitsT
         EXPECT_NEAR((v.viewMin.x + v.viewMax.x) / 2, (c.min.x + c.max.x) / 2, 1e-3) << c.what;
         EXPECT_NEAR((v.viewMin.y + v.viewMax.y) / 2, (c.min.y + c.max.y) / 2, 1e-3) << c.what;
     }
+}
+
+// ---- copies with history ----
+
+// The hole's menu offers Copy with History; chosen, it copies the hole with
+// its whole history (the plate and the placement point, the copies linked to
+// one another as the originals are), selects the copy of the hole alone and
+// records one command, which Undo takes back whole. The originals keep
+// their links.
+TEST_F(ProgramSolidTools, CopyWithHistoryFromTheContextMenuCopiesAFeatureWithItsInputs) {
+    SolidClass* hole = MakePlateWithHole();
+    ASSERT_NE(hole, nullptr);
+    ASSERT_TRUE(hole->Body());
+    EntData* plate = nullptr;
+    ASSERT_TRUE(link_FindHistoryParent(hole, 1, &plate));
+    const double volume = Volume(hole);
+    ASSERT_GT(volume, 0);
+    const Pt3D on(3, 3, 0);
+
+    const int32_t item = OfferedItem(on, kTextCopyWithHistory);
+    ASSERT_GT(item, 0);
+
+    const int32_t live = LiveCount();
+    const size_t commands = UndoNames().size();
+    ASSERT_TRUE(Play(RightClick(on, ENTMENU_BASE_ENTITY, item)));
+    ASSERT_EQ(UndoNames().size(), commands + 1);
+    EXPECT_EQ(UndoNames().back(), app_Text(kTextCopyWithHistoryUndo));
+    ASSERT_EQ(gSelect->Count(), 1);
+    SolidClass* copy = solid_Of(gSelect->Record(0).entity);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, hole);
+    EXPECT_EQ(copy->IsSubType(), solidsub::holePlain);
+    EXPECT_TRUE(Live(copy));
+    EXPECT_NEAR(Volume(copy), volume, 1e-6 * volume);
+    EntData* plateCopy = nullptr;
+    ASSERT_TRUE(link_FindHistoryParent(copy, 1, &plateCopy));
+    EXPECT_NE(plateCopy, plate) << "the copy's history is a copy of the plate";
+    EXPECT_TRUE(Live(plateCopy));
+    EntData* placementCopy = nullptr;
+    ASSERT_TRUE(link_FindParent(copy->LinkHead(), LINK_FEATURE_POINT, 1, &placementCopy));
+    ASSERT_NE(placementCopy, nullptr);
+    EXPECT_EQ(placementCopy->RefPts(0).x, -3);
+    EntData* placement = nullptr;
+    ASSERT_TRUE(link_FindParent(hole->LinkHead(), LINK_FEATURE_POINT, 1, &placement));
+    EXPECT_NE(placementCopy, placement);
+    EXPECT_GE(LiveCount(), live + 3) << "the hole, the plate and the point were copied";
+    EntData* stillPlate = nullptr;
+    EXPECT_TRUE(link_FindHistoryParent(hole, 1, &stillPlate));
+    EXPECT_EQ(stillPlate, plate);
+
+    undo_GetCurrent()->PerformUndo(0);
+    EXPECT_EQ(LiveCount(), live) << "Undo takes back every entity the copy made";
+    EXPECT_TRUE(Live(hole));
+}
+
+// A linked instance of the hole, 12 to the right, is detached from the
+// hole's history through its menu: a copy with history takes its place in
+// the selection, the instance is deleted, one command; Undo brings the
+// instance back and takes every copy away.
+TEST_F(ProgramSolidTools, DetachInstanceFromTheContextMenuReplacesItByACopyWithHistory) {
+    SolidClass* hole = MakePlateWithHole();
+    ASSERT_NE(hole, nullptr);
+    EntData* instance = nullptr;
+    InScene([&] {
+        Matrix3D right;
+        right.Translate(12, 0, 0);
+        right.SetType(MATRIX3D_TRANSLATION);
+        ASSERT_EQ(inst_MakeInstance(hole, &instance, right), 1);
+        ASSERT_NE(instance, nullptr);
+        Add(instance);
+    });
+    win_RedrawAllWindows(1);
+    const double volume = Volume(solid_Of(instance));
+    ASSERT_GT(volume, 0);
+    const Pt3D on(15, 3, 0);
+    const int32_t item = OfferedItem(on, kTextDetach);
+    ASSERT_GT(item, 0);
+
+    const int32_t live = LiveCount();
+    const size_t commands = UndoNames().size();
+    ASSERT_TRUE(Play(RightClick(on, ENTMENU_BASE_ENTITY, item)));
+    ASSERT_EQ(UndoNames().size(), commands + 1);
+    EXPECT_EQ(UndoNames().back(), app_Text(kTextDetachUndo));
+    EXPECT_EQ(instance->Flags().DeleteState(), ENT_DELETED);
+    ASSERT_EQ(gSelect->Count(), 1);
+    SolidClass* copy = solid_Of(gSelect->Record(0).entity);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, instance);
+    EXPECT_TRUE(Live(copy));
+    EXPECT_NEAR(Volume(copy), volume, 1e-6 * volume);
+
+    undo_GetCurrent()->PerformUndo(0);
+    EXPECT_TRUE(Live(instance));
+    EXPECT_EQ(LiveCount(), live);
 }
 
 // ---- facets before the view turns ----
