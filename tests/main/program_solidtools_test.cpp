@@ -9,8 +9,9 @@
 //   - the context menu's copy with history copies a feature with its inputs,
 //     and its detach replaces a linked instance by such a copy;
 //   - a solid's handle dragged with the Select tool moves it as one command;
-//   - Simplify reports the faces of a solid, and Object Resolution reads and
-//     sets a solid's isolines, silhouette switch and fine facets;
+//   - Simplify reports the faces of a solid and replaces it by the kernel's
+//     simpler body, and Object Resolution reads and sets the isolines, silhouette
+//     setting and fine facets of solids and kernel surfaces;
 //   - a running pick starts again when the model changes under it.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_holes.h"
+#include "modeling/acis/acisheal.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -30,27 +33,36 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/selcmds/selcmd_services.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtool_services.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/nativemenu.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/xform/instances/instances.h"
+#include "platform/kernel/affine.h"
 #include "platform/kernel/body.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/fingerprint.h"
+#include "platform/kernel/heal.h"
+#include "platform/kernel/parting.h"
+#include "platform/kernel/primitives.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -148,6 +160,38 @@ int32_t LiveCount() {
         live += Live(e->GetEntity()) ? 1 : 0;
     return live;
 }
+
+// The message boxes shown, each answered with its first button.
+std::vector<std::string> g_boxes;
+int16_t RecordBox(const char* text, const char*, uint16_t) {
+    g_boxes.emplace_back(text != nullptr ? text : "");
+    return 1;
+}
+
+// The Object Resolution dialog, which is not built: it keeps what the
+// command gives it and ends with OK and the test's values. The solids'
+// values are read and set by the program's own services.
+class ResolutionAnswer : public SelCmdServices {
+  public:
+    explicit ResolutionAnswer(SelCmdServices& program) : program_(program) {}
+    bool ObjectResolutionDialog(const std::vector<ResolutionObject>& given,
+                                ResolutionResult* result) override {
+        objects = given;
+        *result = answer;
+        return true;
+    }
+    bool Resolution(EntData& entity, ResolutionValues* values) override {
+        return program_.Resolution(entity, values);
+    }
+    void SetResolution(EntData& entity, const ResolutionValues& values) override {
+        program_.SetResolution(entity, values);
+    }
+    std::vector<ResolutionObject> objects;
+    ResolutionResult answer;
+
+  private:
+    SelCmdServices& program_;
+};
 
 class ProgramSolidTools : public DrawingSessionTest {
   protected:
@@ -412,6 +456,194 @@ TEST_F(ProgramSolidTools, DetachInstanceFromTheContextMenuReplacesItByACopyWithH
     undo_GetCurrent()->PerformUndo(0);
     EXPECT_TRUE(Live(instance));
     EXPECT_EQ(LiveCount(), live);
+}
+
+// ---- Simplify and Object Resolution ----
+
+// A block 4 x 4 x 2 stretched to twice its length along x, which turns its
+// planes into free-form surfaces, and cut across by the plane x = 1: four of
+// its faces lie in two halves on one surface each. A solid without a history.
+SolidClass* CutStretchedBlock() {
+    tvk::Frame centre;
+    const tvk::OpResult block = tvk::makeBlock(centre, 4, 4, 2);
+    if (!block.ok())
+        return nullptr;
+    tvk::Matrix34 stretch;
+    stretch.m[0][0] = 2;
+    const tvk::OpResult stretched = tvk::transformAffine(*block.body, stretch);
+    // A wall across x whose face at x = 1 cuts the stretched block's faces.
+    tvk::Frame across;
+    across.xAxis = {0, 1, 0};
+    across.yAxis = {0, 0, 1};
+    const tvk::OpResult wall = tvk::makeBlock(across, 20, 20, 2);
+    if (!stretched.ok() || !wall.ok())
+        return nullptr;
+    int face = -1;
+    for (int f = 0; f < wall.body->faceCount(); ++f) {
+        tvk::FaceFrame frame;
+        if (tvk::faceFrame(*wall.body, f, frame) && std::fabs(frame.point.x - 1) < 1e-9)
+            face = f;
+    }
+    const tvk::OpResult sheet = tvk::sheetFromFace(*wall.body, face);
+    if (face < 0 || !sheet.ok())
+        return nullptr;
+    const tvk::OpResult cut = tvk::imprintSection(*stretched.body, *sheet.body);
+    if (!cut.ok() || cut.body->faceCount() != 10)
+        return nullptr;
+    auto* solid = new SolidClass();
+    solid->SetSubType(solidsub::plain);
+    if (GEI_HandOver(solid, cut.body) == 0) {
+        delete solid;
+        return nullptr;
+    }
+    return solid;
+}
+
+// Edit > Simplify on a solid reports its faces as the kernel's simplifier
+// counts them: a block's six planes are examined and none converted, and
+// the block stays; the cut stretched block's ten free-form faces become six
+// faces, most of them planes again, so the simplified copy takes its place
+// in one command, which Undo takes back.
+TEST_F(ProgramSolidTools, SimplifyReportsASolidsFacesAndReplacesItByTheKernelsSimplerBody) {
+    SolidClass* block = MakeBlock();
+    ASSERT_NE(block, nullptr);
+    SolidClass* cut = nullptr;
+    InScene([&] {
+        cut = CutStretchedBlock();
+        ASSERT_NE(cut, nullptr);
+        Add(cut);
+    });
+    msgbox_SetAnswerHook(RecordBox);
+    auto report = [](int examined, int spline, int converted) {
+        return app_Text(4981) + " " + std::to_string(examined) + " " + app_Text(4985) + ".\r" +
+               app_Text(4983) + " " + std::to_string(spline) + " " + app_Text(4986) + " " +
+               std::to_string(converted) + " " + app_Text(4987) + ".";
+    };
+    struct Case {
+        SolidClass* solid;
+        std::string report;
+        bool replaced;
+    };
+    const Case cases[] = {{block, report(6, 0, 0), false}, {cut, report(10, 10, 8), true}};
+    for (const Case& c : cases) {
+        g_boxes.clear();
+        gSelect->DeselectAll(true);
+        gSelect->Select(c.solid, true, 1, true);
+        const int32_t live = LiveCount();
+        const size_t commands = UndoNames().size();
+        ASSERT_TRUE(Run(Session().Menu(MENU_EDIT, 17)));
+        ASSERT_EQ(g_boxes.size(), 1u) << c.report;
+        EXPECT_EQ(g_boxes[0], c.report);
+        EXPECT_EQ(Live(c.solid), !c.replaced) << c.report;
+        EXPECT_EQ(UndoNames().size(), commands + (c.replaced ? 1 : 0)) << c.report;
+        if (!c.replaced)
+            continue;
+        SolidClass* simplified = solid_Of(ModelList->TailEntity());
+        ASSERT_NE(simplified, nullptr);
+        EXPECT_TRUE(Live(simplified));
+        EXPECT_EQ(simplified->Body()->faceCount(), 6);
+        EXPECT_NEAR(Volume(simplified), Volume(c.solid), 1e-6 * Volume(c.solid));
+        EXPECT_EQ(LiveCount(), live);
+        undo_GetCurrent()->PerformUndo(0);
+        EXPECT_TRUE(Live(c.solid));
+        EXPECT_FALSE(Live(simplified));
+    }
+    msgbox_SetAnswerHook(nullptr);
+}
+
+// The resolution of a solid or kernel surface as the entity keeps it.
+struct Kept {
+    int16_t isoU = 0, isoV = 0, state = 0;
+    bool fine = false;
+};
+
+Kept KeptOf(EntData* entity) {
+    if (const SolidClass* solid = solid_Of(entity))
+        return {solid->data.IsoU, solid->data.IsoV, solid->GetSilhouetteMode(), solid->UsesFineFacets()};
+    const ASurfClass* surface = asurf_Of(entity);
+    return {surface->fields.IsoU, surface->fields.IsoV, surface->GetState(), surface->IsLocked()};
+}
+
+void SetKept(EntData* entity, const Kept& k) {
+    if (SolidClass* solid = solid_Of(entity)) {
+        solid->data.IsoU = k.isoU;
+        solid->data.IsoV = k.isoV;
+        solid->SetFineFacets(k.fine);
+        solid->SetSilhouetteMode(k.state);
+        return;
+    }
+    ASurfClass* surface = asurf_Of(entity);
+    surface->fields.IsoU = k.isoU;
+    surface->fields.IsoV = k.isoV;
+    surface->SetLocked(k.fine);
+    surface->SetState(k.state);
+}
+
+// Edit > Object Resolution hands the dialog the isoline counts of a solid or
+// kernel surface, its silhouette setting and whether it is faceted finely,
+// and writes back what the dialog changed in one command (a solid then shows
+// its new isolines); Undo gives the old values back.
+TEST_F(ProgramSolidTools, ObjectResolutionReadsAndSetsTheIsolinesSilhouetteAndFineFacetsOfBodies) {
+    SolidClass* block = MakeBlock();
+    ASSERT_NE(block, nullptr);
+    ASurfClass* surface = nullptr;
+    InScene([&] {
+        tvk::Frame centre;
+        const tvk::OpResult plate = tvk::makeBlock(centre, 2, 2, 2);
+        ASSERT_TRUE(plate.ok());
+        const tvk::OpResult sheet = tvk::sheetFromFace(*plate.body, 0);
+        ASSERT_TRUE(sheet.ok());
+        surface = new ASurfClass();
+        ASSERT_EQ(GEI_HandOver(surface, sheet.body), 1);
+        Add(surface);
+    });
+    const Kept before{1, 2, 2, false};
+    const Kept after{3, 4, 0, true};
+    for (EntData* entity : std::vector<EntData*>{block, surface}) {
+        SetKept(entity, before);
+        gSelect->Select(entity, true, 1, true);
+
+        SelCmdServices& program = selcmd_Services();
+        ResolutionAnswer dialog(program);
+        ResolutionResult& a = dialog.answer;
+        a.first = after.isoU;
+        a.second = after.isoV;
+        a.state = after.state != 0;
+        a.locked = after.fine;
+        a.firstChanged = a.secondChanged = a.stateChanged = a.lockedChanged = true;
+        a.displayMode = static_cast<int16_t>(entity->Flags().displayMode);
+        selcmd_SetServices(&dialog);
+        const size_t commands = UndoNames().size();
+        const bool ran = Run(Session().Menu(MENU_EDIT, 14));
+        selcmd_SetServices(&program);
+        ASSERT_TRUE(ran);
+
+        const int32_t category = entity->Category();
+        ASSERT_EQ(dialog.objects.size(), 1u) << category;
+        const ResolutionObject& given = dialog.objects[0];
+        EXPECT_EQ(given.category, category);
+        EXPECT_EQ(given.values.first, before.isoU) << category;
+        EXPECT_EQ(given.values.second, before.isoV) << category;
+        EXPECT_EQ(given.values.state, before.state) << category;
+        EXPECT_EQ(given.values.locked, before.fine) << category;
+
+        const Kept now = KeptOf(entity);
+        EXPECT_EQ(now.isoU, after.isoU) << category;
+        EXPECT_EQ(now.isoV, after.isoV) << category;
+        EXPECT_EQ(now.state, after.state) << category;
+        EXPECT_EQ(now.fine, after.fine) << category;
+        if (entity == block)
+            EXPECT_FALSE(block->IsoCurves().empty()) << "the new isolines are shown";
+        ASSERT_EQ(UndoNames().size(), commands + 1) << category;
+        EXPECT_EQ(UndoNames().back(), app_Text(899));
+
+        undo_GetCurrent()->PerformUndo(0);
+        const Kept undone = KeptOf(entity);
+        EXPECT_EQ(undone.isoU, before.isoU) << category;
+        EXPECT_EQ(undone.isoV, before.isoV) << category;
+        EXPECT_EQ(undone.state, before.state) << category;
+        EXPECT_EQ(undone.fine, before.fine) << category;
+    }
 }
 
 // ---- facets before the view turns ----
