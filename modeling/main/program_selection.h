@@ -5,11 +5,11 @@
 // drawing windows (the current one, activated for drawing), the shell's
 // leave-current-tool flag, the named-colour table, the cursor and snap state,
 // the input cursor and the pen menus and palettes (refreshed at the end of a
-// selection update).
+// selection update). The pick restart the shell raises when the model
+// changes under a running pick (a drawing window closed) is the selection
+// set's restart flag, which the pick loop reads.
 //
-// Defaults that stay, and why: the pick restart of the model-list select
-// tool, the deletion of the selection and the entity context menu (their
-// tools are not built); the select tool's passes (the model-list select tool,
+// Defaults that stay, and why: the select tool's passes (the model-list select tool,
 // the deep select and the eye dropper are not built: one pick loop, and a
 // wait for a click); the selection-mask window
 // (a dialog not built); the Select preferences (the preferences are not built:

@@ -4,9 +4,6 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"The model-list pick restart: a running pick starts again when the model changes under it",
-         {"modeling/entlist"},
-         {"SelectionPort::RaisePickRestart"}},
         {"Text and group entities",
          {"modeling/cad_entities/groups", "modeling/cad_entities/text"},
          {"SelectionModel::GroupMembers", "SelectionModel::LockedByGroup", "EntApiMakers::MakeText",

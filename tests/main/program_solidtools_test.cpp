@@ -26,7 +26,9 @@
 #include "modeling/acis/acisheal.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -211,11 +213,20 @@ class ProgramSolidTools : public DrawingSessionTest {
         return block;
     }
 
-    // The pick loop run on the request while the journal's records play.
+    // The pick loop run on the request while the session's records play, its
+    // actions at their places among them.
     bool PickWith(PickRequest request, const DrawingSession& session) {
+        const auto& actions = session.Actions();
+        size_t read = 0, next = 0;
+        script_.observe = [&] {
+            while (next < actions.size() && actions[next].first <= read)
+                actions[next++].second();
+            ++read;
+        };
         script_.Start(session.Journal().Events());
         const bool picked = pick_PickEntities(*gSelect, request, false);
         script_.Stop();
+        script_.observe = nullptr;
         return picked;
     }
 
@@ -644,6 +655,40 @@ TEST_F(ProgramSolidTools, ObjectResolutionReadsAndSetsTheIsolinesSilhouetteAndFi
         EXPECT_EQ(undone.state, before.state) << category;
         EXPECT_EQ(undone.fine, before.fine) << category;
     }
+}
+
+// ---- the pick restart ----
+
+// A pick of two lines is running; after the first line is picked the model
+// changes under it (the selection port hears of it as the shell tells it
+// when a drawing window closes): the pick starts again, the first line is
+// no longer picked, and it takes two more lines to end it.
+TEST_F(ProgramSolidTools, ARunningPickStartsAgainWhenTheModelChangesUnderIt) {
+    std::vector<LineClass*> lines;
+    InScene([&] {
+        for (double y : {-20.0, 0.0, 20.0}) {
+            const Pt3D a(-30, y, 0), b(30, y, 0);
+            lines.push_back(Add(new LineClass(&a, &b)));
+        }
+    });
+    win_RedrawAllWindows(1);
+    PickRequest request = gSelect->SelectionMask;
+    request.minimumCount = 2;
+    request.shiftHint = 0;
+    DrawingSession s = Session();
+    s.Click({-10, -20, 0}).Do([&] {
+        EXPECT_EQ(lines[0]->Flags().selected, 1);
+        selection_Port().RaisePickRestart();
+    });
+    s.Click({-10, 0, 0}).Do([&] {
+        EXPECT_EQ(gSelect->Count(), 1) << "the restarted pick goes on after one line";
+    });
+    s.Click({-10, 20, 0});
+    ASSERT_TRUE(PickWith(request, s));
+    ASSERT_EQ(gSelect->Count(), 2);
+    EXPECT_EQ(gSelect->Record(0).entity, lines[1]);
+    EXPECT_EQ(gSelect->Record(1).entity, lines[2]);
+    EXPECT_EQ(lines[0]->Flags().selected, 0);
 }
 
 // ---- facets before the view turns ----
