@@ -19,7 +19,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::RunDrawingViewPopup", "SelectToolServices::NearViewMarker",
           "SelectToolServices::PressOnMarker", "SelectToolServices::DrawingViewPress",
           "SelectToolServices::ViewDependent", "SelCmdServices::DeactivateDrawingViews"}},
-        {"Solid tools", {"modeling/cad_entities/solidtools"}, {"SelectToolServices::DragSolidHandle"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",

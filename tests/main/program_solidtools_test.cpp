@@ -49,6 +49,7 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/tools/select/select_tool_services.h"
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtool_services.h"
 #include "modeling/tools/view/viewtools.h"
@@ -65,6 +66,7 @@
 #include "platform/kernel/heal.h"
 #include "platform/kernel/parting.h"
 #include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -194,6 +196,49 @@ class ResolutionAnswer : public SelCmdServices {
   private:
     SelCmdServices& program_;
 };
+
+// The drawing views' marker, which is not built: shown at one pixel of the
+// window, it takes a press within 4 pixels of it. Everything else the
+// Select tool asks is the program's own answer.
+class MarkerAt : public SelectToolServices {
+  public:
+    MarkerAt(SelectToolServices& program, int h, int v) : program_(program), h_(h), v_(v) {}
+    bool NearViewMarker(int16_t x, int16_t y) override { return Near(x, y); }
+    bool PressOnMarker(int16_t x, int16_t y) override { return Near(x, y); }
+    void UpdateEditStates(int16_t mode) override { program_.UpdateEditStates(mode); }
+    void PassToMembers(bool onlySelected, int16_t value) override {
+        program_.PassToMembers(onlySelected, value);
+    }
+    bool GroupChildSelected(EntData& parent) override { return program_.GroupChildSelected(parent); }
+    bool EditTextInPlace(EntData& text) override { return program_.EditTextInPlace(text); }
+    void AttachToBar(EntData& entity) override { program_.AttachToBar(entity); }
+    bool DrawingViewPress(int16_t x, int16_t y, int16_t window, bool down) override {
+        return program_.DrawingViewPress(x, y, window, down);
+    }
+    bool ViewDependent(const EntData& entity) override { return program_.ViewDependent(entity); }
+    bool PictureHit(EntData& picture, int16_t x, int16_t y) override {
+        return program_.PictureHit(picture, x, y);
+    }
+    bool DimensionHit(EntData& dimension, int16_t x, int16_t y) override {
+        return program_.DimensionHit(dimension, x, y);
+    }
+    void DragConstrained(kelList& list, const Pt3D& press) override { program_.DragConstrained(list, press); }
+    void DragSolidHandle(EntData& solid) override { program_.DragSolidHandle(solid); }
+    void CopyAttributes(EntData& from, EntData& to) override { program_.CopyAttributes(from, to); }
+    void PassRenderProps(EntData& from, EntData& to) override { program_.PassRenderProps(from, to); }
+
+  private:
+    bool Near(int16_t x, int16_t y) const { return std::abs(x - h_) < 4 && std::abs(y - v_) < 4; }
+    SelectToolServices& program_;
+    int h_, v_;
+};
+
+// The world box of a solid's body.
+void BodyBox(const SolidClass* solid, Pt3D* min, Pt3D* max) {
+    const tvk::Box3 box = tvk::boundingBox(*solid->Body());
+    *min = Pt3D(box.min.x, box.min.y, box.min.z);
+    *max = Pt3D(box.max.x, box.max.y, box.max.z);
+}
 
 class ProgramSolidTools : public DrawingSessionTest {
   protected:
@@ -654,6 +699,68 @@ TEST_F(ProgramSolidTools, ObjectResolutionReadsAndSetsTheIsolinesSilhouetteAndFi
         EXPECT_EQ(undone.isoV, before.isoV) << category;
         EXPECT_EQ(undone.state, before.state) << category;
         EXPECT_EQ(undone.fine, before.fine) << category;
+    }
+}
+
+// ---- the handle drag ----
+
+// With a solid selected alone and the Select tool running, a press on the
+// view marker (stood in for at (20, 20)) and a drag 5 units to the right
+// move the solid with the pointer: a block moves itself, a hole feature
+// moves as a transformed instance put in its place, the feature hidden.
+// Either is one "Move" command that Undo takes back; a press released in
+// place moves nothing and records nothing.
+TEST_F(ProgramSolidTools, ASolidDraggedByItsHandleWithTheSelectToolMovesAsOneCommand) {
+    struct Case {
+        const char* what;
+        bool history;
+    };
+    const Case cases[] = {{"a block", false}, {"a hole feature", true}};
+    for (const Case& c : cases) {
+        SolidClass* solid = c.history ? MakePlateWithHole() : MakeBlock();
+        ASSERT_NE(solid, nullptr) << c.what;
+        Pt3D min0, max0;
+        BodyBox(solid, &min0, &max0);
+        gSelect->DeselectAll(true);
+        gSelect->Select(solid, true, 1, true);
+        int h = 0, v = 0;
+        DrawingSession::Pixel({20, 20, 0}, &h, &v);
+        SelectToolServices& program = selecttool_Services();
+        MarkerAt marker(program, h, v);
+        selecttool_SetServices(&marker);
+
+        const size_t commands = UndoNames().size();
+        const bool still = Run(Session().Press({20, 20, 0}).Wait(300).Release({20, 20, 0}));
+        EXPECT_EQ(UndoNames().size(), commands) << c.what << ": a press released in place";
+
+        const bool dragged = Run(Session().Drag({20, 20, 0}, {25, 20, 0}));
+        selecttool_SetServices(&program);
+        ASSERT_TRUE(still);
+        ASSERT_TRUE(dragged);
+        ASSERT_EQ(UndoNames().size(), commands + 1) << c.what;
+        EXPECT_EQ(UndoNames().back(), app_Text(951));
+        SolidClass* moved = c.history ? solid_Of(gSelect->Record(0).entity) : solid;
+        ASSERT_NE(moved, nullptr) << c.what;
+        EXPECT_EQ(moved != solid, c.history) << c.what;
+        if (c.history) {
+            EXPECT_EQ(moved->IsSubType(), solidsub::instance);
+            EXPECT_NE(solid->Flags().hiddenState, 0) << "the feature is hidden behind its instance";
+        }
+        Pt3D min1, max1;
+        BodyBox(moved, &min1, &max1);
+        EXPECT_NEAR(min1.x, min0.x + 5, 1e-6) << c.what;
+        EXPECT_NEAR(max1.x, max0.x + 5, 1e-6) << c.what;
+        EXPECT_NEAR(min1.y, min0.y, 1e-6) << c.what;
+
+        undo_GetCurrent()->PerformUndo(0);
+        Pt3D min2, max2;
+        BodyBox(solid, &min2, &max2);
+        EXPECT_NEAR(min2.x, min0.x, 1e-6) << c.what;
+        EXPECT_EQ(solid->Flags().hiddenState, 0) << c.what;
+        if (c.history)
+            EXPECT_FALSE(Live(moved)) << "Undo takes the instance away";
+        solid->Flags().SetDeleteState(ENT_DELETED);
+        win_RedrawAllWindows(1);
     }
 }
 
