@@ -22,6 +22,7 @@
 #include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
 #include "modeling/undo/undolist.h"
+#include "platform/win/winwindow.h"
 
 namespace torvex::test {
 namespace {
@@ -171,7 +172,8 @@ DrawingSession& DrawingSession::Type(int16_t field, const std::string& text) {
     return Do([field, text] {
         EditBar* bar = editbar_Get();
         ASSERT_NE(bar, nullptr);
-        bar->SetFieldText(field, text.c_str());
+        // Into the field's box as typing puts it there: the bar notes the edit.
+        SetWindowText(bar->EditWindow(field), text.c_str());
         bar->Commit(0);
     });
 }
@@ -186,7 +188,7 @@ DrawingSession& DrawingSession::TypeAll(const std::vector<std::pair<int16_t, std
         EditBar* bar = editbar_Get();
         ASSERT_NE(bar, nullptr);
         for (const auto& [field, text] : fields)
-            bar->SetFieldText(field, text.c_str());
+            SetWindowText(bar->EditWindow(field), text.c_str());
         bar->Commit(0);
     });
 }
