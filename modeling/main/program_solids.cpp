@@ -2,14 +2,17 @@
 #include "modeling/main/program_solids.h"
 
 #include <memory>
+#include <vector>
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -82,6 +85,13 @@ EntData* NewSolid() {
     return new SolidClass();
 }
 
+// The solids of a read whose kernel data could not be read are built again from
+// their defining data.
+DocRebuildCount RebuildLostSolids(const std::vector<EntData*>& solids) {
+    const SolidRebuildCount count = Solid_RebuildLostBodies(solids);
+    return DocRebuildCount{count.rebuilt, count.kept};
+}
+
 }  // namespace
 
 void program_InstallSolids() {
@@ -90,9 +100,15 @@ void program_InstallSolids() {
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::solid, &NewSolid);
     solid_SetPort(&g_solidPort);
     penui_SetServices(&g_penUiServices);
+    DocServices doc = DOC_Services();
+    doc.rebuildLostSolids = RebuildLostSolids;
+    DOC_SetServices(doc);
 }
 
 void program_RemoveSolids() {
+    DocServices doc = DOC_Services();
+    doc.rebuildLostSolids = nullptr;
+    DOC_SetServices(doc);
     penui_SetServices(nullptr);
     solid_SetPort(nullptr);
     acis_SetEntityMaker(AcisEntityKind::solid, g_makerBefore);
