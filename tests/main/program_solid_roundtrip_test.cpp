@@ -2,7 +2,8 @@
 // tools make, alone and stacked as a user makes them (a countersunk block among
 // them: a block, a cylinder subtracted, a countersunk hole breaking out through a
 // side, a round and a chamfer), built with the inputs, links, values and hiding
-// the tools give them, under the program's wiring. Each document is saved in
+// the tools give them (splits, assemblies and face patterns through the tools'
+// own entry points), under the program's wiring. Each document is saved in
 // both encodings with "CompactFile" on and off, opened, saved and opened again:
 // each time the same entities, ids, links, defining data, volumes, face and edge
 // counts and ids, and no message. A document whose kernel blocks are damaged
@@ -27,6 +28,7 @@
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -38,6 +40,12 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/tools/assembly/assemblytools.h"
+#include "modeling/tools/duplicate/dup_linear.h"
+#include "modeling/tools/splits/cut_tools.h"
+#include "modeling/tools/xform/xform_face_patterns.h"
+#include "modeling/tools/xform/xform_faces.h"
+#include "modeling/xform/xform_state.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/io.h"
 #include "platform/kernel/query.h"
@@ -127,7 +135,7 @@ std::vector<Row> Look(EntListClass* model) {
         if (e->Flags().DeleteState() != ENT_LIVE)
             continue;
         SolidClass* solid = solid_Of(e);
-        if (solid != nullptr && !solid->Body() && solid->IsSubType() != solidsub::historyHolder)
+        if (solid != nullptr && !solid->Body())
             solid->Update();
         Row r;
         std::ostringstream header;
@@ -211,6 +219,7 @@ class SolidRoundTrip : public ProgramDocFixture {
   public:
     // ---- making the model as the tools do ----
 
+    int16_t CurrentLayer() const { return document->layers->GetCurrentIndex(); }
     // An entity of the model, on the current layer.
     template <typename T>
     T* Put(T* entity) {
@@ -253,12 +262,26 @@ class SolidRoundTrip : public ProgramDocFixture {
         EXPECT_TRUE(solid->Body()) << "subtype " << int(solid->IsSubType());
         return Put(solid);
     }
+    // A curve of the model, updated.
+    template <typename T>
+    T* Curve(T* curve) {
+        curve->Update();
+        return Put(curve);
+    }
+    LineClass* Line(const Pt3D& a, const Pt3D& b) { return new LineClass(&a, &b); }
+    // The closed outline of the points, as lines.
+    std::vector<CurveClass*> Outline(const std::vector<Pt3D>& corners) {
+        std::vector<CurveClass*> lines;
+        for (size_t i = 0; i < corners.size(); ++i)
+            lines.push_back(Line(corners[i], corners[(i + 1) % corners.size()]));
+        return lines;
+    }
     // The region a profile tool covers closed curves with: a hidden planar surface
-    // joined from the curves, which are in the model too.
-    ASurfClass* Region(std::initializer_list<CurveClass*> curves) {
+    // joined from the curves, which are in the model too, and linked to them.
+    ASurfClass* Region(const std::vector<CurveClass*>& curves) {
         kelList list;
         for (CurveClass* c : curves) {
-            Put(c);
+            Curve(c);
             list.Add(c);
         }
         auto* region = new ASurfClass();
@@ -267,7 +290,18 @@ class SolidRoundTrip : public ProgramDocFixture {
         int status = 0;
         EXPECT_TRUE(curve_ChainJoin(&list, region, &status, false));
         EXPECT_TRUE(GEI_GetBody(region));
+        // The region follows the curves it was made from.
+        for (CurveClass* c : curves)
+            link_Add(c, region, LINK_PROFILE, 0, LINK_STATE_NORMAL);
         return Put(Hidden(region));
+    }
+    // A solid made from its inputs alone (a profile solid, a skin, a pipe).
+    SolidClass* Made(uint8_t subType, const std::function<void(SolidClass&)>& inputs) {
+        auto* solid = new SolidClass();
+        solid->SetSubType(subType);
+        inputs(*solid);
+        Put(solid);
+        return Built(solid);
     }
     // A Boolean result of the target and the tool (200 union, 201 subtract, 202
     // intersect), both hidden behind it.
@@ -344,18 +378,23 @@ class SolidRoundTrip : public ProgramDocFixture {
     // The model made, saved in each encoding with compact saving on and off,
     // opened, saved and opened again: the same rows each time, and no message.
     void ExpectRoundTrips(const std::string& name) {
-        const std::vector<Row> made = Look(document->model.get());
-        ASSERT_FALSE(made.empty());
         const std::string first = dir.file(name + ".made");
         ASSERT_EQ(Save(first, FILETYPE_NATIVE), 1);
+        ExpectOpenedRoundTrips(name, first, FILETYPE_NATIVE, Look(document->model.get()));
+    }
+    // The document at the path, of the type, opens to `made` (described by Look);
+    // saved in each encoding with compact saving on and off it opens to the same
+    // rows, twice, with no message.
+    void ExpectOpenedRoundTrips(const std::string& name, const std::string& first, short firstType,
+                                const std::vector<Row>& made) {
+        ASSERT_FALSE(made.empty());
         CompactSwitch filing(acis_Services());
         AcisServicesScope scope(&filing);
         for (bool compact : {true, false}) {
             for (short type : kDocEncodings) {
                 filing.compact = compact;
                 SCOPED_TRACE(name + (compact ? ", compact, " : ", full, ") + EncodingName(type));
-                ASSERT_TRUE(Open(first, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages.back());
-                std::string path = first;
+                ASSERT_TRUE(Open(first, firstType)) << (messages.empty() ? "" : messages.back());
                 for (int round = 1; round <= 2; ++round) {
                     SCOPED_TRACE("round " + std::to_string(round));
                     const std::string next = dir.file(name + "." + std::to_string(round));
@@ -363,7 +402,6 @@ class SolidRoundTrip : public ProgramDocFixture {
                     ASSERT_TRUE(Open(next, type)) << (messages.empty() ? "" : messages.back());
                     EXPECT_TRUE(messages.empty()) << messages.front();
                     ExpectSame(made, Look(document->model.get()));
-                    path = next;
                 }
             }
         }
@@ -474,6 +512,251 @@ const Case kCases[] = {
          // Breaking out through the side at y = -10.
          t.Hole(sunk, solidsub::holeCone, Pt3D(0, -9.7, 5), 0.5, 1.2);
      }},
+    {"extrusion of a circle",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region({new CircleClass(Pt3D(), 2.0)});
+         t.Made(4, [&](SolidClass& s) {
+             s.data.D1 = 3;
+             s.data.D7 = 1;
+             link_Add(region, &s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"drafted extrusion of an outline",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region(t.Outline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}));
+         t.Made(4, [&](SolidClass& s) {
+             s.data.D1 = 2;
+             s.data.D2 = 5;
+             s.data.D7 = 1;
+             link_Add(region, &s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"thin extrusion of an open chain",
+     [](SolidRoundTrip& t) {
+         LineClass* a = t.Curve(t.Line({0, 0, 0}, {4, 0, 0}));
+         LineClass* b = t.Curve(t.Line({4, 0, 0}, {4, 3, 0}));
+         t.Made(241, [&](SolidClass& s) {
+             s.data.D1 = 2;
+             s.data.D2 = 0.2;
+             s.data.D7 = 2;
+             s.data.S1 = 1;
+             link_Add(a, &s, LINK_SOLID_THIN, 0, LINK_STATE_NORMAL);
+             link_Add(b, &s, LINK_SOLID_THIN, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"lathes, whole and part",
+     [](SolidRoundTrip& t) {
+         for (double angle : {360.0, 270.0}) {
+             const double y = angle == 360 ? 0 : 10;
+             ASurfClass* region = t.Region(t.Outline({{2, y, 0}, {3, y, 0}, {3, y, 1}, {2, y, 1}}));
+             LineClass* axis = t.Curve(t.Line({0, y, 0}, {0, y, 1}));
+             t.Made(1, [&](SolidClass& s) {
+                 s.data.D1 = angle;
+                 link_Add(region, &s, LINK_SOLID_LATHE_AXIS, 0, LINK_STATE_NORMAL);
+                 link_Add(axis, &s, LINK_SOLID_LATHE_AXIS, 0, LINK_STATE_NORMAL);
+             });
+         }
+     }},
+    {"sweep along a path",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region({new CircleClass(Pt3D(), 0.5)});
+         LineClass* path = t.Curve(t.Line({0, 0, 0}, {0, 0, 5}));
+         t.Made(3, [&](SolidClass& s) {
+             s.data.S1 = 3;
+             s.data.S2 = 1;
+             link_Add(region, &s, LINK_SOLID_SWEEP_PATH, 0, LINK_STATE_NORMAL);
+             link_Add(path, &s, LINK_SOLID_SWEEP_PATH, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"pipes, solid and hollow",
+     [](SolidRoundTrip& t) {
+         for (double inner : {0.0, 0.25}) {
+             LineClass* path = t.Curve(t.Line({0, 4 * inner, 0}, {5, 4 * inner, 0}));
+             t.Made(217, [&](SolidClass& s) {
+                 s.data.D1 = 0.5;
+                 s.data.D2 = inner;
+                 link_Add(path, &s, LINK_SOLID_PIPE, 0, LINK_STATE_NORMAL);
+             });
+         }
+     }},
+    {"cutout and add-on",
+     [](SolidRoundTrip& t) {
+         SolidClass* plate = Plate(t);
+         ASurfClass* pocket = t.Region({new CircleClass(Pt3D(0, 0, 5), 2.0)});
+         SolidClass* cut = t.Feature(218, plate, LINK_SOLID_CUTOUT, [&](SolidClass& s) {
+             s.data.S1 = 4;
+             s.data.D1 = 2;
+             s.data.D7 = -1;
+             s.data.L1 = -1;
+             link_Add(pocket, &s, LINK_SOLID_CUTOUT, 0, LINK_STATE_NORMAL);
+         });
+         ASurfClass* pad = t.Region({new CircleClass(Pt3D(5, 5, 5), 1.0)});
+         t.Feature(219, cut, LINK_SOLID_ADDON, [&](SolidClass& s) {
+             s.data.S1 = 4;
+             s.data.D1 = 2;
+             s.data.D7 = 1;
+             s.data.L1 = -1;
+             link_Add(pad, &s, LINK_SOLID_ADDON, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"bosses",
+     [](SolidRoundTrip& t) {
+         SolidClass* on = Plate(t);
+         for (const Pt3D& at : {Pt3D(3, 3, 5), Pt3D(-4, 2, 5)}) {
+             auto* boss = new SolidClass();
+             boss->SetSubType(215);
+             boss->data.D1 = 1;
+             boss->data.D2 = 2;
+             boss->data.D3 = at.x > 0 ? 0.25 : 0;  // the first with a fillet at its foot
+             boss->AssignPts(&at, 1);
+             PointClass* anchor = t.Put(SolidRoundTrip::Hidden(new PointClass(&at)));
+             on = t.Feature(boss, on, LINK_SOLID_BOSS, [&](SolidClass& s) {
+                 link_Add(anchor, &s, LINK_FEATURE_POINT, 0, LINK_STATE_REFERENCE);
+             });
+         }
+     }},
+    {"shell and draft",
+     [](SolidRoundTrip& t) {
+         SolidClass* block = t.Primitive(new BlockClass(Pt3D(), 4, 3, 2));
+         auto* shell = new ShellSolidClass();
+         shell->SetSubType(230);
+         shell->data.D1 = 0.25;
+         shell->SetFaceThickness(PlanarFace(*block->Body(), kZ, Pt3D(0, 0, 2)), 0, 0);
+         t.Feature(shell, block, LINK_SOLID_SHELL);
+         SolidClass* other = t.Primitive(new BlockClass(Pt3D(10, 0, 0), 4, 3, 2));
+         auto* draft = new TaperSolidClass();
+         draft->SetSubType(231);
+         draft->SetFaceRecord(PlanarFace(*other->Body(), kX, Pt3D(12, 0, 1)), 0, 4.0);
+         draft->SetFaceRecord(PlanarFace(*other->Body(), -kX, Pt3D(8, 0, 1)), 0, 4.0);
+         const Pt3D root(10, 0, -1);
+         draft->AssignPts(&root, 1);
+         draft->data.XAxis = kZ;
+         t.Feature(draft, other, LINK_SOLID_TAPER);
+     }},
+    {"thickened sheet",
+     [](SolidRoundTrip& t) {
+         ASurfClass* sheet = t.Region(t.Outline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}));
+         sheet->Flags().hiddenState = 0;
+         t.Made(242, [&](SolidClass& s) {
+             s.data.D1 = 0.5;
+             s.data.L1 = -1;
+             link_Add(sheet, &s, LINK_SOLID_THICKEN, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"split by a solid",
+     [](SolidRoundTrip& t) {
+         SolidClass* block = t.Primitive(new BlockClass(Pt3D(), 4, 4, 2));
+         SolidClass* cutter = t.Primitive(new BlockClass(Pt3D(2, 0, -1), 2, 6, 4));
+         ASSERT_EQ(soltool_SplitSolid(block, nullptr, nullptr, cutter), 1);
+     }},
+    {"skin of two sections",
+     [](SolidRoundTrip& t) {
+         CircleClass* low = t.Curve(new CircleClass(Pt3D(0, 0, 0), 2.0));
+         CircleClass* high = t.Curve(new CircleClass(Pt3D(0, 0, 4), 1.0));
+         t.Made(224, [&](SolidClass& s) {
+             link_Add(low, &s, LINK_SOLID_SECTION, 0, LINK_STATE_NORMAL);
+             link_Add(high, &s, LINK_SOLID_SECTION, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"face pattern of a boss",
+     [](SolidRoundTrip& t) {
+         SolidClass* plate = Plate(t);
+         auto* boss = new SolidClass();
+         boss->SetSubType(215);
+         boss->data.D1 = 1;
+         boss->data.D2 = 2;
+         const Pt3D at(-6, -6, 5);
+         boss->AssignPts(&at, 1);
+         PointClass* anchor = t.Put(SolidRoundTrip::Hidden(new PointClass(&at)));
+         t.Feature(boss, plate, LINK_SOLID_BOSS,
+                   [&](SolidClass& s) { link_Add(anchor, &s, LINK_FEATURE_POINT, 0, LINK_STATE_REFERENCE); });
+         // The boss's own faces, patterned three along X by the linear duplicate's values.
+         std::vector<int32_t> faces;
+         for (tvk::Id id : boss->Body()->faceIds())
+             if (plate->Body()->findFace(id) < 0)
+                 faces.push_back(id);
+         ASSERT_FALSE(faces.empty());
+         xform_ResetState();
+         gXForm.facesActive = true;
+         gXForm.faceOwner = boss;
+         gXForm.faceIds = faces;
+         gXForm.firstFaceId = faces.front();
+         LinearDupValues v;
+         v.numCols = 3;
+         v.deltaCol = {5, 0, 0};
+         v.numRows = 1;
+         v.deltaRow = {0, 5, 0};
+         SolidClass* pattern = xform_NewFacePattern(xform_LinearPattern(v));
+         pattern->Flags().layer = t.CurrentLayer();
+         ASSERT_EQ(xform_FinishFacePattern(pattern), 1);
+         SolidRoundTrip::Hidden(boss);
+         xform_ResetState();
+     }},
+    {"assembly mate",
+     [](SolidRoundTrip& t) {
+         SolidClass* a = t.Primitive(new BlockClass(Pt3D(10, 0, 0), 2, 2, 2));
+         SolidClass* b = t.Primitive(new BlockClass(Pt3D(0, 0, 0), 4, 4, 1));
+         AsmSetup setup;
+         setup.kind = ASSEMBLY_MATE;
+         setup.first.id = PlanarFace(*a->Body(), -kZ, Pt3D(10, 0, 0));
+         setup.second.id = PlanarFace(*b->Body(), kZ, Pt3D(0, 0, 1));
+         SolidClass* assembly = assemblytool_Create(a, b, setup, "Mate", false);
+         ASSERT_NE(assembly, nullptr);
+         assembly->Flags().layer = t.CurrentLayer();
+     }},
+    {"round and chamfer of a block",
+     [](SolidRoundTrip& t) {
+         SolidClass* plate = Plate(t);
+         SolidClass* round = t.Blend(plate, GEI_EDGE_BLEND, Pt3D(-10, -10, 5), Pt3D(10, -10, 5), 1);
+         t.Blend(round, GEI_CHAMFER_KINDS, Pt3D(-10, 10, 5), Pt3D(10, 10, 5), 1);
+     }},
+    // ---- stacked as a user stacks them ----
+    {"extruded outline, cut out, holed and rounded",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region(t.Outline({{-6, -4, 0}, {6, -4, 0}, {6, 4, 0}, {-6, 4, 0}}));
+         SolidClass* bar = t.Made(4, [&](SolidClass& s) {
+             s.data.D1 = 3;
+             s.data.D7 = 1;
+             link_Add(region, &s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+         });
+         ASurfClass* pocket = t.Region({new CircleClass(Pt3D(-3, 0, 3), 1.5)});
+         SolidClass* cut = t.Feature(218, bar, LINK_SOLID_CUTOUT, [&](SolidClass& s) {
+             s.data.S1 = 4;
+             s.data.D1 = 1;
+             s.data.D7 = -1;
+             s.data.L1 = -1;
+             link_Add(pocket, &s, LINK_SOLID_CUTOUT, 0, LINK_STATE_NORMAL);
+         });
+         SolidClass* holed = t.Hole(cut, solidsub::holeStep, Pt3D(3, 0, 3));
+         t.Blend(holed, GEI_EDGE_BLEND, Pt3D(-6, -4, 3), Pt3D(6, -4, 3), 0.5);
+     }},
+    {"united, holed and chamfered",
+     [](SolidRoundTrip& t) {
+         SolidClass* base = t.Primitive(new BlockClass(Pt3D(), 8, 8, 2));
+         SolidClass* post = t.Primitive(new CylinderClass(Pt3D(0, 0, 2), 2, 2, 3));
+         SolidClass* joined = t.Boolean(200, base, post);
+         SolidClass* holed = t.Hole(joined, solidsub::holePlain, Pt3D(0, 0, 5));
+         t.Blend(holed, GEI_CHAMFER_KINDS, Pt3D(-4, -4, 2), Pt3D(4, -4, 2), 0.5);
+     }},
+    {"holed plate split in two",
+     [](SolidRoundTrip& t) {
+         SolidClass* holed = t.Hole(Plate(t), solidsub::holeCone, Pt3D(-5, 0, 5));
+         SolidClass* cutter = t.Primitive(new BlockClass(Pt3D(5, 0, -1), 10, 30, 7));
+         ASSERT_EQ(soltool_SplitSolid(holed, nullptr, nullptr, cutter), 1);
+     }},
+    {"holed block mated onto a plate",
+     [](SolidRoundTrip& t) {
+         SolidClass* block = t.Primitive(new BlockClass(Pt3D(20, 0, 0), 4, 4, 2));
+         SolidClass* holed = t.Hole(block, solidsub::holePlain, Pt3D(20, 0, 2));
+         SolidClass* plate = Plate(t);
+         AsmSetup setup;
+         setup.kind = ASSEMBLY_MATE;
+         setup.first.id = PlanarFace(*holed->Body(), -kZ, Pt3D(20, 0, 0));
+         setup.second.id = PlanarFace(*plate->Body(), kZ, Pt3D(0, 0, 5));
+         SolidClass* assembly = assemblytool_Create(holed, plate, setup, "Mate", false);
+         ASSERT_NE(assembly, nullptr);
+         assembly->Flags().layer = t.CurrentLayer();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SolidsTheToolsMake, ::testing::ValuesIn(kCases),
@@ -551,8 +834,10 @@ TEST_F(SolidRoundTrip, DamagedKernelBlocksAreRebuiltAndSaidSo) {
                 EXPECT_NE(messages[0].find("rebuilt from their defining data"), std::string::npos)
                     << messages[0];
                 ExpectSame(made, Look(document->model.get()));
+                // Saved again, the document carries every kernel block it had.
                 const std::string again = dir.file("again");
                 ASSERT_EQ(Save(again, type), 1);
+                EXPECT_EQ(KernelBlocks(SlurpFile(again), type).size(), blocks.size());
                 ASSERT_TRUE(Open(again, type));
                 EXPECT_TRUE(messages.empty()) << messages.front();
                 ExpectSame(made, Look(document->model.get()));
