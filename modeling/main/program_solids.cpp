@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_query.h"
@@ -13,8 +14,10 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/selection/pick_result.h"
@@ -200,6 +203,13 @@ EntData* NewSolid() {
     return new SolidClass();
 }
 
+// The solids of a read whose kernel data could not be read are built again from
+// their defining data.
+DocRebuildCount RebuildLostSolids(const std::vector<EntData*>& solids) {
+    const SolidRebuildCount count = Solid_RebuildLostBodies(solids);
+    return DocRebuildCount{count.rebuilt, count.kept};
+}
+
 }  // namespace
 
 void program_InstallSolids() {
@@ -210,9 +220,15 @@ void program_InstallSolids() {
     penui_SetServices(&g_penUiServices);
     selection_SetModel(&g_selectionModel);
     extents_SetServices(&g_extentsServices);
+    DocServices doc = DOC_Services();
+    doc.rebuildLostSolids = RebuildLostSolids;
+    DOC_SetServices(doc);
 }
 
 void program_RemoveSolids() {
+    DocServices doc = DOC_Services();
+    doc.rebuildLostSolids = nullptr;
+    DOC_SetServices(doc);
     extents_SetServices(nullptr);
     selection_SetModel(nullptr);
     penui_SetServices(nullptr);

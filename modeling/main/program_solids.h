@@ -5,7 +5,8 @@
 // mouse gestures' edge curves and the Pen menu's face counts and undo records;
 // the selection's edge entities of a solid (the edge curves it keeps for its
 // display, each carrying its edge id) and the extents of a solid's marked
-// faces and edges.
+// faces and edges; and the document's step after a read that rebuilds the
+// solids whose kernel data could not be read.
 // The link code's history walks, the entity model's solid questions, the
 // kernel interface's feature lookup and the undo history's solid records are
 // answered in program_kernel.cpp and program_views.cpp, whose services they
