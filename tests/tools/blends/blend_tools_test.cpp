@@ -44,6 +44,7 @@
 #include "modeling/tools/blends/edge_loops.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/primitives/prim_tools.h"
+#include "modeling/tools/soledit/solid_edit.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
@@ -706,6 +707,49 @@ TEST_F(BlendTools, ABlockInsideAChainChangesWithTheSolidOnTopOfIt) {
         EXPECT_EQ(UndoNames(), names) << step.height;
     }
     blocktool_EditSelected(nullptr);
+    EditBar_Setup(nullptr, true);
+}
+
+// A fixed-width chamfer chosen for editing shows its width as its first
+// distance: a typed distance becomes its width (one command, a new body); a
+// width the kernel refuses records nothing, and the chamfer and the bar stay
+// at the width in force.
+TEST_F(BlendTools, AChamferChosenForEditingTakesTheTypedDistance) {
+    SolidClass* block = nullptr;
+    InScene([&] { block = Block({0, 0, 0}, 4, 4, 2); });
+    auto* feature = new BlendSolidClass();
+    for (int32_t e : EdgesWhere(block, IsTop)) {
+        int32_t f1 = -1, f2 = -1;
+        soltool_EdgeFaces(block, e, &f1, &f2);
+        feature->SetEdgeBlend(e, f1, f2, 0.5, 0);
+    }
+    feature->SetSubType(CHAMFER_SUB_KINDS);
+    feature->data.S2 = 51;
+    feature->data.D1 = 0.5;
+    BlendCreation creation;
+    creation.feature = feature;
+    creation.source = block;
+    creation.undoText = BLEND_TEXT_UNDO;
+    SolidClass* chamfer = soltool_CreateBlendFeature(creation);
+    ASSERT_NE(chamfer, nullptr);
+    gSelect->DeselectAll(true);
+    soltool_EditSelectedSolid(chamfer);
+    ASSERT_EQ(editedFeature, chamfer);
+    std::vector<std::string> names = UndoNames();
+    const double volume = Volume(chamfer);
+    const std::string shown = BarText(0);
+    TypeIntoBar({{0, "5"}});
+    EXPECT_EQ(UndoNames(), names);
+    EXPECT_NEAR(Volume(chamfer), volume, 1e-9);
+    EXPECT_DOUBLE_EQ(chamfer->data.D1, 0.5);
+    EXPECT_EQ(BarText(0), shown);
+    TypeIntoBar({{0, "0.25"}});
+    names.push_back(app_Text(CHAMFER_TEXT_CHANGE));
+    EXPECT_EQ(UndoNames(), names);
+    EXPECT_DOUBLE_EQ(chamfer->data.D1, 0.25);
+    EXPECT_GT(Volume(chamfer), volume + 1e-3) << "a narrower chamfer takes less";
+    EXPECT_EQ(GEI_IsBodyValid(chamfer), 1);
+    editedFeature = nullptr;
     EditBar_Setup(nullptr, true);
 }
 

@@ -329,7 +329,7 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     std::vector<std::string> namesAfterLength;
     int rightAngleMessages = -1, messagesAfter180 = -1;
     double draftAfter180 = -1, solidDraftAfter180 = -1;
-    std::vector<std::string> namesAfter180;
+    std::vector<std::string> namesAfter180, namesAfterSameLength;
     size_t surfacesBeforeRefusals = 0, surfacesAfterRefusals = 99;
     SolidClass *dragged = nullptr, *targetless = nullptr, *typed = nullptr;
     double typedVolume = 0, retypedLength = 0;
@@ -361,6 +361,7 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
         }
         namesAfterLength = UndoNames();
     });
+    s.Type(3, "5").Wait(100).Do([&] { namesAfterSameLength = UndoNames(); });
     s.Type(4, "90").Type(4, "-90").Type(4, "270").Wait(100).Do(
         [&] { rightAngleMessages = Shown(PROFTOOL_TEXT_BAD_DIRECTION); });
     s.Type(4, "180").Wait(100).Do([&] {
@@ -421,6 +422,7 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     ASSERT_FALSE(namesAfterLength.empty());
     EXPECT_EQ(namesAfterLength.back(), app_Text(EXTRUDE_TEXT_CHANGE));
     EXPECT_EQ(namesAfterLength.size(), 3u) << "scene, extrusion, one change";
+    EXPECT_EQ(namesAfterSameLength, namesAfterLength) << "the length in force typed again records nothing";
     EXPECT_EQ(rightAngleMessages, 3);
     EXPECT_EQ(messagesAfter180, 3) << "180 is no odd multiple of 90";
     // The kernel refuses a draft of 180 on the extrusion: it keeps its draft,
