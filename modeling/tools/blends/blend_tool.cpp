@@ -297,7 +297,8 @@ int16_t Refuse(int16_t live, SolidClass* target, void (*show)(SolidClass*)) {
     return 0;
 }
 
-std::function<bool(SolidClass*)> Reapply(uint32_t undoText, bool withSecond = false) {
+// The re-application named undoText; withSecond: the edge blend's second value too.
+std::function<bool(SolidClass*)> Reapply(uint32_t undoText, bool withSecond) {
     return [undoText, withSecond](SolidClass* target) {
         return soltool_ReapplyBlend(target, undoText, withSecond);
     };
@@ -309,7 +310,7 @@ int16_t soltool_BlendBarHandler(const EditBarTexts& texts, const uint8_t*, int16
     const auto v = soltool_BarNumbers(texts);
     SolidClass* target = live == 0 ? soltool_EditedOrAttached() : nullptr;
     if (std::fabs(v[0]) < BLEND_TINY)
-        return Refuse(live, soltool_EditedOrAttached(), soltool_LoadBlendBar);
+        return Refuse(live, target, soltool_LoadBlendBar);
     TakeAndApply({{&gBlendRadius, &gBlendSecondValue}, {std::fabs(v[0]), std::fabs(v[1])}}, live, target,
                  Reapply(BLEND_TEXT_CHANGE, true), soltool_LoadBlendBar);
     return 0;
@@ -320,7 +321,8 @@ int16_t soltool_TwoValueBarHandler(const EditBarTexts& texts, const uint8_t*, in
     if (std::fabs(v[0]) < BLEND_TINY || std::fabs(v[1]) < BLEND_TINY)
         return Refuse(live, nullptr, ShowTwoValues);
     TakeAndApply({{&gBlendRadius, &gBlendRadius2}, {std::fabs(v[0]), std::fabs(v[1])}}, live,
-                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_CHANGE), ShowTwoValues);
+                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_CHANGE, false),
+                 ShowTwoValues);
     return 0;
 }
 
@@ -329,14 +331,14 @@ int16_t soltool_CornerBarHandler(const EditBarTexts& texts, const uint8_t*, int1
     if (std::fabs(v[0]) < BLEND_TINY)
         return Refuse(live, nullptr, ShowCorner);
     TakeAndApply({{&gBlendRadius}, {std::fabs(v[0])}}, live, live == 0 ? soltool_BarFeature() : nullptr,
-                 Reapply(BLEND_TEXT_CHANGE), ShowCorner);
+                 Reapply(BLEND_TEXT_CHANGE, false), ShowCorner);
     return 0;
 }
 
 int16_t soltool_TwoEndsBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const auto v = soltool_BarNumbers(texts);
     TakeAndApply({{&gBlendRadius, &gBlendRadius2}, {v[0], v[1]}}, live,
-                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_TWO_ENDS_CHANGE),
+                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_TWO_ENDS_CHANGE, false),
                  ShowTwoValues);
     return 0;
 }
@@ -351,6 +353,6 @@ int16_t soltool_SingleValueBarHandler(const EditBarTexts& texts, const uint8_t*,
     if (std::fabs(v[0]) < BLEND_TINY)
         return Refuse(live, nullptr, ShowSingleValue);
     TakeAndApply({{&gBlendRadius}, {std::fabs(v[0])}}, live, live == 0 ? soltool_BarFeature() : nullptr,
-                 Reapply(BLEND_TEXT_WIDTH_CHANGE), ShowSingleValue);
+                 Reapply(BLEND_TEXT_WIDTH_CHANGE, false), ShowSingleValue);
     return 0;
 }
