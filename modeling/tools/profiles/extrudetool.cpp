@@ -272,6 +272,8 @@ void extrudetool_ApplyValues(const EditBarTexts& texts, int16_t field, int16_t l
                 s.data.D7 = unit.z;
             }))
             extrudetool_ShowValues(unit * newLength, draft);
+        else
+            proftool_ShowSolidValues(*target);
         return;
     }
     if (v.pending != 0) {

@@ -77,6 +77,10 @@ void proftool_SetMetricDefaults();
 // An extrusion (4), add-on (219) or cutout (218) put back into the edit bar
 // with its values, so that typed values change it; other solids are ignored.
 void proftool_EditSolid(SolidClass* solid);
+// The values in force of an extrusion, add-on or cutout taken back into the
+// remembered length and draft and shown in the bar (after a typed change the
+// kernel refused); false, changing nothing, for other solids.
+bool proftool_ShowSolidValues(const SolidClass& solid);
 
 // ---- extrude ----
 void extrudetool_Run();

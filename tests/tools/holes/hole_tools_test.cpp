@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -446,6 +447,46 @@ TEST_F(HoleTools, TypedValuesChangeTheHoleAsOneCommand) {
         ASSERT_NE(hole, nullptr);
         EXPECT_EQ(hole->NumDefPts(), 2) << "dropped anchors never come back";
         ExpectBody(hole, 2);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+// Typed values in force record nothing (the diameter typed again, the
+// hole's own location typed into X); a diameter whose hole the kernel
+// refuses changes nothing either, and the hole's values, the bar and the
+// diameter of the next hole stay at the ones in force.
+TEST_F(HoleTools, TypedValuesInForceOrRefusedLeaveTheHoleAndTheHistory) {
+    CurveSnap snap;
+    std::vector<std::string> names;
+    DrawingSession s = Session();
+    s.Do([&] { Plate(&snap); });
+    HoleTool(s).Click({5, 5, 0}).Wait(500).Move({6, 5, 0}).Wait(300).Click({5, 5, 0}).Wait(300);
+    s.Type(5, "3").Wait(300).Do([&] { names = UndoNames(); });
+    s.Type(5, "3").Wait(300).Do([&] { EXPECT_EQ(UndoNames(), names) << "the diameter in force"; });
+    s.Do([&] {
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        char x[32];
+        std::snprintf(x, sizeof x, "%.9f", hole->RefPts(0).x);
+        editbar_Get()->SetFieldText(0, x);
+        editbar_Get()->Commit(0);
+        EXPECT_EQ(UndoNames(), names) << "the hole's own location";
+    });
+    s.Do([&] {
+        SolidOps& ops = solid_Ops();
+        const SolidOpPlacements cut = ops.GEI_MakeHoles;
+        ops.GEI_MakeHoles = FailingHoles;
+        editbar_Get()->SetFieldText(5, "5");
+        editbar_Get()->Commit(0);
+        ops.GEI_MakeHoles = cut;
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        EXPECT_DOUBLE_EQ(hole->data.D1, 1.5);
+        EXPECT_DOUBLE_EQ(gHoleRadius, 1.5) << "the next hole's radius is the one in force";
+        EXPECT_DOUBLE_EQ(editbar_Get()->GetFieldValue(5), 3.0) << "the bar shows the diameter in force";
+        EXPECT_EQ(UndoNames(), names);
+        ExpectBody(hole, 1);
     });
     s.Escape();
     ASSERT_TRUE(Run(s));

@@ -327,8 +327,9 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     double volumeAfterMethod1 = 0, volumeAfterLength = 0;
     Pt3D directionBefore, directionAfter;
     std::vector<std::string> namesAfterLength;
-    int rightAngleMessages = -1;
-    double draftAfter180 = -1;
+    int rightAngleMessages = -1, messagesAfter180 = -1;
+    double draftAfter180 = -1, solidDraftAfter180 = -1;
+    std::vector<std::string> namesAfter180, namesAfterSameLength;
     size_t surfacesBeforeRefusals = 0, surfacesAfterRefusals = 99;
     SolidClass *dragged = nullptr, *targetless = nullptr, *typed = nullptr;
     double typedVolume = 0, retypedLength = 0;
@@ -360,10 +361,14 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
         }
         namesAfterLength = UndoNames();
     });
+    s.Type(3, "5").Wait(100).Do([&] { namesAfterSameLength = UndoNames(); });
     s.Type(4, "90").Type(4, "-90").Type(4, "270").Wait(100).Do(
         [&] { rightAngleMessages = Shown(PROFTOOL_TEXT_BAD_DIRECTION); });
     s.Type(4, "180").Wait(100).Do([&] {
+        messagesAfter180 = Shown(PROFTOOL_TEXT_BAD_DIRECTION);
         draftAfter180 = proftool_Values().draftAngle;
+        solidDraftAfter180 = first != nullptr ? first->data.D2 : -1;
+        namesAfter180 = UndoNames();
         proftool_Values().draftAngle = 0;
         surfacesBeforeRefusals = LiveOf(ENT_ASURF).size();
     });
@@ -417,8 +422,14 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     ASSERT_FALSE(namesAfterLength.empty());
     EXPECT_EQ(namesAfterLength.back(), app_Text(EXTRUDE_TEXT_CHANGE));
     EXPECT_EQ(namesAfterLength.size(), 3u) << "scene, extrusion, one change";
+    EXPECT_EQ(namesAfterSameLength, namesAfterLength) << "the length in force typed again records nothing";
     EXPECT_EQ(rightAngleMessages, 3);
-    EXPECT_DOUBLE_EQ(draftAfter180, 180.0) << "180 is no odd multiple of 90";
+    EXPECT_EQ(messagesAfter180, 3) << "180 is no odd multiple of 90";
+    // The kernel refuses a draft of 180 on the extrusion: it keeps its draft,
+    // nothing is recorded, and the draft in force stays for the next extrusion.
+    EXPECT_DOUBLE_EQ(solidDraftAfter180, 0.0);
+    EXPECT_EQ(namesAfter180, namesAfterLength);
+    EXPECT_DOUBLE_EQ(draftAfter180, 0.0) << "the refused draft is not kept";
     // Two refusals of method 2 (message 4125 each) left no region behind.
     EXPECT_EQ(Shown(PROFTOOL_TEXT_BAD_DIRECTION), 5);
     EXPECT_EQ(surfacesAfterRefusals, surfacesBeforeRefusals);
