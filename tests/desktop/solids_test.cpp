@@ -5,7 +5,9 @@
 // height) shows in the window, with the box following the pointer between
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
 // its Stretch tool used on a drawn block, and the Features flyout's Shell and Hole.
-// The Profiles flyout's sweep buttons each start their tool.
+// The Profiles flyout's sweep buttons each start their tool. The Features
+// flyout's Blend, Chamfer and Hole tools show a picture on each of their
+// option buttons at the left end of the data-entry bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -314,6 +316,64 @@ TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The data-entry bar lies under the menu bar, its picture buttons 30 pixels
+// apart from its left end: the Blend and Chamfer tools show two (constant and
+// variable), the Hole tool three (plain, counterbored, countersunk). Each
+// shows its picture, which is read in the buttons' upper half (the Tools
+// palette lies over the lower half of the first ones).
+TEST_F(SolidTools, TheFeaturesToolsShowAPictureOnEachOptionButtonOfTheBar) {
+    struct Tool {
+        const char* name;
+        size_t button;
+        int pictures;
+    };
+    constexpr Tool kTools[] = {{"Blend", 0, 2}, {"Chamfer", 1, 2}, {"Hole", kHoleButton, 3}};
+    constexpr int kSlots = 5;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
+    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+    const WindowInfo frame = Frame();
+    // The band of the bar's buttons' upper half, below the menu bar.
+    auto drawnIn = [&](const QImage& screen, int slot) {
+        int drawn = 0;
+        for (int y = frame.rect.y + 26; y < frame.rect.y + 40; ++y)
+            for (int x = frame.rect.x + 8 + 30 * slot; x < frame.rect.x + 28 + 30 * slot; ++x) {
+                const QRgb p = screen.pixel(x, y);
+                const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+                const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+                // Ink, and the blue and red of the drawings; not the bar's greys.
+                if (hi < 0x60 || hi - lo > 0x30)
+                    ++drawn;
+            }
+        return drawn;
+    };
+    for (const Tool& tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        WindowInfo features;
+        const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+        ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+        desktop_->Click(features.rect.x + tools[tool.button].CentreX(),
+                        features.rect.y + tools[tool.button].CentreY());
+        const QImage shown = Still();
+        int pictures = 0;
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (drawnIn(shown, slot) >= 15)
+                ++pictures;
+            else
+                break;
+        EXPECT_EQ(pictures, tool.pictures) << "option buttons with a picture, from the bar's left end";
+        if (HasFailure())
+            KeepPicture(shown.copy(frame.rect.x, frame.rect.y, 400, 80),
+                        std::string("bar-of-") + tool.name + ".png");
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+    }
 }
 
 }  // namespace
