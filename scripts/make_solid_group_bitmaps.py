@@ -14,8 +14,8 @@ pressed form at id + 12000).
     5503 Offset, 5504 Remove, 5505 Replace, 1092 Parting Line, 176 Deform,
     329 Stretch.
 The method buttons these tools put on the data-entry bar are plain 30 x 24
-pictures like the primitive tools' (make_solid_bitmaps.py), the part the
-method acts on in red:
+pictures like the primitive tools' (make_solid_bitmaps.py), what the method
+acts on in red:
   Hole: 1071 plain, 1070 counterbored, 264 countersunk (a block cut through
     the hole's axis).
   Blend: 133 constant, 160 variable (a block whose front edge is rounded by a
@@ -318,12 +318,12 @@ MARK = (200, 0, 0)
 GLOSS = (232, 238, 252)
 
 
-def section(d, pieces):
+def section(d, faces):
     """A block cut through its middle: the cut faces shaded, then outlined."""
-    for piece in pieces:
-        d.fill(piece, SHADE)
-    for piece in pieces:
-        d.poly(piece)
+    for face in faces:
+        d.fill(face, SHADE)
+    for face in faces:
+        d.poly(face)
     return d
 
 

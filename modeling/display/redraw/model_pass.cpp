@@ -222,8 +222,8 @@ int16_t view_GLModelPass(ViewClass* view, int16_t mode, EntListClass* list) {
 int16_t view_GLDrawCurvesOnTop() {
     // The curves come again over the shaded picture moved slightly towards
     // the eye, as the edges of solids are, so that a curve lying on a face (a
-    // profile under the end of its extrusion) shows whole rather than in
-    // pieces where it meets the face's depth. The depth test stays on: a curve
+    // profile under the end of its extrusion) shows whole rather than broken
+    // where it meets the face's depth. The depth test stays on: a curve
     // behind a shaded solid is hidden by it, not drawn across the solid. The
     // depth test is off afterwards, as the drawing after the pass expects.
     const bool frame = InFrame();
