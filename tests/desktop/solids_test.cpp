@@ -5,10 +5,15 @@
 // height) shows in the window, with the box following the pointer between
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
 // its Stretch tool used on a drawn block, and the Features flyout's Shell and Hole.
-// The Profiles flyout's sweep buttons each start their tool.
+// The Profiles flyout's sweep buttons each start their tool. The Features
+// flyout's Blend, Chamfer and Hole tools show a picture on each of their
+// option buttons at the left end of the data-entry bar. A drawn block boxed
+// by the Select tool is measured from the Information menu: its Volume and
+// its surface area, each report saying what it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -314,6 +319,142 @@ TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The data-entry bar lies under the menu bar, its picture buttons 30 pixels
+// apart from its left end: the Blend and Chamfer tools show two (constant and
+// variable), the Hole tool three (plain, counterbored, countersunk). Each
+// shows its picture, which is read in the buttons' upper half (the Tools
+// palette lies over the lower half of the first ones).
+TEST_F(SolidTools, TheFeaturesToolsShowAPictureOnEachOptionButtonOfTheBar) {
+    struct Tool {
+        const char* name;
+        size_t button;
+        int pictures;
+    };
+    constexpr Tool kTools[] = {{"Blend", 0, 2}, {"Chamfer", 1, 2}, {"Hole", kHoleButton, 3}};
+    constexpr int kSlots = 5;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
+    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+    const WindowInfo frame = Frame();
+    // The band of the bar's buttons' upper half, below the menu bar.
+    auto drawnIn = [&](const QImage& screen, int slot) {
+        int drawn = 0;
+        for (int y = frame.rect.y + 26; y < frame.rect.y + 40; ++y)
+            for (int x = frame.rect.x + 8 + 30 * slot; x < frame.rect.x + 28 + 30 * slot; ++x) {
+                const QRgb p = screen.pixel(x, y);
+                const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+                const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+                // Ink, and the blue and red of the drawings; not the bar's greys.
+                if (hi < 0x60 || hi - lo > 0x30)
+                    ++drawn;
+            }
+        return drawn;
+    };
+    for (const Tool& tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        WindowInfo features;
+        const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+        ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+        desktop_->Click(features.rect.x + tools[tool.button].CentreX(),
+                        features.rect.y + tools[tool.button].CentreY());
+        const QImage shown = Still();
+        int pictures = 0;
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (drawnIn(shown, slot) >= 15)
+                ++pictures;
+            else
+                break;
+        EXPECT_EQ(pictures, tool.pictures) << "option buttons with a picture, from the bar's left end";
+        if (HasFailure())
+            KeepPicture(shown.copy(frame.rect.x, frame.rect.y, 400, 80),
+                        std::string("bar-of-") + tool.name + ".png");
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+    }
+}
+
+// The Information menu's rows, separators left out: Length, Measure (the
+// area) and Volume.
+constexpr size_t kInformationMenu = 8;
+constexpr size_t kMeasureRow = 5;
+constexpr size_t kVolumeRow = 6;
+
+TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedBlock) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 90);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 90);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    // The Tools palette's Select button, and a box dragged around the block.
+    WindowInfo tools;
+    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
+    ASSERT_FALSE(toolButtons.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + toolButtons[0].CentreX(), tools.rect.y + toolButtons[0].CentreY());
+    desktop_->Settle(1000);
+    desktop_->Drag(cx - 40, cy - 120, cx + 170, cy + 40);
+    Still();
+
+    // Each row opens its report, titled by what it measures; OK closes it.
+    struct Report {
+        size_t row;
+        const char* what;
+    };
+    for (const Report& report : {Report{kVolumeRow, "Volume"}, Report{kMeasureRow, "Surface area: "}}) {
+        SCOPED_TRACE(report.what);
+        const WindowInfo menu = OpenMenu(kInformationMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kVolumeRow);
+        EXPECT_TRUE(rows[report.row].enabled) << "the row is greyed with a block selected";
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(rows[report.row].rect.x + 40, rows[report.row].rect.CentreY());
+        WindowInfo shown;
+        const bool opened = WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && IsDialog(w)) {
+                        shown = w;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+        EXPECT_TRUE(opened) << "no report showed";
+        if (opened) {
+            EXPECT_EQ(shown.name.rfind(report.what, 0), 0u)
+                << "the report is titled \"" << shown.name << "\"";
+        }
+        KeepPicture(desktop_->Capture(),
+                    std::string("information-") + (report.row == kVolumeRow ? "volume" : "area") + ".png");
+        for (const std::string& stuck : AnswerNewWindows(before))
+            ADD_FAILURE() << stuck;
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+    }
 }
 
 }  // namespace
