@@ -1,13 +1,146 @@
 // The kernel session, the interrupt hook and the exception guard.
+//
+// The guard also catches access violations inside OpenCASCADE, the way
+// OpenCASCADE provides for it on Linux: its signal handler (OSD::SetSignal)
+// jumps back to the nearest OCC_CATCH_SIGNALS, which raises the fault as a
+// Standard_Failure. Its handler is installed only while a guarded call runs,
+// and only for the faults (SIGSEGV, SIGBUS), through a dispatcher that hands
+// a fault in a thread outside any guarded call to the handler that was there
+// before (the program's crash report, a sanitizer's report, the default
+// action): a fault anywhere else is reported as it always was.
 #include "platform/kernel/core.h"
 
+#include <signal.h>
+#include <OSD.hxx>
+#include <OSD_Signal.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 
+#include <csignal>
 #include <exception>
+#include <mutex>
 #include <utility>
+
+#if !defined(OCC_CONVERT_SIGNALS)
+#error "the kernel layer is built with OCC_CONVERT_SIGNALS, as OpenCASCADE itself is on Linux"
+#endif
 
 namespace tvk {
 namespace {
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS};
+constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
+
+// The handlers of the fault signals: OpenCASCADE's (taken once) and those in
+// place before the first of the guarded calls now running.
+struct FaultHandlers {
+    std::mutex mutex;
+    int running = 0;  // guarded calls running, in all threads, outermost ones counted
+    struct sigaction kernel[kFaultSignalCount] = {};
+    struct sigaction before[kFaultSignalCount] = {};
+};
+
+FaultHandlers& faultHandlers() {
+    static FaultHandlers handlers;
+    return handlers;
+}
+
+// The guarded calls running in this thread (an OCC_CATCH_SIGNALS of ours is
+// on this thread's stack while it is above 0).
+thread_local int tGuardDepth = 0;
+
+int faultIndex(int signal) {
+    for (int i = 0; i < kFaultSignalCount; ++i)
+        if (kFaultSignals[i] == signal)
+            return i;
+    return -1;
+}
+
+// Hands the signal to one recorded handler.
+void forward(const struct sigaction& to, int signal, siginfo_t* info, void* context) {
+    if ((to.sa_flags & SA_SIGINFO) != 0 && to.sa_sigaction != nullptr) {
+        to.sa_sigaction(signal, info, context);
+    } else if (to.sa_handler != SIG_DFL && to.sa_handler != SIG_IGN) {
+        to.sa_handler(signal);
+    } else {
+        // The default action: a fault raised by an instruction comes again
+        // when the handler returns, now with that action; a sent one is raised.
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        ::sigaction(signal, &dfl, nullptr);
+        if (info == nullptr || info->si_code <= 0)
+            ::raise(signal);
+    }
+}
+
+void onFault(int signal, siginfo_t* info, void* context) {
+    const int i = faultIndex(signal);
+    if (i < 0)
+        return;
+    FaultHandlers& h = faultHandlers();
+    forward(tGuardDepth > 0 ? h.kernel[i] : h.before[i], signal, info, context);
+}
+
+// Takes OpenCASCADE's handlers of the fault signals once, putting back every
+// handler it replaced (it sets several signals at once, the interrupt among them).
+void takeKernelHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        FaultHandlers& h = faultHandlers();
+        struct sigaction saved[NSIG] = {};
+        bool have[NSIG] = {};
+        for (int s = 1; s < NSIG; ++s)
+            have[s] = s != SIGKILL && s != SIGSTOP && ::sigaction(s, nullptr, &saved[s]) == 0;
+        // No floating-point traps: the program runs with them off.
+        OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+        for (int i = 0; i < kFaultSignalCount; ++i)
+            ::sigaction(kFaultSignals[i], nullptr, &h.kernel[i]);
+        for (int s = 1; s < NSIG; ++s)
+            if (have[s])
+                ::sigaction(s, &saved[s], nullptr);
+        OSD::SetSignal(OSD_SignalMode_AsIs, Standard_False);
+    });
+}
+
+// While a guarded call runs in any thread, the dispatcher answers the fault signals.
+class FaultScope {
+  public:
+    FaultScope() {
+        if (tGuardDepth++ > 0)
+            return;
+        takeKernelHandlers();
+        FaultHandlers& h = faultHandlers();
+        std::lock_guard<std::mutex> lock(h.mutex);
+        if (h.running++ > 0)
+            return;
+        struct sigaction dispatch {};
+        dispatch.sa_sigaction = &onFault;
+        dispatch.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&dispatch.sa_mask);
+        for (int i = 0; i < kFaultSignalCount; ++i)
+            ::sigaction(kFaultSignals[i], &dispatch, &h.before[i]);
+    }
+    ~FaultScope() {
+        if (--tGuardDepth > 0)
+            return;
+        FaultHandlers& h = faultHandlers();
+        std::lock_guard<std::mutex> lock(h.mutex);
+        if (--h.running > 0)
+            return;
+        for (int i = 0; i < kFaultSignalCount; ++i)
+            ::sigaction(kFaultSignals[i], &h.before[i], nullptr);
+    }
+    FaultScope(const FaultScope&) = delete;
+    FaultScope& operator=(const FaultScope&) = delete;
+};
+
+// Runs the work with faults inside OpenCASCADE raised as exceptions. The
+// scope ends before any handler of the caller runs.
+Outcome runCatchingFaults(const std::function<Outcome()>& work) {
+    FaultScope scope;
+    OCC_CATCH_SIGNALS
+    return work();
+}
 
 struct SessionState {
     bool started = false;
@@ -72,7 +205,11 @@ Outcome guarded(std::string_view what, const std::function<Outcome()>& work) {
         return Outcome::failure(code, text);
     };
     try {
-        return work();
+        return runCatchingFaults(work);
+    } catch (const OSD_Signal& e) {
+        // A fault inside the kernel: its address says nothing to the user.
+        (void)e;
+        return fail(Code::kernelError, "the kernel stopped at an invalid memory access (damaged data)");
     } catch (const Standard_Failure& e) {
         std::string detail = e.DynamicType()->Name();
         const char* msg = e.GetMessageString();

@@ -1,8 +1,11 @@
-// The session, the exception guard, colours, and the body's view of topology: seam
-// and degenerate edges hidden, adjacency, lookups by id and by point.
+// The session, the exception guard (faults inside OpenCASCADE included), colours,
+// and the body's view of topology: seam and degenerate edges hidden, adjacency,
+// lookups by id and by point.
 #include "platform/kernel/core.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_DomainError.hxx>
@@ -12,6 +15,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/kernel/attr.h"
@@ -43,6 +47,65 @@ TEST(Guard, EveryExceptionBecomesAnOutcome) {
     const Outcome other = guarded("cut", []() -> Outcome { throw 7; });
     EXPECT_FALSE(other.ok());
     EXPECT_TRUE(guarded("cut", [] { return Outcome::success(); }).ok());
+}
+
+// A read through a null shape inside OpenCASCADE, as a body of a damaged
+// document makes the kernel do.
+Outcome readThroughANullFace() {
+    const TopoDS_Face none;
+    TopLoc_Location location;
+    (void)BRep_Tool::Surface(none, location);
+    return Outcome::success();
+}
+
+TEST(Guard, AFaultInsideTheKernelBecomesAnOutcome) {
+    const Outcome o = guarded("loft", &readThroughANullFace);
+    EXPECT_EQ(o.code, Code::kernelError);
+    EXPECT_EQ(o.message.rfind("loft: ", 0), 0u) << o.message;
+    EXPECT_NE(o.message.find("invalid memory access"), std::string::npos) << o.message;
+    // Nested guards: the inner one answers, the outer goes on.
+    const Outcome outer = guarded("outer", [] {
+        const Outcome inner = guarded("inner", &readThroughANullFace);
+        EXPECT_FALSE(inner.ok());
+        return Outcome::success();
+    });
+    EXPECT_TRUE(outer.ok());
+    // The kernel works on afterwards.
+    EXPECT_TRUE(makeBlock(Frame{}, 1, 1, 1).ok());
+}
+
+bool sameHandler(const struct sigaction& a, const struct sigaction& b) {
+    return a.sa_flags == b.sa_flags &&
+           ((a.sa_flags & SA_SIGINFO) != 0 ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler);
+}
+
+// Outside guarded calls the fault handlers are the caller's own (the program's
+// crash report, a sanitizer's, the default), so a fault elsewhere is reported
+// as it always was.
+TEST(Guard, OutsideTheGuardFaultsReachTheCallersHandler) {
+    for (const int s : {SIGSEGV, SIGBUS}) {
+        SCOPED_TRACE(s);
+        struct sigaction before {
+        }, inside{}, after{};
+        ASSERT_EQ(::sigaction(s, nullptr, &before), 0);
+        guarded("probe", [&] {
+            ::sigaction(s, nullptr, &inside);
+            return Outcome::success();
+        });
+        (void)guarded("probe", &readThroughANullFace);
+        ASSERT_EQ(::sigaction(s, nullptr, &after), 0);
+        EXPECT_FALSE(sameHandler(before, inside));
+        EXPECT_TRUE(sameHandler(before, after));
+    }
+    EXPECT_EXIT(
+        {
+            struct sigaction own {};
+            own.sa_handler = [](int) { ::_exit(42); };
+            ::sigaction(SIGSEGV, &own, nullptr);
+            (void)guarded("probe", &readThroughANullFace);
+            ::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(42), "");
 }
 
 TEST(Colors, KernelAndProgramColours) {
