@@ -136,18 +136,12 @@ bool TakeForeignCopy() {
                       origin.serial == gPublished.serial && gPublished.serial != 0;
     if (ours || ClipList() == nullptr)
         return true;
-    EntListClass scratch(EntListOwnership::Owning);
     std::string error;
-    if (!clip_DecodePayload(bytes, &scratch, &error)) {
+    if (!clip_TakePayload(bytes, &error)) {
         ClipServices& s = clip_Services();
         s.MessageBox(1, s.Text(3765) + "\n" + error, s.Text(CLIP_TEXT_PASTE));
         return false;
     }
-    EntListClass* list = ClipList();
-    list->Clear(1);
-    DropUnpasted(scratch);
-    list->TakeAll(scratch);
-    KeepLinksInside(*list);
     // The copy is now this process's own; the same payload is not read twice.
     gPublished = origin;
     return true;
@@ -165,6 +159,23 @@ void CopyRectangle() {
 }
 
 }  // namespace
+
+bool clip_TakePayload(const std::vector<unsigned char>& bytes, std::string* error) {
+    EntListClass* list = ClipList();
+    if (list == nullptr) {
+        if (error != nullptr)
+            *error = "No clipboard list";
+        return false;
+    }
+    EntListClass scratch(EntListOwnership::Owning);
+    if (!clip_DecodePayload(bytes, &scratch, error))
+        return false;
+    list->Clear(1);
+    DropUnpasted(scratch);
+    list->TakeAll(scratch);
+    KeepLinksInside(*list);
+    return true;
+}
 
 void clip_ClearList() {
     if (EntListClass* list = ClipList())
