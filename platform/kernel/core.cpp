@@ -3,11 +3,11 @@
 // The guard also catches access violations inside OpenCASCADE, the way
 // OpenCASCADE provides for it on Linux: its signal handler (OSD::SetSignal)
 // jumps back to the nearest OCC_CATCH_SIGNALS, which raises the fault as a
-// Standard_Failure. Its handler is installed only while a guarded call runs,
-// and only for the faults (SIGSEGV, SIGBUS), through a dispatcher that hands
-// a fault in a thread outside any guarded call to the handler that was there
-// before (the program's crash report, a sanitizer's report, the default
-// action): a fault anywhere else is reported as it always was.
+// Standard_Failure. Its handler answers only the faults (SIGSEGV, SIGBUS)
+// raised inside a guarded call, through a dispatcher that hands every other
+// fault to the handler that was in place before the first guarded call (the
+// program's crash report, a sanitizer's report, the default action): a fault
+// anywhere else is reported as it always was.
 #include "platform/kernel/core.h"
 
 #include <signal.h>
@@ -31,11 +31,9 @@ namespace {
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS};
 constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
 
-// The handlers of the fault signals: OpenCASCADE's (taken once) and those in
-// place before the first of the guarded calls now running.
+// The handlers of the fault signals: OpenCASCADE's, and those that were in
+// place when the kernel layer put its dispatcher in front of them.
 struct FaultHandlers {
-    std::mutex mutex;
-    int running = 0;  // guarded calls running, in all threads, outermost ones counted
     struct sigaction kernel[kFaultSignalCount] = {};
     struct sigaction before[kFaultSignalCount] = {};
 };
@@ -73,6 +71,9 @@ void forward(const struct sigaction& to, int signal, siginfo_t* info, void* cont
     }
 }
 
+// A fault inside a guarded call of this thread goes to OpenCASCADE's handler,
+// which jumps back to that call's OCC_CATCH_SIGNALS; any other fault goes to
+// the handler that was there before.
 void onFault(int signal, siginfo_t* info, void* context) {
     const int i = faultIndex(signal);
     if (i < 0)
@@ -81,9 +82,13 @@ void onFault(int signal, siginfo_t* info, void* context) {
     forward(tGuardDepth > 0 ? h.kernel[i] : h.before[i], signal, info, context);
 }
 
-// Takes OpenCASCADE's handlers of the fault signals once, putting back every
-// handler it replaced (it sets several signals at once, the interrupt among them).
-void takeKernelHandlers() {
+// Once, at the first guarded call: takes OpenCASCADE's handlers of the fault
+// signals, puts back every handler it replaced (it sets several signals at
+// once, the interrupt among them), then puts the dispatcher in front of the
+// fault handlers found. The dispatcher stays, so that a guarded call costs
+// no system call; a handler installed after it (a test's own) takes over
+// every fault of its signal, as it would without the kernel layer.
+void installDispatcher() {
     static std::once_flag once;
     std::call_once(once, [] {
         FaultHandlers& h = faultHandlers();
@@ -99,45 +104,32 @@ void takeKernelHandlers() {
             if (have[s])
                 ::sigaction(s, &saved[s], nullptr);
         OSD::SetSignal(OSD_SignalMode_AsIs, Standard_False);
-    });
-}
 
-// While a guarded call runs in any thread, the dispatcher answers the fault signals.
-class FaultScope {
-  public:
-    FaultScope() {
-        if (tGuardDepth++ > 0)
-            return;
-        takeKernelHandlers();
-        FaultHandlers& h = faultHandlers();
-        std::lock_guard<std::mutex> lock(h.mutex);
-        if (h.running++ > 0)
-            return;
         struct sigaction dispatch {};
         dispatch.sa_sigaction = &onFault;
         dispatch.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&dispatch.sa_mask);
-        for (int i = 0; i < kFaultSignalCount; ++i)
-            ::sigaction(kFaultSignals[i], &dispatch, &h.before[i]);
-    }
-    ~FaultScope() {
-        if (--tGuardDepth > 0)
-            return;
-        FaultHandlers& h = faultHandlers();
-        std::lock_guard<std::mutex> lock(h.mutex);
-        if (--h.running > 0)
-            return;
-        for (int i = 0; i < kFaultSignalCount; ++i)
-            ::sigaction(kFaultSignals[i], &h.before[i], nullptr);
-    }
-    FaultScope(const FaultScope&) = delete;
-    FaultScope& operator=(const FaultScope&) = delete;
+        for (int i = 0; i < kFaultSignalCount; ++i) {
+            h.before[i] = saved[kFaultSignals[i]];
+            ::sigaction(kFaultSignals[i], &dispatch, nullptr);
+        }
+    });
+}
+
+// Counts the guarded calls of this thread.
+class GuardDepth {
+  public:
+    GuardDepth() { ++tGuardDepth; }
+    ~GuardDepth() { --tGuardDepth; }
+    GuardDepth(const GuardDepth&) = delete;
+    GuardDepth& operator=(const GuardDepth&) = delete;
 };
 
 // Runs the work with faults inside OpenCASCADE raised as exceptions. The
-// scope ends before any handler of the caller runs.
+// depth goes back down before any handler of the caller runs.
 Outcome runCatchingFaults(const std::function<Outcome()>& work) {
-    FaultScope scope;
+    installDispatcher();
+    GuardDepth depth;
     OCC_CATCH_SIGNALS
     return work();
 }

@@ -74,36 +74,26 @@ TEST(Guard, AFaultInsideTheKernelBecomesAnOutcome) {
     EXPECT_TRUE(makeBlock(Frame{}, 1, 1, 1).ok());
 }
 
-bool sameHandler(const struct sigaction& a, const struct sigaction& b) {
-    return a.sa_flags == b.sa_flags &&
-           ((a.sa_flags & SA_SIGINFO) != 0 ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler);
-}
+// The phase of the death test below, for its fault handler to exit with.
+volatile sig_atomic_t gFaultPhase = 0;
 
-// Outside guarded calls the fault handlers are the caller's own (the program's
-// crash report, a sanitizer's, the default), so a fault elsewhere is reported
-// as it always was.
-TEST(Guard, OutsideTheGuardFaultsReachTheCallersHandler) {
-    for (const int s : {SIGSEGV, SIGBUS}) {
-        SCOPED_TRACE(s);
-        struct sigaction before {
-        }, inside{}, after{};
-        ASSERT_EQ(::sigaction(s, nullptr, &before), 0);
-        guarded("probe", [&] {
-            ::sigaction(s, nullptr, &inside);
-            return Outcome::success();
-        });
-        (void)guarded("probe", &readThroughANullFace);
-        ASSERT_EQ(::sigaction(s, nullptr, &after), 0);
-        EXPECT_FALSE(sameHandler(before, inside));
-        EXPECT_TRUE(sameHandler(before, after));
-    }
+// A fault outside any guarded call reaches the handler that was in place
+// before the kernel layer's first guarded call (the program's crash report, a
+// sanitizer's report), while one inside a guarded call still becomes an
+// outcome. The child is a fresh process, so that its handler comes first.
+TEST(GuardDeathTest, FaultsOutsideTheGuardReachTheHandlerInstalledBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             struct sigaction own {};
-            own.sa_handler = [](int) { ::_exit(42); };
+            own.sa_handler = [](int) { ::_exit(40 + gFaultPhase); };
             ::sigaction(SIGSEGV, &own, nullptr);
-            (void)guarded("probe", &readThroughANullFace);
-            ::raise(SIGSEGV);
+            gFaultPhase = 1;
+            if (guarded("probe", &readThroughANullFace).ok())
+                ::_exit(3);
+            gFaultPhase = 2;
+            (void)readThroughANullFace();
+            ::_exit(4);
         },
         ::testing::ExitedWithCode(42), "");
 }
