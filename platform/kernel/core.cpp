@@ -198,9 +198,8 @@ Outcome guarded(std::string_view what, const std::function<Outcome()>& work) {
     };
     try {
         return runCatchingFaults(work);
-    } catch (const OSD_Signal& e) {
+    } catch (const OSD_Signal&) {
         // A fault inside the kernel: its address says nothing to the user.
-        (void)e;
         return fail(Code::kernelError, "the kernel stopped at an invalid memory access (damaged data)");
     } catch (const Standard_Failure& e) {
         std::string detail = e.DynamicType()->Name();
