@@ -42,6 +42,11 @@ struct EntityRow {
 // empty when it cannot be read.
 std::vector<EntityRow> session_ReadDocument(const std::string& path);
 
+// The current view looks from `eye` at the origin with `up` upwards, at the
+// sessions' scale of eight pixels a unit about the origin (the fixed view is
+// the one from +Z with Y up).
+void session_LookFrom(const Pt3D& eye, const Pt3D& up);
+
 class DrawingSession {
   public:
     // A session in the drawing window of that window-table index.
