@@ -227,6 +227,10 @@ bool soltool_PickPointOnSolid(EntData* solid, int32_t faceId, int16_t kind, SolS
     return gLeaveTool == 0 && !IsZero(d);
 }
 
+bool soltool_SurfaceUnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit) {
+    return solid != nullptr && hit != nullptr && UnderClick(solid, clicked, hit);
+}
+
 void soltool_ReportClickOffSolid(int32_t faceId, uint32_t title) {
     app_MessageBox(
         1, drawtool_Text(faceId == SOLTOOL_ANY_FACE ? SOLTOOL_TEXT_NOT_ON_SOLID : SOLTOOL_TEXT_NOT_ON_FACE),

@@ -73,6 +73,10 @@ struct SolSurfaceHit {
 // kinds 1 to 4, a direction); nothing is shown when none was.
 bool soltool_PickPointOnSolid(EntData* solid, int32_t faceId, int16_t kind, SolSurfaceHit* hit,
                               int16_t promptChoice, Pt3D* direction);
+// The point of the solid's surface under a click whose (snapped) cursor
+// point is `clicked`, as soltool_PickPointOnSolid finds it; hit->faceId is
+// read (SOLTOOL_ANY_FACE: any face) and receives the face found.
+bool soltool_SurfaceUnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit);
 // Tells the user why a click placed nothing: it is not on the picked face
 // (message 1238), or for SOLTOOL_ANY_FACE not on the solid (1239).
 void soltool_ReportClickOffSolid(int32_t faceId, uint32_t title);

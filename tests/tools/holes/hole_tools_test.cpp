@@ -355,6 +355,43 @@ INSTANTIATE_TEST_SUITE_P(
                         false}),
     [](const ::testing::TestParamInfo<UnderCursorCase>& p) { return std::string(p.param.name); });
 
+// Control-clicks seen from the side at an angle: each location is the top
+// face's point under the snapped cursor, not the click's point on the work
+// plane carried straight up onto the face.
+TEST_F(HoleTools, ControlClicksInAnAngledViewLandUnderTheCursor) {
+    session_LookFrom({100, -100, 100}, {0, 0, 1});
+    std::vector<Pt3D> cursors;
+    DrawingSession s = Session();
+    s.Do([&] {
+        Plate(nullptr);
+        gHoleDirType = SOLDIR_Z;
+    });
+    HoleTool(s).Click({6, -4, kTop}).Wait(500).Move({6, -4, kTop}).Wait(300).Click({6, -4, kTop}).Wait(300);
+    const Pt3D clicks[] = {{-8, -3, kTop}, {12, 14, kTop}};
+    for (const Pt3D& at : clicks)
+        s.ControlDown()
+            .Wait(100)
+            .Click(at)
+            .Do([&] { cursors.push_back(input_Services().CursorPoint()); })
+            .Wait(200)
+            .ControlUp()
+            .Wait(200);
+    s.Do([&] {
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        ASSERT_EQ(hole->NumDefPts(), 3);
+        ASSERT_EQ(cursors.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(Pt3D_Distance(hole->RefPts(i + 1), OnSightAt(cursors[i], kTop)), 0, 1e-6);
+            EXPECT_LT(Pt3D_Distance(hole->RefPts(i + 1), clicks[i]), 0.25) << "two pixels";
+        }
+        ExpectBody(hole, 3);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
 // ---- point entities ----
 
 // Three picked points make one hole of three locations anchored at those
