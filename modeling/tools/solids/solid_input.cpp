@@ -19,6 +19,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/snap/snap_kinds.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/undo/hook/undo.h"
@@ -124,7 +125,9 @@ bool OnSightLine(const EntData* solid, const Pt3D& through, SolSurfaceHit* hit) 
 
 // The point of the solid's surface the user clicked: a snapped point that
 // lies on the surface (on the hit's face when it names one) as it is, else
-// the point on the line of sight through the click.
+// the point on the line of sight through the snapped point; without such a
+// snap, the point on the line of sight through the pointer's own pixel (the
+// grid's snap moves the cursor on the work plane, not on the solid).
 bool UnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit) {
     if (SnappedOnPurpose()) {
         SolSurfaceHit on = *hit;
@@ -133,8 +136,11 @@ bool UnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit) {
             *hit = on;
             return true;
         }
+        return OnSightLine(solid, clicked, hit);
     }
-    return OnSightLine(solid, clicked, hit);
+    const Pt3D pointer =
+        gSCData != nullptr ? input_PointerToModel(gSCData->snap.cursorX, gSCData->snap.cursorY) : clicked;
+    return OnSightLine(solid, pointer, hit);
 }
 
 Pt3D Axis(int16_t kind) {

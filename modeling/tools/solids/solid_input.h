@@ -65,12 +65,12 @@ struct SolSurfaceHit {
 
 // A point on the solid's surface from one click: the point under the
 // cursor, the first point of face `faceId` (SOLTOOL_ANY_FACE: of any face)
-// on the line of sight through the clicked point; a click snapped onto a
-// point that lies on that surface (an end, a middle, a centre) keeps that
-// point. Then, for kinds 1 to 4, the direction soltool_GetDirection (kind)
-// gives goes into *direction (when given). The click itself is in
-// hit->point at once; true only when a surface point was found (and, for
-// kinds 1 to 4, a direction); nothing is shown when none was.
+// on the line of sight through the pointer (through the snapped point when
+// the click snapped onto an entity); a click snapped onto a point that lies
+// on that surface (an end, a middle, a centre) keeps that point. Then, for kinds 1 to 4, the direction
+// soltool_GetDirection (kind) gives goes into *direction (when given). The click itself is in hit->point at
+// once; true only when a surface point was found (and, for kinds 1 to 4, a direction); nothing is shown when
+// none was.
 bool soltool_PickPointOnSolid(EntData* solid, int32_t faceId, int16_t kind, SolSurfaceHit* hit,
                               int16_t promptChoice, Pt3D* direction);
 // The point of the solid's surface under a click whose (snapped) cursor

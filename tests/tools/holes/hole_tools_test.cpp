@@ -36,7 +36,6 @@
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
-#include "modeling/input/input_services.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -260,29 +259,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the location under the cursor ----
 
-// The point of the plane z = height on the line of sight through a point.
-Pt3D OnSightAt(const Pt3D& through, double height) {
-    Pt3D look = gCurView->Data().reference - gCurView->Data().eye;
-    look.Normalize();
-    return through + look * ((height - through.z) / look.z);
-}
-
 // The point of the plane z = height that the session's click at `at` names:
 // on the line of sight through the click's pixel.
 Pt3D UnderPixelOf(const Pt3D& at, double height) {
     int x = 0, y = 0;
     DrawingSession::Pixel(at, &x, &y);
-    return OnSightAt(gCurView->ScreenToWorld(x, y), height);
+    const Pt3D through = gCurView->ScreenToWorld(x, y);
+    Pt3D look = gCurView->Data().reference - gCurView->Data().eye;
+    look.Normalize();
+    return through + look * ((height - through.z) / look.z);
 }
 
 // With no entity to snap to, the hole's location is the point of the picked
 // face under the cursor, in the view the user looks through: from the top,
 // and from the side at an angle, where the click's point on the work plane
-// lies far from the face point shown under it. The grid's snap moves the
-// cursor by less than the aperture; the location is then the face point
-// under the snapped cursor. An axis direction drills along that axis from
-// there. A second click off the picked face drills nothing and says why; so
-// does one off the plate in the top view.
+// lies far from the face point shown under it. The grid's snap, which moves
+// the cursor on the work plane, does not move it. An axis direction drills
+// along that axis from there. A second click off the picked face drills
+// nothing and says why; so does one off the plate in the top view.
 struct UnderCursorCase {
     const char* name;
     Pt3D eye, up;
@@ -318,9 +312,7 @@ TEST_P(HoleUnderCursor, TheLocationIsThePointOfTheFaceUnderTheClick) {
         ASSERT_NE(hole, nullptr);
         ASSERT_EQ(hole->NumDefPts(), 1);
         const Pt3D at = hole->RefPts(0);
-        EXPECT_NEAR(Pt3D_Distance(at, OnSightAt(input_Services().CursorPoint(), kTop)), 0, 1e-6)
-            << at.x << " " << at.y << " " << at.z;
-        EXPECT_LT(Pt3D_Distance(at, underPixel), 0.25) << "two pixels";
+        EXPECT_NEAR(Pt3D_Distance(at, underPixel), 0, 1e-6) << at.x << " " << at.y << " " << at.z;
         ExpectBody(hole, 1);
         EXPECT_EQ(hole->data.P1, c.direction == SOLDIR_Z ? Pt3D(0, 0, 1) : Pt3D(0, 0, 0));
     });
@@ -356,11 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnderCursorCase>& p) { return std::string(p.param.name); });
 
 // Control-clicks seen from the side at an angle: each location is the top
-// face's point under the snapped cursor, not the click's point on the work
-// plane carried straight up onto the face.
+// face's point under the cursor, not the click's point on the work plane
+// carried straight up onto the face.
 TEST_F(HoleTools, ControlClicksInAnAngledViewLandUnderTheCursor) {
     session_LookFrom({100, -100, 100}, {0, 0, 1});
-    std::vector<Pt3D> cursors;
     DrawingSession s = Session();
     s.Do([&] {
         Plate(nullptr);
@@ -369,23 +360,13 @@ TEST_F(HoleTools, ControlClicksInAnAngledViewLandUnderTheCursor) {
     HoleTool(s).Click({6, -4, kTop}).Wait(500).Move({6, -4, kTop}).Wait(300).Click({6, -4, kTop}).Wait(300);
     const Pt3D clicks[] = {{-8, -3, kTop}, {12, 14, kTop}};
     for (const Pt3D& at : clicks)
-        s.ControlDown()
-            .Wait(100)
-            .Click(at)
-            .Do([&] { cursors.push_back(input_Services().CursorPoint()); })
-            .Wait(200)
-            .ControlUp()
-            .Wait(200);
+        s.ControlDown().Wait(100).Click(at).Wait(200).ControlUp().Wait(200);
     s.Do([&] {
         SolidClass* hole = OnlyHole();
         ASSERT_NE(hole, nullptr);
         ASSERT_EQ(hole->NumDefPts(), 3);
-        ASSERT_EQ(cursors.size(), 2u);
-        for (int i = 0; i < 2; ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_NEAR(Pt3D_Distance(hole->RefPts(i + 1), OnSightAt(cursors[i], kTop)), 0, 1e-6);
-            EXPECT_LT(Pt3D_Distance(hole->RefPts(i + 1), clicks[i]), 0.25) << "two pixels";
-        }
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(Pt3D_Distance(hole->RefPts(i + 1), UnderPixelOf(clicks[i], kTop)), 0, 1e-6) << i;
         ExpectBody(hole, 3);
     });
     s.Escape();
