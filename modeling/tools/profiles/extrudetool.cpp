@@ -20,6 +20,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/profiles/prof_common.h"
 #include "modeling/tools/profiles/prof_tools.h"
+#include "modeling/tools/profiles/profile_drag.h"
 #include "modeling/tools/profiles/profile_frame.h"
 
 namespace {
@@ -198,7 +199,7 @@ void extrudetool_RunMethod(int16_t method) {
                         vector = normal;
                     if (vector.Length() >= PROFTOOL_ZERO)
                         Pt3D_WithLength(&vector, vector, v.length);
-                } else if (!proftool_DragVector(kDragPrompt, &vector)) {
+                } else if (!profile_DragOutOfPlane(kDragPrompt, profile, &vector)) {
                     vector = Pt3D(0, 0, 0);
                 }
                 EntData* target = nullptr;

@@ -45,11 +45,12 @@ bool Snapped() {
 }
 
 // A snap onto something the user aimed at on purpose (a point, an end, a
-// middle, a centre, a curve, an intersection, a face), unlike the grid or no
-// snap at all, whose point is only the pointer carried onto the work plane.
+// middle, a centre, a curve, an intersection, a face), unlike no snap at
+// all, the grid's or an alignment line's, which only move the pointer about
+// the work plane.
 bool SnappedOnPurpose() {
     const int16_t kind = input_Services().SnapKind();
-    return kind != SNAP_NONE && kind != SNAP_GRID;
+    return kind != SNAP_NONE && kind != SNAP_GRID && kind != SNAP_ALIGNMENT;
 }
 
 // A ray from start along direction onto the solid's faces: the first face
@@ -126,8 +127,7 @@ bool OnSightLine(const EntData* solid, const Pt3D& through, SolSurfaceHit* hit) 
 // The point of the solid's surface the user clicked: a snapped point that
 // lies on the surface (on the hit's face when it names one) as it is, else
 // the point on the line of sight through the snapped point; without such a
-// snap, the point on the line of sight through the pointer's own pixel (the
-// grid's snap moves the cursor on the work plane, not on the solid).
+// snap, the point on the line of sight through the pointer's own pixel.
 bool UnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit) {
     if (SnappedOnPurpose()) {
         SolSurfaceHit on = *hit;

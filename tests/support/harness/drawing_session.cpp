@@ -166,6 +166,13 @@ DrawingSession& DrawingSession::Press(const Pt3D& at) {
     return *this;
 }
 
+DrawingSession& DrawingSession::HeldMove(const Pt3D& at) {
+    int x = 0, y = 0;
+    Pixel(at, &x, &y);
+    journal_.Move(x, y, 1);
+    return *this;
+}
+
 DrawingSession& DrawingSession::Release(const Pt3D& at) {
     int x = 0, y = 0;
     Pixel(at, &x, &y);

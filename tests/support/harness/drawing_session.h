@@ -60,6 +60,8 @@ class DrawingSession {
     // A click of the secondary button (it ends a point list).
     DrawingSession& SecondaryClick(const Pt3D& at);
     DrawingSession& Press(const Pt3D& at);
+    // A move with the primary button held (after Press).
+    DrawingSession& HeldMove(const Pt3D& at);
     DrawingSession& Release(const Pt3D& at);
     // Press at a, moves in steps held `heldMs`, release at b.
     DrawingSession& Drag(const Pt3D& a, const Pt3D& b, int32_t heldMs = 400, int steps = 6);

@@ -6,11 +6,13 @@
 // read back and its solids and surfaces compared with closed forms.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/xform/xform_palette.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
@@ -436,6 +440,116 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     EXPECT_NEAR(retypedLength, 6.0, kTight) << "the new extrusion became the current one";
     EXPECT_EQ(Shown(PROFTOOL_TEXT_DRAFT_FACE), 1);
 }
+
+// "By Dragging" in the view the user is in: with a circle of the work plane
+// selected, a press, a drag and a release make the extrusion along the
+// circle's normal, and the rubber-band arrow shows while the drag goes on.
+// From the top, where no depth shows, the length is the drag across the
+// screen, up the screen towards the viewer, down it away from the viewer;
+// seen at an angle the vector ends where the cursor shows it on the normal.
+// Two clicks give what the drag gives.
+struct DragCase {
+    const char* name;
+    Pt3D eye, up;
+    Pt3D press, release;
+    bool drag;
+    Pt3D vector;
+    double tolerance;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The picture of the drawing window, overlay and all.
+QImage Picture() {
+    QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    return shown != nullptr ? shown->copy() : QImage();
+}
+
+// Whether the picture differs from the earlier one within a pixel of a world point.
+bool ChangedAt(const QImage& now, const QImage& before, const Pt3D& at) {
+    int x = 0, y = 0;
+    DrawingSession::Pixel(at, &x, &y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (now.valid(x + dx, y + dy) && now.pixel(x + dx, y + dy) != before.pixel(x + dx, y + dy))
+                return true;
+    return false;
+}
+
+// The point of the work plane z = 0 shown where a point shows (on the line
+// of sight through it), whose pixel the session's clicks name exactly.
+Pt3D OnWorkPlaneUnder(const Pt3D& p) {
+    Pt3D look = gCurView->Data().reference - gCurView->Data().eye;
+    look.Normalize();
+    return p - look * (p.z / look.z);
+}
+
+class ExtrudeDrag : public ProfTools, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(ExtrudeDrag, TheVectorFollowsTheCursorOutOfThePlane) {
+    const DragCase& c = GetParam();
+    session_LookFrom(c.eye, c.up);
+    CircleClass* circle = nullptr;
+    SolidClass* made = nullptr;
+    QImage before;
+    bool bandShown = false;
+    const Pt3D press = OnWorkPlaneUnder(c.press), release = OnWorkPlaneUnder(c.release);
+    const Pt3D middle = (press + release) * 0.5;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] { circle = Circle({0, 0, 0}, 1); });
+        Select(circle);
+    });
+    Extrude(s, 2).Wait(100).Do([&] { before = Picture(); });
+    if (c.drag) {
+        s.Press(press)
+            .Wait(300)
+            .HeldMove(middle)
+            .Wait(100)
+            .HeldMove(release)
+            .Wait(100)
+            .Do([&] { bandShown = ChangedAt(Picture(), before, (press + middle) * 0.5); })
+            .Release(release);
+    } else {
+        s.Click(press).Wait(800).Move(middle).Wait(100).Move(release).Wait(100).Do(
+            [&] { bandShown = ChangedAt(Picture(), before, (press + middle) * 0.5); });
+        s.Click(release);
+    }
+    s.Wait(100).Do([&] { made = LastSolid(); }).Escape();
+    ASSERT_TRUE(Run(s));
+
+    EXPECT_TRUE(bandShown) << "no rubber band between the first point and the cursor";
+    EXPECT_EQ(Shown(PROFTOOL_TEXT_BAD_DIRECTION), 0);
+    ASSERT_NE(made, nullptr) << "the drag made no extrusion";
+    EXPECT_EQ(made->IsSubType(), PROFTOOL_EXTRUDE_SUBTYPE);
+    EXPECT_EQ(made->data.S2, 2);
+    const Pt3D vector = Pt3D(made->data.D5, made->data.D6, made->data.D7) * made->data.D1;
+    EXPECT_LT(Pt3D_Distance(vector, c.vector), c.tolerance) << vector.x << " " << vector.y << " " << vector.z;
+    EXPECT_NEAR(Volume(made), kPi * c.vector.Length(), kPi * c.tolerance * 1.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ExtrudeDrag,
+    ::testing::Values(
+        DragCase{"TopUpTheScreen", {0, 0, 100}, {0, 1, 0}, {0, 0, 0}, {0, 3, 0}, true, {0, 0, 3}, kTight},
+        DragCase{
+            "TopDownTheScreen", {0, 0, 100}, {0, 1, 0}, {0.5, 0, 0}, {0.5, -2, 0}, true, {0, 0, -2}, kTight},
+        DragCase{"TopAcrossTheScreen", {0, 0, 100}, {0, 1, 0}, {0, 0, 0}, {4, 3, 0}, true, {0, 0, 5}, kTight},
+        DragCase{"TopTwoClicks", {0, 0, 100}, {0, 1, 0}, {0, 0, 0}, {0, 3, 0}, false, {0, 0, 3}, kTight},
+        // A pixel is an eighth of a unit.
+        DragCase{
+            "IsometricUpTheNormal", {100, -100, 100}, {0, 0, 1}, {0, 0, 0}, {0, 0, 2}, true, {0, 0, 2}, 0.1},
+        DragCase{"IsometricDownTheNormal",
+                 {100, -100, 100},
+                 {0, 0, 1},
+                 {0, 0, 0},
+                 {0, 0, -1.5},
+                 true,
+                 {0, 0, -1.5},
+                 0.1}),
+    [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
 
 // The thin extrusion: two lines and a dragged vector make one wall of side
 // mode 2; Control steps the side 2 -> 3 -> 1 -> 2, each step one command.
