@@ -37,6 +37,8 @@
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
@@ -550,6 +552,131 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, -1.5},
                  0.1}),
     [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
+
+// The beeps and the status-line notes the program gives while installed.
+class Heard : public BeepPort, public StatusPort {
+  public:
+    Heard() : beeps_(beep_PortInstalled() ? &beep_Port() : nullptr), status_(&status_Port()) {
+        beep_SetPort(this);
+        status_SetPort(this);
+    }
+    ~Heard() override {
+        beep_SetPort(beeps_);
+        status_SetPort(status_);
+    }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+    void win_Beep() override { ++beeps; }
+    void ui_ShowStatus(int16_t kind, int16_t level, const char* text) override {
+        if (kind == 4 && text != nullptr)
+            notes.emplace_back(text);
+        status_->ui_ShowStatus(kind, level, text);
+    }
+    void ui_SpinBusy(const std::string& text, int32_t total, int32_t position) override {
+        status_->ui_SpinBusy(text, total, position);
+    }
+    void ui_EndProgress() override { status_->ui_EndProgress(); }
+
+    int beeps = 0;
+    std::vector<std::string> notes;
+
+  private:
+    BeepPort* beeps_;
+    StatusPort* status_;
+};
+
+// The edit bar's five field texts.
+std::vector<std::string> FieldTexts() {
+    std::vector<std::string> texts;
+    if (EditBar* bar = editbar_Get())
+        for (int16_t i = 0; i < 5; ++i)
+            texts.push_back(bar->FieldText(i));
+    return texts;
+}
+
+// Typed lengths of 0 and below: a 0 typed into the length field beeps, says
+// why, changes nothing (neither the extrusion, nor the remembered length, nor
+// the undo history) and the field shows the length again; a negative length
+// turns the extrusion round (a positive length along the reversed
+// direction, which the vector fields show, no "-0.0" in any of them) and the
+// status line says so; the same with nothing attached makes a new extrusion
+// against the vector the fields show.
+TEST_F(ProfTools, TypedLengthsOfZeroAndBelow) {
+    Heard heard;
+    CircleClass *circle = nullptr, *second = nullptr;
+    SolidClass *solid = nullptr, *typed = nullptr;
+    std::vector<std::string> namesBefore, namesAfterZero, textsAfterZero, textsAfterNegative;
+    double lengthAfterZero = 0, rememberedAfterZero = 0, lengthAfterNegative = 0, volumeAfterNegative = 0;
+    Pt3D directionAfterNegative, low, high, typedDirection;
+    int beepsAfterZero = 0;
+    size_t messagesAfterZero = 0, notesAfterNegative = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        proftool_Values().length = 2;
+        proftool_Values().vector = Pt3D(0, 0, 2);
+        InScene([&] {
+            circle = Circle({0, 0, 0}, 1);
+            second = Circle({10, 0, 0}, 1);
+        });
+        Select(circle);
+    });
+    Extrude(s, 1).Wait(100).Do([&] {
+        solid = LastSolid();
+        namesBefore = UndoNames();
+    });
+    s.Type(3, "0").Wait(100).Do([&] {
+        lengthAfterZero = solid != nullptr ? solid->data.D1 : -1;
+        rememberedAfterZero = proftool_Values().length;
+        beepsAfterZero = heard.beeps;
+        messagesAfterZero = static_cast<size_t>(Shown(EXTRUDE_TEXT_NO_LENGTH));
+        namesAfterZero = UndoNames();
+        textsAfterZero = FieldTexts();
+    });
+    s.Type(3, "-3").Wait(100).Do([&] {
+        if (solid != nullptr) {
+            lengthAfterNegative = solid->data.D1;
+            directionAfterNegative = Pt3D(solid->data.D5, solid->data.D6, solid->data.D7);
+            volumeAfterNegative = Volume(solid);
+            GEI_BodyBox(solid, &low, &high);
+        }
+        textsAfterNegative = FieldTexts();
+        notesAfterNegative = static_cast<size_t>(
+            std::count(heard.notes.begin(), heard.notes.end(), app_Text(EXTRUDE_TEXT_TURNED)));
+    });
+    // Nothing attached: the second circle selected while the tool waits, then a negative length.
+    s.Escape().Wait(100);
+    Extrude(s, 1).Wait(100).Do([&] { Select(second); });
+    s.Type(3, "-4").Wait(100).Do([&] {
+        typed = LastSolid();
+        if (typed != nullptr)
+            typedDirection = Pt3D(typed->data.D5, typed->data.D6, typed->data.D7);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+
+    ASSERT_NE(solid, nullptr);
+    EXPECT_GE(beepsAfterZero, 1);
+    EXPECT_EQ(messagesAfterZero, 1u) << "a typed 0 says why it is not taken";
+    EXPECT_DOUBLE_EQ(lengthAfterZero, 2.0);
+    EXPECT_DOUBLE_EQ(rememberedAfterZero, 2.0);
+    EXPECT_EQ(namesAfterZero, namesBefore) << "nothing is recorded";
+    ASSERT_EQ(textsAfterZero.size(), 5u);
+    EXPECT_EQ(textsAfterZero[3], "2.0") << "the field shows the length the extrusion kept";
+
+    EXPECT_DOUBLE_EQ(lengthAfterNegative, 3.0);
+    EXPECT_LT(Pt3D_Distance(directionAfterNegative, Pt3D(0, 0, -1)), kTight);
+    EXPECT_NEAR(volumeAfterNegative, 3 * kPi, 1e-6);
+    EXPECT_NEAR(low.z, -3, 1e-6);
+    EXPECT_NEAR(high.z, 0, 1e-6);
+    EXPECT_EQ(textsAfterNegative, (std::vector<std::string>{"0.0", "0.0", "-3.0", "3.0", "0\xB0"}));
+    EXPECT_EQ(notesAfterNegative, 1u) << "the status line tells of the turn";
+
+    ASSERT_NE(typed, nullptr);
+    EXPECT_NE(typed, solid);
+    EXPECT_DOUBLE_EQ(typed->data.D1, 4.0);
+    EXPECT_LT(Pt3D_Distance(typedDirection, Pt3D(0, 0, 1)), kTight) << "against the vector shown, (0, 0, -3)";
+    EXPECT_EQ(std::count(heard.notes.begin(), heard.notes.end(), app_Text(EXTRUDE_TEXT_TURNED)), 2);
+}
 
 // The thin extrusion: two lines and a dragged vector make one wall of side
 // mode 2; Control steps the side 2 -> 3 -> 1 -> 2, each step one command.
