@@ -34,6 +34,8 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -50,6 +52,7 @@
 #include "modeling/tools/solids/solid_input.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/xform/xform_palette.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winpaint.h"
@@ -925,6 +928,78 @@ TEST_F(ProfTools, ProfileSolidsFollowTheirCurvesAndComeBackRebuilt) {
     EXPECT_NEAR(extrusions[0]->volume, 3 * kPi, 1e-6);
     EXPECT_FALSE(faceIds.empty());
     EXPECT_EQ(extrusions[0]->faceIds, faceIds);
+}
+
+// An edited profile leaves the solid made from it waiting for Edit >
+// Regenerate, as the program's edits do while nothing regenerates at once,
+// and says so: the Regenerate row is enabled, the drawing window's title
+// carries the mark and the status line a note. Edit > Regenerate rebuilds
+// the solid and takes the mark away; the next edit (the circle's diameter
+// typed into its editor) marks it again, and Undo, which regenerates,
+// takes it away again.
+TEST_F(ProfTools, AnEditedProfileSaysItsSolidIsOutOfDate) {
+    Heard heard;
+    CircleClass* circle = nullptr;
+    SolidClass* solid = nullptr;
+    struct Seen {
+        bool marked = false, enabled = false, titled = false;
+        size_t notes = 0;
+        double centreX = -99, volume = -1;
+    };
+    Seen made, moved, regenerated, resized, undone;
+    const std::string mark = app_Text(WIN_STR_OUT_OF_DATE);
+    auto look = [&](Seen* seen) {
+        TableWindowRecord* record = nullptr;
+        kelMenuItem* row = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(MENU_EDIT, kRegenerateItem));
+        seen->marked = solid != nullptr && solid->Flags().NeedsRegen() != 0;
+        seen->enabled = row != nullptr && row->IsEnabled();
+        seen->titled =
+            win_GetCurrentWindow(&record) && win_WindowTitle(*record).find(mark) != std::string::npos;
+        seen->notes = static_cast<size_t>(
+            std::count(heard.notes.begin(), heard.notes.end(), app_Text(WIN_STR_OUT_OF_DATE_NOTE)));
+        Pt3D lo, hi;
+        if (solid != nullptr && GEI_BodyBox(solid, &lo, &hi) != 0)
+            seen->centreX = (lo.x + hi.x) / 2;
+        seen->volume = solid != nullptr ? Volume(solid) : -1;
+    };
+    DrawingSession s = Session();
+    s.Do([&] {
+        proftool_Values().length = 2;
+        proftool_Values().vector = Pt3D(0, 0, 2);
+        InScene([&] { circle = Circle({0, -20, 0}, 1); });
+        Select(circle);
+    });
+    Extrude(s, 1).Escape().Wait(100).Do([&] {
+        solid = LastSolid();
+        look(&made);
+    });
+    // The Translate tool of "XForm:" on the selected circle, a typed offset.
+    s.Palette(XFORM_PALETTE_ID, 0).Move({-40, -30, 0}).Wait(100).Do([&] { Select(circle); });
+    s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}}).Wait(100).Do([&] { look(&moved); });
+    s.Menu(MENU_EDIT, kRegenerateItem).Wait(100).Do([&] { look(&regenerated); });
+    s.Escape().Escape().Wait(100).Do([&] {
+        Select(circle);
+        EditBar_AttachSelected(circle);
+    });
+    s.Type(3, "4").Wait(100).Do([&] { look(&resized); });
+    s.Undo().Wait(100).Do([&] { look(&undone); });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+
+    ASSERT_NE(solid, nullptr);
+    EXPECT_FALSE(made.marked || made.enabled || made.titled);
+    EXPECT_TRUE(moved.marked) << "the extrusion waits for its moved circle";
+    EXPECT_NEAR(moved.centreX, 0, 1e-6) << "nothing regenerated at once";
+    EXPECT_TRUE(moved.enabled) << "Edit > Regenerate";
+    EXPECT_TRUE(moved.titled) << "the window says its drawing is out of date";
+    EXPECT_EQ(moved.notes, 1u) << "the status line says what to do";
+    EXPECT_FALSE(regenerated.marked || regenerated.enabled || regenerated.titled);
+    EXPECT_NEAR(regenerated.centreX, 5, 1e-6);
+    EXPECT_TRUE(resized.marked && resized.enabled && resized.titled);
+    EXPECT_EQ(resized.notes, 2u);
+    EXPECT_NEAR(resized.volume, 2 * kPi, 1e-6) << "the radius 2 waits for Regenerate too";
+    EXPECT_FALSE(undone.marked || undone.titled);
+    EXPECT_NEAR(undone.volume, 2 * kPi, 1e-6);
 }
 
 // The remembered lengths become 10 mm in millimetre and centimetre documents;
