@@ -12,9 +12,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -385,26 +382,8 @@ namespace {
 // The View menu's Isometric row.
 constexpr size_t kViewMenu = 3;
 constexpr size_t kIsometricRow = 7;
-// The File menu's Save As row.
-constexpr size_t kFileMenu = 0;
-constexpr size_t kSaveAsRow = 4;
 // Hole subtypes: plain, counterbored, countersunk.
 constexpr int kFirstHoleSubtype = 212, kLastHoleSubtype = 214;
-
-// The box of the pixels that differ between two pictures of the screen
-// within a rectangle (screen coordinates); empty when none differ.
-Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within) {
-    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
-    for (int y = std::max(0, within.y); y < std::min(a.height(), within.y + within.h); ++y)
-        for (int x = std::max(0, within.x); x < std::min(a.width(), within.x + within.w); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
-}
 
 // The drawn edges of a wireframe solid are black; the grid is grey.
 bool Edge(const QImage& picture, int x, int y) {
@@ -453,33 +432,6 @@ class SolidPicks : public SolidTools {
         desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
         Park();
         desktop_->Settle(2000);
-    }
-    // File > Save As into the path; false when nothing was saved.
-    bool SaveAs(const std::string& path) {
-        const std::set<xcb_window_t> before = WindowIds();
-        const WindowInfo menu = OpenMenu(kFileMenu);
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= kSaveAsRow)
-            return false;
-        desktop_->Click(rows[kSaveAsRow].rect.x + 40, rows[kSaveAsRow].rect.CentreY());
-        WindowInfo box;
-        if (!WaitUntil(
-                [&] {
-                    for (const WindowInfo& w : desktop_->Windows())
-                        if (!before.count(w.id) && IsDialog(w)) {
-                            box = w;
-                            return true;
-                        }
-                    return false;
-                },
-                15000))
-            return false;
-        desktop_->Settle(2000);
-        desktop_->Type(path);
-        desktop_->Key("Return");
-        const bool saved = WaitUntil([&] { return std::filesystem::exists(path); }, 10000);
-        desktop_->Settle(2000);
-        return saved;
     }
 };
 
