@@ -60,7 +60,8 @@ std::string app_SaveChangesText(const std::string& name) {
     std::string text = app_Text(3988) + " " + name;
     if (text.size() > 200)
         text.resize(200);
-    return text + " ?";
+    // The question mark follows the name directly, as English writes it.
+    return text + "?";
 }
 
 DocSaveAnswer app_AskSaveChanges(const FileSpec& document) {
