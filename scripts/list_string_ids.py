@@ -102,6 +102,12 @@ MANUAL_SITES = {
     ("modeling/menus/menu_rows.cpp", "firstText + 8"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 12"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 14"): lambda f: (),
+    # The primitive tools' refusals of typed sizes: the message of each check
+    # their handlers hand primtool_Refused, and the prism's too few sides.
+    ("modeling/tools/primitives/prim_frame.cpp", "check.refusalText"):
+        lambda f: [f.constant("modeling/tools/primitives/prim_frame.h", name) for name in (
+            "PRIM_TEXT_ZERO_DIAMETER", "PRIM_TEXT_ZERO_LENGTH", "PRIM_TEXT_ZERO_VECTOR", "PRIM_TEXT_TUBE",
+            "PRIM_TEXT_ZERO_SIZE")] + [3361],
     # The circle and arc bars' labels (the layout tables of circle_bar.cpp).
     ("modeling/tools/draw/circle_bar.cpp", "layout.labels[i]"):
         lambda f: (134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 150, 151, 152, 153, 154, 155),

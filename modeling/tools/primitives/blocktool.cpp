@@ -21,6 +21,7 @@ constexpr PrimMethodButton kButtons[3] = {{5020, 1069}, {5021, 1070}, {5022, 107
 constexpr uint32_t kPrompts[3] = {3353, 3354, 3355};
 constexpr uint32_t kBoxPrompt = 1068;
 constexpr uint32_t kUndoPicked = 1067;
+constexpr uint32_t kTitle = 1280;
 constexpr uint32_t kLabelSizeX = 303, kLabelSizeY = 647, kLabelHeight = 648;
 
 SolidClass* g_selected = nullptr;
@@ -34,7 +35,7 @@ void CheckSizes(double* sizes[], const double* remembered, int count) {
         small = small || std::fabs(*sizes[i]) < PRIM_TINY;
     if (!small)
         return;
-    primtool_Message(BLOCK_TEXT_MESSAGE);
+    primtool_Message(BLOCK_TEXT_MESSAGE, kTitle);
     for (int i = 0; i < count; ++i)
         if (std::fabs(*sizes[i]) < PRIM_TINY)
             *sizes[i] = remembered[i];
@@ -83,7 +84,7 @@ PrimRun& Run() {
 
 void SetupRun(PrimRun& run, uint8_t method) {
     PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
+    primtool_StartRun(run, kTitle);
     run.prompt = kPrompts[method];
     if (method == 1) {
         primtool_Field(run, 6, kLabelSizeX, PRIM_KIND_LENGTH, s.blockX);
@@ -213,7 +214,7 @@ int16_t blocktool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, 
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     if (std::fabs(v[3]) < PRIM_TINY && std::fabs(v[4]) < PRIM_TINY && std::fabs(v[5]) < PRIM_TINY) {
         // No axis: nothing is stored.
-        primtool_Message(BLOCK_TEXT_MESSAGE);
+        primtool_Message(BLOCK_TEXT_MESSAGE, kTitle);
         return 0;
     }
     double* sizes[2] = {&v[6], &v[7]};

@@ -17,6 +17,7 @@ constexpr PrimMethodButton kButtons[3] = {{5023, 1083}, {5024, 1084}, {5025, 108
 constexpr uint32_t kPrompts[3] = {1079, 1080, 1081};
 constexpr uint32_t kBoxPrompt = 1082;
 constexpr uint32_t kUndoPicked = 1078;
+constexpr uint32_t kTitle = 1284;
 constexpr uint32_t kLabelHeight = 648;
 
 PrimRun& Run() {
@@ -26,7 +27,7 @@ PrimRun& Run() {
 
 void SetupRun(PrimRun& run, uint8_t method) {
     PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
+    primtool_StartRun(run, kTitle);
     run.prompt = kPrompts[method];
     if (method == 0) {
         primtool_Field(run, 3, PRIM_TEXT_DIAMETER, PRIM_KIND_LENGTH, 2 * s.coneRadius);
@@ -114,7 +115,9 @@ int16_t conetool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds,
     PrimToolSizes& s = primtool_Sizes();
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double d = v[3], h = v[4];
-    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY)
+    if (primtool_Refused(Run(), v, kinds,
+                         {{std::fabs(d) < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {std::fabs(h) < PRIM_TINY, 4, PRIM_TEXT_ZERO_LENGTH}}))
         return 0;
     s.coneRadius = s.coneRadius2 = d / 2;
     s.coneHeight = h;
@@ -142,7 +145,9 @@ int16_t conetool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, i
     const Pt3D top = base + primtool_Point(v, 3);
     const double d = v[6];
     const double length = (top - base).Length();
-    if (std::fabs(d) < PRIM_TINY || length < PRIM_TINY)
+    if (primtool_Refused(Run(), v, kinds,
+                         {{length < PRIM_TINY, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {std::fabs(d) < PRIM_TINY, 6, PRIM_TEXT_ZERO_DIAMETER}}))
         return 0;
     s.coneRadius = s.coneRadius2 = d / 2;
     s.coneHeight = length;

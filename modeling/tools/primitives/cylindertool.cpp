@@ -17,6 +17,7 @@ constexpr PrimMethodButton kButtons[3] = {{11020, 1096}, {11021, 1097}, {11022, 
 constexpr uint32_t kPrompts[3] = {1093, 1094, 1095};
 constexpr uint32_t kBoxPrompt = 3359;
 constexpr uint32_t kUndoPicked = 1092;
+constexpr uint32_t kTitle = 1282;
 constexpr uint32_t kLabelHeight = 648;
 
 PrimRun& Run() {
@@ -26,7 +27,7 @@ PrimRun& Run() {
 
 void SetupRun(PrimRun& run, uint8_t method) {
     PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
+    primtool_StartRun(run, kTitle);
     run.prompt = kPrompts[method];
     if (method == 0) {
         primtool_Field(run, 3, PRIM_TEXT_DIAMETER, PRIM_KIND_LENGTH, 2 * s.cylinderRadius);
@@ -118,7 +119,9 @@ int16_t cylindertool_OnCenterValues(const EditBarTexts& texts, const uint8_t* ki
     PrimToolSizes& s = primtool_Sizes();
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double d = v[3], h = v[4];
-    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY)
+    if (primtool_Refused(Run(), v, kinds,
+                         {{std::fabs(d) < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {std::fabs(h) < PRIM_TINY, 4, PRIM_TEXT_ZERO_LENGTH}}))
         return 0;
     s.cylinderRadius = s.cylinderRadius2 = d / 2;
     s.cylinderHeight = h;
@@ -146,7 +149,9 @@ int16_t cylindertool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kind
     const Pt3D top = base + primtool_Point(v, 3);
     const double d = v[6];
     const double length = (top - base).Length();
-    if (std::fabs(d) < PRIM_TINY || length < PRIM_TINY)
+    if (primtool_Refused(Run(), v, kinds,
+                         {{length < PRIM_TINY, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {std::fabs(d) < PRIM_TINY, 6, PRIM_TEXT_ZERO_DIAMETER}}))
         return 0;
     s.cylinderRadius = s.cylinderRadius2 = d / 2;
     s.cylinderHeight = length;

@@ -99,7 +99,8 @@ Pt3D VectorToPlane(const Pt3D& v) {
 
 void SetupRun(const PolyTool& tool, PrimRun& run, uint8_t method) {
     const PrimPolySizes& s = SizesOf(tool);
-    primtool_StartRun(run);
+    // The prism's and the pyramid's names title their messages.
+    primtool_StartRun(run, tool.pyramid ? 1290 : 1288);
     run.prompt = tool.prompts[method];
     if (method == 0) {
         primtool_Field(run, 3, PRIM_TEXT_DIAMETER, PRIM_KIND_LENGTH, 2 * s.radius);
@@ -132,7 +133,10 @@ int16_t CentreValues(const PolyTool& tool, const EditBarTexts& texts, const uint
     PrimPolySizes& s = SizesOf(tool);
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double d = v[3], h = v[4], sides = v[5];
-    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY || sides < 3)
+    if (primtool_Refused(RunOf(tool), v, kinds,
+                         {{std::fabs(d) < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {std::fabs(h) < PRIM_TINY, 4, PRIM_TEXT_ZERO_LENGTH},
+                          {sides < 3, 5, kTooFewSides}}))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = h;
@@ -162,7 +166,10 @@ int16_t AxisValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const Pt3D axis = primtool_Point(v, 3);
     const double d = v[6], sides = v[7], length = axis.Length();
-    if (std::fabs(d) < PRIM_TINY || sides < 3 || length < PRIM_TINY)
+    if (primtool_Refused(RunOf(tool), v, kinds,
+                         {{length < PRIM_TINY, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {std::fabs(d) < PRIM_TINY, 6, PRIM_TEXT_ZERO_DIAMETER},
+                          {sides < 3, 7, kTooFewSides}}))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = length;
@@ -210,7 +217,7 @@ int16_t BoxValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_t
     if (message != 0) {
         EditBar_SetActiveField(field);
         primtool_ShowValues(RunOf(tool), v.data(), kinds);
-        primtool_Message(message);
+        primtool_Message(message, RunOf(tool).title);
         return 0;
     }
     s.height = d.z, s.radius = d.x / 2, s.radius2 = d.y / 2;

@@ -68,8 +68,9 @@ Pt3D primtool_PlaneNormal() {
     return ActivePlane != nullptr ? ActivePlane->GetNormal() : Pt3D(0, 0, 1);
 }
 
-void primtool_StartRun(PrimRun& run) {
+void primtool_StartRun(PrimRun& run, uint32_t title) {
     run = PrimRun();
+    run.title = title;
     for (int i = 0; i < 3; ++i) {
         run.labels[static_cast<size_t>(i)] = drawtool_Text(PRIM_TEXT_X + static_cast<uint32_t>(i));
         run.labels[static_cast<size_t>(i + 3)] = drawtool_Text(PRIM_TEXT_DX + static_cast<uint32_t>(i));
@@ -192,7 +193,21 @@ SolidClass* primtool_Target() {
 }
 
 void primtool_Message(uint32_t text, uint32_t title) {
-    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title));
+    constexpr uint32_t kProgramName = 752;
+    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title != 0 ? title : kProgramName));
+}
+
+bool primtool_Refused(const PrimRun& run, const std::array<double, PRIM_FIELDS>& values, const uint8_t* kinds,
+                      std::initializer_list<PrimCheck> checks) {
+    for (const PrimCheck& check : checks) {
+        if (!check.failed)
+            continue;
+        EditBar_SetActiveField(check.field);
+        primtool_ShowValues(run, values.data(), kinds);
+        primtool_Message(check.refusalText, run.title);
+        return true;
+    }
+    return false;
 }
 
 PrimTypedSet::PrimTypedSet(uint32_t changeText, uint32_t createText, SolidClass* target,
@@ -285,7 +300,7 @@ void primtool_OnTypedBox(const PrimRun& run, const EditBarTexts& texts, const ui
     if (box.message != 0) {
         EditBar_SetActiveField(box.field);
         primtool_ShowValues(run, v.data(), kinds);
-        primtool_Message(box.message);
+        primtool_Message(box.message, run.title);
         return;
     }
     *sizes.a = box.a;

@@ -18,6 +18,7 @@ constexpr PrimMethodButton kButtons[3] = {{5026, 1370}, {5027, 1371}, {5028, 137
 constexpr uint32_t kPrompts[3] = {1366, 1367, 1368};
 constexpr uint32_t kBoxPrompt = 1369;
 constexpr uint32_t kUndoPicked = 1363;
+constexpr uint32_t kTitle = 1286;
 constexpr uint32_t kLabelRing = 1364, kLabelTube = 1365, kLabelHeight = 3371;
 constexpr uint32_t kFlatBox = 3370;
 
@@ -38,7 +39,7 @@ PrimHandler HandlerOf(uint8_t method) {
 
 void SetupRun(PrimRun& run, uint8_t method) {
     const PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
+    primtool_StartRun(run, kTitle);
     run.kinds[7] = PRIM_KIND_LENGTH;
     run.prompt = kPrompts[method];
     if (method == 0) {
@@ -121,7 +122,9 @@ int16_t torustool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds
     PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double ring = std::fabs(v[3]), tube = std::fabs(v[4]);
-    if (ring < PRIM_TINY || tube < PRIM_TINY || ring <= tube)
+    if (primtool_Refused(Run(), v, kinds,
+                         {{ring < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {tube < PRIM_TINY || ring <= tube, 4, PRIM_TEXT_TUBE}}))
         return 0;
     s.torusRing = ring / 2, s.torusTube = tube / 2;
     if (flag != 0)
@@ -148,6 +151,11 @@ int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds
                          (!vectorEdited && (v[6] == 0 || v[7] == 0)) || v[6] <= v[7];
     if (refused) {
         win_Beep(1);
+        const bool noVector = vectorEdited && vec.x == 0 && vec.y == 0 && vec.z == 0;
+        primtool_Refused(Run(), v, kinds,
+                         {{noVector, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {!noVector && v[6] == 0, 6, PRIM_TEXT_ZERO_DIAMETER},
+                          {!noVector, 7, PRIM_TEXT_TUBE}});
         return 0;
     }
     const Pt3D c = primtool_Point(v, 0);
@@ -214,6 +222,6 @@ int16_t torustool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, i
     }
     primtool_ShowValues(Run(), v.data(), kinds);
     if (message != 0)
-        primtool_Message(message);
+        primtool_Message(message, kTitle);
     return 0;
 }
