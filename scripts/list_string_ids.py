@@ -781,8 +781,12 @@ class Finder:
             index = self.field_index(etype, field, src.path)
             if index is None:
                 continue
-            for row in re.finditer(r"\{([^{}]*)\}", init):
-                parts = split_args(row.group(1))
+            # A table's rows, or the fields of one record written as a constant.
+            rows = [row.group(1) for row in re.finditer(r"\{([^{}]*)\}", init)]
+            if not rows and "{" not in init:
+                rows = [init]
+            for row in rows:
+                parts = split_args(row)
                 designated = [p for p in parts if p.startswith(".")]
                 if designated:
                     for p in designated:
