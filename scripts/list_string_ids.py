@@ -96,6 +96,8 @@ MANUAL_SITES = {
                         f.constant("modeling/display/window/window_geometry.h", "WIN_STR_OPTIONS_FIRST") + 6),
     # The data-entry bar's option lists.
     ("modeling/palettes/entrybar_option.cpp", "entry"): lambda f: f.option_lists(),
+    # The choice fields measure every text of their option list.
+    ("modeling/status/entrybar_draw.cpp", "entry"): lambda f: f.option_lists(),
     # Inside the menu row helpers: the ids are counted at their callers (RANGE_FUNCTIONS).
     ("modeling/menus/menu_rows.cpp", "firstTextId + static_cast<uint32_t>(item - first)"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "textId"): lambda f: (),
