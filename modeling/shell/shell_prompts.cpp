@@ -81,8 +81,10 @@ DocSaveAnswer app_AskSaveChanges(const FileSpec& document) {
 }
 
 bool app_Confirm(const std::string& text) {
-    if (Quiet(text, ""))
+    // The box is titled with the program's name: an empty title would show the
+    // name of the executable.
+    if (Quiet(text, APP_PRODUCT_NAME))
         return false;
-    return MessageBox(nullptr, text.c_str(), "", MB_OKCANCEL | MB_ICONQUESTION | kTaskModal | kTopmost) ==
-           IDOK;
+    return MessageBox(nullptr, text.c_str(), APP_PRODUCT_NAME,
+                      MB_OKCANCEL | MB_ICONQUESTION | kTaskModal | kTopmost) == IDOK;
 }
