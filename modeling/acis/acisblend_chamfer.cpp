@@ -9,6 +9,7 @@
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_builders.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
@@ -18,7 +19,7 @@
 namespace {
 
 tvk::Outcome Failed(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+    return GEI_Refusal(tvk::Code::failed, text);
 }
 
 tvk::Outcome NoEdges() {

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisdraw.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
@@ -30,7 +31,7 @@ double Dot(const tvk::Point3& a, const tvk::Point3& b) {
 }
 
 tvk::Outcome Failed(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+    return GEI_Refusal(tvk::Code::failed, text);
 }
 
 void Report(const tvk::Outcome& outcome, EntData* entity) {

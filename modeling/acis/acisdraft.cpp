@@ -7,6 +7,7 @@
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
@@ -22,7 +23,7 @@
 namespace {
 
 tvk::Outcome Failed(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+    return GEI_Refusal(tvk::Code::failed, text);
 }
 
 tvk::Point3 ToPoint(const Pt3D& p) {

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgei_xform.h"
@@ -215,7 +216,7 @@ int16_t GEI_OffsetFacesSolid(EntData* parent, EntData* feature) {
     const std::vector<int> faces = RecordedFaces(feature, copy, SIZE_MAX, &distance);
     tvk::OpResult r;
     if (faces.empty() || distance == 0.0) {
-        r.outcome = tvk::Outcome::failure(
+        r.outcome = GEI_Refusal(
             tvk::Code::invalidArgument,
             faces.empty() ? "The faces to offset are no longer on the solid" : "The offset distance is zero");
     } else {

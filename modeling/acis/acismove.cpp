@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr double kVertexReach = 1e-6;
 
 tvk::Outcome Missing(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+    return GEI_Refusal(tvk::Code::failed, text);
 }
 
 Pt3D MoveVector(const EntData* feature) {

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
@@ -33,9 +34,8 @@ int Continuity(double value3) {
 int16_t Deform(const tvk::BodyPtr& body, const tvk::SpaceMap& map, EntData* target, bool report) {
     if (!map) {
         if (report)
-            GEI_ReportError(
-                tvk::Outcome::failure(tvk::Code::invalidArgument, "The deformation is not defined"), target,
-                nullptr);
+            GEI_ReportError(GEI_Refusal(tvk::Code::invalidArgument, "The deformation is not defined"), target,
+                            nullptr);
         return 0;
     }
     const tvk::OpResult r = tvk::deformBody(*body, map, GEI_DEFORM_TOLERANCE);

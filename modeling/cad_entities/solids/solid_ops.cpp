@@ -15,6 +15,7 @@
 #include "modeling/acis/acisfaceops.h"
 #include "modeling/acis/acisfeat.h"
 #include "modeling/acis/acisfeatarray.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom_faceops.h"
@@ -137,6 +138,6 @@ SolidOps& solid_Ops() {
 
 int16_t solid_NoOperation(const char* name, EntData* solid) {
     const std::string text = std::string(name) + ": the modelling kernel has no such operation";
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, text), solid, nullptr);
+    GEI_ReportError(GEI_Refusal(tvk::Code::failed, text), solid, nullptr);
     return 0;
 }

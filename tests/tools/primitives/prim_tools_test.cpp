@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -562,6 +563,26 @@ TEST_F(PrimTools, ZeroSizesTypedIntoTheBarAreReportedUnderTheToolsName) {
                 EXPECT_EQ(LiveSolids().size(), before) << "nothing is made of the refused values";
         });
     }
+    ASSERT_TRUE(Run(s));
+}
+
+// A cylinder picked with both ends of its axis on one point: the kernel cannot
+// build it, and the user reads why in the program's words under the cylinder's
+// name, never the kernel's own text; nothing is made and nothing recorded.
+TEST_F(PrimTools, ASolidTheKernelRefusesIsReportedInTheProgramsWords) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_CYLINDER, &LastCylinderSelect, 1).Do([] { g_messages.clear(); });
+    s.Click({2, 1, 0}).Wait(600).Click({2, 1, 0});
+    s.Do([this] {
+        ASSERT_EQ(g_messages.size(), 1u);
+        const std::string& shown = g_messages[0];
+        EXPECT_EQ(shown.rfind(app_Text(GEI_FaultTextId(tvk::Fault::heightNotPositive)), 0), 0u) << shown;
+        EXPECT_EQ(shown.find("cylinder-cone"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\nCylinder"), std::string::npos)
+            << "the solid's name on its own line: " << shown;
+        EXPECT_TRUE(LiveSolids().empty());
+        EXPECT_TRUE(UndoNames().empty());
+    });
     ASSERT_TRUE(Run(s));
 }
 
