@@ -31,7 +31,11 @@ tvk::Outcome Failed(uint32_t text, const char* fallback) {
 
 tvk::Outcome Take(const tvk::OpResult& r, tvk::BodyPtr* body) {
     if (!r.ok())
-        return r.outcome.ok() ? GEI_Refusal(tvk::Code::failed, "The blend failed") : r.outcome;
+        return r.outcome.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6085,
+                         "The blend could not be made: try a smaller radius, or blend fewer edges at once.")
+                   : r.outcome;
     *body = r.body;
     return tvk::Outcome::success();
 }
@@ -185,7 +189,12 @@ int16_t GEI_BuildFaceBlend(EntData* feature) {
             return 0;
     }
     if (!o || !body) {
-        Report(o.ok() ? GEI_Refusal(tvk::Code::failed, "The blend failed") : o, feature);
+        Report(o.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6085,
+                         "The blend could not be made: try a smaller radius, or blend fewer edges at once.")
+                   : o,
+               feature);
         return 0;
     }
     return GEI_HandOver(feature, body);

@@ -24,7 +24,7 @@ namespace {
 constexpr double kScaledRetry = 0.1;
 
 tvk::Outcome NoEdges() {
-    return GEI_Refusal(tvk::Code::failed, "The edges to round are no longer on the solid");
+    return GEI_TextRefusal(tvk::Code::failed, 6086, "The edges to round are no longer on the solid");
 }
 
 // Rounds the edges with one radius; *body changes only on success.

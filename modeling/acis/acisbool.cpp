@@ -36,7 +36,7 @@ std::vector<EntData*> ListEntities(kelList* list) {
 }
 
 tvk::Outcome CopyFailed() {
-    return GEI_Refusal(tvk::Code::failed, "An input has no body");
+    return GEI_TextRefusal(tvk::Code::failed, 6088, "An input has no body");
 }
 
 // The blank's and every tool's body. A tool without one fails the whole: a subtraction
@@ -174,7 +174,7 @@ tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result,
     if (!in.outcome)
         return in.outcome;
     if (in.solids.empty() && in.sheets.empty())
-        return GEI_Refusal(tvk::Code::invalidArgument, "There is nothing to subtract");
+        return GEI_TextRefusal(tvk::Code::invalidArgument, 6089, "There is nothing to subtract");
     tvk::BodyPtr work = in.blankBody;
     std::vector<tvk::BodyPtr> solids = in.solids, sheets = in.sheets;
     if (scale != 1.0) {
@@ -185,7 +185,11 @@ tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result,
     SetMode(result, 1);
     tvk::OpResult r = SubtractAll(work, solids, sheets);
     if (!r.ok())
-        return r.outcome.ok() ? GEI_Refusal(tvk::Code::failed, "The subtraction failed") : r.outcome;
+        return r.outcome.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6090,
+                         "The tool could not be subtracted: move it so that it cuts the solid clearly.")
+                   : r.outcome;
     tvk::BodyPtr body = r.body;
     if (scale != 1.0) {
         GEI_ScaleBodyInPlace(&body, 1.0 / scale);
@@ -194,7 +198,9 @@ tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result,
             body = tolerant.body;
     }
     if (!GEI_HandOver(result, body))
-        return GEI_Refusal(tvk::Code::failed, "The result could not be kept");
+        return GEI_TextRefusal(
+            tvk::Code::failed, 6091,
+            "The result is not a valid solid and was not kept: undo and try other values.");
     return tvk::Outcome::success();
 }
 

@@ -184,7 +184,7 @@ tvk::Outcome GEI_SweepFaceAlongVector(EntData* solid, tvk::BodyPtr* body, int fa
                                       const Pt3D& vector) {
     KernelFeatureSolid* feature = GEI_FeatureOf(solid);
     if (feature == nullptr || body == nullptr || !*body)
-        return GEI_Refusal(tvk::Code::invalidArgument, "There is no profile to sweep");
+        return GEI_TextRefusal(tvk::Code::invalidArgument, 6096, "There is no profile to sweep");
     FeatureFields f = feature->FeatureFieldRefs();
     const double draft = f.D2 * GEI_DEG_TO_RAD;
     tvk::BodyPtr target;
@@ -208,7 +208,10 @@ tvk::Outcome GEI_SweepFaceAlongVector(EntData* solid, tvk::BodyPtr* body, int fa
         swept = tvk::sweepFaceToFace(**body, face, P(vector), *target, targetFace);
     }
     if (!swept.ok())
-        return swept.outcome.ok() ? GEI_Refusal(tvk::Code::failed, "The sweep failed") : swept.outcome;
+        return swept.outcome.ok()
+                   ? GEI_TextRefusal(tvk::Code::failed, 6097,
+                                     "The profile could not be swept: try a shorter or gentler path.")
+                   : swept.outcome;
     *body = swept.body;
     return tvk::Outcome::success();
 }
@@ -321,7 +324,7 @@ tvk::Outcome GEI_OptionSweeps::SweepPathWithOptions(const tvk::BodyPtr& profile,
                                                     EntData* /*rail*/, int16_t solidFlag) {
     KernelFeatureSolid* feature = GEI_FeatureOf(solid);
     if (feature == nullptr || !profile || !path)
-        return GEI_Refusal(tvk::Code::invalidArgument, "There is no profile or path to sweep");
+        return GEI_TextRefusal(tvk::Code::invalidArgument, 6098, "There is no profile or path to sweep");
     FeatureFields f = feature->FeatureFieldRefs();
     if (f.D1 != 0.0 || f.D2 != 0.0 || f.S2 == 2 || f.S2 == 3)
         return GEI_Refusal(
@@ -332,7 +335,9 @@ tvk::Outcome GEI_OptionSweeps::SweepPathWithOptions(const tvk::BodyPtr& profile,
     if (!swept.ok())
         return swept.outcome;
     if (solidFlag != 0 && !Finish(solid, swept.body))
-        return GEI_Refusal(tvk::Code::failed, "The result could not be kept");
+        return GEI_TextRefusal(
+            tvk::Code::failed, 6091,
+            "The result is not a valid solid and was not kept: undo and try other values.");
     return tvk::Outcome::success();
 }
 

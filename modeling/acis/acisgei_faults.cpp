@@ -232,3 +232,7 @@ std::string GEI_KernelMessage(const tvk::Outcome& outcome) {
 tvk::Outcome GEI_Refusal(tvk::Code code, std::string text) {
     return tvk::Outcome::failure(code, tvk::Fault::userMessage, std::move(text));
 }
+
+tvk::Outcome GEI_TextRefusal(tvk::Code code, uint32_t textId, const char* fallback) {
+    return GEI_Refusal(code, acis_Text(textId, fallback));
+}

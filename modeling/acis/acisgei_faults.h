@@ -20,3 +20,5 @@ std::string GEI_KernelMessage(const tvk::Outcome& outcome);
 // A failure of the program's own whose text is the user's words (a refusal of the
 // kernel interface), reported as it stands.
 tvk::Outcome GEI_Refusal(tvk::Code code, std::string text);
+// The same with the text of a string id (its English text when the table has none).
+tvk::Outcome GEI_TextRefusal(tvk::Code code, uint32_t textId, const char* fallback);

@@ -26,7 +26,7 @@
 namespace {
 
 tvk::Outcome NoBody() {
-    return GEI_Refusal(tvk::Code::failed, "The solid has no body to work on");
+    return GEI_TextRefusal(tvk::Code::failed, 6106, "The solid has no body to work on");
 }
 
 // The face positions of the records' ids on the body (records whose face is gone are left
@@ -132,7 +132,8 @@ tvk::Outcome GEI_ShellUniform(EntData* parent, EntData* feature, int attempt) {
     if (GEI_IsEntityValid(KernelObject::OfBody(body)) != 1) {
         tvk::BodyPtr healed;
         if (GEI_HealSolidBody(body, &healed) != 1 || GEI_IsEntityValid(KernelObject::OfBody(healed)) != 1)
-            return GEI_Refusal(tvk::Code::invalidResult, "The shell is not a valid solid");
+            return GEI_TextRefusal(tvk::Code::invalidResult, 6107,
+                                   "The shelled solid is not valid and was not kept: try a thinner wall.");
         body = healed;
     }
     if (GEI_HandOver(feature, body) != 1)
@@ -198,7 +199,9 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
     const double thickness = f.S1 == 2 ? -f.D1 : f.D1;
     const bool both = f.S1 == 3;
     tvk::OpResult r = {
-        GEI_Refusal(tvk::Code::invalidArgument, "Only a surface or a solid can be thickened"), nullptr, {}};
+        GEI_TextRefusal(tvk::Code::invalidArgument, 6108, "Only a surface or a solid can be thickened"),
+        nullptr,
+        {}};
     if (parent->Type() == ENT_ASURF) {
         for (int pass = 0; pass < 2 && !r.ok(); ++pass) {
             tvk::LocalOptions options;
@@ -214,7 +217,8 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
         if (f.RefFace1 > 0) {
             const KernelObject face = GEI_FindFaceById(copy, f.RefFace1, false);
             if (!face) {
-                r.outcome = GEI_Refusal(tvk::Code::failed, "The face to thicken is no longer on the solid");
+                r.outcome =
+                    GEI_TextRefusal(tvk::Code::failed, 6109, "The face to thicken is no longer on the solid");
             } else {
                 const tvk::OpResult sheet = tvk::sheetFromFace(*copy, face.index);
                 r = sheet.ok() ? tvk::thickenSheet(*sheet.body, thickness, both) : sheet;

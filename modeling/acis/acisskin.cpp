@@ -128,7 +128,8 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
         }
     }
     if (wires.size() < 2)
-        return Failed(GEI_Refusal(tvk::Code::invalidArgument, "A skin needs two sections"), feature, f.D2);
+        return Failed(GEI_TextRefusal(tvk::Code::invalidArgument, 6110, "A skin needs two sections"), feature,
+                      f.D2);
 
     tvk::SkinOptions options;
     options.noTwist = static_cast<int>(f.D2) != 0;

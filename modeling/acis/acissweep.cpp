@@ -228,7 +228,9 @@ int16_t GEI_BuildPipe(kelList* path, EntData* solid) {
     if (f.D2 > 0.0) {
         tvk::BodyPtr inner;
         if (f.D2 >= f.D1 || !GEI_MakeCircleWire(start, tangent, f.D2, &inner)) {
-            Report(GEI_Refusal(tvk::Code::invalidArgument, "The bore must be smaller than the pipe"), solid);
+            Report(
+                GEI_TextRefusal(tvk::Code::invalidArgument, 6111, "The bore must be smaller than the pipe"),
+                solid);
             return 0;
         }
         circles.push_back(inner);

@@ -34,8 +34,9 @@ int Continuity(double value3) {
 int16_t Deform(const tvk::BodyPtr& body, const tvk::SpaceMap& map, EntData* target, bool report) {
     if (!map) {
         if (report)
-            GEI_ReportError(GEI_Refusal(tvk::Code::invalidArgument, "The deformation is not defined"), target,
-                            nullptr);
+            GEI_ReportError(
+                GEI_TextRefusal(tvk::Code::invalidArgument, 6112, "The deformation is not defined"), target,
+                nullptr);
         return 0;
     }
     const tvk::OpResult r = tvk::deformBody(*body, map, GEI_DEFORM_TOLERANCE);

@@ -56,6 +56,10 @@ TEST(KernelFaultTexts, TheStringTableGivesTheWords) {
                                                      "shell: the wall is thicker than the radius");
     EXPECT_EQ(GEI_KernelMessage(shell), IString_Text(GEI_FaultTextId(tvk::Fault::wallThickerThanRound)));
     EXPECT_NE(GEI_KernelMessage(shell).find("thinner wall"), std::string::npos) << "it says what to try";
+    // The kernel interface's own refusals read from the table too.
+    const tvk::Outcome refused = GEI_TextRefusal(tvk::Code::failed, 6085, "no table");
+    EXPECT_EQ(GEI_KernelMessage(refused), IString_Text(6085));
+    EXPECT_NE(GEI_KernelMessage(refused), "no table");
     IString_Term();
 }
 

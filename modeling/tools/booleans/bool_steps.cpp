@@ -129,8 +129,8 @@ SolidClass* MakeResult(uint8_t subType, uint8_t linkType, EntData* target, uint8
     // A tool that swallows the target whole leaves a body without faces: no
     // solid, so the operation is refused rather than leaving an empty one.
     if (result->Body()->faceCount() == 0) {
-        GEI_ReportError(GEI_Refusal(tvk::Code::failed, "Nothing would be left of the solid"), target,
-                        nullptr);
+        GEI_ReportError(GEI_TextRefusal(tvk::Code::failed, 6113, "Nothing would be left of the solid"),
+                        target, nullptr);
         Destroy(result);
         return nullptr;
     }
