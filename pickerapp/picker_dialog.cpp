@@ -3,8 +3,14 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTextStream>
+#include <QTreeView>
+
+#include <utility>
+#include <vector>
 
 #include "pickerapp/picker_request.h"
 
@@ -15,7 +21,48 @@ QString FromBytes(const std::string& text) {
     return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+// Names the files the request's filters describe by the filter's own words: a
+// file of "Torvex Files (*.tx)" is a "Torvex File", where the system would only
+// say "tx File". Other files and folders keep the system's names.
+class FilterTypeNames : public QFileIconProvider {
+  public:
+    explicit FilterTypeNames(const std::string& filter) {
+        for (const PickerFilter& entry : picker_SplitFilter(filter)) {
+            const QString name = FromBytes(picker_TypeName(entry.description));
+            if (name.isEmpty())
+                continue;
+            for (const std::string& pattern : entry.patterns) {
+                if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                    pattern.find_first_of("*?[", 2) == std::string::npos)
+                    byPattern_.push_back({FromBytes(pattern.substr(2)), name});
+            }
+        }
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isFile()) {
+            for (const auto& [suffix, name] : byPattern_)
+                if (info.suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+                    return name;
+        }
+        return QFileIconProvider::type(info);
+    }
+
+  private:
+    std::vector<std::pair<QString, QString>> byPattern_;
+};
+
 }  // namespace
+
+std::string picker_TypeName(const std::string& description) {
+    std::string name = description.substr(0, description.find('('));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    // One file of "Torvex Files" is a "Torvex File".
+    const std::string files = " Files";
+    if (name.size() > files.size() && name.compare(name.size() - files.size(), files.size(), files) == 0)
+        name.resize(name.size() - 1);
+    return name;
+}
 
 QStringList picker_NameFilters(const std::string& filter) {
     QStringList filters;
@@ -33,7 +80,22 @@ QStringList picker_NameFilters(const std::string& filter) {
 }
 
 void picker_SetUpDialog(QFileDialog& dialog, const PickerRequest& request) {
+    // The dialog's own widgets, so that its columns and type names can be set.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    // The provider lives as long as the dialog that uses it.
+    auto* names = new FilterTypeNames(request.filter);
+    dialog.setIconProvider(names);
+    QObject::connect(&dialog, &QObject::destroyed, [names] { delete names; });
+    // The size, type and date columns are as wide as their longest value (a date
+    // cut to "28 Dec...:17:59" says nothing); the name takes the rest.
+    for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (!request.title.empty()) {
         dialog.setWindowTitle(FromBytes(request.title));
     }

@@ -15,7 +15,14 @@ struct PickerRequest;
 // per entry, "*.*" taken as "*" (every file, as the request means it).
 QStringList picker_NameFilters(const std::string& filter);
 
-// Sets the dialog up for the request.
+// The name of one file of a filter entry's kind: its description without the
+// patterns it names, a trailing "Files" made "File" ("Torvex File" of
+// "Torvex Files (*.tx)").
+std::string picker_TypeName(const std::string& description);
+
+// Sets the dialog up for the request: the dialog's own widgets in detail view,
+// the size, type and date columns as wide as their values, and files of the
+// request's filters named by their filter in the type column.
 void picker_SetUpDialog(QFileDialog& dialog, const PickerRequest& request);
 
 // Shows the dialog and waits for the user; the chosen path as the file

@@ -96,12 +96,20 @@ MANUAL_SITES = {
                         f.constant("modeling/display/window/window_geometry.h", "WIN_STR_OPTIONS_FIRST") + 6),
     # The data-entry bar's option lists.
     ("modeling/palettes/entrybar_option.cpp", "entry"): lambda f: f.option_lists(),
+    # The choice fields measure every text of their option list.
+    ("modeling/status/entrybar_draw.cpp", "entry"): lambda f: f.option_lists(),
     # Inside the menu row helpers: the ids are counted at their callers (RANGE_FUNCTIONS).
     ("modeling/menus/menu_rows.cpp", "firstTextId + static_cast<uint32_t>(item - first)"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "textId"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 8"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 12"): lambda f: (),
     ("modeling/menus/menu_rows.cpp", "firstText + 14"): lambda f: (),
+    # The primitive tools' refusals of typed sizes: the message of each check
+    # their handlers hand primtool_Refused, and the prism's too few sides.
+    ("modeling/tools/primitives/prim_frame.cpp", "check.refusalText"):
+        lambda f: [f.constant("modeling/tools/primitives/prim_frame.h", name) for name in (
+            "PRIM_TEXT_ZERO_DIAMETER", "PRIM_TEXT_ZERO_LENGTH", "PRIM_TEXT_ZERO_VECTOR", "PRIM_TEXT_TUBE",
+            "PRIM_TEXT_ZERO_SIZE")] + [3361],
     # The circle and arc bars' labels (the layout tables of circle_bar.cpp).
     ("modeling/tools/draw/circle_bar.cpp", "layout.labels[i]"):
         lambda f: (134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 150, 151, 152, 153, 154, 155),
@@ -774,8 +782,12 @@ class Finder:
             index = self.field_index(etype, field, src.path)
             if index is None:
                 continue
-            for row in re.finditer(r"\{([^{}]*)\}", init):
-                parts = split_args(row.group(1))
+            # A table's rows, or the fields of one record written as a constant.
+            rows = [row.group(1) for row in re.finditer(r"\{([^{}]*)\}", init)]
+            if not rows and "{" not in init:
+                rows = [init]
+            for row in rows:
+                parts = split_args(row)
                 designated = [p for p in parts if p.startswith(".")]
                 if designated:
                     for p in designated:

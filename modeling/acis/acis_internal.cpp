@@ -1,6 +1,8 @@
 // Helpers shared by the kernel interface's own sources.
 #include "modeling/acis/acis_internal.h"
 
+#include <limits>
+
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -63,13 +65,22 @@ KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result
 }
 
 void acis_NoteIdCounter() {
-    static bool logged = false;
-    if (!logged && tvk::globalIdCounter().peek() > tvk::kIdStep) {
-        logged = true;
-        LOGGER_Warning(
-            "The id counter has handed out 100000: new face and edge ids now read as derived ids or as ids "
-            "without a base",
-            __FILE__, __LINE__);
+    static bool noted = false;
+    static bool warned = false;
+    const tvk::Id next = tvk::globalIdCounter().peek();
+    // Ids past the first hundred thousand still tell faces apart; they only read like
+    // derived ids, which is worth a debug line, not a warning.
+    if (!noted && next > tvk::kIdStep) {
+        noted = true;
+        LOGGER_Debug("The id counter has handed out 100000: new face and edge ids now read as derived ids",
+                     __FILE__, __LINE__);
+    }
+    // The counter stops at the largest id: from here on every new face and edge gets
+    // that same id, so features can no longer tell them apart.
+    if (!warned && next == std::numeric_limits<tvk::Id>::max()) {
+        warned = true;
+        LOGGER_Warning("The id counter has run out of ids: new faces and edges now share one id", __FILE__,
+                       __LINE__);
     }
 }
 

@@ -30,6 +30,7 @@ KernelObject acis_Follow(const KernelObject& object, const tvk::OpResult& result
 // it names; none for a vertex, an empty object or a position out of range.
 std::vector<int> acis_EdgesOf(const KernelObject& object);
 
-// Called after anything that may have taken ids from the counter: logs once per
-// session when the counter has handed out 100000, the first id without a base.
+// Called after anything that may have taken ids from the counter: a debug line once
+// per session when the counter has handed out 100000, the first id that reads as a
+// derived one, and a warning once when the counter has run out of ids.
 void acis_NoteIdCounter();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -57,7 +58,7 @@ bool TooMany(EntData* array, long copies) {
         return false;
     const std::string text =
         acis_Text(GEI_TEXT_ARRAY_TOO_MANY, "An array of more than 200 copies cannot be built");
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, text), array, text.c_str());
+    GEI_ReportError(GEI_Refusal(tvk::Code::invalidArgument, text), array, text.c_str());
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_builders.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
@@ -17,16 +18,16 @@
 
 namespace {
 
-tvk::Outcome Failed(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+tvk::Outcome Failed(uint32_t text, const char* fallback) {
+    return GEI_TextRefusal(tvk::Code::failed, text, fallback);
 }
 
 tvk::Outcome NoEdges() {
-    return Failed("The edges to chamfer are no longer on the solid");
+    return Failed(6079, "The edges to chamfer are no longer on the solid");
 }
 
 tvk::Outcome Varying() {
-    return Failed("Chamfers whose distances vary along the edge cannot be made");
+    return Failed(6080, "Chamfers whose distances vary along the edge cannot be made");
 }
 
 void Report(const tvk::Outcome& outcome) {

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisdraw.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
@@ -29,8 +30,8 @@ double Dot(const tvk::Point3& a, const tvk::Point3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-tvk::Outcome Failed(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+tvk::Outcome Failed(uint32_t text, const char* fallback) {
+    return GEI_TextRefusal(tvk::Code::failed, text, fallback);
 }
 
 void Report(const tvk::Outcome& outcome, EntData* entity) {
@@ -85,7 +86,7 @@ bool GEI_PointAtEdgeLength(const tvk::Body& body, int edge, int vertex, double l
 tvk::Outcome GEI_ApplyCornerCap(const tvk::Point3& corner, const std::vector<tvk::Point3>& cap,
                                 tvk::BodyPtr* body) {
     if (cap.size() < 3)
-        return Failed("The corner chamfer needs three edges meeting at the corner");
+        return Failed(6081, "The corner chamfer needs three edges meeting at the corner");
     std::vector<tvk::Point3> ring = cap;
     OrderAroundCentre(corner, &ring);
     // The corner piece: a pyramid with its apex at the corner over the cap polygon.
@@ -102,7 +103,7 @@ tvk::Outcome GEI_ApplyCornerCap(const tvk::Point3& corner, const std::vector<tvk
     if (!piece.ok())
         return piece.outcome;
     if (piece.body->kind() != tvk::BodyKind::solid)
-        return Failed("The corner chamfer's cap does not close the corner");
+        return Failed(6082, "The corner chamfer's cap does not close the corner");
     if (stats.volume < 0.0) {
         piece = tvk::reverseBody(*piece.body);
         if (!piece.ok())
@@ -145,7 +146,7 @@ int16_t GEI_ChamferCorner(EntData* feature, tvk::BodyPtr* body) {
             continue;
         tvk::Point3 p;
         if (!GEI_PointAtEdgeLength(**body, e, corner, distance, &p)) {
-            Report(Failed("The chamfer distance is longer than an edge at the corner"), nullptr);
+            Report(Failed(6083, "The chamfer distance is longer than an edge at the corner"), nullptr);
             return 0;
         }
         cap.push_back(p);
@@ -176,7 +177,7 @@ int16_t GEI_BuildCornerRound(EntData* feature) {
     // no form there.
     if (GEI_CollectRecordEdges(feature, *body, &edges, &unused) == 0 ||
         GEI_MarkSharedVertices(f.D1, *body, edges, f.D2, nullptr) < 0) {
-        Report(Failed("The rounded edges do not meet at a corner"), feature);
+        Report(Failed(6084, "The rounded edges do not meet at a corner"), feature);
         return 0;
     }
     return RoundAndHandOver(feature, body, edges, f.D1);

@@ -8,6 +8,7 @@
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_variable.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisheal.h"
@@ -25,12 +26,16 @@
 namespace {
 
 tvk::Outcome Failed(uint32_t text, const char* fallback) {
-    return tvk::Outcome::failure(tvk::Code::failed, acis_Text(text, fallback));
+    return GEI_Refusal(tvk::Code::failed, acis_Text(text, fallback));
 }
 
 tvk::Outcome Take(const tvk::OpResult& r, tvk::BodyPtr* body) {
     if (!r.ok())
-        return r.outcome.ok() ? tvk::Outcome::failure(tvk::Code::failed, "The blend failed") : r.outcome;
+        return r.outcome.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6085,
+                         "The blend could not be made: try a smaller radius, or blend fewer edges at once.")
+                   : r.outcome;
     *body = r.body;
     return tvk::Outcome::success();
 }
@@ -184,7 +189,12 @@ int16_t GEI_BuildFaceBlend(EntData* feature) {
             return 0;
     }
     if (!o || !body) {
-        Report(o.ok() ? tvk::Outcome::failure(tvk::Code::failed, "The blend failed") : o, feature);
+        Report(o.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6085,
+                         "The blend could not be made: try a smaller radius, or blend fewer edges at once.")
+                   : o,
+               feature);
         return 0;
     }
     return GEI_HandOver(feature, body);

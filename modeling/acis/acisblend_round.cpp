@@ -11,6 +11,7 @@
 
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_builders.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisheal.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr double kScaledRetry = 0.1;
 
 tvk::Outcome NoEdges() {
-    return tvk::Outcome::failure(tvk::Code::failed, "The edges to round are no longer on the solid");
+    return GEI_TextRefusal(tvk::Code::failed, 6086, "The edges to round are no longer on the solid");
 }
 
 // Rounds the edges with one radius; *body changes only on success.

@@ -11,6 +11,7 @@
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisbool.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
@@ -25,7 +26,7 @@
 namespace {
 
 tvk::Outcome Failed(uint32_t text, const char* fallback) {
-    return tvk::Outcome::failure(tvk::Code::failed, acis_Text(text, fallback));
+    return GEI_Refusal(tvk::Code::failed, acis_Text(text, fallback));
 }
 
 tvk::Outcome NoEdges() {
@@ -87,7 +88,11 @@ std::vector<int> SharedVertices(const tvk::Body& body, const std::vector<int>& e
 // Runs a kernel operation on the working body and takes its result.
 tvk::Outcome Take(const tvk::OpResult& r, tvk::BodyPtr* body) {
     if (!r.ok())
-        return r.outcome.ok() ? tvk::Outcome::failure(tvk::Code::failed, "The blend failed") : r.outcome;
+        return r.outcome.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6085,
+                         "The blend could not be made: try a smaller radius, or blend fewer edges at once.")
+                   : r.outcome;
     *body = r.body;
     return tvk::Outcome::success();
 }
@@ -134,8 +139,8 @@ tvk::Outcome GEI_FixedWidthAtCorners(EntData* feature, tvk::BodyPtr* body,
         const std::vector<BlendRecord> records = GEI_BlendRecordsOf(feature);
         for (const BlendRecord& r : records) {
             if (r.value1 != records.front().value1)
-                return tvk::Outcome::failure(tvk::Code::failed,
-                                             "Chamfers of different widths meet at a corner");
+                return GEI_TextRefusal(tvk::Code::failed, 6087,
+                                       "Chamfers of different widths meet at a corner");
         }
         return Take(tvk::chamferFixedWidth(**body, edges, records.front().value1), body);
     }
@@ -531,7 +536,7 @@ tvk::Outcome GEI_BlendToHoldline(EntData* feature, EntData* holdlineCurve, EntDa
             }
         }
         if (GEI_KernelStopped())
-            return tvk::Outcome::failure(tvk::Code::interrupted, "Stopped by the user");
+            return tvk::Outcome::failure(tvk::Code::interrupted, "blend: stopped by the user");
     }
     tvk::FilletContour law;
     if (!GEI_MakePositionRadiusLaw(points, radii, edges.front(), &law))

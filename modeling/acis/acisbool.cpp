@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
@@ -36,7 +37,7 @@ std::vector<EntData*> ListEntities(kelList* list) {
 }
 
 tvk::Outcome CopyFailed() {
-    return tvk::Outcome::failure(tvk::Code::failed, "An input has no body");
+    return GEI_TextRefusal(tvk::Code::failed, 6088, "An input has no body");
 }
 
 // The blank's and every tool's body. A tool without one fails the whole: a subtraction
@@ -143,7 +144,7 @@ int16_t GEI_BuildUnion(EntData* blank, kelList* tools, EntData* result) {
         return 0;
     if (!in.sheets.empty()) {
         const std::string text = acis_Text(GEI_TEXT_SURFACE_UNION, "A surface cannot be united with a solid");
-        GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, text), result, text.c_str());
+        GEI_ReportError(GEI_Refusal(tvk::Code::invalidArgument, text), result, text.c_str());
         return 0;
     }
     if (in.solids.empty())
@@ -174,7 +175,7 @@ tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result,
     if (!in.outcome)
         return in.outcome;
     if (in.solids.empty() && in.sheets.empty())
-        return tvk::Outcome::failure(tvk::Code::invalidArgument, "There is nothing to subtract");
+        return GEI_TextRefusal(tvk::Code::invalidArgument, 6089, "There is nothing to subtract");
     tvk::BodyPtr work = in.blankBody;
     std::vector<tvk::BodyPtr> solids = in.solids, sheets = in.sheets;
     if (scale != 1.0) {
@@ -185,8 +186,11 @@ tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result,
     SetMode(result, 1);
     tvk::OpResult r = SubtractAll(work, solids, sheets);
     if (!r.ok())
-        return r.outcome.ok() ? tvk::Outcome::failure(tvk::Code::failed, "The subtraction failed")
-                              : r.outcome;
+        return r.outcome.ok()
+                   ? GEI_TextRefusal(
+                         tvk::Code::failed, 6090,
+                         "The tool could not be subtracted: move it so that it cuts the solid clearly.")
+                   : r.outcome;
     tvk::BodyPtr body = r.body;
     if (scale != 1.0) {
         GEI_ScaleBodyInPlace(&body, 1.0 / scale);
@@ -195,7 +199,9 @@ tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result,
             body = tolerant.body;
     }
     if (!GEI_HandOver(result, body))
-        return tvk::Outcome::failure(tvk::Code::failed, "The result could not be kept");
+        return GEI_TextRefusal(
+            tvk::Code::failed, 6091,
+            "The result is not a valid solid and was not kept: undo and try other values.");
     return tvk::Outcome::success();
 }
 
@@ -233,7 +239,7 @@ int16_t GEI_BuildIntersect(EntData* first, EntData* second, EntData* result, int
         if (r.ok() && r.body->faceCount() == 0) {
             const std::string text = acis_Text(GEI_TEXT_EMPTY_INTERSECTION, "The solids do not intersect");
             r = {};
-            r.outcome = tvk::Outcome::failure(tvk::Code::failed, text);
+            r.outcome = GEI_Refusal(tvk::Code::failed, text);
         }
         return r;
     };

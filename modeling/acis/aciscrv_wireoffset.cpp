@@ -37,7 +37,8 @@ int16_t GEI_OffsetPlanarWire(kelList* curves, double distance, int16_t closeMode
         if (curve == nullptr) {
             for (CurveClass* c : made)
                 delete c;
-            GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, "wire offset: an edge made no curve"),
+            GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::wireOffset,
+                                                  "wire offset: an edge made no curve"),
                             nullptr, nullptr);
             return 0;
         }

@@ -7,6 +7,7 @@
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-tvk::Outcome Failed(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+tvk::Outcome Failed(uint32_t text, const char* fallback) {
+    return GEI_TextRefusal(tvk::Code::failed, text, fallback);
 }
 
 tvk::Point3 ToPoint(const Pt3D& p) {
@@ -66,7 +67,7 @@ tvk::Outcome TiltSides(tvk::BodyPtr* body, const Sides& sides, const std::vector
                        const Pt3D& pull, double first, double second) {
     tvk::Point3 at, normal;
     if (!tvk::edgesPlane(**body, edges, at, normal))
-        return Failed("The parting line does not lie in one plane");
+        return Failed(6092, "The parting line does not lie in one plane");
     tvk::OpResult r = tvk::taperFaces(**body, sides.first, at, ToPoint(pull), first);
     if (r.ok() && second != 0.0 && !sides.second.empty())
         r = tvk::taperFaces(*r.body, sides.second, at, ToPoint(pull), second);
@@ -98,7 +99,7 @@ tvk::Outcome GEI_DraftFaces(EntData* parent, EntData* feature) {
     KernelFeatureSolid* kf = GEI_FeatureOf(feature);
     tvk::BodyPtr copy;
     if (kf == nullptr || !GEI_WorkingBody(parent, &copy))
-        return Failed("The solid has no body to draft");
+        return Failed(6093, "The solid has no body to draft");
     Pt3D root;
     feature->GetPts(&root, 0);
     const Pt3D pull = UnitPull(kf);
@@ -115,14 +116,14 @@ tvk::Outcome GEI_DraftFaces(EntData* parent, EntData* feature) {
         return tvk::Outcome::success();
     }
     if (faces.empty())
-        return Failed("The faces to draft are no longer on the solid");
+        return Failed(6094, "The faces to draft are no longer on the solid");
     // The ids come through the kernel's history, face by face, whatever order the kernel
     // gives the drafted body's faces and edges.
     const tvk::OpResult r = tvk::taperFaces(*copy, faces, ToPoint(root), ToPoint(pull), angle);
     if (!r.ok())
         return r.outcome;
     if (GEI_HandOver(feature, r.body) != 1)
-        return Failed("The draft cannot be kept");
+        return Failed(6095, "The drafted solid is not valid and was not kept: try a smaller angle.");
     return r.outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
@@ -46,7 +47,7 @@ void Report(const tvk::Outcome& outcome, EntData* solid) {
 
 void ReportText(uint32_t id, const char* fallback, EntData* solid) {
     const std::string text = acis_Text(id, fallback);
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, text), solid, text.c_str());
+    GEI_ReportError(GEI_Refusal(tvk::Code::invalidArgument, text), solid, text.c_str());
 }
 
 // A solid's or surface's own body and the profile face in it: the face with the id (when
@@ -183,7 +184,7 @@ tvk::Outcome GEI_SweepFaceAlongVector(EntData* solid, tvk::BodyPtr* body, int fa
                                       const Pt3D& vector) {
     KernelFeatureSolid* feature = GEI_FeatureOf(solid);
     if (feature == nullptr || body == nullptr || !*body)
-        return tvk::Outcome::failure(tvk::Code::invalidArgument, "There is no profile to sweep");
+        return GEI_TextRefusal(tvk::Code::invalidArgument, 6096, "There is no profile to sweep");
     FeatureFields f = feature->FeatureFieldRefs();
     const double draft = f.D2 * GEI_DEG_TO_RAD;
     tvk::BodyPtr target;
@@ -192,9 +193,8 @@ tvk::Outcome GEI_SweepFaceAlongVector(EntData* solid, tvk::BodyPtr* body, int fa
         // Without the body to stop at there is nothing to build: the profile alone is no
         // extrusion.
         if (!GEI_CopyBody(to, &target))
-            return tvk::Outcome::failure(
-                tvk::Code::invalidArgument,
-                acis_Text(GEI_TEXT_UP_TO_FACE, "The face to extrude up to is missing"));
+            return GEI_Refusal(tvk::Code::invalidArgument,
+                               acis_Text(GEI_TEXT_UP_TO_FACE, "The face to extrude up to is missing"));
         targetFace = target->findFace(static_cast<tvk::Id>(f.D3));
     }
     tvk::OpResult swept;
@@ -202,14 +202,16 @@ tvk::Outcome GEI_SweepFaceAlongVector(EntData* solid, tvk::BodyPtr* body, int fa
         swept = tvk::sweepFaceAlongVector(**body, face, P(vector), draft);
     } else {
         if (draft != 0.0)
-            return tvk::Outcome::failure(
+            return GEI_Refusal(
                 tvk::Code::invalidArgument,
                 acis_Text(GEI_TEXT_DRAFTED_UP_TO_FACE, "A drafted extrusion up to a face cannot be built"));
         swept = tvk::sweepFaceToFace(**body, face, P(vector), *target, targetFace);
     }
     if (!swept.ok())
-        return swept.outcome.ok() ? tvk::Outcome::failure(tvk::Code::failed, "The sweep failed")
-                                  : swept.outcome;
+        return swept.outcome.ok()
+                   ? GEI_TextRefusal(tvk::Code::failed, 6097,
+                                     "The profile could not be swept: try a shorter or gentler path.")
+                   : swept.outcome;
     *body = swept.body;
     return tvk::Outcome::success();
 }
@@ -322,10 +324,10 @@ tvk::Outcome GEI_OptionSweeps::SweepPathWithOptions(const tvk::BodyPtr& profile,
                                                     EntData* /*rail*/, int16_t solidFlag) {
     KernelFeatureSolid* feature = GEI_FeatureOf(solid);
     if (feature == nullptr || !profile || !path)
-        return tvk::Outcome::failure(tvk::Code::invalidArgument, "There is no profile or path to sweep");
+        return GEI_TextRefusal(tvk::Code::invalidArgument, 6098, "There is no profile or path to sweep");
     FeatureFields f = feature->FeatureFieldRefs();
     if (f.D1 != 0.0 || f.D2 != 0.0 || f.S2 == 2 || f.S2 == 3)
-        return tvk::Outcome::failure(
+        return GEI_Refusal(
             tvk::Code::invalidArgument,
             acis_Text(GEI_TEXT_OPTION_SWEEP,
                       "A sweep with a twist, a draft along its path or a rail cannot be built"));
@@ -333,7 +335,9 @@ tvk::Outcome GEI_OptionSweeps::SweepPathWithOptions(const tvk::BodyPtr& profile,
     if (!swept.ok())
         return swept.outcome;
     if (solidFlag != 0 && !Finish(solid, swept.body))
-        return tvk::Outcome::failure(tvk::Code::failed, "The result could not be kept");
+        return GEI_TextRefusal(
+            tvk::Code::failed, 6091,
+            "The result is not a valid solid and was not kept: undo and try other values.");
     return tvk::Outcome::success();
 }
 

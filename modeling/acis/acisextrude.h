@@ -32,10 +32,12 @@ inline constexpr uint32_t GEI_TEXT_OPTION_SWEEP = 5623;
 inline constexpr uint32_t GEI_TEXT_UP_TO_FACE = 5624;
 inline constexpr uint32_t GEI_TEXT_DRAFTED_UP_TO_FACE = 5625;
 inline constexpr uint32_t GEI_TEXT_UP_TO_BODY = 5626;
-inline constexpr uint32_t GEI_TEXT_POLYGON_CORNERS = 5627;
-inline constexpr uint32_t GEI_TEXT_POLYGON_NOT_PLANAR = 5628;
-inline constexpr uint32_t GEI_TEXT_POLYGON_CROSSES = 5629;
-inline constexpr uint32_t GEI_TEXT_POLYGON_CURVES = 5630;
+// The polygon profile's problems have ids of their own: the rows after 5626 are the
+// array's and the skins' messages.
+inline constexpr uint32_t GEI_TEXT_POLYGON_CORNERS = 5978;
+inline constexpr uint32_t GEI_TEXT_POLYGON_NOT_PLANAR = 5979;
+inline constexpr uint32_t GEI_TEXT_POLYGON_CROSSES = 5980;
+inline constexpr uint32_t GEI_TEXT_POLYGON_CURVES = 5981;
 
 // ---- profile steps ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -269,6 +270,6 @@ int16_t GEI_CheckPolygonProfile(EntData* profile, EntData* solid) {
     if (usable)
         return 1;
     const std::string text = acis_Text(problem.text, problem.fallback);
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, text), solid, text.c_str());
+    GEI_ReportError(GEI_Refusal(tvk::Code::invalidArgument, text), solid, text.c_str());
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgei_xform.h"
@@ -215,9 +216,11 @@ int16_t GEI_OffsetFacesSolid(EntData* parent, EntData* feature) {
     const std::vector<int> faces = RecordedFaces(feature, copy, SIZE_MAX, &distance);
     tvk::OpResult r;
     if (faces.empty() || distance == 0.0) {
-        r.outcome = tvk::Outcome::failure(
-            tvk::Code::invalidArgument,
-            faces.empty() ? "The faces to offset are no longer on the solid" : "The offset distance is zero");
+        r.outcome = faces.empty()
+                        ? GEI_TextRefusal(tvk::Code::invalidArgument, 6114,
+                                          "The faces to offset are no longer on the solid")
+                        : GEI_TextRefusal(tvk::Code::invalidArgument, 6115,
+                                          "The offset distance is 0: type a distance other than 0.");
     } else {
         std::vector<tvk::FaceOffset> offsets;
         for (int f : faces)

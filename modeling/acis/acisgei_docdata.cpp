@@ -118,7 +118,8 @@ bool ReadSection(FILE* stream, signed char mode, EntData* startEntity, long end,
         read = ReadContent(stream, mode, end, &bodies, &tags, &why);
     if (read == SectionRead::damaged) {
         LOGGER_Warning(("Kernel section: " + why).c_str(), __FILE__, __LINE__);
-        GEI_ReportError(tvk::Outcome::failure(tvk::Code::badData, why), nullptr, nullptr);
+        GEI_ReportError(tvk::Outcome::failure(tvk::Code::badData, tvk::Fault::blockDamaged, why), nullptr,
+                        nullptr);
     }
     if (bodies.empty()) {
         if (report != nullptr)

@@ -570,7 +570,8 @@ tvk::Outcome GEI_SweepToFace(const Pt3D& /*start*/, const Pt3D& direction, doubl
     if (out != nullptr)
         *out = nullptr;
     if (!profile || !face || face.kind != tvk::TopoKind::face)
-        return tvk::Outcome::failure(tvk::Code::invalidArgument, "sweep to face: no profile or face");
+        return tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::holes,
+                                     "sweep to face: no profile or face");
     const double pathLength = draftRadians == 0.0 ? 3.0 * length : length;
     const tvk::OpResult swept = tvk::sweepCircleToFace(*profile, Pt3D_ToPosition(direction * -pathLength),
                                                        draftRadians, *face.body, face.index);
@@ -589,10 +590,11 @@ tvk::Outcome GEI_SweepToBody(const Pt3D& start, const Pt3D& direction, const tvk
     const Pt3D end = start - direction * path;
     if (!tvk::geom::makeSegment(Pt3D_ToPosition(start), Pt3D_ToPosition(end)).ok()) {
         message_Port().MessageBox(3, "Can't create wire path!", "Error");
-        return tvk::Outcome::failure(tvk::Code::invalidArgument, "sweep to body: no path");
+        return tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::holes, "sweep to body: no path");
     }
     if (!profile || !target)
-        return tvk::Outcome::failure(tvk::Code::invalidArgument, "sweep to body: no profile or target");
+        return tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::holes,
+                                     "sweep to body: no profile or target");
     const tvk::Point3 sweep = Pt3D_ToPosition(end - start);
     const tvk::OpResult first = tvk::sweepCircleToBody(*profile, sweep, *target);
     if (!first.ok())
@@ -612,7 +614,8 @@ tvk::Outcome GEI_SweepToBody(const Pt3D& start, const Pt3D& direction, const tvk
     if (out != nullptr)
         *out = given;
     return given ? tvk::Outcome::success()
-                 : tvk::Outcome::failure(tvk::Code::failed, "sweep to body: no body was made");
+                 : tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::holes,
+                                         "sweep to body: no body was made");
 }
 
 int16_t GEI_MakeHoleTool(EntData* parent, EntData* feature, const Pt3D& location) {

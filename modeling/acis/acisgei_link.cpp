@@ -5,6 +5,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -189,7 +190,7 @@ int16_t GEI_EntityFromSatFile(const char* path, EntData** /*solid*/, EntData** /
     std::string text = acis_Text(kTextSatNotRead, "Kernel data in SAT form is not read:");
     text += " ";
     text += path != nullptr ? path : "";
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::badData, text), nullptr, text.c_str());
+    GEI_ReportError(GEI_Refusal(tvk::Code::badData, text), nullptr, text.c_str());
     return 0;
 }
 

@@ -3,9 +3,11 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/ports/message_port.h"
 
@@ -66,10 +68,15 @@ void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* t
     if (globals != nullptr && globals->ReportKernelErrors == 0)
         return;
 
-    std::string message = text != nullptr ? std::string(text) : outcome.message;
+    // The user reads the program's words for the failure; the kernel's own text is
+    // the developer's and goes to the log.
+    std::string message = text != nullptr ? std::string(text) : GEI_KernelMessage(outcome);
+    if (text == nullptr && !outcome.message.empty())
+        LOGGER_Info(("Kernel failure: " + outcome.message).c_str(), __FILE__, __LINE__);
     uint8_t savedHidden = 0;
     if (entity != nullptr) {
-        message += ":";
+        // The message is a sentence of its own: the entity's name follows on its line.
+        message += "\n";
         message += entity->GetName(nullptr, 0);
         if (entity->Type() == ENT_SOLID)
             GEI_AppendFeatureName(entity, outcome, &message);

@@ -1,7 +1,8 @@
 // The program's one way of showing a kernel error to the user.
 //
-// A report is a modal alert holding the kernel's message (or the caller's text),
-// the name of the entity concerned and, for a solid, the feature whose edge failed.
+// A report is a modal alert holding the program's words for the kernel failure
+// (acisgei_faults.h) or the caller's text, then on a line of its own the name of
+// the entity concerned and, for a solid, the feature whose edge or face failed.
 // While it is on screen the entity is hidden from repaints, solids, surfaces and
 // kernel curves skip their re-faceting and regeneration (the kernel-update switch
 // of the application state), and a second kernel error is not reported. Reports
@@ -24,8 +25,9 @@ int16_t GEI_SetErrorReporting(int16_t on);
 // The error-report switch as it stands.
 int16_t GEI_GetErrorReporting();
 
-// Shows one kernel error: `text`, or the outcome's message when text is null; with an
-// entity, ":" and its name, and for a solid the failing feature (GEI_AppendFeatureName).
+// Shows one kernel error: `text`, or the words of the outcome's error number when text
+// is null (the kernel's message goes to the log); with an entity, a line break and its
+// name, and for a solid the failing feature (GEI_AppendFeatureName).
 // Nothing is shown while reports are switched off or one is already on screen; while
 // the program runs quietly the same bookkeeping is done but no box appears.
 void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* text);

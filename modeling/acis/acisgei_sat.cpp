@@ -7,6 +7,7 @@
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgei_restored.h"
@@ -33,7 +34,7 @@ void ReportNoTranslator(uint32_t textId, const char* fallback, const char* path)
         text += " ";
         text += path;
     }
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, text), nullptr, text.c_str());
+    GEI_ReportError(GEI_Refusal(tvk::Code::failed, text), nullptr, text.c_str());
 }
 
 void ReportNotWritten(const char* path) {

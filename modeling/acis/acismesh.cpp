@@ -506,14 +506,16 @@ int32_t GEI_FacetBody(EntData* entity, const KernelObject& object, int16_t count
     if (cached != nullptr) {
         for (const tvk::FacetRecord& face : cached->records) {
             if (!manager.Store(face)) {
-                outcome = tvk::Outcome::failure(tvk::Code::failed, "the facets could not be stored");
+                outcome = tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::faceting,
+                                                "the facets could not be stored");
                 break;
             }
         }
     } else {
         outcome = tvk::facetBody(*body, params, manager);
         if (manager.aborted())
-            outcome = tvk::Outcome::failure(tvk::Code::failed, "the facets could not be stored");
+            outcome = tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::faceting,
+                                            "the facets could not be stored");
         else if (outcome.ok())
             state.cache.Add(body, params, onlyFace, std::move(made));
     }

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
@@ -19,8 +20,8 @@ namespace {
 
 constexpr double kVertexReach = 1e-6;
 
-tvk::Outcome Missing(const char* text) {
-    return tvk::Outcome::failure(tvk::Code::failed, text);
+tvk::Outcome Missing(uint32_t text, const char* fallback) {
+    return GEI_TextRefusal(tvk::Code::failed, text, fallback);
 }
 
 Pt3D MoveVector(const EntData* feature) {
@@ -34,7 +35,7 @@ tvk::Outcome Finish(const tvk::OpResult& r, EntData* feature) {
     if (!r.ok())
         return r.outcome;
     if (GEI_HandOver(feature, r.body) != 1)
-        return Missing("The moved body cannot be kept");
+        return Missing(6099, "The moved solid is not valid and was not kept: try a shorter move.");
     return r.outcome;
 }
 
@@ -43,7 +44,7 @@ tvk::Outcome Finish(const tvk::OpResult& r, EntData* feature) {
 tvk::Outcome GEI_MoveFaces(EntData* parent, EntData* feature, int16_t retry) {
     tvk::BodyPtr copy;
     if (!GEI_WorkingBody(parent, &copy))
-        return Missing("The solid has no body to move");
+        return Missing(6100, "The solid has no body to move");
     std::vector<int> faces;
     for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
         if (faces.size() >= GEI_MOVE_MAX_FACES)
@@ -53,7 +54,7 @@ tvk::Outcome GEI_MoveFaces(EntData* parent, EntData* feature, int16_t retry) {
             faces.push_back(f.index);
     }
     if (faces.empty())
-        return Missing("The faces to move are no longer on the solid");
+        return Missing(6101, "The faces to move are no longer on the solid");
     tvk::LocalOptions options;
     if (retry != 0) {
         options.repairSelfIntersections = true;
@@ -66,10 +67,10 @@ tvk::Outcome GEI_MoveFaces(EntData* parent, EntData* feature, int16_t retry) {
 tvk::Outcome GEI_MoveEdge(EntData* parent, int32_t edgeId, const Pt3D& vector, EntData* feature) {
     tvk::BodyPtr copy;
     if (!GEI_WorkingBody(parent, &copy))
-        return Missing("The solid has no body to move");
+        return Missing(6100, "The solid has no body to move");
     const KernelObject edge = GEI_FindEdgeById(copy, edgeId, false);
     if (!edge)
-        return Missing("The edge to move is no longer on the solid");
+        return Missing(6102, "The edge to move is no longer on the solid");
     // Each rebuilt face counts on its own: the move fails as soon as one face around the
     // edge cannot be rebuilt, wherever it comes in the body.
     return Finish(tvk::moveEdge(*copy, edge.index, {vector.x, vector.y, vector.z}), feature);
@@ -78,7 +79,7 @@ tvk::Outcome GEI_MoveEdge(EntData* parent, int32_t edgeId, const Pt3D& vector, E
 tvk::Outcome GEI_MoveVertex(EntData* parent, const Pt3D& at, const Pt3D& vector, EntData* feature) {
     tvk::BodyPtr copy;
     if (!GEI_WorkingBody(parent, &copy))
-        return Missing("The solid has no body to move");
+        return Missing(6100, "The solid has no body to move");
     int vertex = -1;
     for (int v = 0; v < copy->vertexCount() && vertex < 0; ++v) {
         const tvk::Point3 p = copy->vertexPoint(v);
@@ -87,7 +88,7 @@ tvk::Outcome GEI_MoveVertex(EntData* parent, const Pt3D& at, const Pt3D& vector,
             vertex = v;
     }
     if (vertex < 0)
-        return Missing("The vertex to move is no longer on the solid");
+        return Missing(6103, "The vertex to move is no longer on the solid");
     const tvk::OpResult r = tvk::moveVertex(*copy, vertex, {vector.x, vector.y, vector.z});
     if (!r.ok() && !GEI_WasStopped(r.outcome))
         GEI_ReportError(r.outcome, nullptr, nullptr);
@@ -97,7 +98,7 @@ tvk::Outcome GEI_MoveVertex(EntData* parent, const Pt3D& at, const Pt3D& vector,
 tvk::Outcome GEI_MoveEdgeSolid(EntData* parent, EntData* feature) {
     KernelFeatureSolid* kf = GEI_FeatureOf(feature);
     if (kf == nullptr)
-        return Missing("The move has no parameters");
+        return Missing(6104, "The move has no parameters");
     return GEI_MoveEdge(parent, kf->FeatureFieldRefs().RefFace1, MoveVector(feature), feature);
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -129,8 +130,11 @@ int16_t GEI_SplitKeepNearest(EntData* solid, EntData* cutter, EntData* feature) 
         }
     }
     if (!nearest) {
-        GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, "The cutting solid leaves no piece"),
-                        nullptr, nullptr);
+        GEI_ReportError(
+            GEI_TextRefusal(
+                tvk::Code::failed, 6105,
+                "The cutting solid leaves nothing of the solid: move it so that part of the solid stays."),
+            nullptr, nullptr);
         return 0;
     }
     return GEI_HandOver(feature, nearest);

@@ -9,6 +9,7 @@
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisdraw.h"
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisheal.h"
@@ -25,7 +26,7 @@
 namespace {
 
 tvk::Outcome NoBody() {
-    return tvk::Outcome::failure(tvk::Code::failed, "The solid has no body to work on");
+    return GEI_TextRefusal(tvk::Code::failed, 6106, "The solid has no body to work on");
 }
 
 // The face positions of the records' ids on the body (records whose face is gone are left
@@ -131,7 +132,8 @@ tvk::Outcome GEI_ShellUniform(EntData* parent, EntData* feature, int attempt) {
     if (GEI_IsEntityValid(KernelObject::OfBody(body)) != 1) {
         tvk::BodyPtr healed;
         if (GEI_HealSolidBody(body, &healed) != 1 || GEI_IsEntityValid(KernelObject::OfBody(healed)) != 1)
-            return tvk::Outcome::failure(tvk::Code::invalidResult, "The shell is not a valid solid");
+            return GEI_TextRefusal(tvk::Code::invalidResult, 6107,
+                                   "The shelled solid is not valid and was not kept: try a thinner wall.");
         body = healed;
     }
     if (GEI_HandOver(feature, body) != 1)
@@ -197,7 +199,7 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
     const double thickness = f.S1 == 2 ? -f.D1 : f.D1;
     const bool both = f.S1 == 3;
     tvk::OpResult r = {
-        tvk::Outcome::failure(tvk::Code::invalidArgument, "Only a surface or a solid can be thickened"),
+        GEI_TextRefusal(tvk::Code::invalidArgument, 6108, "Only a surface or a solid can be thickened"),
         nullptr,
         {}};
     if (parent->Type() == ENT_ASURF) {
@@ -216,7 +218,7 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
             const KernelObject face = GEI_FindFaceById(copy, f.RefFace1, false);
             if (!face) {
                 r.outcome =
-                    tvk::Outcome::failure(tvk::Code::failed, "The face to thicken is no longer on the solid");
+                    GEI_TextRefusal(tvk::Code::failed, 6109, "The face to thicken is no longer on the solid");
             } else {
                 const tvk::OpResult sheet = tvk::sheetFromFace(*copy, face.index);
                 r = sheet.ok() ? tvk::thickenSheet(*sheet.body, thickness, both) : sheet;

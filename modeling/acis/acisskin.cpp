@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
@@ -68,7 +69,7 @@ int16_t Failed(const tvk::Outcome& outcome, EntData* feature, double noTwist, co
 
 tvk::Outcome Refusal(uint32_t id, const char* fallback, std::string* text) {
     *text = acis_Text(id, fallback);
-    return tvk::Outcome::failure(tvk::Code::invalidArgument, *text);
+    return GEI_Refusal(tvk::Code::invalidArgument, *text);
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
         }
     }
     if (wires.size() < 2)
-        return Failed(tvk::Outcome::failure(tvk::Code::invalidArgument, "A skin needs two sections"), feature,
+        return Failed(GEI_TextRefusal(tvk::Code::invalidArgument, 6110, "A skin needs two sections"), feature,
                       f.D2);
 
     tvk::SkinOptions options;

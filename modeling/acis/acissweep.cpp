@@ -8,6 +8,7 @@
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -228,7 +229,7 @@ int16_t GEI_BuildPipe(kelList* path, EntData* solid) {
         tvk::BodyPtr inner;
         if (f.D2 >= f.D1 || !GEI_MakeCircleWire(start, tangent, f.D2, &inner)) {
             Report(
-                tvk::Outcome::failure(tvk::Code::invalidArgument, "The bore must be smaller than the pipe"),
+                GEI_TextRefusal(tvk::Code::invalidArgument, 6111, "The bore must be smaller than the pipe"),
                 solid);
             return 0;
         }

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
@@ -34,7 +35,7 @@ int16_t Deform(const tvk::BodyPtr& body, const tvk::SpaceMap& map, EntData* targ
     if (!map) {
         if (report)
             GEI_ReportError(
-                tvk::Outcome::failure(tvk::Code::invalidArgument, "The deformation is not defined"), target,
+                GEI_TextRefusal(tvk::Code::invalidArgument, 6112, "The deformation is not defined"), target,
                 nullptr);
         return 0;
     }

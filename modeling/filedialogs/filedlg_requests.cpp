@@ -14,6 +14,7 @@
 #include "modeling/filedialogs/winfutls.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -135,6 +136,11 @@ short win_RunFileRequest(bool open, FileSpec* spec, const std::string& filter, s
         SetField(request.filter, filter) && SetField(request.program, win_GetFilePickerPath())) {
         const HWND owner = win_FrameWindow();
         xGetPath(&request, &owner);
+        // The user's last keys and clicks went to the helper, another program: the
+        // frame asks for the activation back, so that a message box shown next is the
+        // active program's and takes the keyboard, not a window the user left.
+        if (owner != nullptr)
+            SetActiveWindow(owner);
         const std::string answer(request.answer);
         if (!answer.empty()) {
             const std::size_t slash = answer.rfind('/');

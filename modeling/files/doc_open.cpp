@@ -164,6 +164,23 @@ short OpenInPlace(const FileSpec& spec) {
 
 }  // namespace
 
+std::string DOC_OpenReplacesText(const FileSpec& spec) {
+    const DocModel* document = DOC_CurrentDocument();
+    std::string text =
+        DOC_Text(DOC_TEXT_OPEN_REPLACES,
+                 "Open %1 in place of %2? The drawing in this window closes; this cannot be undone.");
+    // The texts name the file chosen and the drawing it takes the place of.
+    auto put = [&text](const std::string& mark, const std::string& value) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos)
+            text.replace(at, mark.size(), value);
+    };
+    const std::string current = document != nullptr ? document->spec.GetName() : std::string();
+    put("%1", spec.GetName());
+    put("%2", current);
+    return text;
+}
+
 void DOC_OpenCommand(const FileSpec& spec) {
     // With no document open there is nothing to replace: the file opens in a
     // drawing window of its own, as a file named on the command line does.
@@ -172,7 +189,7 @@ void DOC_OpenCommand(const FileSpec& spec) {
         return;
     }
     const DocServices& services = DOC_Services();
-    if (!services.confirm(DOC_Text(3482, "Open a document in place of the current one?")))
+    if (!services.confirm(DOC_OpenReplacesText(spec)))
         return;
     if (!OfferToSave())
         return;

@@ -7,6 +7,7 @@
 // always checked, whichever command opened the file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "modeling/base/filespecs.h"
@@ -18,9 +19,15 @@
 // applied. 1 on success, 0 on failure (message shown, document untouched).
 short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocReadReport* report = nullptr);
 
-// The Open command on a chosen file: asks to confirm, offers to save a changed
-// document, then reads the file in place of the current one. With no document
-// open it opens the file through FILE_Import, in a new drawing window.
+// The text of string DOC_TEXT_OPEN_REPLACES: the question the Open command
+// asks, with "%1" the chosen file's name and "%2" the current drawing's.
+inline constexpr uint32_t DOC_TEXT_OPEN_REPLACES = 5971;
+std::string DOC_OpenReplacesText(const FileSpec& spec);
+
+// The Open command on a chosen file: asks to confirm, naming the file and the
+// drawing it replaces, offers to save a changed document, then reads the file
+// in place of the current one. With no document open it opens the file
+// through FILE_Import, in a new drawing window.
 void DOC_OpenCommand(const FileSpec& spec);
 
 // File > Revert (the user has confirmed): reads the current document's file

@@ -60,7 +60,8 @@ std::string app_SaveChangesText(const std::string& name) {
     std::string text = app_Text(3988) + " " + name;
     if (text.size() > 200)
         text.resize(200);
-    return text + " ?";
+    // The question mark follows the name directly, as English writes it.
+    return text + "?";
 }
 
 DocSaveAnswer app_AskSaveChanges(const FileSpec& document) {
@@ -80,8 +81,10 @@ DocSaveAnswer app_AskSaveChanges(const FileSpec& document) {
 }
 
 bool app_Confirm(const std::string& text) {
-    if (Quiet(text, ""))
+    // The box is titled with the program's name: an empty title would show the
+    // name of the executable.
+    if (Quiet(text, APP_PRODUCT_NAME))
         return false;
-    return MessageBox(nullptr, text.c_str(), "", MB_OKCANCEL | MB_ICONQUESTION | kTaskModal | kTopmost) ==
-           IDOK;
+    return MessageBox(nullptr, text.c_str(), APP_PRODUCT_NAME,
+                      MB_OKCANCEL | MB_ICONQUESTION | kTaskModal | kTopmost) == IDOK;
 }

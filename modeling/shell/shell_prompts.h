@@ -33,7 +33,7 @@ void app_SetMessageBoxHandler(AppMessageBoxHandler handler);
 // The alert of the start-up before the string table exists.
 void app_StartupAlert(const std::string& text, const std::string& caption);
 // The save prompt: string 3988, a blank and the document's name (the whole
-// cut to 200 characters), then " ?"; the product name as caption; Yes, No and
+// cut to 200 characters), then "?"; the product name as caption; Yes, No and
 // Cancel.
 DocSaveAnswer app_AskSaveChanges(const FileSpec& document);
 std::string app_SaveChangesText(const std::string& name);

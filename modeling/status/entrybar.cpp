@@ -88,7 +88,7 @@ void DataEntryBar::SetField(uint8_t kind, uint8_t index, uint8_t endsTool, doubl
             r.right = static_cast<int16_t>(x + 7 * L + 51);
             break;
         case ENTRYBAR_CHOICE:
-            r.right = static_cast<int16_t>(x + 111);
+            r.right = static_cast<int16_t>(x + entrybar_ChoiceWidth(group));
             break;
         default:  // ENTRYBAR_PICTURE
             if (previous == index - 1 && previous >= 0 &&

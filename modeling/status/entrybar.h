@@ -48,6 +48,11 @@ struct EntryRect {
     int16_t bottom = 0;
 };
 
+// The width a choice field of option list `list` takes on the bar: 111
+// pixels, or more when the longest of its items needs more room to show whole
+// in the bar's font (measured in the status window; 111 without one).
+int16_t entrybar_ChoiceWidth(uint8_t list);
+
 class DataEntryBar {
   public:
     // Every field unused and empty, the limits -100000 and 100000, no clicked

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/palettes/entrybar_option.h"
@@ -30,6 +31,11 @@ constexpr int kSkinUp = 2;
 constexpr int kSkinPressed = 5;
 // The longest item text a choice field shows.
 constexpr std::size_t kChoiceTextChars = 60;
+// A choice field's least width, and the room around its text: the text starts 9
+// pixels in, and the drop-down arrow takes the bevel's right end.
+constexpr int16_t kChoiceWidth = 111;
+constexpr int16_t kChoiceTextInset = 9;
+constexpr int16_t kChoiceArrowRoom = 24;
 
 void SetSystemColor(int code) {
     win2d_SetColor(win2d_GetSystemColor(code, nullptr));
@@ -142,6 +148,25 @@ void DataEntryBar::DrawField(int index, bool first) {
     statusTextLeft = static_cast<int16_t>(f.right + 7);
     if (!first && fieldKind[i] != ENTRYBAR_PICTURE)
         Separator(f.left, static_cast<int16_t>(f.top + 3), static_cast<int16_t>(f.bottom - 5));
+}
+
+int16_t entrybar_ChoiceWidth(uint8_t list) {
+    if (!win_IsValidWindow(gStatusWindow))
+        return kChoiceWidth;
+    ui_BarPort(gStatusWindow);
+    int widest = 0;
+    for (OptionListEntry entry : entrybar_OptionList(list)) {
+        if (entry == 0)
+            continue;
+        // The text as the field draws it: cut to the characters it shows.
+        std::string text = IString_Text(entry);
+        if (text.size() > kChoiceTextChars)
+            text.resize(kChoiceTextChars);
+        widest = std::max(widest, static_cast<int>(win2d_TextWidth(text.c_str(), nullptr)));
+    }
+    if (globals != nullptr)
+        win_ActivateWindow(globals->CurDrawWindow, 0);
+    return static_cast<int16_t>(std::max<int>(kChoiceWidth, kChoiceTextInset + widest + kChoiceArrowRoom));
 }
 
 void DataEntryBar::Draw() {

@@ -442,7 +442,23 @@ void UndoList::DropTop() {
     undo_Services().AutosaveCommandUndone();
 }
 
-// ---- menu texts -------------------------------------------------------------------
+// ---- menu texts ----
+
+namespace {
+
+// The name without the blanks a caller may leave at its end.
+std::string Trimmed(const std::string& name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+// Whether the name starts with the word as a whole word ("Undo Move", not "Undone").
+bool StartsWithWord(const std::string& name, const std::string& word) {
+    return !word.empty() && name.compare(0, word.size(), word) == 0 &&
+           (name.size() == word.size() || name[word.size()] == ' ');
+}
+
+}  // namespace
 
 std::string UndoList::MenuText(bool empty) const {
     // The open command is not yet something to undo.
@@ -453,11 +469,16 @@ std::string UndoList::MenuText(bool empty) const {
             break;
         }
     }
+    UndoServices& s = undo_Services();
     std::string text;
     if (empty || top == nullptr) {
-        text = undo_Services().GetString(UNDO_STR_CANT_UNDO);
+        text = s.GetString(UNDO_STR_CANT_UNDO);
     } else {
-        text = top->Name() + std::to_string(top->Sequence());
+        // The row reads as a command, "Undo Circle": the tools name their commands by
+        // what they make ("Circle"), so the word goes in front unless the name has it.
+        const std::string name = Trimmed(top->Name());
+        const std::string word = s.GetString(UNDO_STR_UNDO_WORD);
+        text = StartsWithWord(name, word) || word.empty() ? name : word + " " + name;
     }
     return text + "\tCtrl+Z";
 }
@@ -469,12 +490,13 @@ std::string UndoList::RedoMenuText(bool empty) const {
     if (empty || top == nullptr) {
         text = s.GetString(UNDO_STR_CANT_REDO);
     } else {
-        text = top->Name();
+        const std::string name = Trimmed(top->Name());
         const std::string word = s.GetString(UNDO_STR_UNDO_WORD);
-        const std::size_t at = word.empty() ? std::string::npos : text.find(word);
-        if (at != std::string::npos)
-            text.replace(at, word.size(), s.GetString(UNDO_STR_REDO_WORD));
-        text += std::to_string(top->Sequence());
+        const std::string redo = s.GetString(UNDO_STR_REDO_WORD);
+        if (StartsWithWord(name, word))
+            text = redo + name.substr(word.size());
+        else
+            text = redo.empty() ? name : redo + " " + name;
     }
     return text + "\tCtrl+Y";
 }

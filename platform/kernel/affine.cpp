@@ -92,7 +92,7 @@ OpResult transformAffine(const Body& body, const Matrix34& m) {
         }
         return transformRigid(body, unit);
     }
-    return guardedOp("transform", [&]() -> OpResult {
+    return guardedOp("transform", Fault::transform, [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "transform: the body is empty");
         if (c.kind == MatrixKind::uniformScale) {

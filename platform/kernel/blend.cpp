@@ -158,14 +158,16 @@ OpResult filletEdges(const Body& body, std::span<const FilletEdge> edges, const 
         return failedOp(Code::invalidArgument, "fillet: no edges given");
     for (const FilletEdge& e : edges) {
         if (!(e.radius > 0.0) || !std::isfinite(e.radius))
-            return failedOp(Code::invalidArgument, "fillet: the radius must be positive");
+            return failedOp(Code::invalidArgument, Fault::blendRadiusNotPositive,
+                            "fillet: the radius must be positive");
         if (e.edge < 0 || e.edge >= body.edgeCount())
             return failedOp(Code::invalidArgument, "fillet: no edge at that position");
     }
     const bool loosened = options.loosened || g_loosened;
     if (injectedFault({BlendKind::fillet, static_cast<int>(edges.size()), edges[0].radius, loosened}))
-        return failedOp(Code::failed, "fillet: the edges cannot be rounded with that radius");
-    return guardedOp("fillet", [&]() -> OpResult {
+        return failedOp(Code::failed, Fault::blendTooLarge,
+                        "fillet: the edges cannot be rounded with that radius");
+    return guardedOp("fillet", Fault::fillet, [&]() -> OpResult {
         BRepFilletAPI_MakeFillet fillet(shapeOf(body));
         if (loosened)
             fillet.SetParams(1e-2, 5e-4, 1e-5, 5e-3, 1e-4, 1e-3);
@@ -179,7 +181,8 @@ OpResult filletEdges(const Body& body, std::span<const FilletEdge> edges, const 
             return failedOp(Code::interrupted, "fillet: interrupted");
         // Contours or corners the builder could not close leave a partial result.
         if (!fillet.IsDone() || fillet.NbFaultyContours() > 0 || fillet.NbFaultyVertices() > 0)
-            return failedOp(Code::failed, "fillet: the edges cannot be rounded with that radius");
+            return failedOp(Code::failed, Fault::blendTooLarge,
+                            "fillet: the edges cannot be rounded with that radius");
         return finishBlend(body, fillet, "fillet");
     });
 }
@@ -190,7 +193,8 @@ OpResult chamferEdges(const Body& body, std::span<const ChamferEdge> edges) {
     std::vector<int> sides;
     for (const ChamferEdge& e : edges) {
         if (!(e.d1 > 0.0) || !(e.d2 > 0.0) || !std::isfinite(e.d1) || !std::isfinite(e.d2))
-            return failedOp(Code::invalidArgument, "chamfer: the distances must be positive");
+            return failedOp(Code::invalidArgument, Fault::chamferDistanceNotPositive,
+                            "chamfer: the distances must be positive");
         if (e.edge < 0 || e.edge >= body.edgeCount())
             return failedOp(Code::invalidArgument, "chamfer: no edge at that position");
         const std::vector<int> faces = body.edgeFaces(e.edge);
@@ -202,8 +206,9 @@ OpResult chamferEdges(const Body& body, std::span<const ChamferEdge> edges) {
         sides.push_back(side);
     }
     if (injectedFault({BlendKind::chamfer, static_cast<int>(edges.size()), edges[0].d1, g_loosened}))
-        return failedOp(Code::failed, "chamfer: the edges cannot be bevelled with those distances");
-    return guardedOp("chamfer", [&]() -> OpResult {
+        return failedOp(Code::failed, Fault::chamferTooLarge,
+                        "chamfer: the edges cannot be bevelled with those distances");
+    return guardedOp("chamfer", Fault::chamfer, [&]() -> OpResult {
         BRepFilletAPI_MakeChamfer chamfer(shapeOf(body));
         std::set<int> added;
         for (size_t i = 0; i < edges.size(); ++i) {
@@ -221,7 +226,8 @@ OpResult chamferEdges(const Body& body, std::span<const ChamferEdge> edges) {
         if (interruptRequested())
             return failedOp(Code::interrupted, "chamfer: interrupted");
         if (!chamfer.IsDone())
-            return failedOp(Code::failed, "chamfer: the edges cannot be bevelled with those distances");
+            return failedOp(Code::failed, Fault::chamferTooLarge,
+                            "chamfer: the edges cannot be bevelled with those distances");
         return finishBlend(body, chamfer, "chamfer");
     });
 }

@@ -110,7 +110,8 @@ OpResult filletFacePair(const Body& body, int face1, int face2, double radius) {
             shared.push_back(e);
     }
     if (shared.empty())
-        return failedOp(Code::failed, "face round: the two faces meet along no edge; they cannot be rounded");
+        return failedOp(Code::failed, Fault::facesDoNotMeet,
+                        "face round: the two faces meet along no edge; they cannot be rounded");
     return filletEdges(body, shared, radius);
 }
 
@@ -127,7 +128,7 @@ OpResult joinSheetsAtCrossing(const Body& a, const Body& b, std::vector<int>& se
     seam.clear();
     if (a.faceCount() == 0 || b.faceCount() == 0)
         return failedOp(Code::invalidArgument, "sheet join: both inputs need faces");
-    return guardedOp("sheet join", [&]() -> OpResult {
+    return guardedOp("sheet join", Fault::sheetJoin, [&]() -> OpResult {
         BRepAlgoAPI_BuilderAlgo fuse;
         TopTools_ListOfShape arguments;
         arguments.Append(shapeOf(a));
@@ -207,13 +208,13 @@ OpResult sheetOfFaces(const Body& body, const std::vector<int>& faces) {
         if (f < 0 || f >= body.faceCount())
             return failedOp(Code::invalidArgument, "sheet: no face at that position");
     }
-    return guardedOp("sheet", [&]() -> OpResult {
+    return guardedOp("sheet", Fault::sheetMaking, [&]() -> OpResult {
         std::vector<TopoDS_Face> list;
         for (int f : faces)
             list.push_back(faceAt(body, f));
         TopoDS_Shape sewn = list.size() == 1 ? TopoDS_Shape(list.front()) : Sew(list);
         if (sewn.IsNull())
-            return failedOp(Code::failed, "sheet: the faces cannot be sewn");
+            return failedOp(Code::failed, Fault::nothingToSew, "sheet: the faces cannot be sewn");
         if (sewn.ShapeType() == TopAbs_FACE) {
             TopoDS_Shell shell;
             BRep_Builder builder;

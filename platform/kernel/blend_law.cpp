@@ -129,6 +129,8 @@ std::string WidthLaw(const Body& body, const SpineMap& map, double width,
     return {};
 }
 
+constexpr const char* kZeroRadius = "fillet: the radius must be positive";
+
 // Adds every contour to the fillet and sets its law. An empty string when all went in.
 std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
                         std::span<const FilletContour> contours) {
@@ -139,7 +141,7 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
             return "fillet: a contour has no radius";
         for (const RadiusStation& s : c.stations) {
             if (!(s.radius > 0.0) || !std::isfinite(s.radius))
-                return "fillet: the radius must be positive";
+                return kZeroRadius;
             if (s.place == RadiusStation::Place::onEdge && (s.edge < 0 || s.edge >= body.edgeCount()))
                 return "fillet: no edge at that position";
         }
@@ -247,10 +249,10 @@ std::string SetContours(const Body& body, BRepFilletAPI_MakeFillet& fillet,
 
 // Builds a fillet or chamfer and makes its result: ids and attributes carried through
 // the kernel's record of modified and deleted faces and edges.
-OpResult Finish(const Body& body, BRepFilletAPI_LocalOperation& op, const char* failure) {
+OpResult Finish(const Body& body, BRepFilletAPI_LocalOperation& op, Fault fault, const char* failure) {
     op.Build();
     if (!op.IsDone())
-        return failedOp(Code::failed, failure);
+        return failedOp(Code::failed, fault, failure);
     auto topology = makeTopology(op.Shape());
     auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return op.Modified(s); };
     auto deleted = [&](const TopoDS_Shape& s) { return op.IsDeleted(s) == Standard_True; };
@@ -283,11 +285,14 @@ bool NormalAlongEdge(const TopoDS_Face& face, const TopoDS_Edge& edge, double u,
 OpResult filletContours(const Body& body, std::span<const FilletContour> contours) {
     if (contours.empty())
         return failedOp(Code::invalidArgument, "fillet: no edges given");
-    return guardedOp("fillet", [&]() -> OpResult {
+    return guardedOp("fillet", Fault::fillet, [&]() -> OpResult {
         BRepFilletAPI_MakeFillet fillet(shapeOf(body));
         const std::string refused = SetContours(body, fillet, contours);
+        // A zero radius the user can change; the other refusals name positions the
+        // program gave.
         if (!refused.empty())
-            return failedOp(Code::invalidArgument, refused);
+            return failedOp(Code::invalidArgument,
+                            refused == kZeroRadius ? Fault::blendRadiusNotPositive : Fault::fillet, refused);
         if (fillet.NbContours() == 0)
             return failedOp(Code::invalidArgument, "fillet: no edges given");
         const FilletContour& first = contours.front();
@@ -296,8 +301,10 @@ OpResult filletContours(const Body& body, std::span<const FilletContour> contour
                                                             : first.stations.front().radius;
         if (blendFaultInjected({BlendKind::fillet, static_cast<int>(contours.size()), firstRadius,
                                 blendTolerancesLoosened()}))
-            return failedOp(Code::failed, "fillet: the edges cannot be rounded with those radii");
-        return Finish(body, fillet, "fillet: the edges cannot be rounded with those radii");
+            return failedOp(Code::failed, Fault::blendTooLarge,
+                            "fillet: the edges cannot be rounded with those radii");
+        return Finish(body, fillet, Fault::blendTooLarge,
+                      "fillet: the edges cannot be rounded with those radii");
     });
 }
 
@@ -384,7 +391,8 @@ bool edgeIsConvex(const Body& body, int edge, double fraction, bool& convex) {
 
 bool fixedWidthContour(const Body& body, int edge, double width, FilletContour& out, Outcome& why) {
     if (!(width > 0.0) || !std::isfinite(width)) {
-        why = Outcome::failure(Code::invalidArgument, "fillet: the width must be positive");
+        why = Outcome::failure(Code::invalidArgument, Fault::blendRadiusNotPositive,
+                               "fillet: the width must be positive");
         return false;
     }
     if (edge < 0 || edge >= body.edgeCount()) {
@@ -400,7 +408,8 @@ bool fixedWidthContour(const Body& body, int edge, double width, FilletContour& 
             return false;
         }
         if (!(WidthRadius(width, theta) > 0.0)) {
-            why = Outcome::failure(Code::failed, "fillet: the faces meet tangentially; no width can be kept");
+            why = Outcome::failure(Code::failed, Fault::blendTangentFaces,
+                                   "fillet: the faces meet tangentially; no width can be kept");
             return false;
         }
     }
@@ -426,7 +435,8 @@ OpResult filletFixedWidth(const Body& body, std::span<const int> edges, double w
 
 OpResult chamferFixedWidth(const Body& body, std::span<const int> edges, double width) {
     if (!(width > 0.0) || !std::isfinite(width))
-        return failedOp(Code::invalidArgument, "chamfer: the width must be positive");
+        return failedOp(Code::invalidArgument, Fault::chamferDistanceNotPositive,
+                        "chamfer: the width must be positive");
     if (edges.empty())
         return failedOp(Code::invalidArgument, "chamfer: no edges given");
     std::vector<double> distances;
@@ -447,17 +457,20 @@ OpResult chamferFixedWidth(const Body& body, std::span<const int> edges, double 
                 "chamfer: the faces' angle changes along the edge; a chamfer cannot keep one width there");
         const double half = std::sin(hi / 2.0);
         if (!(half > 1e-6))
-            return failedOp(Code::failed, "chamfer: the faces meet tangentially; no width can be kept");
+            return failedOp(Code::failed, Fault::blendTangentFaces,
+                            "chamfer: the faces meet tangentially; no width can be kept");
         distances.push_back(width / (2.0 * half));
     }
-    return guardedOp("chamfer", [&]() -> OpResult {
+    return guardedOp("chamfer", Fault::chamfer, [&]() -> OpResult {
         if (blendFaultInjected({BlendKind::chamfer, static_cast<int>(edges.size()), distances.front(),
                                 blendTolerancesLoosened()}))
-            return failedOp(Code::failed, "chamfer: the edges cannot be bevelled with that width");
+            return failedOp(Code::failed, Fault::chamferTooLarge,
+                            "chamfer: the edges cannot be bevelled with that width");
         BRepFilletAPI_MakeChamfer chamfer(shapeOf(body));
         for (size_t i = 0; i < edges.size(); ++i)
             chamfer.Add(distances[i], edgeAt(body, edges[i]));
-        return Finish(body, chamfer, "chamfer: the edges cannot be bevelled with that width");
+        return Finish(body, chamfer, Fault::chamferTooLarge,
+                      "chamfer: the edges cannot be bevelled with that width");
     });
 }
 

@@ -45,6 +45,20 @@ const char* nameOf(BooleanKind kind) {
     return "boolean";
 }
 
+Fault faultOf(BooleanKind kind) {
+    switch (kind) {
+        case BooleanKind::unite:
+            return Fault::unite;
+        case BooleanKind::subtract:
+            return Fault::subtract;
+        case BooleanKind::intersect:
+            return Fault::intersect;
+        case BooleanKind::split:
+            return Fault::split;
+    }
+    return Fault::unite;
+}
+
 // Lets the interrupt hook stop a long Boolean. The parallel steps ask from their worker
 // threads too; the hook (and the key state behind it) is asked only on the thread that
 // started the operation, and the others see its last answer.
@@ -246,19 +260,20 @@ bool mayMergeSameDomain(const Body& body) {
 OpResult booleanOp(BooleanKind kind, const Body& blank, const std::vector<const Body*>& tools,
                    const BooleanOptions& options) {
     const std::string what = nameOf(kind);
-    return guardedOp(what, [&]() -> OpResult {
+    return guardedOp(what, faultOf(kind), [&]() -> OpResult {
         if (tools.empty())
             return failedOp(Code::invalidArgument, what + ": no tool body given");
         if (faultHook() && faultHook()(kind, options))
             return failedOp(Code::failed, what + ": the operation failed");
         if (shapeOf(blank).IsNull())
-            return failedOp(Code::invalidArgument, what + ": the blank body is empty");
+            return failedOp(Code::invalidArgument, Fault::bodyEmpty, what + ": the blank body is empty");
         std::vector<const Body*> inputs{&blank};
         TopTools_ListOfShape args, toolShapes;
         args.Append(shapeOf(blank));
         for (size_t i = 0; i < tools.size(); ++i) {
             if (!tools[i] || shapeOf(*tools[i]).IsNull()) {
-                OpResult bad = failedOp(Code::invalidArgument, what + ": a tool body is empty");
+                OpResult bad =
+                    failedOp(Code::invalidArgument, Fault::bodyEmpty, what + ": a tool body is empty");
                 bad.outcome.culpritKind = TopoKind::body;
                 bad.outcome.culpritIndex = static_cast<int>(i + 1);
                 return bad;

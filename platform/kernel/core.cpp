@@ -148,10 +148,26 @@ SessionState& state() {
 }  // namespace
 
 Outcome Outcome::failure(Code code, std::string message) {
+    Fault fault = Fault::none;
+    if (code == Code::interrupted)
+        fault = Fault::interrupted;
+    else if (code == Code::notStarted)
+        fault = Fault::notStarted;
+    return failure(code, fault, std::move(message));
+}
+
+Outcome Outcome::failure(Code code, Fault fault, std::string message) {
     Outcome o;
     o.code = code == Code::ok ? Code::failed : code;
     o.message = std::move(message);
+    o.fault = fault;
     return o;
+}
+
+Outcome withFault(Outcome outcome, Fault operation) {
+    if (!outcome.ok() && outcome.fault == Fault::none)
+        outcome.fault = operation;
+    return outcome;
 }
 
 bool startSession(const Tolerances& tolerances) {
@@ -217,6 +233,10 @@ Outcome guarded(std::string_view what, const std::function<Outcome()>& work) {
     } catch (...) {
         return fail(Code::kernelError, "unknown kernel exception");
     }
+}
+
+Outcome guarded(std::string_view what, Fault operation, const std::function<Outcome()>& work) {
+    return withFault(guarded(what, work), operation);
 }
 
 }  // namespace tvk

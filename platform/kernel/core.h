@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel/faults.h"
+
 namespace tvk {
 
 // A persistent face or edge id; -1 means none.
@@ -39,12 +41,14 @@ enum class Code : int {
     badData = 7,          // a block or buffer to read is damaged, truncated or of an unknown form
 };
 
-// The result of one kernel operation: a code, the message text to show, and the
-// sub-entity behind the failure when one is known (its persistent id when it has one,
-// and its position in the input body's list).
+// The result of one kernel operation: a code, the developer's message text, the
+// error number the program turns into its words for the user (faults.h), and the
+// sub-entity behind the failure when one is known (its persistent id when it has
+// one, and its position in the input body's list).
 struct Outcome {
     Code code = Code::ok;
     std::string message;
+    Fault fault = Fault::none;
     TopoKind culpritKind = TopoKind::none;
     Id culpritId = kNoId;
     int culpritIndex = -1;
@@ -53,8 +57,15 @@ struct Outcome {
     explicit operator bool() const { return ok(); }
 
     static Outcome success() { return {}; }
+    // A failure without an error number of its own: an interrupt or a session
+    // that does not run still get theirs; the operation's guard gives the rest
+    // the operation's.
     static Outcome failure(Code code, std::string message);
+    static Outcome failure(Code code, Fault fault, std::string message);
 };
+
+// The outcome with the operation's error number when it failed without one.
+Outcome withFault(Outcome outcome, Fault operation);
 
 // Tolerances of the model, in model units (inches) and radians.
 struct Tolerances {
@@ -81,7 +92,9 @@ bool interruptRequested();
 // std::exception, anything else) and every access violation inside OpenCASCADE
 // into a failed outcome whose message starts with `what`. `work` returns the
 // outcome of the work itself. A fault outside guarded calls reaches the handler
-// that was in place before the first one.
+// that was in place before the first one. With an operation's error number, a
+// failure that has none of its own gets it.
 Outcome guarded(std::string_view what, const std::function<Outcome()>& work);
+Outcome guarded(std::string_view what, Fault operation, const std::function<Outcome()>& work);
 
 }  // namespace tvk

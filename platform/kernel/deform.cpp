@@ -277,7 +277,7 @@ double easedFraction(double t, int continuity) {
 }
 
 OpResult deformBody(const Body& body, const SpaceMap& map, double tolerance) {
-    return guardedOp("deform", [&]() -> OpResult {
+    return guardedOp("deform", Fault::deform, [&]() -> OpResult {
         if (!map)
             return failedOp(Code::invalidArgument, "deform: the deformation is not defined");
         if (!(tolerance > 0.0))

@@ -13,13 +13,15 @@ namespace tvk {
 
 OpResult taperFaces(const Body& body, const std::vector<Id>& faceIds, const Point3& neutralPoint,
                     const Point3& pull, double angleDegrees) {
-    return guardedOp("taper", [&]() -> OpResult {
+    return guardedOp("taper", Fault::taper, [&]() -> OpResult {
         const gp_Vec dir = toVec(pull);
         if (!finite({neutralPoint.x, neutralPoint.y, neutralPoint.z, pull.x, pull.y, pull.z, angleDegrees}) ||
             dir.Magnitude() < 1e-12)
-            return failedOp(Code::invalidArgument, "taper: the pull direction is zero");
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero,
+                            "taper: the pull direction is zero");
         if (std::abs(angleDegrees) >= 90.0)
-            return failedOp(Code::invalidArgument, "taper: the angle must lie between -90 and 90 degrees");
+            return failedOp(Code::invalidArgument, Fault::draftAngleOutOfRange,
+                            "taper: the angle must lie between -90 and 90 degrees");
         const gp_Pln neutral(toPnt(neutralPoint), gp_Dir(dir));
         BRepOffsetAPI_DraftAngle draft(shapeOf(body));
         int added = 0;
@@ -29,7 +31,8 @@ OpResult taperFaces(const Body& body, const std::vector<Id>& faceIds, const Poin
                 continue;
             draft.Add(faceAt(body, f), gp_Dir(dir), angleDegrees * std::numbers::pi / 180.0, neutral);
             if (!draft.AddDone()) {
-                OpResult bad = failedOp(Code::failed, "taper: this face cannot be drafted");
+                OpResult bad =
+                    failedOp(Code::failed, Fault::faceCannotBeDrafted, "taper: this face cannot be drafted");
                 bad.outcome.culpritKind = TopoKind::face;
                 bad.outcome.culpritId = id;
                 bad.outcome.culpritIndex = f;

@@ -157,7 +157,7 @@ bool HolesApart(const std::vector<Bnd_Box>& boxes) {
 }  // namespace
 
 OpResult drillHoles(const Body& blank, const std::vector<DrillHole>& holes) {
-    return guardedOp("drill holes", [&]() -> OpResult {
+    return guardedOp("drill holes", Fault::holes, [&]() -> OpResult {
         try {
             const TopoDS_Shape& shape = shapeOf(blank);
             TopoDS_Solid solid;
@@ -211,7 +211,7 @@ OpResult drillHoles(const Body& blank, const std::vector<DrillHole>& holes) {
                 reaches.push_back(b);
             }
             if (!HolesApart(reaches))
-                return failedOp(Code::invalidArgument, "drill: two holes meet");
+                return failedOp(Code::invalidArgument, Fault::holesMeet, "drill: two holes meet");
 
             BRepClass3d_SolidClassifier inside(solid);
             BRep_Builder builder;
@@ -317,7 +317,8 @@ OpResult drillHoles(const Body& blank, const std::vector<DrillHole>& holes) {
                 }
             }
             if (loops.empty() && added.empty())
-                return failedOp(Code::invalidArgument, "drill: no hole reaches the blank");
+                return failedOp(Code::invalidArgument, Fault::holeMissesBlank,
+                                "drill: no hole reaches the blank");
 
             // The shell again: each crossed face with its new loops, then walls and bottoms.
             std::vector<TopoDS_Face> replaced(faces.size());

@@ -73,7 +73,7 @@ OpResult directedPiece(const Handle(Geom_Curve) & curve, double u0, double u1) {
 }  // namespace
 
 OpResult edgePieceByPoints(const Body& body, int edge, const Point3& from, const Point3& to) {
-    return guardedOp("edge piece", [&]() -> OpResult {
+    return guardedOp("edge piece", Fault::curve, [&]() -> OpResult {
         const Handle(Geom_Curve) curve = worldCurve(body, edge);
         if (curve.IsNull())
             return failedOp(Code::invalidArgument, "edge piece: no curve at that position");
@@ -90,7 +90,7 @@ OpResult edgePieceByPoints(const Body& body, int edge, const Point3& from, const
 }
 
 OpResult edgePieceByParams(const Body& body, int edge, double from, double to) {
-    return guardedOp("edge piece", [&]() -> OpResult {
+    return guardedOp("edge piece", Fault::curve, [&]() -> OpResult {
         const Handle(Geom_Curve) curve = worldCurve(body, edge);
         if (curve.IsNull())
             return failedOp(Code::invalidArgument, "edge piece: no curve at that position");

@@ -145,7 +145,7 @@ PointFaceRelation pointFaceRelation(const Body& body, const Point3& point, doubl
 OpResult faceIsoCurve(const Body& body, int face, bool constantU, double fraction) {
     if (!validFaceIndex(body, face))
         return failedOp(Code::invalidArgument, "iso curve: no such face");
-    return guardedOp("iso curve", [&]() -> OpResult {
+    return guardedOp("iso curve", Fault::curve, [&]() -> OpResult {
         const TopoDS_Face& f = faceAt(body, face);
         double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
         BRepTools::UVBounds(f, umin, umax, vmin, vmax);
@@ -204,7 +204,7 @@ OpResult planarSection(const Body& body, const Point3& point, const Point3& norm
     const gp_Vec n(normal.x, normal.y, normal.z);
     if (n.Magnitude() < 1e-14)
         return failedOp(Code::invalidArgument, "planar section: the normal is zero");
-    return guardedOp("planar section", [&]() -> OpResult {
+    return guardedOp("planar section", Fault::curve, [&]() -> OpResult {
         BRepAlgoAPI_Section section(shapeOf(body), gp_Pln(gp_Pnt(point.x, point.y, point.z), gp_Dir(n)));
         section.Build();
         if (!section.IsDone())
@@ -260,7 +260,7 @@ PlanarRelation planarFaceRelation(const Body& a, const Body& b, double tolerance
 OpResult coverPlanarEdges(std::span<const BodyPtr> edges, const Point3& normal, double tolerance) {
     const gp_Vec n(normal.x, normal.y, normal.z);
     const bool turn = n.Magnitude() >= 1e-14;
-    return guardedOp("planar cover", [&]() -> OpResult {
+    return guardedOp("planar cover", Fault::sheetMaking, [&]() -> OpResult {
         Handle(TopTools_HSequenceOfShape) loose = new TopTools_HSequenceOfShape;
         for (const BodyPtr& body : edges) {
             if (body == nullptr)
@@ -348,7 +348,7 @@ OpResult coverPlanarEdges(std::span<const BodyPtr> edges, const Point3& normal, 
 OpResult subtractInnerFaces(const Body& body, std::span<const Body* const> holes) {
     if (body.topology().faces.empty())
         return failedOp(Code::invalidArgument, "holes: the body has no face");
-    return guardedOp("holes", [&]() -> OpResult {
+    return guardedOp("holes", Fault::holes, [&]() -> OpResult {
         const TopoDS_Face& face = faceAt(body, 0);
         Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
         if (plane.IsNull())
@@ -372,7 +372,7 @@ OpResult subtractInnerFaces(const Body& body, std::span<const Body* const> holes
 OpResult trimFaceByWire(const Body& body, int face, const Body& wire, double tolerance) {
     if (!validFaceIndex(body, face))
         return failedOp(Code::invalidArgument, "trim: no such face");
-    return guardedOp("trim", [&]() -> OpResult {
+    return guardedOp("trim", Fault::trim, [&]() -> OpResult {
         Handle(TopTools_HSequenceOfShape) loose = new TopTools_HSequenceOfShape;
         for (const TopoDS_Edge& e : wire.topology().edges)
             loose->Append(e);

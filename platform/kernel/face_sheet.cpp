@@ -15,7 +15,7 @@
 namespace tvk {
 
 OpResult sheetFromFace(const Body& body, int face) {
-    return guardedOp("sheet from face", [&]() -> OpResult {
+    return guardedOp("sheet from face", Fault::sheetMaking, [&]() -> OpResult {
         if (face < 0 || face >= body.faceCount())
             return failedOp(Code::invalidArgument,
                             "sheet from face: the body has no face at position " + std::to_string(face));

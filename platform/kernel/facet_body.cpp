@@ -142,7 +142,7 @@ bool sameNormal(const gp_Dir& a, const gp_Dir& b) {
 }  // namespace
 
 OpResult makeTriangleSheet(const Point3& p0, const Point3& p1, const Point3& p2) {
-    return guardedOp("triangle sheet", [&]() -> OpResult {
+    return guardedOp("triangle sheet", Fault::sheetMaking, [&]() -> OpResult {
         const gp_Pnt a = toPnt(p0), b = toPnt(p1), c = toPnt(p2);
         if (degenerate(a, b, c))
             return failedOp(Code::invalidArgument, "triangle sheet: the corners coincide or lie on a line");
@@ -151,7 +151,7 @@ OpResult makeTriangleSheet(const Point3& p0, const Point3& p1, const Point3& p2)
 }
 
 OpResult makeQuadSheet(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3) {
-    return guardedOp("quadrilateral sheet", [&]() -> OpResult {
+    return guardedOp("quadrilateral sheet", Fault::sheetMaking, [&]() -> OpResult {
         const gp_Pnt a = toPnt(p0), b = toPnt(p1), c = toPnt(p2), d = toPnt(p3);
         if (degenerate(a, b, c) || degenerate(c, d, a))
             return failedOp(Code::invalidArgument, "quadrilateral sheet: a corner triangle is degenerate");
@@ -164,7 +164,7 @@ OpResult makeQuadSheet(const Point3& p0, const Point3& p1, const Point3& p2, con
 }
 
 OpResult combineBodies(const Body& first, const Body& second) {
-    return guardedOp("combine", [&]() -> OpResult {
+    return guardedOp("combine", Fault::sewing, [&]() -> OpResult {
         BRep_Builder builder;
         TopoDS_Compound compound;
         builder.MakeCompound(compound);
@@ -189,7 +189,7 @@ OpResult sewTriangles(std::span<const Point3> points, std::span<const std::array
     SewStats local;
     SewStats& s = stats != nullptr ? *stats : local;
     s = {};
-    return guardedOp("sewing", [&]() -> OpResult {
+    return guardedOp("sewing", Fault::sewing, [&]() -> OpResult {
         const int32_t pointCount = static_cast<int32_t>(points.size());
         BRep_Builder builder;
 

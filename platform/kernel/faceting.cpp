@@ -867,7 +867,7 @@ EffectiveFacetParams effectiveFacetParams(const FacetParams& params, double boxD
 Outcome facetBody(const Body& body, const FacetParams& params, FacetSink& sink, FacetStats* stats) {
     if (stats)
         *stats = {};
-    return guarded("faceting", [&] { return FacetRun(body, params, sink, stats).run(); });
+    return guarded("faceting", Fault::faceting, [&] { return FacetRun(body, params, sink, stats).run(); });
 }
 
 bool FacetCollector::addFace(const FacetFace& face) {

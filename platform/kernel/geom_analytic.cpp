@@ -38,7 +38,7 @@ bool frameOf(const Point3& center, const Point3& normal, const Point3& xAxis, gp
 }  // namespace
 
 OpResult makeCircleEdge(const CircleRecord& record) {
-    return guardedOp("circle", [&] {
+    return guardedOp("circle", Fault::curve, [&] {
         if (!finite(record.center) || !finite(record.normal) || !finite(record.xAxis) ||
             !std::isfinite(record.radius) || !std::isfinite(record.sweep))
             return failedOp(Code::invalidArgument, "circle: a value is not a number");
@@ -56,7 +56,7 @@ OpResult makeCircleEdge(const CircleRecord& record) {
 }
 
 OpResult makeEllipseEdge(const EllipseRecord& record) {
-    return guardedOp("ellipse", [&] {
+    return guardedOp("ellipse", Fault::curve, [&] {
         if (!finite(record.center) || !finite(record.normal) || !finite(record.majorAxis) ||
             !std::isfinite(record.major) || !std::isfinite(record.minor) || !std::isfinite(record.first) ||
             !std::isfinite(record.last))

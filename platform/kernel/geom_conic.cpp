@@ -231,7 +231,7 @@ TopoDS_Wire closedWireOf(const Body& body) {
 }  // namespace
 
 OpResult coverPlanarWire(const Body& wire, const Point3& normal) {
-    return guardedOp("planar cover", [&]() -> OpResult {
+    return guardedOp("planar cover", Fault::sheetMaking, [&]() -> OpResult {
         if (wire.edgeCount() == 0)
             return failedOp(Code::invalidArgument, "planar cover: the wire has no edges");
         if (toVec(normal).Magnitude() < 1e-14)

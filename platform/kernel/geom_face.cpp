@@ -606,7 +606,7 @@ Outcome faceIsolines(const Body& body, int face, int nu, int nv, const SampleCou
 OpResult faceIsolineEdges(const Body& body, int face, int nu, int nv) {
     if (!validFace(body, face))
         return failedOp(Code::invalidArgument, "isolines: no face at that position");
-    return guardedOp("isolines", [&]() -> OpResult {
+    return guardedOp("isolines", Fault::curve, [&]() -> OpResult {
         const TopoDS_Face& f = faceAt(body, face);
         const IsoSetup setup = isoSetup(f, nu, nv);
         const std::vector<IsoPiece> pieces = hatch(setup.domain, setup.us, setup.vs);

@@ -214,7 +214,7 @@ OpResult interpolateCubic(std::span<const Point3> points, const Point3* startDir
 }
 
 OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double tolerance, int samples) {
-    return guardedOp("fitted curve", [&]() -> OpResult {
+    return guardedOp("fitted curve", Fault::curve, [&]() -> OpResult {
         if (!(t1 > t0) || !std::isfinite(t0) || !std::isfinite(t1))
             return failedOp(Code::invalidArgument, "fitted curve: the parameter range is empty");
         int n = std::max(samples, 5);
@@ -257,7 +257,7 @@ OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double t
 
 OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1,
                             double tolerance) {
-    return guardedOp("fitted surface", [&]() -> OpResult {
+    return guardedOp("fitted surface", Fault::surface, [&]() -> OpResult {
         if (!(u1 > u0) || !(v1 > v0) || !std::isfinite(u0 + u1 + v0 + v1))
             return failedOp(Code::invalidArgument, "fitted surface: the parameter box is empty");
         int n = 9;
@@ -351,7 +351,7 @@ OpResult makeHelix(const HelixRecord& h) {
 
 OpResult spaceCurve(const Body& first, const Point3& firstDirection, const Body& second,
                     const Point3& secondDirection) {
-    return guardedOp("space curve", [&]() -> OpResult {
+    return guardedOp("space curve", Fault::curve, [&]() -> OpResult {
         if (norm(firstDirection) < 1e-12 || norm(secondDirection) < 1e-12)
             return failedOp(Code::invalidArgument, "space curve: a direction has no length");
         if (first.edgeCount() == 0 || second.edgeCount() == 0)

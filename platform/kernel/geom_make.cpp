@@ -80,7 +80,7 @@ Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve) & curve, double a, double 
 }
 
 OpResult makeSegment(const Point3& a, const Point3& b) {
-    return guardedOp("segment", [&] {
+    return guardedOp("segment", Fault::curve, [&] {
         if (!finitePoint(a) || !finitePoint(b))
             return failedOp(Code::invalidArgument, "segment: a point is not a number");
         if (coincide(a, b, kSegmentTolerance))
@@ -94,7 +94,7 @@ OpResult makeSegment(const Point3& a, const Point3& b) {
 }
 
 OpResult makePointBody(const Point3& point) {
-    return guardedOp("point", [&] {
+    return guardedOp("point", Fault::curve, [&] {
         if (!finitePoint(point))
             return failedOp(Code::invalidArgument, "point: a coordinate is not a number");
         OpResult r;
@@ -104,7 +104,7 @@ OpResult makePointBody(const Point3& point) {
 }
 
 OpResult makePolylineWire(std::span<const Point3> points, bool closed) {
-    return guardedOp("polyline", [&] {
+    return guardedOp("polyline", Fault::curve, [&] {
         if (points.empty())
             return failedOp(Code::invalidArgument, "polyline: no points");
         for (const Point3& p : points) {
@@ -214,7 +214,7 @@ void toRecord(const Handle(Geom_BSplineCurve) & curve, BSplineRecord& out) {
 }
 
 OpResult makeBSplineEdge(const BSplineRecord& record) {
-    return guardedOp("B-spline", [&] {
+    return guardedOp("B-spline", Fault::curve, [&] {
         std::string why;
         const Handle(Geom_BSplineCurve) curve = toGeomBSpline(record, &why);
         if (curve.IsNull())
@@ -224,7 +224,7 @@ OpResult makeBSplineEdge(const BSplineRecord& record) {
 }
 
 OpResult combineWires(std::span<const BodyPtr> wires) {
-    return guardedOp("combined wire", [&] {
+    return guardedOp("combined wire", Fault::curve, [&] {
         BRep_Builder builder;
         TopoDS_Compound compound;
         builder.MakeCompound(compound);
@@ -246,7 +246,7 @@ OpResult combineWires(std::span<const BodyPtr> wires) {
 OpResult edgeWire(const Body& body, int edge) {
     if (edge < 0 || edge >= body.edgeCount())
         return failedOp(Code::invalidArgument, "edge wire: no edge at that position");
-    return guardedOp("edge wire", [&] { return wireBody(edgeAt(body, edge), "edge wire"); });
+    return guardedOp("edge wire", Fault::curve, [&] { return wireBody(edgeAt(body, edge), "edge wire"); });
 }
 
 }  // namespace tvk::geom

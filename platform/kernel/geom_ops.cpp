@@ -38,7 +38,7 @@ bool liesSquareTo(const CurveEdge::Impl& m, const gp_Vec& n) {
 Outcome splitCurve(const CurveEdge& curve, const Point3& at, std::vector<BodyPtr>& pieces) {
     pieces.clear();
     const CurveEdge::Impl& m = curve.impl();
-    return guarded("split", [&] {
+    return guarded("split", Fault::curve, [&] {
         CurveFoot foot;
         if (!curve.closestPoint(at, foot))
             return Outcome::failure(Code::failed, "split: the point cannot be projected onto the curve");
@@ -70,7 +70,7 @@ Outcome splitCurve(const CurveEdge& curve, const Point3& at, std::vector<BodyPtr
 
 OpResult offsetCurve(const CurveEdge& curve, const Point3& normal, double distance) {
     const CurveEdge::Impl& m = curve.impl();
-    return guardedOp("offset", [&] {
+    return guardedOp("offset", Fault::curve, [&] {
         gp_Vec n = toVec(normal);
         if (n.SquareMagnitude() < 1e-24 || !std::isfinite(distance))
             return failedOp(Code::invalidArgument, "offset: no plane normal");
@@ -88,7 +88,7 @@ OpResult offsetCurve(const CurveEdge& curve, const Point3& normal, double distan
 
 OpResult projectCurveToPlane(const CurveEdge& curve, const Point3& point, const Point3& normal) {
     const CurveEdge::Impl& m = curve.impl();
-    return guardedOp("projection", [&] {
+    return guardedOp("projection", Fault::curve, [&] {
         gp_Vec n = toVec(normal);
         if (n.SquareMagnitude() < 1e-24)
             return failedOp(Code::invalidArgument, "projection: no plane normal");
@@ -109,7 +109,7 @@ OpResult projectCurveToPlane(const CurveEdge& curve, const Point3& point, const 
 
 OpResult transformCurve(const CurveEdge& curve, const Matrix34& map) {
     const CurveEdge::Impl& m = curve.impl();
-    return guardedOp("transform", [&] {
+    return guardedOp("transform", Fault::transform, [&] {
         Handle(Geom_BSplineCurve) b =
             Handle(Geom_BSplineCurve)::DownCast(toBSpline(m.curve, m.first, m.last));
         if (b.IsNull())
@@ -131,7 +131,7 @@ OpResult transformCurve(const CurveEdge& curve, const Matrix34& map) {
 
 OpResult reverseCurve(const CurveEdge& curve) {
     const CurveEdge::Impl& m = curve.impl();
-    return guardedOp("reverse", [&] {
+    return guardedOp("reverse", Fault::transform, [&] {
         Handle(Geom_Curve) reversed = m.curve->Reversed();
         const double a = m.curve->ReversedParameter(m.last);
         const double b = m.curve->ReversedParameter(m.first);

@@ -64,7 +64,7 @@ Outcome slicePlane(const CurveEdge& curve, const Point3& point, const Point3& no
         }
         return {};
     }
-    return guarded("plane slice", [&] {
+    return guarded("plane slice", Fault::curve, [&] {
         Handle(Geom_Plane) plane = new Geom_Plane(toPnt(point), gp_Dir(n));
         GeomAPI_IntCS cut(m.curve, plane);
         if (!cut.IsDone())
@@ -102,7 +102,7 @@ Outcome curveTouches(const CurveEdge& curve, const Body& other, double tolerance
     const TopoDS_Shape& shape = shapeOf(other);
     if (shape.IsNull())
         return Outcome::failure(Code::invalidArgument, "contact: the other body is empty");
-    return guarded("contact", [&] {
+    return guarded("contact", Fault::query, [&] {
         BRepExtrema_DistShapeShape distance(curve.impl().edge, shape);
         if (!distance.IsDone())
             return Outcome::failure(Code::failed, "contact: the kernel could not measure the distance");
@@ -112,7 +112,7 @@ Outcome curveTouches(const CurveEdge& curve, const Body& other, double tolerance
 }
 
 OpResult joinCurves(const CurveEdge& a, const CurveEdge& b, double tolerance, bool check) {
-    return guardedOp("join", [&]() -> OpResult {
+    return guardedOp("join", Fault::curve, [&]() -> OpResult {
         const CurveEdge::Impl& ma = a.impl();
         const CurveEdge::Impl& mb = b.impl();
         Handle(Geom_BSplineCurve) first =

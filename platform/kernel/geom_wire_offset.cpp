@@ -100,11 +100,11 @@ Outcome appendPiece(const Handle(Geom_Curve) & piece, std::vector<BodyPtr>& piec
 Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, WireGap gap,
                          std::vector<BodyPtr>& pieces) {
     pieces.clear();
-    const OpResult r = guardedOp("wire offset", [&]() -> OpResult {
+    const OpResult r = guardedOp("wire offset", Fault::wireOffset, [&]() -> OpResult {
         if (edges.empty())
             return failedOp(Code::invalidArgument, "wire offset: no edges");
         if (!std::isfinite(distance) || distance == 0.0)
-            return failedOp(Code::invalidArgument, "wire offset: the distance is zero");
+            return failedOp(Code::invalidArgument, Fault::distanceZero, "wire offset: the distance is zero");
         BRepBuilderAPI_MakeWire joined;
         for (const BodyPtr& body : edges) {
             if (body == nullptr)
@@ -112,7 +112,8 @@ Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, Wir
             for (int i = 0; i < body->edgeCount(); ++i) {
                 joined.Add(edgeAt(*body, i));
                 if (joined.Error() != BRepBuilderAPI_WireDone)
-                    return failedOp(Code::failed, "wire offset: the edges do not join end to end");
+                    return failedOp(Code::failed, Fault::pathNotJoined,
+                                    "wire offset: the edges do not join end to end");
             }
         }
         if (!joined.IsDone())

@@ -51,13 +51,13 @@ OpResult healBody(const BodyPtr& body, double tolerance, bool* closed) {
         same.history = History::identity(body->faceCount(), body->edgeCount());
         return same;
     }
-    return guardedOp("healing", [&]() -> OpResult {
+    return guardedOp("healing", Fault::healing, [&]() -> OpResult {
         BRepBuilderAPI_Sewing sewing(tolerance);
         sewing.Add(shapeOf(*body));
         sewing.Perform();
         TopoDS_Shape shape = sewing.SewedShape();
         if (shape.IsNull())
-            return failedOp(Code::failed, "healing: sewing gave nothing");
+            return failedOp(Code::failed, Fault::nothingToSew, "healing: sewing gave nothing");
         ShapeFix_Shape fix(shape);
         fix.SetPrecision(tolerance);
         fix.SetMaxTolerance(tolerance);
@@ -81,7 +81,7 @@ OpResult healBody(const BodyPtr& body, double tolerance, bool* closed) {
 OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* closed) {
     if (closed != nullptr)
         *closed = false;
-    return guardedOp("sewing", [&]() -> OpResult {
+    return guardedOp("sewing", Fault::sewing, [&]() -> OpResult {
         std::vector<const Body*> inputs;
         BRepBuilderAPI_Sewing sewing(tolerance > 0.0 ? tolerance : 1e-6);
         for (const BodyPtr& b : bodies) {
@@ -106,7 +106,7 @@ OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* clos
             return failedOp(Code::interrupted, "sewing: interrupted");
         TopoDS_Shape shape = sewing.SewedShape();
         if (shape.IsNull())
-            return failedOp(Code::failed, "sewing: sewing gave nothing");
+            return failedOp(Code::failed, Fault::nothingToSew, "sewing: sewing gave nothing");
         const TopoDS_Shell shell = loneShell(shape);
         if (!shell.IsNull() && BRep_Tool::IsClosed(shell)) {
             BRepBuilderAPI_MakeSolid solid(shell);
@@ -135,7 +135,7 @@ OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* clos
 OpResult makeTolerant(const BodyPtr& body, double tolerance) {
     if (!body)
         return failedOp(Code::invalidArgument, "making tolerant: no body");
-    return guardedOp("making tolerant", [&]() -> OpResult {
+    return guardedOp("making tolerant", Fault::healing, [&]() -> OpResult {
         ShapeFix_Shape fix(shapeOf(*body));
         fix.SetPrecision(tolerance);
         fix.SetMaxTolerance(tolerance);
@@ -173,7 +173,7 @@ OpResult cleanBody(const BodyPtr& body) {
         same.history = History::identity(body->faceCount(), body->edgeCount());
         return same;
     }
-    return guardedOp("cleaning", [&]() -> OpResult {
+    return guardedOp("cleaning", Fault::healing, [&]() -> OpResult {
         ShapeUpgrade_UnifySameDomain unify(shapeOf(*body), /*UnifyEdges=*/true, /*UnifyFaces=*/true,
                                            /*ConcatBSplines=*/false);
         unify.Build();

@@ -189,7 +189,7 @@ Outcome computeHiddenLines(std::span<const HlrBody> bodies, const HlrCamera& cam
     const gp_Vec toEye(toPnt(camera.target), toPnt(camera.eye));
     if (!(toEye.Magnitude() > sessionTolerances().linear))
         return Outcome::failure(Code::invalidArgument, "hidden lines: the eye lies on the target");
-    return guarded("hidden lines", [&]() -> Outcome {
+    return guarded("hidden lines", Fault::hiddenLines, [&]() -> Outcome {
         Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
         std::unordered_map<const TopoDS_TShape*, ShapeRef> refs;
         std::unordered_map<const Body::Topology*, int> loaded;

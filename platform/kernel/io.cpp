@@ -360,14 +360,14 @@ bool readFileInfo(Reader& r, FileInfo& info) {
 }
 
 Outcome damaged(const std::string& detail) {
-    return Outcome::failure(Code::badData, "kernel block: " + detail);
+    return Outcome::failure(Code::badData, Fault::blockDamaged, "kernel block: " + detail);
 }
 
 }  // namespace
 
 Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>& out) {
     std::vector<uint8_t> payload;
-    Outcome o = guarded("kernel block write", [&] {
+    Outcome o = guarded("kernel block write", Fault::blockWrite, [&] {
         Writer w(payload);
         const FileInfo& info = fileInfo();
         if (info.productId.size() > UINT32_MAX || info.version.major > UINT16_MAX ||
@@ -444,7 +444,7 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
 
     std::vector<BodyPtr> read;
     FileInfo written;
-    Outcome o = guarded("kernel block read", [&] {
+    Outcome o = guarded("kernel block read", Fault::blockRead, [&] {
         Reader r(payload, length);
         if (version >= 2 && !readFileInfo(r, written))
             return damaged("the file information is invalid");

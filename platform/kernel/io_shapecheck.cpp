@@ -120,7 +120,7 @@ class Walk {
     Outcome run() {
         if (!header() || !locations() || !curves(2) || !curves(3) || !polygons3d() ||
             !polygonsOnTriangulations() || !surfaces() || !triangulations() || !shapes() || !root())
-            return Outcome::failure(Code::badData,
+            return Outcome::failure(Code::badData, Fault::blockDamaged,
                                     "kernel block: the shape data is damaged (" + error_ + ")");
         return Outcome::success();
     }
@@ -846,7 +846,7 @@ class Walk {
 
 Outcome checkShapeBytes(const uint8_t* data, size_t size) {
     if (data == nullptr)
-        return Outcome::failure(Code::badData, "kernel block: no shape data");
+        return Outcome::failure(Code::badData, Fault::blockDamaged, "kernel block: no shape data");
     return Walk(data, size).run();
 }
 

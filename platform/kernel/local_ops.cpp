@@ -2,14 +2,17 @@
 // offset, draft and defeaturing algorithms (see local_ops.h).
 #include "platform/kernel/local_ops.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_Surface.hxx>
@@ -20,8 +23,13 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Torus.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -136,6 +144,77 @@ std::string offsetError(const char* what, BRepOffset_Error error) {
     }
 }
 
+// The error number of the offset builder's failure.
+Fault offsetFault(BRepOffset_Error error) {
+    switch (error) {
+        case BRepOffset_NotConnectedShell:
+        case BRepOffset_CannotTrimEdges:
+        case BRepOffset_CannotFuseVertices:
+        case BRepOffset_CannotExtentEdge:
+            return Fault::offsetCannotJoin;
+        case BRepOffset_NullOffset:
+            return Fault::distanceZero;
+        default:
+            return Fault::none;
+    }
+}
+
+// A rounded face (a cylinder, a sphere or a torus's tube) that a wall of the
+// thickness closes up: the face bends away from the wall's side and its radius is
+// not above the thickness, so its offset would turn inside out. The first such
+// face among those that keep a wall (not open), or -1; its radius in *radius.
+int roundThinnerThanWall(const Body& body, const std::vector<int>& open, double thickness, double* radius) {
+    for (int f = 0; f < body.faceCount(); ++f) {
+        if (std::find(open.begin(), open.end(), f) != open.end())
+            continue;
+        const TopoDS_Face& face = faceAt(body, f);
+        BRepAdaptor_Surface surface(face);
+        double r = 0.0;
+        gp_Pnt centre;
+        const double u = (surface.FirstUParameter() + surface.LastUParameter()) / 2.0;
+        const double v = (surface.FirstVParameter() + surface.LastVParameter()) / 2.0;
+        const gp_Pnt p = surface.Value(u, v);
+        switch (surface.GetType()) {
+            case GeomAbs_Cylinder: {
+                const gp_Cylinder c = surface.Cylinder();
+                r = c.Radius();
+                const gp_Lin axis(c.Axis());
+                centre = ElCLib::Value(ElCLib::Parameter(axis, p), axis);
+                break;
+            }
+            case GeomAbs_Sphere:
+                r = surface.Sphere().Radius();
+                centre = surface.Sphere().Location();
+                break;
+            case GeomAbs_Torus: {
+                const gp_Torus t = surface.Torus();
+                r = t.MinorRadius();
+                // The tube's centre: the point of the torus's middle circle nearest p.
+                const gp_Circ middle(t.Position().Ax2(), t.MajorRadius());
+                centre = ElCLib::Value(ElCLib::Parameter(middle, p), middle);
+                break;
+            }
+            default:
+                continue;
+        }
+        BRepLProp_SLProps props(surface, u, v, 1, Precision::Confusion());
+        if (!props.IsNormalDefined() || r <= 0.0)
+            continue;
+        gp_Dir normal = props.Normal();
+        if (face.Orientation() == TopAbs_REVERSED)
+            normal.Reverse();
+        // A convex face (bulging out of the solid) shrinks under a wall inside it, a
+        // concave one under a wall outside.
+        const bool convex = gp_Vec(centre, p).Dot(gp_Vec(normal)) > 0.0;
+        const bool shrinks = convex ? thickness < 0.0 : thickness > 0.0;
+        if (shrinks && r <= std::abs(thickness) + Precision::Confusion()) {
+            *radius = r;
+            return f;
+        }
+    }
+    return -1;
+}
+
 // Runs the offset builder in one of its modes and finishes its result.
 OpResult runOffset(const Body& body, BRepOffset_MakeOffset& op, bool thick, const char* what, bool wantSolid,
                    const LocalOptions& options) {
@@ -144,7 +223,7 @@ OpResult runOffset(const Body& body, BRepOffset_MakeOffset& op, bool thick, cons
     else
         op.MakeOffsetShape();
     if (!op.IsDone())
-        return failedOp(Code::failed, offsetError(what, op.Error()));
+        return failedOp(Code::failed, offsetFault(op.Error()), offsetError(what, op.Error()));
     TopTools_IndexedMapOfShape result;
     TopExp::MapShapes(op.Shape(), TopAbs_FACE, result);
     TopExp::MapShapes(op.Shape(), TopAbs_EDGE, result);
@@ -256,11 +335,12 @@ LocalOpFaultHook setLocalOpFaultHook(LocalOpFaultHook hook) {
 
 OpResult shellBody(const Body& body, const std::vector<int>& open, double thickness,
                    const std::vector<FaceOffset>& own, const LocalOptions& options) {
-    return guardedOp("shell", [&]() -> OpResult {
+    OpResult made = guardedOp("shell", Fault::shell, [&]() -> OpResult {
         if (!std::isfinite(thickness) || std::abs(thickness) < toleranceOf(options))
-            return failedOp(Code::invalidArgument, "shell: the wall thickness is zero");
+            return failedOp(Code::invalidArgument, Fault::thicknessNotPositive,
+                            "shell: the wall thickness is zero");
         if (body.kind() != BodyKind::solid)
-            return failedOp(Code::invalidArgument, "shell: only a solid can be hollowed");
+            return failedOp(Code::invalidArgument, Fault::notASolid, "shell: only a solid can be hollowed");
         if (injected(LocalOpKind::shell, options, open.size() + own.size()))
             return refusedByHook("shell");
         BRepOffset_MakeOffset op;
@@ -284,18 +364,42 @@ OpResult shellBody(const Body& body, const std::vector<int>& open, double thickn
         const BodyPtr wall = clearIds(*offset.body);
         OpResult r = thickness < 0.0 ? booleanOp(BooleanKind::subtract, body, {wall.get()})
                                      : booleanOp(BooleanKind::subtract, *wall, {&body});
+        // The subtraction is a step of the shell: its failure is the shell's.
+        if (!r.ok() && r.outcome.fault == Fault::subtract)
+            r.outcome.fault = Fault::shell;
         if (r.ok() && thickness > 0.0)
             r.body = clearIds(*r.body);
         return r;
     });
+    // A wall the kernel could not make says which face stood in its way when a rounded
+    // face (a blend, say) is thinner than the wall: the user then knows what to change.
+    const bool settled =
+        made.ok() || made.outcome.code == Code::invalidArgument || made.outcome.code == Code::interrupted;
+    if (!settled) {
+        double radius = 0.0;
+        int face = -1;
+        guarded("shell check", [&] {
+            face = roundThinnerThanWall(body, open, thickness, &radius);
+            return Outcome::success();
+        });
+        if (face >= 0) {
+            made.outcome.fault = Fault::wallThickerThanRound;
+            made.outcome.message =
+                "shell: the wall is thicker than the radius " + std::to_string(radius) + " of a rounded face";
+            made.outcome.culpritKind = TopoKind::face;
+            made.outcome.culpritIndex = face;
+            made.outcome.culpritId = body.faceId(face);
+        }
+    }
+    return made;
 }
 
 OpResult thickenSheet(const Body& sheet, double thickness, bool bothSides, const LocalOptions& options) {
-    return guardedOp("thicken", [&]() -> OpResult {
+    return guardedOp("thicken", Fault::thicken, [&]() -> OpResult {
         if (!std::isfinite(thickness) || std::abs(thickness) < toleranceOf(options))
-            return failedOp(Code::invalidArgument, "thicken: the thickness is zero");
+            return failedOp(Code::invalidArgument, Fault::distanceZero, "thicken: the thickness is zero");
         if (sheet.faceCount() == 0)
-            return failedOp(Code::invalidArgument, "thicken: the body has no faces");
+            return failedOp(Code::invalidArgument, Fault::bodyEmpty, "thicken: the body has no faces");
         if (injected(LocalOpKind::thicken, options))
             return refusedByHook("thicken");
         const bool selfInter = options.repairSelfIntersections;
@@ -327,12 +431,12 @@ OpResult thickenSheet(const Body& sheet, double thickness, bool bothSides, const
 }
 
 OpResult sweepWire(const Body& wire, const Point3& vector) {
-    return guardedOp("sweep", [&]() -> OpResult {
+    return guardedOp("sweep", Fault::sweep, [&]() -> OpResult {
         if (wire.edgeCount() == 0)
             return failedOp(Code::invalidArgument, "sweep: the wire has no edges");
         const gp_Vec v = toVec(vector);
         if (!finite({vector.x, vector.y, vector.z}) || v.Magnitude() < 1e-9)
-            return failedOp(Code::invalidArgument, "sweep: the sweep vector is zero");
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero, "sweep: the sweep vector is zero");
         BRepPrimAPI_MakePrism prism(shapeOf(wire), v, Standard_True);
         if (!prism.IsDone())
             return failedOp(Code::failed, "sweep: the kernel could not sweep the wire");
@@ -345,11 +449,11 @@ OpResult sweepWire(const Body& wire, const Point3& vector) {
 }
 
 OpResult offsetBody(const Body& body, double distance, const LocalOptions& options) {
-    return guardedOp("offset", [&]() -> OpResult {
+    return guardedOp("offset", Fault::offset, [&]() -> OpResult {
         if (!std::isfinite(distance) || std::abs(distance) < toleranceOf(options))
-            return failedOp(Code::invalidArgument, "offset: the distance is zero");
+            return failedOp(Code::invalidArgument, Fault::distanceZero, "offset: the distance is zero");
         if (body.kind() != BodyKind::solid)
-            return failedOp(Code::invalidArgument, "offset: only a solid can be offset");
+            return failedOp(Code::invalidArgument, Fault::notASolid, "offset: only a solid can be offset");
         if (injected(LocalOpKind::offsetBody, options))
             return refusedByHook("offset");
         BRepOffset_MakeOffset op;
@@ -360,16 +464,18 @@ OpResult offsetBody(const Body& body, double distance, const LocalOptions& optio
 }
 
 OpResult offsetFaces(const Body& body, const std::vector<FaceOffset>& faces, const LocalOptions& options) {
-    return guardedOp("offset faces", [&]() -> OpResult {
+    return guardedOp("offset faces", Fault::offsetFaces, [&]() -> OpResult {
         if (faces.empty())
             return failedOp(Code::invalidArgument, "offset faces: no face to offset");
         bool any = false;
         for (const FaceOffset& f : faces)
             any = any || std::abs(f.offset) >= toleranceOf(options);
         if (!any)
-            return failedOp(Code::invalidArgument, "offset faces: the offset distance is zero");
+            return failedOp(Code::invalidArgument, Fault::distanceZero,
+                            "offset faces: the offset distance is zero");
         if (body.kind() != BodyKind::solid)
-            return failedOp(Code::invalidArgument, "offset faces: only faces of a solid can be offset");
+            return failedOp(Code::invalidArgument, Fault::notASolid,
+                            "offset faces: only faces of a solid can be offset");
         if (injected(LocalOpKind::offsetFaces, options, faces.size()))
             return refusedByHook("offset faces");
         BRepOffset_MakeOffset op;
@@ -382,7 +488,7 @@ OpResult offsetFaces(const Body& body, const std::vector<FaceOffset>& faces, con
 }
 
 OpResult removeFaces(const Body& body, const std::vector<int>& faces) {
-    return guardedOp("remove faces", [&]() -> OpResult {
+    return guardedOp("remove faces", Fault::removeFaces, [&]() -> OpResult {
         if (faces.empty())
             return failedOp(Code::invalidArgument, "remove faces: no face to remove");
         for (int f : faces)
@@ -437,7 +543,7 @@ OpResult removeFaces(const Body& body, const std::vector<int>& faces) {
 
 OpResult moveFaces(const Body& body, const std::vector<int>& faces, const Point3& vector,
                    const LocalOptions& options) {
-    return guardedOp("move faces", [&]() -> OpResult {
+    return guardedOp("move faces", Fault::moveFaces, [&]() -> OpResult {
         if (faces.empty())
             return failedOp(Code::invalidArgument, "move faces: no face to move");
         if (!finite({vector.x, vector.y, vector.z}))
@@ -452,7 +558,8 @@ OpResult moveFaces(const Body& body, const std::vector<int>& faces, const Point3
                 return failedOp(Code::invalidArgument, "move faces: a face is not on the body");
             gp_Pln plane;
             if (!facePlane(body, f, plane)) {
-                OpResult bad = failedOp(Code::failed, "move faces: only planar faces can be moved");
+                OpResult bad = failedOp(Code::failed, Fault::onlyPlanarFaces,
+                                        "move faces: only planar faces can be moved");
                 bad.outcome.culpritKind = TopoKind::face;
                 bad.outcome.culpritId = body.faceId(f);
                 bad.outcome.culpritIndex = f;
@@ -477,14 +584,15 @@ OpResult moveFaces(const Body& body, const std::vector<int>& faces, const Point3
 
 OpResult matchFaceToPlane(const Body& body, int face, const Body& target, int targetFace,
                           const LocalOptions& options) {
-    return guardedOp("match face", [&]() -> OpResult {
+    return guardedOp("match face", Fault::matchFace, [&]() -> OpResult {
         if (!validFace(body, face) || !validFace(target, targetFace))
             return failedOp(Code::invalidArgument, "match face: the face is not on the body");
         gp_Pln from, to;
         if (!facePlane(target, targetFace, to))
-            return failedOp(Code::invalidArgument, "match face: only a planar face can be matched onto");
+            return failedOp(Code::invalidArgument, Fault::onlyPlanarFaces,
+                            "match face: only a planar face can be matched onto");
         if (!facePlane(body, face, from))
-            return failedOp(Code::invalidArgument,
+            return failedOp(Code::invalidArgument, Fault::onlyPlanarFaces,
                             "match face: only a planar face can be moved onto a plane");
         if (injected(LocalOpKind::matchFace, options))
             return refusedByHook("match face");
@@ -510,7 +618,7 @@ OpResult matchFaceToPlane(const Body& body, int face, const Body& target, int ta
 
 OpResult transformFaces(const Body& body, const std::vector<int>& faces, const Matrix34& map,
                         const LocalOptions& options) {
-    return guardedOp("transform faces", [&]() -> OpResult {
+    return guardedOp("transform faces", Fault::transformFaces, [&]() -> OpResult {
         if (faces.empty())
             return failedOp(Code::invalidArgument, "transform faces: no face to move");
         for (const auto& row : map.m)
@@ -541,7 +649,8 @@ OpResult transformFaces(const Body& body, const std::vector<int>& faces, const M
                 return failedOp(Code::invalidArgument, "transform faces: a face is not on the body");
             gp_Pln plane;
             if (!facePlane(body, f, plane)) {
-                OpResult bad = failedOp(Code::failed, "move faces: only planar faces can be moved");
+                OpResult bad = failedOp(Code::failed, Fault::onlyPlanarFaces,
+                                        "move faces: only planar faces can be moved");
                 bad.outcome.culpritKind = TopoKind::face;
                 bad.outcome.culpritId = body.faceId(f);
                 bad.outcome.culpritIndex = f;

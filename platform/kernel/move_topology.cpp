@@ -459,7 +459,7 @@ OpResult moveAround(const Body& body, const std::vector<int>& movedVertices, int
 }  // namespace
 
 OpResult moveEdge(const Body& body, int edge, const Point3& vector) {
-    return guardedOp("move edge", [&]() -> OpResult {
+    return guardedOp("move edge", Fault::moveTopology, [&]() -> OpResult {
         if (edge < 0 || edge >= body.edgeCount())
             return failedOp(Code::invalidArgument, "move edge: the body has no such edge");
         if (!finite({vector.x, vector.y, vector.z}))
@@ -473,7 +473,7 @@ OpResult moveEdge(const Body& body, int edge, const Point3& vector) {
 }
 
 OpResult moveVertex(const Body& body, int vertex, const Point3& vector) {
-    return guardedOp("move vertex", [&]() -> OpResult {
+    return guardedOp("move vertex", Fault::moveTopology, [&]() -> OpResult {
         if (vertex < 0 || vertex >= body.vertexCount())
             return failedOp(Code::invalidArgument, "move vertex: the body has no such vertex");
         if (!finite({vector.x, vector.y, vector.z}))

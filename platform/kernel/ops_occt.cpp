@@ -48,9 +48,21 @@ OpResult guardedOp(std::string_view what, const std::function<OpResult()>& work)
     return result;
 }
 
+OpResult guardedOp(std::string_view what, Fault operation, const std::function<OpResult()>& work) {
+    OpResult result = guardedOp(what, work);
+    result.outcome = withFault(std::move(result.outcome), operation);
+    return result;
+}
+
 OpResult failedOp(Code code, std::string message) {
     OpResult r;
     r.outcome = Outcome::failure(code, std::move(message));
+    return r;
+}
+
+OpResult failedOp(Code code, Fault fault, std::string message) {
+    OpResult r;
+    r.outcome = Outcome::failure(code, fault, std::move(message));
     return r;
 }
 

@@ -27,9 +27,14 @@ bool toAx2(const Frame& frame, gp_Ax2& out);
 // Runs an operation inside the exception guard: a failure, thrown or returned, gives a
 // result with that outcome and neither body nor history.
 OpResult guardedOp(std::string_view what, const std::function<OpResult()>& work);
+// The same for an operation with an error number: a failure without one of its
+// own gets the operation's.
+OpResult guardedOp(std::string_view what, Fault operation, const std::function<OpResult()>& work);
 
 // A failed result with a message.
 OpResult failedOp(Code code, std::string message);
+// A failed result whose reason has an error number of its own.
+OpResult failedOp(Code code, Fault fault, std::string message);
 
 // Checks a new shape (not null, valid, a solid with positive volume when `solid`),
 // reversing a solid that came out inside-out, and wraps it into a body without ids.

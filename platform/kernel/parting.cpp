@@ -56,7 +56,7 @@ OpResult splitBy(const Body& body, const std::vector<const Body*>& tools, const 
 }  // namespace
 
 OpResult imprintEdges(const Body& body, std::span<const BodyPtr> wires) {
-    return guardedOp("imprint", [&]() -> OpResult {
+    return guardedOp("imprint", Fault::imprint, [&]() -> OpResult {
         if (body.faceCount() == 0)
             return failedOp(Code::invalidArgument, "imprint: the body has no faces");
         BRep_Builder b;
@@ -71,16 +71,18 @@ OpResult imprintEdges(const Body& body, std::span<const BodyPtr> wires) {
 }
 
 OpResult imprintSection(const Body& body, const Body& sheet) {
-    return guardedOp("imprint", [&]() -> OpResult {
+    return guardedOp("imprint", Fault::imprint, [&]() -> OpResult {
         BRepAlgoAPI_Section section(shapeOf(body), shapeOf(sheet), Standard_False);
         section.Approximation(Standard_True);
         section.ComputePCurveOn1(Standard_True);
         section.Build();
         if (!section.IsDone() || section.Shape().IsNull())
-            return failedOp(Code::failed, "imprint: the surface does not meet the solid");
+            return failedOp(Code::failed, Fault::surfaceMissesSolid,
+                            "imprint: the surface does not meet the solid");
         const BodyPtr edges = makeBody(section.Shape());
         if (edges->edgeCount() == 0)
-            return failedOp(Code::failed, "imprint: the surface does not meet the solid");
+            return failedOp(Code::failed, Fault::surfaceMissesSolid,
+                            "imprint: the surface does not meet the solid");
         return splitBy(body, {edges.get()}, "imprint");
     });
 }

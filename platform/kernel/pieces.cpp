@@ -10,7 +10,7 @@ namespace tvk {
 
 PiecesResult separatePieces(const Body& body) {
     PiecesResult result;
-    result.outcome = guarded("separate", [&]() -> Outcome {
+    result.outcome = guarded("separate", Fault::split, [&]() -> Outcome {
         if (shapeOf(body).IsNull())
             return Outcome::failure(Code::invalidArgument, "separate: the body is empty");
         std::vector<TopoDS_Shape> solids;

@@ -127,34 +127,42 @@ gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
 
 // What keeps a prism or pyramid base from being built (null when nothing does); fills `ax`.
 const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, double radiusY, int sides,
-                               gp_Ax2& ax) {
-    if (!toAx2(centre, ax))
+                               gp_Ax2& ax, Fault* fault) {
+    if (!toAx2(centre, ax)) {
+        *fault = Fault::degenerateFrame;
         return "the axes are degenerate";
-    if (sides < 3)
+    }
+    if (sides < 3) {
+        *fault = Fault::tooFewSides;
         return "it needs at least three sides";
-    if (!positive(h) || !positive(radiusX) || !positive(radiusY))
+    }
+    if (!positive(h) || !positive(radiusX) || !positive(radiusY)) {
+        *fault = Fault::sizeNotPositive;
         return "the height and radii must be positive";
+    }
     return nullptr;
 }
 
 }  // namespace
 
 OpResult makeSphere(const Point3& centre, double radius) {
-    return guardedOp("sphere", [&] {
+    return guardedOp("sphere", Fault::sphere, [&] {
         if (!finite({centre.x, centre.y, centre.z}) || !positive(radius))
-            return failedOp(Code::invalidArgument, "sphere: the radius must be positive");
+            return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
+                            "sphere: the radius must be positive");
         return finishExactPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
     });
 }
 
 OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ) {
-    return guardedOp("block", [&] {
+    return guardedOp("block", Fault::block, [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "block: the axes are degenerate");
+            return failedOp(Code::invalidArgument, Fault::degenerateFrame, "block: the axes are degenerate");
         const double dx = std::abs(sizeX), dy = std::abs(sizeY), dz = std::abs(sizeZ);
         if (!positive(dx) || !positive(dy) || !positive(dz))
-            return failedOp(Code::invalidArgument, "block: every size must be non-zero");
+            return failedOp(Code::invalidArgument, Fault::sizeNotPositive,
+                            "block: every size must be non-zero");
         const gp_XYZ corner = ax.Location().XYZ() - ax.XDirection().XYZ() * (dx / 2) -
                               ax.YDirection().XYZ() * (dy / 2) - ax.Direction().XYZ() * (dz / 2);
         gp_Ax2 cornerAx(gp_Pnt(corner), ax.Direction(), ax.XDirection());
@@ -164,17 +172,20 @@ OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ
 
 OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX, double radiusY,
                           double topRadius, const Point3& xDirection) {
-    return guardedOp("cylinder-cone", [&] {
+    return guardedOp("cylinder-cone", Fault::cylinderCone, [&] {
         if (!finite({base.x, base.y, base.z, top.x, top.y, top.z, xDirection.x, xDirection.y, xDirection.z}))
             return failedOp(Code::invalidArgument, "cylinder-cone: a point is not a number");
         const gp_Vec axis(toPnt(base), toPnt(top));
         const double h = axis.Magnitude();
         if (!positive(h))
-            return failedOp(Code::invalidArgument, "cylinder-cone: the base and top coincide");
+            return failedOp(Code::invalidArgument, Fault::heightNotPositive,
+                            "cylinder-cone: the base and top coincide");
         if (!positive(radiusX) || !positive(radiusY))
-            return failedOp(Code::invalidArgument, "cylinder-cone: the base radii must be positive");
+            return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
+                            "cylinder-cone: the base radii must be positive");
         if (!std::isfinite(topRadius) || topRadius < 0.0)
-            return failedOp(Code::invalidArgument, "cylinder-cone: the top radius must not be negative");
+            return failedOp(Code::invalidArgument, Fault::topRadiusNegative,
+                            "cylinder-cone: the top radius must not be negative");
         const gp_Dir z(axis);
         gp_Vec x = toVec(xDirection);
         x -= gp_Vec(z) * x.Dot(gp_Vec(z));
@@ -193,11 +204,12 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
 }
 
 OpResult makePrism(const Frame& centre, double height, double radiusX, double radiusY, int sides) {
-    return guardedOp("prism", [&] {
+    return guardedOp("prism", Fault::prism, [&] {
         gp_Ax2 ax;
         const double h = std::abs(height);
-        if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax))
-            return failedOp(Code::invalidArgument, std::string("prism: ") + problem);
+        Fault fault = Fault::prism;
+        if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax, &fault))
+            return failedOp(Code::invalidArgument, fault, std::string("prism: ") + problem);
         const TopoDS_Wire base = polygon(corners(ax, sides, radiusX, radiusY, -h / 2));
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(base, Standard_True).Face();
         const gp_Vec along = gp_Vec(ax.Direction()) * h;
@@ -209,13 +221,15 @@ OpResult makePrism(const Frame& centre, double height, double radiusX, double ra
 
 OpResult makePyramid(const Frame& centre, double height, double radiusX, double radiusY, double topRadius,
                      int sides) {
-    return guardedOp("pyramid", [&] {
+    return guardedOp("pyramid", Fault::pyramid, [&] {
         gp_Ax2 ax;
         const double h = std::abs(height);
-        if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax))
-            return failedOp(Code::invalidArgument, std::string("pyramid: ") + problem);
+        Fault fault = Fault::pyramid;
+        if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax, &fault))
+            return failedOp(Code::invalidArgument, fault, std::string("pyramid: ") + problem);
         if (!std::isfinite(topRadius) || topRadius < 0.0)
-            return failedOp(Code::invalidArgument, "pyramid: the top radius must not be negative");
+            return failedOp(Code::invalidArgument, Fault::topRadiusNegative,
+                            "pyramid: the top radius must not be negative");
         if (std::abs(topRadius - radiusX) <= tol())
             return makePrism(centre, height, radiusX, radiusY, sides);
         const std::vector<gp_Pnt> bottom = corners(ax, sides, radiusX, radiusY, -h / 2);
@@ -228,28 +242,31 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
 }
 
 OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) {
-    return guardedOp("torus", [&] {
+    return guardedOp("torus", Fault::torus, [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "torus: the axes are degenerate");
+            return failedOp(Code::invalidArgument, Fault::degenerateFrame, "torus: the axes are degenerate");
         // The tube radius is a size, as a block's sizes are: its sign does not matter.
         minorRadius = std::abs(minorRadius);
         if (!positive(majorRadius) || !positive(minorRadius))
-            return failedOp(Code::invalidArgument, "torus: the radii must be positive");
+            return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
+                            "torus: the radii must be positive");
         if (minorRadius >= majorRadius - tol())
-            return failedOp(Code::invalidArgument,
+            return failedOp(Code::invalidArgument, Fault::torusTubeTooWide,
                             "torus: the tube radius must be smaller than the ring radius");
         return finishExactPrimitive(BRepPrimAPI_MakeTorus(ax, majorRadius, minorRadius).Shape(), "torus");
     });
 }
 
 OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, double radiusZ) {
-    return guardedOp("ellipsoid", [&] {
+    return guardedOp("ellipsoid", Fault::ellipsoid, [&] {
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "ellipsoid: the axes are degenerate");
+            return failedOp(Code::invalidArgument, Fault::degenerateFrame,
+                            "ellipsoid: the axes are degenerate");
         if (!positive(radiusX) || !positive(radiusY) || !positive(radiusZ))
-            return failedOp(Code::invalidArgument, "ellipsoid: the radii must be positive");
+            return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
+                            "ellipsoid: the radii must be positive");
         // A sphere about the centre, oriented by the frame so that its poles lie on the
         // third axis, then scaled along the frame's axes.
         TopoDS_Shape shape = BRepPrimAPI_MakeSphere(ax, radiusX).Shape();
@@ -261,7 +278,7 @@ OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, doub
 }
 
 OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, double draftDegrees) {
-    return guardedOp("slab", [&] {
+    return guardedOp("slab", Fault::slab, [&] {
         std::vector<gp_Pnt> pts;
         for (const Point3& p : outline) {
             if (!finite({p.x, p.y, p.z}))
@@ -273,16 +290,20 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
         if (pts.size() > 1 && pts.front().Distance(pts.back()) <= tol())
             pts.pop_back();
         if (pts.size() < 3)
-            return failedOp(Code::invalidArgument, "slab: the outline needs three points");
+            return failedOp(Code::invalidArgument, Fault::outlineDegenerate,
+                            "slab: the outline needs three points");
         const gp_Vec along = toVec(sweep);
         const double thickness = along.Magnitude();
         if (!finite({sweep.x, sweep.y, sweep.z, draftDegrees}) || !positive(thickness))
-            return failedOp(Code::invalidArgument, "slab: the thickness must be positive");
+            return failedOp(Code::invalidArgument, Fault::thicknessNotPositive,
+                            "slab: the thickness must be positive");
         const gp_Vec n = polygonNormal(pts);
         if (n.Magnitude() < 1e-12)
-            return failedOp(Code::invalidArgument, "slab: the outline encloses no area");
+            return failedOp(Code::invalidArgument, Fault::outlineDegenerate,
+                            "slab: the outline encloses no area");
         if (std::abs(n.Normalized().Dot(along.Normalized())) < 1e-9)
-            return failedOp(Code::invalidArgument, "slab: the sweep lies in the outline's plane");
+            return failedOp(Code::invalidArgument, Fault::sweepInProfilePlane,
+                            "slab: the sweep lies in the outline's plane");
         // The face's normal points along the sweep, so that the draft and the solid's
         // orientation follow the sweep direction.
         const gp_Dir faceNormal = n.Dot(along) > 0 ? gp_Dir(n) : gp_Dir(n.Reversed());
@@ -291,18 +312,21 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
             poly.Add(p);
         poly.Close();
         if (!poly.IsDone())
-            return failedOp(Code::invalidArgument, "slab: the outline is degenerate");
+            return failedOp(Code::invalidArgument, Fault::outlineDegenerate,
+                            "slab: the outline is degenerate");
         BRepBuilderAPI_MakeFace faceMaker(gp_Pln(pts.front(), faceNormal), poly.Wire(), Standard_True);
         if (!faceMaker.IsDone())
-            return failedOp(Code::invalidArgument, "slab: the outline is not planar");
+            return failedOp(Code::invalidArgument, Fault::outlineDegenerate,
+                            "slab: the outline is not planar");
         const TopoDS_Face face = faceMaker.Face();
         if (std::abs(draftDegrees) < 1e-12)
             return finishPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "slab");
         if (std::abs(draftDegrees) >= 90.0)
-            return failedOp(Code::invalidArgument,
+            return failedOp(Code::invalidArgument, Fault::draftAngleOutOfRange,
                             "slab: the draft angle must lie between -90 and 90 degrees");
         if (!(along.Normalized().IsParallel(gp_Vec(faceNormal), 1e-9)))
-            return failedOp(Code::invalidArgument, "slab: a drafted sweep must be square to the outline");
+            return failedOp(Code::invalidArgument, Fault::draftNotSquare,
+                            "slab: a drafted sweep must be square to the outline");
         // The far outline is the near one offset in its plane by thickness * tan(draft),
         // each corner moved to where the offset lines of its two sides meet, so that every
         // side stays one planar face.
@@ -323,7 +347,8 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
             const gp_Vec n1 = d1.Crossed(up);
             const double c = 1.0 + n0.Dot(n1);
             if (c < 1e-6)
-                return failedOp(Code::invalidArgument, "slab: the outline turns back on itself");
+                return failedOp(Code::invalidArgument, Fault::outlineDegenerate,
+                                "slab: the outline turns back on itself");
             far.emplace_back(here.XYZ() + ((n0 + n1) * (offset / c)).XYZ() + along.XYZ());
         }
         return finishPrimitive(loftPolygons(ordered, far), "slab");

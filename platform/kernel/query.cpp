@@ -103,7 +103,7 @@ Outcome volume(const Body& body, double& out) {
     out = -1.0;
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
-    return guarded("volume", [&] {
+    return guarded("volume", Fault::query, [&] {
         GProp_GProps props;
         BRepGProp::VolumeProperties(shapeOf(body), props, kMeasureAccuracy);
         out = props.Mass();
@@ -115,7 +115,7 @@ Outcome preciseVolume(const Body& body, double& out) {
     out = -1.0;
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
-    return guarded("volume", [&] {
+    return guarded("volume", Fault::query, [&] {
         GProp_GProps props;
         BRepGProp::VolumeProperties(shapeOf(body), props, 1e-12);
         out = props.Mass();
@@ -127,7 +127,7 @@ Outcome area(const Body& body, double& out) {
     out = 0.0;
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
-    return guarded("area", [&] {
+    return guarded("area", Fault::query, [&] {
         GProp_GProps props;
         BRepGProp::SurfaceProperties(shapeOf(body), props, kMeasureAccuracy);
         out = props.Mass();
@@ -139,7 +139,7 @@ Outcome faceArea(const Body& body, int face, double& out) {
     out = 0.0;
     if (!validFace(body, face))
         return noFace();
-    return guarded("face area", [&] {
+    return guarded("face area", Fault::query, [&] {
         GProp_GProps props;
         BRepGProp::SurfaceProperties(faceAt(body, face), props, kMeasureAccuracy);
         out = props.Mass();
@@ -151,7 +151,7 @@ Outcome massProperties(const Body& body, MassProperties& out) {
     out = {};
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
-    return guarded("mass properties", [&] {
+    return guarded("mass properties", Fault::query, [&] {
         GProp_GProps props;
         const double error = BRepGProp::VolumeProperties(shapeOf(body), props, kMeasureAccuracy);
         out.volume = props.Mass();
@@ -175,7 +175,7 @@ Outcome planarProperties(const Body& body, int face, PlanarProperties& out) {
     out = {};
     if (!validFace(body, face))
         return noFace();
-    return guarded("planar properties", [&] {
+    return guarded("planar properties", Fault::query, [&] {
         const TopoDS_Face& f = faceAt(body, face);
         GProp_GProps props;
         BRepGProp::SurfaceProperties(f, props, kMeasureAccuracy);
@@ -411,7 +411,7 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<con
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
     if (!finitePoint(point))
         return Outcome::failure(Code::invalidArgument, "the point has a coordinate that is not a number");
-    return guarded("closest point", [&] {
+    return guarded("closest point", Fault::query, [&] {
         const gp_Pnt where = toPnt(point);
         const std::vector<Bnd_Box>& boxes = body.topology().faceBoxes();
         // The candidates nearest box first; each box is a lower bound of its face's distance.
@@ -505,7 +505,7 @@ Outcome nearestPoint(const Body& body, int edge, const Point3& point, Point3& ou
         return Outcome::failure(Code::invalidArgument, "an empty body has no nearest point");
     if (!finitePoint(point))
         return Outcome::failure(Code::invalidArgument, "the point has a coordinate that is not a number");
-    return guarded("nearest point", [&] {
+    return guarded("nearest point", Fault::query, [&] {
         BRepExtrema_DistShapeShape dss(BRepBuilderAPI_MakeVertex(toPnt(point)).Vertex(), part);
         if (!dss.IsDone() || dss.NbSolution() < 1)
             return Outcome::failure(Code::failed, "no nearest point found");
@@ -532,7 +532,7 @@ Outcome distance(const Body& first, int firstEdge, const Body& second, int secon
     if (a.IsNull() || b.IsNull()) {
         return Outcome::failure(Code::invalidArgument, "an empty body has no distance");
     }
-    return guarded("distance", [&] {
+    return guarded("distance", Fault::query, [&] {
         BRepExtrema_DistShapeShape dss(a, b);
         if (!dss.IsDone() || dss.NbSolution() < 1)
             return Outcome::failure(Code::failed, "no distance found");
@@ -590,7 +590,7 @@ Outcome rayTest(const Body& body, const Point3& origin, const Point3& direction,
         return noOrigin();
     if (body.faceCount() == 0)
         return Outcome::success();
-    return guarded("ray test", [&] {
+    return guarded("ray test", Fault::query, [&] {
         IntCurvesFace_ShapeIntersector inter;
         inter.Load(shapeOf(body), std::max(linearTolerance(), Precision::Confusion()));
         return castLoaded(body, inter, origin, direction, maxHits, hits);
@@ -605,7 +605,7 @@ struct RayIntersector::Loaded {
 RayIntersector::RayIntersector(BodyPtr body) : body_(std::move(body)), loaded_(std::make_unique<Loaded>()) {
     if (!body_ || body_->faceCount() == 0)
         return;
-    const Outcome loaded = guarded("ray test", [&] {
+    const Outcome loaded = guarded("ray test", Fault::query, [&] {
         loaded_->inter.Load(shapeOf(*body_), std::max(linearTolerance(), Precision::Confusion()));
         return Outcome::success();
     });
@@ -625,7 +625,7 @@ Outcome RayIntersector::cast(const Point3& origin, const Point3& direction, int 
         return Outcome::success();
     if (!loaded_->ok)
         return Outcome::failure(Code::failed, "the ray test failed");
-    return guarded("ray test",
+    return guarded("ray test", Fault::query,
                    [&] { return castLoaded(*body_, loaded_->inter, origin, direction, maxHits, hits); });
 }
 
@@ -674,7 +674,7 @@ Containment classifyPoint(const Body& body, const Point3& point, double toleranc
         return Containment::unknown;
     const double tol = tolerance > 0.0 ? tolerance : std::max(linearTolerance(), Precision::Confusion());
     Containment result = Containment::unknown;
-    guarded("point containment", [&] {
+    guarded("point containment", Fault::query, [&] {
         if (body.kind() == BodyKind::solid) {
             BRepClass3d_SolidClassifier classifier(shapeOf(body), toPnt(point), tol);
             switch (classifier.State()) {

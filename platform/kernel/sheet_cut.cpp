@@ -60,7 +60,7 @@ bool normalAt(const TopoDS_Face& face, const gp_Pnt& point, gp_Dir& normal) {
 }  // namespace
 
 OpResult subtractBehindSheets(const Body& blank, const std::vector<const Body*>& sheets) {
-    return guardedOp("subtract", [&]() -> OpResult {
+    return guardedOp("subtract", Fault::subtract, [&]() -> OpResult {
         if (sheets.empty() || shapeOf(blank).IsNull())
             return failedOp(Code::invalidArgument, "subtract: no blank or no surface given");
         std::vector<const Body*> inputs{&blank};
@@ -80,7 +80,8 @@ OpResult subtractBehindSheets(const Body& blank, const std::vector<const Body*>&
         splitter.SetToFillHistory(Standard_True);
         splitter.Build();
         if (splitter.HasErrors() || !splitter.IsDone())
-            return failedOp(Code::failed, "subtract: the surface could not cut the solid");
+            return failedOp(Code::failed, Fault::cutMissesSolid,
+                            "subtract: the surface could not cut the solid");
         const Handle(BRepTools_History) hist = splitter.History();
 
         // Each face of the split that lies on a sheet, with the sheet face it came from.
@@ -133,7 +134,8 @@ OpResult subtractBehindSheets(const Body& blank, const std::vector<const Body*>&
             ++keptCount;
         }
         if (dropped == 0)
-            return failedOp(Code::failed, "subtract: the surface does not cut the solid apart");
+            return failedOp(Code::failed, Fault::cutMissesSolid,
+                            "subtract: the surface does not cut the solid apart");
         const TopoDS_Shape shape = keptCount == 1 ? lastKept : TopoDS_Shape(kept);
         auto topology = makeTopology(shape);
         static const TopTools_ListOfShape none;
@@ -150,7 +152,7 @@ OpResult subtractBehindSheets(const Body& blank, const std::vector<const Body*>&
 
 int sectionEdgeCount(const Body& a, const Body& b) {
     int count = 0;
-    guarded("section", [&] {
+    guarded("section", Fault::split, [&] {
         if (shapeOf(a).IsNull() || shapeOf(b).IsNull())
             return Outcome::success();
         BRepAlgoAPI_Section section(shapeOf(a), shapeOf(b), Standard_False);

@@ -173,15 +173,16 @@ SkinFaultHook setSkinFaultHook(SkinFaultHook hook) {
 }
 
 OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options) {
-    return guardedOp("skin", [&]() -> OpResult {
+    return guardedOp("skin", Fault::skin, [&]() -> OpResult {
         if (sections.size() < 2)
-            return failedOp(Code::invalidArgument, "skin: a skin needs two sections or more");
+            return failedOp(Code::invalidArgument, Fault::tooFewSections,
+                            "skin: a skin needs two sections or more");
         if (faultHook() && faultHook()(options))
             return failedOp(Code::failed, "skin: the sections could not be skinned");
         std::vector<TopoDS_Wire> wires;
         std::string problem;
         if (!sectionWires(sections, wires, problem))
-            return failedOp(Code::invalidArgument, problem);
+            return failedOp(Code::invalidArgument, Fault::sectionNotChained, problem);
         const double tolerance = options.tolerance > 0.0 ? options.tolerance : 1e-6;
         BRepOffsetAPI_ThruSections skin(options.solid ? Standard_True : Standard_False, Standard_False,
                                         tolerance);
@@ -202,18 +203,19 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
 }
 
 OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, const SkinOptions& options) {
-    return guardedOp("guided skin", [&]() -> OpResult {
+    return guardedOp("guided skin", Fault::guidedSkin, [&]() -> OpResult {
         if (sections.empty())
-            return failedOp(Code::invalidArgument, "guided skin: no section given");
+            return failedOp(Code::invalidArgument, Fault::tooFewSections, "guided skin: no section given");
         if (faultHook() && faultHook()(options))
             return failedOp(Code::failed, "guided skin: the sections could not be skinned");
         const TopoDS_Wire spine = wireOf(guide);
         if (spine.IsNull())
-            return failedOp(Code::invalidArgument, "guided skin: the guide is not one chain of curves");
+            return failedOp(Code::invalidArgument, Fault::sectionNotChained,
+                            "guided skin: the guide is not one chain of curves");
         std::vector<TopoDS_Wire> wires;
         std::string problem;
         if (!sectionWires(sections, wires, problem))
-            return failedOp(Code::invalidArgument, problem);
+            return failedOp(Code::invalidArgument, Fault::sectionNotChained, problem);
         BRepOffsetAPI_MakePipeShell pipe(spine);
         if (options.tolerance > 0.0)
             pipe.SetTolerance(options.tolerance, options.tolerance);
@@ -232,7 +234,7 @@ OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, co
 
 OpResult loftFaces(const Body& first, int firstFace, const Body& second, int secondFace, double firstTakeOff,
                    double secondTakeOff) {
-    return guardedOp("loft", [&]() -> OpResult {
+    return guardedOp("loft", Fault::loft, [&]() -> OpResult {
         if (firstFace < 0 || firstFace >= first.faceCount() || secondFace < 0 ||
             secondFace >= second.faceCount())
             return failedOp(Code::invalidArgument, "loft: a face is missing");
@@ -254,7 +256,8 @@ OpResult loftFaces(const Body& first, int firstFace, const Body& second, int sec
             const gp_Pnt ca = centreOf(a), cb = centreOf(b);
             const double third = ca.Distance(cb) / 3.0;
             if (third < 1e-9)
-                return failedOp(Code::invalidArgument, "loft: the faces lie on each other");
+                return failedOp(Code::invalidArgument, Fault::loftFacesTouch,
+                                "loft: the faces lie on each other");
             gp_Vec na, nb;
             if (!outwardNormal(faceA, &na) || !outwardNormal(faceB, &nb))
                 return failedOp(Code::failed, "loft: a face has no normal at its centre");

@@ -8,7 +8,7 @@
 namespace tvk {
 
 OpResult convertToSplines(const Body& body) {
-    return guardedOp("spline conversion", [&]() -> OpResult {
+    return guardedOp("spline conversion", Fault::transform, [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "spline conversion: the body is empty");
         BRepBuilderAPI_NurbsConvert op(shapeOf(body), Standard_True);

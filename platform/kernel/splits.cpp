@@ -139,7 +139,8 @@ SidedSolids splitSolids(const Body& body, const Point3& point, const Point3& nor
         return out;
     }
     if (splitter.HasErrors() || !splitter.IsDone()) {
-        out.outcome = Outcome::failure(Code::failed, "split: the plane could not cut the solid");
+        out.outcome =
+            Outcome::failure(Code::failed, Fault::cutMissesSolid, "split: the plane could not cut the solid");
         return out;
     }
     int solids = 0;
@@ -178,7 +179,7 @@ TopoDS_Wire wireOf(const TopoDS_Shape& shape) {
 
 PlaneSplit splitByPlane(const Body& body, const Point3& point, const Point3& normal) {
     PlaneSplit result;
-    result.outcome = guarded("split", [&]() -> Outcome {
+    result.outcome = guarded("split", Fault::split, [&]() -> Outcome {
         SidedSolids sided = splitSolids(body, point, normal);
         if (!sided.outcome.ok())
             return sided.outcome;
@@ -207,7 +208,7 @@ PlaneSplit splitByPlane(const Body& body, const Point3& point, const Point3& nor
 
 HalfSpaceCut cutHalfSpace(const Body& body, const Point3& point, const Point3& normal, bool keepFront) {
     HalfSpaceCut cut;
-    cut.result = guardedOp("cut", [&]() -> OpResult {
+    cut.result = guardedOp("cut", Fault::split, [&]() -> OpResult {
         SidedSolids sided = splitSolids(body, point, normal);
         OpResult r;
         r.outcome = sided.outcome;
@@ -242,7 +243,7 @@ HalfSpaceCut cutHalfSpace(const Body& body, const Point3& point, const Point3& n
 Outcome planeSectionEdges(const Body& body, const Point3& point, const Point3& normal, int* edges) {
     if (edges != nullptr)
         *edges = -1;
-    return guarded("section", [&]() -> Outcome {
+    return guarded("section", Fault::split, [&]() -> Outcome {
         gp_Dir n;
         if (shapeOf(body).IsNull() || !unitNormal(normal, n))
             return Outcome::failure(Code::invalidArgument, "section: no body or no plane normal");
@@ -262,7 +263,7 @@ Outcome planeSectionEdges(const Body& body, const Point3& point, const Point3& n
 
 CellsResult splitIntoCells(const Body& first, const Body& second) {
     CellsResult result;
-    result.outcome = guarded("cells", [&]() -> Outcome {
+    result.outcome = guarded("cells", Fault::cells, [&]() -> Outcome {
         const TopoDS_Shape& a = shapeOf(first);
         const TopoDS_Shape& b = shapeOf(second);
         if (a.IsNull() || b.IsNull() || first.faceCount() == 0 || second.faceCount() == 0)
@@ -306,7 +307,7 @@ CellsResult splitIntoCells(const Body& first, const Body& second) {
 }
 
 OpResult sheetFromWire(const Body& wire, const Point3& vector) {
-    return guardedOp("wire sheet", [&]() -> OpResult {
+    return guardedOp("wire sheet", Fault::sheetMaking, [&]() -> OpResult {
         if (shapeOf(wire).IsNull() || wire.edgeCount() == 0)
             return failedOp(Code::invalidArgument, "wire sheet: the curve has no edges");
         const gp_Vec v(vector.x, vector.y, vector.z);

@@ -41,7 +41,7 @@ Swept sweepCircle(const Body& profile, const Point3& sweep, double draftRadians)
     const gp_Vec path = toVec(sweep);
     double length = path.Magnitude();
     if (!(length > sessionTolerances().linear)) {
-        out.solid = failedOp(Code::invalidArgument, "sweep: the path has no length");
+        out.solid = failedOp(Code::invalidArgument, Fault::sweepVectorZero, "sweep: the path has no length");
         return out;
     }
     const gp_Vec along = path / length;
@@ -108,7 +108,7 @@ OpResult sweepCircleToFace(const Body& profile, const Point3& sweep, double draf
                            int face) {
     if (face < 0 || face >= body.faceCount())
         return failedOp(Code::invalidArgument, "sweep to face: no such face");
-    return guardedOp("sweep to face", [&]() -> OpResult {
+    return guardedOp("sweep to face", Fault::sweepToFace, [&]() -> OpResult {
         const Swept swept = sweepCircle(profile, sweep, draftRadians);
         if (!swept.solid.ok())
             return swept.solid;
@@ -134,7 +134,8 @@ OpResult sweepCircleToFace(const Body& profile, const Point3& sweep, double draf
         double whole = 0, kept = 0;
         if (!volume(*swept.solid.body, whole).ok() || !volume(*piece, kept).ok() ||
             kept >= whole * (1.0 - 1e-9))
-            return failedOp(Code::failed, "sweep to face: the sweep does not reach the face");
+            return failedOp(Code::failed, Fault::sweepMissesFace,
+                            "sweep to face: the sweep does not reach the face");
         OpResult r;
         r.body = piece;
         return r;
@@ -142,7 +143,7 @@ OpResult sweepCircleToFace(const Body& profile, const Point3& sweep, double draf
 }
 
 OpResult sweepCircleToBody(const Body& profile, const Point3& sweep, const Body& target) {
-    return guardedOp("sweep to body", [&]() -> OpResult {
+    return guardedOp("sweep to body", Fault::sweepToFace, [&]() -> OpResult {
         const Swept swept = sweepCircle(profile, sweep, 0.0);
         if (!swept.solid.ok())
             return swept.solid;

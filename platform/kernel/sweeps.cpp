@@ -94,17 +94,18 @@ OpResult sweptResult(const Body& body, const TopoDS_Shape& shape, const char* wh
 }  // namespace
 
 OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, double draftRadians) {
-    return guardedOp("sweep", [&]() -> OpResult {
+    return guardedOp("sweep", Fault::sweep, [&]() -> OpResult {
         if (!validFace(body, face))
             return failedOp(Code::invalidArgument, "sweep: there is no such profile face");
         const gp_Vec along = toVec(vector);
         if (!finite({vector.x, vector.y, vector.z, draftRadians}) || along.Magnitude() < kTiny)
-            return failedOp(Code::invalidArgument, "sweep: the sweep vector is zero");
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero, "sweep: the sweep vector is zero");
         const TopoDS_Face& profile = faceAt(body, face);
         gp_Dir n;
         const bool planar = planeNormal(profile, n);
         if (planar && std::abs(gp_Vec(n).Dot(along.Normalized())) < 1e-9)
-            return failedOp(Code::invalidArgument, "sweep: the sweep vector lies in the profile's plane");
+            return failedOp(Code::invalidArgument, Fault::sweepInProfilePlane,
+                            "sweep: the sweep vector lies in the profile's plane");
         if (std::abs(draftRadians) < 1e-12) {
             BRepPrimAPI_MakePrism prism(profile, along, Standard_False);
             if (!prism.IsDone())
@@ -112,10 +113,10 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
             return sweptResult(body, prism.Shape(), "sweep", /*outward=*/true);
         }
         if (std::abs(draftRadians) >= std::numbers::pi / 2.0 - 1e-9)
-            return failedOp(Code::invalidArgument,
+            return failedOp(Code::invalidArgument, Fault::draftAngleOutOfRange,
                             "sweep: the draft angle must lie between -90 and 90 degrees");
         if (!planar || !gp_Vec(n).IsParallel(along, 1e-9))
-            return failedOp(Code::invalidArgument,
+            return failedOp(Code::invalidArgument, Fault::draftNotSquare,
                             "sweep: a drafted sweep must be square to a planar profile");
         // The straight prism with its sides tilted about the profile's plane: each side
         // stays one face of the kind it was (planes stay planes, cylinders become cones).
@@ -145,7 +146,8 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
         GProp_GProps props;
         BRepGProp::VolumeProperties(shape, props);
         if (std::abs(props.Mass()) < 1e-14)
-            return failedOp(Code::failed, "sweep: the drafted sweep closes before its end");
+            return failedOp(Code::failed, Fault::sweepClosesEarly,
+                            "sweep: the drafted sweep closes before its end");
         // The marks go; the caps keep what they carried from the profile.
         std::vector<Id> ids = tilted.body->faceIds();
         for (Id& id : ids) {
@@ -161,12 +163,13 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
 
 OpResult sweepFaceToFace(const Body& body, int face, const Point3& vector, const Body& target,
                          int targetFace) {
-    return guardedOp("sweep to a face", [&]() -> OpResult {
+    return guardedOp("sweep to a face", Fault::sweepToFace, [&]() -> OpResult {
         if (!validFace(body, face) || !validFace(target, targetFace))
             return failedOp(Code::invalidArgument, "sweep to a face: there is no such face");
         gp_Vec along = toVec(vector);
         if (along.Magnitude() < kTiny)
-            return failedOp(Code::invalidArgument, "sweep to a face: the sweep vector is zero");
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero,
+                            "sweep to a face: the sweep vector is zero");
         // Long enough to pass the target: across both bodies' boxes.
         Bnd_Box box;
         BRepBndLib::Add(shapeOf(body), box);
@@ -210,22 +213,23 @@ OpResult sweepFaceToFace(const Body& body, int face, const Point3& vector, const
                 kept = ex.Current();
         }
         if (pieces < 2 || kept.IsNull())
-            return failedOp(Code::failed, "sweep to a face: the sweep does not reach the face");
+            return failedOp(Code::failed, Fault::sweepMissesFace,
+                            "sweep to a face: the sweep does not reach the face");
         return sweptResult(body, kept, "sweep to a face");
     });
 }
 
 OpResult revolveFace(const Body& body, int face, const Point3& axisPoint, const Point3& axisDir,
                      double angleRadians) {
-    return guardedOp("revolve", [&]() -> OpResult {
+    return guardedOp("revolve", Fault::revolve, [&]() -> OpResult {
         if (!validFace(body, face))
             return failedOp(Code::invalidArgument, "revolve: there is no such profile face");
         const gp_Vec dir = toVec(axisDir);
         if (!finite({axisPoint.x, axisPoint.y, axisPoint.z, axisDir.x, axisDir.y, axisDir.z, angleRadians}) ||
             dir.Magnitude() < kTiny)
-            return failedOp(Code::invalidArgument, "revolve: the axis is zero");
+            return failedOp(Code::invalidArgument, Fault::revolveAxisZero, "revolve: the axis is zero");
         if (std::abs(angleRadians) < 1e-12)
-            return failedOp(Code::invalidArgument, "revolve: the angle is zero");
+            return failedOp(Code::invalidArgument, Fault::revolveAngleZero, "revolve: the angle is zero");
         const gp_Ax1 axis(toPnt(axisPoint), gp_Dir(dir));
         const TopoDS_Face& profile = faceAt(body, face);
         const bool whole = std::abs(angleRadians) >= 2.0 * std::numbers::pi - 1e-12;
@@ -235,13 +239,14 @@ OpResult revolveFace(const Body& body, int face, const Point3& axisPoint, const 
         if (!revol.IsDone())
             return failedOp(Code::failed, "revolve: the profile could not be revolved");
         if (revol.HasDegenerated() && !whole)
-            return failedOp(Code::failed, "revolve: the axis crosses the profile");
+            return failedOp(Code::failed, Fault::revolveAxisCrossesProfile,
+                            "revolve: the axis crosses the profile");
         return sweptResult(body, revol.Shape(), "revolve", /*outward=*/true);
     });
 }
 
 OpResult joinPathWire(std::span<const BodyPtr> wires) {
-    return guardedOp("path", [&]() -> OpResult {
+    return guardedOp("path", Fault::sweepAlongPath, [&]() -> OpResult {
         BRepBuilderAPI_MakeWire maker;
         int edges = 0;
         for (const BodyPtr& w : wires) {
@@ -250,7 +255,8 @@ OpResult joinPathWire(std::span<const BodyPtr> wires) {
             for (TopExp_Explorer ex(shapeOf(*w), TopAbs_EDGE); ex.More(); ex.Next()) {
                 maker.Add(TopoDS::Edge(ex.Current()));
                 if (maker.Error() != BRepBuilderAPI_WireDone)
-                    return failedOp(Code::failed, "path: the curves do not join end to end");
+                    return failedOp(Code::failed, Fault::pathNotJoined,
+                                    "path: the curves do not join end to end");
                 ++edges;
             }
         }
@@ -263,7 +269,7 @@ OpResult joinPathWire(std::span<const BodyPtr> wires) {
 }
 
 OpResult sweepFaceAlongPath(const Body& body, int face, const Body& path) {
-    return guardedOp("sweep along a path", [&]() -> OpResult {
+    return guardedOp("sweep along a path", Fault::sweepAlongPath, [&]() -> OpResult {
         if (!validFace(body, face))
             return failedOp(Code::invalidArgument, "sweep along a path: there is no such profile face");
         TopoDS_Wire spine;

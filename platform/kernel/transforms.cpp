@@ -52,7 +52,7 @@ Matrix34 rotation(const Point3& origin, const Point3& axis, double degrees) {
 }
 
 OpResult transformRigid(const Body& body, const Matrix34& motion) {
-    return guardedOp("transform", [&]() -> OpResult {
+    return guardedOp("transform", Fault::transform, [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "transform: the body is empty");
         gp_Mat r;
@@ -141,7 +141,7 @@ BodyPtr placed(const Body& body, const gp_Trsf& t) {
 }  // namespace
 
 OpResult locateBody(const Body& body, const Matrix34& motion) {
-    return guardedOp("locate", [&]() -> OpResult {
+    return guardedOp("locate", Fault::transform, [&]() -> OpResult {
         gp_Trsf t;
         std::string why;
         if (!rigidLocation(body, motion, &t, &why))
@@ -169,7 +169,7 @@ BodyPtr locatedBody(const Body& body, const Matrix34& motion, Outcome* outcome) 
 }
 
 OpResult scaleBody(const Body& body, const Point3& origin, double fx, double fy, double fz) {
-    return guardedOp("scale", [&]() -> OpResult {
+    return guardedOp("scale", Fault::transform, [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "scale: the body is empty");
         if (!finite({origin.x, origin.y, origin.z, fx, fy, fz}) || std::abs(fx) < 1e-12 ||
@@ -190,7 +190,7 @@ OpResult scaleBody(const Body& body, const Point3& origin, double fx, double fy,
 }
 
 OpResult mirrorBody(const Body& body, const Point3& point, const Point3& normal) {
-    return guardedOp("mirror", [&]() -> OpResult {
+    return guardedOp("mirror", Fault::transform, [&]() -> OpResult {
         if (shapeOf(body).IsNull())
             return failedOp(Code::invalidArgument, "mirror: the body is empty");
         const gp_Vec n = toVec(normal);
@@ -203,7 +203,7 @@ OpResult mirrorBody(const Body& body, const Point3& point, const Point3& normal)
 }
 
 OpResult reverseBody(const Body& body) {
-    return guardedOp("reverse", [&]() -> OpResult {
+    return guardedOp("reverse", Fault::transform, [&]() -> OpResult {
         OpResult r;
         r.body = std::make_shared<const Body>(makeTopology(shapeOf(body).Reversed()), body.faceIds(),
                                               body.edgeIds(), body.bodyId(), body.attributes());
@@ -213,7 +213,7 @@ OpResult reverseBody(const Body& body) {
 }
 
 OpResult copyBody(const Body& body) {
-    return guardedOp("copy", [&]() -> OpResult {
+    return guardedOp("copy", Fault::transform, [&]() -> OpResult {
         if (shapeOf(body).IsNull()) {
             OpResult empty;
             empty.body = body.withIds({}, {}, body.bodyId());

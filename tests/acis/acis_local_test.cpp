@@ -3,13 +3,18 @@
 // tilt or move and fresh on new faces, the retries driven by the test seam, and the
 // messages of refused inputs. Every result passes the kernel's check.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisdraft.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisshell.h"
+#include "platform/kernel/blend.h"
 #include "platform/kernel/draft.h"
+#include "platform/kernel/fingerprint.h"
 #include "tests/acis/acis_local_fakes.h"
 
 namespace torvex::test {
@@ -51,6 +56,34 @@ TEST_F(Shells, UniformShellsAgainstClosedForms) {
         EXPECT_NEAR(VolumeOf(&feature_), c.volume, 1e-6) << c.what;
     }
     EXPECT_TRUE(services_.boxes.empty());
+}
+
+// A block whose upright edges are rounded by 1, shelled with its top open and a
+// wall of 2: the rounds cannot keep so thick a wall, and the one report says so in
+// the program's words (what stood in the way and what to try), under the shell's
+// name; the shell keeps no body.
+TEST_F(Shells, AWallThickerThanARoundReadsAsSuch) {
+    const tvk::BodyPtr block = BlockAt(0, 0, 0, 10, 10, 10);
+    std::vector<int> upright;
+    for (int e = 0; e < block->edgeCount(); ++e) {
+        tvk::EdgeEnds ends;
+        if (tvk::edgeEnds(*block, e, ends) && std::abs(ends.start.z - ends.end.z) > 5)
+            upright.push_back(e);
+    }
+    ASSERT_EQ(upright.size(), 4u);
+    const tvk::OpResult rounded = tvk::filletEdges(*block, upright, 1.0);
+    ASSERT_TRUE(rounded.ok());
+    Input(rounded.body, GEI_SHELL_SOLID, LINK_SOLID_SHELL);
+    feature_.SetName("Shell_233");
+    feature_.D1 = 2.0;
+    feature_.records = {Face({5, 5, 10})};
+    EXPECT_EQ(GEI_ShellSolid(&input_, &feature_), 0);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    const std::string expected =
+        GEI_KernelMessage(tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::wallThickerThanRound, "")) +
+        "\nShell_233";
+    EXPECT_EQ(services_.boxes[0].text, expected);
+    EXPECT_EQ(services_.boxes[0].text.find("kernel"), std::string::npos);
 }
 
 TEST_F(Shells, OuterFacesKeepTheirIdsAndTheInnerWallsGetFreshOnes) {

@@ -10,10 +10,14 @@
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisfeat.h"
 #include "modeling/acis/acissweep.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_feature_fakes.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -234,6 +238,56 @@ TEST_F(PolygonProfiles, DegeneratePolygonsFailWithTheirMessageAndKeepTheBody) {
         Pt3D n;
         EXPECT_EQ(GEI_ProfileNormal(&polygon, &n), 0);
     }
+}
+
+// With the program's own texts, each problem of a polygon profile shows its own
+// words: no other message's text stands in the place of its id.
+class PolygonProfilesInEnglish : public PolygonProfiles {
+  protected:
+    void SetUp() override {
+        PolygonProfiles::SetUp();
+        WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DIR "/data");
+        ASSERT_EQ(IString_Init(), 1);
+    }
+    void TearDown() override {
+        IString_Term();
+        PolygonProfiles::TearDown();
+    }
+    TempDir dir_;
+    FolderRoots roots_{dir_.path().string()};
+};
+
+TEST_F(PolygonProfilesInEnglish, EachProblemShowsItsOwnText) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> corners;
+        const char* shown;
+    } cases[] = {
+        {"two corners", {{0, 0, 0}, {1, 0, 0}}, "A polygon profile needs at least three corners"},
+        {"off the plane",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.5}, {0, 1, 0}},
+         "The corners of the polygon profile do not lie in one plane"},
+        {"a bow tie",
+         {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 1, 0}},
+         "The outline of the polygon profile crosses or touches itself"},
+    };
+    FakeFeatureSolid solid;
+    GiveBody(&solid, Block(0, 0, 0, 1, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePolygonEntity polygon(c.corners);
+        services_.boxes.clear();
+        solid.S1 = 0;
+        EXPECT_EQ(GEI_BuildExtrude(&polygon, nullptr, &solid), 0);
+        ASSERT_EQ(services_.boxes.size(), 1u);
+        EXPECT_EQ(services_.boxes[0].text.rfind(c.shown, 0), 0u) << services_.boxes[0].text;
+    }
+    CurvePolygon open({{{0, 0, 0}, {2, 0, 0}}, {{2, 0, 0}, {2, 2, 0}}, {{2, 2, 0}, {0, 2, 0}}});
+    services_.boxes.clear();
+    EXPECT_EQ(GEI_BuildExtrude(&open.polygon, nullptr, &solid), 0);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].text.rfind("The curves of the polygon profile do not close", 0), 0u)
+        << services_.boxes[0].text;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The kernel error report as the user sees it: the composed message in the
-// program's message box, the entity hidden and kernel updates off while it is up,
+// The kernel error report as the user sees it: the program's words for the
+// failure's error number (never the kernel's own text, which goes to the log),
+// the entity and its failing feature on a line of their own, in the program's
+// message box, the entity hidden and kernel updates off while it is up,
 // everything restored afterwards, and no report at all when reports are off, one is
 // already up, or (for the box only) the program runs quietly.
 #include "modeling/acis/acisgei_report.h"
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
@@ -45,8 +48,10 @@ class KernelReport : public ::testing::Test {
         GEI_SetErrorReporting(1);
     }
 
+    // A blend the kernel could not make, the error number of its reason with it.
     tvk::Outcome EdgeFailure(tvk::Id edge) const {
-        tvk::Outcome o = tvk::Outcome::failure(tvk::Code::failed, "The edge cannot be blended");
+        tvk::Outcome o = tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::blendTooLarge,
+                                               "fillet: the edges cannot be rounded with that radius");
         o.culpritKind = tvk::TopoKind::edge;
         o.culpritId = edge;
         return o;
@@ -74,18 +79,24 @@ TEST_F(KernelReport, MessageNamesTheEntityAndTheFailingFeature) {
     // The first edge of face 0 is the failing edge.
     faceFailure.culpritId = solid_.object.body->faceId(0);
     services_.featureOfEdge[solid_.object.body->edgeId(solid_.object.body->faceEdges(0).front())] = &feature_;
+    // The program's words for the error number (the test's table has none of its
+    // own, so the English text), then the entity and the feature on their line.
+    const std::string tooLarge = "The edges cannot be blended with that radius: try a smaller radius.";
+    const std::string failed =
+        "The modelling kernel could not complete the operation. Try other values, or undo the last change.";
     const Case cases[] = {
         {"a feature's edge failed", EdgeFailure(edgeId_), &solid_, nullptr,
-         "The edge cannot be blended:Housing: Failed in feature Boss"},
+         tooLarge + "\nHousing: Failed in feature Boss"},
         {"a feature's face failed", faceFailure, &solid_, nullptr,
-         "The edge cannot be blended:Housing: Failed in feature Boss"},
+         tooLarge + "\nHousing: Failed in feature Boss"},
         {"the caller's text", EdgeFailure(edgeId_), &solid_, "No room",
-         "No room:Housing: Failed in feature Boss"},
-        {"no feature owns the edge", EdgeFailure(9999), &solid_, nullptr,
-         "The edge cannot be blended:Housing"},
+         "No room\nHousing: Failed in feature Boss"},
+        {"no feature owns the edge", EdgeFailure(9999), &solid_, nullptr, tooLarge + "\nHousing"},
         {"the culprit is not an entity of the solid", tvk::Outcome::failure(tvk::Code::failed, "Bad"),
-         &solid_, nullptr, "Bad:Housing"},
-        {"no entity", EdgeFailure(edgeId_), nullptr, nullptr, "The edge cannot be blended"},
+         &solid_, nullptr, failed + "\nHousing"},
+        {"no entity", EdgeFailure(edgeId_), nullptr, nullptr, tooLarge},
+        {"the program's own words", GEI_Refusal(tvk::Code::failed, "The blend has no edges"), &solid_,
+         nullptr, "The blend has no edges\nHousing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +111,7 @@ TEST_F(KernelReport, MessageNamesTheEntityAndTheFailingFeature) {
     services_.featureOfEdge[edgeId_] = &solid_;
     services_.boxes.clear();
     GEI_ReportError(EdgeFailure(edgeId_), &solid_, nullptr);
-    EXPECT_EQ(services_.boxes.at(0).text, "The edge cannot be blended:Housing");
+    EXPECT_EQ(services_.boxes.at(0).text, tooLarge + "\nHousing");
 }
 
 TEST_F(KernelReport, StateWhileShownAndRestoredAfter) {

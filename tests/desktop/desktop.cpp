@@ -223,6 +223,25 @@ Rect Desktop::ScreenRect(xcb_window_t w) {
     return r;
 }
 
+bool Desktop::HasFocus(xcb_window_t w) {
+    if (!connection_)
+        return false;
+    xcb_get_input_focus_reply_t* f =
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    xcb_window_t focus = f ? f->focus : XCB_WINDOW_NONE;
+    free(f);
+    // The focus may rest on a window the client made inside its top level.
+    for (int up = 0; up < 8 && focus != XCB_WINDOW_NONE && focus != root_; ++up) {
+        if (focus == w)
+            return true;
+        xcb_query_tree_reply_t* t =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, focus), nullptr);
+        focus = t ? t->parent : XCB_WINDOW_NONE;
+        free(t);
+    }
+    return false;
+}
+
 std::vector<WindowInfo> Desktop::Windows() {
     std::vector<WindowInfo> out;
     if (!connection_)

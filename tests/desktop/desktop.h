@@ -64,6 +64,8 @@ class Desktop {
     std::vector<WindowInfo> Windows();
     // The first viewable named window whose name is, or starts with, the text.
     bool FindWindow(const std::string& name, bool prefix, WindowInfo* out);
+    // Whether the window, or a window inside it, has the keyboard focus.
+    bool HasFocus(xcb_window_t w);
     // The root's pixels, whole or in a rectangle clipped to the screen.
     QImage Capture();
     QImage Capture(const Rect& r);

@@ -282,6 +282,41 @@ TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
 // A palette button's tooltip shows once the pointer rests on it, and goes
 // when the pointer moves on into the drawing (it stayed there before, over
 // whatever lay below it, the menu bar's titles among them).
+// The Window menu's Show row shows the "Show:" palette where it hides none of
+// the drawing window's title bar, the blue bar with the window's name and its
+// buttons (found down the frame's middle, where no palette lies).
+TEST_F(Palettes, TheShowPaletteOpensClearOfTheDrawingWindowsTitleBar) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const QImage screen = desktop_->Settle();
+    // A row of the bar is blue across most of a span right of the palettes,
+    // the window's name in it aside.
+    const int x0 = frame.rect.x + 400, x1 = frame.rect.x + frame.rect.w - 300;
+    auto blueRow = [&](int y) {
+        int blue = 0;
+        for (int x = x0; x < x1; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
+        }
+        return blue * 10 >= (x1 - x0) * 6;
+    };
+    int top = -1, bottom = -1;
+    for (int y = std::max(0, frame.rect.y); y < frame.rect.y + frame.rect.h / 2 && bottom < 0; ++y) {
+        const bool blue = blueRow(y);
+        if (blue && top < 0)
+            top = y;
+        if (!blue && top >= 0)
+            bottom = y;
+    }
+    ASSERT_GE(top, 0) << "no drawing window's title bar down the frame's middle";
+    WindowInfo show;
+    ASSERT_TRUE(ShowPalette("Show", &show)) << "the Window menu does not show the Show palette";
+    KeepPicture(desktop_->Settle(), "show-palette.png");
+    EXPECT_GE(show.rect.y, bottom) << "the palette's top at " << show.rect.y << " lies on the title bar from "
+                                   << top << " to " << bottom;
+    EXPECT_TRUE(program_->Running());
+}
+
 TEST_F(Palettes, AButtonsTooltipGoesWhenThePointerMovesIntoTheDrawing) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo tools;

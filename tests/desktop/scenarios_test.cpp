@@ -341,6 +341,47 @@ TEST_F(Scenarios, SavedClosedAndOpenedAgainWithNoDrawingOpen) {
     EXPECT_NE(program_->WaitExit(10000), -1) << "Ctrl+Q with no drawing open did not end the program";
 }
 
+// File > Open (Ctrl+O) with a drawing open: the file picker, then the
+// program's question whether the chosen file takes the drawing's place. The
+// question has the keyboard as soon as it shows, names the program in its
+// title, and Escape answers it: the drawing stays open.
+TEST_F(Scenarios, AFilePickedWithADrawingOpenAsksAQuestionThatHasTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string path = Scratch() + "/other.tx";
+    std::ofstream(path, std::ios::binary) << "not a drawing\n";
+    const std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+o");
+    WindowInfo picker;
+    ASSERT_TRUE(WaitForDialog(ids, &picker)) << "Ctrl+O showed no picker";
+    EXPECT_EQ(picker.name, "Open");
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    std::set<xcb_window_t> withPicker = ids;
+    withPicker.insert(picker.id);
+    WindowInfo question;
+    ASSERT_TRUE(WaitForDialog(withPicker, &question)) << "no question after the picker";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(question.rect), "open-question.png");
+    EXPECT_EQ(question.name, "Torvex");
+    EXPECT_TRUE(WaitUntil([&] { return desktop_->HasFocus(question.id); }, 3000))
+        << "the question does not have the keyboard";
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<WindowInfo> windows = desktop_->Windows();
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const WindowInfo& w) { return w.id == question.id; });
+        },
+        5000))
+        << "Escape did not answer the question";
+    desktop_->Settle(1500);
+    EXPECT_EQ(Titles().size(), kTitlesWithDrawing) << "the drawing is still open";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " after the question";
+    EXPECT_TRUE(program_->Running());
+}
+
 TEST_F(Scenarios, AFileThatCannotBeReadOnTheCommandLineIsReported) {
     struct Case {
         const char* name;

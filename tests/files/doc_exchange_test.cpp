@@ -126,6 +126,29 @@ TEST_F(DocExchangeTest, OpenOffersToSaveAChangedDocument) {
     EXPECT_TRUE(Entities(ModelList).empty());
 }
 
+// The Open question says what it replaces: the chosen file's name and the
+// drawing now in the window; Cancel leaves the drawing as it was.
+TEST_F(DocExchangeTest, OpenAsksNamingTheFileAndTheDrawingItReplaces) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("other.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    document->spec.SetPath(dir.file("Bracket.tx"));
+    TestLine* mine = AddLine(2);
+    std::vector<std::string> asked;
+    DocServices s;
+    s.confirm = [&](const std::string& text) {
+        asked.push_back(text);
+        return false;
+    };
+    const DocServices before = DOC_SetServices(s);
+    DOC_OpenCommand(Spec("other.tx"));
+    DOC_SetServices(before);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              "Open other.tx in place of Bracket.tx? The drawing in this window closes; this cannot "
+              "be undone.");
+    EXPECT_EQ(Entities(ModelList).back(), mine);
+}
+
 // Revert reads the document's file again in place of its model, without
 // asking again, and the undo history that named the replaced entities goes.
 TEST_F(DocExchangeTest, ReopenReadsTheFileAgainAndClearsTheHistory) {

@@ -58,7 +58,7 @@ TEST_F(ProgramShell, DocumentQuestionsAreTheShellsBoxes) {
     EXPECT_EQ(DOC_Services().askSaveChanges(spec), DocSaveAnswer::Yes);
     ASSERT_EQ(gBoxes.size(), 3u);
     EXPECT_EQ(gBoxes[0].substr(0, 7), "Torvex|");
-    EXPECT_NE(gBoxes[0].find("Bracket.tx ?"), std::string::npos);
+    EXPECT_NE(gBoxes[0].find("Bracket.tx?"), std::string::npos) << "no blank before the question mark";
     {
         // Questions are the program's own message box.
         torvex::test::BoxAnswerer yes(KEL_ID_OK);

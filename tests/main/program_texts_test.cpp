@@ -144,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "    for (uint32_t id : kMenu) Text(id);\n"
                                  "}\n"}},
                                {"no text for string id 43", "no text for string id 44"}},
+                      TreeCase{"TheFieldsOfOneRecordWrittenAsAConstant",
+                               {{"modeling/base/istring.h", kLookup},
+                                {"modeling/a/problem.cpp",
+                                 "#include \"modeling/base/istring.h\"\n"
+                                 "namespace {\n"
+                                 "struct Problem { uint32_t text; const char* fallback; };\n"
+                                 "constexpr Problem kFlat{46, \"flat\"};\n"
+                                 "constexpr Problem kOpen{40, \"open\"};\n"
+                                 "}\n"
+                                 "void P(bool flat) {\n"
+                                 "    Problem problem;\n"
+                                 "    problem = flat ? kFlat : kOpen;\n"
+                                 "    IString_GetString(problem.text);\n"
+                                 "}\n"}},
+                               {"no text for string id 46"}},
                       TreeCase{"AnIdTheListingCannotFollowFailsTheCheck",
                                {{"modeling/base/istring.h", kLookup},
                                 {"modeling/a/opaque.cpp",

@@ -32,6 +32,7 @@
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/status/coord_readout.h"
@@ -413,6 +414,28 @@ TEST_F(StatusWindow, ADismissedChoiceKeepsItsValueButEndsTheWait) {
     EXPECT_EQ(bar_->fieldValue[0], 4.0);
     EXPECT_EQ(input_CheckCancel(), 2);
     EXPECT_FALSE(script.RanOut());
+}
+
+// A choice field is wide enough for the longest text of its list, so that
+// "Variable Distance-Angle Chamfer" shows whole left of the drop-down arrow;
+// a list of short texts keeps the field's 111 pixels, and the fields after a
+// wide one move right with it.
+TEST_F(StatusWindow, AChoiceFieldIsWideEnoughForItsLongestText) {
+    constexpr uint8_t kChamferKinds = 54;
+    constexpr uint8_t kShortList = 39;  // "Tangent" and "Curvature"
+    const std::string longest = app_Text(3459);
+    ASSERT_EQ(longest, "Variable Distance-Angle Chamfer");
+    bar_->Reset();
+    bar_->SetField(ENTRYBAR_CHOICE, 0, 1, 1.0, kShortList, "", "");
+    bar_->SetField(ENTRYBAR_CHOICE, 1, 1, 3.0, kChamferKinds, "", "");
+    bar_->SetField(ENTRYBAR_CHECK, 2, 0, 1.0, 1, "A", "");
+    const auto& r = bar_->fieldRect;
+    EXPECT_EQ(r[0].right - r[0].left, 111);
+    ui_BarPort(gStatusWindow);
+    const int textWidth = win2d_TextWidth(longest.c_str(), nullptr);
+    // The text starts 9 pixels in; the arrow takes the bevel's last 24 pixels.
+    EXPECT_GE(r[1].right - r[1].left, 9 + textWidth + 24) << "the text would run under the arrow";
+    EXPECT_EQ(r[2].left, r[1].right);
 }
 
 TEST_F(StatusWindow, TabWalksTheTypedFieldsAndDigitsStartAnEntry) {

@@ -30,23 +30,49 @@ TEST_F(UndoHistoryTest, EachBracketIsOneCommandNamedInTheMenus) {
     Move(e, 1);
     Move(e, 2, "Undo Stretch ");
     EXPECT_EQ(history_.CountUndo(), 2);
-    EXPECT_EQ(services_.undoText, "Undo Stretch 2\tCtrl+Z");
+    EXPECT_EQ(services_.undoText, "Undo Stretch\tCtrl+Z");
     EXPECT_EQ(services_.redoText, "Can't Redo\tCtrl+Y");
 
     undo_Undo(0);
     EXPECT_DOUBLE_EQ(e->RefPts(0).x, 1.0);
-    EXPECT_EQ(services_.undoText, "Undo Move 1\tCtrl+Z");
-    EXPECT_EQ(services_.redoText, "Redo Stretch 2\tCtrl+Y") << "the word Undo becomes Redo";
+    EXPECT_EQ(services_.undoText, "Undo Move\tCtrl+Z");
+    EXPECT_EQ(services_.redoText, "Redo Stretch\tCtrl+Y") << "the word Undo becomes Redo";
     undo_Undo(0);
     EXPECT_EQ(services_.undoText, "Can't Undo\tCtrl+Z");
-    EXPECT_EQ(services_.redoText, "Redo Move 1\tCtrl+Y");
+    EXPECT_EQ(services_.redoText, "Redo Move\tCtrl+Y");
 
     // Redo does not empty the redo stack; a new command does.
     undo_Redo(0);
     EXPECT_EQ(history_.CountRedo(), 1);
     Move(e, 5);
     EXPECT_EQ(history_.CountRedo(), 0);
-    EXPECT_EQ(services_.undoText, "Undo Move 3\tCtrl+Z");
+    EXPECT_EQ(services_.undoText, "Undo Move\tCtrl+Z");
+}
+
+// The rows read as commands: a tool names its command by what it makes
+// ("Circle"), and the row puts the Undo or Redo word in front of it; a name
+// that starts with the Undo word already stands as it is, and no sequence
+// number follows the name.
+TEST_F(UndoHistoryTest, RowsReadUndoOrRedoAndTheCommandsName) {
+    struct Case {
+        const char* name;
+        const char* undoRow;
+        const char* redoRow;
+    };
+    const Case cases[] = {
+        {"Circle", "Undo Circle\tCtrl+Z", "Redo Circle\tCtrl+Y"},
+        {"Change Line ", "Undo Change Line\tCtrl+Z", "Redo Change Line\tCtrl+Y"},
+        {"Undo Rib", "Undo Rib\tCtrl+Z", "Redo Rib\tCtrl+Y"},
+        {"Undone Lines", "Undo Undone Lines\tCtrl+Z", "Redo Undone Lines\tCtrl+Y"},
+    };
+    ScriptedEntity* e = Add();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Move(e, 1, c.name);
+        EXPECT_EQ(services_.undoText, c.undoRow);
+        undo_Undo(0);
+        EXPECT_EQ(services_.redoText, c.redoRow);
+    }
 }
 
 TEST_F(UndoHistoryTest, LongNamesAreCutTo49Characters) {
@@ -54,7 +80,7 @@ TEST_F(UndoHistoryTest, LongNamesAreCutTo49Characters) {
     const std::string name(60, 'n');
     Move(e, 1, name.c_str());
     EXPECT_EQ(history_.TopUndoCmd()->Name(), std::string(49, 'n'));
-    EXPECT_EQ(services_.undoText, std::string(49, 'n') + "1\tCtrl+Z");
+    EXPECT_EQ(services_.undoText, "Undo " + std::string(49, 'n') + "\tCtrl+Z");
 }
 
 // A command that changes nothing leaves the history exactly as it was: the
@@ -171,9 +197,9 @@ TEST_F(UndoHistoryTest, CommandNumbersGoPast16Bits) {
     }
     EXPECT_EQ(history_.TopUndoCmd()->Sequence(), 33000u);
     EXPECT_EQ(history_.Invariant(), 1);
-    EXPECT_EQ(services_.undoText, "Undo Step 33000\tCtrl+Z");
+    EXPECT_EQ(services_.undoText, "Undo Step\tCtrl+Z");
     undo_Undo(0);
-    EXPECT_EQ(services_.redoText, "Redo Step 33000\tCtrl+Y");
+    EXPECT_EQ(services_.redoText, "Redo Step\tCtrl+Y");
 }
 
 TEST_F(UndoHistoryTest, LinksAndTransformsAreRecordedOncePerEntityAndCommand) {

@@ -15,6 +15,7 @@
 #include "modeling/acis/acisfaceops.h"
 #include "modeling/acis/acisfeat.h"
 #include "modeling/acis/acisfeatarray.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom_faceops.h"
@@ -28,6 +29,7 @@
 #include "modeling/acis/acissweep.h"
 #include "modeling/acis/aciswarp.h"
 #include "modeling/base/kellist.h"
+#include "modeling/base/msglog.h"
 
 namespace {
 
@@ -136,7 +138,12 @@ SolidOps& solid_Ops() {
 }
 
 int16_t solid_NoOperation(const char* name, EntData* solid) {
-    const std::string text = std::string(name) + ": the modelling kernel has no such operation";
-    GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, text), solid, nullptr);
+    // The operation's name is for the log; the user reads what it means for the solid.
+    LOGGER_Error((std::string(name) + ": the modelling kernel has no such operation").c_str(), __FILE__,
+                 __LINE__);
+    GEI_ReportError(
+        GEI_TextRefusal(tvk::Code::failed, 6116,
+                        "This solid cannot be built: the modelling kernel has no operation for it."),
+        solid, nullptr);
     return 0;
 }

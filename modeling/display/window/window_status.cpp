@@ -147,10 +147,13 @@ void win_ShowMemoryStatus() {
     uint64_t all = 0;
     if (MemorySource()(&physical, &all)) {
         const WinStatusRect& r = g_area.memory;
-        Bevel(r, kBevelPlain);
-        // The text goes through the 2D layer even while an OpenGL pass runs.
+        // The whole readout goes through the 2D layer even while an OpenGL pass runs
+        // (faceting inside a redraw shows the figures): were the pass's flag left on
+        // for the bevel, its face colour would go to OpenGL and the box would be
+        // filled with the 2D layer's last colour, the black of the text.
         const int16_t drawing = globals->InGLFrame;
         globals->InGLFrame = 0;
+        Bevel(r, kBevelPlain);
         win2d_SetColor(win2d_GetSystemColor(kWindowTextColor, nullptr));
         win2d_SetFont(win2d_GetDefaultFontIndex(), kStatusFontSize, 0);
         // The text stays inside its bevel, clear of the layer button beside it.

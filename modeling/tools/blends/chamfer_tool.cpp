@@ -33,8 +33,9 @@
 namespace {
 
 constexpr int16_t kMostPicks = 1000;
-// Bar labels.
-constexpr uint32_t kDist1 = 256, kDist2 = 257, kSecond = 2455, kAngle = 154, kAngle1 = 258, kAngle2 = 259;
+// Bar labels. The distances have labels of their own: the ellipse tool's radius labels
+// beside them would call a chamfer's distance a radius.
+constexpr uint32_t kDist1 = 5972, kDist2 = 5973, kSecond = 2455, kAngle = 154, kAngle1 = 258, kAngle2 = 259;
 constexpr uint32_t kDist3 = 3105, kDist4 = 3106, kPointValue = 70;
 // Prompts and undo names.
 constexpr uint32_t kDistancePrompt = 1204, kAnglePrompt = 1202, kCornerPrompt = 3103, kTwoEndsPrompt = 1206;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "modeling/acis/acisbool.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -148,7 +149,7 @@ SolidClass* MakeResult(uint8_t subType, uint8_t linkType, EntData* target, uint8
     // A tool that swallows the target whole leaves a body without faces: no
     // solid, so the operation is refused rather than leaving an empty one.
     if (result->Body()->faceCount() == 0) {
-        GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, "Nothing would be left of the solid"),
+        GEI_ReportError(GEI_TextRefusal(tvk::Code::failed, 6113, "Nothing would be left of the solid"),
                         target, nullptr);
         Destroy(result);
         return nullptr;

@@ -19,6 +19,7 @@ constexpr uint8_t kDefaultMethod = 2;
 constexpr PrimMethodButton kButtons[3] = {{5020, 1069}, {5021, 1070}, {5022, 1071}};
 constexpr uint32_t kBoxPrompt = 1068;
 constexpr uint32_t kUndoPicked = 1067;
+constexpr uint32_t kTitle = 1280;
 constexpr uint32_t kLabelSizeX = 303, kLabelSizeY = 647, kLabelHeight = 648;
 
 // The block the edit dispatcher handed over; it may sit inside a feature
@@ -34,7 +35,7 @@ void CheckSizes(double* sizes[], const double* remembered, int count) {
         small = small || std::fabs(*sizes[i]) < PRIM_TINY;
     if (!small)
         return;
-    primtool_Message(BLOCK_TEXT_MESSAGE);
+    primtool_Message(BLOCK_TEXT_MESSAGE, kTitle);
     for (int i = 0; i < count; ++i)
         if (std::fabs(*sizes[i]) < PRIM_TINY)
             *sizes[i] = remembered[i];
@@ -132,6 +133,7 @@ constexpr PrimToolSteps kBlock = {.method = &LastBlockSelect,
                                   .fallback = kDefaultMethod,
                                   .buttons = kButtons,
                                   .methods = kMethods,
+                                  .title = kTitle,
                                   .undoPicked = kUndoPicked,
                                   .run = Run,
                                   .firstUse = &PrimToolSizes::blockFirstUse,
@@ -233,7 +235,7 @@ int16_t blocktool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, 
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     if (std::fabs(v[3]) < PRIM_TINY && std::fabs(v[4]) < PRIM_TINY && std::fabs(v[5]) < PRIM_TINY) {
         // No axis: nothing is stored.
-        primtool_Message(BLOCK_TEXT_MESSAGE);
+        primtool_Message(BLOCK_TEXT_MESSAGE, kTitle);
         return 0;
     }
     double* sizes[2] = {&v[6], &v[7]};

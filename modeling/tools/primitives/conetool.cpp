@@ -11,6 +11,7 @@ constexpr uint8_t kDefaultMethod = 2;
 constexpr PrimMethodButton kButtons[3] = {{5023, 1083}, {5024, 1084}, {5025, 1085}};
 constexpr uint32_t kBoxPrompt = 1082;
 constexpr uint32_t kUndoPicked = 1078;
+constexpr uint32_t kTitle = 1284;
 constexpr uint32_t kLabelHeight = 648;
 
 PrimRoundSizes Sizes() {
@@ -61,6 +62,7 @@ constexpr PrimToolSteps kCone = {.method = &LastConeSelect,
                                  .fallback = kDefaultMethod,
                                  .buttons = kButtons,
                                  .methods = kMethods,
+                                 .title = kTitle,
                                  .undoPicked = kUndoPicked,
                                  .run = Run,
                                  .firstUse = &PrimToolSizes::coneFirstUse,

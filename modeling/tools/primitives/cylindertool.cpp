@@ -11,6 +11,7 @@ constexpr uint8_t kDefaultMethod = 1;
 constexpr PrimMethodButton kButtons[3] = {{11020, 1096}, {11021, 1097}, {11022, 1098}};
 constexpr uint32_t kBoxPrompt = 3359;
 constexpr uint32_t kUndoPicked = 1092;
+constexpr uint32_t kTitle = 1282;
 constexpr uint32_t kLabelHeight = 648;
 
 PrimRoundSizes Sizes() {
@@ -66,6 +67,7 @@ constexpr PrimToolSteps kCylinder = {.method = &LastCylinderSelect,
                                      .fallback = kDefaultMethod,
                                      .buttons = kButtons,
                                      .methods = kMethods,
+                                     .title = kTitle,
                                      .undoPicked = kUndoPicked,
                                      .run = Run,
                                      .firstUse = &PrimToolSizes::cylinderFirstUse,

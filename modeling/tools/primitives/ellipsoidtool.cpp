@@ -13,6 +13,7 @@ constexpr PrimMethodButton kButtons[3] = {{5010, 2086}, {5011, 2087}, {5012, 208
 // The box input's prompts start with the box method's own prompt.
 constexpr uint32_t kBoxPrompt = 2058;
 constexpr uint32_t kUndoPicked = 5605;
+constexpr uint32_t kTitle = 2089;
 // The typed sets' undo names, of the ellipsoid's own (not the sphere's).
 constexpr uint32_t kUndoChange = 5606, kUndoCreate = 5607;
 constexpr uint32_t kFlatBox = 3360;
@@ -82,6 +83,7 @@ constexpr PrimToolSteps kEllipsoid = {.method = &LastEllipsoidSelect,
                                       .fallback = kDefaultMethod,
                                       .buttons = kButtons,
                                       .methods = kMethods,
+                                      .title = kTitle,
                                       .undoPicked = kUndoPicked,
                                       .enterEnds = false,
                                       .run = Run,
@@ -105,11 +107,13 @@ void ellipsoidtool_RunMethod(uint8_t method) {
 int16_t ellipsoidtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    for (int i = 3; i < 6; ++i) {
+    for (int i = 3; i < 6; ++i)
         v[static_cast<size_t>(i)] = std::fabs(v[static_cast<size_t>(i)]);
-        if (v[static_cast<size_t>(i)] < PRIM_TINY)
-            return 0;
-    }
+    if (primtool_Refused(Run(), v, kinds,
+                         {{v[3] < PRIM_TINY, 3, PRIM_TEXT_ZERO_SIZE},
+                          {v[4] < PRIM_TINY, 4, PRIM_TEXT_ZERO_SIZE},
+                          {v[5] < PRIM_TINY, 5, PRIM_TEXT_ZERO_SIZE}}))
+        return 0;
     s.ellipsoid[0] = v[3], s.ellipsoid[1] = v[4], s.ellipsoid[2] = v[5];
     if (flag != 0)
         return 0;
@@ -128,7 +132,9 @@ int16_t ellipsoidtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* k
 int16_t ellipsoidtool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    if (v[6] < PRIM_TINY || v[7] < PRIM_TINY)
+    if (primtool_Refused(
+            Run(), v, kinds,
+            {{v[6] < PRIM_TINY, 6, PRIM_TEXT_ZERO_SIZE}, {v[7] < PRIM_TINY, 7, PRIM_TEXT_ZERO_SIZE}}))
         return 0;
     s.ellipsoid[6] = v[6], s.ellipsoid[7] = v[7];
     if (flag != 0)

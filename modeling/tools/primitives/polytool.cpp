@@ -19,6 +19,7 @@ constexpr uint32_t kTooFewSides = 3361;
 // What differs between the two tools.
 struct PolyTool {
     bool pyramid;
+    uint32_t title;  // the tool's name, which titles its messages
     uint8_t* method;
     PrimMethodButton buttons[3];
     uint32_t prompts[3];
@@ -33,6 +34,7 @@ struct PolyTool {
 };
 
 const PolyTool kPrism = {false,
+                         1288,
                          &LastPrismSelect,
                          {{5030, 1120}, {5031, 1121}, {5032, 1122}},
                          {1111, 1118, 0},
@@ -44,6 +46,7 @@ const PolyTool kPrism = {false,
                          6,
                          false};
 const PolyTool kPyramid = {true,
+                           1290,
                            &LastPyramidSelect,
                            {{5033, 1134}, {5034, 1135}, {5035, 1136}},
                            {1130, 1131, 1132},
@@ -90,7 +93,7 @@ SolidClass* NewBox(const PolyTool& tool, const Pt3D& a, const Pt3D& b, double h,
 
 void SetupRun(const PolyTool& tool, PrimRun& run, uint8_t method) {
     const PrimPolySizes& s = SizesOf(tool);
-    primtool_StartRun(run);
+    primtool_StartRun(run, tool.title);
     run.prompt = tool.prompts[method];
     if (method == 0) {
         primtool_Field(run, 3, PRIM_TEXT_DIAMETER, PRIM_KIND_LENGTH, 2 * s.radius);
@@ -123,7 +126,10 @@ int16_t CentreValues(const PolyTool& tool, const EditBarTexts& texts, const uint
     PrimPolySizes& s = SizesOf(tool);
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double d = v[3], h = v[4], sides = v[5];
-    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY || sides < 3)
+    if (primtool_Refused(RunOf(tool), v, kinds,
+                         {{std::fabs(d) < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {std::fabs(h) < PRIM_TINY, 4, PRIM_TEXT_ZERO_LENGTH},
+                          {sides < 3, 5, kTooFewSides}}))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = h;
@@ -153,7 +159,10 @@ int16_t AxisValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const Pt3D axis = primtool_Point(v, 3);
     const double d = v[6], sides = v[7], length = axis.Length();
-    if (std::fabs(d) < PRIM_TINY || sides < 3 || length < PRIM_TINY)
+    if (primtool_Refused(RunOf(tool), v, kinds,
+                         {{length < PRIM_TINY, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {std::fabs(d) < PRIM_TINY, 6, PRIM_TEXT_ZERO_DIAMETER},
+                          {sides < 3, 7, kTooFewSides}}))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = length;

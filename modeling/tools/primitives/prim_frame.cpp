@@ -94,7 +94,7 @@ namespace {
 // The start of a method run: the common fields, then the method's own.
 void StartMethod(const PrimToolSteps& tool, PrimRun& run, uint8_t method) {
     const PrimMethod& m = tool.methods[method];
-    primtool_StartRun(run);
+    primtool_StartRun(run, tool.title);
     run.prompt = m.prompt;
     for (const PrimField& f : m.fields) {
         const double value = f.size == PRIM_NO_SIZE ? 0.0 : f.scale * tool.size(f.size);
@@ -150,8 +150,9 @@ void primtool_RunMethod(const PrimToolSteps& tool, uint8_t method) {
     primtool_EndRun();
 }
 
-void primtool_StartRun(PrimRun& run) {
+void primtool_StartRun(PrimRun& run, uint32_t title) {
     run = PrimRun();
+    run.title = title;
     for (int i = 0; i < 3; ++i) {
         run.labels[static_cast<size_t>(i)] = drawtool_Text(PRIM_TEXT_X + static_cast<uint32_t>(i));
         run.labels[static_cast<size_t>(i + 3)] = drawtool_Text(PRIM_TEXT_DX + static_cast<uint32_t>(i));
@@ -282,14 +283,26 @@ SolidClass* primtool_Target() {
 }
 
 void primtool_Message(uint32_t text, uint32_t title) {
-    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title));
+    constexpr uint32_t kProgramName = 752;
+    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title != 0 ? title : kProgramName));
 }
 
 void primtool_Refuse(const PrimRun& run, const double* values, const uint8_t* kinds, int16_t field,
                      uint32_t text) {
     EditBar_SetActiveField(field);
     primtool_ShowValues(run, values, kinds);
-    primtool_Message(text);
+    primtool_Message(text, run.title);
+}
+
+bool primtool_Refused(const PrimRun& run, const std::array<double, PRIM_FIELDS>& values, const uint8_t* kinds,
+                      std::initializer_list<PrimCheck> checks) {
+    for (const PrimCheck& check : checks) {
+        if (check.failed) {
+            primtool_Refuse(run, values.data(), kinds, check.field, check.refusalText);
+            return true;
+        }
+    }
+    return false;
 }
 
 PrimTypedSet::PrimTypedSet(uint32_t changeText, uint32_t createText, SolidClass* target,
@@ -422,7 +435,9 @@ void primtool_OnTypedCentre(const PrimRun& run, const EditBarTexts& texts, const
                             uint32_t createText, const std::function<SolidClass*()>& make) {
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double d = v[3], h = v[4];
-    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY)
+    if (primtool_Refused(run, v, kinds,
+                         {{std::fabs(d) < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {std::fabs(h) < PRIM_TINY, 4, PRIM_TEXT_ZERO_LENGTH}}))
         return;
     *sizes.radius = *sizes.radius2 = d / 2;
     *sizes.height = h;
@@ -450,7 +465,9 @@ void primtool_OnTypedAxis(const PrimRun& run, const EditBarTexts& texts, const u
     const Pt3D top = base + primtool_Point(v, 3);
     const double d = v[6];
     const double length = (top - base).Length();
-    if (std::fabs(d) < PRIM_TINY || length < PRIM_TINY)
+    if (primtool_Refused(run, v, kinds,
+                         {{length < PRIM_TINY, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {std::fabs(d) < PRIM_TINY, 6, PRIM_TEXT_ZERO_DIAMETER}}))
         return;
     *sizes.radius = *sizes.radius2 = d / 2;
     *sizes.height = length;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,8 +44,13 @@ inline constexpr double PRIM_TINY = 1e-6;
 inline constexpr uint32_t PRIM_TEXT_X = 134;
 inline constexpr uint32_t PRIM_TEXT_DX = 150;
 inline constexpr uint32_t PRIM_TEXT_DIAMETER = 137;
-// The message box title of the invalid-value messages.
-inline constexpr uint32_t PRIM_TEXT_TITLE = 2388;
+// The messages of a typed size the tools cannot take: a diameter, a height or
+// length, a vector, a torus's tube and any other size of 0.
+inline constexpr uint32_t PRIM_TEXT_ZERO_DIAMETER = 5299;
+inline constexpr uint32_t PRIM_TEXT_ZERO_LENGTH = 5974;
+inline constexpr uint32_t PRIM_TEXT_ZERO_VECTOR = 5975;
+inline constexpr uint32_t PRIM_TEXT_TUBE = 5976;
+inline constexpr uint32_t PRIM_TEXT_ZERO_SIZE = 5977;
 
 // One method's button: its picture and its help text.
 struct PrimMethodButton {
@@ -58,7 +64,7 @@ using PrimHandler = int16_t (*)(const EditBarTexts& texts, const uint8_t* kinds,
 
 // One method run: labels, values, kinds, the number of fields and the
 // active field, the prompt and wanted point count, the picked points and the
-// box frame.
+// box frame, and the tool's name, which titles its messages.
 struct PrimRun {
     std::vector<std::string> labels = std::vector<std::string>(PRIM_FIELDS);
     std::array<double, PRIM_FIELDS> values{};
@@ -69,6 +75,7 @@ struct PrimRun {
     int32_t wanted = 1;
     Pt3D picked[3];
     Pt3D frame[3];
+    uint32_t title = 0;
 };
 
 // ---- the step machine ----
@@ -114,9 +121,10 @@ enum class PrimFlatBox : uint8_t {
 };
 
 // What a tool gives the step machine: its remembered method (the "Last Tools
-// Options" key) and the key's default, its buttons and methods, the undo
-// name of a solid made from picks, and whether Enter before the first point
-// ends the tool (as by default; else the pass asks again). Then:
+// Options" key) and the key's default, its buttons and methods, its name
+// (which titles the messages of its runs), the undo name of a solid made
+// from picks, and whether Enter before the first point ends the tool (as by
+// default; else the pass asks again). Then:
 //   run         the tool's method run, which its value handlers share;
 //   firstUse    with `lengths`: the tool's remembered lengths, size(0) to
 //               size(lengths - 1), become 10 mm on its first start in a
@@ -136,6 +144,7 @@ struct PrimToolSteps {
     uint8_t fallback;
     std::span<const PrimMethodButton, 3> buttons;
     std::span<const PrimMethod, 3> methods;
+    uint32_t title = 0;
     uint32_t undoPicked = 0;
     bool enterEnds = true;
     PrimRun& (*run)() = nullptr;
@@ -155,11 +164,11 @@ struct PrimToolSteps {
 // (primtool_MethodLoop).
 void primtool_RunTool(const PrimToolSteps& tool);
 // One method run (a method outside 0..2 does nothing): its fields set
-// (primtool_StartRun, then the method's prompt, fields, count, active field
-// and points) and shown with its handler, then passes until the user leaves the tool: the
-// prompt, the points or the placed box, the solid made and accepted as one
-// command and its values shown (the bar emptied when no solid could be
-// made).
+// (primtool_StartRun with the tool's name, then the method's prompt, fields,
+// count, active field and points) and shown with its handler, then passes
+// until the user leaves the tool: the prompt, the points or the placed box,
+// the solid made and accepted as one command and its values shown (the bar
+// emptied when no solid could be made).
 void primtool_RunMethod(const PrimToolSteps& tool, uint8_t method);
 
 // ---- the parts ----
@@ -175,9 +184,10 @@ uint8_t primtool_ClampMethod(uint8_t* method, uint8_t fallback);
 void primtool_MethodLoop(uint8_t* method, uint8_t fallback, std::span<const PrimMethodButton, 3> buttons,
                          const std::function<void(uint8_t)>& run);
 
-// The start of a method run: the common labels, kinds 5..10 for fields 0..5
-// and 11 for field 6, values zero but fields 0..2, the work plane's origin.
-void primtool_StartRun(PrimRun& run);
+// The start of a method run of the tool named by `title`: the common labels,
+// kinds 5..10 for fields 0..5 and 11 for field 6, values zero but fields
+// 0..2, the work plane's origin.
+void primtool_StartRun(PrimRun& run, uint32_t title);
 // Sets a field's label, kind and value.
 void primtool_Field(PrimRun& run, int field, uint32_t label, uint8_t kind, double value);
 void primtool_SetPoint(PrimRun& run, int first, const Pt3D& p);
@@ -217,12 +227,25 @@ bool primtool_Accept(SolidClass* solid, uint32_t undoText);
 std::array<double, PRIM_FIELDS> primtool_Read(const EditBarTexts& texts);
 // The solid attached to the edit bar while it is shown; null otherwise.
 SolidClass* primtool_Target();
-// The message box of an invalid typed value.
-void primtool_Message(uint32_t text, uint32_t title = PRIM_TEXT_TITLE);
+// The message box of an invalid typed value, titled with the name of the tool
+// it comes from (0: the program's name).
+void primtool_Message(uint32_t text, uint32_t title);
 // A refused typed value: its field made active, the values shown again and
-// the message shown.
+// the message shown, titled with the run's tool name.
 void primtool_Refuse(const PrimRun& run, const double* values, const uint8_t* kinds, int16_t field,
                      uint32_t text);
+
+// One check of typed values: whether it failed, the field to correct and the
+// message that says what is wrong.
+struct PrimCheck {
+    bool failed;
+    int16_t field;
+    uint32_t refusalText;
+};
+// The first failed check refused (primtool_Refuse) with the values as typed;
+// true then, false when every check passed.
+bool primtool_Refused(const PrimRun& run, const std::array<double, PRIM_FIELDS>& values, const uint8_t* kinds,
+                      std::initializer_list<PrimCheck> checks);
 
 // The box of typed values (cone, cylinder): corner 1 (fields 0..2), corner 2
 // = corner 1 + fields 3..5, the base corner (corner 2 brought along the work

@@ -84,7 +84,6 @@ int16_t cylindertool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds
 
 // ---- sphere ----
 inline constexpr uint32_t SPHERE_TEXT_MESSAGE = 5299;
-inline constexpr uint32_t SPHERE_TEXT_TITLE = 752;
 void spheretool_Run();
 void spheretool_RunMethod(uint8_t method);
 int16_t spheretool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,

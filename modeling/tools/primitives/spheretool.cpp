@@ -12,6 +12,7 @@ namespace {
 constexpr uint8_t kDefaultMethod = 0;
 constexpr PrimMethodButton kButtons[3] = {{5000, 1354}, {5001, 1355}, {5002, 1356}};
 constexpr uint32_t kUndoPicked = 1350;
+constexpr uint32_t kTitle = 1276;
 
 PrimRun& Run() {
     static PrimRun run;
@@ -62,6 +63,7 @@ constexpr PrimToolSteps kSphere = {.method = &LastSphereSelect,
                                    .fallback = kDefaultMethod,
                                    .buttons = kButtons,
                                    .methods = kMethods,
+                                   .title = kTitle,
                                    .undoPicked = kUndoPicked,
                                    .enterEnds = false,
                                    .run = Run,
@@ -78,7 +80,9 @@ int16_t TwoPointValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t 
     if (flag != 0)
         return 0;
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    if (std::fabs(v[3]) < PRIM_TINY && std::fabs(v[4]) < PRIM_TINY && std::fabs(v[5]) < PRIM_TINY)
+    const bool noVector =
+        std::fabs(v[3]) < PRIM_TINY && std::fabs(v[4]) < PRIM_TINY && std::fabs(v[5]) < PRIM_TINY;
+    if (primtool_Refused(Run(), v, kinds, {{noVector, 3, PRIM_TEXT_ZERO_VECTOR}}))
         return 0;
     PrimTypedSet set(change, create, primtool_Target(), [subType] { return new SphereClass(subType); });
     if (SolidClass* sphere = set.Solid()) {
@@ -116,7 +120,7 @@ int16_t spheretool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kind
         // Reported also when the user went back to picking; the remembered diameter stays.
         v[3] = 1.0;
         primtool_ShowValues(Run(), v.data(), kinds);
-        primtool_Message(SPHERE_TEXT_MESSAGE, SPHERE_TEXT_TITLE);
+        primtool_Message(SPHERE_TEXT_MESSAGE, kTitle);
         return 0;
     }
     s.sphereDiameter = diameter;

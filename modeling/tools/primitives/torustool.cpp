@@ -14,6 +14,7 @@ constexpr uint8_t kDefaultMethod = 1;
 constexpr PrimMethodButton kButtons[3] = {{5026, 1370}, {5027, 1371}, {5028, 1372}};
 constexpr uint32_t kBoxPrompt = 1369;
 constexpr uint32_t kUndoPicked = 1363;
+constexpr uint32_t kTitle = 1286;
 constexpr uint32_t kLabelRing = 1364, kLabelTube = 1365, kLabelHeight = 3371;
 constexpr uint32_t kFlatBox = 3370;
 
@@ -87,6 +88,7 @@ constexpr PrimToolSteps kTorus = {.method = &LastTorusSelect,
                                   .fallback = kDefaultMethod,
                                   .buttons = kButtons,
                                   .methods = kMethods,
+                                  .title = kTitle,
                                   .undoPicked = kUndoPicked,
                                   .run = Run,
                                   .start = Start,
@@ -112,7 +114,9 @@ int16_t torustool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds
     PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double ring = std::fabs(v[3]), tube = std::fabs(v[4]);
-    if (ring < PRIM_TINY || tube < PRIM_TINY || ring <= tube)
+    if (primtool_Refused(Run(), v, kinds,
+                         {{ring < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
+                          {tube < PRIM_TINY || ring <= tube, 4, PRIM_TEXT_TUBE}}))
         return 0;
     s.torusRing = ring / 2, s.torusTube = tube / 2;
     if (flag != 0)
@@ -139,6 +143,11 @@ int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds
                          (!vectorEdited && (v[6] == 0 || v[7] == 0)) || v[6] <= v[7];
     if (refused) {
         win_Beep(1);
+        const bool noVector = vectorEdited && vec.x == 0 && vec.y == 0 && vec.z == 0;
+        primtool_Refused(Run(), v, kinds,
+                         {{noVector, 3, PRIM_TEXT_ZERO_VECTOR},
+                          {!noVector && v[6] == 0, 6, PRIM_TEXT_ZERO_DIAMETER},
+                          {!noVector, 7, PRIM_TEXT_TUBE}});
         return 0;
     }
     const Pt3D c = primtool_Point(v, 0);

@@ -1,9 +1,11 @@
 // The "Show:" palette and the tool it drives (see visibility.h).
+#include <algorithm>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/palettes/caption.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -36,6 +38,23 @@ const ShowItemText kItems[SHOW_ITEM_COUNT] = {
 constexpr int16_t kOrientation = 3;
 constexpr int kKind = 1;
 constexpr int kSizeClass = 3;
+constexpr int16_t kLeft = 100, kTop = 100;
+// Room between the drawing window's title bar and the palette's caption strip.
+constexpr int16_t kClearance = 4;
+
+// The palette's top: (100, 100) lies on the title bar of a drawing window that
+// opened at the frame's top left, where a palette would hide the window's name
+// and buttons; the palette then opens below the bar, its caption strip above
+// its items clear of it.
+int16_t PaletteTop() {
+    int16_t top = kTop;
+    if (globals != nullptr && globals->CurDrawWindow >= 0) {
+        int16_t x = 0, y = 0;
+        win_ClientToScreen(globals->CurDrawWindow, &x, &y);
+        top = std::max<int16_t>(top, static_cast<int16_t>(y + ib_CaptionSize() + 1 + kClearance));
+    }
+    return top;
+}
 
 }  // namespace
 
@@ -45,7 +64,7 @@ PopUpClass* show_Palette() {
 }
 
 bool show_BuildPalette() {
-    auto* palette = new PopUpClass(kOrientation, kKind, kSizeClass, 1, 100, 100);
+    auto* palette = new PopUpClass(kOrientation, kKind, kSizeClass, 1, kLeft, PaletteTop());
     palette->SetButtonSize(0, 30, 24);
     palette->SetMenuId(SHOW_PALETTE_ID);
     for (int16_t i = 0; i < SHOW_ITEM_COUNT; ++i) {

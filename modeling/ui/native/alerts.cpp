@@ -44,7 +44,8 @@ bool alert_ConfirmDeleteLayer() {
 int16_t alert_SaveChanges(uint8_t* answer, const char* name) {
     std::string n = name ? name : "";
     std::string text = Text(kTextSaveChanges) + " " + n.substr(0, kSaveTextLimit);
-    text = text.substr(0, kSaveTextLimit) + " ?";
+    // The question mark follows the name directly, as English writes it.
+    text = text.substr(0, kSaveTextLimit) + "?";
     switch (Box(text, Text(kCaptionProgram), MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES:
             if (answer)

@@ -20,6 +20,7 @@
 #include "modeling/display/light/light.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/solids/solid_builders_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -661,11 +662,16 @@ TEST_F(SolidBuilders, AnEmptySlotFailsWithAKernelReportAndTheSolidKeepsItsBody) 
     GEI_CopyBodyTo(&block, rib, false);
     const tvk::BodyPtr body = rib->Body();
     acis_.boxes.clear();
+    LogCapture log;
     EXPECT_EQ(rib->Update(), 0);
     EXPECT_EQ(rib->Body(), body);
     EXPECT_EQ(rib->SuppressState(), SOLID_FAILED);
     ASSERT_EQ(acis_.boxes.size(), 1u);
-    EXPECT_NE(acis_.boxes[0].find("ACIS_Rib"), std::string::npos) << acis_.boxes[0];
+    // The user reads what it means for the solid; the missing operation's name is
+    // the log's.
+    EXPECT_EQ(acis_.boxes[0].rfind("This solid cannot be built", 0), 0u) << acis_.boxes[0];
+    EXPECT_EQ(acis_.boxes[0].find("ACIS_Rib"), std::string::npos) << acis_.boxes[0];
+    EXPECT_TRUE(log.Contains("ACIS_Rib"));
     link_RemoveAll(&block, 0, 0);
 }
 

@@ -63,6 +63,10 @@ TEST(Guard, AFaultInsideTheKernelBecomesAnOutcome) {
     EXPECT_EQ(o.code, Code::kernelError);
     EXPECT_EQ(o.message.rfind("loft: ", 0), 0u) << o.message;
     EXPECT_NE(o.message.find("invalid memory access"), std::string::npos) << o.message;
+    // With the operation's error number, the fault reads as that operation's failure.
+    const Outcome numbered = guarded("loft", Fault::loft, &readThroughANullFace);
+    EXPECT_EQ(numbered.code, Code::kernelError);
+    EXPECT_EQ(numbered.fault, Fault::loft);
     // Nested guards: the inner one answers, the outer goes on.
     const Outcome outer = guarded("outer", [] {
         const Outcome inner = guarded("inner", &readThroughANullFace);

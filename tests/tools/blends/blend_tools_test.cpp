@@ -49,6 +49,7 @@
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/fingerprint.h"
+#include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -962,6 +963,11 @@ TEST_F(BlendTools, ChamferFromThePalette) {
         EXPECT_EQ(EditBar_GetEntity(true), made[0]);
         EXPECT_EQ(gBlendChain, 1) << "every start of the tool turns the chain option on";
         EXPECT_EQ(gChamferType, 0) << "a first run chamfers at equal distances";
+        // The bar's first field is the chamfer's distance, and says so.
+        char label[64] = {};
+        ASSERT_NE(editbar_Get(), nullptr);
+        GetWindowText(editbar_Get()->LabelWindow(0), label, sizeof label);
+        EXPECT_STREQ(label, "Distance 1:");
     });
     s.Type(0, "2");
     s.Wait(300).Do([&] {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -93,8 +94,10 @@ std::vector<SolidRow> ReadSolids(const std::string& path) {
 }
 
 std::vector<std::string> g_messages;
-bool KeepMessage(int, const std::string& text, const std::string&) {
+std::vector<std::string> g_titles;
+bool KeepMessage(int, const std::string& text, const std::string& title) {
     g_messages.push_back(text);
+    g_titles.push_back(title);
     return true;
 }
 
@@ -110,6 +113,7 @@ class PrimTools : public DrawingSessionTest {
         ASSERT_NE(soltool_SolidsPalette(), nullptr);
         ASSERT_NE(soltool_PrimitivesPalette(), nullptr);
         g_messages.clear();
+        g_titles.clear();
         globals->Quiet = 0;  // messages are shown, to the handler
         app_SetMessageBoxHandler(KeepMessage);
     }
@@ -520,6 +524,102 @@ TEST_F(PrimTools, TypedValueChecksReportTheirMessages) {
     ASSERT_TRUE(Run(s));
 }
 
+// A zero diameter, height, vector or size typed into any method's bar is
+// reported, never dropped in silence: the message says which value to change,
+// its field becomes the active one, the box is titled with the tool (not with
+// another tool's name), and nothing is made.
+TEST_F(PrimTools, ZeroSizesTypedIntoTheBarAreReportedUnderTheToolsName) {
+    struct Case {
+        const char* name;
+        int16_t item;
+        uint8_t* method;
+        uint8_t value;
+        const char* typed;  // "field:text" pairs
+        uint32_t message;
+        int16_t field;  // the active field after the message; -1 not checked
+        uint32_t title;
+    };
+    // No two cases in a row use one tool: a tool pressed again keeps its method.
+    const Case cases[] = {
+        {"cylinder centre, no diameter", SOLPRIM_CYLINDER, &LastCylinderSelect, 0, "3:0 4:2",
+         PRIM_TEXT_ZERO_DIAMETER, 3, 1282},
+        {"cone centre, no diameter", SOLPRIM_CONE, &LastConeSelect, 0, "3:0 4:2", PRIM_TEXT_ZERO_DIAMETER, 3,
+         1284},
+        {"cylinder centre, no height", SOLPRIM_CYLINDER, &LastCylinderSelect, 0, "3:2 4:0",
+         PRIM_TEXT_ZERO_LENGTH, 4, 1282},
+        {"sphere centre", SOLPRIM_SPHERE, &LastSphereSelect, 0, "3:0", SPHERE_TEXT_MESSAGE, 3, 1276},
+        {"cylinder axis, no axis", SOLPRIM_CYLINDER, &LastCylinderSelect, 1, "3:0 4:0 5:0 6:2",
+         PRIM_TEXT_ZERO_VECTOR, 3, 1282},
+        {"sphere radius", SOLPRIM_SPHERE, &LastSphereSelect, 1, "3:0 4:0 5:0", PRIM_TEXT_ZERO_VECTOR, 3,
+         1276},
+        {"cylinder axis, no diameter", SOLPRIM_CYLINDER, &LastCylinderSelect, 1, "3:0 4:0 5:3 6:0",
+         PRIM_TEXT_ZERO_DIAMETER, 6, 1282},
+        {"cone axis, no axis", SOLPRIM_CONE, &LastConeSelect, 1, "3:0 4:0 5:0 6:2", PRIM_TEXT_ZERO_VECTOR, 3,
+         1284},
+        {"cylinder box", SOLPRIM_CYLINDER, &LastCylinderSelect, 2, "3:0 4:2 5:1", PRIM_TEXT_ZERO_X, 3, 1282},
+        {"torus centre, no ring", SOLPRIM_TORUS, &LastTorusSelect, 0, "3:0 4:1", PRIM_TEXT_ZERO_DIAMETER, 3,
+         1286},
+        {"block centre", SOLPRIM_BLOCK, &LastBlockSelect, 0, "3:2 4:0 5:1", BLOCK_TEXT_MESSAGE, -1, 1280},
+        {"torus centre, tube wider than the ring", SOLPRIM_TORUS, &LastTorusSelect, 0, "3:2 4:3",
+         PRIM_TEXT_TUBE, 4, 1286},
+        {"ellipsoid centre", SOLPRIM_ELLIPSOID, &LastEllipsoidSelect, 0, "3:2 4:0 5:1", PRIM_TEXT_ZERO_SIZE,
+         4, 2089},
+        {"prism centre", SOLPRIM_PRISM, &LastPrismSelect, 0, "3:0 4:1 5:4", PRIM_TEXT_ZERO_DIAMETER, 3, 1288},
+        {"pyramid axis", SOLPRIM_PYRAMID, &LastPyramidSelect, 1, "3:0 4:0 5:0 6:2 7:4", PRIM_TEXT_ZERO_VECTOR,
+         3, 1290},
+    };
+    auto fields = [](const char* typed) {
+        std::vector<std::pair<int16_t, std::string>> out;
+        std::istringstream in(typed);
+        std::string pair;
+        while (in >> pair) {
+            const size_t colon = pair.find(':');
+            out.emplace_back(static_cast<int16_t>(std::stoi(pair.substr(0, colon))), pair.substr(colon + 1));
+        }
+        return out;
+    };
+    DrawingSession s = Session();
+    size_t before = 0;
+    for (const Case& c : cases) {
+        Tool(s, c.item, c.method, c.value).Do([&before] {
+            g_messages.clear();
+            g_titles.clear();
+            before = LiveSolids().size();
+        });
+        s.TypeAll(fields(c.typed)).Do([&c, &before] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(c.message)});
+            EXPECT_EQ(g_titles, std::vector<std::string>{app_Text(c.title)});
+            if (c.field >= 0)
+                EXPECT_EQ(editbar_Get()->ActiveField(), c.field);
+            // The block takes its remembered size in place of a zero one.
+            if (c.message != BLOCK_TEXT_MESSAGE)
+                EXPECT_EQ(LiveSolids().size(), before) << "nothing is made of the refused values";
+        });
+    }
+    ASSERT_TRUE(Run(s));
+}
+
+// A cylinder picked with both ends of its axis on one point: the kernel cannot
+// build it, and the user reads why in the program's words under the cylinder's
+// name, never the kernel's own text; nothing is made and nothing recorded.
+TEST_F(PrimTools, ASolidTheKernelRefusesIsReportedInTheProgramsWords) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_CYLINDER, &LastCylinderSelect, 1).Do([] { g_messages.clear(); });
+    s.Click({2, 1, 0}).Wait(600).Click({2, 1, 0});
+    s.Do([this] {
+        ASSERT_EQ(g_messages.size(), 1u);
+        const std::string& shown = g_messages[0];
+        EXPECT_EQ(shown.rfind(app_Text(GEI_FaultTextId(tvk::Fault::heightNotPositive)), 0), 0u) << shown;
+        EXPECT_EQ(shown.find("cylinder-cone"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\nCylinder"), std::string::npos)
+            << "the solid's name on its own line: " << shown;
+        EXPECT_TRUE(LiveSolids().empty());
+        EXPECT_TRUE(UndoNames().empty());
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // A block chosen for editing: typed sizes change it as one command.
 TEST_F(PrimTools, ABlockChosenForEditingTakesTypedSizesAsOneCommand) {
     DrawingSession s = Session();
@@ -592,7 +692,8 @@ TEST_F(PrimTools, TypedSidesAndTorusRadiiAreChecked) {
     s.TypeAll({{3, "2"}, {4, "1"}, {5, "2.9"}}).Do([] {
         ASSERT_EQ(LiveSolids().size(), 1u);
         EXPECT_EQ(LiveSolids()[0]->data.S1, 3);
-        EXPECT_TRUE(g_messages.empty());
+        EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(3361)}) << "too few sides are reported";
+        g_messages.clear();
     });
     Tool(s, SOLPRIM_TORUS, &LastTorusSelect, 0);
     s.TypeAll({{3, "2"}, {4, "2"}}).Do([] { EXPECT_EQ(LiveSolids().size(), 1u); });

@@ -302,9 +302,10 @@ TEST_F(FaceFeatures, ACopyOfABossesFacesHasBothCarriersAndRepeatsTheBoss) {
     EXPECT_EQ(history.CountUndo(), 1);
 }
 
-// A curved face cannot be carried: the kernel's message is shown, the step
-// leaves no command, no feature and no carrier, and the solid stays shown.
-TEST_F(FaceFeatures, ACurvedFaceShowsTheKernelsMessageAndLeavesTheSolidAsItWas) {
+// A curved face cannot be carried: the program's words for the kernel's reason
+// are shown, the step leaves no command, no feature and no carrier, and the
+// solid stays shown.
+TEST_F(FaceFeatures, ACurvedFaceShowsTheKernelsReasonAndLeavesTheSolidAsItWas) {
     auto* cylinder = Model(new CylinderClass(Pt3D(), 1.0, 1.0, 3.0));
     const double volume = VolumeOf(cylinder);
     tvk::Id side = tvk::kNoId;
@@ -317,7 +318,7 @@ TEST_F(FaceFeatures, ACurvedFaceShowsTheKernelsMessageAndLeavesTheSolidAsItWas) 
     ASSERT_NE(side, tvk::kNoId);
     EXPECT_EQ(RunOnFaces(cylinder, {side}, 0, "Move", Translation(1, 0, 0)), 0);
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_NE(boxes.shown.back().find("only planar faces"), std::string::npos) << boxes.shown.back();
+    EXPECT_EQ(boxes.shown.back().rfind("Only planar faces can be moved", 0), 0u) << boxes.shown.back();
     EXPECT_EQ(history.CountUndo(), 0);
     EXPECT_TRUE(Live(XFORM_FACE_FEATURE_SUBTYPE).empty());
     EXPECT_TRUE(Live(XFORM_FACE_CARRIER_SUBTYPE).empty());

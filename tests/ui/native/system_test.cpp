@@ -179,7 +179,8 @@ TEST_F(SystemTest, AlertsAskTheirQuestionsAndReadTheAnswers) {
               "Insufficient memory to complete operation.\nTry closing other apps or adding more memory.");
     EXPECT_EQ(gAsked[0].type, 0x42030u);
 
-    // The save question: the text cut to 200 characters, then " ?".
+    // The save question: the text cut to 200 characters, then "?" with no
+    // blank before it.
     std::string name(300, 'n');
     uint8_t answer = 9;
     gAnswer = IDNO;
@@ -187,8 +188,8 @@ TEST_F(SystemTest, AlertsAskTheirQuestionsAndReadTheAnswers) {
     EXPECT_EQ(alert_SaveChanges(&answer, name.c_str()), 1);
     EXPECT_EQ(answer, 2);
     ASSERT_EQ(gAsked.size(), 1u);
-    EXPECT_EQ(gAsked[0].text.size(), 202u);
-    EXPECT_EQ(gAsked[0].text.substr(200), " ?");
+    EXPECT_EQ(gAsked[0].text.size(), 201u);
+    EXPECT_EQ(gAsked[0].text.substr(199), "n?");
     EXPECT_EQ(gAsked[0].type, 0x42023u);
     gAnswer = 0;
     EXPECT_EQ(alert_SaveChanges(&answer, "x"), 1);
