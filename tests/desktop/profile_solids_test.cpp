@@ -346,20 +346,20 @@ TEST_F(ProfileDrag, ADragUpTheTopViewExtrudesTheCircleTowardsTheViewer) {
     const std::string path = Scratch() + "/dragged.tx";
     ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
     std::string error;
-    const std::vector<SavedEntity> saved = ReadSavedDocument(path, Scratch(), &error);
-    ASSERT_FALSE(saved.empty()) << error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
     const SavedEntity* extrusion = nullptr;
     for (const SavedEntity& e : saved)
-        if (e.subType == kExtrusionSubtype && e.hasBox)
+        if (e.subType == kExtrusionSubtype && e.HasBody())
             extrusion = &e;
     ASSERT_NE(extrusion, nullptr) << "the document holds no extrusion";
     // The circle's height on the screen against its size in the model gives
     // the screen's scale (its width may take in the marks of its points).
-    const double across = extrusion->high.y - extrusion->low.y;
+    const double across = extrusion->max[1] - extrusion->min[1];
     ASSERT_GT(across, 0);
     const double pixelsPerUnit = (drawn.h - 1) / across;
-    EXPECT_NEAR(extrusion->low.z, 0, 1e-6) << "the extrusion starts at the circle";
-    EXPECT_NEAR(extrusion->high.z, kDrag / pixelsPerUnit, 2.5 / pixelsPerUnit)
+    EXPECT_NEAR(extrusion->min[2], 0, 1e-6) << "the extrusion starts at the circle";
+    EXPECT_NEAR(extrusion->max[2], kDrag / pixelsPerUnit, 2.5 / pixelsPerUnit)
         << "the extrusion is as long as the drag, towards the viewer";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())

@@ -1,4 +1,4 @@
-// Saved documents read back through the suite's document reader (see saved_document.h).
+// The saved document read back by the suite's reader program (see saved_document.h).
 #include "tests/desktop/saved_document.h"
 
 #include <sys/wait.h>
@@ -8,87 +8,92 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/desktop/desktop.h"
+
 namespace torvex::desktop {
-namespace {
 
-// A word of the shell's command line, quoted.
-std::string Quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
-bool ParseRow(const std::string& line, SavedEntity* row) {
-    std::istringstream in(line);
-    std::string word;
-    int count = 0;
-    if (!(in >> word) || word != "entity" || !(in >> row->type >> row->subType >> count) || count < 0)
+bool ReadSavedDocument(const std::string& path, const std::string& folder, std::vector<SavedEntity>* out,
+                       std::string* why) {
+    out->clear();
+    std::filesystem::create_directories(folder);
+    const std::string listing = folder + "/read.txt";
+    std::filesystem::remove(listing);
+    std::vector<std::string> env = BaseEnvironment();
+    env.push_back("HOME=" + folder);
+    env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+    env.push_back("XDG_DATA_HOME=" + folder + "/data");
+    env.push_back("XDG_CACHE_HOME=" + folder + "/cache");
+    env.push_back("XDG_STATE_HOME=" + folder + "/state");
+    env.push_back("TORVEX_ALLUSERS_DIR=" + folder + "/all");
+    env.push_back("TORVEX_DATA_DIR=" TORVEX_SOURCE_DATA_DIR);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    pid_t pid = Spawn({TORVEX_DOCUMENT_READER_PATH, path}, env, false, listing);
+    if (pid <= 0) {
+        *why = "the reader program could not be started";
         return false;
-    for (int i = 0; i < count; ++i) {
-        SavedPoint p;
-        if (!(in >> p.x >> p.y >> p.z))
-            return false;
-        row->points.push_back(p);
     }
-    if (!(in >> word) || word != "box")
+    int status = 0;
+    // A reader that hangs is a failure of its own, not a wait without end.
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000)) {
+        Stop(pid);
+        *why = "the reader program did not end";
         return false;
-    SavedPoint low, high;
-    if (in >> low.x >> low.y >> low.z >> high.x >> high.y >> high.z) {
-        row->hasBox = true;
-        row->low = low;
-        row->high = high;
     }
-    return true;
-}
-
-}  // namespace
-
-std::vector<SavedEntity> ReadSavedDocument(const std::string& path, const std::string& scratch,
-                                           std::string* error) {
-    std::vector<SavedEntity> rows;
-    const std::filesystem::path home = std::filesystem::path(scratch) / "document-reader";
-    std::filesystem::create_directories(home / "config");
-    std::filesystem::create_directories(home / "data");
-    const std::string messages = (home / "messages.txt").string();
-    const std::string command = "XDG_CONFIG_HOME=" + Quoted((home / "config").string()) +
-                                " XDG_DATA_HOME=" + Quoted((home / "data").string()) +
-                                " HOME=" + Quoted(home.string()) + " " + Quoted(TORVEX_DOCUMENT_READER_PATH) +
-                                " " + Quoted(path) + " 2>" + Quoted(messages);
-    FILE* out = popen(command.c_str(), "r");
-    if (out == nullptr) {
-        if (error != nullptr)
-            *error = "the document reader did not start";
-        return rows;
-    }
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-        text.append(buffer, n);
-    const int status = pclose(out);
-    std::istringstream lines(text);
-    bool whole = true;
-    for (std::string line; std::getline(lines, line);) {
-        SavedEntity row;
-        if (ParseRow(line, &row))
-            rows.push_back(row);
-        else
-            whole = false;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !whole) {
-        if (error != nullptr) {
-            std::ifstream said(messages);
-            std::stringstream all;
-            all << said.rdbuf();
-            *error = "the document reader failed (" + std::to_string(status) + "): " + all.str();
+    std::ifstream in(listing);
+    std::ostringstream all;
+    std::string line;
+    while (std::getline(in, line)) {
+        all << line << "\n";
+        std::istringstream fields(line);
+        std::string head;
+        fields >> head;
+        if (head != "entity")
+            continue;
+        SavedEntity e;
+        int hidden = 0;
+        fields >> e.type >> e.subType >> hidden >> e.assemblyKind >> e.volume >> e.min[0] >> e.min[1] >>
+            e.min[2] >> e.max[0] >> e.max[1] >> e.max[2] >> e.centroid[0] >> e.centroid[1] >> e.centroid[2] >>
+            e.faces >> e.d[0] >> e.d[1] >> e.d[2] >> e.d[3];
+        size_t count = 0;
+        fields >> count;
+        for (size_t i = 0; fields && i < count; ++i) {
+            SavedPoint point;
+            fields >> point.x >> point.y >> point.z;
+            e.points.push_back(point);
         }
-        rows.clear();
+        if (!fields)
+            continue;
+        e.hidden = hidden != 0;
+        out->push_back(e);
     }
-    return rows;
+    *why = all.str();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<SavedEntity> SolidsOf(const std::vector<SavedEntity>& saved, int subType) {
+    std::vector<SavedEntity> out;
+    for (const SavedEntity& e : saved)
+        if (e.type == kSavedSolid && e.subType == subType)
+            out.push_back(e);
+    return out;
+}
+
+std::string Describe(const SavedEntity& e) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "type %d subtype %d%s kind %d volume %.6g box (%.4g %.4g %.4g)-(%.4g %.4g %.4g) centroid "
+                  "(%.4g %.4g %.4g) faces %d d %.4g %.4g %.4g %.4g",
+                  e.type, e.subType, e.hidden ? " hidden" : "", e.assemblyKind, e.volume, e.min[0], e.min[1],
+                  e.min[2], e.max[0], e.max[1], e.max[2], e.centroid[0], e.centroid[1], e.centroid[2],
+                  e.faces, e.d[0], e.d[1], e.d[2], e.d[3]);
+    return text;
+}
+
+std::string Describe(const std::vector<SavedEntity>& saved) {
+    std::string all;
+    for (const SavedEntity& e : saved)
+        all += Describe(e) + "\n";
+    return all.empty() ? "(nothing)\n" : all;
 }
 
 }  // namespace torvex::desktop

@@ -647,21 +647,21 @@ TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
     const std::string path = Scratch() + "/isometric-hole.tx";
     ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
     std::string error;
-    const std::vector<SavedEntity> saved = ReadSavedDocument(path, Scratch(), &error);
-    ASSERT_FALSE(saved.empty()) << error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
     const SavedEntity* hole = nullptr;
     for (const SavedEntity& e : saved)
         if (e.subType >= kFirstHoleSubtype && e.subType <= kLastHoleSubtype)
             hole = &e;
     ASSERT_NE(hole, nullptr) << "the document holds no hole";
     ASSERT_EQ(hole->points.size(), 1u);
-    ASSERT_TRUE(hole->hasBox);
+    ASSERT_TRUE(hole->HasBody());
     const SavedPoint at = hole->points[0];
-    EXPECT_NEAR(at.z, hole->high.z, 1e-6) << "the location is not on the top face";
-    EXPECT_GT(at.x, hole->low.x + 0.1);
-    EXPECT_LT(at.x, hole->high.x - 0.1);
-    EXPECT_GT(at.y, hole->low.y + 0.1);
-    EXPECT_LT(at.y, hole->high.y - 0.1);
+    EXPECT_NEAR(at.z, hole->max[2], 1e-6) << "the location is not on the top face";
+    EXPECT_GT(at.x, hole->min[0] + 0.1);
+    EXPECT_LT(at.x, hole->max[0] - 0.1);
+    EXPECT_GT(at.y, hole->min[1] + 0.1);
+    EXPECT_LT(at.y, hole->max[1] - 0.1);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
