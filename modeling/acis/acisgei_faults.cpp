@@ -163,6 +163,7 @@ constexpr FaultText kFaultTexts[] = {
     {tvk::Fault::resultNotValid, 6075,
      "The result would not be a valid solid: undo the last change and try other values."},
     {tvk::Fault::blockDamaged, 6076, "The kernel data of a solid in the document is damaged."},
+    {tvk::Fault::loftFaceNotPlanar, 6117, "Only planar faces can be lofted: pick a flat face on each solid."},
 };
 // Every error number but none and the user's own words.
 static_assert(std::size(kFaultTexts) == static_cast<std::size_t>(tvk::Fault::count) - 2,

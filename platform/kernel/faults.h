@@ -117,6 +117,7 @@ enum class Fault : int32_t {
     bodyEmpty,           // a body without faces, or none given
     resultNotValid,      // the kernel's result is not a valid body
     blockDamaged,        // a block of kernel data that cannot be read
+    loftFaceNotPlanar,   // a loft end that is a curved face
     count                // the number of error numbers; not a fault
 };
 

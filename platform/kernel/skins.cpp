@@ -79,18 +79,22 @@ bool outwardNormal(const TopoDS_Face& face, gp_Vec* normal) {
     return true;
 }
 
-// Why a face cannot be one end of a loft; empty when it can. A face from a
-// damaged document may lack its surface or an edge's curve, or have an outer
-// wire that does not close, and the kernel does not check them itself.
-std::string loftEndProblem(const TopoDS_Face& face) {
+// Why a face cannot be one end of a loft; empty when it can, and else with
+// `fault` set to what the user reads. A face from a damaged document may lack
+// its surface or an edge's curve, or have an outer wire that does not close,
+// and the kernel does not check them itself; a curved face is the user's pick.
+std::string loftEndProblem(const TopoDS_Face& face, Fault* fault) {
+    *fault = Fault::blockDamaged;
     if (face.IsNull())
         return "a face is missing";
     TopLoc_Location location;
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
     if (surface.IsNull())
         return "a face has no surface";
-    if (!GeomLib_IsPlanarSurface(surface, 1e-7).IsPlanar())
+    if (!GeomLib_IsPlanarSurface(surface, 1e-7).IsPlanar()) {
+        *fault = Fault::loftFaceNotPlanar;
         return "a face is not planar";
+    }
     const TopoDS_Wire wire = BRepTools::OuterWire(face);
     if (wire.IsNull())
         return "a face has no boundary";
@@ -106,6 +110,7 @@ std::string loftEndProblem(const TopoDS_Face& face) {
         return "a face has no boundary";
     if (!BRep_Tool::IsClosed(wire))
         return "the boundary of a face is not closed";
+    *fault = Fault::none;
     return {};
 }
 
@@ -243,9 +248,10 @@ OpResult loftFaces(const Body& first, int firstFace, const Body& second, int sec
         const TopoDS_Face faceA = faceAt(first, firstFace);
         const TopoDS_Face faceB = faceAt(second, secondFace);
         for (const TopoDS_Face* face : {&faceA, &faceB}) {
-            const std::string problem = loftEndProblem(*face);
+            Fault fault = Fault::none;
+            const std::string problem = loftEndProblem(*face, &fault);
             if (!problem.empty())
-                return failedOp(Code::invalidArgument, "loft: " + problem);
+                return failedOp(Code::invalidArgument, fault, "loft: " + problem);
         }
         const TopoDS_Wire a = BRepTools::OuterWire(faceA);
         const TopoDS_Wire b = BRepTools::OuterWire(faceB);

@@ -43,8 +43,9 @@ OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, co
 
 // The solid between face `firstFace` of `first` and face `secondFace` of `second`,
 // through their outer boundaries. Fails, before the kernel joins them, when either
-// face is missing, has no surface, is not planar, or has an outer boundary that
-// is empty, does not close or holds an edge without a curve.
+// face is missing, has no surface, is not planar (Fault::loftFaceNotPlanar), or has
+// an outer boundary that is empty, does not close or holds an edge without a curve
+// (those of a damaged block: Fault::blockDamaged).
 //
 // With take-off magnitudes (either not 0) the loft leaves each face along the face's
 // outward normal instead of running straight across: the boundary is carried out along

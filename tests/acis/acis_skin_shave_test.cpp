@@ -1,13 +1,15 @@
 // Skinned solids, face lofts and shaves on real bodies: capped skins through circles and
 // polylines, the no-twist retry kept in the feature, take-off angles decoded and refused
-// with their message, open end sections refused silently; shaves by curves (the side the
-// sheet faces, or the other), by a plane far wider than the old fixed disk, by a kernel
-// surface, and by a cutting solid keeping the nearest piece.
+// with their message, open end sections refused silently, a face loft from a curved face
+// refused in the program's words; shaves by curves (the side the sheet faces, or the
+// other), by a plane far wider than the old fixed disk, by a kernel surface, and by a
+// cutting solid keeping the nearest piece.
 #include <cmath>
 #include <numbers>
 
 #include "modeling/acis/acisbodies.h"
 #include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisshave.h"
 #include "modeling/acis/acisskin.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -196,6 +198,37 @@ TEST_F(Skins, AFaceLoftJoinsTwoSolidsFacesStraightOrLeavingThemAlongTheirNormals
     loft.RefFace2 = 99999;
     EXPECT_EQ(GEI_BuildBodyFeature(&loft), 0);
     EXPECT_TRUE(services_.boxes.empty());
+}
+
+// A curved face picked as one end of a face loft: nothing is built, and the
+// user reads that the loft joins planar faces, not the kernel's own text.
+TEST_F(Skins, AFaceLoftFromACurvedFaceSaysTheLoftTakesPlanarFaces) {
+    FakeBodyEntity block(ENT_SOLID), cylinder(ENT_SOLID);
+    GiveBody(&block, Box({-1, -1, 0}, {1, 1, 1}));
+    GiveBody(&cylinder, tvk::makeCylinderCone({0, 0, 4}, {0, 0, 6}, 1, 1, 1, {1, 0, 0}).body);
+    const tvk::BodyPtr round = BodyOf(&cylinder);
+    ASSERT_TRUE(round);
+    tvk::Id side = tvk::kNoId;
+    for (int f = 0; f < round->faceCount(); ++f) {
+        Pt3D n;
+        if (!GEI_PlanarFaceNormal(*round, f, &n))
+            side = round->faceIds()[f];
+    }
+    ASSERT_NE(side, tvk::kNoId);
+    FakeFeatureSolid loft;
+    loft.SetSubType(GEI_LOFT_SOLID);
+    link_Add(&block, &loft, LINK_SOLID_LOFT, 0, 1);
+    link_Add(&cylinder, &loft, LINK_SOLID_LOFT, 0, 1);
+    loft.RefFace1 = BodyOf(&block)->faceIds()[0];  // every face of a block is planar
+    loft.RefFace2 = side;
+    EXPECT_EQ(GEI_BuildBodyFeature(&loft), 0);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    const std::string& shown = services_.boxes[0].text;
+    const std::string words = GEI_KernelMessage(
+        tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::loftFaceNotPlanar, ""));
+    EXPECT_EQ(shown.rfind(words, 0), 0u) << shown;
+    EXPECT_EQ(shown.find("loft:"), std::string::npos) << shown;
+    EXPECT_FALSE(ValidBody(&loft));
 }
 
 // ---- shaves --------------------------------------------------------------------------

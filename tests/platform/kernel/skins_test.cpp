@@ -234,7 +234,9 @@ BodyPtr damagedSquare(double z, const FaceDamage& damage) {
 
 // Faces of a damaged document are refused with a message before the kernel
 // joins them: both faces present, planar, with a closed outer wire of edges
-// that have curves. A curved face is refused too: the loft joins plane faces.
+// that have curves; the user reads them as damaged kernel data. A curved face
+// is refused too, with an error number of its own: the loft joins plane faces,
+// and the user who picked one reads that.
 TEST(Lofts, DamagedOrCurvedFacesAreRefusedWithAMessage) {
     const BodyPtr good = damagedSquare(0, {});
     const BodyPtr high = makeBlock(Frame{{0, 0, 4.5}}, 2, 2, 1).body;
@@ -253,19 +255,22 @@ TEST(Lofts, DamagedOrCurvedFacesAreRefusedWithAMessage) {
         BodyPtr body;
         int face;
         const char* message;
+        Fault fault;  // what the user reads: a curved face is the user's pick
     };
     const Case cases[] = {
         {"an edge without a curve", damagedSquare(0, {.curvelessEdge = true}), 0,
-         "loft: an edge of a face has no curve"},
+         "loft: an edge of a face has no curve", Fault::blockDamaged},
         {"an edge whose curve is null", damagedSquare(0, {.nullCurve = true}), 0,
-         "loft: an edge of a face has no curve"},
+         "loft: an edge of a face has no curve", Fault::blockDamaged},
         {"an edge without vertices", damagedSquare(0, {.noVertices = true}), 0,
-         "loft: the boundary of a face is not closed"},
-        {"an empty outer wire", damagedSquare(0, {.emptyWire = true}), 0, "loft: a face has no boundary"},
+         "loft: the boundary of a face is not closed", Fault::blockDamaged},
+        {"an empty outer wire", damagedSquare(0, {.emptyWire = true}), 0, "loft: a face has no boundary",
+         Fault::blockDamaged},
         {"an open outer wire", damagedSquare(0, {.openWire = true}), 0,
-         "loft: the boundary of a face is not closed"},
-        {"a face without a surface", damagedSquare(0, {.noSurface = true}), 0, "loft: a face has no surface"},
-        {"a curved face", cylinder, side, "loft: a face is not planar"},
+         "loft: the boundary of a face is not closed", Fault::blockDamaged},
+        {"a face without a surface", damagedSquare(0, {.noSurface = true}), 0, "loft: a face has no surface",
+         Fault::blockDamaged},
+        {"a curved face", cylinder, side, "loft: a face is not planar", Fault::loftFaceNotPlanar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +280,7 @@ TEST(Lofts, DamagedOrCurvedFacesAreRefusedWithAMessage) {
             EXPECT_EQ(r.outcome.code, Code::invalidArgument);
             EXPECT_EQ(r.body, nullptr);
             EXPECT_EQ(r.outcome.message, c.message);
+            EXPECT_EQ(r.outcome.fault, c.fault);
         }
     }
 }
