@@ -1,6 +1,8 @@
 // Exact circle and ellipse edges from plain records (see geom.h).
+#include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
@@ -71,6 +73,47 @@ OpResult makeEllipseEdge(const EllipseRecord& record) {
         Handle(Geom_Ellipse) ellipse = new Geom_Ellipse(frame, record.major, record.minor);
         return record.full ? edgeBody(ellipse, 0.0, kTwoPi, "ellipse")
                            : edgeBody(ellipse, record.first, record.last, "ellipse");
+    });
+}
+
+OpResult makeConicEdge(const Point3& start, const Point3& corner, const Point3& end, double rho) {
+    return guardedOp("conic", [&]() -> OpResult {
+        if (!finite(start) || !finite(corner) || !finite(end) || !std::isfinite(rho))
+            return failedOp(Code::invalidArgument, "conic: a value is not a number");
+        if (!(rho > 0.0 && rho < 1.0))
+            return failedOp(Code::invalidArgument, "conic: the shape value lies outside 0 to 1");
+        const gp_Pnt a(start.x, start.y, start.z), c(corner.x, corner.y, corner.z), b(end.x, end.y, end.z);
+        const gp_Vec chord(a, b);
+        if (chord.Magnitude() < 1e-6)
+            return failedOp(Code::invalidArgument, "conic: the start and the end coincide");
+        // The end tangents must meet off the chord: a corner on the chord's line
+        // gives no conic.
+        if (chord.Crossed(gp_Vec(a, c)).Magnitude() <= 1e-12 * chord.SquareMagnitude())
+            return failedOp(Code::invalidArgument, "conic: the end tangents do not meet");
+        // The rational quadratic Bezier with weights 1, w, 1 has its shoulder at
+        // w / (1 + w) of the way from the chord's middle to the corner.
+        BSplineRecord r;
+        r.degree = 2;
+        r.rational = true;
+        r.poles = {start, corner, end};
+        r.weights = {1.0, rho / (1.0 - rho), 1.0};
+        r.knots = {0, 0, 0, 1, 1, 1};
+        return makeBSplineEdge(r);
+    });
+}
+
+OpResult makeArcThroughPoints(const Point3& a, const Point3& b, const Point3& c) {
+    return guardedOp("arc through three points", [&] {
+        if (!finite(a) || !finite(b) || !finite(c))
+            return failedOp(Code::invalidArgument, "arc through three points: a point is not a number");
+        const gp_Pnt p(a.x, a.y, a.z), q(b.x, b.y, b.z), r(c.x, c.y, c.z);
+        // The kernel's own test: three points on one line have no circle through them.
+        GC_MakeArcOfCircle arc(p, q, r);
+        if (!arc.IsDone())
+            return failedOp(Code::invalidArgument, "arc through three points: the points lie on one line");
+        const Handle(Geom_TrimmedCurve)& trimmed = arc.Value();
+        return edgeBody(trimmed->BasisCurve(), trimmed->FirstParameter(), trimmed->LastParameter(),
+                        "arc through three points");
     });
 }
 
