@@ -1,9 +1,10 @@
 // The solid's record (see solid_io.h).
 #include "modeling/cad_entities/solids/solid_io.h"
 
-#include <utility>
-
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/acisgei_recorddata.h"
@@ -147,9 +148,22 @@ bool StepOverFaceList(const Reader& r) {
     return !FIO_Failed(s);
 }
 
-int Damaged(const char* what) {
-    DOC_SetEntityReadError(std::string("A solid's record is damaged (") + what + ").");
+// Refuses the record, naming the solid by its id (its header is read by now).
+int Damaged(const SolidClass& solid, const std::string& what) {
+    DOC_SetEntityReadError("The record of solid " + std::to_string(solid.GetId()) + " is damaged (" + what +
+                           ").");
     return ENT_READ_FAILED;
+}
+
+// The two integer parameters of a version-17 record travel as doubles: only a
+// whole number within the 32-bit range converts to one (a NaN, an infinity or
+// 1e300 would make the conversion undefined).
+bool ReadWholeNumber(FILE* stream, signed char mode, int32_t* value) {
+    const double d = FIO_ReadDouble(stream, mode);
+    if (FIO_Failed(stream) || !(d >= INT32_MIN && d <= INT32_MAX) || d != std::trunc(d))
+        return false;
+    *value = static_cast<int32_t>(d);
+    return true;
 }
 
 }  // namespace
@@ -373,7 +387,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_DECLINED;
     FIO_BlockHead head;
     if (!FIO_ReadBlockHead(stream, mode, &head))
-        return Damaged("its head cannot be read");
+        return Damaged(*this, "its head cannot be read");
     Reader r{stream, mode, head.length > 0 ? head.start + head.length : -1};
     const int v = head.version;
     if (v < 1 || v > 17) {
@@ -406,11 +420,11 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         data.L2 = FIO_ReadLong(stream, mode);
     }
     if (v > 13 && !data.RenderMix.Read(stream, mode))
-        return Damaged("render weights");
+        return Damaged(*this, "render weights");
     if (v > 14) {
         const int32_t count = FIO_ReadLong(stream, mode);
         if (FIO_Failed(stream) || !r.Fits(count))
-            return Damaged("face colours");
+            return Damaged(*this, "face colours");
         data.FaceColors.clear();
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = FIO_ReadLong(stream, mode);
@@ -425,8 +439,10 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         data.D10 = FIO_ReadDouble(stream, mode);
     }
     if (v > 16) {
-        data.I1 = static_cast<int32_t>(FIO_ReadDouble(stream, mode));
-        data.I2 = static_cast<int32_t>(FIO_ReadDouble(stream, mode));
+        if (!ReadWholeNumber(stream, mode, &data.I1))
+            return Damaged(*this, "its parameter I1 is not a whole number within range");
+        if (!ReadWholeNumber(stream, mode, &data.I2))
+            return Damaged(*this, "its parameter I2 is not a whole number within range");
     }
     for (double* d : {&data.D1, &data.D2, &data.D3, &data.D4, &data.D5, &data.D6, &data.D7})
         *d = FIO_ReadDouble(stream, mode);
@@ -434,7 +450,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     data.Silhouette = FIO_ReadChar(stream, mode);
     data.FacetState = FIO_ReadChar(stream, mode);
     if (FIO_Failed(stream))
-        return Damaged("its fields");
+        return Damaged(*this, "its fields");
 
     if (IsSubType() == solidsub::sweep && (data.S2 < 1 || data.S2 > 3)) {
         if (data.S2 != 0)
@@ -445,7 +461,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     if (v > 6) {
         if (FIO_ReadHex(stream, mode) != 0) {
             if (!StepOverFaceList(r))
-                return Damaged("stored facets");
+                return Damaged(*this, "stored facets");
             data.FacetState = 1;  // the stored facets were dropped: make them again
         }
     } else {
@@ -453,7 +469,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         // the body. Its counts must fit the block.
         if (oldVertices < 0 || oldNormals < 0 || oldFacets < 0 ||
             !r.Fits(int64_t(oldVertices) * 3 + int64_t(oldNormals) * 3 + int64_t(oldFacets) * 8))
-            return Damaged("facet counts");
+            return Damaged(*this, "facet counts");
         for (int64_t i = 0; i < int64_t(oldVertices + oldNormals) * 3; ++i)
             FIO_ReadFloat(stream, mode);
         for (int64_t i = 0; i < int64_t(oldFacets) * 8; ++i)
@@ -475,7 +491,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     if (v > 2) {
         const int32_t count = FIO_ReadLong(stream, mode);
         if (FIO_Failed(stream) || count > kMaxBlendRecords || !r.Fits(count))
-            return Damaged("edge records");
+            return Damaged(*this, "edge records");
         if (count > 0) {
             data.BlendEdges.emplace(static_cast<std::size_t>(count));
             for (BlendEdgeRec& rec : *data.BlendEdges)
@@ -486,22 +502,22 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     }
     if (v > 3) {
         if (!ReadIds(r, &data.EdgeIds) || !ReadIds(r, &FaceIds()))
-            return Damaged("id lists");
+            return Damaged(*this, "id lists");
     }
     if (v > 4)
         SuppressState() = FIO_ReadChar(stream, mode);
     if (v > 5 && feat_ReadRefList(this, stream, mode) == 0)
-        return Damaged("feature references");
+        return Damaged(*this, "feature references");
     if (v > 7) {
         if (!ReadText(r, &data.PartKey) || !ReadText(r, &data.PartText))
-            return Damaged("catalogue strings");
+            return Damaged(*this, "catalogue strings");
     }
     if (v > 9) {
         data.MaterialIndex = FIO_ReadShort(stream, mode);
         data.Density = FIO_ReadDouble(stream, mode);
     }
     if (FIO_Failed(stream))
-        return Damaged("its fields");
+        return Damaged(*this, "its fields");
     if (v > 10) {
         const int16_t flag = FIO_ReadShort(stream, mode);
         if (flag == 0) {

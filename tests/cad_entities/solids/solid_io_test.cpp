@@ -2,7 +2,9 @@
 // of an unknown version, and kernel data that cannot be read.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "modeling/acis/acisbool.h"
@@ -375,6 +377,73 @@ long FindBytes(const std::string& path, const std::string& needle) {
     std::fclose(f);
     const std::size_t at = all.rfind(needle);
     return at == std::string::npos ? -1 : static_cast<long>(at);
+}
+
+// Writes a double, big-endian as the binary form keeps it, at the offset.
+void PatchDouble(const std::string& path, long at, double value) {
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, at, SEEK_SET);
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+    std::fwrite(bytes, 1, 8, f);
+    std::fclose(f);
+}
+
+// The big-endian bytes of a double, to find a field by its value.
+std::string DoubleBytes(double value) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+    return bytes;
+}
+
+// The integer parameters I1 and I2 travel as doubles in a version-17 record: a
+// value that is not a whole number within the 32-bit range (whose conversion
+// would be undefined) refuses the record with a message naming the solid; the
+// ends of the range read back as they are.
+TEST_F(SolidRecord, IntegerParametersOutsideTheirRangeRefuseTheRecord) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        bool second;  // I2, else I1
+        double stored;
+        bool read;
+    } rows[] = {
+        {false, nan, false},          {false, inf, false},          {false, -inf, false},
+        {false, 1e300, false},        {false, 2147483648.0, false}, {false, -2147483649.0, false},
+        {false, 2.5, false},          {true, nan, false},           {true, -1e20, false},
+        {false, -2147483648.0, true}, {true, 2147483647.0, true},   {true, -1.0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.second ? "I2 " : "I1 ") + std::to_string(row.stored));
+        BlockClass s(Pt3D(), 1, 1, 1);
+        s.data.I1 = 0x1717;  // markers to find the fields by
+        s.data.I2 = 0x2727;
+        s.Flags().entityId = 41;
+        Write(s, 10);
+        const long at = FindBytes(path_, DoubleBytes(row.second ? 0x2727 : 0x1717));
+        ASSERT_GT(at, 0);
+        PatchDouble(path_, at, row.stored);
+        (void)DOC_TakeEntityReadError();
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        if (!row.read) {
+            EXPECT_EQ(Read(&e, &aligned), ENT_READ_FAILED);
+            const std::string why = DOC_TakeEntityReadError();
+            EXPECT_NE(why.find("solid 41"), std::string::npos) << why;
+            EXPECT_NE(why.find(row.second ? "I2" : "I1"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        const SolidClass* r = solid_Of(e.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(row.second ? r->data.I2 : r->data.I1, static_cast<int32_t>(row.stored));
+    }
 }
 
 TEST_F(SolidRecord, UnknownVersionsAndDamagedBodies) {
