@@ -132,6 +132,10 @@ const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, do
         return "the axes are degenerate";
     if (sides < 3)
         return "it needs at least three sides";
+    if (sides > kMaxPolygonSides) {
+        static const std::string tooMany = "it has more than " + std::to_string(kMaxPolygonSides) + " sides";
+        return tooMany.c_str();
+    }
     if (!positive(h) || !positive(radiusX) || !positive(radiusY))
         return "the height and radii must be positive";
     return nullptr;

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
+#include "platform/kernel/primitives.h"
 
 namespace {
 
@@ -451,6 +452,15 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     data.FacetState = FIO_ReadChar(stream, mode);
     if (FIO_Failed(stream))
         return Damaged(*this, "its fields");
+
+    // A prism or pyramid of more sides than the tools make would take the kernel
+    // minutes and gigabytes to build (and a paste builds it at once).
+    const uint8_t sub = IsSubType();
+    const bool polygonBase = (sub >= solidsub::pyramid && sub <= solidsub::pyramidBox) ||
+                             (sub >= solidsub::prism && sub <= solidsub::prismBox);
+    if (polygonBase && data.S1 > tvk::kMaxPolygonSides)
+        return Damaged(*this, "a prism or pyramid of " + std::to_string(data.S1) + " sides; at most " +
+                                  std::to_string(tvk::kMaxPolygonSides) + " are taken");
 
     if (IsSubType() == solidsub::sweep && (data.S2 < 1 || data.S2 > 3)) {
         if (data.S2 != 0)

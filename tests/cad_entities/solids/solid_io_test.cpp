@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
+#include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 #include "tests/support/log_capture.h"
@@ -443,6 +444,45 @@ TEST_F(SolidRecord, IntegerParametersOutsideTheirRangeRefuseTheRecord) {
         const SolidClass* r = solid_Of(e.get());
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(row.second ? r->data.I2 : r->data.I1, static_cast<int32_t>(row.stored));
+    }
+}
+
+// A prism or pyramid record asking for more sides than the kernel builds is
+// refused when it is read, with a message naming the solid; the most sides read.
+TEST_F(SolidRecord, PolygonSolidsOfTooManySidesAreRefused) {
+    const struct {
+        uint8_t sub;
+        int16_t sides;
+        bool read;
+    } rows[] = {
+        {solidsub::pyramid, 30000, false},
+        {solidsub::pyramidBox, tvk::kMaxPolygonSides + 1, false},
+        {solidsub::prismAxis, tvk::kMaxPolygonSides + 1, false},
+        {solidsub::prism, tvk::kMaxPolygonSides, true},
+        {solidsub::pyramidAxis, 5, true},
+        // Other solids keep other values in S1.
+        {solidsub::sweep, 30000, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("subtype " + std::to_string(row.sub) + ", " + std::to_string(row.sides) + " sides");
+        SolidClass s;
+        s.SetSubType(row.sub);
+        s.data.S1 = row.sides;
+        s.Flags().entityId = 52;
+        Write(s, 10);
+        (void)DOC_TakeEntityReadError();
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        if (!row.read) {
+            EXPECT_EQ(Read(&e, &aligned), ENT_READ_FAILED);
+            const std::string why = DOC_TakeEntityReadError();
+            EXPECT_NE(why.find("solid 52"), std::string::npos) << why;
+            EXPECT_NE(why.find(std::to_string(row.sides) + " sides"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(solid_Of(e.get())->data.S1, row.sides);
     }
 }
 

@@ -165,6 +165,10 @@ TEST(Primitives, RefusedSizesGiveAMessage) {
         },
         [] { return makePrism(Frame{}, 1.0, 1.0, 1.0, 2); },
         [] { return makePyramid(Frame{}, 0.0, 1.0, 1.0, 0.0, 5); },
+        // More sides than a prism or pyramid may have: refused before any face is made.
+        [] { return makePrism(Frame{}, 1.0, 1.0, 1.0, kMaxPolygonSides + 1); },
+        [] { return makePyramid(Frame{}, 1.0, 1.0, 1.0, 0.0, kMaxPolygonSides + 1); },
+        [] { return makePyramid(Frame{}, 1.0, 1.0, 1.0, 0.5, 30000); },
         [] { return makeTorus(Frame{}, 1.0, 1.0); },
         [] { return makeTorus(Frame{}, 1.0, 2.0); },
         [] { return makeTorus(Frame{}, 1.0, -1.0); },
@@ -191,6 +195,13 @@ TEST(Primitives, RefusedSizesGiveAMessage) {
         EXPECT_EQ(r.body, nullptr);
         EXPECT_FALSE(r.outcome.message.empty());
     }
+}
+
+// The most sides a prism may have still build: one face a side, a bottom and a top.
+TEST(Primitives, APrismOfTheMostSidesBuilds) {
+    const OpResult r = makePrism(Frame{}, 1.0, 1.0, 1.0, kMaxPolygonSides);
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_EQ(r.body->faceCount(), kMaxPolygonSides + 2);
 }
 
 TEST(Primitives, SameInputSameOrder) {
