@@ -10,6 +10,7 @@
 #include "modeling/acis/acisgei_recorddata.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -379,6 +380,25 @@ int SolidClass::WriteData(FILE* stream, signed char mode, int level) {
     }
     FIO_EndBlock(stream, mode, start);
     return ENT_READ_OK;
+}
+
+bool SolidClass::ModelValuesInRange() const {
+    if (!EntData::ModelValuesInRange())
+        return false;
+    for (const Pt3D* p : {&data.XAxis, &data.YAxis, &data.P1, &data.P2, &data.P3, &data.P4})
+        if (!ent_InModelRange(*p))
+            return false;
+    for (double d :
+         {data.D1, data.D2, data.D3, data.D4, data.D5, data.D6, data.D7, data.D8, data.D9, data.D10})
+        if (!ent_InModelRange(d))
+            return false;
+    // The blend radii and distances, and a shell's face thicknesses.
+    if (data.BlendEdges)
+        for (const BlendEdgeRec& r : *data.BlendEdges)
+            for (double d : {r.Value1, r.Value2, r.Value3, r.Value4, r.Value5})
+                if (!ent_InModelRange(d))
+                    return false;
+    return true;
 }
 
 // ---- reading ------------------------------------------------------------------------------

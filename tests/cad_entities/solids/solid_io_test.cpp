@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -483,6 +484,50 @@ TEST_F(SolidRecord, PolygonSolidsOfTooManySidesAreRefused) {
         ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
         EXPECT_TRUE(aligned);
         EXPECT_EQ(solid_Of(e.get())->data.S1, row.sides);
+    }
+}
+
+// A solid record holding a point, a size or a blend radius that is not a number
+// within the model's range is refused with a message naming the solid, before
+// anything of it reaches the kernel; the range itself is read.
+TEST_F(SolidRecord, ValuesBeyondTheModelRangeRefuseTheRecord) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(SolidClass&)> spoil;
+        bool read;
+    } rows[] = {
+        {"height", [](SolidClass& s) { s.data.D1 = 1e300; }, false},
+        {"ratio", [&](SolidClass& s) { s.data.D3 = nan; }, false},
+        {"parameter point", [](SolidClass& s) { s.data.P2 = Pt3D(0, -2.7e154, 0); }, false},
+        {"defining point",
+         [](SolidClass& s) {
+             const Pt3D far(2e15, 0, 0);
+             s.AssignPts(&far, 1);
+         },
+         false},
+        {"blend radius", [](SolidClass& s) { s.SetEdgeValue(1, 7, 0, 3e15); }, false},
+        {"the range", [](SolidClass& s) { s.data.D1 = -1e15; }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SolidClass s;
+        s.SetSubType(solidsub::prism);
+        s.Flags().entityId = 63;
+        row.spoil(s);
+        Write(s, 10);
+        (void)DOC_TakeEntityReadError();
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        if (!row.read) {
+            EXPECT_EQ(Read(&e, &aligned), ENT_READ_FAILED);
+            const std::string why = DOC_TakeEntityReadError();
+            EXPECT_NE(why.find("entity 63"), std::string::npos) << why;
+            EXPECT_NE(why.find("model's range"), std::string::npos) << why;
+            continue;
+        }
+        EXPECT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
     }
 }
 
