@@ -138,6 +138,36 @@ std::vector<EntData*> DOC_TakeKernelDataLost() {
     return entities;
 }
 
+namespace {
+struct KernelDataNotes {
+    bool collecting = false;
+    std::vector<EntData*> entities;
+};
+KernelDataNotes& NotSaved() {
+    static KernelDataNotes notes;
+    return notes;
+}
+}  // namespace
+
+void DOC_BeginKernelDataNotes() {
+    NotSaved() = {true, {}};
+}
+
+bool DOC_NoteKernelDataNotSaved(EntData* entity) {
+    if (!NotSaved().collecting)
+        return false;
+    if (entity != nullptr)
+        NotSaved().entities.push_back(entity);
+    return true;
+}
+
+std::vector<EntData*> DOC_EndKernelDataNotes() {
+    std::vector<EntData*> entities;
+    entities.swap(NotSaved().entities);
+    NotSaved().collecting = false;
+    return entities;
+}
+
 int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities) {
     RegisterDefaults();
     if (stream == nullptr || type < 0 || type > DOC_MAX_ENTITY_TYPE)

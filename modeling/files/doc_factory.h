@@ -69,3 +69,13 @@ std::string DOC_TakeEntityReadError();
 void DOC_NoteKernelDataLost(EntData* entity);
 // The entities noted since the last call, in the order noted; the call clears them.
 std::vector<EntData*> DOC_TakeKernelDataLost();
+
+// A document save collects the entities whose kernel data could not be written
+// (a body holding numbers a reader refuses): each is saved without it, and the
+// save names them when it is done. DOC_BeginKernelDataNotes starts collecting
+// (with none); DOC_NoteKernelDataNotSaved answers false when no save collects, so
+// that the writer reports the failure itself; DOC_EndKernelDataNotes stops and
+// gives the entities noted, in the order noted.
+void DOC_BeginKernelDataNotes();
+bool DOC_NoteKernelDataNotSaved(EntData* entity);
+std::vector<EntData*> DOC_EndKernelDataNotes();

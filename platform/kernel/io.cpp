@@ -389,6 +389,21 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
                     return Outcome::failure(Code::kernelError,
                                             "kernel block write: the shape could not be written");
                 shapeBytes = s.str();
+                // What a reader would refuse is not written: the same walk over the form
+                // (a number beyond the model's range or subnormal, after a sweep of a
+                // damaged profile, say) and the same check of its edges and faces.
+                const Outcome form =
+                    checkShapeBytes(reinterpret_cast<const uint8_t*>(shapeBytes.data()), shapeBytes.size());
+                if (!form.ok())
+                    return Outcome::failure(
+                        Code::invalidResult,
+                        "kernel block write: a reader would refuse the body: " + form.message);
+                const std::string fault = firstFault(shapeOf(*body));
+                if (!fault.empty())
+                    return Outcome::failure(
+                        Code::invalidResult,
+                        "kernel block write: a reader would refuse the body: it is not valid (" + fault +
+                            ")");
             }
             if (shapeBytes.size() > UINT32_MAX)
                 return Outcome::failure(Code::failed, "kernel block write: body too large");

@@ -24,7 +24,9 @@ inline constexpr uint16_t kBlockVersion = 2;
 inline constexpr size_t kBlockHeaderSize = 4 + 2 + 4 + 8;
 
 // Appends one block holding the session's current file information and `bodies` (null
-// entries are written as empty bodies).
+// entries are written as empty bodies). A body that readBlock would refuse (its shape's
+// form fails the walk of io_shapecheck.h, or an edge or face fails its check) is not
+// written: nothing is appended and the outcome (Code::invalidResult) says why.
 Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>& out);
 
 // Reads one block from the start of `data`. On success `bodies` holds its bodies with

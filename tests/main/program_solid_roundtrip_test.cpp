@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/io.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/program_doc_fixture.h"
 
@@ -906,6 +908,45 @@ TEST_F(SolidRoundTrip, ASolidThatCannotBeRebuiltIsKeptAndSaidSo) {
         EXPECT_EQ(kept[1].header, rows[1].header);
         EXPECT_NEAR(kept[1].volume, 6.0, 1e-9);
         ASSERT_TRUE(Open(saved, type));
+    }
+}
+
+// A body that a reader would refuse (placed beyond the model's range) is not
+// written: the save is done, one message names the solid, and the document opens
+// without a message to the solid rebuilt from its defining data; the solid beside
+// it keeps its stored body.
+TEST_F(SolidRoundTrip, ABodyAReaderWouldRefuseIsNotStoredAndTheSaveSaysWhich) {
+    SolidClass* block = Primitive(new BlockClass(Pt3D(), 1, 2, 3));
+    block->SetName("FarBlock");
+    Primitive(new CylinderClass(Pt3D(5, 0, 0), 1, 1, 2));
+    const tvk::OpResult far = tvk::locateBody(*block->Body(), tvk::translation({2e15, 0, 0}));
+    ASSERT_TRUE(far.ok());
+    GEI_SetBody(block, KernelObject::OfBody(far.body));
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = false;
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file("far");
+        ASSERT_EQ(Save(saved, type), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("could not be stored: FarBlock."), std::string::npos) << messages[0];
+        EXPECT_EQ(KernelBlocks(SlurpFile(saved), type).size(), 1u) << "the cylinder's body is stored";
+        ASSERT_TRUE(Open(saved, type)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const std::vector<Row> rows = Look(document->model.get());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_NEAR(rows[0].volume, 6.0, 1e-9) << "rebuilt where its defining data puts it";
+        EXPECT_NEAR(rows[1].volume, 2 * std::numbers::pi, 1e-9);
+        // The open document is the one saved, with the far body replaced again.
+        block = nullptr;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Name() != nullptr && std::string(e->Name()) == "FarBlock")
+                block = solid_Of(e);
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->Body());
+        GEI_SetBody(block, KernelObject::OfBody(
+                               tvk::locateBody(*block->Body(), tvk::translation({2e15, 0, 0})).body));
     }
 }
 

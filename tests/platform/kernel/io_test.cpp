@@ -12,6 +12,7 @@
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"
+#include "platform/kernel/transforms.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
 namespace tvk {
@@ -255,6 +256,41 @@ TEST(KernelBlock, ColourThatIsNotANumberIsRefused) {
     std::vector<uint8_t> out;
     EXPECT_EQ(writeBlock({bad.get()}, out).code, Code::invalidArgument);
     EXPECT_TRUE(out.empty());
+}
+
+// What a reader would refuse is not written either: a body placed beyond the model's
+// range, or by a subnormal offset, makes the write fail with a message and append
+// nothing; placed within the range it is written and read back.
+TEST(KernelBlock, BodiesAReaderWouldRefuseAreNotWritten) {
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    const struct {
+        const char* what;
+        Point3 by;
+        bool written;
+    } cases[] = {
+        {"beyond the range", {2e15, 0, 0}, false},
+        {"by a subnormal offset", {0, 1e-310, 0}, false},
+        {"within the range", {0, 0, 1e14}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpResult placed = locateBody(*body, translation(c.by));
+        ASSERT_TRUE(placed.ok()) << placed.outcome.message;
+        std::vector<uint8_t> out;
+        const Outcome written = writeBlock({placed.body.get()}, out);
+        if (!c.written) {
+            EXPECT_EQ(written.code, Code::invalidResult);
+            EXPECT_NE(written.message.find("a reader would refuse"), std::string::npos) << written.message;
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_TRUE(written.ok()) << written.message;
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        EXPECT_TRUE(readBlock(out.data(), out.size(), read, consumed).ok());
+        EXPECT_EQ(read.size(), 1u);
+    }
 }
 
 }  // namespace
