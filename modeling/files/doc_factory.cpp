@@ -168,6 +168,12 @@ std::vector<EntData*> DOC_EndKernelDataNotes() {
     return entities;
 }
 
+bool DOC_KindReadsType(int type) {
+    RegisterDefaults();
+    return type >= 0 && type <= DOC_MAX_ENTITY_TYPE && type != ENT_OLD_DIMENSION &&
+           static_cast<bool>(Kinds()[static_cast<std::size_t>(type)].make);
+}
+
 int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities) {
     RegisterDefaults();
     if (stream == nullptr || type < 0 || type > DOC_MAX_ENTITY_TYPE)

@@ -49,6 +49,10 @@ DocEntityKind DOC_RegisterEntityKind(int type, DocEntityKind kind);
 // Removes every registration (tests).
 void DOC_ResetEntityKinds();
 
+// Whether a registered kind reads records of the type (type 6, the old dimension,
+// is always kept as recorded).
+bool DOC_KindReadsType(int type);
+
 // Reads one record of the given type (the type code has been read) and places
 // the entity: ENT_READ_OK when kept, ENT_READ_FAILED when the document read
 // must stop. A record its class declines is read again, from where it started,

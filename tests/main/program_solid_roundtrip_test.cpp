@@ -28,6 +28,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -39,6 +40,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/tools/assembly/assemblytools.h"
@@ -947,6 +949,93 @@ TEST_F(SolidRoundTrip, ABodyAReaderWouldRefuseIsNotStoredAndTheSaveSaysWhich) {
         ASSERT_TRUE(block->Body());
         GEI_SetBody(block, KernelObject::OfBody(
                                tvk::locateBody(*block->Body(), tvk::translation({2e15, 0, 0})).body));
+    }
+}
+
+// ---- records kept as they came ----
+
+// The bytes of a solid's own record as a binary document keeps them (after the
+// block's length slot).
+std::vector<unsigned char> RecordBytes(SolidClass& solid) {
+    FILE* f = std::tmpfile();
+    EXPECT_NE(f, nullptr);
+    f = FIO_OpenWriteStream(f, FIO_MODE_BINARY_DOC);
+    EXPECT_NE(f, nullptr);
+    const long start = std::ftell(f);
+    solid.WriteData(f, FIO_MODE_BINARY_DOC, 10);
+    const long end = std::ftell(f);
+    std::vector<unsigned char> bytes(static_cast<size_t>(end - start - 4));
+    std::fseek(f, start + 4, SEEK_SET);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    FIO_Close(f, FIO_MODE_BINARY_DOC);
+    return bytes;
+}
+
+// The generic records of the model standing for solids: their bytes.
+std::vector<std::vector<unsigned char>> KeptSolids(EntListClass* model) {
+    std::vector<std::vector<unsigned char>> kept;
+    for (EntData* e : Entities(model))
+        if (const auto* g = dynamic_cast<const GenericClass*>(e);
+            g != nullptr && g->RememberedType() == ENT_SOLID)
+            kept.push_back(g->Bytes());
+    return kept;
+}
+
+// A solid record the document keeps as a generic record stays kept, byte for
+// byte, through any number of saves in either encoding, in any order: whether
+// its bytes are a record the solid reader would read (a cone) or start with a
+// version it does not know, also one whose hexadecimal form in the text encoding
+// starts with a digit other than 0 or with a letter. Two saves in a row in the
+// same encoding give the same file.
+TEST_F(SolidRoundTrip, KeptSolidRecordsStayKeptByteForByte) {
+    ConeClass cone(Pt3D(), 1, 1);
+    const std::vector<unsigned char> readable = RecordBytes(cone);
+    auto withVersion = [&](uint16_t version) {
+        std::vector<unsigned char> bytes = readable;
+        bytes[0] = static_cast<unsigned char>(version >> 8);
+        bytes[1] = static_cast<unsigned char>(version);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"a readable cone", readable},
+        {"version 18", withVersion(18)},
+        {"version 0x1234", withVersion(0x1234)},
+        {"version -3", withVersion(0xFFFD)},
+    };
+    for (const auto& c : cases) {
+        for (short first : kDocEncodings) {
+            SCOPED_TRACE(std::string(c.what) + ", first saved as " + EncodingName(first));
+            DOC_BindDocument(nullptr);
+            document = std::make_unique<DocModel>();
+            DOC_BindDocument(document.get());
+            auto* kept = new GenericClass();
+            kept->SetStandsFor(ENT_SOLID, c.bytes);
+            Put(kept);
+            Primitive(new BlockClass(Pt3D(5, 0, 0), 1, 2, 3));
+            std::string path = dir.file("kept.0");
+            ASSERT_EQ(Save(path, first), 1);
+            int n = 0;
+            // Every open finds the record kept with its bytes; every save is of what was opened.
+            const short other = first == FILETYPE_NATIVE ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE;
+            short opened = first;
+            for (short type : {first, first, other, other, first, other}) {
+                SCOPED_TRACE("save " + std::to_string(n + 1) + " as " + EncodingName(type));
+                ASSERT_TRUE(Open(path, opened)) << (messages.empty() ? "" : messages.back());
+                EXPECT_EQ(KeptSolids(document->model.get()),
+                          std::vector<std::vector<unsigned char>>{c.bytes});
+                const std::string next = dir.file("kept." + std::to_string(++n));
+                ASSERT_EQ(Save(next, type), 1) << (messages.empty() ? "" : messages.back());
+                if (type == opened)
+                    EXPECT_TRUE(SlurpFile(next) == SlurpFile(path)) << "the same save twice differs";
+                path = next;
+                opened = type;
+            }
+            ASSERT_TRUE(Open(path, opened)) << (messages.empty() ? "" : messages.back());
+            EXPECT_EQ(KeptSolids(document->model.get()), std::vector<std::vector<unsigned char>>{c.bytes});
+        }
     }
 }
 
