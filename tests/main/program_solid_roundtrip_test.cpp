@@ -40,6 +40,8 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/clipboard/clip_services.h"
+#include "modeling/clipboard/edit_menu.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -1037,6 +1039,97 @@ TEST_F(SolidRoundTrip, KeptSolidRecordsStayKeptByteForByte) {
             EXPECT_EQ(KeptSolids(document->model.get()), std::vector<std::vector<unsigned char>>{c.bytes});
         }
     }
+}
+
+// The Edit menu's messages, kept.
+class RecordingClip : public ClipServices {
+  public:
+    std::vector<std::string> shown;
+    bool MessageBox(int16_t, const std::string& text, const std::string&) override {
+        shown.push_back(text);
+        return true;
+    }
+    // The master text of the not-rebuilt message (the test has no string table).
+    std::string Text(uint32_t id) override {
+        return id == 3789 ? "These could not be rebuilt: %s. They stay marked." : "T" + std::to_string(id);
+    }
+};
+
+// A solid that cannot be rebuilt (a plain solid whose kernel block was damaged,
+// a block of no height) stays marked for regeneration, also after it was drawn;
+// Edit > Regenerate fails, saying which solid it could not rebuild, and the
+// solid stays marked; the mark is saved and the document opens with it again.
+// A solid that can be rebuilt is, and Regenerate then has nothing to say.
+TEST_F(SolidRoundTrip, ASolidThatCannotBeRebuiltStaysMarkedThroughRegenerateAndSave) {
+    RecordingClip clip;
+    ClipServices* before = &clip_Services();
+    clip_SetServices(&clip);
+    const DPt3D vertices[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const DPt3D normals[1] = {{0, 0, 1}};
+    const int32_t corners[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    MeshFacet facets[4];
+    for (int i = 0; i < 4; ++i) {
+        facets[i].point0 = corners[i][0];
+        facets[i].point1 = corners[i][1];
+        facets[i].point2 = corners[i][2];
+        facets[i].normal0 = facets[i].normal1 = facets[i].normal2 = 0;
+    }
+    MeshClass source(facets, 4, vertices, 4, normals, 1);
+    auto* plain = new SolidClass();
+    plain->SetSubType(solidsub::plain);
+    ASSERT_EQ(GEI_MeshToBody(&source, plain), GEI_MESH_SOLID);
+    ASSERT_EQ(plain->Update(), 1);
+    plain->SetName("Sewn");
+    Put(plain);
+    // A block of no height has no body to build.
+    SolidClass* flat = Put(new BlockClass(Pt3D(5, 0, 0), 1, 2, 0));
+    flat->SetName("Flat");
+    EXPECT_FALSE(flat->Body());
+    EXPECT_EQ(flat->Flags().NeedsRegen(), 1) << "a failed build without a body stays marked";
+    Primitive(new BlockClass(Pt3D(10, 0, 0), 1, 2, 3))->SetName("Sound");
+    auto marked = [this] {
+        std::vector<std::string> names;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Flags().NeedsRegen() != 0)
+                names.push_back(e->Name() != nullptr ? e->Name() : "");
+        return names;
+    };
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file("marked");
+        ASSERT_EQ(Save(saved, type), 1);
+        const std::vector<size_t> blocks = KernelBlocks(SlurpFile(saved), type);
+        ASSERT_EQ(blocks.size(), 1u) << "the plain solid's body";
+        SpillFile(dir.file("damaged"), Flipped(SlurpFile(saved), blocks[0], type));
+        ASSERT_TRUE(Open(dir.file("damaged"), type));
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        Look(document->model.get());  // drawn: the solids without a body are tried again
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        clip.shown.clear();
+        edit_RegenerateCommand();
+        ASSERT_EQ(clip.shown.size(), 1u);
+        EXPECT_NE(clip.shown[0].find("could not be rebuilt: Sewn, Flat."), std::string::npos)
+            << clip.shown[0];
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        // The marks are saved: the flat block is marked by its record alone.
+        ASSERT_EQ(Save(dir.file("again"), type), 1);
+        ASSERT_TRUE(Open(dir.file("again"), type));
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        ASSERT_TRUE(Open(saved, type));
+    }
+    // Once the block has a height, Regenerate rebuilds it and says nothing of it.
+    SolidClass* block = nullptr;
+    for (EntData* e : Entities(document->model.get()))
+        if (e->Name() != nullptr && std::string(e->Name()) == "Flat")
+            block = solid_Of(e);
+    ASSERT_NE(block, nullptr);
+    block->data.D3 = 1;
+    clip.shown.clear();
+    edit_RegenerateCommand();
+    EXPECT_TRUE(clip.shown.empty()) << clip.shown.front();
+    EXPECT_TRUE(block->Body());
+    EXPECT_TRUE(marked().empty());
+    clip_SetServices(before);
 }
 
 }  // namespace
