@@ -61,6 +61,43 @@
 namespace torvex::test {
 namespace {
 
+// The kernel blocks of a saved document, each as its bytes (header and payload), in
+// the order they stand; in the text encoding they are lines of hexadecimal digits.
+std::vector<std::string> KernelBlockBytes(const std::string& file, short type) {
+    const bool text = type == FILETYPE_NATIVE_TEXT;
+    const std::string tag = text ? "54564B42" : "TVKB";
+    std::vector<std::string> blocks;
+    size_t at = file.find(tag);
+    while (at != std::string::npos) {
+        std::string block;
+        size_t wanted = tvk::kBlockHeaderSize;
+        size_t i = at;
+        while (block.size() < wanted && i < file.size()) {
+            const auto digit = [&](size_t k) { return std::isxdigit(static_cast<unsigned char>(file[k])); };
+            if (text && std::isspace(static_cast<unsigned char>(file[i]))) {
+                ++i;
+                continue;
+            }
+            if (!text) {
+                block.push_back(file[i++]);
+            } else if (i + 1 < file.size() && digit(i) && digit(i + 1)) {
+                block.push_back(static_cast<char>(std::stoi(file.substr(i, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                break;
+            }
+            // The header read: the payload length follows the tag and the version.
+            if (block.size() == tvk::kBlockHeaderSize) {
+                for (size_t k = 6; k < 10; ++k)
+                    wanted += static_cast<size_t>(static_cast<uint8_t>(block[k])) << (8 * (9 - k));
+            }
+        }
+        blocks.push_back(block);
+        at = file.find(tag, i);
+    }
+    return blocks;
+}
+
 // The program's kernel services with the "CompactFile" preference switched by the test.
 class CompactSwitch : public AcisServices {
   public:
@@ -382,7 +419,8 @@ class SolidRoundTrip : public ProgramDocFixture {
     }
 
     // The model made, saved in each encoding with compact saving on and off,
-    // opened, saved and opened again: the same rows each time, and no message.
+    // opened, saved and opened again: the same rows each time, no message, and
+    // the two saves of what was opened the same bytes.
     void ExpectRoundTrips(const std::string& name) {
         const std::string first = dir.file(name + ".made");
         ASSERT_EQ(Save(first, FILETYPE_NATIVE), 1);
@@ -409,6 +447,12 @@ class SolidRoundTrip : public ProgramDocFixture {
                     EXPECT_TRUE(messages.empty()) << messages.front();
                     ExpectSame(made, Look(document->model.get()));
                 }
+                // Saved once more, what was opened gives back the same bytes, kernel data
+                // included (the first round saved what the input left to be rebuilt).
+                const std::string last = dir.file(name + ".3");
+                ASSERT_EQ(Save(last, type), 1) << (messages.empty() ? "" : messages.back());
+                EXPECT_TRUE(SlurpFile(dir.file(name + ".2")) == SlurpFile(last))
+                    << "the third save differs from the second";
             }
         }
     }
@@ -778,6 +822,39 @@ TEST_P(SolidsTheToolsMake, SaveAndOpenToTheSameModel) {
     GetParam().make(*this);
     ASSERT_FALSE(HasFailure()) << "the model could not be made";
     ExpectRoundTrips("model");
+}
+
+// Every solid rebuilt and saved with every body, in either encoding: opened and
+// saved again, the document gives back the same bytes, kernel data included
+// (OpenCASCADE's reader rounds directions and coordinates it reads, so a body
+// written again anew would differ in last bits).
+TEST_P(SolidsTheToolsMake, RegeneratedBodiesComeBackToTheSameBytes) {
+    GetParam().make(*this);
+    ASSERT_FALSE(HasFailure()) << "the model could not be made";
+    for (EntData* e : Entities(document->model.get()))
+        if (SolidClass* s = solid_Of(e); s != nullptr && e->Flags().DeleteState() == ENT_LIVE)
+            s->Update();
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = false;
+    // Both saves of the regenerated model first: opening one replaces it.
+    for (short type : kDocEncodings)
+        ASSERT_EQ(Save(dir.file(std::string("regenerated.") + EncodingName(type)), type), 1);
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string made = dir.file(std::string("regenerated.") + EncodingName(type));
+        ASSERT_TRUE(Open(made, type));
+        Look(document->model.get());  // drawn, as the document is when it opens
+        const std::string again = dir.file("regenerated.again");
+        ASSERT_EQ(Save(again, type), 1);
+        const std::vector<std::string> before = KernelBlockBytes(SlurpFile(made), type);
+        const std::vector<std::string> after = KernelBlockBytes(SlurpFile(again), type);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_FALSE(before.empty());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_TRUE(before[k] == after[k]) << "kernel block " << k << " differs";
+        EXPECT_TRUE(SlurpFile(made) == SlurpFile(again)) << "a save of what was opened differs";
+    }
 }
 
 // ---- damaged kernel data ----
