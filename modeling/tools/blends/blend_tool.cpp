@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -21,6 +23,7 @@
 #include "modeling/tools/blends/blendtools.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/solids/typed_change.h"
 
 namespace {
 
@@ -132,6 +135,8 @@ void soltool_ReadFamilyBar(const BlendFamilyBar& bar) {
 }
 
 void soltool_RunFamilyTool(const BlendFamilyBar& bar, void (*runKind)()) {
+    // The feature a kind made stays the bar's target after Enter.
+    const SolBarKeepsEntity keep;
     editedFeature = nullptr;
     soltool_BlendMetricStart();
     soltool_ShowFamilyBar(bar);
@@ -246,50 +251,95 @@ void soltool_LoadSingleValueBar() {
     Show({drawtool_Text(kWidthLabel)}, {gBlendRadius}, {});
 }
 
+namespace {
+
+// A committed handler's work on the tool values it stores: the typed values
+// taken; with a target the values re-applied to it, and when the kernel
+// refuses them the values go back to those in force, so that the next blend
+// is not made with them either. After Enter the bar shows what is in force.
+struct BarValues {
+    std::vector<double*> values;
+    std::vector<double> typed;
+};
+
+void TakeAndApply(const BarValues& bar, int16_t live, SolidClass* target,
+                  const std::function<bool(SolidClass*)>& reapply, void (*show)(SolidClass*)) {
+    std::vector<double> inForce;
+    for (size_t i = 0; i < bar.values.size(); ++i) {
+        inForce.push_back(*bar.values[i]);
+        *bar.values[i] = bar.typed[i];
+    }
+    if (live != 0)
+        return;
+    if (target != nullptr && !reapply(target))
+        for (size_t i = 0; i < bar.values.size(); ++i)
+            *bar.values[i] = inForce[i];
+    show(target);
+}
+
+void ShowTwoValues(SolidClass*) {
+    soltool_LoadTwoValueBar();
+}
+
+void ShowCorner(SolidClass*) {
+    soltool_LoadCornerBar();
+}
+
+void ShowSingleValue(SolidClass*) {
+    soltool_LoadSingleValueBar();
+}
+
+// A value the handler's own test refuses: after Enter the bar shows the
+// values in force again.
+int16_t Refuse(int16_t live, SolidClass* target, void (*show)(SolidClass*)) {
+    if (live == 0)
+        show(target);
+    return 0;
+}
+
+// The re-application named undoText; withSecond: the edge blend's second value too.
+std::function<bool(SolidClass*)> Reapply(uint32_t undoText, bool withSecond) {
+    return [undoText, withSecond](SolidClass* target) {
+        return soltool_ReapplyBlend(target, undoText, withSecond);
+    };
+}
+
+}  // namespace
+
 int16_t soltool_BlendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const auto v = soltool_BarNumbers(texts);
+    SolidClass* target = live == 0 ? soltool_EditedOrAttached() : nullptr;
     if (std::fabs(v[0]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    gBlendSecondValue = std::fabs(v[1]);
-    if (live != 0)
-        return 0;
-    SolidClass* target = soltool_EditedOrAttached();
-    if (target != nullptr)
-        soltool_ReapplyBlend(target, BLEND_TEXT_CHANGE, true);
+        return Refuse(live, target, soltool_LoadBlendBar);
+    TakeAndApply({{&gBlendRadius, &gBlendSecondValue}, {std::fabs(v[0]), std::fabs(v[1])}}, live, target,
+                 Reapply(BLEND_TEXT_CHANGE, true), soltool_LoadBlendBar);
     return 0;
 }
 
 int16_t soltool_TwoValueBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const auto v = soltool_BarNumbers(texts);
     if (std::fabs(v[0]) < BLEND_TINY || std::fabs(v[1]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    gBlendRadius2 = std::fabs(v[1]);
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_CHANGE);
+        return Refuse(live, nullptr, ShowTwoValues);
+    TakeAndApply({{&gBlendRadius, &gBlendRadius2}, {std::fabs(v[0]), std::fabs(v[1])}}, live,
+                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_CHANGE, false),
+                 ShowTwoValues);
     return 0;
 }
 
 int16_t soltool_CornerBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const auto v = soltool_BarNumbers(texts);
     if (std::fabs(v[0]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_CHANGE);
+        return Refuse(live, nullptr, ShowCorner);
+    TakeAndApply({{&gBlendRadius}, {std::fabs(v[0])}}, live, live == 0 ? soltool_BarFeature() : nullptr,
+                 Reapply(BLEND_TEXT_CHANGE, false), ShowCorner);
     return 0;
 }
 
 int16_t soltool_TwoEndsBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const auto v = soltool_BarNumbers(texts);
-    gBlendRadius = v[0];
-    gBlendRadius2 = v[1];
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_TWO_ENDS_CHANGE);
+    TakeAndApply({{&gBlendRadius, &gBlendRadius2}, {v[0], v[1]}}, live,
+                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_TWO_ENDS_CHANGE, false),
+                 ShowTwoValues);
     return 0;
 }
 
@@ -301,10 +351,8 @@ int16_t soltool_PointRadiusBarHandler(const EditBarTexts& texts, const uint8_t*,
 int16_t soltool_SingleValueBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const auto v = soltool_BarNumbers(texts);
     if (std::fabs(v[0]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_WIDTH_CHANGE);
+        return Refuse(live, nullptr, ShowSingleValue);
+    TakeAndApply({{&gBlendRadius}, {std::fabs(v[0])}}, live, live == 0 ? soltool_BarFeature() : nullptr,
+                 Reapply(BLEND_TEXT_WIDTH_CHANGE, false), ShowSingleValue);
     return 0;
 }

@@ -12,8 +12,10 @@
 //
 // While a kind runs, the edit bar shows its values; typed values become the
 // values of the next feature and are applied at once to the feature attached
-// to the bar, as one undo command that leaves nothing behind when the kernel
-// refuses them.
+// to the bar (which stays attached after Enter while the tool runs), as one
+// undo command that leaves nothing behind when the kernel refuses them. A
+// refused value is not kept for the next feature either: after Enter the bar
+// shows the values in force.
 #pragma once
 
 #include <array>

@@ -28,6 +28,7 @@
 #include "modeling/tools/blends/edge_loops.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/solids/typed_change.h"
 
 namespace {
 
@@ -60,29 +61,66 @@ void ShowTwoDistances() {
          {EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
-void Reapply(SolidClass* target) {
-    if (target != nullptr)
-        soltool_ReapplyChamfer(target, CHAMFER_TEXT_CHANGE);
-}
-
 // A bar handler's work: the magnitudes of the typed values taken into
 // `values` in field order once each of the first `checked` lies above
 // BLEND_TINY (or at it, with `tinyTaken`), and re-applied to the feature of
-// `target` when typing is done.
+// `target` when typing is done. Values the kernel refuses go back to those
+// in force, so the next chamfer is not made with them either; after Enter
+// the bar shows what is in force (`show`, given the target), a value the
+// handler's test refused included.
 int16_t TakeValues(const EditBarTexts& texts, int16_t live, std::initializer_list<double*> values,
-                   size_t checked, bool tinyTaken, SolidClass* (*target)()) {
+                   size_t checked, bool tinyTaken, SolidClass* (*target)(), void (*show)(SolidClass*)) {
     auto v = soltool_BarNumbers(texts);
     for (double& value : v)
         value = std::fabs(value);
+    SolidClass* feature = live == 0 ? target() : nullptr;
     for (size_t i = 0; i < checked; ++i)
-        if (!(tinyTaken ? v[i] >= BLEND_TINY : v[i] > BLEND_TINY))
+        if (!(tinyTaken ? v[i] >= BLEND_TINY : v[i] > BLEND_TINY)) {
+            if (live == 0)
+                show(feature);
             return 0;
+        }
+    std::vector<double> inForce;
     size_t field = 0;
-    for (double* value : values)
+    for (double* value : values) {
+        inForce.push_back(*value);
         *value = v[field++];
-    if (live == 0)
-        Reapply(target());
+    }
+    if (live != 0)
+        return 0;
+    if (feature != nullptr && !soltool_ReapplyChamfer(feature, CHAMFER_TEXT_CHANGE)) {
+        field = 0;
+        for (double* value : values)
+            *value = inForce[field++];
+    }
+    show(feature);
     return 0;
+}
+
+// The bars of the kinds, as each kind shows them.
+void ShowTwoDistancesOf(SolidClass*) {
+    ShowTwoDistances();
+}
+
+void ShowDistanceAngle(SolidClass*) {
+    Show({drawtool_Text(kDist1), drawtool_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
+         {EDITBAR_LENGTH, EDITBAR_ANGLE});
+}
+
+void ShowCorner(SolidClass*) {
+    Show({drawtool_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
+}
+
+void ShowFourDistances(SolidClass*) {
+    Show({drawtool_Text(kDist1), drawtool_Text(kDist2), drawtool_Text(kDist3), drawtool_Text(kDist4)},
+         {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
+         {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH});
+}
+
+void ShowDistanceAngleEnds(SolidClass*) {
+    Show({drawtool_Text(kDist1), drawtool_Text(kAngle1), drawtool_Text(kDist2), drawtool_Text(kAngle2)},
+         {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
+         {EDITBAR_LENGTH, EDITBAR_ANGLE, EDITBAR_LENGTH, EDITBAR_ANGLE});
 }
 
 const PickResult& Item(int32_t i) {
@@ -325,34 +363,38 @@ void soltool_LoadTwoEndsChamferBar() {
 }
 
 int16_t soltool_EqualChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    return TakeValues(texts, live, {&gChamferDist1, &gBlendSecondValue}, 1, false, soltool_EditedOrAttached);
+    return TakeValues(texts, live, {&gChamferDist1, &gBlendSecondValue}, 1, false, soltool_EditedOrAttached,
+                      soltool_LoadChamferBar);
 }
 
 int16_t soltool_TwoDistanceBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2}, 2, false, soltool_BarFeature);
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2}, 2, false, soltool_BarFeature,
+                      ShowTwoDistancesOf);
 }
 
 int16_t soltool_DistanceAngleBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    return TakeValues(texts, live, {&gChamferDist1, &gChamferAngle1}, 1, true, soltool_BarFeature);
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferAngle1}, 1, true, soltool_BarFeature,
+                      ShowDistanceAngle);
 }
 
 int16_t soltool_CornerChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    return TakeValues(texts, live, {&gChamferDist1}, 1, false, soltool_BarFeature);
+    return TakeValues(texts, live, {&gChamferDist1}, 1, false, soltool_BarFeature, ShowCorner);
 }
 
 int16_t soltool_TwoEndsChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2}, 2, false, soltool_BarFeature);
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2}, 2, false, soltool_BarFeature,
+                      ShowTwoDistancesOf);
 }
 
 int16_t soltool_FourDistanceBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2, &gChamferDist3, &gChamferDist4}, 4, false,
-                      soltool_BarFeature);
+                      soltool_BarFeature, ShowFourDistances);
 }
 
 int16_t soltool_DistanceAngleEndsBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t,
                                             int16_t live) {
     return TakeValues(texts, live, {&gChamferDist1, &gChamferAngle1, &gChamferDist2, &gChamferAngle2}, 4,
-                      true, soltool_BarFeature);
+                      true, soltool_BarFeature, ShowDistanceAngleEnds);
 }
 
 // ---- the kinds ----
@@ -379,15 +421,14 @@ void soltool_ChamferTwoDistances() {
 }
 
 void soltool_ChamferDistanceAngle() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
-         {EDITBAR_LENGTH, EDITBAR_ANGLE});
+    ShowDistanceAngle(nullptr);
     // This kind leaves the option as the new feature has it.
     RunValueKind(soltool_DistanceAngleBarHandler, AngleKind(), std::nullopt,
                  {&gChamferDist1, &gChamferAngle1}, soltool_AddDistanceAngleRecords);
 }
 
 void soltool_ChamferCorner() {
-    Show({drawtool_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
+    ShowCorner(nullptr);
     EditBar_Setup(soltool_CornerChamferBarHandler, true);
     ChamferKind kind;
     kind.subElements = 1;
@@ -406,7 +447,6 @@ void soltool_ChamferTwoEnds() {
     EditBar_Setup(soltool_TwoEndsChamferBarHandler, true);
     if (AppState* state = app_State())
         state->KeyState(KEY_CONTROL_STATE) = 0;
-    EditBar_SetMode(0);
     ChamferKind kind;
     kind.prompt = kTwoEndsPrompt;
     kind.attachedPrompt = kTwoEndsAttached;
@@ -419,24 +459,22 @@ void soltool_ChamferTwoEnds() {
         f->data.D2 = gChamferDist2;
         f->data.S4 = gBlendChain == 0 ? 1 : 0;
     };
-    RunKind(kind);
-    EditBar_SetMode(1);
+    {
+        const SolBarKeepsEntity keep;
+        RunKind(kind);
+    }
     soltool_BlendClearSelection();
 }
 
 void soltool_ChamferFourDistances() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kDist2), drawtool_Text(kDist3), drawtool_Text(kDist4)},
-         {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
-         {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH});
+    ShowFourDistances(nullptr);
     RunValueKind(soltool_FourDistanceBarHandler, DistanceKind(CHAMFER_SUB_VARYING), 30,
                  {&gChamferDist1, &gChamferDist2, &gChamferDist3, &gChamferDist4},
                  soltool_AddFourDistanceRecords);
 }
 
 void soltool_ChamferDistanceAngleEnds() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kAngle1), drawtool_Text(kDist2), drawtool_Text(kAngle2)},
-         {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
-         {EDITBAR_LENGTH, EDITBAR_ANGLE, EDITBAR_LENGTH, EDITBAR_ANGLE});
+    ShowDistanceAngleEnds(nullptr);
     RunValueKind(soltool_DistanceAngleEndsBarHandler, AngleKind(), 40,
                  {&gChamferDist1, &gChamferAngle1, &gChamferDist2, &gChamferAngle2},
                  soltool_AddDistanceAngleEndRecords);

@@ -11,6 +11,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
+#include "modeling/tools/solids/typed_change.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr uint32_t kBoxPrompt = 1068;
 constexpr uint32_t kUndoPicked = 1067;
 constexpr uint32_t kLabelSizeX = 303, kLabelSizeY = 647, kLabelHeight = 648;
 
-SolidClass* g_selected = nullptr;
+// The block the edit dispatcher handed over; it may sit inside a feature
+// chain (hidden), and is answered only while it is still in the model.
+SolKeptSolid g_selected;
 PrimAutoRegenSource g_autoRegen = nullptr;
 
 // The size check of every handler: a size below 1e-6 shows the message once
@@ -151,6 +154,26 @@ void TakeSizes(std::array<double, PRIM_FIELDS>& v, size_t first) {
     s.blockX = v[first], s.blockY = v[first + 1], s.blockHeight = v[first + 2];
 }
 
+// After a typed change the kernel refused: the remembered sizes and the
+// fields go back to the block's values in force, as a pass that made it
+// shows them.
+void ShowInForce(uint8_t method, const SolidClass& block) {
+    PrimRun& run = Run();
+    primtool_SetPoint(run, 0, block.RefPts(0));
+    Made(run, method, block);
+    primtool_ShowValues(run, run.values.data(), nullptr);
+}
+
+// Shows the values of a finished typed set: the typed ones, or those in
+// force when the change was refused.
+void ShowAfter(const PrimTypedSet& set, uint8_t method, const std::array<double, PRIM_FIELDS>& typed,
+               const uint8_t* kinds) {
+    if (set.Outcome() == SolTypedOutcome::kRefused && !set.IsNew() && set.Solid() != nullptr)
+        ShowInForce(method, *set.Solid());
+    else
+        primtool_ShowValues(Run(), typed.data(), kinds);
+}
+
 // The selected block's sizes in the bar.
 void ShowSelected(const double* values) {
     const std::vector<std::string> labels = {drawtool_Text(kLabelSizeX), drawtool_Text(kLabelSizeY),
@@ -174,7 +197,7 @@ void blocktool_SetAutoRegenSource(PrimAutoRegenSource source) {
 }
 
 SolidClass* blocktool_SelectedBlock() {
-    return g_selected;
+    return g_selected.Live();
 }
 
 void blocktool_Run() {
@@ -201,7 +224,7 @@ int16_t blocktool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds
         }
         set.Finish();
     }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    ShowAfter(set, 0, v, kinds);
     return 0;
 }
 
@@ -233,7 +256,7 @@ int16_t blocktool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, 
         block->AssignPts(points, 2);
         set.Finish();
     }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    ShowAfter(set, 1, v, kinds);
     return 0;
 }
 
@@ -259,17 +282,17 @@ int16_t blocktool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, i
             v[3] = s.blockX, v[4] = s.blockY, v[5] = s.blockHeight;
         }
     }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    ShowAfter(set, 2, v, kinds);
     return 0;
 }
 
 void blocktool_EditSelected(SolidClass* solid) {
     const uint8_t sub = solid != nullptr ? solid->IsSubType() : 0;
     if (sub != solidsub::block && sub != solidsub::blockAxis && sub != solidsub::blockBox) {
-        g_selected = nullptr;
+        g_selected.Forget();
         return;
     }
-    g_selected = solid;
+    g_selected.Keep(solid);
     blocktool_ShowSelectedValues(*solid);
     EditBar_Setup(blocktool_OnSelectedValues, true);
     EditBar_SetActiveField(0);
@@ -285,15 +308,19 @@ int16_t blocktool_OnSelectedValues(const EditBarTexts& texts, const uint8_t*, in
     TakeSizes(v, 0);
     if (flag != 0)
         return 0;
-    SolidClass* block = g_selected;
-    if (block != nullptr && block->Flags().DeleteState() == ENT_LIVE) {
+    SolidClass* block = g_selected.Live();
+    if (block != nullptr) {
         PrimTypedSet set(1061, 1061, block, nullptr);
-        block->DrawAs(5);
         Solid_SetBlockParams(*block, SolidSizes3{v[0], v[1], v[2]});
-        if (set.Finish()) {
-            block->DrawAs(5);
-            Regenerate();
+        if (!set.Finish()) {
+            // Refused: the sizes in force are remembered and shown again.
+            PrimToolSizes& s = primtool_Sizes();
+            s.blockX = block->data.D1, s.blockY = block->data.D2, s.blockHeight = block->data.D3;
+            blocktool_ShowSelectedValues(*block);
+            return 0;
         }
+        if (set.Outcome() == SolTypedOutcome::kChanged)
+            Regenerate();
     }
     ShowSelected(v.data());
     return 0;

@@ -114,6 +114,9 @@ void primtool_RunMethod(const PrimToolSteps& tool, uint8_t method) {
     if (method > 2)
         return;
     const PrimMethod& m = tool.methods[method];
+    // The solid a pass made stays attached after Enter: every further typed
+    // set changes it, until the method run ends.
+    const SolBarKeepsEntity keep;
     PrimRun& run = tool.run();
     StartMethod(tool, run, method);
     primtool_ShowRun(run, m.handler);
@@ -294,9 +297,7 @@ PrimTypedSet::PrimTypedSet(uint32_t changeText, uint32_t createText, SolidClass*
     if (target != nullptr) {
         solid_ = target;
         text_ = changeText;
-        command_ = std::make_unique<DrawCommand>(changeText);
-        target->DrawAs(4);
-        command_->RecordPoints(target);
+        before_ = std::make_unique<SolTypedValues>(*target);
         return;
     }
     text_ = createText;
@@ -313,20 +314,12 @@ bool PrimTypedSet::Finish() {
     if (done_ || solid_ == nullptr)
         return false;
     done_ = true;
-    const bool built = solid_->Update() == 1 && solid_->Body();
     if (!created_) {
-        if (!built) {
-            // The refused change is taken back with the command that recorded it.
-            command_->Abort();
-            solid_->Update();
-            solid_->DrawAs(1);
-            return false;
-        }
-        command_->Keep();
-        solid_->DrawAs(1);
-        return true;
+        outcome_ = before_->Apply(*solid_, text_);
+        return outcome_ != SolTypedOutcome::kRefused;
     }
-    if (!built) {
+    outcome_ = SolTypedOutcome::kRefused;
+    if (solid_->Update() != 1 || !solid_->Body()) {
         delete solid_;
         solid_ = nullptr;
         return false;
@@ -340,6 +333,7 @@ bool PrimTypedSet::Finish() {
     command.Keep();
     solid_->DrawAs(1);
     EditBar_AttachSelected(solid_);
+    outcome_ = SolTypedOutcome::kChanged;
     return true;
 }
 

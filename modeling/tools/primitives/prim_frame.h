@@ -27,8 +27,8 @@
 
 #include "modeling/editbar/editbar.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/tools/solids/typed_change.h"
 
-class DrawCommand;
 class SolidClass;
 struct PrimToolSizes;
 
@@ -259,10 +259,12 @@ double& primtool_RoundSize(const PrimRoundSizes& sizes, int which);
 // diagonal's X and Y (fields 3, 4) and the remembered height (field 5).
 void primtool_ShowRound(PrimRun& run, uint8_t method, const SolidClass& solid, const PrimRoundSizes& sizes);
 
-// A typed set: it changes the attached solid (its data recorded first) or,
-// without one, creates a solid by `make`. Finish rebuilds it; on success the
-// command is kept and the solid drawn and attached, otherwise the command is
-// taken back (the change undone, the new solid deleted).
+// A typed set: it changes the attached solid or, without one, creates a
+// solid by `make`. The caller writes the values into Solid(); Finish then
+// makes them one typed change of the attached solid (typed_change.h: values
+// in force record nothing; the solid and, inside a feature chain, what
+// depends on it rebuilt; a refused change taken back), or rebuilds the new
+// solid and keeps it (appended, recorded, drawn and attached) or deletes it.
 class PrimTypedSet {
   public:
     PrimTypedSet(uint32_t changeText, uint32_t createText, SolidClass* target,
@@ -273,14 +275,20 @@ class PrimTypedSet {
     // The solid to write (null when none could be made).
     SolidClass* Solid() const { return solid_; }
     bool IsNew() const { return created_; }
+    // True when the solid holds the values: the change was made (or they
+    // were in force already), or the new solid kept.
     bool Finish();
+    // After Finish: whether the change was made, found nothing to change or
+    // was refused (a refused new solid counts as refused).
+    SolTypedOutcome Outcome() const { return outcome_; }
 
   private:
     SolidClass* solid_ = nullptr;
     bool created_ = false;
     bool done_ = false;
     uint32_t text_ = 0;
-    std::unique_ptr<DrawCommand> command_;
+    std::unique_ptr<SolTypedValues> before_;
+    SolTypedOutcome outcome_ = SolTypedOutcome::kUnchanged;
 };
 
 // The typed values of a round solid's centre method: the diameter (field 3)
