@@ -94,59 +94,6 @@ bool ReadText(const Reader& r, std::optional<std::string>* text) {
     return true;
 }
 
-// The facet list an older release stored in the record: the "FaceListClass"
-// record (version 1, a marker, then the faces, each a version-1 record with its
-// id, colour and optional point, normal and facet arrays). The facets are made
-// again from the body when the solid is first drawn, so the list is read
-// through and dropped; every count is checked against the block before it is
-// used. False when the list cannot be read (another version, a count beyond
-// the block, a stream failure): its length is not known, so nothing after it
-// can be found.
-bool StepOverFaceList(const Reader& r) {
-    FILE* s = r.stream;
-    const signed char m = r.mode;
-    FIO_ReadRecordStart(s, m);
-    if (FIO_ReadShort(s, m) != 1 || FIO_Failed(s))
-        return false;
-    if (FIO_ReadHex(s, m) != 0) {
-        const int32_t faces = FIO_ReadLong(s, m);
-        if (FIO_Failed(s) || !r.Fits(faces))
-            return false;
-        for (int32_t i = 0; i < faces; ++i) {
-            FIO_ReadRecordStart(s, m);
-            if (FIO_ReadShort(s, m) != 1 || FIO_Failed(s))
-                return false;
-            FIO_ReadLong(s, m);  // the face id
-            Color8 colour;
-            colour.Read(s, m);
-            uint32_t markers[4];
-            for (uint32_t& marker : markers)
-                marker = FIO_ReadHex(s, m);  // points, normals, facets, reserved
-            for (int array = 0; array < 2; ++array) {
-                if (markers[array] == 0)
-                    continue;
-                const int32_t count = FIO_ReadLong(s, m);
-                if (FIO_Failed(s) || !r.Fits(int64_t{count} * 3))
-                    return false;
-                for (int64_t k = 0; k < int64_t{count} * 3; ++k)
-                    FIO_ReadFloat(s, m);
-            }
-            if (markers[2] != 0) {
-                const int32_t count = FIO_ReadLong(s, m);
-                if (FIO_Failed(s) || !r.Fits(int64_t{count} * 8))
-                    return false;
-                for (int64_t k = 0; k < int64_t{count} * 8; ++k)
-                    FIO_ReadLong(s, m);
-            }
-            FIO_ReadRecordEnd(s, m);
-            if (FIO_Failed(s))
-                return false;
-        }
-    }
-    FIO_ReadRecordEnd(s, m);
-    return !FIO_Failed(s);
-}
-
 int Damaged(const char* what) {
     DOC_SetEntityReadError(std::string("A solid's record is damaged (") + what + ").");
     return ENT_READ_FAILED;
@@ -444,9 +391,14 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
 
     if (v > 6) {
         if (FIO_ReadHex(stream, mode) != 0) {
-            if (!StepOverFaceList(r))
+            // The face list an older release stored with the solid. The facets
+            // are made again from the body when the solid is first drawn, so the
+            // list is read and dropped; one that fails its checks leaves nothing
+            // after it to be found.
+            FaceListClass stored;
+            if (!stored.Read(stream, mode, r.end))
                 return Damaged("stored facets");
-            data.FacetState = 1;  // the stored facets were dropped: make them again
+            data.FacetState = 1;
         }
     } else {
         // The old facet layout is stepped over: the facets are made again from
