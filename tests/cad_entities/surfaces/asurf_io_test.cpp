@@ -2,8 +2,9 @@
 // facet stream of the first layout and the face list of the later ones are read
 // through their own readers and dropped, and the fields after them are read on
 // (the body of a version-3 record, the body marker of a version-2 one), so the
-// next record follows. Stored facets that fail their checks make the record
-// damaged, with a message naming what failed. Both encodings.
+// next record follows, whether the record's length is known or not. Stored
+// facets that fail their checks make the record damaged, with a message naming
+// what failed. Both encodings.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,7 +93,9 @@ class ASurfOldRecords : public ::testing::Test {
 };
 
 TEST_F(ASurfOldRecords, StoredFacetsAreReadAndTheFieldsAfterThemKept) {
-    for (signed char mode : kModes) {
+    // The record's length is not known in the modes without blocks: the stored
+    // facets are read all the same, bounded by the file.
+    for (signed char mode : {FIO_MODE_BINARY_DOC, FIO_MODE_TEXT_DOC, FIO_MODE_BINARY, FIO_MODE_TEXT}) {
         SCOPED_TRACE(static_cast<int>(mode));
         {
             SCOPED_TRACE("version 3 with a face list: the body after it");
