@@ -384,10 +384,7 @@ void FixFace(PerFaceInfo& face) {
     mean = Unit(Vec{mean.x / 3.0, mean.y / 3.0, mean.z / 3.0});
     if (Dot(facetNormal, mean) >= 0.0)
         return;
-    for (FacetRec& g : facets) {
-        std::swap(g.point0, g.point2);
-        std::swap(g.normal0, g.normal2);
-    }
+    Facet_ReverseWinding(face.FacetCount(), facets.data());
 }
 
 }  // namespace

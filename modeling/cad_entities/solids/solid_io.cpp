@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_recorddata.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/mesh/facet_stream.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
 
@@ -401,15 +403,22 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
             data.FacetState = 1;
         }
     } else {
-        // The old facet layout is stepped over: the facets are made again from
-        // the body. Its counts must fit the block.
+        // The facet stream of the old layout, read through its own reader (its
+        // counts checked against the block, its indices against the arrays)
+        // and dropped: the facets are made again from the body. Without a facet
+        // nothing was written, but the counts must still fit what is left.
         if (oldVertices < 0 || oldNormals < 0 || oldFacets < 0 ||
-            !r.Fits(int64_t(oldVertices) * 3 + int64_t(oldNormals) * 3 + int64_t(oldFacets) * 8))
+            !r.Fits(facet_MinimumBytes(mode, oldVertices, oldNormals, oldFacets)))
             return Damaged("facet counts");
-        for (int64_t i = 0; i < int64_t(oldVertices + oldNormals) * 3; ++i)
-            FIO_ReadFloat(stream, mode);
-        for (int64_t i = 0; i < int64_t(oldFacets) * 8; ++i)
-            FIO_ReadLong(stream, mode);
+        if (oldFacets > 0) {
+            // Facets index the points and normals: facets without both are damage.
+            std::vector<DPt3D> storedPoints, storedNormals;
+            std::vector<FacetRec> storedFacets;
+            if (oldVertices == 0 || oldNormals == 0 ||
+                MESH_ReadFacetArrays(stream, mode, oldVertices, oldNormals, oldFacets, r.end, &storedPoints,
+                                     &storedNormals, &storedFacets) == 0)
+                return Damaged("facet counts");
+        }
         if (int64_t{oldVertices} + oldNormals + oldFacets > 0)
             data.FacetState = 1;
     }
