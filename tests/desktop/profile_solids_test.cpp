@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
@@ -247,6 +248,122 @@ TEST_F(ProfileSolids, TheCircleBehindItsShadedExtrusionIsHiddenByIt) {
                         << " of " << to - from << " columns";
     EXPECT_GE(once, static_cast<int>(to - from) / 2) << "the top face's rim does not show over the faces";
     EXPECT_TRUE(program_->Running());
+}
+
+// The extrude tool's By Dragging in the Top view, as a user meets it: the
+// method's drop-down shows its text clear of the Tools palette (which starts
+// below the bar), a circle drawn with the Tools palette is taken as the
+// profile, and a press on it dragged up the screen shows the rubber band and,
+// let go, makes an extrusion towards the viewer as long as the drag. The
+// saved document, read back, holds it.
+class ProfileDrag : public ProfileSolids {
+  protected:
+    // The first row of the drawing window's blue title bar down the screen's
+    // middle column: the bars of the frame lie above it.
+    int DrawingTitleTop(const QImage& screen) {
+        const int x = Frame().rect.CentreX();
+        for (int y = Frame().rect.y; y < screen.height(); ++y) {
+            const QRgb c = screen.pixel(x, y);
+            if (qBlue(c) > qRed(c) + 60)
+                return y;
+        }
+        return -1;
+    }
+};
+
+// Extrusions have subtype 4.
+constexpr int kExtrusionSubtype = 4;
+
+TEST_F(ProfileDrag, ADragUpTheTopViewExtrudesTheCircleTowardsTheViewer) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools, kCircleButton + 1);
+    ASSERT_GT(toolButtons.size(), kCircleButton) << "the Tools palette shows no Circle button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 150, cy = frame.rect.CentreY() + 40;
+    desktop_->Click(tools.rect.x + toolButtons[kCircleButton].CentreX(),
+                    tools.rect.y + toolButtons[kCircleButton].CentreY());
+    desktop_->Settle(1500);
+    const QImage empty = Still();
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + kRadius, cy);
+    desktop_->Settle(700);
+    desktop_->Click(cx + kRadius, cy);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    const QImage circle = Still();
+    const Rect around{cx - 2 * kRadius, cy - 2 * kRadius, 4 * kRadius, 4 * kRadius};
+    const Rect drawn = ChangedBox(empty, circle, around);
+    ASSERT_GT(drawn.w, kRadius) << "no circle shows";
+
+    // Window > Solids, its Profiles button: the Extrude tool, By Dragging.
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::vector<Rect> groups = ButtonsOf(solids.name, false, &solids, kProfilesGroup + 1);
+    ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
+    desktop_->Click(solids.rect.x + groups[kProfilesGroup].CentreX(),
+                    solids.rect.y + groups[kProfilesGroup].CentreY());
+    desktop_->Settle(1500);
+    const QImage started = Still();
+    KeepPicture(started, "profile-drag-started.png");
+    ASSERT_TRUE(desktop_->FindWindow("Tools", false, &tools));
+    const int barsEnd = DrawingTitleTop(started);
+    ASSERT_GT(barsEnd, frame.rect.y) << "no drawing window's title shows";
+    // The bar (and the method's drop-down at its left end) lies above the
+    // drawing window's title; the palette starts below it.
+    EXPECT_GE(tools.rect.y, barsEnd - 4) << "the Tools palette covers the bar";
+
+    // The circle's outline clicked: the profile. Then a press inside it,
+    // dragged straight up the screen and let go.
+    desktop_->Click(cx - kRadius, cy);
+    desktop_->Settle(1500);
+    constexpr int kDrag = 140;
+    const int px = cx + 10, py = cy + 20;
+    desktop_->Move(px, py);
+    const QImage pressed = desktop_->Settle(1000);
+    desktop_->Press(px, py);
+    desktop_->Settle(500);
+    for (int step = 1; step <= 7; ++step) {
+        desktop_->Move(px, py - kDrag * step / 7);
+        desktop_->Settle(200);
+    }
+    // Not Still(): that parks the pointer, which would drag it away.
+    const QImage dragging = desktop_->Settle(1000);
+    KeepPicture(dragging, "profile-drag-dragging.png");
+    EXPECT_GT(DifferingPixels(pressed, dragging, {px - 3, py - kDrag + 20, 7, kDrag - 40}), (kDrag - 40) / 2)
+        << "no rubber band follows the drag";
+    desktop_->Release(px, py - kDrag);
+    desktop_->Settle(1500);
+    KeepPicture(Still(), "profile-drag-made.png");
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+
+    const std::string path = Scratch() + "/dragged.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    std::string error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+    const SavedEntity* extrusion = nullptr;
+    for (const SavedEntity& e : saved)
+        if (e.subType == kExtrusionSubtype && e.HasBody())
+            extrusion = &e;
+    ASSERT_NE(extrusion, nullptr) << "the document holds no extrusion";
+    // The circle's height on the screen against its size in the model gives
+    // the screen's scale (its width may take in the marks of its points).
+    const double across = extrusion->max[1] - extrusion->min[1];
+    ASSERT_GT(across, 0);
+    const double pixelsPerUnit = (drawn.h - 1) / across;
+    EXPECT_NEAR(extrusion->min[2], 0, 1e-6) << "the extrusion starts at the circle";
+    EXPECT_NEAR(extrusion->max[2], kDrag / pixelsPerUnit, 2.5 / pixelsPerUnit)
+        << "the extrusion is as long as the drag, towards the viewer";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace
