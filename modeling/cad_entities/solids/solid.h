@@ -202,6 +202,7 @@ class SolidClass : public EntData,
     void FacetingFailed() override { data.FacetState = 1; }
     bool FacetsStale() const override;
     void RefreshFacets() override { UpdateFacets(); }
+    void SetFacetStaleCode(uint8_t code) override { data.FacetState = code; }
     void ForgetViewKind() override { data.SilhouetteView = 255; }
     const KernelObject* SetAsideObject() const override {
         return data.BodySwapped != 0 ? &savedBody_ : nullptr;

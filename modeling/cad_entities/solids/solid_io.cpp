@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_recorddata.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/mesh/facet_stream.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
 #include "platform/kernel/primitives.h"
@@ -95,59 +97,6 @@ bool ReadText(const Reader& r, std::optional<std::string>* text) {
     bytes.resize(bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
     *text = std::move(bytes);
     return true;
-}
-
-// The facet list an older release stored in the record: the "FaceListClass"
-// record (version 1, a marker, then the faces, each a version-1 record with its
-// id, colour and optional point, normal and facet arrays). The facets are made
-// again from the body when the solid is first drawn, so the list is read
-// through and dropped; every count is checked against the block before it is
-// used. False when the list cannot be read (another version, a count beyond
-// the block, a stream failure): its length is not known, so nothing after it
-// can be found.
-bool StepOverFaceList(const Reader& r) {
-    FILE* s = r.stream;
-    const signed char m = r.mode;
-    FIO_ReadRecordStart(s, m);
-    if (FIO_ReadShort(s, m) != 1 || FIO_Failed(s))
-        return false;
-    if (FIO_ReadHex(s, m) != 0) {
-        const int32_t faces = FIO_ReadLong(s, m);
-        if (FIO_Failed(s) || !r.Fits(faces))
-            return false;
-        for (int32_t i = 0; i < faces; ++i) {
-            FIO_ReadRecordStart(s, m);
-            if (FIO_ReadShort(s, m) != 1 || FIO_Failed(s))
-                return false;
-            FIO_ReadLong(s, m);  // the face id
-            Color8 colour;
-            colour.Read(s, m);
-            uint32_t markers[4];
-            for (uint32_t& marker : markers)
-                marker = FIO_ReadHex(s, m);  // points, normals, facets, reserved
-            for (int array = 0; array < 2; ++array) {
-                if (markers[array] == 0)
-                    continue;
-                const int32_t count = FIO_ReadLong(s, m);
-                if (FIO_Failed(s) || !r.Fits(int64_t{count} * 3))
-                    return false;
-                for (int64_t k = 0; k < int64_t{count} * 3; ++k)
-                    FIO_ReadFloat(s, m);
-            }
-            if (markers[2] != 0) {
-                const int32_t count = FIO_ReadLong(s, m);
-                if (FIO_Failed(s) || !r.Fits(int64_t{count} * 8))
-                    return false;
-                for (int64_t k = 0; k < int64_t{count} * 8; ++k)
-                    FIO_ReadLong(s, m);
-            }
-            FIO_ReadRecordEnd(s, m);
-            if (FIO_Failed(s))
-                return false;
-        }
-    }
-    FIO_ReadRecordEnd(s, m);
-    return !FIO_Failed(s);
 }
 
 // Refuses the record, naming the solid by its id (its header is read by now).
@@ -490,20 +439,32 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
 
     if (v > 6) {
         if (FIO_ReadHex(stream, mode) != 0) {
-            if (!StepOverFaceList(r))
+            // The face list an older release stored with the solid. The facets
+            // are made again from the body when the solid is first drawn, so the
+            // list is read and dropped; one that fails its checks leaves nothing
+            // after it to be found.
+            FaceListClass stored;
+            if (!stored.Read(stream, mode, r.end))
                 return Damaged(*this, "stored facets");
-            data.FacetState = 1;  // the stored facets were dropped: make them again
+            data.FacetState = 1;
         }
     } else {
-        // The old facet layout is stepped over: the facets are made again from
-        // the body. Its counts must fit the block.
+        // The facet stream of the old layout, read through its own reader (its
+        // counts checked against the block, its indices against the arrays)
+        // and dropped: the facets are made again from the body. Without a facet
+        // nothing was written, but the counts must still fit what is left.
         if (oldVertices < 0 || oldNormals < 0 || oldFacets < 0 ||
-            !r.Fits(int64_t(oldVertices) * 3 + int64_t(oldNormals) * 3 + int64_t(oldFacets) * 8))
+            !r.Fits(facet_MinimumBytes(mode, oldVertices, oldNormals, oldFacets)))
             return Damaged(*this, "facet counts");
-        for (int64_t i = 0; i < int64_t(oldVertices + oldNormals) * 3; ++i)
-            FIO_ReadFloat(stream, mode);
-        for (int64_t i = 0; i < int64_t(oldFacets) * 8; ++i)
-            FIO_ReadLong(stream, mode);
+        if (oldFacets > 0) {
+            // Facets index the points and normals: facets without both are damage.
+            std::vector<DPt3D> storedPoints, storedNormals;
+            std::vector<FacetRec> storedFacets;
+            if (oldVertices == 0 || oldNormals == 0 ||
+                MESH_ReadFacetArrays(stream, mode, oldVertices, oldNormals, oldFacets, r.end, &storedPoints,
+                                     &storedNormals, &storedFacets) == 0)
+                return Damaged(*this, "facet counts");
+        }
         if (int64_t{oldVertices} + oldNormals + oldFacets > 0)
             data.FacetState = 1;
     }
