@@ -111,9 +111,18 @@ bool WriteSection(DocSectionId id, DocWriteContext& ctx) {
     return h.write(ctx) && !FIO_Failed(ctx.stream);
 }
 
-bool WriteFailed() {
-    SYS_SetLastError(SYS_ERR_WRITE);
+bool WriteFailed(int code = SYS_ERR_WRITE) {
+    SYS_SetLastError(code);
     return false;
+}
+
+// Why an entity's record was not written: a generic record keeping text has
+// no binary form; any other failure is a failed write.
+int EntityWriteFailure(const EntData& entity, signed char mode) {
+    const auto* generic = entity.Type() == ENT_GENERIC ? dynamic_cast<const GenericClass*>(&entity) : nullptr;
+    if (mode == FIO_MODE_BINARY_DOC && generic != nullptr && generic->KeepsText())
+        return DOC_ERR_TEXT_RECORD_IN_BINARY;
+    return SYS_ERR_WRITE;
 }
 
 bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
@@ -177,7 +186,7 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
         flags.currentPoint = savedPoint;
         flags.layer = savedLayer;
         if (result == 0 || FIO_Failed(stream))
-            return WriteFailed();
+            return WriteFailed(EntityWriteFailure(*entity, mode));
         ctx.written.push_back(entity);
     }
     FIO_WriteShort(stream, mode, DOC_END_OF_ENTITIES);

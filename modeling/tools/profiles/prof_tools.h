@@ -44,6 +44,8 @@ inline constexpr uint32_t PROFTOOL_TEXT_TITLE = 1038;
 inline constexpr uint32_t PROFTOOL_TEXT_BAD_DIRECTION = 4125;
 inline constexpr uint32_t PROFTOOL_TEXT_DRAFT_FACE = 2046;
 inline constexpr uint32_t LATHE_TEXT_FULL_TURN = 1037;
+inline constexpr uint32_t EXTRUDE_TEXT_NO_LENGTH = 1027;
+inline constexpr uint32_t EXTRUDE_TEXT_TURNED = 1028;
 // The pop-up lists of the data-entry bar.
 inline constexpr uint8_t EXTRUDE_METHOD_LIST = 56;
 inline constexpr uint8_t ADDON_EXTENT_LIST = 21;

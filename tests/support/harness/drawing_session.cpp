@@ -76,6 +76,20 @@ std::vector<EntityRow> session_ReadDocument(const std::string& path) {
     return rows;
 }
 
+void session_LookFrom(const Pt3D& eye, const Pt3D& up) {
+    if (gCurView == nullptr)
+        return;
+    gCurView->SetEyeAndTarget(eye, Pt3D(0, 0, 0), up);
+    // Eight pixels a unit about the origin, moved by half a pixel so that a
+    // pixel's centre is a world point of eighths: such a point is one pixel,
+    // and the pixel maps back to exactly that point.
+    const ViewData& v = gCurView->Data();
+    const double halfX = (v.sMaxX - v.sMinX) / (2.0 * kPixelsPerUnit);
+    const double halfY = (v.sMaxY - v.sMinY) / (2.0 * kPixelsPerUnit);
+    const double shift = 0.5 / kPixelsPerUnit;
+    gCurView->SetViewWindow(-halfX - shift, -halfY - shift, -100, halfX - shift, halfY - shift, 100);
+}
+
 // The journal clock of the next session. Sessions of one process go on
 // from where the last one began, a minute later: the window layer would take
 // a press at the time and place of an earlier one for a double click.
@@ -150,6 +164,13 @@ DrawingSession& DrawingSession::Press(const Pt3D& at) {
     int x = 0, y = 0;
     Pixel(at, &x, &y);
     journal_.Move(x, y).Press(x, y);
+    return *this;
+}
+
+DrawingSession& DrawingSession::HeldMove(const Pt3D& at) {
+    int x = 0, y = 0;
+    Pixel(at, &x, &y);
+    journal_.Move(x, y, 1);
     return *this;
 }
 
@@ -308,15 +329,7 @@ void DrawingSessionTest::SetUp() {
     if (HasFatalFailure())
         return;
     ASSERT_NE(gCurView, nullptr);
-    gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    // Eight pixels a unit about the origin, moved by half a pixel so that a
-    // pixel's centre is a world point of eighths: such a point is one pixel,
-    // and the pixel maps back to exactly that point.
-    const ViewData& v = gCurView->Data();
-    const double halfX = (v.sMaxX - v.sMinX) / (2.0 * kPixelsPerUnit);
-    const double halfY = (v.sMaxY - v.sMinY) / (2.0 * kPixelsPerUnit);
-    const double shift = 0.5 / kPixelsPerUnit;
-    gCurView->SetViewWindow(-halfX - shift, -halfY - shift, -100, halfX - shift, halfY - shift, 100);
+    session_LookFrom(Pt3D(0, 0, 100), Pt3D(0, 1, 0));
     DocServices doc = DOC_Services();
     doc.saveDialog = [this](const std::string&, short, FileSpec* chosen) {
         if (chosen == nullptr)
