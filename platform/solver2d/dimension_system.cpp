@@ -1065,4 +1065,8 @@ call_result dimension_system::last_result() const {
     return model_->last;
 }
 
+int dimension_system::block_count() const {
+    return model_->blocks ? int(model_->blocks->blocks.size()) : 0;
+}
+
 }  // namespace solver2d

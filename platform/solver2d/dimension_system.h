@@ -248,6 +248,10 @@ class dimension_system {
 
     // Why the last call that changes the model failed (ok when it did not).
     call_result last_result() const;
+    // The number of independent blocks the model fell into at its last
+    // evaluation (0 before the first): geometry joined only through fixed
+    // geometry lies in separate blocks.
+    int block_count() const;
 
   private:
     struct model;

@@ -667,7 +667,7 @@ evaluation_type run_drag(model_data& m, const std::vector<drag_target>& targets,
             for (int i = 0; i < g.nslots; ++i) {
                 const int j = col_of(g.slot + i);
                 target[j] = v[i];
-                weight[j] = 1e3;
+                weight[j] = 1e6;
                 dragged_cols.push_back(j);
             }
         }
