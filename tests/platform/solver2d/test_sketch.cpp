@@ -86,6 +86,10 @@ void set_minor_cb(double radius, void* g) {
 double help_cb(void*, void*) {
     return std::numeric_limits<double>::quiet_NaN();
 }
+void set_help_cb(double t, void* d, void*) {
+    if (d != nullptr)
+        D(d)->help[0] = t;
+}
 double variable_cb(void* v) {
     return static_cast<var_record*>(v)->value;
 }
@@ -120,6 +124,7 @@ test_sketch::test_sketch() {
     f.set_major_radius = set_major_cb;
     f.set_minor_radius = set_minor_cb;
     f.help_parameter = help_cb;
+    f.set_help_parameter = set_help_cb;
     f.variable_value = variable_cb;
     f.set_variable_value = set_variable_cb;
     f.equation_residual = residual_cb;

@@ -31,7 +31,7 @@ struct dim_record {
     double value = 0;
     bool directed = false;
     double dir[2] = {1, 0};
-    double help[2] = {NAN, NAN};  // per geometry side by application pointer order
+    double help[2] = {NAN, NAN};  // help[0]: the last solved parameter (slot 35)
     d_node node;
     r_node rnode;
 };
