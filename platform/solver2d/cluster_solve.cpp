@@ -156,7 +156,7 @@ class linear_system {
         : c_(c), m_(rows), n_(cols), dense_(rows <= kDenseLimit && cols <= kDenseLimit) {}
 
     void load(const std::vector<Eigen::Triplet<double>>& entries) {
-        cod_ready_ = lu_ready_ = qr_ready_ = qrt_ready_ = false;
+        cod_ready_ = lu_ready_ = qr_ready_ = qrt_ready_ = llt_ready_ = false;
         if (dense_) {
             jd_.setZero(m_, n_);
             for (const auto& t : entries)
@@ -215,6 +215,25 @@ class linear_system {
         if (m_ == 0)
             return VectorXd::Zero(n_);
         if (dense_) {
+            // With independent rows, J^T (J J^T)^-1 b is the minimum-norm
+            // solution and far cheaper than a complete orthogonal
+            // decomposition; a Cholesky pivot near zero (dependent rows)
+            // falls back to the decomposition.
+            if (m_ <= n_ && !cod_ready_) {
+                if (!llt_ready_) {
+                    llt_.compute(jd_ * jd_.transpose());
+                    llt_ready_ = true;
+                    llt_ok_ = llt_.info() == Eigen::Success;
+                    if (llt_ok_) {
+                        const auto d = llt_.matrixLLT().diagonal().cwiseAbs2();
+                        llt_ok_ =
+                            d.minCoeff() > kRankThreshold * kRankThreshold * std::max(1.0, d.maxCoeff()) &&
+                            d.minCoeff() > 1e-24;
+                    }
+                }
+                if (llt_ok_)
+                    return jd_.transpose() * llt_.solve(b);
+            }
             if (!cod_ready_) {
                 cod_.setThreshold(kRankThreshold);
                 cod_.compute(jd_);
@@ -253,6 +272,12 @@ class linear_system {
         return c_.cache->jac * x;
     }
 
+    // Whether the last minimum-norm factorisation, of the Jacobian now
+    // loaded, found every row independent.
+    bool rows_independent() const {
+        return dense_ && ((llt_ready_ && llt_ok_) || (cod_ready_ && int(cod_.rank()) == m_));
+    }
+
     bool dense() const { return dense_; }
     const MatrixXd& dense_matrix() const { return jd_; }
     MatrixXd to_dense() const { return dense_ ? jd_ : MatrixXd(c_.cache->jac); }
@@ -264,6 +289,8 @@ class linear_system {
     MatrixXd jd_;
     Eigen::FullPivLU<MatrixXd> lu_;
     Eigen::CompleteOrthogonalDecomposition<MatrixXd> cod_;
+    Eigen::LLT<MatrixXd> llt_;
+    bool llt_ready_ = false, llt_ok_ = false;
     Eigen::SparseQR<sparse, Eigen::COLAMDOrdering<int>> qr_, qrt_;
     sparse jt_;
     bool lu_ready_ = false, cod_ready_ = false, qr_ready_ = false, qrt_ready_ = false;
@@ -456,7 +483,10 @@ solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, cons
         return out;
     if (c.kind == part::well && !singular && out.converged && !opt.least_change)
         return out;
-    analyse(ls, ev.rows(), ev.cols(), c.kind == part::under || opt.least_change, out);
+    const bool rows_only = c.kind == part::under || opt.least_change;
+    if (rows_only && ls.rows_independent())
+        return out;
+    analyse(ls, ev.rows(), ev.cols(), rows_only, out);
     return out;
 }
 

@@ -39,7 +39,8 @@ int next_stamp(model_data& m) {
 
 // Reads one geometry and those it stands on, once per mark.
 bool read_once(model_data& m, int geo, int stamp) {
-    std::vector<int> owners;
+    thread_local std::vector<int> owners;
+    owners.clear();
     geometry_owners(m, geo, owners);
     for (int g : owners) {
         if (m.geo_stamp[g] == stamp)
