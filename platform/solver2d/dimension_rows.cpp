@@ -1,7 +1,9 @@
 // Residuals and analytic Jacobians of every dimension family.
 //
-// Lines are (angle th, distance c) with direction d = (cos, sin) and left
-// normal n = (-sin, cos); dn/dth = -d, dd/dth = n. Curves are met at a tracked
+// Lines are (angle th, distance c from the origin) with direction
+// d = (cos, sin) and left normal n = (-sin, cos); dn/dth = -d, dd/dth = n.
+// The rows are differentiated as if c were a slot of its own; eval_dimension
+// then carries that to the line's slots. Curves are met at a tracked
 // parameter t: a residual on a curve point P(t) and its unit tangent T writes
 // its gradient with respect to P and T, and `emit_curve` carries that to the
 // curve's slots and to t. Rows that compare directions (parallel, tangent
@@ -940,10 +942,39 @@ void dimension_slots(const model_data& m, const dim_rec& d, std::vector<int>& ou
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+namespace {
+
+// A line's c is its offset slot plus n(angle) . base, so an entry on the
+// offset slot also stands for one on the angle slot.
+void carry_line_offsets(const model_data& m, jac_sink& jac, size_t first) {
+    const size_t end = jac.entries.size();
+    for (size_t i = first; i < end; ++i) {
+        const jac_entry e = jac.entries[i];
+        if (e.slot < 0)
+            continue;
+        const int g = m.slot_geo[e.slot];
+        if (g < 0)
+            continue;
+        const geo_rec& gr = m.geos[g];
+        if (gr.kind != geo_kind::line || e.slot != gr.slot + 1)
+            continue;
+        jac.add(e.row, gr.slot, -e.v * dot(unit(m.work[gr.slot]), gr.ref));
+    }
+}
+
+}  // namespace
+
 bool eval_dimension(model_data& m, int dim, double* r, jac_sink* jac) {
     const dim_rec& d = m.dims[dim];
-    if (jac == nullptr || !uses_numeric(m, d))
-        return eval_analytic(m, d, r, jac);
+    if (jac == nullptr)
+        return eval_analytic(m, d, r, nullptr);
+    if (!uses_numeric(m, d)) {
+        const size_t first = jac->entries.size();
+        if (!eval_analytic(m, d, r, jac))
+            return false;
+        carry_line_offsets(m, *jac, first);
+        return true;
+    }
     // An offset copy of a curve has no analytic partials: central differences
     // over every slot the dimension depends on.
     if (!eval_analytic(m, d, r, nullptr))

@@ -296,8 +296,7 @@ void write_back(model_data& m, const std::vector<int>& geos, const std::vector<i
             case geo_kind::line: {
                 // Turn about the caller's point of the line, then move it across
                 // onto the solved line.
-                const vec2 n = perp(unit(w[0]));
-                const vec2 b = g.ref + (w[1] - dot(n, g.ref)) * n;
+                const vec2 b = g.ref + w[1] * perp(unit(w[0]));
                 rigid(u.transform, w[0] - v[0], g.ref, b);
                 u.moved = w[0] != v[0] || b.x != g.ref.x || b.y != g.ref.y;
                 g.ref = b;
@@ -336,6 +335,9 @@ void write_back(model_data& m, const std::vector<int>& geos, const std::vector<i
             // The caller's curve now stands where the solve put it.
             for (int i = 0; i < 3; ++i)
                 m.value[g.slot + i] = m.work[g.slot + i] = 0.0;
+        } else if (g.kind == geo_kind::line) {
+            // The moved base point lies on the line.
+            m.value[g.slot + 1] = m.work[g.slot + 1] = 0.0;
         }
         m.undo.moves.push_back(u);
     }
@@ -643,9 +645,9 @@ evaluation_type run_drag(model_data& m, const std::vector<drag_target>& targets,
                     break;
                 }
                 case geo_kind::line: {
-                    const vec2 base = g.ref + (v[1] - dot(perp(unit(v[0])), g.ref)) * perp(unit(v[0]));
+                    const vec2 base = g.ref + v[1] * perp(unit(v[0]));
                     v[0] += turn;
-                    v[1] = dot(perp(unit(v[0])), apply(t, base));
+                    v[1] = dot(perp(unit(v[0])), apply(t, base) - g.ref);
                     break;
                 }
                 case geo_kind::ellipse: {

@@ -54,10 +54,8 @@ bool read_geometry(model_data& m, int geo) {
             const vec2 d = ask_pair(m.fn.line_direction, app);
             if (!finite(p) || !finite(d) || norm(d) == 0.0)
                 return false;
-            const double th = std::atan2(d.y, d.x);
-            const vec2 n = perp(unit(th));
             g.ref = p;
-            store(m, g, {th, dot(n, p)});
+            store(m, g, {std::atan2(d.y, d.x), 0.0});
             return true;
         }
         case geo_kind::circle: {
@@ -161,11 +159,11 @@ line_view line_of(const model_data& m, int geo) {
     }
     line_view v;
     v.th = m.work[g->slot];
-    v.c = m.work[g->slot + 1] + offset;
     v.sth = g->slot;
     v.sc = g->slot + 1;
     v.d = unit(v.th);
     v.n = perp(v.d);
+    v.c = m.work[g->slot + 1] + dot(v.n, g->ref) + offset;
     // Where the line is measured: residuals use the foot of this point.
     v.base = g->ref;
     return v;

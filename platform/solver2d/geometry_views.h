@@ -23,8 +23,10 @@ struct point_view {
     vec2 p;
     int sx = -1, sy = -1;
 };
-// An infinite line: angle, distance from the origin along n = (-sin, cos),
-// and the base point near which it is measured.
+// An infinite line: angle, distance c from the origin along n = (-sin, cos),
+// and the base point near which it is measured. Residuals are written against
+// c; eval_dimension carries them to the line's slots (angle, offset from the
+// base point), where c also turns with the angle.
 struct line_view {
     double th = 0.0, c = 0.0;
     vec2 n, d, base;

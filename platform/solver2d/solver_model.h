@@ -9,9 +9,10 @@
 //
 // Slot layouts, by geometry kind:
 //   point       x, y
-//   line        angle of its direction, signed distance of the line from the
-//               origin along its left normal (-sin, cos); the base point
-//               (the caller's point of the line) is kept apart for locality
+//   line        angle of its direction, and the signed offset of the line
+//               from its base point (the caller's point of the line) along
+//               its left normal (-sin, cos), so a change of angle alone turns
+//               the line about that point
 //   circle      centre x, y, radius
 //   ellipse     centre x, y, axis angle, major radius, minor radius
 //   parametric  translation x, y and turn about the reference point, from the

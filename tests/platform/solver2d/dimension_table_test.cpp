@@ -347,6 +347,41 @@ const table_row kRows[] = {
          return s.add(dt::distance, 0.5, {N(r, 1), N(r, 0)});
      },
      [](const row_model& r) { expect_point(*r.g[1], 0, 1); }},
+    {"distance_point_ellipse",
+     [](test_sketch& s, row_model& r) {
+         r.g[0] = &s.ellipse(0, 0, 0, 2, 1, true);
+         r.g[1] = &s.point(0.1, 1.6);
+         r.g[2] = &s.line(0, 0, 0, 1, true);
+         r.free = {r.g[1]};
+     },
+     [](test_sketch& s, row_model& r) {
+         s.add(dt::coincident, 0, {N(r, 1), N(r, 2)});
+     },
+     [](test_sketch& s, row_model& r, double k) {
+         return s.add(dt::distance, 0.5 + k, {N(r, 1), N(r, 0)});
+     },
+     nullptr, [](const row_model& r) { expect_point(*r.g[1], 0, 1.5); }},
+    {"tangent_line_ellipse",
+     [](test_sketch& s, row_model& r) {
+         r.g[0] = &s.ellipse(0, 0, 0, 2, 1, true);
+         r.g[1] = &s.line(0, 1.2, 1, 0.05);
+         r.g[2] = &s.line(0, 0, 1, 0, true);
+         r.g[3] = &s.point(0, 1.5, true);
+         r.free = {r.g[1]};
+     },
+     [](test_sketch& s, row_model& r) {
+         s.add(dt::parallel, 0, {N(r, 1), N(r, 2)});
+     },
+     [](test_sketch& s, row_model& r, double) {
+         return s.add(dt::tangent, 0, {N(r, 1), N(r, 0)});
+     },
+     [](test_sketch& s, row_model& r) {
+         return s.add(dt::coincident, 0, {N(r, 3), N(r, 1)});
+     },
+     [](const row_model& r) {
+         expect_dir(*r.g[1], 1, 0);
+         EXPECT_NEAR(line_offset(*r.g[2], r.g[1]->p[0], r.g[1]->p[1]), 1, kTol);
+     }},
     {"collinear_line_line",
      [](test_sketch& s, row_model& r) {
          r.g[0] = &s.line(1, 1, 1, 2, true);

@@ -293,6 +293,43 @@ TEST(SolveModel, CallsThatChangeTheModelAreRefusedWhileEvaluating) {
     EXPECT_NEAR(s.sys.value(v), 1, kTol);
 }
 
+// An offset copy follows its base at the distance slot 11 gives it, to the
+// left of a line's direction; a point on the copy lies that far from the base.
+TEST(SolveModel, PointOnAnOffsetLine) {
+    test_sketch s;
+    geo_record& base = s.line(0, 0, 1, 0, true);
+    dim_record& distance = s.dim(dt::distance, 2);
+    const g_node copy = s.sys.add_offset_g(&distance, base.node);
+    ASSERT_FALSE(copy.is_null());
+    geo_record& origin = s.point(0, 0, true);
+    geo_record& p = s.point(0.8, 2.3);
+    s.add(dt::coincident, 0, {p.node, copy});
+    s.directed(1, 1, 0, origin.node, p.node);
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_NEAR(p.p[0], 1, kTol);
+    EXPECT_NEAR(p.p[1], 2, kTol);
+    EXPECT_EQ(s.sys.status(p.node), g_status::well_defined);
+    EXPECT_EQ(s.sys.status(copy), g_status::fixed);
+}
+
+// Evaluating with a node list solves and calls back only the blocks that hold them.
+TEST(SolveModel, EvaluatingGivenNodesSolvesOnlyTheirBlocks) {
+    test_sketch s;
+    axes ax(s);
+    geo_record& o1 = s.point(0, 0, true);
+    geo_record& o2 = s.point(20, 0, true);
+    rectangle r1(s, ax, 0, 0, 4, 3, 0.05, &o1);
+    rectangle r2(s, ax, 20, 0, 4, 3, 0.05, &o2);
+    const double untouched = r2.end[2][0]->p[0];
+    ASSERT_EQ(s.sys.evaluate(1, &r1.line[1]->node, 1), evaluation_type::solved);
+    r1.expect_corners(0, 0, 4, 3);
+    EXPECT_EQ(r2.end[2][0]->p[0], untouched);
+    const std::set<void*> first(r1.all.begin(), r1.all.end());
+    for (const write_event& w : s.writes)
+        EXPECT_EQ(first.count(w.app), 1u);
+    EXPECT_EQ(s.sys.status(r2.line[1]->node), g_status::not_evaluated);
+}
+
 // Writes every solved value of a model of rectangles and circles to bytes.
 std::vector<unsigned char> solve_and_dump() {
     test_sketch s;
