@@ -330,6 +330,59 @@ TEST(SolveModel, EvaluatingGivenNodesSolvesOnlyTheirBlocks) {
     EXPECT_EQ(s.sys.status(r2.line[1]->node), g_status::not_evaluated);
 }
 
+// A large cluster that no ordering splits: v[i-1] - 2 v[i] + v[i+1] = 2 for
+// 400 variables between two constants, solved on the sparse factorisation,
+// gives v[i] = i^2.
+TEST(SolveModel, LargeCoupledClusterOnTheSparseFactorisation) {
+    constexpr int n = 400;
+    test_sketch s;
+    std::vector<v_node> v;
+    for (int i = 0; i <= n; ++i) {
+        s.vars.push_back({double(i) * i + 3.0 * std::sin(double(i))});
+        v.push_back(s.sys.add_v(&s.vars.back()));
+    }
+    const e_node first = s.sys.add_e(nullptr, 0.0);
+    s.sys.add_v_to_e(1.0, first, v[0]);
+    const e_node last = s.sys.add_e(nullptr, -double(n) * n);
+    s.sys.add_v_to_e(1.0, last, v[n]);
+    for (int i = 1; i < n; ++i) {
+        const e_node e = s.sys.add_e(nullptr, -2.0);
+        s.sys.add_v_to_e(1.0, e, v[i - 1]);
+        s.sys.add_v_to_e(-2.0, e, v[i]);
+        s.sys.add_v_to_e(1.0, e, v[i + 1]);
+    }
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_EQ(s.sys.block_count(), 1);
+    for (int i = 0; i <= n; ++i)
+        EXPECT_NEAR(s.sys.value(v[i]), double(i) * i, 1e-7);
+    // Solved again on the kept structure and symbolic analysis.
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_NEAR(s.sys.value(v[n / 2]), double(n / 2) * (n / 2), 1e-7);
+}
+
+// A curve only the caller evaluates moves rigidly: points tied to it as its
+// control points carry it, here one onto a fixed point and one onto a line.
+TEST(SolveModel, ParametricCurveMovesRigidlyWithItsTiedPoints) {
+    test_sketch s;
+    geo_record& curve = s.parabola(0, 0, 1, 0, 0, 1, -1, 1);
+    geo_record& a = s.point(-1, 1);
+    geo_record& b = s.point(1, 1);
+    ASSERT_FALSE(s.add(dt::control_point, 0, {a.node, curve.node}).is_null());
+    ASSERT_FALSE(s.add(dt::control_point, 0, {b.node, curve.node}).is_null());
+    geo_record& target = s.point(5, 1, true);
+    geo_record& level = s.line(0, 1, 1, 0, true);
+    s.add(dt::coincident, 0, {a.node, target.node});
+    s.add(dt::coincident, 0, {b.node, level.node});
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_NEAR(curve.p[0], 6, kTol);
+    EXPECT_NEAR(curve.p[1], 0, kTol);
+    EXPECT_NEAR(curve.d[0], 1, kTol);
+    EXPECT_NEAR(curve.d[1], 0, kTol);
+    EXPECT_NEAR(curve.q[1], 1, kTol);
+    EXPECT_NEAR(b.p[0], 7, kTol);
+    EXPECT_EQ(s.sys.status(curve.node), g_status::well_defined);
+}
+
 // Writes every solved value of a model of rectangles and circles to bytes.
 std::vector<unsigned char> solve_and_dump() {
     test_sketch s;

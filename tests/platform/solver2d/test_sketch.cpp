@@ -70,6 +70,9 @@ void transform_cb(const double m[9], void* g) {
     const double dx = r->d[0], dy = r->d[1];
     r->d[0] = m[0] * dx + m[1] * dy;
     r->d[1] = m[3] * dx + m[4] * dy;
+    const double qx = r->q[0], qy = r->q[1];
+    r->q[0] = m[0] * qx + m[1] * qy;
+    r->q[1] = m[3] * qx + m[4] * qy;
 }
 void set_radius_cb(double radius, void* g) {
     G(g)->r = radius;
@@ -95,6 +98,22 @@ double variable_cb(void* v) {
 }
 void set_variable_cb(double value, void* v) {
     static_cast<var_record*>(v)->solved = value;
+}
+int range_cb(double* a, double* b, void* g) {
+    *a = G(g)->lo;
+    *b = G(g)->hi;
+    return 1;
+}
+void curve_cb(double point[2], double first[2], double second[2], void* g, double t) {
+    const geo_record& r = *G(g);
+    for (int k = 0; k < 2; ++k) {
+        if (point != nullptr)
+            point[k] = r.p[k] + t * r.d[k] + t * t * r.q[k];
+        if (first != nullptr)
+            first[k] = r.d[k] + 2 * t * r.q[k];
+        if (second != nullptr)
+            second[k] = 2 * r.q[k];
+    }
 }
 int residual_cb(void* e, double* out) {
     *out = static_cast<eq_record*>(e)->residual();
@@ -128,6 +147,8 @@ test_sketch::test_sketch() {
     f.variable_value = variable_cb;
     f.set_variable_value = set_variable_cb;
     f.equation_residual = residual_cb;
+    f.curve_parameter_range = range_cb;
+    f.curve_evaluate = curve_cb;
     sys.register_frustum_functions(&f);
 }
 
@@ -178,6 +199,20 @@ geo_record& test_sketch::ellipse(double x, double y, double angle, double a, dou
     g.a = a;
     g.b = b;
     return finish(*this, g, fixed);
+}
+
+geo_record& test_sketch::parabola(double x, double y, double dx, double dy, double qx, double qy, double lo,
+                                  double hi) {
+    geo_record& g = record(int(geometry_type::parametric));
+    g.p[0] = x;
+    g.p[1] = y;
+    g.d[0] = dx;
+    g.d[1] = dy;
+    g.q[0] = qx;
+    g.q[1] = qy;
+    g.lo = lo;
+    g.hi = hi;
+    return finish(*this, g, false);
 }
 
 dim_record& test_sketch::dim(dimension_type type, double value) {

@@ -21,7 +21,10 @@ struct geo_record {
     double p[2] = {0, 0};        // point; line point; centre of circle and ellipse
     double d[2] = {1, 0};        // line direction; ellipse major axis
     double r = 0, a = 0, b = 0;  // circle radius; ellipse radii
-    bool answer_nan = false;     // the callbacks answer NaN
+    // A parametric curve: p + t d + t^2 q over [lo, hi].
+    double q[2] = {0, 0};
+    double lo = 0, hi = 1;
+    bool answer_nan = false;  // the callbacks answer NaN
     g_node node;
 };
 
@@ -68,6 +71,9 @@ struct test_sketch {
     geo_record& line(double x, double y, double dx, double dy, bool fixed = false);
     geo_record& circle(double x, double y, double r, bool fixed = false);
     geo_record& ellipse(double x, double y, double angle, double a, double b, bool fixed = false);
+    // The parabola (x, y) + t (dx, dy) + t^2 (qx, qy) for t in [lo, hi].
+    geo_record& parabola(double x, double y, double dx, double dy, double qx, double qy, double lo,
+                         double hi);
     // A record without a node (to add by hand).
     geo_record& record(int type);
 
