@@ -383,6 +383,26 @@ TEST(SolveModel, ParametricCurveMovesRigidlyWithItsTiedPoints) {
     EXPECT_EQ(s.sys.status(curve.node), g_status::well_defined);
 }
 
+// Removing a dimension takes it out of the model: its geometry is free again.
+TEST(SolveModel, RemovedDimensionNoLongerHolds) {
+    test_sketch s;
+    geo_record& a = s.point(0, 0, true);
+    geo_record& b = s.point(3, 0.5);
+    s.directed(0, 0, 1, a.node, b.node);
+    const d_node d = s.add(dt::distance, 4, {a.node, b.node});
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_EQ(s.sys.status(b.node), g_status::well_defined);
+    ASSERT_EQ(s.sys.remove(d), call_result::ok);
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_EQ(s.sys.status(b.node), g_status::under_defined);
+    EXPECT_NEAR(b.p[0], 4, kTol);
+    // Removing a geometry takes its dimensions with it.
+    ASSERT_EQ(s.sys.remove(a.node), call_result::ok);
+    EXPECT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    EXPECT_EQ(s.sys.status(b.node), g_status::under_defined);
+    EXPECT_EQ(s.sys.status(a.node), g_status::not_evaluated);
+}
+
 // Writes every solved value of a model of rectangles and circles to bytes.
 std::vector<unsigned char> solve_and_dump() {
     test_sketch s;

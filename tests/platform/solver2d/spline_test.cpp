@@ -154,6 +154,35 @@ TEST(SplineConstraints, PointOnSplineMovesThePoles) {
     EXPECT_EQ(s.sys.status(on), d_status::under_defined);
 }
 
+// A parameter node fixed at the parameter slot 33 gave keeps the meeting
+// point there: the point lands on the spline at exactly that parameter.
+TEST(SplineConstraints, FixedParameterNodeKeepsTheMeetingParameter) {
+    test_sketch s;
+    bs_data data;
+    data.degree = 2;
+    for (int i = 0; i < 5; ++i)
+        data.poles.push_back(s.point(i, 0, true).node);
+    data.knots = {0, 0, 0, 0.3, 0.7, 1, 1, 1};
+    const g_node g = s.sys.add_spline_g(nullptr, data, nullptr);
+    geo_record& p = s.point(1.0, 0.4);
+    dim_record& on = s.dim(dimension_type::coincident, 0);
+    on.help[1] = 0.25;
+    on.node = s.sys.add_d(&on, p.node, g);
+    const p_node t = s.sys.parameter_node(nullptr, g, on.node);
+    ASSERT_FALSE(t.is_null());
+    EXPECT_EQ(s.sys.parameter_node(nullptr, g, on.node), t);
+    ASSERT_EQ(s.sys.fix(t), call_result::ok);
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    double at[2];
+    s.sys.spline_evaluator(g, 0.25, 0, 0, at);
+    EXPECT_NEAR(p.p[0], at[0], 1e-12);
+    EXPECT_NEAR(p.p[1], at[1], 1e-12);
+    EXPECT_EQ(s.sys.status(p.node), g_status::well_defined);
+    // A parameter node of a geometry the dimension does not meet is refused.
+    EXPECT_TRUE(s.sys.parameter_node(nullptr, p.node, on.node).is_null());
+    EXPECT_EQ(s.sys.last_result(), call_result::not_applicable);
+}
+
 // A point tied to a spline's next control point sits on that pole.
 TEST(SplineConstraints, ControlPointTieSitsOnThePole) {
     test_sketch s;

@@ -86,8 +86,8 @@ void set_minor_cb(double radius, void* g) {
     G(g)->b = radius;
     G(g)->owner->writes.push_back({g, 22, {}, radius});
 }
-double help_cb(void*, void*) {
-    return std::numeric_limits<double>::quiet_NaN();
+double help_cb(void* d, void*) {
+    return d != nullptr ? D(d)->help[1] : std::numeric_limits<double>::quiet_NaN();
 }
 void set_help_cb(double t, void* d, void*) {
     if (d != nullptr)

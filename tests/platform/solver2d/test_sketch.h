@@ -34,7 +34,9 @@ struct dim_record {
     double value = 0;
     bool directed = false;
     double dir[2] = {1, 0};
-    double help[2] = {NAN, NAN};  // help[0]: the last solved parameter (slot 35)
+    // help[0]: the last solved parameter (slot 35); help[1]: the parameter
+    // slot 33 answers (NaN: none).
+    double help[2] = {NAN, NAN};
     d_node node;
     r_node rnode;
 };
