@@ -104,6 +104,21 @@ const table_row kRows[] = {
          return s.add(dt::distance, 2 + k, {N(r, 1), N(r, 0)});
      },
      nullptr, [](const row_model& r) { expect_point(*r.g[1], 1, 2); }},
+    {"directed_distance_point_line",
+     [](test_sketch& s, row_model& r) {
+         r.g[0] = &s.line(0, 0, 1, 1, true);
+         r.g[1] = &s.point(2.8, 1.1);
+         r.g[2] = &s.point(0, 0, true);
+         r.free = {r.g[1]};
+     },
+     [](test_sketch& s, row_model& r) { s.directed(1, 0, 1, N(r, 2), N(r, 1)); },
+     [](test_sketch& s, row_model& r, double k) {
+         dim_record& d = s.dim(dt::distance, 2 + k);
+         d.directed = true;
+         d.node = s.sys.add_d(&d, N(r, 1), N(r, 0));
+         return d.node;
+     },
+     nullptr, [](const row_model& r) { expect_point(*r.g[1], 3, 1); }},
     {"distance_line_line",
      [](test_sketch& s, row_model& r) {
          r.g[0] = &s.line(0, 0, 1, 0, true);
