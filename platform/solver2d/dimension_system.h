@@ -166,11 +166,14 @@ class dimension_system {
     // refuses a spline type, an unknown type or a value that is not finite.
     g_node add_g(void* application);
     // A spline on control-point geometries of this system; `status` (when not
-    // null) says whether it was accepted.
+    // null) says whether it was accepted. The solver moves its poles, never
+    // the spline itself: slot 18 is called for the pole geometries only.
+    // Degrees up to 15 are taken.
     g_node add_spline_g(void* application, const bs_data& data, bs_status* status);
     // A copy of a line, circle, ellipse, spline or parametric curve at the
     // distance slot 11 answers for `application`; it follows its base and has
-    // no freedom of its own.
+    // no freedom of its own (nor a slot 18 call: the caller moves it with its
+    // base).
     g_node add_offset_g(void* application, g_node base);
 
     // The geometry, or the tracked parameter, keeps its value.

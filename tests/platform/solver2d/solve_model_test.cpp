@@ -403,6 +403,50 @@ TEST(SolveModel, RemovedDimensionNoLongerHolds) {
     EXPECT_EQ(s.sys.status(a.node), g_status::not_evaluated);
 }
 
+// A large under-determined cluster (v[i+1] - v[i] = 1 for 300 variables, one
+// freedom left) takes the least change from where it started, on the sparse
+// minimum-norm steps: every variable moves by the same amount, the mean offset.
+TEST(SolveModel, LargeUnderDeterminedClusterTakesTheLeastChange) {
+    constexpr int n = 300;
+    test_sketch s;
+    std::vector<v_node> v;
+    double mean = 0;
+    for (int i = 0; i < n; ++i) {
+        const double start = i + 0.3 * std::sin(1.7 * i);
+        mean += (start - i) / n;
+        s.vars.push_back({start});
+        v.push_back(s.sys.add_v(&s.vars.back()));
+    }
+    std::vector<e_node> eqs;
+    for (int i = 0; i + 1 < n; ++i) {
+        eqs.push_back(s.sys.add_e(nullptr, -1.0));
+        s.sys.add_v_to_e(1.0, eqs.back(), v[i + 1]);
+        s.sys.add_v_to_e(-1.0, eqs.back(), v[i]);
+    }
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(s.sys.value(v[i]), i + mean, 1e-9);
+    EXPECT_EQ(s.sys.status(eqs[n / 2]), d_status::under_defined);
+}
+
+// A point held on a fixed circle and dragged off it goes to the nearest
+// point of the circle.
+TEST(SolveModel, DragGoesAsFarAsTheConstraintsLet) {
+    test_sketch s;
+    geo_record& c = s.circle(0, 0, 5, true);
+    geo_record& p = s.point(5, 0);
+    s.add(dt::coincident, 0, {p.node, c.node});
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    const double move[9] = {1, 0, 1, 0, 1, 4, 0, 0, 1};  // towards (6, 4)
+    dragging_result res = dragging_result::invalid;
+    ASSERT_EQ(s.sys.dynamic_evaluate(1, &p.node, move, nullptr, nullptr, &res), evaluation_type::solved);
+    EXPECT_EQ(res, dragging_result::dragged);
+    const double k = 5 / std::hypot(6.0, 4.0);
+    EXPECT_NEAR(p.p[0], 6 * k, 1e-6);
+    EXPECT_NEAR(p.p[1], 4 * k, 1e-6);
+    EXPECT_NEAR(std::hypot(p.p[0], p.p[1]), 5, kTol);
+}
+
 // Writes every solved value of a model of rectangles and circles to bytes.
 std::vector<unsigned char> solve_and_dump() {
     test_sketch s;
