@@ -539,6 +539,77 @@ const table_row kRows[] = {
          return d_node();
      },
      [](const row_model& r) { EXPECT_NEAR(r.g[1]->r, 2, kTol); }},
+    {"major_radius_ellipse",
+     [](test_sketch& s, row_model& r) {
+         r.g[0] = &s.point(0, 0, true);
+         r.g[1] = &s.ellipse(0.05, -0.05, 0.03, 3.2, 1.1);
+         r.g[2] = &s.point(3 / std::sqrt(2.0), 1 / std::sqrt(2.0), true);
+         r.free = {r.g[1]};
+     },
+     [](test_sketch& s, row_model& r) {
+         s.add(dt::concentric, 0, {N(r, 1), N(r, 0)});
+         s.radius(dt::minor_radius, 1, N(r, 1));
+         s.add(dt::coincident, 0, {N(r, 2), N(r, 1)});
+     },
+     [](test_sketch& s, row_model& r, double k) {
+         s.radius(dt::major_radius, 3 + k, N(r, 1));
+         return d_node();
+     },
+     nullptr,
+     [](const row_model& r) {
+         expect_point(*r.g[1], 0, 0);
+         expect_dir(*r.g[1], 1, 0);
+         EXPECT_NEAR(r.g[1]->a, 3, kTol);
+         EXPECT_NEAR(r.g[1]->b, 1, kTol);
+     }},
+    {"equal_radius_ellipse_ellipse",
+     [](test_sketch& s, row_model& r) {
+         r.g[0] = &s.ellipse(0, 0, 0, 3, 1, true);
+         r.g[1] = &s.ellipse(10.05, -0.05, 0.03, 3.2, 1.1);
+         r.g[2] = &s.point(10, 0, true);
+         r.g[3] = &s.point(10 + 3 / std::sqrt(2.0), 1 / std::sqrt(2.0), true);
+         r.free = {r.g[1]};
+     },
+     [](test_sketch& s, row_model& r) {
+         s.add(dt::concentric, 0, {N(r, 1), N(r, 2)});
+         s.add(dt::coincident, 0, {N(r, 3), N(r, 1)});
+     },
+     [](test_sketch& s, row_model& r, double) {
+         return s.add(dt::equal_radius, 0, {N(r, 0), N(r, 1)});
+     },
+     [](test_sketch& s, row_model& r) {
+         s.radius(dt::minor_radius, 2, N(r, 1));
+         return d_node();
+     },
+     [](const row_model& r) {
+         expect_point(*r.g[1], 10, 0);
+         expect_dir(*r.g[1], 1, 0);
+         EXPECT_NEAR(r.g[1]->a, 3, kTol);
+         EXPECT_NEAR(r.g[1]->b, 1, kTol);
+     }},
+    {"normal_circle_circle",
+     [](test_sketch& s, row_model& r) {
+         r.g[0] = &s.circle(0, 0, 3, true);
+         r.g[1] = &s.circle(5.3, 0.1, 4.2);
+         r.g[2] = &s.point(5.2, 0.1);
+         r.g[3] = &s.line(0, 0, 1, 0, true);
+         r.free = {r.g[1], r.g[2]};
+     },
+     [](test_sketch& s, row_model& r) {
+         s.radius(dt::radius, 4, N(r, 1));
+         s.add(dt::concentric, 0, {N(r, 1), N(r, 2)});
+         s.add(dt::coincident, 0, {N(r, 2), N(r, 3)});
+     },
+     [](test_sketch& s, row_model& r, double) {
+         return s.add(dt::normal, 0, {N(r, 0), N(r, 1)});
+     },
+     [](test_sketch& s, row_model& r) {
+         return s.add(dt::tangent, 0, {N(r, 0), N(r, 1)});
+     },
+     [](const row_model& r) {
+         expect_point(*r.g[1], 5, 0);
+         EXPECT_NEAR(r.g[1]->r, 4, kTol);
+     }},
     {"equal_length_points",
      [](test_sketch& s, row_model& r) {
          r.g[0] = &s.point(0, 0, true);
