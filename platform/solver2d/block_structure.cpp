@@ -305,9 +305,9 @@ void decompose_block(model_data& m, structure& st, int bi) {
     if (!over.rows.empty())
         b.clusters.push_back(std::move(over));
 
-    // Rigid clusters: the strongly connected pieces of the well part, column c
+    // Rigid clusters: the strongly connected components of the well part, column c
     // depending on the columns of the row matched to it. Tarjan's order gives
-    // every piece after the pieces it depends on.
+    // every component after the components it depends on.
     std::vector<int> index(nc, -1), low(nc, 0), comp_stack, call_col, call_pos;
     std::vector<uint8_t> on_stack(nc, 0);
     int counter = 0;

@@ -8,7 +8,7 @@
 // maximum matching of rows to columns) into an over-determined part (more rows
 // than the columns they reach), a well-determined part and an under-determined
 // part; the well-determined part is split further into its strongly connected
-// pieces, the rigid clusters, in block-triangular order: each cluster depends
+// components, the rigid clusters, in block-triangular order: each cluster depends
 // only on the columns of clusters before it. A block is solved over part
 // first, then the rigid clusters in order, then the under part.
 #pragma once
