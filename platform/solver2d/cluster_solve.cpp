@@ -444,7 +444,7 @@ solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, cons
             for (int j = 0; j < ev.cols(); ++j)
                 u0[j] = ev.weight(j) * opt.target[j];
         bool ok = drive_to_rows(ev, ls, false, tight, fnorm, bad, singular);
-        double alpha = 1.0;
+        double alpha = 1.0, last_move = 0.0;
         for (int outer = 0; outer < 60 && !bad; ++outer) {
             if (!ok && fnorm > solved)
                 break;
@@ -452,8 +452,20 @@ solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, cons
             feasible = u;
             const VectorXd gap = u0 - u;
             step = gap - ls.min_norm(ls.times(gap));
-            if (!step.allFinite() || inf_norm(step) <= 1e-12 * opt.scale)
+            if (!step.allFinite())
                 break;
+            // The move in the caller's units: heavily weighed columns (the
+            // dragged geometry) would otherwise never look small, their
+            // weighted values carrying round-off of that size.
+            double move = 0.0;
+            for (int j = 0; j < ev.cols(); ++j)
+                move = std::max(move, std::fabs(step[j]) / ev.weight(j));
+            if (move <= 1e-12 * opt.scale)
+                break;
+            // Round-off keeps a vanishing move from shrinking any further.
+            if (outer > 3 && move >= 0.9 * last_move)
+                break;
+            last_move = move;
             // A step the rows cannot follow is halved until they can.
             bool followed = false;
             for (int h = 0; h < 30 && !bad; ++h, alpha *= 0.5) {
