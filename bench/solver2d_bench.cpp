@@ -249,8 +249,9 @@ void Grid(benchmark::State& state) {
             s.add(dimension_type::distance, grid_width(j), p[j], p[j + 1]);
         for (int i = 0; i < kCells; ++i)
             s.add(dimension_type::distance, grid_height(i), p[i * n], p[(i + 1) * n]);
-        if (s.sys->evaluate(0, nullptr, 1) != evaluation_type::solved || s.sys->block_count() != 1)
-            state.SkipWithError("the grid did not solve as one block");
+        if (s.sys->evaluate(0, nullptr, 1) != evaluation_type::solved || s.sys->block_count() != 1 ||
+            s.sys->status(p.back()) != g_status::well_defined)
+            state.SkipWithError("the grid did not solve as one well-defined block");
         benchmark::DoNotOptimize(s.geos.back().p[0]);
     }
 }
