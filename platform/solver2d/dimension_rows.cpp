@@ -945,8 +945,9 @@ void dimension_slots(const model_data& m, const dim_rec& d, std::vector<int>& ou
 namespace {
 
 // A line's c is its offset slot plus n(angle) . base, so an entry on the
-// offset slot also stands for one on the angle slot.
-void carry_line_offsets(const model_data& m, jac_sink& jac, size_t first) {
+// offset slot also stands for one on the angle slot; a circle's radius is the
+// size of its radius slot.
+void carry_to_slots(const model_data& m, jac_sink& jac, size_t first) {
     const size_t end = jac.entries.size();
     for (size_t i = first; i < end; ++i) {
         const jac_entry e = jac.entries[i];
@@ -956,9 +957,10 @@ void carry_line_offsets(const model_data& m, jac_sink& jac, size_t first) {
         if (g < 0)
             continue;
         const geo_rec& gr = m.geos[g];
-        if (gr.kind != geo_kind::line || e.slot != gr.slot + 1)
-            continue;
-        jac.add(e.row, gr.slot, -e.v * dot(unit(m.work[gr.slot]), gr.ref));
+        if (gr.kind == geo_kind::line && e.slot == gr.slot + 1)
+            jac.add(e.row, gr.slot, -e.v * dot(unit(m.work[gr.slot]), gr.ref));
+        else if (gr.kind == geo_kind::circle && e.slot == gr.slot + 2 && m.work[e.slot] < 0.0)
+            jac.entries[i].v = -e.v;
     }
 }
 
@@ -972,7 +974,7 @@ bool eval_dimension(model_data& m, int dim, double* r, jac_sink* jac) {
         const size_t first = jac->entries.size();
         if (!eval_analytic(m, d, r, jac))
             return false;
-        carry_line_offsets(m, *jac, first);
+        carry_to_slots(m, *jac, first);
         return true;
     }
     // An offset copy of a curve has no analytic partials: central differences

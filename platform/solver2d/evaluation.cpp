@@ -323,12 +323,13 @@ void write_back(model_data& m, const std::vector<int>& geos, const std::vector<i
         u.ref_after = g.ref;
         if (u.moved)
             m.fn.transform(u.transform, g.app);
+        // Radii reach the caller by their size (see circle_of).
         if (g.kind == geo_kind::circle && w[2] != v[2])
-            m.fn.set_circle_radius(w[2], g.app);
+            m.fn.set_circle_radius(std::fabs(w[2]), g.app);
         if (g.kind == geo_kind::ellipse && w[3] != v[3])
-            m.fn.set_major_radius(w[3], g.app);
+            m.fn.set_major_radius(std::fabs(w[3]), g.app);
         if (g.kind == geo_kind::ellipse && w[4] != v[4])
-            m.fn.set_minor_radius(w[4], g.app);
+            m.fn.set_minor_radius(std::fabs(w[4]), g.app);
         for (int i = 0; i < g.nslots; ++i)
             m.value[g.slot + i] = m.work[g.slot + i];
         if (g.kind == geo_kind::parametric) {

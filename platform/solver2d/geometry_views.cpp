@@ -178,7 +178,9 @@ circle_view circle_of(const model_data& m, int geo) {
     }
     circle_view v;
     v.cc = {m.work[g->slot], m.work[g->slot + 1]};
-    v.r = m.work[g->slot + 2] + offset;
+    // A circle is the same circle whatever the sign of its radius slot: the
+    // solver may step through a negative value, the caller never sees one.
+    v.r = std::fabs(m.work[g->slot + 2]) + offset;
     v.sx = g->slot;
     v.sy = g->slot + 1;
     v.sr = g->slot + 2;
