@@ -116,5 +116,45 @@ TEST(RandomModels, EvaluationsAnswerAResultAndSolvedModelsStayPut) {
     EXPECT_GT(solved, 100);
 }
 
+// A drag of a random point of a solved random sketch either moves geometry
+// and leaves the model solved (solving it again moves nothing), or is refused
+// and moves nothing at all.
+TEST(RandomModels, DragsLeaveTheModelSolvedOrMoveNothing) {
+    int dragged = 0, refused = 0;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        rng r{seed};
+        test_sketch s;
+        std::vector<d_node> dims;
+        build(s, r, dims);
+        if (s.sys.evaluate(0, nullptr, 1) != evaluation_type::solved)
+            continue;
+        geo_record& g = s.geos[r.pick(6)];
+        s.writes.clear();
+        const double m[9] = {1, 0, r.uniform(-0.5, 0.5), 0, 1, r.uniform(-0.5, 0.5), 0, 0, 1};
+        dragging_result res = dragging_result::invalid;
+        const evaluation_type e = s.sys.dynamic_evaluate(1, &g.node, m, nullptr, nullptr, &res);
+        if (e != evaluation_type::solved) {
+            ++refused;
+            EXPECT_NE(res, dragging_result::dragged) << "seed " << seed;
+            EXPECT_TRUE(s.writes.empty()) << "seed " << seed;
+            continue;
+        }
+        ++dragged;
+        EXPECT_EQ(res, dragging_result::dragged) << "seed " << seed;
+        std::vector<double> before;
+        for (const geo_record& x : s.geos)
+            before.insert(before.end(), {x.p[0], x.p[1], x.r});
+        ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved) << "seed " << seed;
+        size_t k = 0;
+        for (const geo_record& x : s.geos) {
+            EXPECT_NEAR(x.p[0], before[k++], 1e-8) << "seed " << seed;
+            EXPECT_NEAR(x.p[1], before[k++], 1e-8) << "seed " << seed;
+            EXPECT_NEAR(x.r, before[k++], 1e-8) << "seed " << seed;
+        }
+    }
+    EXPECT_GT(dragged, 20);
+    EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace solver2d::testing
