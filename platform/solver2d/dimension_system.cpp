@@ -437,7 +437,12 @@ call_result dimension_system::fix(g_node node) {
         r = call_result::removed_handle;
     if (r != call_result::ok)
         return m.fail(r);
-    m.geos[model::handle_index(node)].fixed = true;
+    // A spline keeps its shape and an offset copy its place only when what
+    // they stand on stays: their poles and base are fixed with them.
+    std::vector<int> owners;
+    geometry_owners(m, int(model::handle_index(node)), owners);
+    for (int g : owners)
+        m.geos[g].fixed = true;
     m.changed();
     return m.fail(call_result::ok);
 }

@@ -176,7 +176,8 @@ class dimension_system {
     // base).
     g_node add_offset_g(void* application, g_node base);
 
-    // The geometry, or the tracked parameter, keeps its value.
+    // The geometry, or the tracked parameter, keeps its value (a spline with
+    // its poles, an offset copy with its base).
     call_result fix(g_node node);
     call_result fix(p_node node);
 

@@ -183,6 +183,27 @@ TEST(SplineConstraints, FixedParameterNodeKeepsTheMeetingParameter) {
     EXPECT_EQ(s.sys.last_result(), call_result::not_applicable);
 }
 
+// A fixed spline keeps its shape: its poles are fixed with it.
+TEST(SplineConstraints, FixedSplineKeepsItsPoles) {
+    test_sketch s;
+    bs_data data;
+    data.degree = 2;
+    for (int i = 0; i < 4; ++i)
+        data.poles.push_back(s.point(i, i % 2, false).node);
+    data.knots = {0, 0, 0, 0.5, 1, 1, 1};
+    const g_node g = s.sys.add_spline_g(nullptr, data, nullptr);
+    ASSERT_EQ(s.sys.fix(g), call_result::ok);
+    geo_record& p = s.point(1.5, 2.0);
+    s.add(dimension_type::coincident, 0, {p.node, g});
+    ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.geos[i].p[0], double(i));
+        EXPECT_EQ(s.sys.status(s.geos[i].node), g_status::fixed);
+    }
+    EXPECT_EQ(s.sys.status(g), g_status::fixed);
+    EXPECT_EQ(s.sys.status(p.node), g_status::under_defined);
+}
+
 // A point tied to a spline's next control point sits on that pole.
 TEST(SplineConstraints, ControlPointTieSitsOnThePole) {
     test_sketch s;
