@@ -1,8 +1,10 @@
 // Edge and silhouette curves of bodies (see acisbodycurves.h).
 #include "modeling/acis/acisbodycurves.h"
 
+#include <utility>
 #include <vector>
 
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisdraw.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
@@ -116,12 +118,17 @@ int16_t GEI_MakeEdgeCurves(EntData* entity, int16_t bspline, uint8_t silhouetteM
     const KernelObject object = GEI_GetBody(entity);
     if (!object)
         return 0;
+    // The curves the lists held before belong to their makers: only the new ones
+    // take this entity's attributes.
+    const int32_t edgesBefore = edgeCurves != nullptr ? edgeCurves->GetCount() : 0;
+    const int32_t silhouettesBefore = silhouetteCurves != nullptr ? silhouetteCurves->GetCount() : 0;
     const int16_t made = GEI_MakeBodyCurves(object, bspline, entity->Flags().displayMode, silhouetteMode, eye,
                                             target, edgeCurves, silhouetteCurves);
-    for (kelList* list : {edgeCurves, silhouetteCurves}) {
+    for (const auto& [list, before] :
+         {std::pair{edgeCurves, edgesBefore}, std::pair{silhouetteCurves, silhouettesBefore}}) {
         if (list == nullptr)
             continue;
-        for (int32_t i = 0; i < list->GetCount(); ++i)
+        for (int32_t i = before; i < list->GetCount(); ++i)
             EntData::CopyAttributes(entity, static_cast<EntData*>(list->GetAt(i)));
     }
     return made;

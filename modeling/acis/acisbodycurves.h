@@ -47,9 +47,9 @@ int16_t GEI_MakeBodyCurves(const KernelObject& body, int16_t bspline, uint8_t di
 void GEI_MakeEdgeCurveWithIds(const KernelObject& edge, int mode, uint8_t displayMode, kelList* list);
 
 // The curves of an entity's body with the entity's display mode (see
-// GEI_MakeBodyCurves); afterwards every curve of both lists, those that were
-// there before the call included, takes the entity's common attributes. 0 when
-// the entity has no kernel body, lists untouched.
+// GEI_MakeBodyCurves); afterwards every curve the call appended takes the entity's
+// common attributes (curves the lists held before keep their own). 0 when the
+// entity has no kernel body, lists untouched.
 int16_t GEI_MakeEdgeCurves(EntData* entity, int16_t bspline, uint8_t silhouetteMode, const Pt3D* eye,
                            const Pt3D* target, kelList* edgeCurves, kelList* silhouetteCurves);
 

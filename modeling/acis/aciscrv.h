@@ -9,19 +9,29 @@
 //
 // both outs are cleared on entry; the builder makes the kernel edge of the entity
 // and hands it out in `edge`; with makeWire set it also hands out the wire body
-// that holds it. Kinds that have no single edge (a polyline, separate segments)
-// hand out the body alone, and only when makeWire is set. The result is 1 when the
-// builder made what it was asked for. Lines build here; every later curve kind
-// registers its builder by type code (GEI_SetCurveEdgeBuilder) and never replaces
-// this module's dispatch.
+// that holds it. Kinds that have no single edge (a polyline, separate segments, a
+// composite whose edges do not join) hand out the body alone, and only when
+// makeWire is set. The result is 1 when the builder made what it was asked for.
+// Edges and bodies are immutable values shared by their holders: whatever a builder
+// hands out is the caller's, and nothing it made outlives the call otherwise.
+//
+// Two dispatchers choose the builder by the entity's type code. GEI_MakeCurveBody
+// wants the edge: points have none, lines build here, groups join their members
+// (aciscrv_composite.h), B-splines go by subtype (3 control points, 2 Bezier
+// groups, 1 fitted, 4 its own curve, any other none). GEI_MakeCurveWire wants a
+// wire body: it also makes wires of points, polygons, sketch solids and kernel
+// surfaces, fits a B-spline of any other subtype, and takes the point list of any
+// other curve as an open polyline. The curve kinds register their builders by type
+// code (GEI_SetCurveEdgeBuilder) as they are wired; the program registers every one
+// at start-up (acis_RegisterAnalyticCurves, acis_RegisterFreeformCurves).
 //
 // New program curves made from kernel edges (split pieces, offsets, projections)
 // come from GEI_CurveFromEdgeBody: a straight edge becomes a line, any other edge
 // the curve that the registered maker makes of it (none registered: no curve).
 //
 // Normalised parameters: t maps linearly onto the edge's curve range, t = 0 at its
-// low end. Kernel failures are answered as results (0, null, nothing); only the
-// projection reports them, when its caller asks.
+// low end. Kernel failures are answered as results (0, null, nothing); a builder
+// reports a failed kernel call once (GEI_ReportError) where its kind says so.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +51,23 @@ class kelList;
 using CurveEdgeBuilder = int16_t (*)(EntData* entity, int16_t makeWire, KernelObject* edge,
                                      tvk::BodyPtr* body);
 // Registers (or, with null, removes) the builder of a curve type code; answers the
-// previous one. Lines (type 9) have GEI_MakeLineEdge from the start.
+// previous one. Lines (type 9) have GEI_MakeLineEdge and groups (type 22)
+// GEI_MakeGroupWire from the start.
 CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder);
+
+// Two line ends closer than this in every coordinate make no edge.
+inline constexpr double GEI_LINE_TOLERANCE = 1e-6;
+// Consecutive polyline points this close or closer are merged.
+inline constexpr double GEI_POLYLINE_MERGE = 1e-5;
+
+// A wire body through the points in order (at least one): point i + 1 is kept when
+// it lies farther than GEI_POLYLINE_MERGE from input point i; with `closed` the last
+// kept point becomes the first one again (the caller passes the closing point). A
+// single kept point gives a wire of one vertex. A kernel failure is reported and
+// answers 0 with *out null.
+int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t closed, tvk::BodyPtr* out);
+// A wire body of one vertex at the point; a kernel failure is reported and answers 0.
+int16_t GEI_MakePointWire(const Pt3D& point, tvk::BodyPtr* out);
 
 // The line builder: a two-point line is one straight edge (none when its ends lie
 // within 1e-6 in every coordinate); a line of three or more points has no single
@@ -50,11 +75,13 @@ CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder)
 int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 
 // A new kernel edge for the entity from the builder of its type (points have
-// none), or for a curve of several edges (a polyline) its wire body; nothing is
-// stored on the entity. 1 and *out set, or 0 and *out empty.
+// none), or for a line of several points its wire body, which stands for it in the
+// kernel's questions; nothing is stored on the entity. 1 and *out set, or 0 and
+// *out empty. Reports nothing itself (each builder reports as its kind says).
 int16_t GEI_MakeCurveBody(EntData* entity, KernelObject* out);
-// A new wire body holding the entity's edge (or edges) from the builder of its type;
-// nothing is stored on the entity. 1 and *out set, or 0 and *out null.
+// A new wire body for the entity by the wire rows above (a kernel surface hands
+// out its own sheet); nothing is stored on the entity. 1 and *out set, or 0 and
+// *out null.
 int16_t GEI_MakeCurveWire(EntData* entity, tvk::BodyPtr* out);
 // The curve's kernel object, built and stored first when it holds none; empty
 // when none can be built (nothing is stored then).

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_link.h"
@@ -14,9 +15,12 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/math/lines.h"
 #include "platform/kernel/geom_fit.h"
 
 namespace {
@@ -36,6 +40,7 @@ int16_t Hand(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tv
 }
 
 // The edge of a subtype-1 copy: its parent's edge with the id, as a wire of its own.
+// A parent that no longer has that edge gives none, silently.
 int16_t EdgeCopy(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
     EntData* parent = nullptr;
     if (!link_FindParent(curve.LinkHead(), LINK_EDGE_SURF, 1, &parent) || parent == nullptr)
@@ -46,8 +51,7 @@ int16_t EdgeCopy(const ACurveClass& curve, int16_t makeWire, KernelObject* edge,
     const KernelObject found = GEI_FindEdgeById(object.body, curve.Data().pId, false);
     if (!found)
         return 0;
-    const tvk::OpResult wire = tvk::geom::edgeWire(*found.body, found.index);
-    return Hand(wire, makeWire, edge, body);
+    return acis_HandBuilt(tvk::geom::edgeWire(*found.body, found.index), makeWire, edge, body);
 }
 
 int16_t ThroughPoints(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
@@ -67,24 +71,102 @@ int16_t ThroughPoints(const ACurveClass& curve, int16_t makeWire, KernelObject* 
                 makeWire, edge, body);
 }
 
-int16_t Helix(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    const ACurveData& d = curve.Data();
-    if (curve.AllocatedPts() < 3 || !(d.r[0] > 0.0))
+// The edge the curve already has, by a wire of its own: the body itself when it
+// holds that one edge alone (bodies never change), else a wire of its first edge.
+int16_t OwnEdge(const EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object || object.body->edgeCount() == 0)
         return 0;
-    tvk::geom::HelixRecord h;
-    h.axisStart = Pt3D_ToPosition(curve.RefPts(0));
-    h.axisEnd = Pt3D_ToPosition(curve.RefPts(1));
-    h.startPoint = Pt3D_ToPosition(curve.RefPts(2));
-    h.pitch = d.r[0];
-    h.diameter = d.r[1];
-    h.taperDegrees = d.r[2];
-    h.height = d.r[3];
-    h.rightHanded = d.s1 != 0;
-    return Hand(tvk::geom::makeHelix(h), makeWire, edge, body);
+    const int index = object.kind == tvk::TopoKind::edge ? object.index : 0;
+    if (object.body->edgeCount() == 1)
+        return acis_HandBuilt({{}, object.body, {}}, makeWire, edge, body);
+    return acis_HandBuilt(tvk::geom::edgeWire(*object.body, index), makeWire, edge, body);
 }
 
-int16_t Nurbs(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
-    const NurbDataClass* record = curve.NurbRecord();
+// Clears the Escape interrupt for the life of a scope and restores it.
+class NoInterrupt {
+  public:
+    NoInterrupt() {
+        if (globals != nullptr) {
+            previous_ = globals->KernelInterruptible;
+            globals->KernelInterruptible = 0;
+        }
+    }
+    ~NoInterrupt() {
+        if (globals != nullptr)
+            globals->KernelInterruptible = previous_;
+    }
+    NoInterrupt(const NoInterrupt&) = delete;
+    NoInterrupt& operator=(const NoInterrupt&) = delete;
+
+  private:
+    uint8_t previous_ = 1;
+};
+
+}  // namespace
+
+int16_t GEI_MakeHelixEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    acis_ClearBuilt(edge, body);
+    const auto* curve = dynamic_cast<const ACurveClass*>(entity);
+    if (curve == nullptr || edge == nullptr || body == nullptr || curve->AllocatedPts() < 2)
+        return 0;
+    const Pt3D p0 = curve->RefPts(0), p1 = curve->RefPts(1);
+    if (Pt3D_Distance(p0, p1) < GEI_HELIX_AXIS_TOLERANCE)
+        return 0;
+    const ACurveData& d = curve->Data();
+    const double pitch = d.r[0], diameter = d.r[1], taper = d.r[2], height = d.r[3];
+    if (!(pitch > 0.0))
+        return 0;
+    Pt3D axis = p1 - p0;
+    axis.Normalize();
+    // The start direction: towards the third point, else square to the axis.
+    Pt3D direction;
+    if (curve->AllocatedPts() >= 3) {
+        direction = curve->RefPts(2) - p0;
+    } else {
+        Pt3D second;
+        Pt3D_MakeFrameAxes(p0 - (p0 + axis), &direction, &second);
+    }
+    tvk::geom::HelixRecord h;
+    h.axisStart = Pt3D_ToPosition(p0);
+    h.startPoint = Pt3D_ToPosition(p0 + direction);
+    h.pitch = pitch;
+    h.diameter = diameter;
+    h.rightHanded = d.s1 != 0;
+    if (height > 0.0) {
+        // A helix, or with a taper a spring, rising by the pitch per turn to the height.
+        h.height = height;
+        h.taperDegrees = taper;
+        h.axisEnd = Pt3D_ToPosition(p0 + axis * height);
+    } else if (height == 0.0) {
+        // A flat spiral needs more than one turn within its diameter.
+        if (!(2.0 * pitch < diameter))
+            return 0;
+        h.height = 0.0;
+        h.axisEnd = Pt3D_ToPosition(p1);
+    } else {
+        // A negative height: a spring along the whole axis turning the other way.
+        const double length = Pt3D_Distance(p0, p1);
+        h.height = length;
+        h.taperDegrees = taper;
+        h.axisEnd = Pt3D_ToPosition(p0 + axis * length);
+        h.rightHanded = !h.rightHanded;
+    }
+    tvk::OpResult made;
+    {
+        NoInterrupt quiet;
+        made = tvk::geom::makeHelix(h);
+    }
+    // A helix the user stopped is discarded; other refusals give no edge, silently.
+    if (GEI_KernelStopped() || !made.ok())
+        return 0;
+    return acis_HandBuilt(made, makeWire, edge, body);
+}
+
+int16_t GEI_MakeNurbACurveEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    acis_ClearBuilt(edge, body);
+    const auto* curve = dynamic_cast<const ACurveClass*>(entity);
+    const NurbDataClass* record = curve != nullptr ? curve->NurbRecord() : nullptr;
     if (record == nullptr)
         return 0;
     tvk::geom::BSplineRecord r;
@@ -98,6 +180,8 @@ int16_t Nurbs(const ACurveClass& curve, int16_t makeWire, KernelObject* edge, tv
         return 0;
     return Hand(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
 }
+
+namespace {
 
 // The ends of the curve of one edge of a body.
 bool EndsOf(const tvk::BodyPtr& body, int index, EdgeEnds* out) {
@@ -151,20 +235,11 @@ int16_t GEI_MakeACurveEdge(EntData* entity, int16_t makeWire, KernelObject* edge
         case ACURVE_THROUGH_POINTS:
             return ThroughPoints(*curve, makeWire, edge, body);
         case ACURVE_HELIX:
-            return Helix(*curve, makeWire, edge, body);
+            return GEI_MakeHelixEdge(entity, makeWire, edge, body);
         case ACURVE_NURBS:
-            return Nurbs(*curve, makeWire, edge, body);
-        default: {
-            // The edge the curve already has: its geometry and ids stay as they are.
-            const KernelObject object = GEI_GetBody(entity);
-            if (!object)
-                return 0;
-            if (edge != nullptr)
-                *edge = object.kind == tvk::TopoKind::edge ? object : KernelObject::OfEdge(object.body, 0);
-            if (makeWire != 0 && body != nullptr)
-                *body = object.body;
-            return object.body->edgeCount() > 0 ? 1 : 0;
-        }
+            return GEI_MakeNurbACurveEdge(entity, makeWire, edge, body);
+        default:
+            return OwnEdge(entity, makeWire, edge, body);
     }
 }
 

@@ -8,14 +8,17 @@
 #include <numbers>
 #include <vector>
 
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/math/angles.h"
+#include "platform/kernel/geom_slice.h"
 
 namespace {
 
@@ -26,11 +29,6 @@ constexpr double kMeetTolerance = 1e-6;
 EdgeCurveMaker& PreviousMaker() {
     static EdgeCurveMaker maker = nullptr;
     return maker;
-}
-
-// The maker of the ellipse family of edges (circles and ellipses).
-EntData* EllipseFamilyCurve(const tvk::BodyPtr& wire, int) {
-    return acis_CurveFromAnalyticEdge(wire);
 }
 
 // An ellipse record with the longer of the two axes as its major axis: the
@@ -78,8 +76,17 @@ tvk::geom::EllipseRecord Record(const Pt3D& center, Pt3D x, Pt3D y, double a, do
 int16_t GEI_MakeCircleEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
     acis_ClearBuilt(edge, body);
     const auto* circle = dynamic_cast<const CircleClass*>(entity);
-    if (circle == nullptr)
-        return 0;
+    if (circle == nullptr || !(circle->GetRadius() >= GEI_MIN_RADIUS))
+        return 0;  // too small to be a circle, and that is no error
+    // An arc through three points is the kernel's own circle through them; points on
+    // one line fall back on the arc of the fields, silently.
+    if (circle->IsSubType(CIRCLE_ARC_THREE_POINTS_2) != 0 && circle->AllocatedPts() >= 3) {
+        const tvk::OpResult arc = tvk::geom::makeArcThroughPoints(Pt3D_ToPosition(circle->RefPts(0)),
+                                                                  Pt3D_ToPosition(circle->RefPts(1)),
+                                                                  Pt3D_ToPosition(circle->RefPts(2)));
+        if (arc.ok())
+            return acis_HandBuilt(arc, makeWire, edge, body);
+    }
     const CircleClass::Frame frame = circle->CurveFrame();
     tvk::geom::CircleRecord r;
     r.center = Pt3D_ToPosition(circle->GetCenter());
@@ -88,7 +95,21 @@ int16_t GEI_MakeCircleEdge(EntData* entity, int16_t makeWire, KernelObject* edge
     r.xAxis = Pt3D_ToPosition(frame.u);
     r.radius = circle->GetRadius();
     r.sweep = circle->IsFull() ? kTwoPi : std::abs(frame.sweep);
-    return acis_HandBuilt(tvk::geom::makeCircleEdge(r), makeWire, edge, body);
+    const tvk::OpResult made = tvk::geom::makeCircleEdge(r);
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return acis_HandBuilt(made, makeWire, edge, body);
+}
+
+double GEI_ConicKernelRho(double rho) {
+    const double k = 2.0 * (rho - 0.5);
+    if (!(k > 0.0))
+        return GEI_CONIC_RHO_LOW;
+    if (k >= 0.99999999)
+        return GEI_CONIC_RHO_HIGH;
+    return k;
 }
 
 int16_t GEI_MakeConicEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
@@ -99,33 +120,128 @@ int16_t GEI_MakeConicEdge(EntData* entity, int16_t makeWire, KernelObject* edge,
     const Pt3D p0 = conic->RefPts(0), p1 = conic->RefPts(1), a = conic->GetSlopeControl();
     Pt3D d0 = a - p0, d1 = a - p1;
     if (!d0.Normalize() || !d1.Normalize())
-        return 0;  // no tangent at an end
-    const double w = conic_WeightOfRho(conic->GetRho());
-    tvk::geom::BSplineRecord r;
-    r.degree = 2;
-    r.rational = true;
-    r.poles = {Pt3D_ToPosition(p0), Pt3D_ToPosition(a), Pt3D_ToPosition(p1)};
-    r.weights = {1.0, w, 1.0};
-    r.knots = {0, 0, 0, 1, 1, 1};
-    return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+        return 0;  // no tangent at an end: no edge, and no error
+    const tvk::OpResult made = tvk::geom::makeConicEdge(
+        Pt3D_ToPosition(p0), Pt3D_ToPosition(a), Pt3D_ToPosition(p1), GEI_ConicKernelRho(conic->GetRho()));
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return acis_HandBuilt(made, makeWire, edge, body);
 }
 
-int16_t GEI_MakeParallelogramEllipse(EntData* entity, int16_t makeWire, KernelObject* edge,
-                                     tvk::BodyPtr* body) {
+bool GEI_BoxedEllipseCorners(const EntData* entity, Pt3D corners[4]) {
+    const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
+    if (ellipse == nullptr || ellipse->AllocatedPts() < 3)
+        return false;
+    const Pt3D p0 = ellipse->RefPts(0), p1 = ellipse->RefPts(1), p2 = ellipse->RefPts(2);
+    switch (ellipse->IsSubType()) {
+        case ELLIPSE_PARALLELOGRAM:
+            corners[0] = p0;
+            corners[1] = p1;
+            corners[2] = p2;
+            corners[3] = p0 + p2 - p1;
+            return true;
+        case ELLIPSE_THREE_POINTS: {
+            const Pt3D q = p1 - p0, r = p2 - p1;
+            corners[0] = p0 - q - r;
+            corners[1] = p0 + q - r;
+            corners[2] = p2;
+            corners[3] = p0 - q + r;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+int16_t GEI_MakeBoxedEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
     acis_ClearBuilt(edge, body);
     const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
-    Pt3D center, p, q;
-    if (ellipse == nullptr || !ellipse->ParallelogramConjugates(&center, &p, &q))
+    Pt3D corners[4];
+    if (ellipse == nullptr || !GEI_BoxedEllipseCorners(entity, corners))
         return 0;
-    // Half sides: the sides must be 0.001 long.
-    if (p.Length() < 0.0005 || q.Length() < 0.0005)
+    if (Pt3D_Distance(corners[0], corners[1]) < GEI_MIN_BOX_SIDE ||
+        Pt3D_Distance(corners[1], corners[2]) < GEI_MIN_BOX_SIDE)
         return 0;
+    // Half the sides are conjugate semi-diameters of the ellipse touching their middles.
     Pt3D x, y;
     double a = 0.0, b = 0.0;
-    if (!ellipse_AxesFromConjugates(p, q, &x, &y, &a, &b))
+    const Pt3D center = (corners[0] + corners[2]) * 0.5;
+    if (!ellipse_AxesFromConjugates((corners[1] - corners[0]) * 0.5, (corners[2] - corners[1]) * 0.5, &x, &y,
+                                    &a, &b))
         return 0;
     return acis_HandBuilt(tvk::geom::makeEllipseEdge(Record(center, x, y, a, b, true, 0, 360)), makeWire,
                           edge, body);
+}
+
+KernelObject GEI_MakeConicQuarter(const ConicQuarter& quarter) {
+    const tvk::OpResult made =
+        tvk::geom::makeConicEdge(Pt3D_ToPosition(quarter.start), Pt3D_ToPosition(quarter.corner),
+                                 Pt3D_ToPosition(quarter.end), GEI_CONIC_QUARTER_RHO);
+    if (!made.ok() || made.body->edgeCount() == 0) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return {};
+    }
+    return KernelObject::OfEdge(made.body, 0);
+}
+
+KernelObject GEI_ArcLengthEdge(const KernelObject& edge, double tolerance) {
+    const std::shared_ptr<tvk::geom::CurveEdge> curve =
+        edge ? tvk::geom::CurveEdge::make(edge.body, edge.kind == tvk::TopoKind::edge ? edge.index : 0)
+             : nullptr;
+    if (!curve)
+        return {};
+    const tvk::OpResult made = tvk::geom::arcLengthEdge(*curve, tolerance);
+    if (!made.ok()) {
+        LOGGER_Error(("rc.ok(): " + made.outcome.message).c_str(), "aciscrv", 0);
+        return {};
+    }
+    return KernelObject::OfEdge(made.body, 0);
+}
+
+KernelObject GEI_TrimEllipseEdge(const EntData* entity, const KernelObject& joined) {
+    const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
+    if (ellipse == nullptr)
+        return {};
+    const double start = ellipse->GetStartAngle(), end = ellipse->GetEndAngle();
+    const KernelObject copy = GEI_ArcLengthEdge(joined, GEI_ARC_LENGTH_TOLERANCE);
+    if (!copy)
+        return {};
+    if (std::abs(end - start) > GEI_FULL_BOXED_ELLIPSE)
+        return copy;
+    // The copy runs by arc length from the middle of side BC: an angle stands for that
+    // fraction of the perimeter.
+    const std::shared_ptr<tvk::geom::CurveEdge> curve = tvk::geom::CurveEdge::make(copy.body, copy.index);
+    tvk::geom::BSplineRecord whole;
+    if (!curve || !curve->wholeBSplineData(whole))
+        return {};
+    auto fraction = [](double degrees) {
+        const double f = std::fmod(degrees, 360.0) / 360.0;
+        return f < 0.0 ? f + 1.0 : f;
+    };
+    const double length = curve->last();
+    const double u0 = fraction(start) * length, u1 = fraction(end) * length;
+    auto piece = [&](double a, double b) {
+        tvk::geom::BSplineRecord part;
+        if (b - a <= 1e-12 * length || !tvk::geom::trimBSpline(whole, a, b, part))
+            return tvk::OpResult{};
+        return tvk::geom::makeBSplineEdge(part);
+    };
+    tvk::OpResult made;
+    if (u1 > u0) {
+        made = piece(u0, u1);
+    } else {
+        // Through the start of the perimeter: the piece to its end joined to the piece from its start.
+        const tvk::OpResult tail = piece(u0, length), head = piece(0.0, u1);
+        if (!tail.ok() || !head.ok())
+            return tail.ok() ? KernelObject::OfEdge(tail.body, 0) : KernelObject{};
+        const auto a = tvk::geom::CurveEdge::make(tail.body, 0), b = tvk::geom::CurveEdge::make(head.body, 0);
+        if (!a || !b)
+            return {};
+        made = tvk::geom::joinCurves(*a, *b, GEI_ARC_LENGTH_TOLERANCE, false);
+    }
+    return made.ok() ? KernelObject::OfEdge(made.body, 0) : KernelObject{};
 }
 
 int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
@@ -133,8 +249,7 @@ int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edg
     const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
     if (ellipse == nullptr)
         return 0;
-    if ((ellipse->IsSubType(ELLIPSE_THREE_POINTS) != 0 || ellipse->IsSubType(ELLIPSE_PARALLELOGRAM) != 0) &&
-        GEI_MakeParallelogramEllipse(entity, makeWire, edge, body) != 0)
+    if (GEI_MakeBoxedEllipseEdge(entity, makeWire, edge, body) != 0)
         return 1;
     const double a = ellipse->GetXRadius(), b = ellipse->GetYRadius();
     if (std::abs(a) < ELLIPSE_MIN_RADIUS || std::abs(b) < ELLIPSE_MIN_RADIUS)
@@ -144,9 +259,13 @@ int16_t GEI_MakeEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edg
     Pt3D x = ellipse->GetXAxis(), y = ellipse->GetYAxis();
     x.Normalize();
     y.Normalize();
-    return acis_HandBuilt(
-        tvk::geom::makeEllipseEdge(Record(ellipse->GetCenter(), x, y, a, b, full, start, end)), makeWire,
-        edge, body);
+    const tvk::OpResult made =
+        tvk::geom::makeEllipseEdge(Record(ellipse->GetCenter(), x, y, a, b, full, start, end));
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return acis_HandBuilt(made, makeWire, edge, body);
 }
 
 // ---- curves from edges ---------------------------------------------------------------
@@ -184,7 +303,6 @@ void acis_RegisterAnalyticCurves() {
     GEI_SetCurveEdgeBuilder(ENT_CIRCLE, &GEI_MakeCircleEdge);
     GEI_SetCurveEdgeBuilder(ENT_CONIC, &GEI_MakeConicEdge);
     GEI_SetCurveEdgeBuilder(ENT_ELLIPSE, &GEI_MakeEllipseEdge);
-    GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::ellipse, &EllipseFamilyCurve);
     const EdgeCurveMaker previous = GEI_SetEdgeCurveMaker(&acis_CurveFromAnalyticEdge);
     if (previous != &acis_CurveFromAnalyticEdge)
         PreviousMaker() = previous;
@@ -194,9 +312,6 @@ void acis_UnregisterAnalyticCurves() {
     GEI_SetCurveEdgeBuilder(ENT_CIRCLE, nullptr);
     GEI_SetCurveEdgeBuilder(ENT_CONIC, nullptr);
     GEI_SetCurveEdgeBuilder(ENT_ELLIPSE, nullptr);
-    const EdgeToCurveMaker family = GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::ellipse, nullptr);
-    if (family != &EllipseFamilyCurve)
-        GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::ellipse, family);  // another maker stays
     const EdgeCurveMaker current = GEI_SetEdgeCurveMaker(PreviousMaker());
     if (current != &acis_CurveFromAnalyticEdge)
         GEI_SetEdgeCurveMaker(current);  // a later maker stays in place

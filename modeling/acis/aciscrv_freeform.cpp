@@ -3,6 +3,7 @@
 #include "modeling/acis/aciscrv_freeform.h"
 
 #include "modeling/acis/aciscrv_acurve.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -23,9 +25,6 @@
 #include "platform/kernel/geom_fit.h"
 
 namespace {
-
-// The deviation within which an edge is followed by a fitted through-points B-spline.
-constexpr double kFitTolerance = 0.001;
 
 std::vector<tvk::Point3> Positions(const Pt3D* pts, int32_t count) {
     std::vector<tvk::Point3> out(static_cast<std::size_t>(std::max(0, count)));
@@ -62,15 +61,6 @@ tvk::geom::BSplineRecord BezierChain(const std::vector<tvk::Point3>& poles) {
     return r;
 }
 
-// The end direction of a set slope: the slope point less the end point.
-bool SlopeDirection(const BSplClass& spline, int end, int32_t endPoint, tvk::Point3* out) {
-    const int32_t entry = spline.SlopeStart() + end;
-    if (spline.SlopeStatus(end) != 1 || spline.SlopeStart() <= 0 || entry >= spline.AllocatedPts())
-        return false;
-    *out = Pt3D_ToPosition(spline.RefPts(entry) - spline.RefPts(endPoint));
-    return true;
-}
-
 EdgeCurveMaker& PreviousEdgeMaker() {
     static EdgeCurveMaker maker = nullptr;
     return maker;
@@ -82,56 +72,6 @@ bool IsFreeForm(const tvk::BodyPtr& wire) {
     const tvk::EdgeCurveKind kind = tvk::edgeCurveKind(*wire, 0);
     return kind != tvk::EdgeCurveKind::straight && kind != tvk::EdgeCurveKind::ellipse &&
            kind != tvk::EdgeCurveKind::none;
-}
-
-// A through-points B-spline through samples of the edge at equal parameter
-// steps, refined until the points halfway between the samples lie within the
-// tolerance of it.
-BSplClass* FitEdgeSpline(const tvk::BodyPtr& wire) {
-    const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
-    if (!edge)
-        return nullptr;
-    for (int n = 11; n <= 1281; n = 2 * n - 1) {
-        std::vector<Pt3D> points(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            tvk::Point3 p;
-            if (!edge->evaluate(static_cast<double>(i) / (n - 1), &p, nullptr))
-                return nullptr;
-            Pt3D_FromPosition(&points[static_cast<std::size_t>(i)], p);
-        }
-        BSplClass* fitted = nullptr;
-        BSplClass::FromPoints(points.data(), n, BSPL_THROUGH_POINTS, &fitted);
-        if (fitted == nullptr)
-            return nullptr;
-        bool within = true;
-        for (int i = 0; i + 1 < n && within; ++i) {
-            tvk::Point3 mid;
-            edge->evaluate((i + 0.5) / (n - 1), &mid, nullptr);
-            Pt3D p, foot;
-            Pt3D_FromPosition(&p, mid);
-            fitted->ClosestPoint(0, p, &foot, nullptr, nullptr);
-            within = Pt3D_Distance(p, foot) <= kFitTolerance;
-        }
-        if (within)
-            return fitted;
-        delete fitted;
-    }
-    return nullptr;
-}
-
-// A B-spline entity of the edge's own data when it is not rational.
-BSplClass* BSplineOfEdge(const tvk::BodyPtr& wire) {
-    const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
-    tvk::geom::BSplineRecord data;
-    if (!edge || !edge->bsplineData(data, nullptr, nullptr) || data.rational || data.poles.empty())
-        return nullptr;
-    std::vector<Pt3D> poles(data.poles.size());
-    for (std::size_t i = 0; i < poles.size(); ++i)
-        Pt3D_FromPosition(&poles[i], data.poles[i]);
-    std::vector<double> knots;
-    if (!curve_RecordKnots(data.degree, static_cast<int>(poles.size()), data.knots, &knots))
-        return nullptr;
-    return new (std::nothrow) BSplClass(data.degree, poles, nullptr, knots);
 }
 
 }  // namespace
@@ -149,54 +89,99 @@ int16_t GEI_MakeSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edge
         makeWire, edge, body);
 }
 
-int16_t GEI_MakeBSplineEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+int16_t GEI_MakeBezierBSplEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    acis_ClearBuilt(edge, body);
+    const auto* spline = dynamic_cast<const BSplClass*>(entity);
+    if (spline == nullptr || spline->IsSubType(BSPL_BEZIER) == 0 || edge == nullptr || body == nullptr)
+        return 0;
+    const int32_t count = spline->AllocatedPts();
+    if (count <= 3)
+        return 0;
+    // Spans 0-3, 3-6, ... while a span's fourth point exists; the rest is left out.
+    const int32_t spans = (count - 1) / 3;
+    const Pt3D* pts = spline->AccessPts(ENT_PTS_START);
+    return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(pts, 3 * spans + 1))), makeWire,
+                          edge, body);
+}
+
+bool GEI_CtrlPtBSplRecord(const BSplClass& spline, tvk::geom::BSplineRecord* out) {
+    const int32_t count = spline.AllocatedPts();
+    const Pt3D* pts = spline.AccessPts(ENT_PTS_START);
+    const BSplRecord& record = spline.Record();
+    if (count < 1 || pts == nullptr)
+        return false;
+    if (record.s4 == BSPL_EXPLICIT_KNOTS) {
+        // Its own NURBS data: weights 1.0 each unless it stores some, and rational
+        // only when a stored weight is not 1.
+        const bool weighted =
+            !record.weights.empty() &&
+            std::any_of(record.weights.begin(), record.weights.end(), [](double w) { return w != 1.0; });
+        return MakeRecord(record.degree, std::vector<Pt3D>(pts, pts + count),
+                          weighted ? &record.weights : nullptr, record.knots, out);
+    }
+    // The clamped uniform cubic: 0, 0, 0, 0, (i + 1) / (n - 3) for i < n - 4, 1, 1, 1, 1.
+    if (count < 4)
+        return false;
+    out->degree = 3;
+    out->rational = false;
+    out->weights.clear();
+    out->poles = Positions(pts, count);
+    out->knots.assign(4, 0.0);
+    for (int32_t i = 0; i < count - 4; ++i)
+        out->knots.push_back(static_cast<double>(i + 1) / (count - 3));
+    out->knots.insert(out->knots.end(), 4, 1.0);
+    return true;
+}
+
+int16_t GEI_MakeCtrlPtBSplEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    acis_ClearBuilt(edge, body);
+    const auto* spline = dynamic_cast<const BSplClass*>(entity);
+    tvk::geom::BSplineRecord r;
+    if (spline == nullptr || !GEI_CtrlPtBSplRecord(*spline, &r))
+        return 0;
+    return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+}
+
+int16_t GEI_MakeFitBSplEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
     acis_ClearBuilt(edge, body);
     const auto* spline = dynamic_cast<const BSplClass*>(entity);
     if (spline == nullptr)
         return 0;
-    const int32_t count = spline->AllocatedPts();
+    // Through points 0 .. n - 3; points n - 2 and n - 1 hold the end directions.
+    const int32_t n = spline->AllocatedPts();
+    const int32_t through = n - 2;
+    if (through < 2)
+        return 0;
     const Pt3D* pts = spline->AccessPts(ENT_PTS_START);
-    const BSplRecord& record = spline->Record();
+    const tvk::Point3 start = Pt3D_ToPosition(pts[n - 2] - pts[0]);
+    const tvk::Point3 end = Pt3D_ToPosition(pts[n - 1] - pts[n - 3]);
+    const bool hasStart = spline->SlopeStatus(0) == 1;
+    const bool hasEnd = spline->SlopeStatus(1) == 1;
+    const tvk::OpResult made = tvk::geom::interpolateCubic(
+        Positions(pts, through), hasStart ? &start : nullptr, hasEnd ? &end : nullptr, spline->Record().r[6]);
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return acis_HandBuilt(made, makeWire, edge, body);
+}
+
+int16_t acis_MakeBSplEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
+    acis_ClearBuilt(edge, body);
+    const auto* spline = dynamic_cast<const BSplClass*>(entity);
+    if (spline == nullptr)
+        return 0;
     switch (spline->IsSubType()) {
-        case BSPL_THROUGH_POINTS: {
-            const int32_t n = spline->PointCount();
-            if (n < 2)
-                return 0;
-            tvk::Point3 start, end;
-            const bool hasStart = SlopeDirection(*spline, 0, 0, &start);
-            const bool hasEnd = SlopeDirection(*spline, 1, n - 1, &end);
-            const std::vector<tvk::Point3> points = Positions(pts, n);
-            return acis_HandBuilt(tvk::geom::interpolateCubic(points, hasStart ? &start : nullptr,
-                                                              hasEnd ? &end : nullptr, record.r[6]),
-                                  makeWire, edge, body);
-        }
-        case BSPL_BEZIER: {
-            const int32_t segments = (count - 1) / 3;
-            if (segments < 1)
-                return 0;
-            return acis_HandBuilt(tvk::geom::makeBSplineEdge(BezierChain(Positions(pts, 3 * segments + 1))),
-                                  makeWire, edge, body);
-        }
-        case BSPL_CONTROL_POINTS: {
-            tvk::geom::BSplineRecord r;
-            if (record.s4 == BSPL_EXPLICIT_KNOTS) {
-                const std::vector<Pt3D> poles(pts, pts + count);
-                if (!MakeRecord(record.degree, poles, &record.weights, record.knots, &r))
-                    return 0;
-            } else {
-                if (count < 4)
-                    return 0;
-                r.degree = 3;
-                r.poles = Positions(pts, count);
-                r.knots.assign(4, 0.0);
-                for (int32_t i = 1; i <= count - 4; ++i)
-                    r.knots.push_back(static_cast<double>(i) / (count - 3));
-                r.knots.insert(r.knots.end(), 4, 1.0);
-            }
-            return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
-        }
+        case BSPL_CONTROL_POINTS:
+            return GEI_MakeCtrlPtBSplEdge(entity, makeWire, edge, body);
+        case BSPL_BEZIER:
+            return GEI_MakeBezierBSplEdge(entity, makeWire, edge, body);
+        case BSPL_THROUGH_POINTS:
+            return GEI_MakeFitBSplEdge(entity, makeWire, edge, body);
         case BSPL_HANDLES: {
-            const int32_t n = count / 2;
+            // Its own kernel curve: the quintic through its points and tangent ends.
+            const int32_t n = spline->AllocatedPts() / 2;
+            const Pt3D* pts = spline->AccessPts(ENT_PTS_START);
             QuinticNet net;
             tvk::geom::BSplineRecord r;
             if (!bspl_QuinticNet(pts, pts + n, n, &net) || !MakeRecord(5, net.poles, nullptr, net.knots, &r))
@@ -234,47 +219,7 @@ int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance) {
     return acis_StoreDisplayPoints(curve, points);
 }
 
-int16_t GEI_EdgeToSplineArray(EntData* entity, NurbDataClass* record, bool reparameterise) {
-    const auto edge = acis_PreparedEdge(entity);
-    tvk::geom::BSplineRecord data;
-    double first = 0.0, last = 0.0;
-    if (!edge || record == nullptr || !edge->bsplineData(data, &first, &last))
-        return 0;
-    NurbDataClass out;
-    out.degree = static_cast<int16_t>(data.degree);
-    out.rational = data.rational ? 1 : 0;
-    out.controlPoints.resize(data.poles.size());
-    for (std::size_t i = 0; i < data.poles.size(); ++i)
-        Pt3D_FromPosition(&out.controlPoints[i], data.poles[i]);
-    out.weights = data.rational ? data.weights : std::vector<double>(data.poles.size(), 1.0);
-    if (!curve_RecordKnots(data.degree, static_cast<int>(data.poles.size()), data.knots, &out.knots))
-        return 0;
-    out.paramStart = reparameterise ? out.knots.front() : first;
-    out.paramEnd = reparameterise ? out.knots.back() : last;
-    *record = std::move(out);
-    return 1;
-}
-
 // ---- curves from edges ----------------------------------------------------------------------------
-
-EntData* acis_CurveFromSplineEdge(const tvk::BodyPtr& wire, int mode) {
-    if (!IsFreeForm(wire))
-        return nullptr;
-    if (mode == 6) {
-        if (BSplClass* made = BSplineOfEdge(wire))
-            return made;
-        mode = 4;  // a rational spline is held as the kernel's own curve
-    }
-    if (mode == 3 || mode == 4) {
-        AcisEntityMaker maker = acis_EntityMaker(AcisEntityKind::kernelCurve);
-        EntData* curve = maker != nullptr ? maker() : nullptr;
-        if (curve == nullptr)
-            return nullptr;
-        GEI_SetBody(curve, KernelObject::OfEdge(wire, 0));
-        return curve;
-    }
-    return FitEdgeSpline(wire);
-}
 
 namespace {
 
@@ -282,7 +227,10 @@ namespace {
 // own data; other edges go to the maker registered before.
 CurveClass* CurveFromEdge(const tvk::BodyPtr& wire) {
     if (IsFreeForm(wire)) {
-        EntData* made = acis_CurveFromSplineEdge(wire, 6);
+        const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
+        EntData* made = nullptr;
+        if (!edge || GEI_IntcurveEdgeToCurve(*edge, 2, 1, &made) == 0)
+            return nullptr;
         if (auto* curve = dynamic_cast<CurveClass*>(made))
             return curve;
         delete made;
@@ -303,10 +251,9 @@ EntData* NewKernelCurve() {
 
 void acis_RegisterFreeformCurves() {
     GEI_SetCurveEdgeBuilder(ENT_SPLINE, &GEI_MakeSplineEdge);
-    GEI_SetCurveEdgeBuilder(ENT_BSPL, &GEI_MakeBSplineEdge);
+    GEI_SetCurveEdgeBuilder(ENT_BSPL, &acis_MakeBSplEdge);
     GEI_SetCurveEdgeBuilder(ENT_ACURVE, &GEI_MakeACurveEdge);
     acis_SetEntityMaker(AcisEntityKind::kernelCurve, &NewKernelCurve);
-    GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::spline, &acis_CurveFromSplineEdge);
     const EdgeCurveMaker previous = GEI_SetEdgeCurveMaker(&CurveFromEdge);
     if (previous != &CurveFromEdge)
         PreviousEdgeMaker() = previous;
@@ -319,9 +266,6 @@ void acis_UnregisterFreeformCurves() {
     GEI_SetCurveEdgeBuilder(ENT_ACURVE, nullptr);
     if (acis_EntityMaker(AcisEntityKind::kernelCurve) == &NewKernelCurve)
         acis_SetEntityMaker(AcisEntityKind::kernelCurve, nullptr);
-    const EdgeToCurveMaker family = GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::spline, nullptr);
-    if (family != &acis_CurveFromSplineEdge)
-        GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind::spline, family);  // another maker stays
     const EdgeCurveMaker current = GEI_SetEdgeCurveMaker(PreviousEdgeMaker());
     if (current != &CurveFromEdge)
         GEI_SetEdgeCurveMaker(current);  // a later maker stays in place

@@ -5,6 +5,7 @@
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_law.h"
+#include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_recorddata.h"
 #include "modeling/acis/acisgei_report.h"
@@ -33,7 +34,7 @@ class AcisFreeformKernel : public FreeformKernel {
         return GEI_FacetFreeformCurve(&curve, tolerance);
     }
     int16_t EdgeToSplineArray(CurveClass& curve, NurbDataClass* record, bool reparameterise) override {
-        return GEI_EdgeToSplineArray(&curve, record, reparameterise);
+        return GEI_EdgeToSplineArray(&curve, record, reparameterise ? 1 : 0);
     }
     int16_t ReverseCurve(CurveClass& curve) override { return GEI_ReverseCurve(&curve); }
     int16_t TransformEntityBody(CurveClass& curve, const Matrix3D& matrix) override {

@@ -1,6 +1,7 @@
 // Helpers shared by the curve sources of the kernel interface.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,32 @@ std::shared_ptr<tvk::geom::CurveEdge> acis_PreparedEdge(EntData* curve);
 // of its wire for a curve of several (a polyline); empty when it has none.
 std::vector<std::shared_ptr<tvk::geom::CurveEdge>> acis_PreparedEdges(EntData* curve);
 
+// The entities ordered end to end as curves chain: from the chain's start (the first
+// curve with an end touching exactly one other curve, else the first curve), each
+// next one is the first curve not yet taken with an end within the tolerance of an
+// end of the curve taken last. With connectedOnly only that run is answered;
+// otherwise the curves left over follow in their order, and entities that are not
+// curves after them.
+std::vector<EntData*> acis_ChainOrder(const std::vector<EntData*>& in, double tolerance, bool connectedOnly);
+
 // Adds p to the points unless one of them lies within the segment tolerance of it
 // (the vertex two edges of a wire share is met by both).
 void acis_AddDistinct(std::vector<tvk::Point3>& points, const tvk::Point3& p);
+
+// Keeps the busy indicator and the Escape interrupt off for the life of a scope
+// (kernel work that must neither show the indicator nor stop at Escape) and
+// restores both.
+class acis_QuietKernel {
+  public:
+    acis_QuietKernel();
+    ~acis_QuietKernel();
+    acis_QuietKernel(const acis_QuietKernel&) = delete;
+    acis_QuietKernel& operator=(const acis_QuietKernel&) = delete;
+
+  private:
+    uint8_t busy_ = 1;
+    uint8_t interruptible_ = 1;
+};
 
 // The builders' outputs (aciscrv.h): both cleared on entry; a made wire handed out
 // as its first edge and, with makeWire, as the wire. Hand answers 1 when the wire

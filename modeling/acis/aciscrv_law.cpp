@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"

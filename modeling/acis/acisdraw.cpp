@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "modeling/acis/acis_internal.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/base/kellist.h"

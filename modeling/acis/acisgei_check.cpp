@@ -8,6 +8,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/base/filemgr.h"

@@ -6,6 +6,8 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
+#include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -139,7 +141,8 @@ void GEI_ReverseEntityBody(EntData* entity) {
     if (!curve || !curve->bsplineData(spline, &first, &last))
         return;
     tvk::geom::BSplineRecord trimmed, reversed;
-    if (!GEI_TrimSplineCopy(spline, first, last, &trimmed) || !tvk::geom::reverseBSpline(trimmed, reversed))
+    if (!GEI_TrimSplineToRange(edge, spline, first, last, &trimmed) ||
+        !tvk::geom::reverseBSpline(trimmed, reversed))
         return;
     const tvk::OpResult made = tvk::geom::makeBSplineEdge(reversed);
     if (!made.ok())
@@ -147,22 +150,6 @@ void GEI_ReverseEntityBody(EntData* entity) {
     // The new edge continues the old one: it keeps its id.
     const tvk::BodyPtr labelled = made.body->withIds({}, {edge.body->edgeId(edge.index)});
     GEI_SetBody(entity, KernelObject::OfEdge(labelled, 0));
-}
-
-bool GEI_TrimSplineCopy(const tvk::geom::BSplineRecord& curve, double t0, double t1,
-                        tvk::geom::BSplineRecord* out) {
-    if (out == nullptr)
-        return false;
-    double low = 0.0, high = 0.0;
-    if (!tvk::geom::bsplineRange(curve, &low, &high))
-        return false;
-    // The whole range, or the whole range negated (a reversed edge's), is the copy itself.
-    if ((low == t0 && high == t1) ||
-        (std::abs(std::abs(t1) - std::abs(low)) < 1e-6 && std::abs(std::abs(t0) - std::abs(high)) < 1e-6)) {
-        *out = curve;
-        return true;
-    }
-    return tvk::geom::trimBSpline(curve, t0, t1, *out);
 }
 
 int16_t GEI_EntityDistance(EntData* first, EntData* second, Pt3D* onFirst, Pt3D* onSecond, double* distance) {

@@ -43,10 +43,6 @@ int16_t GEI_ReverseBody(KernelObject* body);
 // is replaced by its trimmed copy run the other way, keeping its id; any other edge
 // stays as it is.
 void GEI_ReverseEntityBody(EntData* entity);
-// A copy of the B-spline trimmed to [t0, t1]; the curve's own range, or that range
-// negated, gives the copy untrimmed. False when the trim is not possible.
-bool GEI_TrimSplineCopy(const tvk::geom::BSplineRecord& curve, double t0, double t1,
-                        tvk::geom::BSplineRecord* out);
 
 // The closest points of two entities and their distance. A curve without a kernel
 // edge gets one first. Between two curves an answer off by more than 0.001 from the

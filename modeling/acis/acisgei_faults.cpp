@@ -164,6 +164,9 @@ constexpr FaultText kFaultTexts[] = {
      "The result would not be a valid solid: undo the last change and try other values."},
     {tvk::Fault::blockDamaged, 6076, "The kernel data of a solid in the document is damaged."},
     {tvk::Fault::loftFaceNotPlanar, 6117, "Only planar faces can be lofted: pick a flat face on each solid."},
+    {tvk::Fault::tooManySides, 6118, "A prism or pyramid can have at most 1000 sides."},
+    {tvk::Fault::beyondModelRange, 6119,
+     "A point or size lies beyond the model's range: use values within 1e15 of the origin."},
 };
 // Every error number but none and the user's own words.
 static_assert(std::size(kFaultTexts) == static_cast<std::size_t>(tvk::Fault::count) - 2,

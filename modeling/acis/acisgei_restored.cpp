@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisgeom.h"

@@ -1,8 +1,6 @@
 // Kernel geometry services (see acisgeom.h).
 #include "modeling/acis/acisgeom.h"
 
-#include <array>
-
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -11,24 +9,6 @@
 #include "platform/kernel/geom.h"
 
 namespace {
-
-std::array<EdgeToCurveMaker, 3>& Makers() {
-    static std::array<EdgeToCurveMaker, 3> makers{};
-    return makers;
-}
-
-int FamilySlot(tvk::EdgeCurveKind family) {
-    switch (family) {
-        case tvk::EdgeCurveKind::straight:
-            return 0;
-        case tvk::EdgeCurveKind::ellipse:
-            return 1;
-        case tvk::EdgeCurveKind::spline:
-            return 2;
-        default:
-            return -1;
-    }
-}
 
 // The object's edge position: the edge it names, or a body's first edge.
 int EdgeIndexOf(const KernelObject& object) {
@@ -41,60 +21,7 @@ int EdgeIndexOf(const KernelObject& object) {
     return -1;
 }
 
-bool IsIdentity(const Matrix3D& m) {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            if (m.m[i][j] != (i == j ? 1.0 : 0.0))
-                return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
-
-EdgeToCurveMaker GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind family, EdgeToCurveMaker maker) {
-    const int slot = FamilySlot(family);
-    if (slot < 0)
-        return nullptr;
-    const EdgeToCurveMaker previous = Makers()[static_cast<size_t>(slot)];
-    Makers()[static_cast<size_t>(slot)] = maker;
-    return previous;
-}
-
-int16_t GEI_EdgeToCurve(const KernelObject& edge, const Matrix3D* transform, int mode, int displayMode,
-                        EntData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    const int index = EdgeIndexOf(edge);
-    if (index < 0)
-        return 0;
-    tvk::OpResult wire = tvk::geom::edgeWire(*edge.body, index);
-    if (!wire.ok())
-        return 0;
-    if (transform != nullptr && !IsIdentity(*transform)) {
-        wire = tvk::transformAffine(*wire.body, Matrix3D_ToKernel(*transform));
-        if (!wire.ok())
-            return 0;
-    }
-    const tvk::EdgeCurveKind kind = tvk::edgeCurveKind(*wire.body, 0);
-    EntData* made = nullptr;
-    const int slot = FamilySlot(kind);
-    const EdgeToCurveMaker maker = slot > 0 ? Makers()[static_cast<size_t>(slot)] : nullptr;
-    if (maker != nullptr) {
-        made = maker(wire.body, mode);
-        if (made != nullptr)
-            made->Update();
-    } else if (kind != tvk::EdgeCurveKind::none) {
-        made = GEI_CurveFromEdgeBody(wire.body, nullptr);
-    }
-    if (made == nullptr)
-        return 0;
-    made->Flags().displayMode = static_cast<uint8_t>(displayMode >= 0 && displayMode <= 5 ? displayMode : 2);
-    *out = made;
-    return 1;
-}
 
 int16_t GEI_GetArcData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
                        double* sweep, Pt3D* normal) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "modeling/acis/acis_holder.h"
@@ -93,6 +94,9 @@ class KernelPolygonProfile {
     virtual int16_t PolygonSubtype() const = 0;
     // False when the polygon cannot give its points.
     virtual bool PolygonPoints(std::vector<Pt3D>* points) const = 0;
+    // A polygon of subtype 2, 3 or 4 supplies its sides as new curve entities, which
+    // the caller owns; false (nothing added) for one that does not.
+    virtual bool PolygonSideCurves(std::vector<std::unique_ptr<EntData>>* /*out*/) const { return false; }
 };
 
 // The entity's feature parameters, or null when it keeps none.

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"

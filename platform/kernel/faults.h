@@ -118,6 +118,8 @@ enum class Fault : int32_t {
     resultNotValid,      // the kernel's result is not a valid body
     blockDamaged,        // a block of kernel data that cannot be read
     loftFaceNotPlanar,   // a loft end that is a curved face
+    tooManySides,        // a prism or pyramid of more sides than the kernel builds
+    beyondModelRange,    // a point or size beyond the model's range, or not a number
     count                // the number of error numbers; not a fault
 };
 

@@ -403,4 +403,13 @@ bool CurveEdge::bsplineData(BSplineRecord& out, double* first, double* last) con
     return true;
 }
 
+bool CurveEdge::wholeBSplineData(BSplineRecord& out) const {
+    const Impl& m = *impl_;
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(m.curve);
+    if (b.IsNull())
+        return bsplineData(out, nullptr, nullptr);
+    toRecord(b, out);
+    return true;
+}
+
 }  // namespace tvk::geom

@@ -97,6 +97,15 @@ OpResult makeCircleEdge(const CircleRecord& record);
 OpResult makeEllipseEdge(const EllipseRecord& record);
 // A wire body of one edge of a body (by position), sharing its geometry.
 OpResult edgeWire(const Body& body, int edge);
+// A wire of one conic from `start` to `end` whose end tangents meet at `corner`, its
+// shoulder (the point on the line from the chord's middle to the corner) at the
+// fraction rho of the way to the corner: an ellipse arc below 0.5, a parabola at
+// 0.5, a hyperbola above. Fails for rho outside (0, 1), ends that coincide, or a
+// corner on the line through the ends.
+OpResult makeConicEdge(const Point3& start, const Point3& corner, const Point3& end, double rho);
+// A wire of one circular arc from a through b to c. Fails for points that coincide
+// or lie on one line.
+OpResult makeArcThroughPoints(const Point3& a, const Point3& b, const Point3& c);
 
 // ---- a prepared curve edge ----------------------------------------------------------
 
@@ -179,6 +188,9 @@ class CurveEdge {
     // The curve as a B-spline (exact for lines, conics and B-splines; approximated within
     // 1e-6 otherwise) restricted to the range, with the range it covers.
     bool bsplineData(BSplineRecord& out, double* first, double* last) const;
+    // The B-spline the edge lies on, whole: a B-spline curve as it stands (an edge that
+    // covers part of it gives every knot and pole), any other curve as bsplineData.
+    bool wholeBSplineData(BSplineRecord& out) const;
 
     struct Impl;
     const Impl& impl() const { return *impl_; }
@@ -205,6 +217,11 @@ OpResult projectCurveToPlane(const CurveEdge& curve, const Point3& point, const 
 OpResult transformCurve(const CurveEdge& curve, const Matrix34& map);
 // The curve run the other way: the same points, the parameter reversed.
 OpResult reverseCurve(const CurveEdge& curve);
+// The curve from the start of its range to its end as a B-spline parameterised by arc
+// length (from 0 to the length), within the tolerance of the curve. Fails for a
+// tolerance not above 0, a curve without length, or when the kernel cannot
+// approximate it that closely.
+OpResult arcLengthEdge(const CurveEdge& curve, double tolerance);
 
 // ---- where curves meet ----------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // Exact circle and ellipse edges from plain records (see geom.h).
+#include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
@@ -9,6 +11,7 @@
 #include <numbers>
 
 #include "platform/kernel/geom_occt.h"
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk::geom {
@@ -16,8 +19,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+// Positions and sizes the kernel takes: finite and within the model's range.
 bool finite(const Point3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return inModelRange(p);
 }
 
 // The frame of a plane curve: the centre, the unit normal and the unit X axis made
@@ -40,8 +44,9 @@ bool frameOf(const Point3& center, const Point3& normal, const Point3& xAxis, gp
 OpResult makeCircleEdge(const CircleRecord& record) {
     return guardedOp("circle", Fault::curve, [&] {
         if (!finite(record.center) || !finite(record.normal) || !finite(record.xAxis) ||
-            !std::isfinite(record.radius) || !std::isfinite(record.sweep))
-            return failedOp(Code::invalidArgument, "circle: a value is not a number");
+            !inModelRange(record.radius) || !std::isfinite(record.sweep))
+            return failedOp(Code::invalidArgument,
+                            "circle: a value is not a number within the model's range");
         if (!(record.radius > 1e-7))
             return failedOp(Code::invalidArgument, "circle: the radius is too small");
         gp_Ax2 frame;
@@ -58,9 +63,10 @@ OpResult makeCircleEdge(const CircleRecord& record) {
 OpResult makeEllipseEdge(const EllipseRecord& record) {
     return guardedOp("ellipse", Fault::curve, [&] {
         if (!finite(record.center) || !finite(record.normal) || !finite(record.majorAxis) ||
-            !std::isfinite(record.major) || !std::isfinite(record.minor) || !std::isfinite(record.first) ||
+            !inModelRange(record.major) || !inModelRange(record.minor) || !std::isfinite(record.first) ||
             !std::isfinite(record.last))
-            return failedOp(Code::invalidArgument, "ellipse: a value is not a number");
+            return failedOp(Code::invalidArgument,
+                            "ellipse: a value is not a number within the model's range");
         if (!(record.minor >= 1e-6) || record.major < record.minor)
             return failedOp(Code::invalidArgument, "ellipse: the radii are too small or out of order");
         gp_Ax2 frame;
@@ -71,6 +77,47 @@ OpResult makeEllipseEdge(const EllipseRecord& record) {
         Handle(Geom_Ellipse) ellipse = new Geom_Ellipse(frame, record.major, record.minor);
         return record.full ? edgeBody(ellipse, 0.0, kTwoPi, "ellipse")
                            : edgeBody(ellipse, record.first, record.last, "ellipse");
+    });
+}
+
+OpResult makeConicEdge(const Point3& start, const Point3& corner, const Point3& end, double rho) {
+    return guardedOp("conic", [&]() -> OpResult {
+        if (!finite(start) || !finite(corner) || !finite(end) || !std::isfinite(rho))
+            return failedOp(Code::invalidArgument, "conic: a value is not a number");
+        if (!(rho > 0.0 && rho < 1.0))
+            return failedOp(Code::invalidArgument, "conic: the shape value lies outside 0 to 1");
+        const gp_Pnt a(start.x, start.y, start.z), c(corner.x, corner.y, corner.z), b(end.x, end.y, end.z);
+        const gp_Vec chord(a, b);
+        if (chord.Magnitude() < 1e-6)
+            return failedOp(Code::invalidArgument, "conic: the start and the end coincide");
+        // The end tangents must meet off the chord: a corner on the chord's line
+        // gives no conic.
+        if (chord.Crossed(gp_Vec(a, c)).Magnitude() <= 1e-12 * chord.SquareMagnitude())
+            return failedOp(Code::invalidArgument, "conic: the end tangents do not meet");
+        // The rational quadratic Bezier with weights 1, w, 1 has its shoulder at
+        // w / (1 + w) of the way from the chord's middle to the corner.
+        BSplineRecord r;
+        r.degree = 2;
+        r.rational = true;
+        r.poles = {start, corner, end};
+        r.weights = {1.0, rho / (1.0 - rho), 1.0};
+        r.knots = {0, 0, 0, 1, 1, 1};
+        return makeBSplineEdge(r);
+    });
+}
+
+OpResult makeArcThroughPoints(const Point3& a, const Point3& b, const Point3& c) {
+    return guardedOp("arc through three points", [&] {
+        if (!finite(a) || !finite(b) || !finite(c))
+            return failedOp(Code::invalidArgument, "arc through three points: a point is not a number");
+        const gp_Pnt p(a.x, a.y, a.z), q(b.x, b.y, b.z), r(c.x, c.y, c.z);
+        // The kernel's own test: three points on one line have no circle through them.
+        GC_MakeArcOfCircle arc(p, q, r);
+        if (!arc.IsDone())
+            return failedOp(Code::invalidArgument, "arc through three points: the points lie on one line");
+        const Handle(Geom_TrimmedCurve)& trimmed = arc.Value();
+        return edgeBody(trimmed->BasisCurve(), trimmed->FirstParameter(), trimmed->LastParameter(),
+                        "arc through three points");
     });
 }
 

@@ -1,5 +1,6 @@
 // Operations that make new curves from a curve edge: split, offset, projection onto a
 // plane, affine maps and reversal (see geom.h).
+#include <Approx_CurvilinearParameter.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
@@ -21,6 +22,11 @@ namespace {
 // A curve lies in a plane when every sample is this close to it.
 constexpr double kPlanarTolerance = 0.001;
 constexpr int kPlanarSamples = 64;
+// Curves no longer than this have no arc-length form; the degree and the most
+// spans the arc-length approximation may use.
+constexpr double kLengthFloor = 1e-9;
+constexpr int kArcLengthDegree = 14;
+constexpr int kArcLengthSegments = 256;
 
 // Whether the curve lies in a plane square to the unit vector n.
 bool liesSquareTo(const CurveEdge::Impl& m, const gp_Vec& n) {
@@ -136,6 +142,33 @@ OpResult reverseCurve(const CurveEdge& curve) {
         const double a = m.curve->ReversedParameter(m.last);
         const double b = m.curve->ReversedParameter(m.first);
         return edgeBody(reversed, a, b, "reverse");
+    });
+}
+
+OpResult arcLengthEdge(const CurveEdge& curve, double tolerance) {
+    const CurveEdge::Impl& m = curve.impl();
+    return guardedOp("arc-length curve", [&]() -> OpResult {
+        if (!(tolerance > 0.0))
+            return failedOp(Code::invalidArgument, "arc-length curve: the tolerance is not above 0");
+        if (!(curve.totalLength() > kLengthFloor))
+            return failedOp(Code::invalidArgument, "arc-length curve: the curve has no length");
+        Handle(GeomAdaptor_Curve) adaptor = new GeomAdaptor_Curve(m.curve, m.first, m.last);
+        Approx_CurvilinearParameter approx(adaptor, tolerance, GeomAbs_C2, kArcLengthDegree,
+                                           kArcLengthSegments);
+        if (!approx.IsDone() || !approx.HasResult() || approx.MaxError3d() > tolerance)
+            return failedOp(Code::failed,
+                            "arc-length curve: the kernel could not follow the curve closely enough");
+        // The kernel runs the copy over [0, 1]; its knots are stretched to the length.
+        BSplineRecord record;
+        toRecord(approx.Curve3d(), record);
+        const double length = curve.totalLength();
+        const double low = record.knots.front(), high = record.knots.back();
+        for (double& k : record.knots)
+            k = (k - low) / (high - low) * length;
+        const Handle(Geom_BSplineCurve) made = toGeomBSpline(record, nullptr);
+        if (made.IsNull())
+            return failedOp(Code::failed, "arc-length curve: the kernel's copy is no B-spline");
+        return edgeBody(made, made->FirstParameter(), made->LastParameter(), "arc-length curve");
     });
 }
 

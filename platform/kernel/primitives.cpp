@@ -23,6 +23,7 @@
 #include <numbers>
 #include <string>
 
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk {
@@ -32,8 +33,20 @@ double tol() {
     return std::max(sessionTolerances().linear, 1e-9);
 }
 
+// A size the kernel takes: above the tolerance and within the model's range.
 bool positive(double v) {
-    return std::isfinite(v) && v > tol();
+    return inModelRange(v) && v > tol();
+}
+
+// The frame placed: its centre within the model's range and its axes neither zero
+// nor parallel.
+bool placed(const Frame& frame, gp_Ax2& ax) {
+    return inModelRange(frame.origin) && toAx2(frame, ax);
+}
+
+// Why a frame could not be placed: its centre beyond the model's range, or its axes.
+Fault PlacementFault(const Frame& frame) {
+    return inModelRange(frame.origin) ? Fault::degenerateFrame : Fault::beyondModelRange;
 }
 
 // Scales a shape about `centre` by the factors along the three axes of `ax`, turning
@@ -128,13 +141,18 @@ gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
 // What keeps a prism or pyramid base from being built (null when nothing does); fills `ax`.
 const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, double radiusY, int sides,
                                gp_Ax2& ax, Fault* fault) {
-    if (!toAx2(centre, ax)) {
-        *fault = Fault::degenerateFrame;
-        return "the axes are degenerate";
+    if (!placed(centre, ax)) {
+        *fault = PlacementFault(centre);
+        return "the axes are degenerate or the centre lies beyond the model's range";
     }
     if (sides < 3) {
         *fault = Fault::tooFewSides;
         return "it needs at least three sides";
+    }
+    if (sides > kMaxPolygonSides) {
+        *fault = Fault::tooManySides;
+        static const std::string tooMany = "it has more than " + std::to_string(kMaxPolygonSides) + " sides";
+        return tooMany.c_str();
     }
     if (!positive(h) || !positive(radiusX) || !positive(radiusY)) {
         *fault = Fault::sizeNotPositive;
@@ -147,7 +165,10 @@ const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, do
 
 OpResult makeSphere(const Point3& centre, double radius) {
     return guardedOp("sphere", Fault::sphere, [&] {
-        if (!finite({centre.x, centre.y, centre.z}) || !positive(radius))
+        if (!inModelRange(centre))
+            return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                            "sphere: the centre lies beyond the model's range");
+        if (!positive(radius))
             return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
                             "sphere: the radius must be positive");
         return finishExactPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
@@ -157,8 +178,9 @@ OpResult makeSphere(const Point3& centre, double radius) {
 OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ) {
     return guardedOp("block", Fault::block, [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, Fault::degenerateFrame, "block: the axes are degenerate");
+        if (!placed(centre, ax))
+            return failedOp(Code::invalidArgument, PlacementFault(centre),
+                            "block: the axes are degenerate or the centre lies beyond the model's range");
         const double dx = std::abs(sizeX), dy = std::abs(sizeY), dz = std::abs(sizeZ);
         if (!positive(dx) || !positive(dy) || !positive(dz))
             return failedOp(Code::invalidArgument, Fault::sizeNotPositive,
@@ -173,8 +195,9 @@ OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ
 OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX, double radiusY,
                           double topRadius, const Point3& xDirection) {
     return guardedOp("cylinder-cone", Fault::cylinderCone, [&] {
-        if (!finite({base.x, base.y, base.z, top.x, top.y, top.z, xDirection.x, xDirection.y, xDirection.z}))
-            return failedOp(Code::invalidArgument, "cylinder-cone: a point is not a number");
+        if (!inModelRange(base) || !inModelRange(top) || !finite({xDirection.x, xDirection.y, xDirection.z}))
+            return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                            "cylinder-cone: a point is not a number within the model's range");
         const gp_Vec axis(toPnt(base), toPnt(top));
         const double h = axis.Magnitude();
         if (!positive(h))
@@ -183,7 +206,7 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
         if (!positive(radiusX) || !positive(radiusY))
             return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
                             "cylinder-cone: the base radii must be positive");
-        if (!std::isfinite(topRadius) || topRadius < 0.0)
+        if (!inModelRange(topRadius) || topRadius < 0.0)
             return failedOp(Code::invalidArgument, Fault::topRadiusNegative,
                             "cylinder-cone: the top radius must not be negative");
         const gp_Dir z(axis);
@@ -227,7 +250,7 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
         Fault fault = Fault::pyramid;
         if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax, &fault))
             return failedOp(Code::invalidArgument, fault, std::string("pyramid: ") + problem);
-        if (!std::isfinite(topRadius) || topRadius < 0.0)
+        if (!inModelRange(topRadius) || topRadius < 0.0)
             return failedOp(Code::invalidArgument, Fault::topRadiusNegative,
                             "pyramid: the top radius must not be negative");
         if (std::abs(topRadius - radiusX) <= tol())
@@ -244,8 +267,9 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
 OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) {
     return guardedOp("torus", Fault::torus, [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, Fault::degenerateFrame, "torus: the axes are degenerate");
+        if (!placed(centre, ax))
+            return failedOp(Code::invalidArgument, PlacementFault(centre),
+                            "torus: the axes are degenerate or the centre lies beyond the model's range");
         // The tube radius is a size, as a block's sizes are: its sign does not matter.
         minorRadius = std::abs(minorRadius);
         if (!positive(majorRadius) || !positive(minorRadius))
@@ -261,9 +285,9 @@ OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) 
 OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, double radiusZ) {
     return guardedOp("ellipsoid", Fault::ellipsoid, [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, Fault::degenerateFrame,
-                            "ellipsoid: the axes are degenerate");
+        if (!placed(centre, ax))
+            return failedOp(Code::invalidArgument, PlacementFault(centre),
+                            "ellipsoid: the axes are degenerate or the centre lies beyond the model's range");
         if (!positive(radiusX) || !positive(radiusY) || !positive(radiusZ))
             return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
                             "ellipsoid: the radii must be positive");
@@ -281,8 +305,9 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
     return guardedOp("slab", Fault::slab, [&] {
         std::vector<gp_Pnt> pts;
         for (const Point3& p : outline) {
-            if (!finite({p.x, p.y, p.z}))
-                return failedOp(Code::invalidArgument, "slab: a point is not a number");
+            if (!inModelRange(p))
+                return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                                "slab: a point is not a number within the model's range");
             if (!pts.empty() && pts.back().Distance(toPnt(p)) <= tol())
                 continue;
             pts.push_back(toPnt(p));
@@ -294,7 +319,7 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
                             "slab: the outline needs three points");
         const gp_Vec along = toVec(sweep);
         const double thickness = along.Magnitude();
-        if (!finite({sweep.x, sweep.y, sweep.z, draftDegrees}) || !positive(thickness))
+        if (!inModelRange(sweep) || !std::isfinite(draftDegrees) || !positive(thickness))
             return failedOp(Code::invalidArgument, Fault::thicknessNotPositive,
                             "slab: the thickness must be positive");
         const gp_Vec n = polygonNormal(pts);

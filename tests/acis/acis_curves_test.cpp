@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
+#include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"
@@ -148,16 +150,16 @@ TEST_F(KernelCurves, SplineTrimmedToItsOwnRangeIsWhole) {
     r.poles = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
     r.knots = {1, 1, 1, 1.5, 2, 2, 2};
     tvk::geom::BSplineRecord out;
-    ASSERT_TRUE(GEI_TrimSplineCopy(r, 1, 2, &out));
+    ASSERT_TRUE(GEI_TrimSplineToRange(KernelObject(), r, 1, 2, &out));
     EXPECT_EQ(out.knots, r.knots);
     EXPECT_EQ(out.poles, r.poles);
     // The range negated (a reversed edge's) also gives the whole copy.
-    ASSERT_TRUE(GEI_TrimSplineCopy(r, -2, -1, &out));
+    ASSERT_TRUE(GEI_TrimSplineToRange(KernelObject(), r, -2, -1, &out));
     EXPECT_EQ(out.knots, r.knots);
-    ASSERT_TRUE(GEI_TrimSplineCopy(r, 1.25, 1.75, &out));
+    ASSERT_TRUE(GEI_TrimSplineToRange(KernelObject(), r, 1.25, 1.75, &out));
     EXPECT_DOUBLE_EQ(out.knots.front(), 1.25);
     EXPECT_DOUBLE_EQ(out.knots.back(), 1.75);
-    EXPECT_FALSE(GEI_TrimSplineCopy(r, 0.5, 1.75, &out));
+    EXPECT_FALSE(GEI_TrimSplineToRange(KernelObject(), r, 0.5, 1.75, &out));
 }
 
 TEST_F(KernelCurves, ReversalOfBodiesAndSplineEdges) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisid.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/aciscrv_composite.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
@@ -162,6 +163,7 @@ std::vector<Seam> Seams() {
         {"SketchConstraintPort",
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
         {"SketchEntityPort", [] { return typeid(sketch_EntityPort()) != typeid(SketchEntityPort); }},
+        {"SketchMemberPort", [] { return typeid(acis_SketchMemberPort()) != typeid(SketchMemberPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},
         {"SkinOptionsDialog", [] { return soltool_SkinOptionsDialogInstalled(); }},

@@ -8,6 +8,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
+#include "platform/kernel/primitives.h"
 
 namespace {
 
@@ -15,6 +16,16 @@ constexpr uint32_t kLabelHeight = 648;
 constexpr uint32_t kLabelSides = 1110;
 constexpr uint8_t kKindWhole = 2;
 constexpr uint32_t kTooFewSides = 3361;
+constexpr uint32_t kTooManySides = 3368;
+
+// Typed sides are taken by their whole part, from 3 to the most the kernel builds
+// (a value beyond them, or no number at all, would not even fit the 16-bit count).
+bool TooFewSides(double sides) {
+    return !(sides >= 3);
+}
+bool TooManySides(double sides) {
+    return sides >= tvk::kMaxPolygonSides + 1.0;
+}
 
 // What differs between the two tools.
 struct PolyTool {
@@ -129,7 +140,8 @@ int16_t CentreValues(const PolyTool& tool, const EditBarTexts& texts, const uint
     if (primtool_Refused(RunOf(tool), v, kinds,
                          {{std::fabs(d) < PRIM_TINY, 3, PRIM_TEXT_ZERO_DIAMETER},
                           {std::fabs(h) < PRIM_TINY, 4, PRIM_TEXT_ZERO_LENGTH},
-                          {sides < 3, 5, kTooFewSides}}))
+                          {TooFewSides(sides), 5, kTooFewSides},
+                          {TooManySides(sides), 5, kTooManySides}}))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = h;
@@ -162,7 +174,8 @@ int16_t AxisValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_
     if (primtool_Refused(RunOf(tool), v, kinds,
                          {{length < PRIM_TINY, 3, PRIM_TEXT_ZERO_VECTOR},
                           {std::fabs(d) < PRIM_TINY, 6, PRIM_TEXT_ZERO_DIAMETER},
-                          {sides < 3, 7, kTooFewSides}}))
+                          {TooFewSides(sides), 7, kTooFewSides},
+                          {TooManySides(sides), 7, kTooManySides}}))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = length;
@@ -190,8 +203,8 @@ int16_t BoxValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_t
     if (!primtool_CheckBoxExtents(RunOf(tool), box, v.data(), kinds, PRIM_TEXT_ZERO_HEIGHT))
         return 0;
     const double sides = v[6];
-    if (sides < 3) {
-        primtool_Refuse(RunOf(tool), v.data(), kinds, 6, kTooFewSides);
+    if (TooFewSides(sides) || TooManySides(sides)) {
+        primtool_Refuse(RunOf(tool), v.data(), kinds, 6, TooFewSides(sides) ? kTooFewSides : kTooManySides);
         return 0;
     }
     const Pt3D d = primtool_VectorToPlane(box.corner2 - box.corner1);

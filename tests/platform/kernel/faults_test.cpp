@@ -72,6 +72,20 @@ TEST(KernelFaults, EachFailureNamesItsReasonOrItsOperation) {
          Fault::heightNotPositive},
         {"a block of no height", [] { return makeBlock(Frame{}, 1, 1, 0).outcome; }, Fault::sizeNotPositive},
         {"a prism of two sides", [] { return makePrism(Frame{}, 1, 1, 1, 2).outcome; }, Fault::tooFewSides},
+        {"a pyramid of 1001 sides", [] { return makePyramid(Frame{}, 1, 1, 1, 0, 1001).outcome; },
+         Fault::tooManySides},
+        {"a sphere beyond the model's range",
+         [] {
+             return makeSphere({2e15, 0, 0}, 1).outcome;
+         },
+         Fault::beyondModelRange},
+        {"a block placed beyond the model's range",
+         [] {
+             Frame far;
+             far.origin = {0, -3e15, 0};
+             return makeBlock(far, 1, 1, 1).outcome;
+         },
+         Fault::beyondModelRange},
         {"a torus whose tube is wider than its ring", [] { return makeTorus(Frame{}, 1, 2).outcome; },
          Fault::torusTubeTooWide},
         {"a blend of radius 0", [&] { return filletEdges(*block, top, 0.0).outcome; },

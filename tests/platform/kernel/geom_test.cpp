@@ -6,14 +6,24 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/geom_occt.h"
+#include "platform/kernel/model_range.h"
 
 namespace tvk::geom {
 namespace {
@@ -113,6 +123,91 @@ TEST(GeomMake, BSplineRecordsAreChecked) {
         BSplineRecord r = cubicRecord();
         c.spoil(r);
         EXPECT_FALSE(makeBSplineEdge(r).ok()) << c.what;
+    }
+}
+
+// The kernel takes no coordinate, radius, length, knot or weight beyond the model's
+// range (the bound its blocks keep to): a curve made from one is refused with a
+// message at once, instead of a sweep of it running for minutes. The range itself
+// is taken.
+TEST(GeomMake, ValuesBeyondTheModelRangeAreRefused) {
+    const double far = 2 * kModelRange;
+    CircleRecord fuzzed;  // the profile circle of a damaged sweep
+    fuzzed.center = {7.3e-304, -2.7e154, 0};
+    fuzzed.radius = 1;
+    fuzzed.sweep = 2 * kPi;
+    CircleRecord huge;
+    huge.radius = far;
+    huge.sweep = 2 * kPi;
+    EllipseRecord wide;
+    wide.major = far;
+    EllipseRecord away;
+    away.center = {0, 0, -far};
+    struct Case {
+        const char* what;
+        std::function<OpResult()> make;
+        bool made;
+    };
+    const Case cases[] = {
+        {"segment",
+         [&] {
+             return makeSegment({0, 0, 0}, {far, 0, 0});
+         },
+         false},
+        {"point",
+         [&] {
+             return makePointBody({0, far, 0});
+         },
+         false},
+        {"polyline",
+         [&] {
+             return makePolylineWire(std::vector<Point3>{{0, 0, 0}, {1, 0, 0}, {0, 0, -far}}, false);
+         },
+         false},
+        {"control point",
+         [&] {
+             BSplineRecord r = cubicRecord();
+             r.poles[2].y = far;
+             return makeBSplineEdge(r);
+         },
+         false},
+        {"knot",
+         [&] {
+             BSplineRecord r = cubicRecord();
+             for (int i = 4; i < 8; ++i)
+                 r.knots[i] = 1e300;
+             return makeBSplineEdge(r);
+         },
+         false},
+        {"weight",
+         [&] {
+             BSplineRecord r = cubicRecord();
+             r.rational = true;
+             r.weights = {1, far, 1, 1};
+             return makeBSplineEdge(r);
+         },
+         false},
+        {"circle centre", [&] { return makeCircleEdge(fuzzed); }, false},
+        {"circle radius", [&] { return makeCircleEdge(huge); }, false},
+        {"ellipse radius", [&] { return makeEllipseEdge(wide); }, false},
+        {"ellipse centre", [&] { return makeEllipseEdge(away); }, false},
+        {"ellipse by axis",
+         [&] {
+             return makeEllipseEdge({far, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.5, 0, 2 * kPi);
+         },
+         false},
+        {"segment to the range",
+         [&] {
+             return makeSegment({0, 0, 0}, {kModelRange, 0, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpResult r = c.make();
+        EXPECT_EQ(r.ok(), c.made) << r.outcome.message;
+        if (!c.made)
+            EXPECT_NE(r.outcome.message.find("model's range"), std::string::npos) << r.outcome.message;
     }
 }
 
@@ -430,6 +525,119 @@ TEST(GeomMeet, CircleTouchingThreeCurves) {
     EXPECT_NEAR(std::abs(found.normal.z), 1, 1e-12);
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(dist(found.touch[k], found.center), found.radius, 1e-9);
+}
+
+}  // namespace
+}  // namespace tvk::geom
+
+namespace tvk::geom {
+namespace {
+
+// A conic is the rational quadratic whose shoulder lies at rho of the way from the
+// chord's middle to the corner; three points make the kernel's own arc; the
+// arc-length copy runs at unit speed; refused input says why.
+TEST(GeomConics, ConicsArcsAndArcLengthCopies) {
+    const Point3 a{2, 0, 0}, corner{2, 2, 0}, b{0, 2, 0};
+    for (double rho : {0.001, 0.25, std::sqrt(2.0) - 1.0, 0.5, 0.75, 0.999}) {
+        const auto conic = edgeOf(makeConicEdge(a, corner, b, rho));
+        ASSERT_NE(conic, nullptr);
+        // The reference: the same Bezier asked of the kernel directly.
+        TColgp_Array1OfPnt poles(1, 3);
+        poles.SetValue(1, gp_Pnt(2, 0, 0));
+        poles.SetValue(2, gp_Pnt(2, 2, 0));
+        poles.SetValue(3, gp_Pnt(0, 2, 0));
+        TColStd_Array1OfReal weights(1, 3);
+        weights.SetValue(1, 1);
+        weights.SetValue(2, rho / (1 - rho));
+        weights.SetValue(3, 1);
+        TColStd_Array1OfReal knots(1, 2);
+        knots.SetValue(1, 0);
+        knots.SetValue(2, 1);
+        TColStd_Array1OfInteger mults(1, 2);
+        mults.SetValue(1, 3);
+        mults.SetValue(2, 3);
+        Geom_BSplineCurve reference(poles, weights, knots, mults, 2);
+        Point3 p;
+        for (double t : {0.0, 0.3, 0.5, 1.0}) {
+            conic->evaluate(t, &p, nullptr);
+            const gp_Pnt q = reference.Value(t);
+            EXPECT_LT(dist(p, {q.X(), q.Y(), q.Z()}), 1e-9) << rho;
+        }
+        conic->evaluate(0.5, &p, nullptr);
+        EXPECT_NEAR(dist(p, {1, 1, 0}), rho * dist({1, 1, 0}, corner), 1e-9) << rho;
+    }
+    // rho = sqrt(2) - 1 in a square's corner is the exact quarter circle.
+    const auto quarter = edgeOf(makeConicEdge(a, corner, b, std::sqrt(2.0) - 1.0));
+    for (double t : {0.1, 0.4, 0.7}) {
+        Point3 p;
+        quarter->evaluate(t, &p, nullptr);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 1e-12);
+    }
+
+    const auto arc = edgeOf(makeArcThroughPoints({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(arc->kind(), CurveKind::circle);
+    GC_MakeArcOfCircle direct(gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(-1, 0, 0));
+    for (double t : {0.0, 0.5, 1.0}) {
+        Point3 p;
+        arc->evaluate(t, &p, nullptr);
+        const gp_Pnt q =
+            direct.Value()->Value(direct.Value()->FirstParameter() +
+                                  t * (direct.Value()->LastParameter() - direct.Value()->FirstParameter()));
+        EXPECT_LT(dist(p, {q.X(), q.Y(), q.Z()}), 1e-9);
+    }
+
+    // The arc-length copy of a cubic: equal parameter steps cover equal lengths.
+    const auto cubic = edgeOf(makeBSplineEdge(cubicRecord()));
+    const auto even = edgeOf(arcLengthEdge(*cubic, 0.001));
+    ASSERT_NE(even, nullptr);
+    EXPECT_NEAR(even->first(), 0.0, 1e-12);
+    EXPECT_NEAR(even->last(), cubic->totalLength(), 1e-3);
+    for (double t : {0.25, 0.5, 0.75})
+        EXPECT_NEAR(even->length(0, t), t * even->totalLength(), 2e-3) << t;
+    Point3 end;
+    even->evaluate(1.0, &end, nullptr);
+    EXPECT_LT(dist(end, {3, 0, 0}), 1e-3);
+
+    struct Refused {
+        const char* what;
+        OpResult result;
+    };
+    const Refused refused[] = {
+        {"rho 0", makeConicEdge(a, corner, b, 0.0)},
+        {"rho 1", makeConicEdge(a, corner, b, 1.0)},
+        {"ends coincide", makeConicEdge(a, corner, a, 0.5)},
+        {"corner on the chord", makeConicEdge(a, {1, 1, 0}, b, 0.5)},
+        {"not a number", makeConicEdge(a, {std::nan(""), 0, 0}, b, 0.5)},
+        {"collinear arc", makeArcThroughPoints({0, 0, 0}, {1, 1, 1}, {2, 2, 2})},
+        {"no tolerance", arcLengthEdge(*cubic, 0.0)},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_FALSE(r.result.ok()) << r.what;
+        EXPECT_FALSE(r.result.outcome.message.empty()) << r.what;
+    }
+}
+
+// The whole B-spline under an edge that covers only part of it, against the
+// trimmed data of the same edge.
+TEST(GeomQuery, WholeAndTrimmedBSplineData) {
+    const Handle(Geom_BSplineCurve) curve = toGeomBSpline(cubicRecord(), nullptr);
+    const OpResult part = edgeBody(curve, 0.25, 0.75, "part");
+    const auto edge = edgeOf(part);
+    ASSERT_NE(edge, nullptr);
+    BSplineRecord whole, trimmed;
+    ASSERT_TRUE(edge->wholeBSplineData(whole));
+    EXPECT_EQ(whole.poles, cubicRecord().poles);
+    EXPECT_EQ(whole.knots, cubicRecord().knots);
+    double first = 0, last = 0;
+    ASSERT_TRUE(edge->bsplineData(trimmed, &first, &last));
+    EXPECT_DOUBLE_EQ(first, 0.25);
+    EXPECT_DOUBLE_EQ(last, 0.75);
+    // A line has no B-spline of its own: the whole form is its converted piece.
+    const auto line = edgeOf(makeSegment({0, 0, 0}, {2, 0, 0}));
+    ASSERT_TRUE(line->wholeBSplineData(whole));
+    EXPECT_EQ(whole.degree, 1);
+    EXPECT_EQ(whole.poles.size(), 2u);
 }
 
 }  // namespace
