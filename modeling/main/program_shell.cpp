@@ -137,7 +137,11 @@ class ProgramShellServices : public ShellServices {
     }
     // ---- the drawing layer ----
     int16_t GLInitState() override { return program_StartGL(); }
-    void GLReleaseContext() override { gl_ReleaseCurrent(); }
+    void GLReleaseContext() override {
+        gl_ReleaseCurrent();
+        gl_DropContextAhead();
+    }
+    void GLMakeContextAhead() override { gl_StartContextAhead(); }
     // ---- the kernel and the model ----
     void KernelEndRound() override { ACIS_EndRound(); }
     void RefreshExtents(bool force) override { entlist_RefreshExtents(force ? 1 : 0); }

@@ -123,6 +123,9 @@ class ShellServices {
     virtual void CheckerTextureBuild() {}
     virtual int16_t GLInitState() { return 1; }
     virtual void GLReleaseContext() {}
+    // Starts making the first drawing window's OpenGL context in the background,
+    // so that its first frame finds it (nothing without OpenGL).
+    virtual void GLMakeContextAhead() {}
     // win_ActivateWindow(index, mode) of a table window (mode 4 hides it).
     virtual void ActivateWindow(int16_t /*index*/, int16_t /*mode*/) {}
     // entlist_RefreshMenuStates(argument): the menu states that depend on the model.

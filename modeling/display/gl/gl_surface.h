@@ -47,6 +47,9 @@ class GLSurface : public QWidget {
     // *error when the platform has no OpenGL or refuses the format.
     bool Create(QString* error);
     bool HasContext() const { return context_ != nullptr; }
+    // Whether a Create failed: the platform's answer does not change, so the
+    // context is not asked for again at every frame.
+    bool CreateFailed() const { return createFailed_; }
     QOpenGLContext* Context() const { return context_.get(); }
     // Makes the context current on the offscreen surface and binds the frame
     // buffer (made or resized to the window's client size).
@@ -57,19 +60,21 @@ class GLSurface : public QWidget {
 
     // Reads the rendered frame back into Frame() and shows it: a repaint of
     // the surface, or a copy into the presenter's image. Once the size is
-    // settled a frame allocates nothing: the read-back and frame images are
-    // kept, and a 32-bit presenter image is written row by row.
+    // settled a frame allocates nothing: the frame image is kept, and a 32-bit
+    // presenter image is written row by row.
     void FinishFrame();
     // Whether the window's client (or one of its ancestors) is minimised.
     bool WindowMinimized() const;
     // The last frame read back (RGB32, client size).
     const QImage& Frame() const { return frame_; }
     // The feedback image composited over the frame (RGB32, client size, black
-    // where there is none). Whoever draws into it calls update() after.
-    QImage& Overlay() { return overlay_; }
+    // where there is none). Whoever draws into it calls update() after. Made
+    // when first asked for: a surface nobody draws feedback on keeps none.
+    QImage& Overlay();
     // The marks of the picture (RGB32, client size, black where there are
-    // none), composited like the overlay; emptied by ClearMarks.
-    QImage& Marks() { return marks_; }
+    // none), composited like the overlay; emptied by ClearMarks. Made when
+    // first asked for, like the overlay.
+    QImage& Marks();
     void ClearMarks();
     // What the window shows: the frame XOR the marks XOR the overlay.
     QImage Composite() const;
@@ -87,10 +92,10 @@ class GLSurface : public QWidget {
     std::unique_ptr<QOffscreenSurface> offscreen_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> frameBuffer_;
-    QImage readBack_;  // the rows as OpenGL gives them, bottom to top
     QImage frame_;
-    QImage overlay_;
-    QImage marks_;
+    QImage overlay_;  // null until asked for, or after a resize
+    QImage marks_;    // likewise
+    bool createFailed_ = false;
 };
 
 // The surface of a drawing window; null when it has none.
