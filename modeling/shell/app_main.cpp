@@ -239,6 +239,13 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     // Step 3: the program version and the base window system.
     gProgramVersion = APP_PROGRAM_VERSION;
     win_StartBaseSystem();
+    // The first drawing window's OpenGL context is made meanwhile, on a thread
+    // of its own, for the window's first frame (a hidden or converting run shows
+    // no window). Started once the base system has loaded its plug-ins (the
+    // printer's, the pictures'): loading them would otherwise wait while the
+    // thread loads the OpenGL driver.
+    if (!gHidden && !cmdline_HasSaveToIges(commandLine))
+        s.GLMakeContextAhead();
     Step("Startup", 3, "base system");
     // Step 4: the string table; without it no message can be shown, so the program stops.
     if (!IString_Init()) {
@@ -267,12 +274,6 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     }
     s.ImageLibraryStart();
     s.DrawingTableClear();
-    // The first drawing window's OpenGL context is made meanwhile, on a thread
-    // of its own, for the window's first frame (a hidden or converting run shows
-    // no window). Started once the frame is made: the frame loads the platform's
-    // plug-ins, which would otherwise wait while the thread loads the driver.
-    if (!gHidden && !cmdline_HasSaveToIges(commandLine))
-        s.GLMakeContextAhead();
     Step("Startup", 8, "menu bars and frame");
     Tick();
     // Step 9: the render settings.
