@@ -114,6 +114,37 @@ TEST_F(GLContextTest, MasksAreMadeWhenAskedForAndDroppedWithAResize) {
     EXPECT_EQ(surface->Marks().pixel(0, 0), 0xff000000u);
 }
 
+TEST_F(GLContextTest, AFrameGoesStraightIntoAPresenterImageOfItsSize) {
+    // A window image of the frame's size takes the frame itself, with the marks
+    // made while it drew, and the surface keeps no copy; an image of another size
+    // is given the part that fits from the frame the surface keeps.
+    for (const QSize& imageSize : {QSize(24, 16), QSize(30, 20)}) {
+        SCOPED_TRACE(imageSize.width());
+        QWidget host;
+        host.resize(24, 16);
+        QImage backing(imageSize, QImage::Format_ARGB32);
+        backing.fill(Qt::green);
+        ASSERT_TRUE(gl_PrepareWindow(&host, std::make_unique<BackingPresenter>(&backing)));
+        GLSurface* surface = gl_SurfaceOf(&host);
+        ASSERT_TRUE(BlueFrame(host, services_));
+        // A mark made while the next frame draws shows over it.
+        FixedView view = FixedView::Plan(0, 0, 24, 16, 24, 16);
+        gl_SetCurrentWindow(&host);
+        DrawViewScope current(&view);
+        ASSERT_EQ(gl_Frame(1, &view, 1), 1);
+        surface->Marks().setPixel(2, 3, 0xffffffffu);
+        gl_Frame(2, &view, 1);
+        const bool same = imageSize == host.size();
+        EXPECT_EQ(surface->Frame().isNull(), same);
+        EXPECT_EQ(backing.pixel(2, 3), 0xffffff37u) << "the mark inverts the frame";
+        EXPECT_EQ(backing.pixel(0, 0), 0xff0000c8u);
+        EXPECT_EQ(backing.pixel(23, 15), 0xff0000c8u);
+        if (!same)
+            EXPECT_EQ(backing.pixel(29, 19), QColor(Qt::green).rgba()) << "outside the frame";
+        gl_DeleteContext(&host);
+    }
+}
+
 TEST_F(GLContextTest, FramesReadBackTopRowFirst) {
     // A frame whose top half is red and bottom half blue, drawn as two
     // triangles pairs in window coordinates: the read back keeps that order,

@@ -150,10 +150,51 @@ bool GLSurface::EnsureFrameBuffer(const QSize& size) {
     return frameBuffer_->bind();
 }
 
+bool GLSurface::ReadIntoTarget(const QSize& size) {
+    QImage* target = presenter_ ? presenter_->Target() : nullptr;
+    if (target == nullptr || target->size() != size || target->bytesPerLine() != size.width() * 4 ||
+        (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32 &&
+         target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, target->bits());
+    // Rows swapped in place (OpenGL's run bottom to top), each made opaque and
+    // given the marks and the overlay of the row it ends up in.
+    const int w = size.width();
+    auto masks = [&](int y, uint32_t* row) {
+        for (const QImage* mask : {&overlay_, &marks_}) {
+            if (const uint32_t* bits = MaskRow(*mask, y)) {
+                const int n = std::min(w, mask->width());
+                for (int x = 0; x < n; ++x)
+                    row[x] ^= bits[x] & 0x00ffffffu;
+            }
+        }
+    };
+    for (int top = 0, bottom = size.height() - 1; top <= bottom; ++top, --bottom) {
+        auto* up = reinterpret_cast<uint32_t*>(target->scanLine(top));
+        auto* down = reinterpret_cast<uint32_t*>(target->scanLine(bottom));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t upper = up[x];
+            up[x] = down[x] | 0xff000000u;
+            down[x] = upper | 0xff000000u;
+        }
+        masks(top, up);
+        if (bottom != top)
+            masks(bottom, down);
+    }
+    frame_ = QImage();
+    presenter_->Changed(QRect(QPoint(0, 0), size));
+    return true;
+}
+
 void GLSurface::FinishFrame() {
     if (!frameBuffer_)
         return;
     const QSize size = frameBuffer_->size();
+    // A window showing its own image of the frame's size gets the frame read
+    // straight into it: no frame image is kept beside it.
+    if (ReadIntoTarget(size))
+        return;
     if (frame_.size() != size || frame_.format() != QImage::Format_RGB32)
         frame_ = QImage(size, QImage::Format_RGB32);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

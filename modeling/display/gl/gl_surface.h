@@ -59,13 +59,14 @@ class GLSurface : public QWidget {
     QSize ClientSize() const;
 
     // Reads the rendered frame back into Frame() and shows it: a repaint of
-    // the surface, or a copy into the presenter's image. Once the size is
-    // settled a frame allocates nothing: the frame image is kept, and a 32-bit
-    // presenter image is written row by row.
+    // the surface, or a copy into the presenter's image. A 32-bit presenter
+    // image of the frame's size has the frame read straight into it, and no
+    // frame image is kept. Once the size is settled a frame allocates nothing.
     void FinishFrame();
     // Whether the window's client (or one of its ancestors) is minimised.
     bool WindowMinimized() const;
-    // The last frame read back (RGB32, client size).
+    // The last frame read back (RGB32, client size); null for a surface whose
+    // frames were read straight into its presenter's image.
     const QImage& Frame() const { return frame_; }
     // The feedback image composited over the frame (RGB32, client size, black
     // where there is none). Whoever draws into it calls update() after. Made
@@ -85,6 +86,9 @@ class GLSurface : public QWidget {
 
   private:
     void FollowWindowSize();
+    // Reads the frame straight into the presenter's image when that is a 32-bit
+    // image of the frame's size, with the marks and the overlay; false otherwise.
+    bool ReadIntoTarget(const QSize& size);
     bool EnsureFrameBuffer(const QSize& size);
 
     QWidget* window_;
