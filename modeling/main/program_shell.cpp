@@ -54,6 +54,7 @@
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
@@ -142,6 +143,7 @@ class ProgramShellServices : public ShellServices {
         gl_DropContextAhead();
     }
     void GLMakeContextAhead() override { gl_StartContextAhead(); }
+    void ToolOptionsSave() override { program_SaveDrawToolOptions(); }
     // ---- the kernel and the model ----
     void KernelEndRound() override { ACIS_EndRound(); }
     void RefreshExtents(bool force) override { entlist_RefreshExtents(force ? 1 : 0); }

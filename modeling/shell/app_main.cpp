@@ -533,7 +533,10 @@ void ShutDown() {
     s.RenderSettingsDelete();
     Step("Shutdown", 4, "render, edit bar, dialog classes, string table");
     Tick();
-    // Step 5: the preference manager.
+    // Step 5: the tools' remembered options, then the preference manager. The
+    // options are saved here, inside the logged steps, not after the session
+    // log has ended.
+    s.ToolOptionsSave();
     s.PrefsDeleteManager();
     Step("Shutdown", 5, "preferences");
     Tick();

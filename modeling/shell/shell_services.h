@@ -65,6 +65,8 @@ class ShellServices {
     virtual void PrefsSaveOnClose() {}
     virtual void PrefsRestoreLayout() {}
     virtual void PrefsDeleteManager() {}
+    // The tools' remembered options saved at exit, while the shut-down steps run.
+    virtual void ToolOptionsSave() {}
     virtual void PrefsDialog() {}
     // The dialog settings file of the general preferences page ("Monitor"/
     // "CountMonitors" lives there); by default "txDialogs.ini".
