@@ -1,14 +1,17 @@
 # The two set-up commands of the README:
 #   make run    install missing packages, configure, build and start torvex
 #   make test   install missing packages, configure, build and run every test
-# and the check CI adds:
+# and the checks CI adds:
 #   make test-sanitize   the unit and gui tests under AddressSanitizer and UBSan,
 #                        built in a tree of their own
+#   make test-fuzz       a short fuzz run of the document reader and of the
+#                        clipboard decoder with Paste, built with clang
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
+FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-sanitize deps configure build clean
+.PHONY: run test test-sanitize test-fuzz deps configure build clean
 
 deps:
 	./scripts/install-deps
@@ -47,5 +50,11 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest -L 'unit|gui' --output-on-failure --no-tests=error -j $(JOBS)
 
+# The fuzz targets from their kept corpora, a fixed number of runs from a fixed
+# seed (scripts/fuzz-smoke): about a minute from a fresh tree. An input that
+# fails is kept in $(FUZZ_BUILD_DIR)/fuzz-findings.
+test-fuzz: deps
+	FUZZ_BUILD_DIR=$(FUZZ_BUILD_DIR) JOBS=$(JOBS) ./scripts/fuzz-smoke
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR)

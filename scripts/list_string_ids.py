@@ -121,14 +121,13 @@ MANUAL_SITES = {
     ("modeling/tools/draw/ellipse_tools.cpp", "t.feedback[input->NumPts - 1]"):
         lambda f: (264, 265, 266, 270, 271, 273, 275, 279, 280, 282, 283, 285),
     # The primitive tools' bar labels: X, Y, Z (PRIM_TEXT_X on) and DX, DY, DZ
-    # (PRIM_TEXT_DX on), and the ellipsoid's three radius labels.
+    # (PRIM_TEXT_DX on).
     ("modeling/tools/primitives/prim_frame.cpp", "PRIM_TEXT_X + static_cast<uint32_t>(i)"):
         lambda f: range(f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_X"),
                         f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_X") + 3),
     ("modeling/tools/primitives/prim_frame.cpp", "PRIM_TEXT_DX + static_cast<uint32_t>(i)"):
         lambda f: range(f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_DX"),
                         f.constant("modeling/tools/primitives/prim_frame.h", "PRIM_TEXT_DX") + 3),
-    ("modeling/tools/primitives/ellipsoidtool.cpp", "2053 + static_cast<uint32_t>(i)"): lambda f: range(2053, 2056),
     # The typed box's messages (primtool_TypedBox): a flat X, Y or Z extent.
     ("modeling/tools/primitives/prim_frame.cpp", "box.message"): lambda f: (3356, 3357, 3358),
     # The prism and pyramid tables (kPrism, kPyramid): box prompts and the

@@ -13,14 +13,27 @@ pressed form at id + 12000).
   SolLocal: 5500 Draft (the Face Opts group's picture), 5501 Match, 5502 Move,
     5503 Offset, 5504 Remove, 5505 Replace, 1092 Parting Line, 176 Deform,
     329 Stretch.
+The method buttons these tools put on the data-entry bar are plain 30 x 24
+pictures like the primitive tools' (make_solid_bitmaps.py), what the method
+acts on in red:
+  Hole: 1071 plain, 1070 counterbored, 264 countersunk (a block cut through
+    the hole's axis).
+  Blend: 133 constant, 160 variable (a block whose front edge is rounded by a
+    light band of even or growing width).
+  Chamfer: 265 constant, 266 variable (the same band cut flat, in grey).
+  Bend: 288 one side (fixed at the left end), 321 about the middle, 322 onto
+    a curve.
+  Deform: 750 a face's middle pushed, 751 a handle point pulled, 752 a face
+    following curves.
 Run from the repository root: python3 scripts/make_solid_group_bitmaps.py
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_palette_bitmaps import DIM, INK, PRESSED, Drawing, button  # noqa: E402
-from make_solid_bitmaps import LIGHTER, SHADE, ellipse  # noqa: E402
+from make_solid_bitmaps import LIGHTER, SHADE, ellipse, method_picture  # noqa: E402
 from make_trackball_bitmaps import write_bmp  # noqa: E402
 
 FRONT = [(4, 9), (16, 9), (16, 17), (4, 17)]
@@ -299,6 +312,158 @@ PALETTE = {
 }
 
 
+# ---------------------------------------------------------------- bar buttons
+MARK = (200, 0, 0)
+# The highlight a rounded edge catches.
+GLOSS = (232, 238, 252)
+
+
+def section(d, faces):
+    """A block cut through its middle: the cut faces shaded, then outlined."""
+    for face in faces:
+        d.fill(face, SHADE)
+    for face in faces:
+        d.poly(face)
+    return d
+
+
+def hole_axis(d):
+    d.line(13, 1, 13, 19, MARK, dashed=True)
+
+
+def plain_hole():
+    d = section(Drawing(), [[(2, 5), (10, 5), (10, 17), (2, 17)], [(16, 5), (24, 5), (24, 17), (16, 17)]])
+    hole_axis(d)
+    return d
+
+
+def counterbored_hole():
+    d = section(Drawing(), [[(2, 5), (7, 5), (7, 17), (2, 17)], [(7, 10), (10, 10), (10, 17), (7, 17)],
+                            [(19, 5), (24, 5), (24, 17), (19, 17)], [(16, 10), (19, 10), (19, 17), (16, 17)]])
+    # The shoulders between the counterbore and the hole are one face each.
+    d.line(7, 11, 7, 16, SHADE)
+    d.line(19, 11, 19, 16, SHADE)
+    hole_axis(d)
+    return d
+
+
+def countersunk_hole():
+    d = section(Drawing(), [[(2, 5), (6, 5), (10, 10), (10, 17), (2, 17)],
+                            [(20, 5), (24, 5), (24, 17), (16, 17), (16, 10)]])
+    hole_axis(d)
+    return d
+
+
+def edge_block(band, colour):
+    """The slab with a band of the colour along its front top edge, outlined in red."""
+    d = slab()
+    d.fill(band, colour)
+    d.poly(band, MARK)
+    d.line(band[0][0], band[0][1], band[1][0], band[1][1])
+    return d
+
+
+CONSTANT_BAND = [(4, 9), (16, 9), (16, 12), (4, 12)]
+GROWING_BAND = [(4, 9), (16, 9), (16, 14), (4, 10)]
+
+
+def constant_blend():
+    return edge_block(CONSTANT_BAND, GLOSS)
+
+
+def variable_blend():
+    return edge_block(GROWING_BAND, GLOSS)
+
+
+def constant_chamfer():
+    return edge_block(CONSTANT_BAND, DIM)
+
+
+def variable_chamfer():
+    return edge_block(GROWING_BAND, DIM)
+
+
+def bent_bar(d, centre_x, centre_y, start, end, closed_at_start=True):
+    """A bar bent on an arc about (centre_x, centre_y), between the angles."""
+    d.circle(centre_x, centre_y, 15, INK, start, end)
+    d.circle(centre_x, centre_y, 11, INK, start, end)
+    for a in (start, end) if closed_at_start else (end,):
+        r = math.radians(a)
+        d.line(round(centre_x + 11 * math.cos(r)), round(centre_y - 11 * math.sin(r)),
+               round(centre_x + 15 * math.cos(r)), round(centre_y - 15 * math.sin(r)))
+    return d
+
+
+def axis_mark(d, x, y):
+    d.line(x - 2, y, x + 2, y, MARK)
+    d.line(x, y - 2, x, y + 2, MARK)
+
+
+def bend_one_side():
+    d = Drawing()
+    # Straight from the fixed left end, then bent up about the axis.
+    d.line(2, 13, 10, 13)
+    d.line(2, 17, 10, 17)
+    d.line(2, 13, 2, 17)
+    bent_bar(d, 10, 2, 270, 330, closed_at_start=False)
+    axis_mark(d, 10, 2)
+    return d
+
+
+def bend_about_middle():
+    d = Drawing()
+    bent_bar(d, 13, 21, 40, 140)
+    axis_mark(d, 13, 15)
+    return d
+
+
+def bend_onto_curve():
+    d = Drawing()
+    d.poly([(1, 18), (7, 13), (13, 11), (19, 13), (25, 18)], MARK, closed=False)
+    d.poly([(1, 14), (7, 9), (13, 7), (19, 9), (25, 14)], INK, closed=False)
+    d.poly([(1, 10), (7, 5), (13, 3), (19, 5), (25, 10)], INK, closed=False)
+    d.line(1, 10, 1, 14)
+    d.line(25, 10, 25, 14)
+    return d
+
+
+def deformed_face(d, peak):
+    """A face seen from the front, raised to the peak."""
+    top = [(3, 14), (8, 13), peak, (18, 13), (23, 14)]
+    for (x0, y0), (x1, y1) in zip(top, top[1:]):
+        d.fill([(x0, y0), (x1, y1), (x1, 17), (x0, 17)], SHADE)
+    d.poly(top + [(23, 17), (3, 17)])
+    return d
+
+
+def deform_middle():
+    d = deformed_face(Drawing(), (13, 6))
+    d.line(13, 16, 13, 8, MARK)
+    d.head(13, 7, 0, -1, 3, MARK)
+    return d
+
+
+def deform_handle():
+    d = deformed_face(Drawing(), (13, 8))
+    d.line(13, 8, 20, 3, MARK)
+    d.disc(20.5, 3.5, 1.6, MARK)
+    return d
+
+
+def deform_curves():
+    d = deformed_face(Drawing(), (13, 7))
+    d.poly([(3, 11), (8, 10), (13, 4), (18, 10), (23, 11)], MARK, closed=False)
+    return d
+
+
+BAR = {
+    1071: plain_hole, 1070: counterbored_hole, 264: countersunk_hole,
+    133: constant_blend, 160: variable_blend, 265: constant_chamfer, 266: variable_chamfer,
+    288: bend_one_side, 321: bend_about_middle, 322: bend_onto_curve,
+    750: deform_middle, 751: deform_handle, 752: deform_curves,
+}
+
+
 def main():
     folder = os.path.join("data", "Bitmaps")
     if not os.path.isdir(folder):
@@ -306,6 +471,8 @@ def main():
     for picture, draw in PALETTE.items():
         write_bmp(os.path.join(folder, "%d.bmp" % picture), button(draw(), False))
         write_bmp(os.path.join(folder, "%d.bmp" % (picture + PRESSED)), button(draw(), True))
+    for picture, draw in BAR.items():
+        write_bmp(os.path.join(folder, "%d.bmp" % picture), method_picture(draw()))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/facet_body.h"
 #include "platform/kernel/heal.h"
+#include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 
 namespace {
@@ -261,6 +262,18 @@ int16_t GEI_BuildCombine(EntData* first, EntData* second, EntData* result) {
     if (!r.ok())
         return 0;
     return GEI_HandOver(result, r.body);
+}
+
+int16_t GEI_BodiesMeet(EntData* first, EntData* second) {
+    tvk::BodyPtr a, b;
+    if (!GEI_WorkingBody(first, &a) || !GEI_WorkingBody(second, &b))
+        return -1;
+    // The kernel's distance between solids is 0 also when one lies wholly inside the
+    // other, so a tool enclosed by its target meets it.
+    tvk::DistanceResult d;
+    if (!tvk::distance(*a, *b, d).ok())
+        return -1;
+    return d.distance > GEI_APART_DISTANCE ? 0 : 1;
 }
 
 int16_t ACIS_Unite(EntData* blank, kelList* tools, EntData* solid) {

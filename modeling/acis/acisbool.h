@@ -42,6 +42,13 @@ int16_t GEI_BuildIntersect(EntData* first, EntData* second, EntData* result, int
 // The two bodies in one, unmerged; 0 without a report on failure.
 int16_t GEI_BuildCombine(EntData* first, EntData* second, EntData* result);
 
+// Farther apart than this two bodies share nothing.
+inline constexpr double GEI_APART_DISTANCE = 1e-6;
+// Whether two entities' bodies share a point: 1 when they touch, overlap or one
+// lies inside the other; 0 when they are apart; -1 when it cannot be told (an
+// entity without a body, or the kernel could not measure).
+int16_t GEI_BodiesMeet(EntData* first, EntData* second);
+
 // One subtraction pass at a scale (1: as they are); its outcome. The result solid gets
 // the body only when the pass succeeds.
 tvk::Outcome GEI_SubtractScaled(EntData* blank, kelList* tools, EntData* result, double scale);

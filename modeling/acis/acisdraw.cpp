@@ -1,6 +1,8 @@
 // Wireframe of kernel bodies (see acisdraw.h).
 #include "modeling/acis/acisdraw.h"
 
+#include <algorithm>
+
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgeom.h"
@@ -200,11 +202,17 @@ void GEI_AppendDisplayPolyline(EntData* entity, const Pt3D* points, int count) {
     }
 }
 
+int GEI_BoundedIsolines(int count) {
+    return std::clamp(count, 0, GEI_MAX_ISOLINES);
+}
+
 void GEI_DrawIsolines(const KernelObject& face, const Matrix3D*, EntData* entity, int u, int v) {
     if (!face || face.kind != tvk::TopoKind::face)
         return;
     std::vector<tvk::geom::FaceCurve> curves;
-    if (tvk::geom::faceIsolines(*face.body, face.index, u, v, CountsFor(entity), curves).ok())
+    if (tvk::geom::faceIsolines(*face.body, face.index, GEI_BoundedIsolines(u), GEI_BoundedIsolines(v),
+                                CountsFor(entity), curves)
+            .ok())
         EmitCurves(entity, curves);
 }
 
@@ -266,7 +274,7 @@ int16_t GEI_MakeIsolineCurves(EntData* entity, int u, int v, kelList* list) {
     const int displayMode = entity->Flags().displayMode;
     for (int f = 0; f < object.body->faceCount(); ++f) {
         const tvk::OpResult isolines =
-            tvk::geom::faceIsolineEdges(*object.body, f, u > 0 ? u : 0, v > 0 ? v : 0);
+            tvk::geom::faceIsolineEdges(*object.body, f, GEI_BoundedIsolines(u), GEI_BoundedIsolines(v));
         if (!isolines.ok())
             continue;
         for (int e = 0; e < isolines.body->edgeCount(); ++e) {

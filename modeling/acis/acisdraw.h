@@ -49,7 +49,15 @@ void GEI_GetWireOptions(EntData* entity, int* silhouette, int16_t* u, int16_t* v
 // Appends a polyline to the entity's display polyline buffer: the first float
 // counts the polylines, then each holds its point count and its points.
 void GEI_AppendDisplayPolyline(EntData* entity, const Pt3D* points, int count);
-// The face parts of GEI_DrawWire.
+// The most isolines drawn or made in each parameter direction of a face. The
+// counts of a solid or surface record are any 16-bit numbers a file holds;
+// counts above this many (or below 0) are drawn as this many (or none), so a
+// damaged count cannot make the display work without end.
+inline constexpr int GEI_MAX_ISOLINES = 100;
+// A count as the isolines are drawn and made with it: 0 to GEI_MAX_ISOLINES.
+int GEI_BoundedIsolines(int count);
+
+// The face parts of GEI_DrawWire; the counts are bounded (GEI_BoundedIsolines).
 void GEI_DrawIsolines(const KernelObject& face, const Matrix3D* transform, EntData* entity, int u, int v);
 // Mode 1: only cone (and cylinder), sphere and torus faces; any other non-zero mode:
 // every face. The view is the current view's.
@@ -61,8 +69,8 @@ int16_t GEI_HighlightSubEntity(int32_t id, EntData* entity, int16_t highlight);
 // Draws one edge in the selection colour.
 void GEI_HighlightEdge(const KernelObject& edge);
 // Appends program curves for the u and v isolines of every face of the entity's
-// body (the entity's display mode and attributes on each). 0 when both counts are
-// 0 or less or the entity has no body.
+// body (the entity's display mode and attributes on each), the counts bounded
+// (GEI_BoundedIsolines). 0 when both counts are 0 or less or the entity has no body.
 int16_t GEI_MakeIsolineCurves(EntData* entity, int u, int v, kelList* list);
 // Draws the entity's body with GEI_DrawEntity. Answers 0.
 int16_t GEI_DrawBody(EntData* entity);

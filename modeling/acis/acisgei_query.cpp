@@ -264,7 +264,8 @@ int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, cons
                 points[1] = ToPt(samples[1]);
             return 2;
         }
-        case 3: {
+        case 3:
+        case GEI_RAY_FIRST_ON_FACE: {
             if (id == nullptr)
                 return 0;
             const int face = FaceOfId(body, *id);
@@ -273,10 +274,14 @@ int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, cons
             std::vector<tvk::RayHit> hits;
             if (!tvk::rayTest(body, Pt3D_ToPosition(start), Pt3D_ToPosition(dir), kMaxRayHits, hits).ok())
                 return 0;
+            // The hits come nearest first.
             const tvk::RayHit* last = nullptr;
             for (const tvk::RayHit& h : hits) {
-                if (h.face == face)
-                    last = &h;
+                if (h.face != face)
+                    continue;
+                last = &h;
+                if (mode == GEI_RAY_FIRST_ON_FACE)
+                    break;
             }
             if (last == nullptr)
                 return 0;

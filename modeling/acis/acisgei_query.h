@@ -40,6 +40,8 @@ int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D
 //           points[1] and answers 2, another edge answers 1.
 //   mode 3: the face whose id is *id: the last hit on it (or on its boundary),
 //           with its normal, u and v; answers 1.
+//   mode 6: as mode 3, the first hit on that face along the ray (the one a
+//           line of sight from the viewer meets first); answers 1.
 // 0 for no hit, another mode, or an entity without a whole body.
 //   mode 4: mode 1 with a ray radius (edgeTolerance): the first face hit of the
 //           exact ray; without one, the point of the body nearest to the ray when
@@ -51,6 +53,7 @@ int16_t GEI_RayPick(const EntData* entity, int mode, const Pt3D& direction, cons
                     double edgeTolerance, Pt3D points[2], Pt3D* normal, double* u, double* v, int32_t* id);
 inline constexpr int GEI_RAY_FIRST_FACE = 1;
 inline constexpr int GEI_RAY_FACE_WITHIN = 4;
+inline constexpr int GEI_RAY_FIRST_ON_FACE = 6;
 // How many bodies the ray tests have loaded since start (or the last clear),
 // and the clear itself, which lets the loaded bodies go.
 int64_t GEI_RayLoads();

@@ -18,7 +18,8 @@
 // Damaged data costs only its own entity: a block whose checksum, shape or id
 // table does not hold leaves the entity without a body and the reader just past
 // the block, by its own length (or at the end of the record when the record
-// says where that is). Data that is not a block of ours (kernel data in another
+// says where that is); a solid's reader then reports the solid, which the open
+// rebuilds from its defining data (solid_io.h). Data that is not a block of ours (kernel data in another
 // binary form, which has no length to step over) fails the document read
 // with a message: a model never opens half read.
 #pragma once

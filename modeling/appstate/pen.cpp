@@ -1,6 +1,7 @@
 // Color8 and LineFont: accessors, arrowhead geometry and file records.
 #include "modeling/appstate/pen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -196,6 +197,12 @@ bool LineFont::Write(FILE* stream, signed char mode, int generation) const {
     return StreamOk(stream);
 }
 
+float LineFont::BoundedWeight(float weight) {
+    if (std::isnan(weight))
+        return 1.0f;
+    return std::clamp(weight, -PEN_MAX_WEIGHT, PEN_MAX_WEIGHT);
+}
+
 bool LineFont::Read(FILE* stream, signed char mode, int version) {
     if (stream == nullptr)
         return false;
@@ -217,7 +224,7 @@ bool LineFont::Read(FILE* stream, signed char mode, int version) {
         color_.green = in.Byte();
         color_.blue = in.Byte();
         patScale_ = in.Float();
-        weight_ = in.Float();
+        weight_ = BoundedWeight(in.Float());
         arrowLength_ = in.Float();
         arrowWidth_ = in.Float();
         return StreamOk(stream);  // false too when the stream had failed before
@@ -232,7 +239,7 @@ bool LineFont::Read(FILE* stream, signed char mode, int version) {
     arrowEnd_ = static_cast<int8_t>(FIO_ReadChar(stream, mode));
     color_.Read(stream, mode);
     patScale_ = FIO_ReadFloat(stream, mode);
-    weight_ = FIO_ReadFloat(stream, mode);
+    weight_ = BoundedWeight(FIO_ReadFloat(stream, mode));
     arrowLength_ = FIO_ReadFloat(stream, mode);
     arrowWidth_ = FIO_ReadFloat(stream, mode);
     FIO_ReadRecordEnd(stream, mode);

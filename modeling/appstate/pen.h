@@ -38,6 +38,12 @@ inline bool operator!=(const Color8& a, const Color8& b) {
     return a.NotEqual(b);
 }
 
+// The widest line a pen weight asks for: device widths (weights above 0) are
+// drawn 1 to 400 pixels wide, and a world width (a weight at or below 0) of
+// 400 inches is wider than any line drawn. Weights read from files are kept
+// within plus and minus this many.
+inline constexpr float PEN_MAX_WEIGHT = 400.0f;
+
 // The pen of an entity.
 class LineFont {
   public:
@@ -90,8 +96,13 @@ class LineFont {
     // Keeps the side length; ignored unless 1e-6 < degrees < 180.
     void SetArrowAngle(double degrees);
 
+    // A weight as a pen keeps it: within plus and minus PEN_MAX_WEIGHT; a
+    // value that is not a number gives the default weight 1.
+    static float BoundedWeight(float weight);
+
     // Record "tsLineFont". The pen-style index is written only for generations
-    // above 5 and read only for record versions above 5 (otherwise it keeps its value).
+    // above 5 and read only for record versions above 5 (otherwise it keeps its
+    // value). The weight read is bounded (BoundedWeight).
     bool Write(FILE* stream, signed char mode, int generation) const;
     bool Read(FILE* stream, signed char mode, int version);
 

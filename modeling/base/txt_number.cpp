@@ -23,6 +23,20 @@ void ApplyDecimalComma(std::string& text) {
     }
 }
 
+// A shown zero carries no sign: -0.0, or a small negative value rounded to
+// the decimals shown ("-0.000"), reads 0.0 (the digits are left as they are;
+// a padded text keeps its width).
+void DropSignOfZero(std::string& text) {
+    const std::size_t sign = text.find_first_not_of(' ');
+    if (sign == std::string::npos || text[sign] != '-' || sign + 1 >= text.size() ||
+        text.find_first_not_of("0.", sign + 1) != std::string::npos)
+        return;
+    if (sign > 0)
+        text[sign] = ' ';
+    else
+        text.erase(0, 1);
+}
+
 // Copies text into a buffer of size bytes (size >= 1) with its terminator.
 void Store(const std::string& text, char* buffer, std::size_t size) {
     const std::size_t n = std::min(text.size(), size - 1);
@@ -95,6 +109,7 @@ char* TXT_FormatNumber(double x, char* buffer, std::size_t size, bool trim, int 
         }
     }
     text = FitNumber(x, std::move(text), fixedForm ? d : 0, size - 1);
+    DropSignOfZero(text);
     ApplyDecimalComma(text);
     Store(text, buffer, size);
     return text.empty() ? nullptr : buffer;
@@ -118,6 +133,7 @@ bool TXT_FormatFixed(double value, int width, int decimals, char* buffer, std::s
             text.pop_back();
         }
     }
+    DropSignOfZero(text);
     ApplyDecimalComma(text);
     if (text.size() > size - 1) {
         buffer[0] = '\0';

@@ -80,6 +80,40 @@ void KeepLinksInside(EntListClass& list) {
     }
 }
 
+// Only live model entities of a payload are pasted; its views, work planes
+// and deleted entities (split pieces kept for undo) go, each with its own link
+// records. An entity that stays may hold a record naming one that goes: that
+// record goes too, found by its target's address without reading the target,
+// so that no later step follows a record to a freed entity.
+void DropUnpasted(EntListClass& scratch) {
+    std::unordered_set<const EntData*> dropped;
+    for (EntListElement* e = scratch.GetHead(); e != nullptr; e = e->Next()) {
+        const EntData* entity = e->GetEntity();
+        const bool model = entity != nullptr && entity->Type() != ENT_VIEW && entity->Type() != ENT_CP;
+        if (entity != nullptr && (!model || entity->Flags().deleteState != ENT_LIVE))
+            dropped.insert(entity);
+    }
+    if (dropped.empty())
+        return;
+    for (EntListElement* e = scratch.GetHead(); e != nullptr;) {
+        EntData* entity = e->GetEntity();
+        EntListElement* next = e->Next();
+        if (entity != nullptr && dropped.count(entity) != 0) {
+            scratch.Remove(e);
+            link_FreeList(&entity->LinkHead());
+            delete entity;
+        } else if (entity != nullptr) {
+            for (LinkRecord* r = entity->LinkHead(); r != nullptr;) {
+                LinkRecord* after = r->next;
+                if (dropped.count(r->other) != 0)
+                    link_RemoveRecord(entity, r);
+                r = after;
+            }
+        }
+        e = next;
+    }
+}
+
 // Puts the clipboard list on the system clipboard under the program's type.
 void Publish(EntListClass& list) {
     const ClipPayloadOrigin origin{ThisProcess(), ++gSerial};
@@ -102,30 +136,12 @@ bool TakeForeignCopy() {
                       origin.serial == gPublished.serial && gPublished.serial != 0;
     if (ours || ClipList() == nullptr)
         return true;
-    EntListClass scratch(EntListOwnership::Owning);
     std::string error;
-    if (!clip_DecodePayload(bytes, &scratch, &error)) {
+    if (!clip_TakePayload(bytes, &error)) {
         ClipServices& s = clip_Services();
         s.MessageBox(1, s.Text(3765) + "\n" + error, s.Text(CLIP_TEXT_PASTE));
         return false;
     }
-    EntListClass* list = ClipList();
-    list->Clear(1);
-    // Only live model entities are pasted; views and work planes of the
-    // payload are not. The rest become the clipboard list as they are.
-    for (EntListElement* e = scratch.GetHead(); e != nullptr;) {
-        EntData* entity = e->GetEntity();
-        EntListElement* next = e->Next();
-        const bool model = entity != nullptr && entity->Type() != ENT_VIEW && entity->Type() != ENT_CP;
-        if (entity != nullptr && (!model || entity->Flags().deleteState != ENT_LIVE)) {
-            scratch.Remove(e);
-            link_FreeList(&entity->LinkHead());
-            delete entity;
-        }
-        e = next;
-    }
-    list->TakeAll(scratch);
-    KeepLinksInside(*list);
     // The copy is now this process's own; the same payload is not read twice.
     gPublished = origin;
     return true;
@@ -143,6 +159,23 @@ void CopyRectangle() {
 }
 
 }  // namespace
+
+bool clip_TakePayload(const std::vector<unsigned char>& bytes, std::string* error) {
+    EntListClass* list = ClipList();
+    if (list == nullptr) {
+        if (error != nullptr)
+            *error = "No clipboard list";
+        return false;
+    }
+    EntListClass scratch(EntListOwnership::Owning);
+    if (!clip_DecodePayload(bytes, &scratch, error))
+        return false;
+    list->Clear(1);
+    DropUnpasted(scratch);
+    list->TakeAll(scratch);
+    KeepLinksInside(*list);
+    return true;
+}
 
 void clip_ClearList() {
     if (EntListClass* list = ClipList())

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Matrix3D;
 
@@ -35,3 +37,10 @@ int16_t clip_PastePlacement(int16_t mode, Matrix3D* transform);
 bool clip_CanPaste();
 // The clipboard list's copies deleted (at shut-down, and by tests).
 void clip_ClearList();
+// A payload of the program's format (clip_payload.h) becomes the clipboard
+// list, as Paste takes another process's copy: read in full into a scratch
+// model, its views, work planes and deleted entities dropped with the link
+// records on both ends, and no copy left with a link outside the list.
+// False with the reader's message in error when the payload is damaged (or
+// there is no clipboard list); the clipboard list is then unchanged.
+bool clip_TakePayload(const std::vector<unsigned char>& bytes, std::string* error);

@@ -277,13 +277,25 @@ bool EditBar::GetFieldText(int16_t index, std::string* out) {
 void EditBar::SetFieldValue(int16_t index, double value) {
     if (index < 0 || index >= EDITBAR_FIELDS)
         return;
-    win_SetChildText(editWindow_[index], Format(value, kinds_[index], false, false).c_str());
+    SetOwnText(index, Format(value, kinds_[index], false, false).c_str());
 }
 
 void EditBar::SetFieldText(int16_t index, const char* text) {
     if (index < 0 || index >= EDITBAR_FIELDS)
         return;
-    win_SetChildText(editWindow_[index], text != nullptr ? text : "");
+    SetOwnText(index, text != nullptr ? text : "");
+}
+
+void EditBar::SetOwnText(int16_t index, const char* text) {
+    // The box reports every change of its text, the program's as the user's:
+    // while the bar writes it, that report is no edit, or a value a tool shows
+    // during a drag would be committed as if typed (and kept as the tool's
+    // remembered value).
+    const bool outer = !settingText_;
+    settingText_ = true;
+    win_SetChildText(editWindow_[index], text);
+    if (outer)
+        settingText_ = false;
 }
 
 bool EditBar::SetFieldKind(int16_t index, uint8_t kind) {
@@ -588,7 +600,7 @@ void EditBar::OnEditFocus(HWND editWindow) {
 
 void EditBar::NoteEdited(HWND editWindow) {
     const int index = FieldOf(editWindow, false);
-    if (index < 0)
+    if (index < 0 || settingText_)
         return;
     changedField_ = static_cast<int16_t>(index);
     gEdited = true;

@@ -128,7 +128,8 @@ class EditBar : public WinEditBar {
     // The normalised text of a field; false (after the message) when it does not evaluate.
     bool GetFieldText(int16_t index, std::string* out);
     // Sets the box's text (the value formatted by kind, not converted); the
-    // stored value stays. Indices outside 0..9 are ignored.
+    // stored value stays. Indices outside 0..9 are ignored. Text the program
+    // sets is never a user's edit: it marks no field edited.
     void SetFieldValue(int16_t index, double value);
     void SetFieldText(int16_t index, const char* text);
     // The text shown in a field's edit box.
@@ -203,6 +204,8 @@ class EditBar : public WinEditBar {
     void PlaceFields();
     void HideAll();
     void SetLabelText(int index, const std::string& text);
+    // Writes a box's text as the program's own (no edit noted).
+    void SetOwnText(int16_t index, const char* text);
     void ResizeForKind(int index);
     void FocusField(int index);
     void RepaintActiveLabel();
@@ -229,6 +232,8 @@ class EditBar : public WinEditBar {
     int16_t count_ = 0;
     int16_t changedField_ = 0;
     bool autoApply_ = false;
+    // True while the bar writes a box's text itself (see SetOwnText).
+    bool settingText_ = false;
     uint8_t coordMode_ = EDITBAR_WORLD;
     EditBarCallback callback_;
     // Label and edit widths in pixels.

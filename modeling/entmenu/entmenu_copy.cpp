@@ -17,6 +17,7 @@
 #include "modeling/math/matrix3d.h"
 #include "modeling/selection/selection.h"
 #include "modeling/undo/hook/undo.h"
+#include "modeling/undo/undolist.h"
 
 using namespace entmenu_detail;
 
@@ -54,6 +55,22 @@ void RefreshTree() {
     link_Services().RefreshDesignExplorer();
 }
 
+// The copy with history, made inside the command the caller has just
+// opened: the copy may change the model itself (a history holder made for a
+// solid that had none, copies hidden), and those changes are recorded in
+// that command. When no copy is made the command is abandoned, and the
+// history is as it was before the caller opened it.
+bool CopyInOpenCommand(EntData& entity, UndoList* history, std::vector<EntData*>* made, EntData** copy) {
+    if (entmenu_Services().CopyWithHistory(entity, made, copy) && *copy != nullptr)
+        return true;
+    for (EntData* e : *made)
+        delete e;
+    made->clear();
+    if (history != nullptr)
+        history->AbortOpen();
+    return false;
+}
+
 bool IsInstanceSolid(EntData& entity) {
     return entity.Type() == ENT_SOLID && entity.IsSubType() == SOLID_INSTANCE;
 }
@@ -80,12 +97,10 @@ void entmenu_CopyWithHistory(EntData* entity) {
         return;
     std::vector<EntData*> made;
     EntData* copy = nullptr;
-    if (!entmenu_Services().CopyWithHistory(*entity, &made, &copy) || copy == nullptr) {
-        for (EntData* e : made)
-            delete e;
-        return;
-    }
+    UndoList* history = undo_GetCurrent();
     OpenCommand(kTextCopyWithHistoryUndo);
+    if (!CopyInOpenCommand(*entity, history, &made, &copy))
+        return;
     if (AddAll(made, copy)) {
         entmenu_Services().PassRenderProps(*entity, *copy);
         gSelect->Select(copy, true, 1, true);
@@ -135,12 +150,10 @@ void entmenu_DetachInstance(EntData* entity) {
         return;
     std::vector<EntData*> made;
     EntData* copy = nullptr;
-    if (!entmenu_Services().CopyWithHistory(*entity, &made, &copy) || copy == nullptr) {
-        for (EntData* e : made)
-            delete e;
-        return;
-    }
+    UndoList* history = undo_GetCurrent();
     OpenCommand(kTextDetachUndo);
+    if (!CopyInOpenCommand(*entity, history, &made, &copy))
+        return;
     if (AddAll(made, copy)) {
         entmenu_Services().PassRenderProps(*entity, *copy);
         // The independent copy takes the instance's place in the selection.

@@ -105,6 +105,24 @@ std::string DOC_TakeEntityReadError() {
     return reason;
 }
 
+namespace {
+std::vector<EntData*>& KernelDataLost() {
+    static std::vector<EntData*> entities;
+    return entities;
+}
+}  // namespace
+
+void DOC_NoteKernelDataLost(EntData* entity) {
+    if (entity != nullptr)
+        KernelDataLost().push_back(entity);
+}
+
+std::vector<EntData*> DOC_TakeKernelDataLost() {
+    std::vector<EntData*> entities;
+    entities.swap(KernelDataLost());
+    return entities;
+}
+
 int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities) {
     RegisterDefaults();
     if (stream == nullptr || type < 0 || type > DOC_MAX_ENTITY_TYPE)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EntData;
 class EntListClass;
@@ -60,3 +61,11 @@ int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntLis
 void DOC_SetEntityReadError(const std::string& reason);
 // The reason given since the last call, which clears it.
 std::string DOC_TakeEntityReadError();
+
+// An entity's reader notes that the entity's kernel data could not be read (a block
+// whose checksum, shape or ids do not hold): the entity is kept, without its body,
+// and the document read reports it (DocReadReport::solidsLostKernelData) so that it
+// is made again from its defining data. Each document read starts with none.
+void DOC_NoteKernelDataLost(EntData* entity);
+// The entities noted since the last call, in the order noted; the call clears them.
+std::vector<EntData*> DOC_TakeKernelDataLost();

@@ -22,6 +22,11 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 
+// The last-error code of a save that fails on a record kept as text while it
+// writes a binary document: the file-error text says so and asks for a text
+// save (DOC_ReportFileError).
+inline constexpr int DOC_ERR_TEXT_RECORD_IN_BINARY = -1818;
+
 class GenericClass : public EntData {
   public:
     GenericClass();

@@ -111,9 +111,18 @@ bool WriteSection(DocSectionId id, DocWriteContext& ctx) {
     return h.write(ctx) && !FIO_Failed(ctx.stream);
 }
 
-bool WriteFailed() {
-    SYS_SetLastError(SYS_ERR_WRITE);
+bool WriteFailed(int code = SYS_ERR_WRITE) {
+    SYS_SetLastError(code);
     return false;
+}
+
+// Why an entity's record was not written: a generic record keeping text has
+// no binary form; any other failure is a failed write.
+int EntityWriteFailure(const EntData& entity, signed char mode) {
+    const auto* generic = entity.Type() == ENT_GENERIC ? dynamic_cast<const GenericClass*>(&entity) : nullptr;
+    if (mode == FIO_MODE_BINARY_DOC && generic != nullptr && generic->KeepsText())
+        return DOC_ERR_TEXT_RECORD_IN_BINARY;
+    return SYS_ERR_WRITE;
 }
 
 bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
@@ -177,7 +186,7 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
         flags.currentPoint = savedPoint;
         flags.layer = savedLayer;
         if (result == 0 || FIO_Failed(stream))
-            return WriteFailed();
+            return WriteFailed(EntityWriteFailure(*entity, mode));
         ctx.written.push_back(entity);
     }
     FIO_WriteShort(stream, mode, DOC_END_OF_ENTITIES);
@@ -269,16 +278,21 @@ struct ListScan {
 
 // Plain solids (subtype 16) need a kernel body; until the kernel glue can give
 // one they are kept as they were read, flagged for regeneration and reported.
-// The same walk scans the list (a walk of a million entities mostly waits for memory).
-ListScan ScanReadList(EntListClass& list, DocReadReport* report) {
+// The solids whose kernel data could not be read (`lost`, as their readers noted
+// them) are reported in list order, those of the list only. The same walk scans
+// the list (a walk of a million entities mostly waits for memory).
+ListScan ScanReadList(EntListClass& list, const std::vector<EntData*>& lost, DocReadReport* report) {
     ListScan scan;
     int32_t found = 0;
+    const std::set<const EntData*> lostSet(lost.begin(), lost.end());
     for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || entity->Type() == ENT_TYPE_NONE)
             scan.appendable = false;
         if (entity != nullptr)
             scan.largest = std::max(scan.largest, entity->GetId());
+        if (report != nullptr && !lostSet.empty() && lostSet.count(entity) != 0)
+            report->solidsLostKernelData.push_back(entity);
         if (entity == nullptr || entity->Type() != ENT_SOLID || entity->IsSubType() != 16 ||
             link_Services().HasKernelBody(*entity))
             continue;
@@ -372,6 +386,7 @@ bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderR
     ctx.asciiKernel = h.asciiKernelData != 0;
     DOC_Services().status(DOC_Text(3762, "Reading document..."));
     (void)DOC_TakeEntityReadError();
+    (void)DOC_TakeKernelDataLost();
 
     for (;;) {
         const int16_t code = FIO_ReadShort(stream, mode);
@@ -490,6 +505,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
     if (ok && !closed)
         ctx.error = "The file could not be read to its end";
     ok = ok && closed;
+    const std::vector<EntData*> lost = DOC_TakeKernelDataLost();
     if (!ok) {
         if (merge)
             RemoveAddedLayers(targetLayers, layersBefore, currentBefore);
@@ -502,7 +518,7 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         return false;
     }
 
-    const ListScan scan = ScanReadList(*staging, options.report);
+    const ListScan scan = ScanReadList(*staging, lost, options.report);
     // An open whose staging list is already what it would be rebuilt into keeps
     // it: a million elements freed and made again cost as much as the reading.
     const bool keepList = !merge && scan.appendable;

@@ -1,6 +1,9 @@
 // The open, merge, open-by-path, layouts-folder and close operations.
 #include "modeling/files/doc_open.h"
 
+#include <cstdint>
+#include <string>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
@@ -52,6 +55,47 @@ bool ReadNative(const FileSpec& spec, short fileType, int readKind, bool keepLay
     return read;
 }
 
+constexpr uint32_t kTextOpenTitle = 3766;
+constexpr uint32_t kTextLostRebuilt = 3786;
+constexpr uint32_t kTextLostKept = 3787;
+
+// A text of the string table with its "%d" replaced by the count (the text is
+// data, so it is never used as a format).
+std::string WithCount(uint32_t id, const char* fallback, int count) {
+    std::string text = DOC_Text(id, fallback);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
+// What follows a read into the current document: the solids whose kernel data
+// could not be read are made again from their defining data (before the opening
+// sections, so that a zoom to the extents takes them in), the opening sections are
+// applied and the window shows the document, and then one message says how many
+// solids were rebuilt and how many are kept without a body.
+void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
+    const DocServices& services = DOC_Services();
+    DocRebuildCount count;
+    if (!report.solidsLostKernelData.empty())
+        count = services.rebuildLostSolids(report.solidsLostKernelData);
+    services.applyOpeningSections(header);
+    std::string text;
+    if (count.rebuilt > 0)
+        text = WithCount(kTextLostRebuilt,
+                         "Solids whose kernel data in the document could not be read: %d. They were rebuilt "
+                         "from their defining data.",
+                         count.rebuilt);
+    if (count.kept > 0)
+        text += (text.empty() ? "" : "\n\n") +
+                WithCount(kTextLostKept,
+                          "Solids whose kernel data in the document could not be read and that could not be "
+                          "rebuilt: %d. They are kept without a body and will be rebuilt when their inputs "
+                          "change.",
+                          count.kept);
+    if (!text.empty())
+        services.messageBox(text, DOC_Text(kTextOpenTitle, "Open Document"));
+}
+
 // When the current document has changes, offers to save them; false when the
 // user cancelled or the save failed.
 bool OfferToSave() {
@@ -78,7 +122,9 @@ short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocRe
         return 0;
     const bool mergeIntoModel = readKind == DOC_READ_MERGE && document->model->GetHead() != nullptr;
     DocHeaderRecord header;
-    if (!ReadNative(spec, fileType, readKind, true, &header, report))
+    DocReadReport local;
+    DocReadReport& found = report != nullptr ? *report : local;
+    if (!ReadNative(spec, fileType, readKind, true, &header, &found))
         return 0;
     if (!mergeIntoModel) {
         document->spec = spec;
@@ -86,7 +132,7 @@ short DOC_ImportNative(const FileSpec& spec, short fileType, int readKind, DocRe
         document->spec.untitled = 0;
         DOC_Services().documentAdopted(document->spec);
     }
-    DOC_Services().applyOpeningSections(header);
+    FinishRead(header, found);
     return 1;
 }
 
@@ -99,7 +145,8 @@ short OpenInPlace(const FileSpec& spec) {
     const DocServices& services = DOC_Services();
     services.suspendAutosave(1);
     DocHeaderRecord header;
-    const bool read = ReadNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN, true, &header, nullptr);
+    DocReadReport report;
+    const bool read = ReadNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN, true, &header, &report);
     if (read) {
         services.clearUndoHistory();
         DOC_ForgetSaveSelection();
@@ -109,7 +156,7 @@ short OpenInPlace(const FileSpec& spec) {
             document->spec.untitled = 0;
             services.documentAdopted(document->spec);
         }
-        services.applyOpeningSections(header);
+        FinishRead(header, report);
     }
     services.suspendAutosave(-1);
     return read ? 1 : 0;
@@ -159,9 +206,10 @@ short DOC_OpenFromFolder(const std::string& name) {
     FileSpec spec;
     spec.SetPath(path);
     DocHeaderRecord header;
-    if (!ReadNative(spec, FILETYPE_NATIVE, DOC_READ_MERGE, false, &header, nullptr))
+    DocReadReport report;
+    if (!ReadNative(spec, FILETYPE_NATIVE, DOC_READ_MERGE, false, &header, &report))
         return 0;
-    DOC_Services().applyOpeningSections(header);
+    FinishRead(header, report);
     return 1;
 }
 

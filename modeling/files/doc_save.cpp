@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
@@ -166,6 +167,11 @@ std::string DOC_ReportFileError(bool show) {
             break;
         case -100:
             text = DOC_Text(798, "There is not enough memory.");
+            break;
+        case DOC_ERR_TEXT_RECORD_IN_BINARY:
+            text = DOC_Text(818,
+                            "The document holds a record kept as text, which cannot be written in binary. "
+                            "Save it as a text document.");
             break;
         default:
             text = DOC_Text(799, "A file error occurred.");

@@ -24,6 +24,9 @@ DocServices Defaults() {
     s.addRecentFile = [](const std::string&) {};
     s.newWindowForImport = [] { return true; };
     s.refreshAfterImport = [] {};
+    s.rebuildLostSolids = [](const std::vector<EntData*>& solids) {
+        return DocRebuildCount{0, static_cast<int>(solids.size())};
+    };
     s.maxTmpFiles = [] { return 5; };
     s.netFileSharing = [] { return false; };
     s.clearUndoOnSave = [] { return false; };
@@ -64,6 +67,7 @@ DocServices DOC_SetServices(const DocServices& services) {
     Take(s.addRecentFile, services.addRecentFile, d.addRecentFile);
     Take(s.newWindowForImport, services.newWindowForImport, d.newWindowForImport);
     Take(s.refreshAfterImport, services.refreshAfterImport, d.refreshAfterImport);
+    Take(s.rebuildLostSolids, services.rebuildLostSolids, d.rebuildLostSolids);
     Take(s.maxTmpFiles, services.maxTmpFiles, d.maxTmpFiles);
     Take(s.netFileSharing, services.netFileSharing, d.netFileSharing);
     Take(s.clearUndoOnSave, services.clearUndoOnSave, d.clearUndoOnSave);

@@ -14,12 +14,21 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class EntData;
 class FileSpec;
 struct DocHeaderRecord;
 
 // Answers of the save question when a document closes.
 enum class DocSaveAnswer { Yes, No, Cancel };
+
+// How many of the solids a read could not give their kernel data were made again
+// from their defining data, and how many are kept without a body.
+struct DocRebuildCount {
+    int rebuilt = 0;
+    int kept = 0;
+};
 
 struct DocServices {
     // The error box (one button) and a message box with a title.
@@ -38,7 +47,7 @@ struct DocServices {
     // the name offered.
     std::function<bool(const std::string& defaultName, short fileType, FileSpec* chosen)> saveDialog;
     // After a successful read: apply the opening sections (background colour,
-    // zoom, spin) to the current window.
+    // zoom, spin) to the current window, which then shows the document read.
     std::function<void(const DocHeaderRecord& header)> applyOpeningSections;
     // The document took a file as its own: window title, File menu item 7,
     // display option.
@@ -50,6 +59,12 @@ struct DocServices {
     std::function<bool()> newWindowForImport;
     // Refreshes after an import (window title, named views, explorer, ...).
     std::function<void()> refreshAfterImport;
+    // After an open or merge that read solids whose kernel data could not be read
+    // (DocReadReport::solidsLostKernelData, never empty here): they are made again
+    // from their defining data; the answer says how many were and how many are
+    // kept without a body (the open then says so in one message). Default: none is
+    // rebuilt, every one is kept.
+    std::function<DocRebuildCount(const std::vector<EntData*>& solids)> rebuildLostSolids;
     // The filing preferences that the save and open commands consult.
     std::function<int()> maxTmpFiles;       // "MaxTmpFiles", default 5
     std::function<bool()> netFileSharing;   // "NetFileSharing", default off

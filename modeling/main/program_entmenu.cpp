@@ -1,7 +1,9 @@
 // Wires the context menus (see program_entmenu.h).
 #include "modeling/main/program_entmenu.h"
 
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/links/entcopy.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
@@ -10,10 +12,24 @@
 
 namespace {
 
-// The solids' edge curves, as they keep them for their display, and their
-// linked instances.
+// The solids' edge curves, as they keep them for their display, their
+// linked instances and their copies with their feature history.
 class ProgramMenuServices : public EntMenuServices {
   public:
+    // The copy walks the entity's inputs through its whole feature history
+    // (the link code's copy): the copy of the entity first, then its inputs.
+    bool CanCopyWithHistory() const override { return true; }
+    bool CopyWithHistory(EntData& entity, std::vector<EntData*>* made, EntData** copy) override {
+        kelList copies;
+        EntData* top = nullptr;
+        if (feat_CopyEntityWithHistory(&entity, &copies, &top) == 0 || top == nullptr)
+            return false;
+        for (int32_t i = 0; i < copies.GetCount(); ++i)
+            made->push_back(static_cast<EntData*>(copies.GetAt(i)));
+        *copy = top;
+        return true;
+    }
+
     void EdgeCurves(EntData& body, std::vector<EntData*>* out) override {
         if (auto* solid = dynamic_cast<SolidClass*>(&body))
             for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves())

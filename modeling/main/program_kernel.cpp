@@ -17,6 +17,7 @@
 #include "modeling/acis/acismesh.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -54,6 +55,7 @@
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/display/window/window_document.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_factory.h"
@@ -68,6 +70,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
 #include "modeling/shell/shell_prompts.h"
@@ -99,8 +102,19 @@ class ProgramLinkServices : public LinkServices {
     // The entity-body link knows which entities keep a kernel object.
     bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
-    // The Edit menu's Regenerate item.
-    void EnableRegenerate(bool on) override { shell_Services().MenuEnable(130, 21, on); }
+    // The Edit menu's Regenerate item. While entities wait for it the
+    // drawing window's title says so, and the status line says so when they
+    // begin to wait; a note nothing waits for any more gives way to the
+    // tool's prompt again.
+    void EnableRegenerate(bool on) override {
+        shell_Services().MenuEnable(130, 21, on);
+        if (!win_SetDocumentOutOfDate(on))
+            return;
+        if (on)
+            status_Port().ui_ShowStatus(4, 0, IString_Text(WIN_STR_OUT_OF_DATE_NOTE).c_str());
+        else
+            status_Port().ui_ShowStatus(5, 0, nullptr);
+    }
     // The tool edit bar lays its row out again after a regeneration.
     void EditBarLayout() override { EditBar_Layout(); }
     // Feature chains rebuild in order through their references; a solid without

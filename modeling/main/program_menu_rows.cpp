@@ -3,6 +3,7 @@
 
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/tools/view/viewtools.h"
 
 namespace {
 
@@ -81,10 +82,11 @@ bool program_MenuRowAvailable(int16_t menu, int16_t item) {
     return true;
 }
 
-bool program_MenuDirectAvailable(MenuDirect function) {
-    // The render dialogs, the photorender engine, the cross-hatch dialog and
-    // the render library window have not landed; the ambient light command
-    // waits for its settings dialog.
-    (void)function;
-    return false;
+bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
+    // The Render menu's wireframe, hidden-line and shaded rows draw the window
+    // in the interactive display mode of their render mode; the render
+    // dialogs, the photorender engine (the photorealistic and preview rows),
+    // the cross-hatch dialog and the render library window have not landed;
+    // the ambient light command waits for its settings dialog.
+    return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;
 }

@@ -15,5 +15,6 @@
 
 // Whether an ordinary row (menu, item) has a command behind it.
 bool program_MenuRowAvailable(int16_t menu, int16_t item);
-// Whether a direct row's function has something behind it.
-bool program_MenuDirectAvailable(MenuDirect function);
+// Whether a direct row's function, with the row's first value, has something
+// behind it.
+bool program_MenuDirectAvailable(MenuDirect function, int32_t value1);

@@ -10,6 +10,7 @@
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/light/light_table.h"
+#include "modeling/display/redraw/analysis_pass.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -21,6 +22,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/status/status_line.h"
+#include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/workplanecmds/cp_commands.h"
@@ -120,6 +122,17 @@ class ProgramRefreshPort : public RefreshPort {
 
 ProgramRefreshPort g_refreshPort;
 
+// Before the trackball turns the view in a shaded mode, every shown solid and
+// kernel surface gets its facets, so that the turning frames draw them
+// instead of faceting between frames. Its other calls keep their defaults
+// (see program_redraw.h).
+class ProgramTrackballServices : public TrackballServices {
+  public:
+    void PrepareFacets() override { render_FacetAllVisible(); }
+};
+
+ProgramTrackballServices g_trackballServices;
+
 }  // namespace
 
 void program_InstallRedraw() {
@@ -128,12 +141,14 @@ void program_InstallRedraw() {
     redraw_SetHiddenLines(&g_hiddenLines);
     gl_SetServices(&g_glServices);
     entlist_SetDrawSink(&g_drawSink);
+    tball_SetServices(&g_trackballServices);
     // The view palette's tool and menu.
     viewtool_Register();
 }
 
 void program_RemoveRedraw() {
     viewtool_Unregister();
+    tball_SetServices(nullptr);
     entlist_SetDrawSink(nullptr);
     gl_SetServices(nullptr);
     redraw_SetHiddenLines(nullptr);

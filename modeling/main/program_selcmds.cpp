@@ -1,7 +1,10 @@
 // Wires the commands on the selection (see program_selcmds.h).
 #include "modeling/main/program_selcmds.h"
 
+#include "modeling/acis/acisheal.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
@@ -12,11 +15,54 @@
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/selcmds/simplify.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace {
 
 class ProgramSelCmdServices : public SelCmdServices {
   public:
+    // Simplify's copy of a solid or kernel surface gets the kernel's
+    // simplified body; the counts are the faces of other kinds than plane,
+    // cylinder, cone, sphere and torus, and of those kinds, before and after.
+    bool SimplifyBody(EntData& copy, SimplifyFaces* faces) override {
+        int32_t counts[4] = {0, 0, 0, 0};
+        const bool simplified = GEI_SimplifyBody(&copy, counts) != 0;
+        if (faces != nullptr)
+            *faces = {counts[0], counts[1], counts[2], counts[3]};
+        return simplified;
+    }
+    // The resolution of a solid or kernel surface: its U and V isoline
+    // counts, its silhouette setting without the fine-facet offset, and that
+    // offset as the lock. Setting it records the entity's data first, so
+    // that Undo gives the old values back.
+    bool Resolution(EntData& entity, ResolutionValues* values) override {
+        if (const SolidClass* solid = solid_Of(&entity)) {
+            *values = {solid->data.IsoU, solid->data.IsoV, solid->GetSilhouetteMode(),
+                       solid->UsesFineFacets()};
+            return true;
+        }
+        if (const ASurfClass* surface = asurf_Of(&entity)) {
+            *values = {surface->fields.IsoU, surface->fields.IsoV, surface->GetState(), surface->IsLocked()};
+            return true;
+        }
+        return false;
+    }
+    void SetResolution(EntData& entity, const ResolutionValues& values) override {
+        if (SolidClass* solid = solid_Of(&entity)) {
+            solid->Undo(UNDO_MISC_DATA, 0);
+            solid->data.IsoU = values.first;
+            solid->data.IsoV = values.second;
+            solid->SetFineFacets(values.locked);
+            solid->SetSilhouetteMode(values.state);
+        } else if (ASurfClass* surface = asurf_Of(&entity)) {
+            surface->Undo(UNDO_MISC_DATA, 0);
+            surface->fields.IsoU = values.first;
+            surface->fields.IsoV = values.second;
+            surface->SetLocked(values.locked);
+            surface->SetState(values.state);
+        }
+    }
+
     void ActivateDrawWindow() override {
         if (globals != nullptr && globals->CurDrawWindow >= 0)
             win_ActivateWindow(globals->CurDrawWindow, 0);

@@ -6,11 +6,14 @@
 // "Select:" palette through the Select tool's passes. The pen and fill
 // commands' colours go to the selection through attr_ApplyPenToSelection.
 //
+// Simplify hands the copy of a solid or kernel surface to the kernel's body
+// simplifier; Object Resolution reads and sets the isolines, the silhouette
+// setting and the fine-facet lock of solids and kernel surfaces.
+//
 // Defaults that stay: the Object Resolution and eye-dropper filter dialogs,
-// dimension styles, text fonts, render properties, the kernel's body
-// simplifier and the solids' resolution values are not built, so the dialogs
-// answer Cancel, nothing is copied for them and Simplify converts no body;
-// "AutoRegen" waits for the preferences.
+// dimension styles, text fonts and render properties are not built, so the
+// dialogs answer Cancel and nothing is copied for them; "AutoRegen" waits for
+// the preferences.
 #pragma once
 
 #include <cstdint>

@@ -5,17 +5,18 @@
 // drawing windows (the current one, activated for drawing), the shell's
 // leave-current-tool flag, the named-colour table, the cursor and snap state,
 // the input cursor and the pen menus and palettes (refreshed at the end of a
-// selection update).
+// selection update). The pick restart the shell raises when the model
+// changes under a running pick (a drawing window closed) is the selection
+// set's restart flag, which the pick loop reads.
 //
-// Defaults that stay, and why: the pick restart of the model-list select
-// tool, the deletion of the selection and the entity context menu (their
-// tools are not built); the select tool's passes (the model-list select tool,
+// Defaults that stay, and why: the select tool's passes (the model-list select tool,
 // the deep select and the eye dropper are not built: one pick loop, and a
 // wait for a click); the selection-mask window
 // (a dialog not built); the Select preferences (the preferences are not built:
-// the preferences port's stand-in answers them); groups, edge entities of solids and drawing
-// views (their entities are not built: nothing is a group member or an edge
-// entity, and the entities' owning view decides); the menus' check marks, the
+// the preferences port's stand-in answers them); groups and drawing views
+// (their entities are not built: nothing is a group member, and the entities'
+// owning view decides; the edge entities of solids are answered with the
+// solids, program_solids.h); the menus' check marks, the
 // Design Explorer, the Edit Object window, the bill of materials and the
 // equations window (not built: their refreshes do nothing).
 #pragma once

@@ -8,15 +8,21 @@
 #include "modeling/tools/select/select_passes.h"
 #include "modeling/tools/select/select_tool_services.h"
 #include "modeling/tools/soledit/solid_edit.h"
+#include "modeling/tools/soledit/solid_handle.h"
 
 namespace {
 
 // The kinds that take over the data-entry bar when they are selected alone:
 // lines (the drawing tools' line bar), solids (the editors of the tool that
 // makes the solid or the feature whose face was picked); every other kind
-// sets nothing up.
+// sets nothing up. A press on the view marker drags the first selected
+// solid by its handle.
 class ProgramSelectToolServices : public SelectToolServices {
   public:
+    void DragSolidHandle(EntData& solid) override {
+        if (SolidClass* s = solid_Of(&solid))
+            soltool_DragSolidHandle(*s);
+    }
     void AttachToBar(EntData& entity) override {
         if (entity.Type() == ENT_LINE)
             line_AttachToBar(&entity);

@@ -3,12 +3,15 @@
 // nudges of the selection) and its face variant.
 //
 // A line selected alone takes over the data-entry bar through the drawing
-// tools' line bar. The tool's other services stay at their defaults until
-// their subsystems land: groups pass nothing to their members, texts are not
-// edited in place, other kinds set up no bar, drawing views
-// and their marker take no press, pictures and dimensions answer no screen
-// hit, no curve is constrained and copies take no attributes or render
-// properties over. The stand-in table lists them.
+// tools' line bar, a solid through the editors of the solid tools; a press on
+// the view marker drags the first selected solid by its handle (the solid
+// tools' handle drag). The tool's other services stay at their defaults
+// until their subsystems land: groups pass nothing to their members, texts
+// are not edited in place, other kinds set up no bar, drawing views and
+// their marker take no press (so no press reaches the handle drag yet),
+// pictures and dimensions answer no screen hit, no curve is constrained and
+// copies take no attributes or render properties over. The stand-in table
+// lists them.
 #pragma once
 
 void program_InstallSelectTool();

@@ -392,11 +392,25 @@ class ProgramMenuServices : public MenuServices {
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     bool CamInstalled() override { return cam_IsInstalled(); }
     bool PartsCatalogueFound() override { return gCatalogPresent != 0; }
-    int16_t Direct(MenuDirect function, int32_t, int32_t) override {
-        return function == MenuDirect::AmbientLight ? lighttool_AmbientSettings() : 0;
+    int16_t Direct(MenuDirect function, int32_t value1, int32_t) override {
+        switch (function) {
+            case MenuDirect::AmbientLight:
+                return lighttool_AmbientSettings();
+            case MenuDirect::RenderView: {
+                // The interactive drawing stands in for the render of the
+                // current view in the row's mode.
+                const uint8_t mode = viewtool_RenderRowDisplayMode(value1);
+                viewtool_ChooseDisplayMode(mode);
+                return mode != 0 ? 1 : 0;
+            }
+            default:
+                return 0;
+        }
     }
     bool RowAvailable(int16_t menu, int16_t item) override { return program_MenuRowAvailable(menu, item); }
-    bool DirectAvailable(MenuDirect function) override { return program_MenuDirectAvailable(function); }
+    bool DirectAvailable(MenuDirect function, int32_t value1) override {
+        return program_MenuDirectAvailable(function, value1);
+    }
 };
 
 ProgramMenuServices g_menuServices;
@@ -476,6 +490,19 @@ class ProgramViewHost : public ViewHost {
     void SetPort(int16_t window) override { win2d_SetPort(window); }
     int StaticMode() const override {
         return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : 1;
+    }
+    // A document opened in a render mode shows in it, as if the mode had been
+    // chosen again (the redraw that ends the open draws it).
+    void SetStaticMode(int mode) override {
+        if (gRenderOptions == nullptr)
+            return;
+        const auto code = static_cast<uint8_t>(mode);
+        gRenderOptions->staticMode = code;
+        if (render_IsShadedMode(code))
+            gRenderOptions->shadedStaticMode = code;
+        else
+            gRenderOptions->useEnvironmentMap = false;
+        viewtool_RefreshPalette();
     }
     int EyeClip() const override {
         return gRenderOptions != nullptr ? (gRenderOptions->eyeClip ? 1 : 0) : -1;

@@ -1,17 +1,27 @@
 // Wires the solid entities into the program (see program_solids.h).
 #include "modeling/main/program_solids.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acismesh.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
+#include "modeling/selection/pick_result.h"
+#include "modeling/selection/selection_hooks.h"
 #include "modeling/undo/hook/undo_types.h"
 
 namespace {
@@ -73,13 +83,131 @@ class ProgramPenUiServices : public PenUiServices {
     void SolidSaveForUndo(EntData& solid) override { solid.Undo(UNDO_MISC_DATA, 0); }
 };
 
+// The edge curves a solid keeps for its display are its edge entities: each
+// carries the id of the kernel edge it was made from (its silhouettes and
+// isolines are no edges of the body). A solid not displayed yet makes its
+// curves first.
+CurveClass* EdgeCurveOf(SolidClass& solid, int32_t edgeId) {
+    if (edgeId == 0)
+        return nullptr;
+    if (solid.EdgeCurves().empty())
+        solid.PrepareDisplay();
+    for (const std::unique_ptr<CurveClass>& curve : solid.EdgeCurves())
+        if (curve->EdgeId() == edgeId)
+            return curve.get();
+    return nullptr;
+}
+
+class ProgramSelectionModel : public SelectionModel {
+  public:
+    EntData* EdgeEntity(EntData& body, int32_t id) override {
+        SolidClass* solid = solid_Of(&body);
+        return solid != nullptr ? EdgeCurveOf(*solid, id) : nullptr;
+    }
+};
+
+// Boxes that merge points in world space.
+void Merge(const Pt3D& p, Pt3D* min, Pt3D* max) {
+    min->Set(std::min(min->x, p.x), std::min(min->y, p.y), std::min(min->z, p.z));
+    max->Set(std::max(max->x, p.x), std::max(max->y, p.y), std::max(max->z, p.z));
+}
+
+// A display curve: its display points, else its ends and its middle.
+void MergeCurve(CurveClass& curve, Pt3D* min, Pt3D* max) {
+    if (curve.NumDPoints() > 0) {
+        for (int32_t k = 0; k < curve.NumDPoints(); ++k) {
+            const DPt3D& p = curve.DPoints()[k];
+            Merge(Pt3D(p.x, p.y, p.z), min, max);
+        }
+        return;
+    }
+    for (double t : {0.0, 0.5, 1.0}) {
+        Pt3D p;
+        if (curve.Evaluate(1, t, &p, nullptr) != 0)
+            Merge(p, min, max);
+    }
+}
+
+// The marked places of a solid for the extents: its faces by their facets
+// (with no facets, by the edge curves that bound them, and with none of
+// those, by the face's point at the middle of its parameters), its edges by
+// their curves. Each mark is looked up among the sub-elements of its own kind.
+class ProgramExtentsServices : public ExtentsServices {
+  public:
+    bool MarkedFacesBox(EntData& entity, Pt3D* min, Pt3D* max) override {
+        SolidClass* solid = solid_Of(&entity);
+        if (solid == nullptr)
+            return false;
+        bool any = false;
+        const FaceListClass* faces = solid->FacetList(false);
+        for (const PointMark& mark : entity.PointMarks()) {
+            if (mark.kind != PICK_KIND_FACE)
+                continue;
+            bool found = false;
+            for (int32_t f = 0; faces != nullptr && f < faces->GetCount(); ++f) {
+                const DPt3D* v = faces->GetVerticesAt(f);
+                if (faces->GetFaceId(f) != mark.index || v == nullptr)
+                    continue;
+                for (int32_t k = 0; k < faces->GetVertexCountAt(f); ++k)
+                    Merge(Pt3D(v[k].x, v[k].y, v[k].z), min, max);
+                found = true;
+            }
+            if (!found) {
+                for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves()) {
+                    if (curve->FirstFaceId() != mark.index && curve->SecondFaceId() != mark.index)
+                        continue;
+                    MergeCurve(*curve, min, max);
+                    found = true;
+                }
+            }
+            Pt3D middle, normal;
+            if (!found && GEI_EvalFaceByIdAt(solid, mark.index, kMiddleParameter, kMiddleParameter, &middle,
+                                             &normal) != 0) {
+                Merge(middle, min, max);
+                found = true;
+            }
+            any = any || found;
+        }
+        return any;
+    }
+    bool MarkedEdgesBox(EntData& entity, Pt3D* min, Pt3D* max) override {
+        SolidClass* solid = solid_Of(&entity);
+        if (solid == nullptr)
+            return false;
+        bool any = false;
+        for (const PointMark& mark : entity.PointMarks()) {
+            if (mark.kind != PICK_KIND_EDGE)
+                continue;
+            if (CurveClass* curve = EdgeCurveOf(*solid, mark.index)) {
+                MergeCurve(*curve, min, max);
+                any = true;
+            }
+        }
+        return any;
+    }
+
+  private:
+    // Surface parameters of GEI_EvalFaceByIdAt above 1000 are fractions of
+    // the face's parameter box: its middle.
+    static constexpr double kMiddleParameter = 1000.5;
+};
+
 ProgramSolidPort g_solidPort;
 ProgramPenUiServices g_penUiServices;
+ProgramSelectionModel g_selectionModel;
+ProgramExtentsServices g_extentsServices;
 DocEntityKind g_docBefore;
 AcisEntityMaker g_makerBefore = nullptr;
 
 EntData* NewSolid() {
     return new SolidClass();
+}
+
+// The solids of a read whose kernel data could not be read are built again from
+// their defining data.
+DocRebuildCount RebuildLostSolids(const std::vector<EntData*>& solids) {
+    const SolidRebuildCount count = Solid_RebuildLostBodies(solids);
+    return DocRebuildCount{count.rebuilt, count.kept};
 }
 
 }  // namespace
@@ -90,9 +218,19 @@ void program_InstallSolids() {
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::solid, &NewSolid);
     solid_SetPort(&g_solidPort);
     penui_SetServices(&g_penUiServices);
+    selection_SetModel(&g_selectionModel);
+    extents_SetServices(&g_extentsServices);
+    DocServices doc = DOC_Services();
+    doc.rebuildLostSolids = RebuildLostSolids;
+    DOC_SetServices(doc);
 }
 
 void program_RemoveSolids() {
+    DocServices doc = DOC_Services();
+    doc.rebuildLostSolids = nullptr;
+    DOC_SetServices(doc);
+    extents_SetServices(nullptr);
+    selection_SetModel(nullptr);
     penui_SetServices(nullptr);
     solid_SetPort(nullptr);
     acis_SetEntityMaker(AcisEntityKind::solid, g_makerBefore);

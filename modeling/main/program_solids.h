@@ -2,12 +2,20 @@
 // made from kernel bodies, and what lower layers ask of solids: the solids
 // port (painted face colours, history holders and their regeneration, the trim
 // arrows of curves, facet parameters, the notices around a view rotation), the
-// mouse gestures' edge curves and the Pen menu's face counts and undo records.
+// mouse gestures' edge curves and the Pen menu's face counts and undo records;
+// the selection's edge entities of a solid (the edge curves it keeps for its
+// display, each carrying its edge id) and the extents of a solid's marked
+// faces and edges; and the document's step after a read that rebuilds the
+// solids whose kernel data could not be read.
 // The link code's history walks, the entity model's solid questions, the
 // kernel interface's feature lookup and the undo history's solid records are
 // answered in program_kernel.cpp and program_views.cpp, whose services they
 // extend. The photorender services of solids keep their do-nothing defaults
-// until photorendering lands.
+// until photorendering lands. Of the selection's model questions, groups and
+// drawing views keep their defaults until their entities land; kernel
+// surfaces keep no edge entities, so none of theirs is found. The extents'
+// drawing views and excluded-layer text keep theirs (the layer text is
+// answered by the defaults themselves).
 #pragma once
 
 void program_InstallSolids();

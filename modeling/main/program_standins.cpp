@@ -4,9 +4,6 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"The model-list pick restart: a running pick starts again when the model changes under it",
-         {"modeling/entlist"},
-         {"SelectionPort::RaisePickRestart"}},
         {"Text and group entities",
          {"modeling/cad_entities/groups", "modeling/cad_entities/text"},
          {"SelectionModel::GroupMembers", "SelectionModel::LockedByGroup", "EntApiMakers::MakeText",
@@ -22,12 +19,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::RunDrawingViewPopup", "SelectToolServices::NearViewMarker",
           "SelectToolServices::PressOnMarker", "SelectToolServices::DrawingViewPress",
           "SelectToolServices::ViewDependent", "SelCmdServices::DeactivateDrawingViews"}},
-        {"Solid tools",
-         {"modeling/cad_entities/solidtools"},
-         {"SelectionModel::EdgeEntity", "ExtentsServices::MarkedFacesBox", "ExtentsServices::MarkedEdgePoint",
-          "TrackballServices::PrepareFacets", "EntMenuServices::CanCopyWithHistory",
-          "EntMenuServices::CopyWithHistory", "SelectToolServices::DragSolidHandle",
-          "SelCmdServices::SimplifyBody", "SelCmdServices::Resolution", "SelCmdServices::SetResolution"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",
@@ -126,9 +117,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
 const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
         "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
-        "ExtentsServices",    // the excluded-layer text; its other calls are stand-ins above
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
-        "TrackballServices",  // every call is a stand-in above
     };
     return names;
 }

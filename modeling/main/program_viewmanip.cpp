@@ -2,6 +2,7 @@
 #include "modeling/main/program_viewmanip.h"
 
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/display/redraw/analysis_pass.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtool_services.h"
@@ -12,10 +13,12 @@ namespace {
 
 // The pivot is the trackball panel's fixed centre when the panel uses one;
 // the drawing views of a sheet are deactivated before a drag; the angle
-// fields are the edit bar's. Facet preparation and the sketch window keep
-// their defaults until their subsystems land.
+// fields are the edit bar's; every shown solid and kernel surface is faceted
+// before a shaded rotation, which the user may interrupt. The sketch window
+// keeps its default until sketch mode lands.
 class ProgramViewManipServices : public ViewManipServices {
   public:
+    bool PrepareFacets() override { return render_FacetAllVisible(); }
     bool TrackballModelOrigin(Pt3D* origin) const override { return TBALL_GetModelOrigin(origin); }
     void DeactivateDrawingViews() override { layer_Services().auxview_DeactivateAll(); }
     void ShowAngleFields(const std::vector<std::string>& labels, ViewAngleHandler handler) override {

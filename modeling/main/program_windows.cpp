@@ -265,17 +265,21 @@ class ProgramLayerCommandServices : public LayerCommandServices {
 
 ProgramLayerCommandServices g_layerCommandServices;
 
-// The opening sections of a read document: its background colour and the fit.
+// The opening sections of a read document: its background colour and the fit;
+// then the window shows the document read (the fit draws it; without one it is
+// redrawn). Nothing is drawn while a document is read, so without this the window
+// keeps the picture it had before (the model the open replaced, or a new window's
+// empty grid) until something redraws it.
 void ApplyOpeningSections(const DocHeaderRecord& header) {
     if (header.backgroundSet != 0 && globals != nullptr)
         win_System().SetBackground(globals->CurDrawWindow, Color8(header.red, header.green, header.blue));
     if (header.zoomExtents != 0 && gWindowView != nullptr)
         gWindowView->DoCommand(kViewFit);
-    // A document that asks for it turns on its own after it is shown.
-    if (header.autoSpin == 1 && gWindowView != nullptr) {
+    else if (gWindowView != nullptr)
         gWindowView->DoCommand(VIEW_CMD_REDRAW);
+    // A document that asks for it turns on its own after it is shown.
+    if (header.autoSpin == 1 && gWindowView != nullptr)
         viewtool_Spin();
-    }
 }
 
 // The document took a file: the window's title and changed mark follow.

@@ -112,7 +112,7 @@ void Direct(kelMenu* parent, int16_t menu, int16_t item, uint32_t textId, MenuDi
             int32_t value2) {
     parent->AppendItem(new kelMenuItem(menu_Services().Text(textId).c_str(), CommandId(menu, item), 0, 0,
                                        HandlerOf(function), value1, value2));
-    MarkAvailability(parent, menu, item, menu_Services().DirectAvailable(function));
+    MarkAvailability(parent, menu, item, menu_Services().DirectAvailable(function, value1));
 }
 
 void Bitmap(kelMenu* parent, int16_t menu, int16_t item, int32_t bitmapId) {

@@ -50,8 +50,10 @@ class MenuServices {
     // Whether an ordinary row's command, or a direct row's function, has
     // something behind it: a row without is built unavailable (greyed for
     // good) until its subsystem lands.
+    // A direct row is asked with its first value (the Render menu's rows
+    // differ by it).
     virtual bool RowAvailable(int16_t /*menu*/, int16_t /*item*/) { return true; }
-    virtual bool DirectAvailable(MenuDirect /*function*/) { return true; }
+    virtual bool DirectAvailable(MenuDirect /*function*/, int32_t /*value1*/) { return true; }
 };
 
 // The installed services (the defaults when none is installed). The caller

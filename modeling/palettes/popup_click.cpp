@@ -14,7 +14,6 @@
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
-#include "modeling/windows/journal.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintablewin.h"
 
@@ -432,11 +431,18 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
     if (globals != nullptr)
         win_ClientToScreen(globals->CurDrawWindow, &thresholdX, &thresholdY);
     const int16_t keptSelection = selection_;
-    if (Journal::IsPlaying())
-        Draw(0, -1, -1);
+    // The shared window still holds the pictures of the flyout shown in it
+    // last: this flyout's own are drawn before the first event is read, live
+    // or played back alike, not only item by item as the pointer reaches them.
+    Draw(0, -1, -1);
 
     bool tornOff = false;
-    bool first = true;
+    // The item the tracking chose last, none at first. Each item the pointer
+    // reaches inside the flyout is chosen once, also the one that already is
+    // the flyout's selection (it shows highlighted then, with its tooltip); a
+    // point beside the flyout (the pointer still on the parent's item) chooses
+    // nothing.
+    int16_t tracked = -1;
     while (Held() && !tornOff) {
         const Event e = NextEvent(WIN_WAIT);
         if (!e.any)
@@ -449,16 +455,17 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
             break;
         if (e.window == shared) {
             gLeaveTool = 0;
-            const int16_t hit = HitTest(e.x, e.y);
-            if (first || hit != selection_) {
+            const bool inside = e.x > 0 && e.x < width && e.y >= 0 && e.y < height;
+            const int16_t hit = inside ? HitTest(e.x, e.y) : static_cast<int16_t>(-1);
+            if (hit >= 0 && hit != tracked) {
                 gFlyoutTracking = 1;
                 flyoutTracking_ = 1;
                 int16_t chosen = 0;
                 HandleClick(&chosen, e.x, e.y);
                 gFlyoutTracking = 0;
                 flyoutTracking_ = 0;
+                tracked = hit;
             }
-            first = false;
         } else if (e.window != -1) {
             int16_t sx = e.x;
             int16_t sy = e.y;

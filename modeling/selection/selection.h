@@ -156,6 +156,10 @@ class Selection {
     std::array<PickResult, SEL_HIT_SCRATCH> HitScratch;
     int16_t hitCount = 0;
     int16_t pickActive = 1;
+    // Raised when the model changed under a running pick (its drawing window
+    // closed, say): the pick loop starts again at its next event, and clears
+    // it when it starts.
+    int16_t pickRestart = 0;
     // Faces the Design Explorer hands to the transform tools, and whether it did.
     std::vector<int32_t> DEFeatureFaces;
     int16_t deFeatureFacesInUse = 0;

@@ -114,6 +114,11 @@ void SelectionAnswer::ResetPickResult() {
     ClearPickBuffer();
 }
 
+void SelectionAnswer::RaisePickRestart() {
+    if (gSelect != nullptr)
+        gSelect->pickRestart = 1;
+}
+
 int32_t SelectionAnswer::PickCount() {
     return gSelect != nullptr ? gSelect->Count() : 0;
 }

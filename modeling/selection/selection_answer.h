@@ -23,6 +23,8 @@ class SelectionAnswer : public SelectionPort {
     bool GetVertexMode() const override;
     void SetVertexMode(bool on) override;
     void ResetPickResult() override;
+    // The selection set's restart flag, which the running pick loop reads.
+    void RaisePickRestart() override;
     bool SelectAll(int mode, int32_t category) override;
     // The records of SelList, the entity of the first, and the hit list emptied.
     int32_t PickCount() override;

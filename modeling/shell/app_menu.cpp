@@ -14,8 +14,11 @@
 #include "modeling/shell/iges_mode.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
+#include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
+#include "modeling/windows/wintable.h"
 #include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ void TogglePalette(int16_t item) {
 
 }  // namespace
 
+bool app_ModalDialogOpen() {
+    HWND frame = win_FrameWindow();
+    return win_ModalDepth() > 0 && frame != nullptr && !IsWindowEnabled(frame);
+}
+
 bool app_IsShellMenu(int16_t menu) {
     switch (menu) {
         case MENU_FILE:
@@ -105,6 +113,14 @@ void app_DoMenuCommand(int16_t menu, int16_t item) {
     // interrupt) is running: no command may change the model under it.
     if (globals != nullptr && globals->ModelLocked != 0) {
         LOGGER_Info("Menu command refused while the model is in use.", __FILE__, __LINE__);
+        return;
+    }
+    // A modal dialog (a command's question among them) holds the frame
+    // disabled: no menu command, chosen or by its shortcut, runs behind it. An
+    // Undo there would take back the command behind the asking one, which then
+    // records outside any command.
+    if (app_ModalDialogOpen()) {
+        LOGGER_Info("Menu command refused while a modal dialog is open.", __FILE__, __LINE__);
         return;
     }
     if (globals)

@@ -31,7 +31,11 @@ inline constexpr int16_t FILE_ITEM_EXIT = 22;
 inline constexpr int16_t FILE_ITEM_BATCH = 101;
 inline constexpr int16_t FILE_ITEM_FIRST_RECENT = 24;
 
+// Runs a menu command: refused (logged) while the model is in use or while a
+// modal dialog holds the frame disabled.
 void app_DoMenuCommand(int16_t menu, int16_t item);
+// Whether a modal dialog is open with the frame disabled behind it.
+bool app_ModalDialogOpen();
 
 // A subsystem's handler of its menu (menu id, item).
 using MenuHandler = std::function<void(int16_t menu, int16_t item)>;

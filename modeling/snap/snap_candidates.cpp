@@ -242,14 +242,12 @@ void SnapCandidates::Collect(EntListClass* list, int x, int y, int aperture, std
         return;
     }
     // The screen-box test accepts left - h <= x <= right + h (h = aperture / 2,
-    // the same for y); the index's click test with the pixel moved by -(h + 1)
-    // and half h + 1 accepts exactly r.left - h - 1 < x < r.right + h + 1, the
-    // same pixels. A rectangle of zero width or height (a line along an axis)
-    // passes that test anywhere; with a reach of 2h + 1 from the moved pixel
-    // it passes only when it touches the square [x - h, x + h] or comes near
-    // it, which every rectangle the screen-box test accepts does.
+    // the same for y), and so does the index's click test with half h. A
+    // rectangle of zero width or height (a line along an axis) passes that test
+    // anywhere; with a reach of h it passes only when it touches the square
+    // [x - h, x + h], which is the screen-box test for such a rectangle.
     const int h = aperture / 2;
-    index_.ClickCandidates(x - (h + 1), y - (h + 1), h + 1, 2 * h + 1, keys_);
+    index_.ClickCandidates(x, y, h, h, keys_);
     out.reserve(keys_.size());
     for (uint32_t key : keys_)
         if (key < byKey_.size())

@@ -1,10 +1,13 @@
 // The Tools palette and the start-up palette build (see tools_palette.h).
 #include "modeling/tools/tools_palette.h"
 
+#include <algorithm>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/palettes/caption.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_click.h"
@@ -12,6 +15,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/windows/wintablewin.h"
 
 int16_t gToolPaletteBottom = 0;
 
@@ -54,9 +58,20 @@ PopUpClass* tool_ToolsPalette() {
     return palette;
 }
 
+int16_t tool_ToolsPaletteTop() {
+    int16_t top = TOOLS_PALETTE_Y;
+    if (gStatusWindow < 0)
+        return top;
+    int16_t left = 0, statusTop = 0, right = 0, bottom = 0;
+    win_GetWindowRect(gStatusWindow, &left, &statusTop, &right, &bottom);
+    // The palette's caption strip and border lie above its top.
+    const int below = bottom + ib_CaptionSize() + 1;
+    return static_cast<int16_t>(std::max<int>(top, below));
+}
+
 bool tool_BuildToolsPalette() {
-    auto* palette =
-        new PopUpClass(POPUP_VERTICAL, kToolsKind, kToolsSizeClass, 1, TOOLS_PALETTE_X, TOOLS_PALETTE_Y);
+    const int16_t top = tool_ToolsPaletteTop();
+    auto* palette = new PopUpClass(POPUP_VERTICAL, kToolsKind, kToolsSizeClass, 1, TOOLS_PALETTE_X, top);
     palette->SetButtonSize(0, TOOLS_BUTTON_WIDTH, TOOLS_BUTTON_HEIGHT);
     palette->SetMenuId(TOOL_MAIN);
     for (const ToolsItem& item : kItems) {
@@ -73,7 +88,7 @@ bool tool_BuildToolsPalette() {
     }
     palette->SetName(Text(TOOLS_TEXT_TITLE));
     palette->SetKey(TOOLS_PALETTE_KEY);
-    gToolPaletteBottom = static_cast<int16_t>(TOOLS_PALETTE_Y + palette->GetHeight());
+    gToolPaletteBottom = static_cast<int16_t>(top + palette->GetHeight());
     if (globals != nullptr)
         globals->SetPaletteId(TOOLS_PALETTE_SLOT, palette->GetWindowId());
     return true;

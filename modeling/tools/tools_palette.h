@@ -13,7 +13,8 @@
 
 class PopUpClass;
 
-// The Tools palette's place and look.
+// The Tools palette's place and look: at (0, 72), or lower where the
+// status window reaches lower (tool_ToolsPaletteTop).
 inline constexpr int16_t TOOLS_PALETTE_X = 0;
 inline constexpr int16_t TOOLS_PALETTE_Y = 72;
 inline constexpr int16_t TOOLS_BUTTON_WIDTH = 30;
@@ -30,8 +31,13 @@ PopUpClass* tool_ToolsPalette();
 // The y just below the Tools palette (the view-tools palette starts 3 below).
 extern int16_t gToolPaletteBottom;
 
-// Builds and opens the Tools palette (true), stores its bottom and its window
-// in palette slot 1.
+// The top of the Tools palette: TOOLS_PALETTE_Y, or, when the status window
+// reaches lower on the screen (a window manager's title bar above the frame),
+// just low enough that the palette's caption strip starts below it: the
+// palette never covers the data-entry bar's fields and the prompt.
+int16_t tool_ToolsPaletteTop();
+// Builds and opens the Tools palette (true) at tool_ToolsPaletteTop, stores
+// its bottom and its window in palette slot 1.
 bool tool_BuildToolsPalette();
 // The start-up build: tool 100, sub-tool 0 current; the Tools palette, the
 // Surfaces and Solids palettes, the default pen and fill, the sub-palettes,

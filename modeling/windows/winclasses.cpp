@@ -72,7 +72,13 @@ WinWidgets MakeMenuWindow(const CREATESTRUCT& cs, HWND) {
         ww.outer = qwin_MakeFrame(flags);
         ww.client = qwin_MakeSurface(ww.outer, Qt::Widget);
     } else {
-        ww.outer = ww.client = qwin_MakeSurface(nullptr, flags);
+        // The shared flyout window: shown only while a press is held, moved
+        // and shown again for every flyout, as a menu is. The window manager
+        // neither frames nor places it; under one that does, the window's
+        // position as Qt knows it could read (0, 0) after a show while it
+        // stays where it was put, and every pointer point in it would be
+        // taken for a point on the screen.
+        ww.outer = ww.client = qwin_MakeSurface(nullptr, flags | Qt::BypassWindowManagerHint);
     }
     ww.outer->setAttribute(Qt::WA_ShowWithoutActivating);
     qwin_SetOwner(ww.outer, cs.hwndParent);

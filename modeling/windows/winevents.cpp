@@ -307,7 +307,8 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         ControlUsed();
         return;
     }
-    if ((client && TranslateMDISysAccel(client, &msg)) || (frame && s.TranslateAccelerator(frame, &msg))) {
+    if (!win_EditOwnsKey(&msg) &&
+        ((client && TranslateMDISysAccel(client, &msg)) || (frame && s.TranslateAccelerator(frame, &msg)))) {
         SetEventTaken();
         gState.ControlTaken = (GetAsyncKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
         if (gState.ControlTaken)
@@ -507,6 +508,21 @@ int16_t win_RouteEditKey(const MSG* msg) {
         return 1;
     }
     return 0;
+}
+
+int16_t win_EditOwnsKey(const MSG* msg) {
+    if (!msg || !IsWindow(msg->hwnd) || qwin_ClassName(msg->hwnd) != "Edit")
+        return 0;
+    // Control+A comes as its key press and as the character 1 the press
+    // types; an accelerator may name either.
+    constexpr WPARAM kControlA = 1;
+    if (msg->message == WM_CHAR)
+        return msg->wParam == kControlA ? 1 : 0;
+    if (msg->message != WM_KEYDOWN)
+        return 0;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    return (msg->wParam & 0xFF) == 'A' && control && !alt ? 1 : 0;
 }
 
 // The shortcuts do not depend on the window the key went to (a key without a

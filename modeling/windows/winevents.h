@@ -118,6 +118,10 @@ int16_t win_LastCursorId();
 // 1 when the getter must not translate the key message (Tab or Return taken).
 // Return in a multi-line field that wants it is never taken.
 int16_t win_RouteEditKey(const MSG* msg);
+// 1 when the key press belongs to the text field that has the keyboard:
+// Control+A selects the field's text, as the toolkit's text fields do, and
+// never reaches the menus' accelerators (Edit > Select All).
+int16_t win_EditOwnsKey(const MSG* msg);
 // One step of the modifier-key state machine.
 void win_TrackModifierKeys();
 // 1 when the key press was a built-in Control shortcut, posted to the frame as

@@ -78,8 +78,10 @@ void setInterruptHook(InterruptHook hook);
 bool interruptRequested();
 
 // Runs `work`, turning every exception it raises (OpenCASCADE's Standard_Failure,
-// std::exception, anything else) into a failed outcome whose message starts with
-// `what`. `work` returns the outcome of the work itself.
+// std::exception, anything else) and every access violation inside OpenCASCADE
+// into a failed outcome whose message starts with `what`. `work` returns the
+// outcome of the work itself. A fault outside guarded calls reaches the handler
+// that was in place before the first one.
 Outcome guarded(std::string_view what, const std::function<Outcome()>& work);
 
 }  // namespace tvk

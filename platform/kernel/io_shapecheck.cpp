@@ -21,6 +21,8 @@
 //   the root: orientation byte, index, location.
 #include "platform/kernel/io_shapecheck.h"
 
+#include <Precision.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -37,6 +39,10 @@ constexpr std::string_view kHeader = "\nOpen CASCADE Topology V3 (c)\n";
 // Every coordinate, parameter, length and tolerance lies within this magnitude:
 // OpenCASCADE takes 2e100 as infinite, and no body of a drawing comes near it.
 constexpr double kMaxReal = 1e15;
+// The one number beyond kMaxReal the form may hold: OpenCASCADE's infinite bound,
+// which its writer puts in a trimmed surface's bounds along a direction the trim
+// leaves open (the V range of a cylinder or cone wall split by a Boolean).
+const double kInfiniteBound = Precision::Infinite();
 // OpenCASCADE's largest Bezier and B-spline degree.
 constexpr int kMaxDegree = 25;
 // Trimmed, offset, extrusion and revolution geometry nests its basis; the reader
@@ -90,12 +96,21 @@ bool mayHold(uint8_t owner, uint8_t part, uint8_t orientation) {
 }
 
 // Where the parameters of a curve may lie: anywhere, or for a periodic B-spline
-// (and what trims or offsets one) within kMaxPeriods of its knots.
+// (and what trims or offsets one) within kMaxPeriods of its knots; and whether they
+// run without end (a line, parabola or hyperbola, and what offsets one).
 struct Span {
     bool periodic = false;
     double origin = 0;
     double period = 0;
+    bool endless = false;
     bool Reaches(double t) const { return !periodic || std::fabs(t - origin) <= kMaxPeriods * period; }
+};
+
+// The parameter directions along which a surface runs without end: only there may a
+// trim of it keep OpenCASCADE's infinite bound.
+struct Endless {
+    bool u = false;
+    bool v = false;
 };
 
 class Walk {
@@ -167,6 +182,16 @@ class Walk {
     bool real() {
         double v = 0;
         return real(v);
+    }
+    // A parameter bound: a number within the modelling range, or OpenCASCADE's
+    // infinite bound, which the caller accepts only where the geometry is endless.
+    static bool infinite(double v) { return std::fabs(v) == kInfiniteBound; }
+    bool bound(double& v) {
+        if (left() < 8)
+            return fail("the data ends early");
+        std::memcpy(&v, p_, 8);
+        p_ += 8;
+        return inRange(v) || infinite(v) || fail("a number is not finite or out of range");
     }
     bool reals(size_t n) {
         if (n > left() / 8)
@@ -370,13 +395,17 @@ class Walk {
             return false;
         switch (kind) {
             case 1:  // line: position, direction
+                span.endless = true;
                 return axes(dim, 1);
             case 2:  // circle: axes, radius
                 return axes(dim, dim == 3 ? 3 : 2) && nonNegative();
             case 3:  // ellipse: axes, major and minor radii
+                return axes(dim, dim == 3 ? 3 : 2) && nonNegative() && nonNegative();
             case 5:  // hyperbola
+                span.endless = true;
                 return axes(dim, dim == 3 ? 3 : 2) && nonNegative() && nonNegative();
             case 4:  // parabola: axes, focal length
+                span.endless = true;
                 return axes(dim, dim == 3 ? 3 : 2) && nonNegative();
             case 6: {  // Bezier: rational flag, degree, poles
                 uint8_t rational = 0;
@@ -402,8 +431,11 @@ class Walk {
             }
             case 8: {  // trimmed: first and last parameter, basis
                 double first = 0, last = 0;
-                return real(first) && real(last) && (first < last || fail("a trimmed curve is empty")) &&
-                       curve(dim, depth + 1, span) && reaches(span, first) && reaches(span, last);
+                if (!real(first) || !real(last) || !(first < last || fail("a trimmed curve is empty")) ||
+                    !curve(dim, depth + 1, span) || !reaches(span, first) || !reaches(span, last))
+                    return false;
+                span.endless = false;
+                return true;
             }
             case 9:  // offset: distance (and a direction in 3D), basis
                 return real() && (dim == 2 || direction(3)) && curve(dim, depth + 1, span);
@@ -438,29 +470,40 @@ class Walk {
         return range(first, last) && reaches(span, first) && reaches(span, last);
     }
 
-    bool surface(int depth) {
+    bool surface(int depth, Endless& endless) {
         if (depth > kMaxNesting)
             return fail("surfaces nest too deep");
+        endless = Endless();
         uint8_t kind = 0;
         if (!byte(kind))
             return false;
         switch (kind) {
             case 1:  // plane: position and three axes
+                endless = {true, true};
                 return axes(3, 3);
             case 2:  // cylinder: axes, radius
+                endless.v = true;
+                return axes(3, 3) && nonNegative();
             case 4:  // sphere
                 return axes(3, 3) && nonNegative();
             case 3:  // cone: axes, radius, half-angle
+                endless.v = true;
                 return axes(3, 3) && nonNegative() && real();
             case 5:  // torus: axes, major and minor radii
                 return axes(3, 3) && nonNegative() && nonNegative();
-            case 6: {  // extrusion: direction, basis curve
+            case 6: {  // extrusion: direction, basis curve (u along the curve, v along the direction)
                 Span span;
-                return direction(3) && curve(3, depth + 1, span);
+                if (!direction(3) || !curve(3, depth + 1, span))
+                    return false;
+                endless = {span.endless, true};
+                return true;
             }
-            case 7: {  // revolution: axis position and direction, basis curve
+            case 7: {  // revolution: axis position and direction, basis curve (v along the curve)
                 Span span;
-                return axes(3, 1) && curve(3, depth + 1, span);
+                if (!axes(3, 1) || !curve(3, depth + 1, span))
+                    return false;
+                endless.v = span.endless;
+                return true;
             }
             case 8: {  // Bezier: u and v rational flags, degrees, poles
                 uint8_t ur = 0, vr = 0;
@@ -484,11 +527,20 @@ class Walk {
             }
             case 10: {  // rectangular trimmed: u1, u2, v1, v2, basis
                 double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-                return real(u1) && real(u2) && real(v1) && real(v2) &&
-                       ((u1 < u2 && v1 < v2) || fail("a trimmed surface is empty")) && surface(depth + 1);
+                Endless basis;
+                if (!bound(u1) || !bound(u2) || !bound(v1) || !bound(v2) ||
+                    !((u1 < u2 && v1 < v2) || fail("a trimmed surface is empty")) ||
+                    !surface(depth + 1, basis))
+                    return false;
+                // The infinite bound only along a direction its basis leaves endless: anywhere
+                // else it is no bound OpenCASCADE writes, and would be taken as a real one.
+                endless.u = infinite(u1) || infinite(u2);
+                endless.v = infinite(v1) || infinite(v2);
+                return ((!endless.u || basis.u) && (!endless.v || basis.v)) ||
+                       fail("a trimmed surface keeps an infinite bound where its basis ends");
             }
             case 11:  // offset: distance, basis
-                return real() && surface(depth + 1);
+                return real() && surface(depth + 1, endless);
             default:
                 return fail("unknown surface kind");
         }
@@ -498,7 +550,8 @@ class Walk {
         if (!section("Surfaces", nSurfaces_, kMinSurface))
             return false;
         for (int32_t i = 0; i < nSurfaces_; ++i) {
-            if (!surface(0))
+            Endless endless;
+            if (!surface(0, endless))
                 return false;
         }
         return true;

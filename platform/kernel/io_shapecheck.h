@@ -13,8 +13,11 @@
 //     sub-shape names one that exists (a sub-shape only one read before it), and
 //     every node index of a triangle or polygon a node of its triangulation;
 //   - every number is finite, within the modelling range and zero or normal (not
-//     subnormal), every flag, kind and orientation one of its values, degrees and
-//     nesting within OpenCASCADE's limits, every parameter on a periodic B-spline
+//     subnormal), but for OpenCASCADE's own infinite bound (Precision::Infinite) in
+//     a trimmed surface's bounds along a direction its basis surface runs without
+//     end (so OpenCASCADE writes the walls a Boolean splits);
+//   - every flag, kind and orientation is one of its values, degrees and nesting
+//     within OpenCASCADE's limits, every parameter on a periodic B-spline
 //     within a bounded number of periods of its knots (OpenCASCADE brings it into
 //     the first period one period at a time);
 //   - sub-shapes are of a kind their owner may hold, and the shape expanded through

@@ -361,6 +361,8 @@ OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) 
         gp_Ax2 ax;
         if (!toAx2(centre, ax))
             return failedOp(Code::invalidArgument, "torus: the axes are degenerate");
+        // The tube radius is a size, as a block's sizes are: its sign does not matter.
+        minorRadius = std::abs(minorRadius);
         if (!positive(majorRadius) || !positive(minorRadius))
             return failedOp(Code::invalidArgument, "torus: the radii must be positive");
         if (minorRadius >= majorRadius - tol())

@@ -34,8 +34,8 @@ OpResult makePrism(const Frame& centre, double height, double radiusX, double ra
 OpResult makePyramid(const Frame& centre, double height, double radiusX, double radiusY, double topRadius,
                      int sides);
 
-// A torus about the frame's origin, its ring in the frame's x-y plane. The tube radius
-// must be below the ring radius.
+// A torus about the frame's origin, its ring in the frame's x-y plane, of tube radius
+// |minorRadius|, which must be below the ring radius (itself taken as it is).
 OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius);
 
 // An ellipsoid about the frame's origin with the radii along its three axes.

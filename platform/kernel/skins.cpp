@@ -11,6 +11,8 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomLib_IsPlanarSurface.hxx>
+#include <Geom_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -75,6 +77,36 @@ bool outwardNormal(const TopoDS_Face& face, gp_Vec* normal) {
         n.Reverse();
     *normal = n;
     return true;
+}
+
+// Why a face cannot be one end of a loft; empty when it can. A face from a
+// damaged document may lack its surface or an edge's curve, or have an outer
+// wire that does not close, and the kernel does not check them itself.
+std::string loftEndProblem(const TopoDS_Face& face) {
+    if (face.IsNull())
+        return "a face is missing";
+    TopLoc_Location location;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+    if (surface.IsNull())
+        return "a face has no surface";
+    if (!GeomLib_IsPlanarSurface(surface, 1e-7).IsPlanar())
+        return "a face is not planar";
+    const TopoDS_Wire wire = BRepTools::OuterWire(face);
+    if (wire.IsNull())
+        return "a face has no boundary";
+    int edges = 0;
+    for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        double first = 0.0, last = 0.0;
+        if (!BRep_Tool::Degenerated(edge) && BRep_Tool::Curve(edge, first, last).IsNull())
+            return "an edge of a face has no curve";
+        ++edges;
+    }
+    if (edges == 0)
+        return "a face has no boundary";
+    if (!BRep_Tool::IsClosed(wire))
+        return "the boundary of a face is not closed";
+    return {};
 }
 
 TopoDS_Wire moved(const TopoDS_Wire& wire, const gp_Vec& by) {
@@ -208,10 +240,13 @@ OpResult loftFaces(const Body& first, int firstFace, const Body& second, int sec
             return failedOp(Code::invalidArgument, "loft: a take-off magnitude is no number");
         const TopoDS_Face faceA = faceAt(first, firstFace);
         const TopoDS_Face faceB = faceAt(second, secondFace);
+        for (const TopoDS_Face* face : {&faceA, &faceB}) {
+            const std::string problem = loftEndProblem(*face);
+            if (!problem.empty())
+                return failedOp(Code::invalidArgument, "loft: " + problem);
+        }
         const TopoDS_Wire a = BRepTools::OuterWire(faceA);
         const TopoDS_Wire b = BRepTools::OuterWire(faceB);
-        if (a.IsNull() || b.IsNull())
-            return failedOp(Code::invalidArgument, "loft: a face has no boundary");
         const bool takeOff = firstTakeOff != 0.0 || secondTakeOff != 0.0;
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-6);
         loft.AddWire(a);

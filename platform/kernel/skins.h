@@ -42,7 +42,9 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
 OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, const SkinOptions& options);
 
 // The solid between face `firstFace` of `first` and face `secondFace` of `second`,
-// through their outer boundaries. Fails when either face is missing.
+// through their outer boundaries. Fails, before the kernel joins them, when either
+// face is missing, has no surface, is not planar, or has an outer boundary that
+// is empty, does not close or holds an edge without a curve.
 //
 // With take-off magnitudes (either not 0) the loft leaves each face along the face's
 // outward normal instead of running straight across: the boundary is carried out along

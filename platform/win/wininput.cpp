@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QUrl>
 #include <QWheelEvent>
 #include <array>
@@ -226,6 +227,39 @@ bool HandleFrameMouse(HWND h, QMouseEvent* me) {
     return true;
 }
 
+// The last press on a native control. Qt reports a second quick press as a
+// double click only when the first reached the widget at once; the layer
+// holds every press back until the program dispatches it, so Qt never sees a
+// double click on a control, and a line edit would never select a word (or,
+// with a third press, its whole text). The layer applies Qt's own test
+// (the style hints' interval and distance) to the presses it holds back.
+struct ControlPress {
+    HWND hwnd = nullptr;
+    int logical = -1;
+    QPoint global;
+    quint64 time = 0;
+    bool doubled = false;  // it was the second press of a double click
+};
+
+ControlPress& LastControlPress() {
+    static ControlPress press;
+    return press;
+}
+
+// Whether the press on the native control is the second of a double click;
+// notes it as the control's last press either way.
+bool SecondPressOnControl(HWND h, int logical, const QMouseEvent& me) {
+    ControlPress& last = LastControlPress();
+    const QPoint global = me.globalPosition().toPoint();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool doubled =
+        !last.doubled && last.hwnd == h && last.logical == logical && me.timestamp() >= last.time &&
+        me.timestamp() - last.time < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+        (global - last.global).manhattanLength() < hints->mouseDoubleClickDistance();
+    last = {h, logical, global, me.timestamp(), doubled};
+    return doubled;
+}
+
 bool HandleMouse(QWidget* w, QMouseEvent* me) {
     HWND h = ClientWindowOf(w);
     HWND frame = h ? nullptr : FrameWindowOf(w);
@@ -256,10 +290,27 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
                 return true;
             SetKey(K().async, physVk, true, false);
             message = downs[logical];
+            if (e->native && (qwin_ClassStyle(h) & CS_DBLCLKS) && SecondPressOnControl(h, logical, *me))
+                message = dbls[logical];
             break;
         case QEvent::MouseButtonDblClick:
             if (logical < 0)
                 return true;
+            if (e->native && (qwin_ClassStyle(h) & CS_DBLCLKS)) {
+                const ControlPress& last = LastControlPress();
+                // The double click of a press the layer has seen: that press
+                // was made the double click already, or becomes it now.
+                if (last.hwnd == h && last.logical == logical && last.time == me->timestamp()) {
+                    if (!last.doubled && ReplaceLastQueued(h, downs[logical], dbls[logical]))
+                        LastControlPress().doubled = true;
+                    return true;
+                }
+                // Qt reports a press it takes for a double click in place
+                // of that press; the layer's own test decides what it is.
+                SetKey(K().async, physVk, true, false);
+                message = SecondPressOnControl(h, logical, *me) ? dbls[logical] : downs[logical];
+                break;
+            }
             SetKey(K().async, physVk, true, false);
             message = (qwin_ClassStyle(h) & CS_DBLCLKS) ? dbls[logical] : downs[logical];
             // Qt delivers the second press of a double click and then the

@@ -167,6 +167,32 @@ TEST_F(BooleanBodies, ApartSolidsDoNotIntersect) {
     EXPECT_EQ(touch.S1, 1);
 }
 
+// Whether two bodies meet: touching, overlapping and enclosed bodies do (either
+// way round), bodies apart do not, and an entity without a body cannot be told.
+TEST_F(BooleanBodies, BodiesMeetWhenTheyShareAPoint) {
+    const struct {
+        const char* name;
+        tvk::BodyPtr body;
+        int16_t meets;
+    } rows[] = {
+        {"apart", Block(10, 0, 0, 1, 1, 1), 0},
+        {"just apart", Block(2.001, 0, 0, 2, 2, 2), 0},
+        {"touching at a face", Block(2, 0, 0, 2, 2, 2), 1},
+        {"overlapping", Block(1, 0, 0, 2, 2, 2), 1},
+        {"inside the blank", Block(0, 0, 0, 0.5, 0.5, 0.5), 1},
+        {"around the blank", Block(0, 0, 0, 5, 5, 5), 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeBodyEntity other(ENT_SOLID);
+        GiveBody(&other, row.body);
+        EXPECT_EQ(GEI_BodiesMeet(&blank_, &other), row.meets);
+        EXPECT_EQ(GEI_BodiesMeet(&other, &blank_), row.meets);
+    }
+    FakeBodyEntity empty(ENT_SOLID);
+    EXPECT_EQ(GEI_BodiesMeet(&blank_, &empty), -1);
+}
+
 TEST_F(BooleanBodies, TheRetryLadderRunsOnlyAfterAFailure) {
     FakeBodyEntity shifted(ENT_SOLID);
     GiveBody(&shifted, Block(1, 0, 0, 2, 2, 2));

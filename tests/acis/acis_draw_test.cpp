@@ -1,6 +1,7 @@
 // Kernel wireframe: the sample-count table, the display polyline buffer's floats,
 // drawing into the view, isolines and silhouettes by the entity's wire options,
-// highlighting by id, and isolines turned into program curves.
+// highlighting by id, isolines turned into program curves, and the bounds of
+// the isoline counts.
 #include "modeling/acis/acisdraw.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,40 @@ TEST_F(Wireframe, IsolineCurves) {
         curve->GetColor(&c);
         EXPECT_TRUE(c.Equal(Color8(10, 20, 30)));
         delete curve;
+    }
+}
+
+// The isoline counts of a record are any 16-bit numbers; the display draws and
+// makes at most GEI_MAX_ISOLINES in each direction of a face and none for a
+// count below 0, so a damaged count costs a bounded amount of work.
+TEST_F(Wireframe, IsolineCountsAreBoundedToTheDisplaysRange) {
+    const struct {
+        int u, v;
+        int drawnU, drawnV;
+    } cases[] = {
+        {3, 2, 3, 2},
+        {GEI_MAX_ISOLINES, 0, GEI_MAX_ISOLINES, 0},
+        {GEI_MAX_ISOLINES + 50, 1, GEI_MAX_ISOLINES, 1},
+        {1, 30000, 1, GEI_MAX_ISOLINES},
+        {-7, 2, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.u << " x " << c.v);
+        // A block's faces are rectangles: each isoline is one line.
+        FakeBodyEntity surface(ENT_ASURF);
+        Give(surface, tvk::makeBlock(tvk::Frame{}, 4, 3, 2));
+        const int faces = surface.object.body->faceCount();
+        surface.isoU = static_cast<int16_t>(c.u);
+        surface.isoV = static_cast<int16_t>(c.v);
+        GEI_DrawWire(surface.object, nullptr, &surface);
+        const int edges = surface.object.body->edgeCount();
+        EXPECT_EQ(static_cast<int>(PolylineSizes(surface.polylines).size()),
+                  edges + faces * (c.drawnU + c.drawnV));
+        kelList list;
+        GEI_MakeIsolineCurves(&surface, c.u, c.v, &list);
+        EXPECT_EQ(list.GetCount(), faces * (c.drawnU + c.drawnV));
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            delete static_cast<EntData*>(list.GetAt(i));
     }
 }
 

@@ -1,5 +1,5 @@
 // Geometry queries on bodies: nearest points with their tie and filter rules, ray
-// picks in the three modes, face evaluation with the fraction form, parameters of
+// picks in their modes, face evaluation with the fraction form, parameters of
 // points, arc edges, vertex positions, and screen picks through a fixed view.
 #include "modeling/acis/acisgei_query.h"
 
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_link.h"
@@ -122,6 +123,31 @@ TEST_F(BodyQueries, RayPickModes) {
          {0, 0, -1}},
         {"mode 3 edge hit", 3, {3, 0.3, 5}, {-0.5, 0, -1}, side, 1, side, {1, 0.3, 1}, unset, {1, 0, 0}},
         {"mode 3 other face", 3, {0.2, 0.3, 5}, {0, 0, -1}, side, 0, side, unset, unset, up},
+        // Down through the top and out through the bottom: mode 3 takes the
+        // bottom's hit (its last on that face), mode 6 the first on the face
+        // asked, whichever face the ray meets first.
+        {"mode 3 the last hit on the bottom",
+         3,
+         {0.2, 0.3, 5},
+         {0, 0, -1},
+         IdOfFace({0, 0, -1}),
+         1,
+         IdOfFace({0, 0, -1}),
+         {0.2, 0.3, -1},
+         unset,
+         {0, 0, -1}},
+        {"mode 6 the top first", 6, {0.2, 0.3, 5}, {0, 0, -1}, top, 1, top, {0.2, 0.3, 1}, unset, up},
+        {"mode 6 the bottom behind the top",
+         6,
+         {0.2, 0.3, 5},
+         {0, 0, -1},
+         IdOfFace({0, 0, -1}),
+         1,
+         IdOfFace({0, 0, -1}),
+         {0.2, 0.3, -1},
+         unset,
+         {0, 0, -1}},
+        {"mode 6 other face", 6, {0.2, 0.3, 5}, {0, 0, -1}, side, 0, side, unset, unset, up},
         {"mode 2 straight edge", 2, {5, 0.3, 1.05}, {-1, 0, 0}, -1, 2, -2, {1, 0.3, 1}, {1, 0, 1}, up},
         // Mode 4 is mode 1 with a ray radius: an exact hit answers as mode 1.
         {"mode 4 hits the top", 4, {0.2, 0.3, 5}, {0, 0, -3}, -1, 1, top, {0.2, 0.3, 1}, unset, up},
@@ -171,6 +197,21 @@ TEST_F(BodyQueries, RayPickModes) {
     EXPECT_LT(Dist(points[0], Pt3D(1, 0, 2)), 1e-6);
     EXPECT_EQ(points[1].x, 9);
     EXPECT_NE(id, -1);
+    // A ray across the cylinder meets its curved face twice: mode 3 answers
+    // the far side, mode 6 the near one.
+    int32_t curved = -1;
+    ASSERT_EQ(GEI_RayPick(&cylinder, 1, Pt3D(1, 0, 0), Pt3D(-5, 0, 1), 0.1, points, nullptr, nullptr, nullptr,
+                          &curved),
+              1);
+    EXPECT_LT(Dist(points[0], Pt3D(-1, 0, 1)), 1e-6);
+    for (const auto& [mode, x] : {std::pair{3, 1.0}, std::pair{6, -1.0}}) {
+        SCOPED_TRACE(mode);
+        int32_t face = curved;
+        ASSERT_EQ(GEI_RayPick(&cylinder, mode, Pt3D(1, 0, 0), Pt3D(-5, 0, 1), 0.1, points, nullptr, nullptr,
+                              nullptr, &face),
+                  1);
+        EXPECT_LT(Dist(points[0], Pt3D(x, 0, 1)), 1e-6);
+    }
 }
 
 TEST_F(BodyQueries, FaceEvaluationAndParameters) {

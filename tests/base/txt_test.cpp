@@ -71,6 +71,13 @@ TEST(TxtFormatNumber, Table) {
         {123.0, 12, false, 202, "123.00"},
         {1.5e12, 32, false, 202, "1.50e+12"},
         {0.25, 12, false, 202, "0.25"},
+        // A zero shows without a sign, a negative one rounded to zero too;
+        // a negative value that shows a digit keeps it.
+        {-0.0, 12, true, 1, "0.0"},
+        {-0.0, 12, false, 3, "0.000"},
+        {-0.0001, 12, false, 2, "0.00"},
+        {-0.004, 12, false, 2, "0.00"},
+        {-0.006, 12, false, 2, "-0.01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Number(c.x, c.size, c.trim, c.code), c.text)
@@ -98,8 +105,15 @@ TEST(TxtFormatFixed, TrailingZerosOfTheFractionOnly) {
         int width, decimals;
         const char* text;
     } cases[] = {
-        {1.25, 6, 4, "1.25"}, {2.0, 5, 3, "2.0"},   {1.25, 8, 4, "  1.25"},
-        {1000, 4, 0, "1000"}, {-0.5, 5, 2, "-0.5"}, {10.0, 2, 1, "10.0"},
+        {1.25, 6, 4, "1.25"},
+        {2.0, 5, 3, "2.0"},
+        {1.25, 8, 4, "  1.25"},
+        {1000, 4, 0, "1000"},
+        {-0.5, 5, 2, "-0.5"},
+        {10.0, 2, 1, "10.0"},
+        // A zero without a sign, in the width it asked for.
+        {-0.0, 5, 1, "  0.0"},
+        {-0.0001, 4, 2, "0.0"},
     };
     char buffer[32];
     for (const auto& c : cases) {

@@ -14,7 +14,8 @@
 //     selection's Copy and Cut.
 //   - The payload on the system clipboard holds the binary document of the
 //     copies; another process's copy is pasted;
-//     a damaged one shows the reader's message and changes nothing.
+//     a damaged one shows the reader's message and changes nothing; an entity
+//     of a payload that is not pasted leaves no link record behind.
 //   - The menu states from the selection, Paste after a copy, Regenerate.
 #include <gtest/gtest.h>
 
@@ -550,6 +551,56 @@ TEST_F(ClipCommands, ADamagedPayloadShowsTheReadersMessageAndChangesNothing) {
         EXPECT_EQ(Live().size(), 1u);
         EXPECT_EQ(history_.CountUndo(), before);
         EXPECT_EQ(Clip().Count(), 1) << "the clipboard list stays";
+    }
+}
+
+// A line that goes into a document as a deleted entity (a split piece kept
+// for undo, as a damaged or foreign payload may hold one).
+class WrittenAsDeleted : public LineClass {
+  public:
+    WrittenAsDeleted(const Pt3D& a, const Pt3D& b) : LineClass(&a, &b) {}
+    int Write(FILE* stream, signed char mode, int generation) override {
+        Flags().SetDeleteState(ENT_DELETED);
+        const int written = LineClass::Write(stream, mode, generation);
+        Flags().SetDeleteState(ENT_LIVE);
+        return written;
+    }
+};
+
+// A payload's entity that is not pasted (here a deleted one) goes with the
+// link records on both ends: the live entity it was linked to keeps none that
+// names it (AddressSanitizer sees any record read after its entity was freed).
+TEST_F(ClipCommands, AnEntityLeftOutOfThePasteTakesItsLinksOnBothEndsAlong) {
+    struct Case {
+        const char* name;
+        bool droppedIsParent;
+    };
+    for (const Case& c : {Case{"the dropped entity is the parent", true}, Case{"it is the child", false}}) {
+        SCOPED_TRACE(c.name);
+        EntListClass list(EntListOwnership::Owning);
+        const Pt3D a(1, 2, 3), b(4, 5, 6);
+        auto* kept = new LineClass(&a, &b);
+        auto* dropped = new WrittenAsDeleted({7, 8, 9}, {10, 11, 12});
+        list.Append(kept);
+        list.Append(dropped);
+        if (c.droppedIsParent) {
+            link_Add(dropped, kept, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
+        } else {
+            link_Add(kept, dropped, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
+        }
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(clip_EncodePayload(list, CurrentLayerTable, {0xFFFFFFF0u, c.droppedIsParent ? 11u : 12u},
+                                       &bytes));
+        link_FreeList(&kept->LinkHead());
+        link_FreeList(&dropped->LinkHead());
+
+        ASSERT_TRUE(win_SetClipboardData(CLIP_MIME_TYPE, bytes));
+        const size_t before = Live().size();
+        clip_Paste(CLIP_PASTE);
+        ASSERT_EQ(Live().size(), before + 1);
+        EXPECT_EQ(Live().back()->RefPts(0), a);
+        ASSERT_EQ(Clip().Count(), 1);
+        EXPECT_EQ(Clip().HeadEntity()->LinkHead(), nullptr);
     }
 }
 

@@ -347,6 +347,12 @@ void Desktop::Click(int x, int y, int button) {
     Xdotool(args);
 }
 
+void Desktop::MultiClick(int x, int y, int count) {
+    std::vector<std::string> args = MoveArgs(x, y);
+    args.insert(args.end(), {"click", "--repeat", std::to_string(count), "--delay", "60", "1"});
+    Xdotool(args);
+}
+
 void Desktop::Drag(int x0, int y0, int x1, int y1, int button) {
     std::vector<std::string> args = MoveArgs(x0, y0);
     args.insert(args.end(), {"mousedown", std::to_string(button)});

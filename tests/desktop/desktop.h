@@ -74,6 +74,9 @@ class Desktop {
     // Input through XTest, as a user gives it.
     void Move(int x, int y);
     void Click(int x, int y, int button = 1);
+    // Quick clicks of the first button at one point, as a user double-clicks (2)
+    // or triple-clicks (3).
+    void MultiClick(int x, int y, int count);
     void Drag(int x0, int y0, int x1, int y1, int button = 1);
     // A drag that waits after the press until the screen is still, as a user
     // holds a palette button until its flyout shows before dragging it off.

@@ -348,4 +348,33 @@ void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
     picture.save(QString::fromStdString(folder + "/" + name), "PNG");
 }
 
+bool DesktopTest::SaveAs(const std::string& path) {
+    // The File menu's fifth row.
+    constexpr size_t kFileMenu = 0, kSaveAsRow = 4;
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo menu = OpenMenu(kFileMenu);
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    if (rows.size() <= kSaveAsRow) {
+        CloseMenus();
+        return false;
+    }
+    desktop_->Click(rows[kSaveAsRow].rect.x + 40, rows[kSaveAsRow].rect.CentreY());
+    const bool boxCame = WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (!before.count(w.id) && IsDialog(w))
+                    return true;
+            return false;
+        },
+        15000);
+    if (!boxCame)
+        return false;
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    const bool saved = WaitUntil([&] { return std::filesystem::exists(path); }, 10000);
+    desktop_->Settle(2000);
+    return saved;
+}
+
 }  // namespace torvex::desktop

@@ -56,6 +56,13 @@ constexpr QuietRow kQuietRows[] = {
     {"5/9/", "Fill Color: the current fill colour chosen again, or that of what is drawn next"},
     {"9/23", "Tile Vertically: one drawing window fills the area either way"},
     {"9/24", "Tile Horizontally: one drawing window fills the area either way"},
+    // The Render menu's display rows draw the start-up drawing, an empty grid,
+    // the same in every mode (the render test draws a block in each).
+    {"10/0", "Wireframe: the empty start-up drawing is wireframe already"},
+    {"10/1", "Hidden Line: the empty grid hides nothing"},
+    {"10/2", "Flat Shaded: the empty grid has no faces to shade"},
+    {"10/3", "Smooth Shaded: the empty grid has no faces to shade"},
+    {"10/4", "Shaded with Edges: the empty grid has no faces to shade"},
 };
 
 const char* QuietWhy(const std::string& place) {

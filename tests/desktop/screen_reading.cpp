@@ -202,6 +202,23 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& within) {
     return differ;
 }
 
+Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within) {
+    if (a.size() != b.size())
+        return {};
+    const Rect all{0, 0, a.width(), a.height()};
+    const Rect r = within.Empty() ? all : within.Intersected(all);
+    int left = r.x + r.w, top = r.y + r.h, right = -1, bottom = -1;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 bool HasBareStringId(const std::string& text) {
     static const std::regex kId("\\[[0-9]+\\]");
     return std::regex_search(text, kId);

@@ -43,6 +43,9 @@ std::string UnpaintedWhy(const QImage& picture);
 // How many pixels differ between two pictures of the same size inside the
 // rectangle (all of them when it is empty).
 int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
+// The box of the pixels that differ between two pictures of one size within
+// the rectangle (the whole picture when empty); an empty box when none do.
+Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within = {});
 
 // Whether a text holds a bare string id in brackets, as "[4463]".
 bool HasBareStringId(const std::string& text);

@@ -4,15 +4,25 @@
 // a block drawn by three clicks in the drawing (two base corners and a
 // height) shows in the window, with the box following the pointer between
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
-// its Stretch tool used on a drawn block, and the Features flyout's Shell and Hole.
-// The Profiles flyout's sweep buttons each start their tool.
+// its Stretch tool used on a drawn block, and the Features flyout's Shell and Hole;
+// a hole clicked on a block's top face in the Isometric view lands there (the
+// saved document read back).
+// The Profiles flyout's sweep buttons each start their tool. The Features
+// flyout's Blend, Chamfer and Hole tools show a picture on each of their
+// option buttons at the left end of the data-entry bar. A drawn block boxed
+// by the Select tool is measured from the Information menu: its Volume and
+// its surface area, each report saying what it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
@@ -316,6 +326,142 @@ TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
         ADD_FAILURE() << fault;
 }
 
+// The data-entry bar lies under the menu bar, its picture buttons 30 pixels
+// apart from its left end: the Blend and Chamfer tools show two (constant and
+// variable), the Hole tool three (plain, counterbored, countersunk). Each
+// shows its picture, which is read in the buttons' upper half (the Tools
+// palette lies over the lower half of the first ones).
+TEST_F(SolidTools, TheFeaturesToolsShowAPictureOnEachOptionButtonOfTheBar) {
+    struct Tool {
+        const char* name;
+        size_t button;
+        int pictures;
+    };
+    constexpr Tool kTools[] = {{"Blend", 0, 2}, {"Chamfer", 1, 2}, {"Hole", kHoleButton, 3}};
+    constexpr int kSlots = 5;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
+    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+    const WindowInfo frame = Frame();
+    // The band of the bar's buttons' upper half, below the menu bar.
+    auto drawnIn = [&](const QImage& screen, int slot) {
+        int drawn = 0;
+        for (int y = frame.rect.y + 26; y < frame.rect.y + 40; ++y)
+            for (int x = frame.rect.x + 8 + 30 * slot; x < frame.rect.x + 28 + 30 * slot; ++x) {
+                const QRgb p = screen.pixel(x, y);
+                const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+                const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+                // Ink, and the blue and red of the drawings; not the bar's greys.
+                if (hi < 0x60 || hi - lo > 0x30)
+                    ++drawn;
+            }
+        return drawn;
+    };
+    for (const Tool& tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        WindowInfo features;
+        const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+        ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+        desktop_->Click(features.rect.x + tools[tool.button].CentreX(),
+                        features.rect.y + tools[tool.button].CentreY());
+        const QImage shown = Still();
+        int pictures = 0;
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (drawnIn(shown, slot) >= 15)
+                ++pictures;
+            else
+                break;
+        EXPECT_EQ(pictures, tool.pictures) << "option buttons with a picture, from the bar's left end";
+        if (HasFailure())
+            KeepPicture(shown.copy(frame.rect.x, frame.rect.y, 400, 80),
+                        std::string("bar-of-") + tool.name + ".png");
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+    }
+}
+
+// The Information menu's rows, separators left out: Length, Measure (the
+// area) and Volume.
+constexpr size_t kInformationMenu = 8;
+constexpr size_t kMeasureRow = 5;
+constexpr size_t kVolumeRow = 6;
+
+TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedBlock) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 60);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 120, cy - 90);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 120, cy - 90);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    // The Tools palette's Select button, and a box dragged around the block.
+    WindowInfo tools;
+    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
+    ASSERT_FALSE(toolButtons.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + toolButtons[0].CentreX(), tools.rect.y + toolButtons[0].CentreY());
+    desktop_->Settle(1000);
+    desktop_->Drag(cx - 40, cy - 120, cx + 170, cy + 40);
+    Still();
+
+    // Each row opens its report, titled by what it measures; OK closes it.
+    struct Report {
+        size_t row;
+        const char* what;
+    };
+    for (const Report& report : {Report{kVolumeRow, "Volume"}, Report{kMeasureRow, "Surface area: "}}) {
+        SCOPED_TRACE(report.what);
+        const WindowInfo menu = OpenMenu(kInformationMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kVolumeRow);
+        EXPECT_TRUE(rows[report.row].enabled) << "the row is greyed with a block selected";
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(rows[report.row].rect.x + 40, rows[report.row].rect.CentreY());
+        WindowInfo shown;
+        const bool opened = WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && IsDialog(w)) {
+                        shown = w;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+        EXPECT_TRUE(opened) << "no report showed";
+        if (opened) {
+            EXPECT_EQ(shown.name.rfind(report.what, 0), 0u)
+                << "the report is titled \"" << shown.name << "\"";
+        }
+        KeepPicture(desktop_->Capture(),
+                    std::string("information-") + (report.row == kVolumeRow ? "volume" : "area") + ".png");
+        for (const std::string& stuck : AnswerNewWindows(before))
+            ADD_FAILURE() << stuck;
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+    }
+}
+
 }  // namespace
 
 // A feature tool on the desktop: a block drawn from the Primitives flyout,
@@ -367,6 +513,155 @@ TEST_F(SolidTools, AHoleDrilledFromTheFeaturesFlyoutShowsInTheBlock) {
     EXPECT_GT(DifferingPixels(before, drilled, around), 20) << "the hole does not show";
     desktop_->Key("Escape");
     desktop_->Settle(700);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+namespace {
+
+// The View menu's Isometric row.
+constexpr size_t kViewMenu = 3;
+constexpr size_t kIsometricRow = 7;
+// Hole subtypes: plain, counterbored, countersunk.
+constexpr int kFirstHoleSubtype = 212, kLastHoleSubtype = 214;
+
+// The drawn edges of a wireframe solid are black; the grid is grey.
+bool Edge(const QImage& picture, int x, int y) {
+    return qGray(picture.pixel(x, y)) < 60;
+}
+
+// A point of a block's top face as the Isometric view shows it in wireframe:
+// down the middle column of its black edges, between the first edge met (the
+// top face's far side) and the next (its near side). False when the column
+// does not show two edges.
+bool TopFacePoint(const QImage& picture, const Rect& within, int* x, int* y) {
+    int left = INT32_MAX, right = -1, top = INT32_MAX;
+    for (int py = within.y; py < within.y + within.h; ++py)
+        for (int px = within.x; px < within.x + within.w; ++px)
+            if (Edge(picture, px, py)) {
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+            }
+    if (right < 0)
+        return false;
+    const int column = (left + right) / 2;
+    int py = top;
+    while (py < within.y + within.h && !Edge(picture, column, py))
+        ++py;
+    while (py < within.y + within.h && Edge(picture, column, py))
+        ++py;
+    const int farSide = py;
+    while (py < within.y + within.h && !Edge(picture, column, py))
+        ++py;
+    if (py >= within.y + within.h)
+        return false;
+    *x = column;
+    *y = (farSide + py) / 2;
+    return true;
+}
+
+// The solid tools where the user's clicks land, a group of its own.
+class SolidPicks : public SolidTools {
+  protected:
+    void ChooseView(size_t row) {
+        const WindowInfo menu = OpenMenu(kViewMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), row);
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+    }
+};
+
+}  // namespace
+
+// A hole clicked in the Isometric view: a block drawn in the Top view, the
+// view turned by View > Isometric, the Hole tool started from the torn-off
+// Features flyout, the block's visible top face clicked and the hole's place
+// clicked on it. The hole's opening shows about the place clicked, and the
+// saved document, read back, holds the hole with its location on the top face.
+TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 300, -300);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 300, -250);
+    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+
+    // A block drawn in the Top view: two base corners and a height.
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 150, cy = frame.rect.CentreY() + 100;
+    for (const auto& [x, y] :
+         {std::pair{cx, cy}, std::pair{cx + 240, cy - 160}, std::pair{cx + 240, cy - 190}}) {
+        desktop_->Move(x, y);
+        desktop_->Settle(700);
+        desktop_->Click(x, y);
+        desktop_->Settle(700);
+    }
+    desktop_->Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(ChooseView(kIsometricRow));
+    const QImage block = Still();
+    KeepPicture(block, "picks-isometric-block.png");
+    // The drawing left of the torn-off palettes.
+    const Rect drawing{frame.rect.x + 100, frame.rect.y + 120, 900, frame.rect.h - 250};
+    int hx = 0, hy = 0;
+    ASSERT_TRUE(TopFacePoint(block, drawing, &hx, &hy)) << "no block's top face shows in the Isometric view";
+
+    WindowInfo features;
+    const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+    ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+    desktop_->Click(features.rect.x + tools[kHoleButton].CentreX(),
+                    features.rect.y + tools[kHoleButton].CentreY());
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    // The top face, then the hole's place on it.
+    desktop_->Move(hx, hy);
+    desktop_->Settle(500);
+    desktop_->Click(hx, hy);
+    desktop_->Settle(1000);
+    desktop_->Click(hx, hy);
+    const QImage drilled = Still();
+    KeepPicture(drilled, "picks-isometric-hole.png");
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+
+    // The opening: a circle on the top face shows as an ellipse, its height
+    // 0.577 of its width in the Isometric view, about the point clicked; the
+    // hole's edges below it keep within its width.
+    const Rect opening = ChangedBox(before, drilled, {hx - 120, hy - 120, 240, 240});
+    ASSERT_FALSE(opening.Empty()) << "the hole does not show";
+    const double halfWidth = opening.w / 2.0;
+    EXPECT_NEAR(opening.x + halfWidth, hx, 4) << "the opening is beside the click";
+    EXPECT_NEAR(opening.y + 0.577 * halfWidth, hy, 5) << "the opening is above or below the click";
+
+    const std::string path = Scratch() + "/isometric-hole.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    std::string error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+    const SavedEntity* hole = nullptr;
+    for (const SavedEntity& e : saved)
+        if (e.subType >= kFirstHoleSubtype && e.subType <= kLastHoleSubtype)
+            hole = &e;
+    ASSERT_NE(hole, nullptr) << "the document holds no hole";
+    ASSERT_EQ(hole->points.size(), 1u);
+    ASSERT_TRUE(hole->HasBody());
+    const SavedPoint at = hole->points[0];
+    EXPECT_NEAR(at.z, hole->max[2], 1e-6) << "the location is not on the top face";
+    EXPECT_GT(at.x, hole->min[0] + 0.1);
+    EXPECT_LT(at.x, hole->max[0] - 0.1);
+    EXPECT_GT(at.y, hole->min[1] + 0.1);
+    EXPECT_LT(at.y, hole->max[1] - 0.1);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

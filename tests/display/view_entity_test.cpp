@@ -63,8 +63,8 @@ void Fill(ViewClass& v) {
     v.SetSubType(20);
     v.SetViewName("Detail A");
     v.SetStandardView(7, 0);
-    d.reservedA = 3;
-    d.reservedB = -4;
+    d.displayMode = 3;
+    d.displayModeCopy = -4;
     d.viewMin = Pt3D(-10.5, -20.25, -300);
     d.viewMax = Pt3D(40.125, 30.5, 300);
     v.SetScreenExtents(5, 6, 700, 500);
@@ -88,8 +88,8 @@ void ExpectSameRecord(const ViewData& a, const ViewData& b) {
             EXPECT_EQ(a.matrix.m[r][c], b.matrix.m[r][c]);
             EXPECT_EQ(a.inverse.m[r][c], b.inverse.m[r][c]);
         }
-    EXPECT_EQ(a.reservedA, b.reservedA);
-    EXPECT_EQ(a.reservedB, b.reservedB);
+    EXPECT_EQ(a.displayMode, b.displayMode);
+    EXPECT_EQ(a.displayModeCopy, b.displayModeCopy);
     for (auto [p, q] : {std::pair{a.eye, b.eye},
                         {a.reference, b.reference},
                         {a.up, b.up},

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/base/fio.h"
 #include "modeling/display/view/view_list.h"
@@ -240,6 +241,65 @@ TEST_F(SavedViews, CollisionsAndRefusedRecordsAreDropped) {
     // Apply 0 (an import into the open document): the window keeps its view and window.
     EXPECT_EQ(gWindowView, top);
     EXPECT_NE(gWindowView->Data().viewMin.x, 1);
+}
+
+// The render modes the host shows and is given.
+class ModeHost : public torvex::test::FakeViewHost {
+  public:
+    int mode = 1;
+    std::vector<int> taken;
+    int StaticMode() const override { return mode; }
+    void SetStaticMode(int m) override { taken.push_back(m); }
+};
+
+// The window's render mode goes with the document: the window view's record
+// carries the mode the window shows, with its copy, and opening the document
+// shows the window in it again. A mode no record carries (the analysis pass),
+// a record without one (older documents: 1 and 0) and an import into the
+// open document leave the mode alone.
+TEST_F(SavedViews, TheWindowsRenderModeGoesWithItsRecord) {
+    ModeHost host;
+    view_SetHost(&host);
+    struct Case {
+        const char* what;
+        int shown;     // the mode the window shows while it is saved
+        bool written;  // the record is view_WriteViews's (else a record without a mode)
+        int16_t apply;
+        std::vector<int> taken;
+    };
+    const Case cases[] = {
+        {"hidden lines", 7, true, 1, {7}},    {"smooth shaded", 5, true, 1, {5}},
+        {"wireframe", 1, true, 1, {1}},       {"the analysis pass", 9, true, 1, {}},
+        {"an older record", 7, false, 1, {}}, {"an import", 7, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        views_.Clear(1);
+        view_RedefineStandardViews(0);
+        view_ApplyView(VIEW_APPLY_SUBTYPE, 3, "");
+        host.mode = c.shown;
+        host.taken.clear();
+        const signed char mode = FIO_MODE_BINARY_DOC;
+        EXPECT_EQ(RoundTrip(mode, c.apply,
+                            [&](FILE* s) {
+                                if (c.written) {
+                                    EXPECT_TRUE(view_WriteViews(s, mode, 10));
+                                    return;
+                                }
+                                ViewClass older;
+                                older.SetViewName(gWindowView->GetViewName());
+                                FIO_WriteShort(s, mode, 1);
+                                older.Write(s, mode, 10);
+                            }),
+                  VIEW_READ_OK);
+        EXPECT_EQ(host.taken, c.taken);
+        if (!c.taken.empty()) {
+            ASSERT_NE(gWindowView, nullptr);
+            EXPECT_EQ(gWindowView->Data().displayMode, c.taken[0]);
+            EXPECT_EQ(gWindowView->Data().displayModeCopy, c.taken[0]);
+        }
+    }
+    view_SetHost(&host_);
 }
 
 TEST_F(SavedViews, DamagedCountsFailWithoutTakingAnything) {

@@ -206,7 +206,7 @@ TEST_F(DrawingWindowTest, QuitCancelledAtTheSecondQuestionKeepsTheRestOpen) {
     EXPECT_TRUE(services_.Quit());
 }
 
-TEST_F(DrawingWindowTest, TitleShowsTheChangedMarkTheViewAndTheReadOnlySuffix) {
+TEST_F(DrawingWindowTest, TitleShowsTheChangedMarkTheViewAndTheReadOnlyAndOutOfDateSuffixes) {
     TableWindowRecord* w = NewWindow(1);
     const std::string view = gWindowView->GetViewName();
     auto title = [&] {
@@ -223,6 +223,13 @@ TEST_F(DrawingWindowTest, TitleShowsTheChangedMarkTheViewAndTheReadOnlySuffix) {
     EXPECT_FALSE(services_.Enabled(WIN_FILE_MENU, WIN_FILE_SAVE));
     w->document->spec.openedReadOnly = 1;
     win_UpdateTitle(w->Id());
+    EXPECT_EQ(title(), "Untitled 1--" + view + DOC_Text(WIN_STR_READ_ONLY, ""));
+    // Entities waiting for Edit > Regenerate mark the title, once.
+    EXPECT_TRUE(win_SetDocumentOutOfDate(true));
+    EXPECT_FALSE(win_SetDocumentOutOfDate(true));
+    EXPECT_EQ(title(), "Untitled 1--" + view + DOC_Text(WIN_STR_READ_ONLY, "") +
+                           DOC_Text(WIN_STR_OUT_OF_DATE, " [Regenerate]"));
+    EXPECT_TRUE(win_SetDocumentOutOfDate(false));
     EXPECT_EQ(title(), "Untitled 1--" + view + DOC_Text(WIN_STR_READ_ONLY, ""));
     w->document->spec.name = std::string(400, 'n');
     EXPECT_EQ(win_WindowTitle(*w).size(), WIN_TITLE_MAX);

@@ -15,6 +15,7 @@
 #include "modeling/editbar/editbar.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/winclasses.h"
+#include "platform/win/winwindow.h"
 #include "tests/input/input_fixture.h"
 
 namespace torvex::test {
@@ -104,8 +105,9 @@ class EditBarTest : public InputTest {
         bar_->SetValues(static_cast<int>(kinds.size()), labels, values.data(), kinds.data());
         bar_->Setup(Keep(), autoApply);
     }
-    // Types a text into a field's box as the user's own edit.
-    void Type(int16_t index, const char* text) { bar_->SetFieldText(index, text); }
+    // Types a text into a field's box as the user's own edit: the box's text
+    // changes as typing changes it.
+    void Type(int16_t index, const char* text) { SetWindowText(bar_->EditWindow(index), text); }
     double Number(const std::string& text) const { return std::stod(text); }
 
     int stripWidth_ = 1000;

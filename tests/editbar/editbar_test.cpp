@@ -4,6 +4,7 @@
 // scroll buttons of an overflowing row, label highlights, locked fields,
 // field kinds, the attached entity and the cleared bar.
 #include <QLabel>
+#include <functional>
 
 #include "platform/win/wincontrols.h"
 
@@ -179,6 +180,46 @@ TEST_F(EditBarTest, AutomaticApplyCommitsLiveWhenAFieldWasEdited) {
     ASSERT_EQ(commits_.size(), 1u);
     EXPECT_EQ(commits_[0].live, 1);
     EXPECT_FALSE(EditBar::Edited());
+}
+
+// The program's own text in the boxes (the values a tool shows, a field's
+// value or text set) is no edit: automatic apply commits nothing for it, and
+// the field the user changed last stays the changed one. The user's typing
+// after it is an edit.
+TEST_F(EditBarTest, TextTheProgramSetsIsNeverAUsersEdit) {
+    Fields({11, 11}, {1, 2}, true);
+    bar_->Commit(0);
+    commits_.clear();
+    Type(1, "4");
+    ASSERT_TRUE(EditBar::Edited());
+    bar_->CommitField();
+    ASSERT_EQ(commits_.size(), 1u);
+    EXPECT_EQ(commits_[0].changed, 1);
+    commits_.clear();
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } rows[] = {
+        {"values shown",
+         [this] {
+             Fields({11, 11}, {3, 5}, true);
+         }},
+        {"a field's value", [this] { bar_->SetFieldValue(0, 7); }},
+        {"a field's text", [this] { bar_->SetFieldText(0, "8"); }},
+    };
+    for (const auto& row : rows) {
+        row.set();
+        EXPECT_FALSE(EditBar::Edited()) << row.what;
+        bar_->CommitField();
+        EXPECT_TRUE(commits_.empty()) << row.what;
+        EXPECT_EQ(bar_->ChangedField(), 1) << row.what;
+    }
+    Type(0, "9");
+    EXPECT_TRUE(EditBar::Edited());
+    bar_->CommitField();
+    ASSERT_EQ(commits_.size(), 1u);
+    EXPECT_EQ(commits_[0].changed, 0);
+    EXPECT_EQ(Number(commits_[0].texts[0]), 9.0);
 }
 
 TEST_F(EditBarTest, AnOverflowingRowScrollsOneFieldPerButtonPress) {

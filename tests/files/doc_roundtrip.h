@@ -1,9 +1,9 @@
 // The round-trip property of native documents, shared by the tests that check
 // it with the document layer's own kinds and with the whole program's: whatever
-// opens, saves in each encoding, and what is saved opens to the same model;
-// saved again, the file is the same byte for byte (the tests fix the header
-// clock). A save may only be refused with a message, and only for a record
-// kept as text, which has no binary form.
+// opens, saves in each encoding, and what is saved opens to the same model (the
+// same entities, points and links); saved again, the file is the same byte for
+// byte (the tests fix the header clock). A save may only be refused with a
+// message, and only for a record kept as text, which has no binary form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/files/doc_generic.h"
 
 namespace torvex::test {
@@ -37,8 +38,9 @@ inline void SpillFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Every entity of a model list: kind, ids, header fields, name, points, and
-// what a generic record keeps.
+// Every entity of a model list: kind, ids, header fields, name, points, what a
+// generic record keeps, and its link records (type, role, state and the other
+// entity's id).
 inline std::string DescribeEntities(const EntListClass* list) {
     std::ostringstream out;
     out.precision(17);
@@ -58,6 +60,9 @@ inline std::string DescribeEntities(const EntListClass* list) {
             const Pt3D& p = e->AccessPts(ENT_PTS_START)[i];
             out << " (" << p.x << ' ' << p.y << ' ' << p.z << ')';
         }
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+            out << " link " << int(r->type) << ' ' << int(r->role) << ' ' << int(r->state) << ' '
+                << (r->other != nullptr ? r->other->GetId() : r->otherId);
         out << '\n';
     }
     return out.str();

@@ -1,6 +1,7 @@
 // Saving: the previous file is protected until the new one is complete, the
 // backup name never replaces a file, autosave names rotate, Save Selection
-// writes the selection with its parents, and the small helpers.
+// writes the selection with its parents, a binary save refused for a record
+// kept as text says so, and the small helpers.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/lasterror.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -195,6 +197,34 @@ TEST_F(DocSaveTest, SaveSelectionWritesTheSelectionWithItsParents) {
     EXPECT_EQ(read[0]->LinkHead()->other, read[1]);
 }
 
+// A text document holding a record this program keeps as text (a kind it
+// does not build) cannot be saved in binary: the save is refused with that
+// reason and the advice to save as text, never as a full disk, and the text
+// save still works.
+TEST_F(DocSaveTest, ARecordKeptAsTextRefusesABinarySaveAndSaysWhy) {
+    AddLine(1);
+    const std::string text = dir.file("d.asc");
+    ASSERT_EQ(DOC_SaveNative(Spec("d.asc"), FILETYPE_NATIVE_TEXT, DOC_SAVE_AS), 1);
+    DOC_ResetEntityKinds();  // the line's kind is now unknown: its record is kept as text
+    ASSERT_EQ(DOC_ImportNative(SpecOf(text), FILETYPE_NATIVE_TEXT, DOC_READ_OPEN), 1);
+    ASSERT_EQ(Entities(ModelList).size(), 1u);
+    ASSERT_TRUE(static_cast<GenericClass*>(Entities(ModelList)[0])->KeepsText());
+
+    messages.clear();
+    EXPECT_EQ(DOC_SaveNative(Spec("d.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("kept as text, which cannot be written in binary"), std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find("Save it as a text document"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("disk is full"), std::string::npos) << messages[0];
+    EXPECT_EQ(Files(), std::set<std::string>{"d.asc"});
+    EXPECT_EQ(SYS_GetLastError(), 0);
+
+    messages.clear();
+    EXPECT_EQ(DOC_SaveNative(Spec("again.asc"), FILETYPE_NATIVE_TEXT, DOC_SAVE_AS), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST(DocSaveHelpers, AppendExtension) {
     const struct {
         const char* name;
@@ -208,7 +238,7 @@ TEST(DocSaveHelpers, AppendExtension) {
 }
 
 TEST(DocSaveHelpers, FileErrorTextsResetTheCode) {
-    for (int code : {-34, -43, -45, -41, -39, -100, -7}) {
+    for (int code : {-34, -43, -45, -41, -39, -100, DOC_ERR_TEXT_RECORD_IN_BINARY, -7}) {
         SYS_SetLastError(code);
         EXPECT_FALSE(DOC_ReportFileError(false).empty()) << code;
         EXPECT_EQ(SYS_GetLastError(), 0);

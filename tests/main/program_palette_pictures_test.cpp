@@ -1,8 +1,8 @@
 // Every palette the program builds at start-up shows what a user needs of it:
 // a title that is a text (not a string id in brackets), and for each item a
-// shipped picture (and its pressed form where the palette draws one) or a
-// text line, and a tooltip text; building them looks up no text the string
-// table lacks. The palettes are built by the shell's
+// shipped picture with a drawing on its face (and its pressed form where the
+// palette draws one) or a text line, and a tooltip text; building them looks
+// up no text the string table lacks. The palettes are built by the shell's
 // start-up step with the English texts of the program's master file, and
 // the pictures are looked for among the program's data (Qt offscreen).
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 
 #include "modeling/acis/acisgei_session.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/bmpread.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -22,6 +21,7 @@
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/windows/wintable.h"
 #include "tests/main/program_windows_fixture.h"
+#include "tests/main/shipped_pictures.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/program_texts.h"
 
@@ -66,20 +66,11 @@ bool Readable(const std::string& text) {
     return !text.empty() && !std::regex_search(text, id);
 }
 
-// Whether the program ships the picture as a bitmap that fits in a cell.
+// Whether the program ships the picture as a bitmap that fits in a cell and
+// has a drawing on it.
 bool Shipped(int picture, int width, int height, std::string* why) {
-    const std::string path = kData + "/Bitmaps/" + std::to_string(picture) + ".bmp";
-    BmpImage image(path.c_str());
-    if (!image.IsValid()) {
-        *why = path + " is missing or unreadable";
-        return false;
-    }
-    if (image.Width() > width || image.Height() > height) {
-        *why = path + " is " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
-               ", larger than its cell";
-        return false;
-    }
-    return true;
+    *why = PictureFault(kData, picture, width, height);
+    return why->empty();
 }
 
 TEST_F(ProgramPalettes, EveryItemHasAPictureOrALineAndATooltipAndEveryPaletteATitle) {

@@ -157,8 +157,9 @@ class ProgramPointTools : public ProgramWindowsFixture {
         IString_ReleaseString(id);
         return s;
     }
+    // Typed into the field's box, as the user types, and committed.
     void Type(int16_t field, const char* text) {
-        bar_->SetFieldText(field, text);
+        SetWindowText(bar_->EditWindow(field), text);
         bar_->Commit(0);
     }
 
@@ -256,7 +257,7 @@ TEST_F(ProgramPointTools, SurfaceCountsBelowTwoAreRefusedWithABeep) {
         Type(0, "1.5");
         EXPECT_EQ(qwin_BeepCount(), beeps + 1);
         EXPECT_EQ(point_SurfaceRows, 5.0);
-        bar_->SetFieldText(0, "2.9");
+        SetWindowText(bar_->EditWindow(0), "2.9");
         Type(1, "3");
         EXPECT_EQ(static_cast<int>(point_SurfaceRows), 2);
         EXPECT_EQ(point_SurfaceColumns, 3.0);

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_text.h"
@@ -42,6 +43,7 @@
 #include "modeling/tools/points/point_tools.h"
 #include "modeling/tools/show/visibility.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/view/viewtools.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/native/keluserobj.h"
@@ -223,7 +225,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     const RowCase greyed[] = {
         {MENUID_FILE, 14},   {MENUID_FILE, 15},  {MENUID_FILE, 17},     {MENUID_INFO, 3},
         {MENUID_INFO, 16},   {MENUID_INFO, 17},  {MENUID_VIEW, 32},     {MENUID_VIEW, 17},
-        {MENUID_VIEW, 34},   {MENUID_VIEW, 60},  {MENUID_RENDERING, 4}, {MENUID_RENDERING, 22},
+        {MENUID_VIEW, 34},   {MENUID_VIEW, 60},  {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22},
         {MENUID_WINDOW, 16}, {MENUID_WINDOW, 3}, {MENUID_PEN, 8},       {187, 1},  // Pen Styles...
     };
     const RowCase working[] = {
@@ -233,7 +235,8 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_WINDOW, 1},     {MENUID_WINDOW, 2},     {MENUID_WINDOW, 6},
         {MENUID_WINDOW, 12},    {MENUID_WINDOW, 13},    {MENUID_HELP, MENUID_HELP_ABOUT},
         {MENUID_VIEW, 13},      {MENUID_WORKPLANE, 1},  {MENUID_WORKPLANE, 18},
-        {MENUID_WORKPLANE, 19}, {MENUID_WORKPLANE, 30},
+        {MENUID_WORKPLANE, 19}, {MENUID_WORKPLANE, 30}, {MENUID_RENDERING, 4},
+        {MENUID_RENDERING, 5},  {MENUID_RENDERING, 7},
     };
     // (The Information menu's measures follow the selection: with nothing
     // selected the Edit menu's refresh greys them, so none is listed here.)
@@ -272,6 +275,61 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     QTest::keyClick(drawing, Qt::Key_R, Qt::ControlModifier);
     DrainGetter();
     EXPECT_EQ(heard, (std::vector<std::string>{"132 1"})) << "Ctrl+R redraws; Ctrl+T is a greyed row's";
+}
+
+// The Render menu's interactive rows draw the window in their mode, as the
+// View Tools palette's mode items do: the static mode becomes the row's and
+// the palette shows it; the photorealistic rows, which need the photorender
+// engine, stay greyed. The mode chosen is saved with the document and comes
+// back when it is opened again.
+TEST_F(ProgramReach, TheRenderMenusModeRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
+    struct Case {
+        int16_t item;
+        uint8_t mode;
+        int16_t paletteItem;
+    };
+    const Case cases[] = {{4, RENDER_WIREFRAME, VIEWTOOL_WIREFRAME},
+                          {5, RENDER_HIDDEN, VIEWTOOL_HIDDEN},
+                          {6, RENDER_FLAT, VIEWTOOL_SHADED},
+                          {7, RENDER_PHONG, VIEWTOOL_SHADED},
+                          {8, RENDER_PHONG_EDGES, VIEWTOOL_SHADED}};
+    ASSERT_NE(gRenderOptions, nullptr);
+    int32_t at = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Row(MENUID_RENDERING, c.item)->GetText());
+        EXPECT_TRUE(Row(MENUID_RENDERING, c.item)->IsEnabled());
+        ASSERT_TRUE(PickRow(MENUID_RENDERING, c.item, at += 1000));
+        EXPECT_EQ(gRenderOptions->staticMode, c.mode);
+        EXPECT_EQ(viewtool_ItemValue(c.paletteItem), 1.0) << "the View Tools palette shows the mode";
+    }
+    for (int16_t item : {9, 26})
+        EXPECT_FALSE(Row(MENUID_RENDERING, item)->IsEnabled()) << Row(MENUID_RENDERING, item)->GetText();
+
+    // Hidden lines, saved through the real save request; wireframe chosen;
+    // the document opened again with File > Open (Ctrl+O).
+    const std::string runtime = dir_.file("run");
+    ASSERT_EQ(std::system(("mkdir -p -m 700 '" + runtime + "'").c_str()), 0);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    win_SetFilePickerPath(TORVEX_FILPICK_PATH);
+    const std::string saved = dir_.file("hidden.tx");
+    setenv(kPickerAnswerVariable, saved.c_str(), 1);
+    const Pt3D a(0, 0, 0), b(30, 40, 0);
+    ASSERT_TRUE(ModelList->Append(new LineClass(&a, &b)));
+    ASSERT_TRUE(PickRow(MENUID_RENDERING, 5, at += 1000));
+    ASSERT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    ASSERT_TRUE(PickRow(MENUID_RENDERING, 4, at += 1000));
+    ASSERT_EQ(gRenderOptions->staticMode, RENDER_WIREFRAME);
+    shell_Services().CloseCurrentDrawingWindow();
+    ASSERT_EQ(win_CountDrawingWindows(), 0);
+    TypeToFrame(Qt::Key_O);
+    ASSERT_EQ(win_CountDrawingWindows(), 1);
+    ASSERT_NE(DOC_CurrentDocument(), nullptr);
+    EXPECT_EQ(DOC_CurrentDocument()->spec.FullPath(), saved);
+    EXPECT_EQ(gRenderOptions->staticMode, RENDER_HIDDEN) << "the document opens in the mode it was saved in";
+    EXPECT_EQ(viewtool_ItemValue(VIEWTOOL_HIDDEN), 1.0) << "the View Tools palette shows it";
+    win_SetFilePickerPath("");
+    unsetenv(kPickerAnswerVariable);
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 // With no document open: Ctrl+N opens a drawing window with the palettes the

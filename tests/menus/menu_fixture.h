@@ -51,7 +51,9 @@ class FakeMenuServices : public MenuServices {
     bool RowAvailable(int16_t menu, int16_t item) override {
         return unavailable.count(kel_CommandId(menu, item)) == 0;
     }
-    bool DirectAvailable(MenuDirect function) override { return unavailableDirect.count(function) == 0; }
+    bool DirectAvailable(MenuDirect function, int32_t) override {
+        return unavailableDirect.count(function) == 0;
+    }
     std::set<uint32_t> ids;
     std::vector<std::string> calls;
     bool cam = false;

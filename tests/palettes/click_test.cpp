@@ -131,6 +131,20 @@ TEST_F(PaletteClicks, HoldingOpensTheFlyoutAndDraggingOverItChoosesEachItem) {
     EXPECT_EQ(rect.top, 72 + 3 * 24);
 }
 
+// The pointer comes into the flyout from the parent's item beside it: that
+// first point, outside the flyout, chooses nothing, and the item the pointer
+// then reaches is chosen (shown highlighted) also when it already is the
+// flyout's selection.
+TEST_F(PaletteClicks, TheFlyoutsOwnSelectionIsChosenWhenThePointerReachesIt) {
+    flyout_->SetSelection(2);
+    JournalBuilder b(tools_->GetWindowId());
+    b.Press(15, ItemY(3)).Wait(300).Move(15, ItemY(3), 1);
+    b.Window(shared_).Move(-5, 10, 1).Move(75, 10, 1).Move(76, 11, 1).Release(76, 11);
+    Play(b);
+    EXPECT_EQ(chosen_, (std::vector<int16_t>{2})) << "the item under the pointer, once";
+    EXPECT_EQ(closedWith_, 2);
+}
+
 TEST_F(PaletteClicks, AFlyoutDraggedIntoAnotherWindowIsTornOffWhereItIsDropped) {
     PopUpClass* far = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 3, 600, 100);
     popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);

@@ -32,7 +32,7 @@ float ent_GetPenWeight(const EntData* entity, float fallback) {
 
 int EntData::PenWidthFor(const EntData* entity, int mode) {
     const EntServices& s = ent_Services();
-    const float weight = entity->Pen().GetWeight();
+    const float weight = LineFont::BoundedWeight(entity->Pen().GetWeight());
     int w = 1;
     if (weight > 0) {
         w = std::max(1, static_cast<int>(weight));
@@ -120,11 +120,14 @@ void EntData::InvalidateArea(EntData* entity) {
     if (!EnsureExtents(entity))
         return;
     const LineFont& pen = entity->Pen();
+    // A weight set from outside the file reader may still be out of bounds: it
+    // is bounded here too, so that the margin stays a small number of pixels.
+    const float weight = LineFont::BoundedWeight(pen.GetWeight());
     int b = 0;
-    if (pen.GetWeight() > 1.0f) {
-        b = static_cast<int>(pen.GetWeight());
-    } else if (pen.GetWeight() < 0.0f) {
-        b = s.draw_PenWidthPixels(pen.GetWeight());
+    if (weight > 1.0f) {
+        b = static_cast<int>(weight);
+    } else if (weight < 0.0f) {
+        b = s.draw_PenWidthPixels(weight);
     }
     if (pen.GetArrowStartShow() || pen.GetArrowEndShow()) {
         b = std::max({b, s.draw_PenWidthPixels(-2.0 * pen.GetArrowLength()),

@@ -261,6 +261,24 @@ int16_t LayerClass::AddItem(uint32_t kind, const char* name, int16_t parent, int
     if (existing != -1)
         return existing;
 
+    const int16_t id = NewItem(kind, name, parentItem, penFlag, pen, inherited);
+    if (id >= 0 && refresh != 0)
+        Refresh(LAYER_REFRESH_ADDED, 1);
+    return id;
+}
+
+int16_t LayerClass::AddItemAsRead(uint32_t kind, const char* name, int16_t parent, int16_t penFlag,
+                                  const LineFont* pen, uint8_t inherited) {
+    if (kind != LAYER_KIND_SYSTEM && kind != LAYER_KIND_LAYER && kind != LAYER_KIND_OTHER)
+        return -1;
+    LayerItem* parentItem = GetItem(parent);
+    if (parentItem == nullptr)
+        return -1;
+    return NewItem(kind, name, parentItem, penFlag, pen, inherited);
+}
+
+int16_t LayerClass::NewItem(uint32_t kind, const char* name, LayerItem* parentItem, int16_t penFlag,
+                            const LineFont* pen, uint8_t inherited) {
     std::unique_ptr<LayerItem> item;
     try {
         item = std::make_unique<LayerItem>();
@@ -277,9 +295,6 @@ int16_t LayerClass::AddItem(uint32_t kind, const char* name, int16_t parent, int
     if (id < 0)
         return -1;
     LinkAsLastChild(raw, parentItem);
-
-    if (refresh != 0)
-        Refresh(LAYER_REFRESH_ADDED, 1);
     return id;
 }
 

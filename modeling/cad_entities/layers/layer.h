@@ -147,6 +147,13 @@ class LayerClass {
     // (bad kind, no parent, table full, allocation), with the table unchanged.
     int16_t AddItem(uint32_t kind, const char* name, int16_t parent, int16_t refresh, int16_t penFlag,
                     const LineFont* pen, uint8_t inherited);
+    // Adds a new item of kind 1, 2 or 4 under an existing parent with exactly
+    // this name (null: an item without a name), never answering an existing
+    // one: a file's items keep their own ids, names and switches even when two
+    // share a name. pen null: the application's default pen. -1 on failure,
+    // with the table unchanged.
+    int16_t AddItemAsRead(uint32_t kind, const char* name, int16_t parent, int16_t penFlag,
+                          const LineFont* pen, uint8_t inherited);
     int16_t AddLayer(const char* name, int16_t parent, int16_t refresh);
     int16_t AddSystemLayer(const char* name, int16_t parent, int16_t refresh);
 
@@ -265,6 +272,9 @@ class LayerClass {
     LayerItem* Root() const { return GetItem(0); }
     // Stores an item in the first empty slot or at the end; -1 when the table is full.
     int16_t StoreItem(std::unique_ptr<LayerItem> item);
+    // A new item under an existing parent, the name as given (null: none).
+    int16_t NewItem(uint32_t kind, const char* name, LayerItem* parentItem, int16_t penFlag,
+                    const LineFont* pen, uint8_t inherited);
     void LinkAsLastChild(LayerItem* item, LayerItem* parent);
     void Unlink(LayerItem* item);
     // Deletes an item's subtree and deals with the entities on each item.

@@ -3,6 +3,7 @@
 // deep as it likes), then handing the id map to the placement step.
 #include "modeling/cad_entities/layers/layer_io.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/fio.h"
@@ -134,19 +135,34 @@ bool layer_WriteTable(const LayerClass& table, FILE* stream, signed char mode, i
 
 namespace {
 
-// Adds one read item under parent; its table id, or -1.
-int16_t AddReadItem(LayerClass& table, const LayerItemRecord& r, int16_t parent) {
+// Adds one read item under parent; its table id, or -1. An item of the same
+// kind and name that the table held before the read (a default layer of a new
+// document) stands for the first record of that name under the parent; every
+// other record gets an item of its own, named as in the file or not at all,
+// so that two records never share one item. `taken` holds the items the read
+// has given to records so far.
+int16_t AddReadItem(LayerClass& table, const LayerItemRecord& r, int16_t parent,
+                    std::unordered_set<int16_t>& taken) {
     uint32_t kind = r.flags & LAYER_KIND_MASK;
     // A record without kind (an unreadable flag record) cannot be a second
     // root: it becomes a plain layer.
     if (kind == LAYER_KIND_ROOT)
         kind = LAYER_KIND_LAYER;
     const LineFont* pen = r.version >= 2 ? &r.pen : nullptr;
-    const int16_t id = table.AddItem(kind, r.name.empty() ? nullptr : r.name.c_str(), parent, 0,
-                                     r.penFlag ? 1 : 0, pen, r.inherited);
+    const char* name = r.name.empty() ? nullptr : r.name.c_str();
+    int16_t id = table.FindItem(name, static_cast<int>(kind), 0, parent);
+    if (id != -1 && taken.count(id) != 0)
+        id = -1;
+    if (id == -1) {
+        id = table.AddItemAsRead(kind, name, parent, r.penFlag ? 1 : 0, pen, r.inherited);
+    } else if (LayerItem* reused = table.GetItem(id); reused != nullptr && pen != nullptr) {
+        reused->pen = *pen;
+        reused->penFlag = r.penFlag ? 1 : 0;
+    }
     LayerItem* item = table.GetItem(id);
     if (item == nullptr)
         return -1;
+    taken.insert(id);
     item->color = r.color;
     // The current bit stays with the table's current layer only.
     const uint32_t current = id == table.GetCurrentIndex() ? LAYER_CURRENT : 0u;
@@ -163,11 +179,12 @@ bool ReadItems(LayerClass& table, FILE* stream, signed char mode, int16_t target
         bool parentHasNext;
     };
     std::vector<Level> levels{{targetParent, false}};
+    std::unordered_set<int16_t> taken;
     while (!levels.empty()) {
         LayerItemRecord r;
         if (!layer_ReadItem(stream, mode, &r, &report.error))
             return false;
-        const int16_t id = AddReadItem(table, r, levels.back().parent);
+        const int16_t id = AddReadItem(table, r, levels.back().parent, taken);
         if (id < 0)
             return layer_Fail(&report.error, "Layer table: a layer cannot be added");
         mapper.Add(static_cast<int16_t>(r.id), id);

@@ -3,6 +3,7 @@
 // id -> slot map from the tree without touching any entity; reading adds the
 // named slots to the table and maps slot numbers to the new ids.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/fio.h"
@@ -127,6 +128,7 @@ bool layer_ReadOldTable(LayerClass& table, FILE* stream, signed char mode, bool 
         return layer_Fail(error, "Layer table: the old layer table is cut short");
 
     std::vector<char> buffer;
+    std::unordered_set<int16_t> taken;  // the items given to slots so far
     for (int i = 0; i < LAYER_OLD_SLOTS; ++i) {
         const int16_t n = FIO_ReadShort(stream, mode);
         if (FIO_Failed(stream) || n < 0)
@@ -141,15 +143,22 @@ bool layer_ReadOldTable(LayerClass& table, FILE* stream, signed char mode, bool 
         }
         if (named[i] == 0)
             continue;
+        // An item of the table before the read stands for the first slot of its
+        // name; a later slot of the same name, or one without a name, gets an
+        // item of its own, so that every slot keeps its own switches.
         int16_t id = -1;
         if (!merge && !name.empty())
             id = table.FindItem(name.c_str(), LAYER_ALL_KINDS, 1, -1);
+        if (id != -1 && taken.count(id) != 0)
+            id = -1;
         if (id == -1) {
             const uint32_t kind = i <= kLastLayerSlot ? LAYER_KIND_LAYER : LAYER_KIND_SYSTEM;
-            id = table.AddItem(kind, name.empty() ? nullptr : name.c_str(), targetParent, 0, 0, nullptr, 0);
+            id =
+                table.AddItemAsRead(kind, name.empty() ? nullptr : name.c_str(), targetParent, 0, nullptr, 0);
         }
         if (id <= 0)
             return layer_Fail(error, "Layer table: a layer of the old table cannot be added");
+        taken.insert(id);
         table.SetFlags(id, visible[i] != 0 ? 1 : 0, LAYER_VISIBLE);
         table.SetFlags(id, locked[i] != 0 ? 1 : 0, LAYER_LOCKED);
         table.SetColorIndex(id, color[i]);

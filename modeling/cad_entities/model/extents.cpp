@@ -25,6 +25,10 @@ ExtentsServices* g_extentsServices = nullptr;
 constexpr uint8_t kLinkAuxviewChild = 91;
 constexpr uint8_t kLinkAuxviewViewDepend = 93;
 constexpr uint8_t kLinkAuxviewCopy = 97;
+// The kinds of the point marks a solid's pick leaves on it: an edge (its id
+// the mark's index) and a face (its id the mark's index).
+constexpr int16_t kEdgeMark = 5;
+constexpr int16_t kFaceMark = 6;
 
 // A box that starts empty and grows by merging.
 struct Box {
@@ -78,9 +82,11 @@ bool entlist_LayerAllowed(const EntData& ent, bool filter, const std::vector<int
 }
 
 // The view-space box of an entity's marked places: a marked def point (kind 1;
-// the last one counts), a solid's marked faces (first mark kind 5) or the point
-// of its marked edge (kind 6), carried into CurrentView; otherwise the cached
-// view-space box.
+// the last one counts), a solid's marked faces (first mark a face) or its
+// marked edges (first mark an edge), carried into CurrentView; otherwise the
+// cached view-space box. Each mark is matched against the sub-elements of its
+// own kind: a face id is never looked for among the edges, nor an edge id
+// among the faces.
 void entlist_GetMarkedBox(EntData& ent, Pt3D* min, Pt3D* max) {
     const std::vector<PointMark>& marks = ent.PointMarks();
     bool found = false;
@@ -96,16 +102,14 @@ void entlist_GetMarkedBox(EntData& ent, Pt3D* min, Pt3D* max) {
     }
     if (!found && ent.Type() == ENT_SOLID && !marks.empty()) {
         ExtentsServices& s = extents_Services();
-        if (marks.front().kind == 5) {
-            Box faces;
-            if (s.MarkedFacesBox(ent, &faces.min, &faces.max) && !faces.Empty()) {
-                a = faces.min;
-                b = faces.max;
-                found = true;
-            }
-        } else if (marks.front().kind == 6) {
-            found = s.MarkedEdgePoint(ent, &a);
-            b = a;
+        Box marked;
+        if (marks.front().kind == kFaceMark)
+            found = s.MarkedFacesBox(ent, &marked.min, &marked.max) && !marked.Empty();
+        else if (marks.front().kind == kEdgeMark)
+            found = s.MarkedEdgesBox(ent, &marked.min, &marked.max) && !marked.Empty();
+        if (found) {
+            a = marked.min;
+            b = marked.max;
         }
     }
     if (!found) {
@@ -115,13 +119,19 @@ void entlist_GetMarkedBox(EntData& ent, Pt3D* min, Pt3D* max) {
         }
         return;
     }
-    if (CurrentView != nullptr) {
-        CurrentView->WorldToViewPoints(1, &a, 1);
-        CurrentView->WorldToViewPoints(1, &b, 1);
-    }
-    // A rotating view may swap the corners' coordinates.
-    *min = Pt3D(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-    *max = Pt3D(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+    // Every corner of the world box is carried into the view: a turned view
+    // puts other corners than these two on the outside, and a mirroring one
+    // swaps them.
+    Pt3D corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = Pt3D((i & 1) != 0 ? b.x : a.x, (i & 2) != 0 ? b.y : a.y, (i & 4) != 0 ? b.z : a.z);
+    if (CurrentView != nullptr)
+        CurrentView->WorldToViewPoints(8, corners, 1);
+    Box view;
+    for (const Pt3D& corner : corners)
+        view.Merge(corner, corner);
+    *min = view.min;
+    *max = view.max;
 }
 
 bool AnyNull(const double* a, const double* b, const double* c, const double* d, const double* e,

@@ -47,11 +47,11 @@ class ExtentsServices {
     // The own view of a drawing view entity (type 31); null when it has none.
     virtual ModelView* auxview_GetView(EntData& /*drawingView*/) { return nullptr; }
     // A solid's marked faces: merges the world box of every face whose id is
-    // the index of a point mark into min/max; false when no face matched.
+    // the index of a face mark into min/max; false when no face matched.
     virtual bool MarkedFacesBox(EntData& /*solid*/, Pt3D* /*min*/, Pt3D* /*max*/) { return false; }
-    // The point at the middle of the first edge bordering the face of the first
-    // mark; false when no edge matches.
-    virtual bool MarkedEdgePoint(EntData& /*solid*/, Pt3D* /*point*/) { return false; }
+    // A solid's marked edges: merges the world box of every edge whose id is
+    // the index of an edge mark into min/max; false when no edge matched.
+    virtual bool MarkedEdgesBox(EntData& /*solid*/, Pt3D* /*min*/, Pt3D* /*max*/) { return false; }
     // The text that marks a layer as left out of the filtered extents
     // (string 4789). An empty text leaves no layer out.
     virtual std::string ExcludedLayerText() const;

@@ -187,6 +187,25 @@ bool Solid_ShouldSaveBody(const SolidClass& solid, int saveLevel) {
     return true;
 }
 
+SolidRebuildCount Solid_RebuildLostBodies(const std::vector<EntData*>& solids) {
+    SolidRebuildCount count;
+    for (EntData* e : solids) {
+        SolidClass* solid = solid_Of(e);
+        if (solid == nullptr)
+            continue;
+        // A solid rebuilt already, as a parent of one before it, counts as rebuilt.
+        if ((solid->Body() && solid->Flags().NeedsRegen() == 0) || (solid->Update() != 0 && solid->Body())) {
+            ++count.rebuilt;
+            continue;
+        }
+        // Failed and still to be built, as the reader leaves a solid saved without a
+        // body: the document saved now opens to the same state.
+        solid->Flags().SetNeedsRegen(1);
+        ++count.kept;
+    }
+    return count;
+}
+
 bool SolidClass::BodyNeedsSaving() const {
     return Solid_ShouldSaveBody(*this, 10);
 }
@@ -490,12 +509,14 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         } else if (GEI_RestoreEntityBodies(this, stream, mode, r.end) == 0) {
             if (FIO_Failed(stream))
                 return ENT_READ_FAILED;  // not a block of ours: the read's message says why
-            // A body that cannot be read: the solid stays, failed, and is
-            // rebuilt at its next update; the reader goes on after the block.
+            // A body that cannot be read (a damaged block, a shape or id table that
+            // does not hold): the solid stays with its defining data, the reader goes
+            // on after the block, and the open makes the body again and says so.
             if (r.end >= 0)
                 FIO_Seek(stream, mode, r.end);
-            SuppressState() = SOLID_FAILED;
             data.Body = {};
+            Flags().SetNeedsRegen(1);
+            DOC_NoteKernelDataLost(this);
         }
     }
     if (r.end >= 0 && !FIO_Failed(stream))

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+class EntData;
 class SolidClass;
 
 // The record version written at a save level.
@@ -23,3 +25,18 @@ bool Solid_ShouldSaveBody(const SolidClass& solid, int saveLevel);
 // Before a save at level 0: the solid and every solid it depends on get a
 // current body. False when an update failed.
 bool Solid_PrepareOldSave(SolidClass& solid);
+
+// How many solids a rebuild after a read made again, and how many it kept without
+// a body.
+struct SolidRebuildCount {
+    int rebuilt = 0;
+    int kept = 0;
+};
+// The solids whose kernel data a document read could not read (noted by the
+// record reader, DOC_NoteKernelDataLost), each made again from its defining data
+// (SolidClass::Update, its parents first where they need it). One whose rebuild
+// fails too keeps its points, values and links and has no body: it is marked
+// failed and still to be built, as the reader leaves a solid saved without a body,
+// and is built again when its inputs change. Entities that are not solids are
+// passed over.
+SolidRebuildCount Solid_RebuildLostBodies(const std::vector<EntData*>& solids);

@@ -75,43 +75,38 @@ bool MirrorsFrame(uint8_t s) {
     }
 }
 
+// Every size a primitive is rebuilt from, in each of its forms, is scaled with
+// the body; ratios, draft angles and side counts are not sizes. A size left out
+// would make the next rebuild (a compact reopen, a dependent's edit) undo part
+// of the scaling. The derived sizes of the axis and box forms are scaled too, so
+// that the parameters read before the next rebuild match the scaled body.
 void ScaleParameters(SolidClass& solid, double s) {
     SolidData& d = solid.data;
-    switch (solid.IsSubType()) {
-        case 100:
-        case 101:
-            d.D1 *= s;
-            break;
-        case 120:
-        case 121:
-        case 163:
-        case 164:
-            d.D1 *= s;
-            d.D2 *= s;
-            d.D3 *= s;
-            break;
-        case 130:
-        case 131:
-        case 135:
-        case 136:
-        case 150:
-        case 151:
-            d.D1 *= s;
-            d.D2 *= s;
-            break;
-        case 140:
-        case 141:
-            d.D1 *= s;
-            d.D3 *= s;
-            d.D4 *= s;
-            break;
-        case 160:
-        case 161:
-            d.D1 *= s;
-            d.D4 *= s;
-            break;
-        default:
-            break;
+    const uint8_t sub = solid.IsSubType();
+    if (sub >= solidsub::sphere && sub <= solidsub::sphereBox) {
+        d.D1 *= s;  // radius
+    } else if (sub == solidsub::slab) {
+        d.D1 *= s;  // thickness; D2 is the draft angle
+    } else if ((sub >= solidsub::block && sub <= solidsub::blockBox) ||
+               (sub >= solidsub::ellipsoid && sub <= solidsub::ellipsoidBox)) {
+        d.D1 *= s;  // the three sizes or semi-axes
+        d.D2 *= s;
+        d.D3 *= s;
+    } else if (sub >= solidsub::pyramid && sub <= solidsub::pyramidBox) {
+        d.D1 *= s;  // height
+        d.D2 *= s;  // radius; D3 is the ratio of Y to X
+        d.D4 *= s;  // top radius
+    } else if (sub >= solidsub::prism && sub <= solidsub::prismBox) {
+        d.D1 *= s;  // height
+        d.D2 *= s;  // radius; D3 is the ratio of Y to X
+    } else if ((sub >= solidsub::cylinder && sub <= solidsub::cylinderBox) ||
+               (sub >= solidsub::cone && sub <= solidsub::coneBox)) {
+        d.D1 *= s;  // radius; D2 is the ratio of Y to X
+        d.D3 *= s;  // top radius
+        d.D4 *= s;  // height
+    } else if (sub >= solidsub::torus && sub <= solidsub::torusBox) {
+        d.D1 *= s;  // ring radius
+        d.D2 *= s;  // tube radius
     }
 }
 

@@ -220,8 +220,18 @@ int16_t view_GLModelPass(ViewClass* view, int16_t mode, EntListClass* list) {
 }
 
 int16_t view_GLDrawCurvesOnTop() {
-    if (InFrame())
-        gl_DepthTest(0);
+    // The curves come again over the shaded picture moved slightly towards
+    // the eye, as the edges of solids are, so that a curve lying on a face (a
+    // profile under the end of its extrusion) shows whole rather than broken
+    // where it meets the face's depth. The depth test stays on: a curve
+    // behind a shaded solid is hidden by it, not drawn across the solid. The
+    // depth test is off afterwards, as the drawing after the pass expects.
+    const bool frame = InFrame();
+    const int16_t mode = DrawnPassMode();
+    if (frame) {
+        gl_DepthTest(1);
+        gl_EdgeOffset(0, mode);
+    }
     for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
         EntData* e = el->GetEntity();
         if (e == nullptr || !view_EntityShown(*e))
@@ -229,6 +239,10 @@ int16_t view_GLDrawCurvesOnTop() {
         e->Flags().redrawMark = globals != nullptr ? globals->DrawMarkValue : 1;
         if (e->Category() == 1 && !(e->Type() == ENT_LINE && e->Flags().subType == 3))
             DrawEntity(*e);
+    }
+    if (frame) {
+        gl_EdgeOffset(1, mode);
+        gl_DepthTest(0);
     }
     return 1;
 }

@@ -2,8 +2,9 @@
 // frame. It draws the work-plane grid, the world axes and the sheet outline,
 // then sweeps the entity list up to three times (everything OpenGL draws;
 // the selected entities, blended and moved slightly towards the eye; the
-// transparent ones, blended), and last the curves on top of the shaded
-// picture unless curves are depth-buffered. Entities that OpenGL does not
+// transparent ones, blended), and last the curves again over the shaded
+// picture, moved slightly towards the eye and depth-tested against it,
+// unless curves are depth-buffered. Entities that OpenGL does not
 // draw (texts and dimensions in other fonts than the model font, older
 // dimension records, symbols, pictures, some polygons, points and lines of
 // certain kinds, groups) are left to the 2D overlay pass after the frame.
@@ -42,7 +43,9 @@ int16_t view_GLModelPass(ViewClass* view, int16_t mode, EntListClass* list);
 int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_t* drawingViewSeen,
                             int16_t* selectedSeen, int16_t mode, int16_t transparentSweep,
                             EntListClass* list);
-// The curves of the model drawn again with the depth test off (left off). 1.
+// The curves of the model drawn again, moved towards the eye by the edge
+// offset, with the depth test on (hidden behind shaded faces, whole on the
+// faces they lie on); the depth test is off afterwards. 1.
 int16_t view_GLDrawCurvesOnTop();
 // The edge offset of a selected entity that is not a solid, kernel surface or
 // mesh (those offset their own highlights).

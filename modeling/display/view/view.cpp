@@ -100,8 +100,8 @@ int ViewClass::WriteData(FILE* s, signed char mode, int) {
     FIO_WriteBytes(s, mode, d.name.data(), static_cast<std::size_t>(n));
     d.matrix.WriteRecord(s, mode, "View matrix");
     d.inverse.WriteRecord(s, mode, "View matrix Inverse");
-    FIO_WriteShort(s, mode, d.reservedA);
-    FIO_WriteShort(s, mode, d.reservedB);
+    FIO_WriteShort(s, mode, d.displayMode);
+    FIO_WriteShort(s, mode, d.displayModeCopy);
     d.eye.WriteRecord(s, mode, "Eye Pt");
     d.reference.WriteRecord(s, mode, "Ref Pt");
     d.up.WriteRecord(s, mode, "Up Pt");
@@ -164,8 +164,8 @@ int ViewClass::ReadData(FILE* s, signed char mode) {
     d.name[VIEW_NAME_SIZE - 1] = '\0';
     d.matrix.ReadRecord(s, mode);
     d.inverse.ReadRecord(s, mode);
-    d.reservedA = FIO_ReadShort(s, mode);
-    d.reservedB = FIO_ReadShort(s, mode);
+    d.displayMode = FIO_ReadShort(s, mode);
+    d.displayModeCopy = FIO_ReadShort(s, mode);
     d.eye.ReadRecord(s, mode);
     d.reference.ReadRecord(s, mode);
     d.up.ReadRecord(s, mode);

@@ -81,8 +81,12 @@ struct ViewData {
     std::array<char, VIEW_NAME_SIZE> name{};
     Matrix3D matrix;   // world to view
     Matrix3D inverse;  // view to world
-    int16_t reservedA = 1;
-    int16_t reservedB = 0;
+    // The display-mode record: the render mode of the window whose view this
+    // was when its document was saved (a drawing mode 1 to 8), and a copy of
+    // it. The two are equal when the record carries a mode; views that never
+    // carried one hold 1 and 0 (the defaults, and every older document).
+    int16_t displayMode = 1;
+    int16_t displayModeCopy = 0;
     Pt3D eye;
     Pt3D reference;
     Pt3D up;      // the camera's up direction (a unit vector for the cameras set here)

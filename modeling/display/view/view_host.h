@@ -55,6 +55,9 @@ class ViewHost {
     virtual void Redraw(ViewClass& /*view*/, int /*mode*/) {}
     // The static drawing mode of the render options (1 wireframe).
     virtual int StaticMode() const { return 1; }
+    // The static drawing mode becomes mode (the mode a document was saved in,
+    // 1 to 8), and the view tools show it.
+    virtual void SetStaticMode(int /*mode*/) {}
     // The eye-clip switch of the render options: 1 on, 0 off, -1 when there are
     // no render options.
     virtual int EyeClip() const { return -1; }

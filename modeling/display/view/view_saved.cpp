@@ -32,6 +32,40 @@ constexpr int kNameCompareLength = 200;
 // The largest view count a views section may give.
 constexpr int16_t kMaxViews = 10000;
 
+// The drawing modes a window's view record carries: wireframe to hidden with
+// dimmed lines (the analysis and zebra passes and the photorender modes are
+// no window's mode of its own).
+constexpr int kFirstRecordedMode = 1;
+constexpr int kLastRecordedMode = 8;
+
+bool RecordedMode(int mode) {
+    return mode >= kFirstRecordedMode && mode <= kLastRecordedMode;
+}
+
+// The window's view takes the render mode the window shows, with its copy, so
+// that the document keeps it; a mode a record cannot carry leaves the view's
+// record as it was.
+void RecordRenderMode(ViewClass& view) {
+    const int mode = view_Host().StaticMode();
+    if (!RecordedMode(mode))
+        return;
+    ViewData& d = view.Data();
+    d.displayMode = static_cast<int16_t>(mode);
+    d.displayModeCopy = d.displayMode;
+}
+
+// A window record read from a document that carries a render mode (the mode
+// and its copy agree) shows the window in that mode again.
+void TakeRenderMode(const ViewData& record) {
+    if (record.displayMode != record.displayModeCopy || !RecordedMode(record.displayMode))
+        return;
+    if (gWindowView != nullptr) {
+        gWindowView->Data().displayMode = record.displayMode;
+        gWindowView->Data().displayModeCopy = record.displayModeCopy;
+    }
+    view_Host().SetStaticMode(record.displayMode);
+}
+
 void AlignPlaneToView() {
     if (ActivePlane != nullptr)
         ActivePlane->UpdateDisplayAxes();
@@ -198,8 +232,10 @@ bool view_WriteViews(FILE* stream, signed char mode, int generation) {
         if (ViewClass* v = view_LiveViewAt(e); v != nullptr && v->Flags().subType == VIEW_SUBTYPE_NAMED)
             if (v->Write(stream, mode, generation) == 0)
                 return false;
-    if (gWindowView != nullptr)
+    if (gWindowView != nullptr) {
+        RecordRenderMode(*gWindowView);
         return gWindowView->Write(stream, mode, generation) != 0 && !FIO_Failed(stream);
+    }
     // Without a window the section still ends with a view record; the stand-in
     // takes no id from the counter, so that saving twice gives the same bytes.
     const int32_t next = ent_GetNextEntityId();
@@ -302,6 +338,7 @@ void view_CommitViews(ViewSectionRead& read, int16_t apply) {
             shown.requestedDepthLow = d.requestedDepthLow;
             shown.requestedDepthHigh = d.requestedDepthHigh;
         }
+        TakeRenderMode(record.Data());
     }
     read.window.reset();
 }

@@ -51,7 +51,8 @@ int16_t view_CountNamedViews();
 // 1 when no view of the list (hidden ones included, deleted ones not) has exactly that name.
 int16_t view_NameIsFree(const char* name);
 
-// Writes the section; false when the stream failed.
+// Writes the section; false when the stream failed. The window's view record
+// carries the render mode the window shows (ViewHost::StaticMode, 1 to 8).
 bool view_WriteViews(FILE* stream, signed char mode, int generation);
 
 // What the section held, read but not yet taken into the document.
@@ -70,7 +71,8 @@ struct ViewSectionRead {
 int16_t view_ParseViews(FILE* stream, signed char mode, ViewSectionRead* out);
 // Takes what was read into the document: named views with free names join
 // ViewList; with apply, the window shows the listed view of the window-view
-// record's name and the record's view window.
+// record's name and the record's view window, in the render mode the record
+// carries (ViewHost::SetStaticMode; a record without one keeps the mode).
 void view_CommitViews(ViewSectionRead& read, int16_t apply);
 // view_ParseViews and view_CommitViews in one; a failed read rebuilds the
 // named-view menus and takes nothing.

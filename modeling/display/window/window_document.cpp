@@ -370,6 +370,15 @@ void win_SetDocumentChanged(uint8_t changed) {
         s.ResetAutosave();
 }
 
+bool win_SetDocumentOutOfDate(bool outOfDate) {
+    TableWindowRecord* record = nullptr;
+    if (!win_GetCurrentWindow(&record) || !record->IsDrawingWindow() || (record->outOfDate != 0) == outOfDate)
+        return false;
+    record->outOfDate = outOfDate ? 1 : 0;
+    win_UpdateTitle(record->Id());
+    return true;
+}
+
 std::string win_WindowTitle(const TableWindowRecord& record) {
     std::string name;
     bool readOnly = false;
@@ -380,7 +389,8 @@ std::string win_WindowTitle(const TableWindowRecord& record) {
     const ViewClass* view = ShownView(record);
     std::string title = name + (record.changed != 0 ? "*" : "") + "--" +
                         (view != nullptr ? view->GetViewName() : "") +
-                        (readOnly ? Text(WIN_STR_READ_ONLY, " [Read-Only]") : std::string());
+                        (readOnly ? Text(WIN_STR_READ_ONLY, " [Read-Only]") : std::string()) +
+                        (record.outOfDate != 0 ? Text(WIN_STR_OUT_OF_DATE, " [Regenerate]") : std::string());
     if (title.size() > WIN_TITLE_MAX)
         title.resize(WIN_TITLE_MAX);
     return title;

@@ -26,6 +26,10 @@
 inline constexpr uint32_t WIN_STR_NO_WINDOW = 598;
 inline constexpr uint32_t WIN_STR_READ_ONLY = 604;
 inline constexpr uint32_t WIN_STR_UNTITLED = 605;
+// The title's mark of a document whose entities wait for Edit > Regenerate,
+// and the status line's note when they begin to wait.
+inline constexpr uint32_t WIN_STR_OUT_OF_DATE = 870;
+inline constexpr uint32_t WIN_STR_OUT_OF_DATE_NOTE = 871;
 // The longest window title.
 inline constexpr std::size_t WIN_TITLE_MAX = 259;
 
@@ -50,7 +54,12 @@ void win_WindowCommand(int16_t id, int16_t command);
 // Marks the current document changed or saved: record, `globals`, File item 5,
 // the title and the autosave counter.
 void win_SetDocumentChanged(uint8_t changed);
-// "name*--view" and string 604 for a document opened read-only; at most 259 characters.
+// Marks the current document as waiting for Edit > Regenerate (its entities
+// built from changed ones are out of date) or not: the record and the title.
+// False when the mark was already so (or there is no current window).
+bool win_SetDocumentOutOfDate(bool outOfDate);
+// "name*--view", string 604 for a document opened read-only, string 870 for
+// one that waits for Edit > Regenerate; at most 259 characters.
 std::string win_WindowTitle(const TableWindowRecord& record);
 void win_UpdateTitle(int16_t id);
 void win_FocusDrawingWindow(TableWindowRecord* record);

@@ -73,6 +73,8 @@ class TableWindowRecord : public WindowRecord {
     // The client rectangle in screen pixels (right and bottom exclusive) is the
     // head's left, right, top and bottom.
     uint8_t changed = 0;
+    // Entities of the document wait for Edit > Regenerate (the title says so).
+    uint8_t outOfDate = 0;
 
     // ---- the document of a drawing window (null otherwise) ----
     std::unique_ptr<DocModel> document;

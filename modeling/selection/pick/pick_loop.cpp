@@ -148,6 +148,7 @@ bool pick_PickEntities(Selection& selection, PickRequest& request, bool noWait) 
     in.BeginSnap(request.cursorOption != 0, request.snapToEvery != 0);
 
     selection.pickActive = 1;
+    selection.pickRestart = 0;
     Selection::SetCurrentRequest(request);
     g_shiftChanged = false;
     Selection::ShowFilterCursor(request);
@@ -164,6 +165,15 @@ bool pick_PickEntities(Selection& selection, PickRequest& request, bool noWait) 
         bool more = true;
         do {
             const int16_t event = in.NextEvent(noWait ? PICK_EVENT_NO_WAIT : PICK_EVENT_WAIT);
+            if (selection.pickRestart != 0) {
+                // The model changed while the loop waited: what it picked so
+                // far may name entities that are gone, so the pick starts
+                // again from nothing and counts anew.
+                selection.pickRestart = 0;
+                selection.DeselectAll(true);
+                startCount = 0;
+                firstPick = true;
+            }
             if (event == PICK_EVENT_PRESS && in.LeaveTool() == 0) {
                 int16_t left = 0, top = 0, right = 0, bottom = 0;
                 bool isClick = false;

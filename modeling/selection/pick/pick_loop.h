@@ -16,7 +16,9 @@ inline constexpr uint32_t PICK_STR_SHIFT_PICK = 891;
 // Runs the loop until enough is picked, the tool is left or Select All ends
 // it. False when the current drawing window changed; else true when the
 // selection holds a record or the minimum count is 0, and the tool was not
-// left. noWait reads events without waiting.
+// left. noWait reads events without waiting. A restart raised on the
+// selection while the loop runs (Selection::pickRestart) empties the
+// selection and the loop counts its picks from the start again.
 bool pick_PickEntities(Selection& selection, PickRequest& request, bool noWait);
 // The records of the selected, visible entities, when the request starts
 // from the selection (their count), else 0 and nothing changes.

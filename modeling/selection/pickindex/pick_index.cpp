@@ -196,8 +196,13 @@ bool PickIndex_ClickQuickTest(const PickIndexEntry& entry, int x, int y, int hal
     const ScreenRect& r = entry.screen;
     if (DegenerateScreen(r))
         return true;
-    const long px = static_cast<long>(x) + half, py = static_cast<long>(y) + half;
-    return r.left - half < px && px < r.right + half && r.top - half < py && py < r.bottom + half;
+    // The clicked pixel itself against the box widened by half the aperture,
+    // edges included: a window shifted by half an aperture, or open at its far
+    // edges, misses an entity clicked on the right or bottom edge of its box
+    // (a circle at 0 or 270 degrees, a slanted line at its ends).
+    const GridBox b = ScreenBox(r);
+    const double px = x, py = y;
+    return b.minX - half <= px && px <= b.maxX + half && b.minY - half <= py && py <= b.maxY + half;
 }
 
 bool PickIndex_ClickQuickTestWithin(const PickIndexEntry& entry, int x, int y, int half, int reach) {
@@ -436,9 +441,8 @@ bool PickIndex::WantsRebuild() const {
 
 void PickIndex::ClickCandidates(int x, int y, int half, std::vector<uint32_t>& out) const {
     std::vector<uint32_t> found;
-    const double px = static_cast<double>(x) + half, py = static_cast<double>(y) + half;
     const double h = std::abs(static_cast<double>(half));
-    const GridBox q{px - h, py - h, px + h, py + h};
+    const GridBox q{x - h, y - h, x + h, y + h};
     screen_->Query(
         q, [&](uint32_t key) { return PickIndex_ClickQuickTest(entries_[key], x, y, half); }, found);
     MergeInto(found, degenerate_, out);
@@ -450,10 +454,9 @@ void PickIndex::ClickCandidates(int x, int y, int half, int reach, std::vector<u
         return;
     }
     std::vector<uint32_t> found;
-    const double px = static_cast<double>(x) + half, py = static_cast<double>(y) + half;
     const double h = std::abs(static_cast<double>(half));
     screen_->Query(
-        {px - h, py - h, px + h, py + h},
+        {x - h, y - h, x + h, y + h},
         [&](uint32_t key) { return PickIndex_ClickQuickTest(entries_[key], x, y, half); }, found);
     const double r = reach;
     degenerateGrid_->Query(

@@ -54,10 +54,11 @@ struct PickIndexEntry {
     ViewRect view;       // meaningful when cached
 };
 
-// The click pick's quick screen test: the clicked point moved by half the
-// aperture to the right and down must lie strictly inside the rectangle widened
-// by half the aperture on each side; a rectangle of zero width or height always
-// passes (its entity is always asked). An entity without a cache never passes.
+// The click pick's quick screen test: the clicked point must lie in the
+// rectangle widened by half the aperture on each side, edges included
+// ([left - half, right + half] and the same for y); a rectangle of zero width
+// or height always passes (its entity is always asked). An entity without a
+// cache never passes.
 bool PickIndex_ClickQuickTest(const PickIndexEntry& entry, int x, int y, int half);
 // The quick test with a reach for zero-width and zero-height rectangles: such a
 // rectangle passes only when it comes within `reach` pixels of (x, y) (closed

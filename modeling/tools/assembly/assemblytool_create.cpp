@@ -1,9 +1,12 @@
 // Making assembly solids and the direct moves of Mate and Align (see
 // assemblytools.h).
 //
-// A new assembly is linked and built before it reaches the model: only a
-// built one is appended and recorded, so a build that fails leaves neither a
-// deleted entity in the model list nor an undo command behind.
+// A new assembly is linked and built inside the command that makes it, before
+// it reaches the model: the history holders made for it (the fixed solid's,
+// and the moving solid's that its build makes) and its links are changes of
+// that command, so Undo takes them back with the assembly, and a build that
+// fails aborts the command and leaves neither a deleted entity in the model
+// list, nor a holder, nor an undo command behind.
 #include <vector>
 
 #include "modeling/acis/acisgei_fingerprint.h"
@@ -78,6 +81,7 @@ SolidClass* assemblytool_Create(SolidClass* a, SolidClass* b, const AsmSetup& se
                                 const std::string& undoName, bool attach) {
     if (a == nullptr || b == nullptr || ModelList == nullptr)
         return nullptr;
+    asmtool::Command command(undoName, 0);
     SolidClass* fixed = Solid_GetRootSolid(b, true);
     if (fixed == nullptr)
         return nullptr;
@@ -92,12 +96,14 @@ SolidClass* assemblytool_Create(SolidClass* a, SolidClass* b, const AsmSetup& se
     assembly->Flags().shown = 1;
     link_Add(a, assembly, LINK_ASSEMBLY, 0, LINK_STATE_HISTORY);
     link_Add(fixed, assembly, LINK_ASSEMBLY, 0, LINK_STATE_NORMAL);
+    // The command is taken back before the assembly goes: it gives the
+    // solids their links as they were, with none to the assembly left.
     if (assembly->Update() == 0 || !assembly->Body()) {
+        command.Abort();
         Free(assembly);
         return nullptr;
     }
     Ent_CopyAttributes(a, assembly);
-    asmtool::Command command(undoName, 0);
     if (!ModelList->Append(assembly)) {
         command.Abort();
         Free(assembly);

@@ -63,16 +63,10 @@ bool AskCurve(SolidClass* feature, uint32_t prompt) {
     return true;
 }
 
-// The shared start of a picking kind's loop and its end.
+// The shared start of a picking kind's loop.
 void StartKind(int16_t (*hook)(int16_t)) {
     soltool_ClearControlShiftStamp();
     soltool_SetControlHook(hook);
-}
-
-void EndKind() {
-    EditBar_Setup(nullptr, true);
-    soltool_BlendClearSelection();
-    soltool_SetControlHook(nullptr);
 }
 
 }  // namespace
@@ -362,7 +356,7 @@ void soltool_RunEdgeBlend() {
         if (made == 0)
             soltool_BlendClearSelection();
     }
-    EndKind();
+    soltool_EndBlendKind();
 }
 
 void soltool_RunTwoValueBlend() {
@@ -381,7 +375,7 @@ void soltool_RunTwoValueBlend() {
         if (soltool_MakeTwoValueBlend() == 0)
             soltool_BlendClearSelection();
     }
-    EndKind();
+    soltool_EndBlendKind();
 }
 
 void soltool_RunCornerBlend() {
@@ -396,5 +390,5 @@ void soltool_RunCornerBlend() {
         if (soltool_MakeCornerBlend(Item(0).Point(0), Item(0).entity) == 0)
             soltool_BlendClearSelection();
     }
-    EndKind();
+    soltool_EndBlendKind();
 }

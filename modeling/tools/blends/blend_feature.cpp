@@ -23,6 +23,7 @@
 #include "modeling/editbar/editbar.h"
 #include "modeling/tools/blends/blend_state.h"
 #include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/solids/typed_change.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
 
@@ -43,42 +44,18 @@ bool Built(SolidClass* feature) {
     return feature->Update() != 0 && feature->Body();
 }
 
-// One command that records the feature's parameter block, then `write`, then
-// the rebuild; on failure the command is taken back and the feature rebuilt
-// from its restored values, so nothing of the attempt stays.
+// One typed change of the feature (typed_change.h): true when the feature
+// holds the values afterwards (rebuilt with them, or they were in force
+// already), false when the kernel refused them.
 template <typename Write>
 bool ChangeWithUndo(SolidClass* feature, uint32_t undoText, Write&& write) {
     if (feature == nullptr)
         return false;
-    feature->DrawAs(4);
-    UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
-    if (open)
-        feature->Undo(UNDO_MISC_DATA, 0);
-    write(*feature);
-    bool ok = Built(feature);
-    const bool rebuilt = ok;
-    // A hidden feature is the inside of a chain: what follows it is rebuilt too.
-    if (ok && feature->Flags().hiddenState != 0)
-        ok = link_RegenerateDirty(0);
-    if (ok) {
-        if (open)
-            history->CloseList();
-        feature->DrawAs(5);
-        feature->DrawAs(1);
-        return true;
-    }
-    if (open)
-        history->AbortOpen();
-    // A body that was built from the refused values goes again with them.
-    if (rebuilt) {
-        feature->Update();
-        if (feature->Flags().hiddenState != 0)
-            link_RegenerateDirty(0);
-    }
-    feature->Flags().SetNeedsRegen(0);
-    feature->DrawAs(1);
-    return false;
+    SolTypedChange change;
+    change.solid = feature;
+    change.undoText = undoText;
+    change.write = std::forward<Write>(write);
+    return soltool_ApplyTypedChange(change) != SolTypedOutcome::kRefused;
 }
 
 BlendSolidClass* AsBlend(SolidClass* feature) {
@@ -262,8 +239,10 @@ bool soltool_ReapplyChamfer(SolidClass* feature, uint32_t undoText) {
         kind = 257;
     else if (sub == CHAMFER_SUB_ANGLE && option == 40)
         kind = 258;
-    else if (sub == CHAMFER_SUB_KINDS && (option == 22 || option == 51))
-        kind = 259;  // the point and width kinds take the blend value
+    else if (sub == CHAMFER_SUB_KINDS && option == 51)
+        kind = 260;
+    // The point kind (option 22) keeps a distance at each of its points,
+    // which one typed distance does not give: nothing is rewritten.
     return ChangeWithUndo(feature, undoText, [kind](SolidClass& f) {
         BlendSolidClass* blend = AsBlend(&f);
         const std::vector<int32_t> keys = RecordKeys(f);
@@ -272,18 +251,22 @@ bool soltool_ReapplyChamfer(SolidClass* feature, uint32_t undoText) {
                 for (int32_t key : keys)
                     blend->SetEdgeValues(key, a, b, c, d);
         };
+        // The records of one distance: each keeps its faces and chain.
+        auto distance = [&](double d) {
+            if (blend != nullptr)
+                for (int32_t key : keys) {
+                    int32_t f1 = -1, f2 = -1;
+                    double v1 = 0;
+                    int16_t chain = 0;
+                    if (blend->GetEdgeBlend(key, &f1, &f2, &v1, &chain))
+                        blend->SetEdgeBlend(key, f1, f2, d, chain);
+                }
+        };
         switch (kind) {
             case 0:
                 f.data.D1 = gChamferDist1;
                 f.data.D6 = gBlendSecondValue;
-                if (blend != nullptr)
-                    for (int32_t key : keys) {
-                        int32_t f1 = -1, f2 = -1;
-                        double v1 = 0;
-                        int16_t chain = 0;
-                        if (blend->GetEdgeBlend(key, &f1, &f2, &v1, &chain))
-                            blend->SetEdgeBlend(key, f1, f2, gChamferDist1, chain);
-                    }
+                distance(gChamferDist1);
                 break;
             case 1:
                 f.data.D1 = gChamferDist1;
@@ -296,7 +279,11 @@ bool soltool_ReapplyChamfer(SolidClass* feature, uint32_t undoText) {
                 values(gChamferDist1, gChamferAngle1, gChamferDist1, gChamferAngle1);
                 break;
             case 3:
+            case 260:
+                // The corner and fixed-width kinds build from their records'
+                // distance: the typed one goes there too.
                 f.data.D1 = gChamferDist1;
+                distance(gChamferDist1);
                 break;
             case 256:
                 f.data.D1 = gChamferDist1;
@@ -316,9 +303,6 @@ bool soltool_ReapplyChamfer(SolidClass* feature, uint32_t undoText) {
                 f.data.D3 = gChamferDist2;
                 f.data.D4 = gChamferAngle2;
                 values(gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2);
-                break;
-            case 259:
-                f.data.D1 = gBlendRadius;
                 break;
             default:
                 break;

@@ -8,11 +8,13 @@
 // history is as it was. A built one becomes one undo command (the sources
 // hidden, the feature recorded as new), is drawn and attached to the edit bar.
 //
-// Re-application: one command records the feature's parameters, the values
-// are written into the feature and its records, and it is rebuilt; when the
-// rebuild (or the regeneration of what depends on it) fails, the command is
-// taken back, so feature, body, ids and both undo lists are as before. What
-// is rewritten follows the feature's own subtype, mode and option.
+// Re-application, as every typed change of a solid (typed_change.h): values
+// that are those in force record nothing; others are one command that
+// records the feature's parameters, writes the values into the feature and
+// its records and rebuilds it and what depends on it; when the rebuild
+// fails, the command is taken back, so feature, body, ids and both undo
+// lists are as before. What is rewritten follows the feature's own subtype,
+// mode and option.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +56,13 @@ SolidClass* soltool_EditedOrAttached();
 SolidClass* soltool_BarFeature();
 
 // Re-applies the shared blend values to the feature (see the file comment);
-// true when it was rebuilt. withSecond: the edge blend's second value too.
+// true when the feature holds them afterwards (rebuilt with them, or they
+// were in force already), false when the kernel refused them or there is no
+// feature. withSecond: the edge blend's second value too.
 bool soltool_ReapplyBlend(SolidClass* feature, uint32_t undoText, bool withSecond = false);
-// The same for a chamfer, by its subtype and option.
+// The same for a chamfer, by its subtype and option: the corner and
+// fixed-width kinds take the first distance into their records too; the
+// kind of distances at points takes nothing from one typed distance.
 bool soltool_ReapplyChamfer(SolidClass* feature, uint32_t undoText);
 
 // The Control-key hook that turns the attached blend or chamfer to its other

@@ -1,10 +1,13 @@
 // The Blend tool's loop, its option bar, the edit-bar loaders and handlers of
-// the blend kinds, and the pick steps every kind shares (see blendtools.h).
+// the blend kinds, the option bar and run the Chamfer tool goes through as
+// well, and the pick steps every kind shares (see blendtools.h).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -20,28 +23,13 @@
 #include "modeling/tools/blends/blendtools.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/solids/typed_change.h"
 
 namespace {
 
-// Option bar pictures, labels and lists.
-constexpr int16_t kConstantPicture = 133, kVariablePicture = 160;
-constexpr uint32_t kConstantLabel = 1197, kVariableLabel = 1199;
-constexpr uint32_t kConstantKindLabel = 3047, kVariableKindLabel = 3048;
-constexpr uint8_t kConstantList = 27, kVariableList = 28;
-constexpr int16_t kConstantKinds = 3, kVariableKinds = 5;
 // Bar labels.
 constexpr uint32_t kRadiusLabel = 153, kSecondLabel = 2455, kStartLabel = 1160, kEndLabel = 1161;
 constexpr uint32_t kWidthLabel = 647;
-
-std::array<double, EDITBAR_FIELDS> Read(const EditBarTexts& texts) {
-    std::array<double, EDITBAR_FIELDS> out{};
-    for (size_t i = 0; i < out.size(); ++i) {
-        double v = 0.0;
-        if (std::sscanf(texts[i].c_str(), "%lf", &v) == 1)
-            out[i] = v;
-    }
-    return out;
-}
 
 // The labels come looked up, so that every text id stays at its call.
 void Show(const std::vector<std::string>& labels, const std::vector<double>& values,
@@ -52,14 +40,24 @@ void Show(const std::vector<std::string>& labels, const std::vector<double>& val
         EditBar_Setup(std::move(handler), true);
 }
 
-// A remembered family or kind outside its range (an edited options file) is 0.
-void Clamp() {
-    if (gLastFilletSelect > 1)
-        gLastFilletSelect = 0;
-    if (gConstFilletType < 0 || gConstFilletType >= kConstantKinds)
-        gConstFilletType = 0;
-    if (gVarFilletType < 0 || gVarFilletType >= kVariableKinds)
-        gVarFilletType = 0;
+// The option bar's families (picture, button text, kind list label, kind
+// list, number of kinds, remembered kind) and the choices it keeps.
+constexpr BlendFamily kFamilies[] = {
+    {133, 1197, 3047, 27, 3, &gConstFilletType},
+    {160, 1199, 3048, 28, 5, &gVarFilletType},
+};
+constexpr BlendFamilyBar kFamilyBar{kFamilies, &gLastFilletSelect, &gFilletType};
+
+// The family the bar's remembered choice names: the constant one for 0, else the variable one.
+const BlendFamily& ChosenFamily(const BlendFamilyBar& bar) {
+    return bar.families[*bar.family == 0 ? 0 : 1];
+}
+
+void RunChosenKind() {
+    if (gLastFilletSelect == 0)
+        soltool_RunConstantBlend();
+    else
+        soltool_RunVariableBlend();
 }
 
 }  // namespace
@@ -91,41 +89,98 @@ void soltool_BlendClearSelection() {
     selection_Port().DeselectAll(true);
 }
 
-void soltool_ShowBlendOptionBar() {
-    Clamp();
-    DataEntryBar* bar = gDataEntryBar;
-    const int16_t kind = gLastFilletSelect == 0 ? gConstFilletType : gVarFilletType;
-    gFilletType = static_cast<uint16_t>(gLastFilletSelect * 256 + kind);
-    if (bar == nullptr)
+void soltool_ShowFamilyBar(const BlendFamilyBar& bar) {
+    // A remembered family or kind outside its range (an edited options file) is 0.
+    if (*bar.family > 1)
+        *bar.family = 0;
+    for (int i = 0; i < 2; ++i) {
+        const BlendFamily& f = bar.families[i];
+        if (*f.kind < 0 || *f.kind >= f.kinds)
+            *f.kind = 0;
+    }
+    const BlendFamily& shown = ChosenFamily(bar);
+    const int16_t kind = *shown.kind;
+    *bar.chosen = static_cast<uint16_t>(*bar.family * 256 + kind);
+    DataEntryBar* entry = gDataEntryBar;
+    if (entry == nullptr)
         return;
-    bar->Reset();
-    const std::string constant = drawtool_Text(kConstantLabel), variable = drawtool_Text(kVariableLabel);
-    bar->SetField(ENTRYBAR_PICTURE, 0, 1, kConstantPicture, 0, "", constant.c_str());
-    bar->SetField(ENTRYBAR_PICTURE, 1, 1, kVariablePicture, 0, "", variable.c_str());
-    const std::string label = drawtool_Text(gLastFilletSelect == 0 ? kConstantKindLabel : kVariableKindLabel);
-    bar->SetField(ENTRYBAR_CHOICE, 2, 1, kind + 1, gLastFilletSelect == 0 ? kConstantList : kVariableList,
-                  label.c_str(), "");
-    bar->clickedField = gLastFilletSelect;
-    bar->ClearFocus();
-    bar->Draw();
+    entry->Reset();
+    const BlendFamily &constantFamily = bar.families[0], &variableFamily = bar.families[1];
+    const std::string constant = drawtool_Text(constantFamily.buttonText);
+    const std::string variable = drawtool_Text(variableFamily.buttonText);
+    entry->SetField(ENTRYBAR_PICTURE, 0, 1, constantFamily.picture, 0, "", constant.c_str());
+    entry->SetField(ENTRYBAR_PICTURE, 1, 1, variableFamily.picture, 0, "", variable.c_str());
+    const std::string label = drawtool_Text(shown.kindLabel);
+    entry->SetField(ENTRYBAR_CHOICE, 2, 1, kind + 1, shown.kindList, label.c_str(), "");
+    entry->clickedField = *bar.family;
+    entry->ClearFocus();
+    entry->Draw();
+}
+
+void soltool_ReadFamilyBar(const BlendFamilyBar& bar) {
+    DataEntryBar* entry = gDataEntryBar;
+    if (entry == nullptr)
+        return;
+    const uint8_t chosen = entry->clickedField;
+    if (chosen <= 1) {
+        *bar.family = chosen;
+    } else {
+        double v = 1.0;
+        entry->GetField(2, &v, nullptr);
+        const BlendFamily& f = ChosenFamily(bar);
+        v = std::min(std::max(v, 1.0), static_cast<double>(f.kinds));
+        *f.kind = static_cast<int16_t>(v - 1.0);
+    }
+    soltool_ShowFamilyBar(bar);
+}
+
+void soltool_RunFamilyTool(const BlendFamilyBar& bar, void (*runKind)()) {
+    // The feature a kind made stays the bar's target after Enter.
+    const SolBarKeepsEntity keep;
+    editedFeature = nullptr;
+    soltool_BlendMetricStart();
+    soltool_ShowFamilyBar(bar);
+    soltool_ResetBlendOptions();
+    while (gLeaveTool == 0) {
+        runKind();
+        input_CheckCancel();
+        if (gLeaveTool == 0)
+            soltool_ReadFamilyBar(bar);
+    }
+    if (gDataEntryBar != nullptr)
+        gDataEntryBar->Close();
+    soltool_SetControlHook(nullptr);
+}
+
+std::array<double, EDITBAR_FIELDS> soltool_BarNumbers(const EditBarTexts& texts) {
+    std::array<double, EDITBAR_FIELDS> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        double v = 0.0;
+        if (std::sscanf(texts[i].c_str(), "%lf", &v) == 1)
+            out[i] = v;
+    }
+    return out;
+}
+
+void soltool_StartWidthKind() {
+    soltool_ClearControlShiftStamp();
+    soltool_SetControlHook(soltool_BlendOptionsKey);
+    soltool_LoadSingleValueBar();
+    EditBar_Setup(soltool_SingleValueBarHandler, true);
+}
+
+void soltool_EndBlendKind() {
+    EditBar_Setup(nullptr, true);
+    soltool_BlendClearSelection();
+    soltool_SetControlHook(nullptr);
+}
+
+void soltool_ShowBlendOptionBar() {
+    soltool_ShowFamilyBar(kFamilyBar);
 }
 
 void soltool_ReadBlendOptionBar() {
-    DataEntryBar* bar = gDataEntryBar;
-    if (bar == nullptr)
-        return;
-    const uint8_t chosen = bar->clickedField;
-    if (chosen <= 1) {
-        gLastFilletSelect = chosen;
-    } else {
-        double v = 1.0;
-        bar->GetField(2, &v, nullptr);
-        const int16_t most = gLastFilletSelect == 0 ? kConstantKinds : kVariableKinds;
-        v = std::min(std::max(v, 1.0), static_cast<double>(most));
-        const auto kind = static_cast<int16_t>(v - 1.0);
-        (gLastFilletSelect == 0 ? gConstFilletType : gVarFilletType) = kind;
-    }
-    soltool_ShowBlendOptionBar();
+    soltool_ReadFamilyBar(kFamilyBar);
 }
 
 void soltool_RunConstantBlend() {
@@ -171,22 +226,7 @@ void soltool_RunVariableBlend() {
 }
 
 void soltool_RunBlend() {
-    editedFeature = nullptr;
-    soltool_BlendMetricStart();
-    soltool_ShowBlendOptionBar();
-    soltool_ResetBlendOptions();
-    while (gLeaveTool == 0) {
-        if (gLastFilletSelect == 0)
-            soltool_RunConstantBlend();
-        else
-            soltool_RunVariableBlend();
-        input_CheckCancel();
-        if (gLeaveTool == 0)
-            soltool_ReadBlendOptionBar();
-    }
-    if (gDataEntryBar != nullptr)
-        gDataEntryBar->Close();
-    soltool_SetControlHook(nullptr);
+    soltool_RunFamilyTool(kFamilyBar, RunChosenKind);
 }
 
 // ---- the bars ----
@@ -211,65 +251,108 @@ void soltool_LoadSingleValueBar() {
     Show({drawtool_Text(kWidthLabel)}, {gBlendRadius}, {});
 }
 
-int16_t soltool_BlendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = Read(texts);
-    if (std::fabs(v[0]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    gBlendSecondValue = std::fabs(v[1]);
+namespace {
+
+// A committed handler's work on the tool values it stores: the typed values
+// taken; with a target the values re-applied to it, and when the kernel
+// refuses them the values go back to those in force, so that the next blend
+// is not made with them either. After Enter the bar shows what is in force.
+struct BarValues {
+    std::vector<double*> values;
+    std::vector<double> typed;
+};
+
+void TakeAndApply(const BarValues& bar, int16_t live, SolidClass* target,
+                  const std::function<bool(SolidClass*)>& reapply, void (*show)(SolidClass*)) {
+    std::vector<double> inForce;
+    for (size_t i = 0; i < bar.values.size(); ++i) {
+        inForce.push_back(*bar.values[i]);
+        *bar.values[i] = bar.typed[i];
+    }
     if (live != 0)
-        return 0;
-    SolidClass* target = soltool_EditedOrAttached();
-    if (target != nullptr)
-        soltool_ReapplyBlend(target, BLEND_TEXT_CHANGE, true);
+        return;
+    if (target != nullptr && !reapply(target))
+        for (size_t i = 0; i < bar.values.size(); ++i)
+            *bar.values[i] = inForce[i];
+    show(target);
+}
+
+void ShowTwoValues(SolidClass*) {
+    soltool_LoadTwoValueBar();
+}
+
+void ShowCorner(SolidClass*) {
+    soltool_LoadCornerBar();
+}
+
+void ShowSingleValue(SolidClass*) {
+    soltool_LoadSingleValueBar();
+}
+
+// A value the handler's own test refuses: after Enter the bar shows the
+// values in force again.
+int16_t Refuse(int16_t live, SolidClass* target, void (*show)(SolidClass*)) {
+    if (live == 0)
+        show(target);
+    return 0;
+}
+
+// The re-application named undoText; withSecond: the edge blend's second value too.
+std::function<bool(SolidClass*)> Reapply(uint32_t undoText, bool withSecond) {
+    return [undoText, withSecond](SolidClass* target) {
+        return soltool_ReapplyBlend(target, undoText, withSecond);
+    };
+}
+
+}  // namespace
+
+int16_t soltool_BlendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
+    const auto v = soltool_BarNumbers(texts);
+    SolidClass* target = live == 0 ? soltool_EditedOrAttached() : nullptr;
+    if (std::fabs(v[0]) < BLEND_TINY)
+        return Refuse(live, target, soltool_LoadBlendBar);
+    TakeAndApply({{&gBlendRadius, &gBlendSecondValue}, {std::fabs(v[0]), std::fabs(v[1])}}, live, target,
+                 Reapply(BLEND_TEXT_CHANGE, true), soltool_LoadBlendBar);
     return 0;
 }
 
 int16_t soltool_TwoValueBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = Read(texts);
+    const auto v = soltool_BarNumbers(texts);
     if (std::fabs(v[0]) < BLEND_TINY || std::fabs(v[1]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    gBlendRadius2 = std::fabs(v[1]);
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_CHANGE);
+        return Refuse(live, nullptr, ShowTwoValues);
+    TakeAndApply({{&gBlendRadius, &gBlendRadius2}, {std::fabs(v[0]), std::fabs(v[1])}}, live,
+                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_CHANGE, false),
+                 ShowTwoValues);
     return 0;
 }
 
 int16_t soltool_CornerBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = Read(texts);
+    const auto v = soltool_BarNumbers(texts);
     if (std::fabs(v[0]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_CHANGE);
+        return Refuse(live, nullptr, ShowCorner);
+    TakeAndApply({{&gBlendRadius}, {std::fabs(v[0])}}, live, live == 0 ? soltool_BarFeature() : nullptr,
+                 Reapply(BLEND_TEXT_CHANGE, false), ShowCorner);
     return 0;
 }
 
 int16_t soltool_TwoEndsBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = Read(texts);
-    gBlendRadius = v[0];
-    gBlendRadius2 = v[1];
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_TWO_ENDS_CHANGE);
+    const auto v = soltool_BarNumbers(texts);
+    TakeAndApply({{&gBlendRadius, &gBlendRadius2}, {v[0], v[1]}}, live,
+                 live == 0 ? soltool_BarFeature() : nullptr, Reapply(BLEND_TEXT_TWO_ENDS_CHANGE, false),
+                 ShowTwoValues);
     return 0;
 }
 
 int16_t soltool_PointRadiusBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t) {
-    gBlendRadius = Read(texts)[0];
+    gBlendRadius = soltool_BarNumbers(texts)[0];
     return 0;
 }
 
 int16_t soltool_SingleValueBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = Read(texts);
+    const auto v = soltool_BarNumbers(texts);
     if (std::fabs(v[0]) < BLEND_TINY)
-        return 0;
-    gBlendRadius = std::fabs(v[0]);
-    if (live == 0)
-        if (SolidClass* target = soltool_BarFeature())
-            soltool_ReapplyBlend(target, BLEND_TEXT_WIDTH_CHANGE);
+        return Refuse(live, nullptr, ShowSingleValue);
+    TakeAndApply({{&gBlendRadius}, {std::fabs(v[0])}}, live, live == 0 ? soltool_BarFeature() : nullptr,
+                 Reapply(BLEND_TEXT_WIDTH_CHANGE, false), ShowSingleValue);
     return 0;
 }

@@ -102,12 +102,6 @@ void Show(const std::vector<std::string>& labels, const std::vector<double>& val
     EditBar_SetValues(static_cast<int>(values.size()), labels, values.data(), kinds.data());
 }
 
-void EndKind() {
-    EditBar_Setup(nullptr, true);
-    soltool_BlendClearSelection();
-    soltool_SetControlHook(nullptr);
-}
-
 // A placed point with its radius label, on the view's overlay.
 void DrawRadiusMark(const Pt3D& point, double radius) {
     EntServices& s = ent_Services();
@@ -381,7 +375,7 @@ void soltool_RunTwoEndsBlend() {
         if (soltool_MakeTwoEndsBlend() == 0)
             soltool_BlendClearSelection();
     }
-    EndKind();
+    soltool_EndBlendKind();
 }
 
 void soltool_RunPointRadiusBlend() {
@@ -404,7 +398,7 @@ void soltool_RunPointRadiusBlend() {
             view_Redraw(gCurView, 1, 1, 0, nullptr);
     }
     g_radii.clear();
-    EndKind();
+    soltool_EndBlendKind();
 }
 
 void soltool_RunCurveRadiusBlend() {
@@ -421,10 +415,7 @@ void soltool_RunCurveRadiusBlend() {
 }
 
 void soltool_RunFixedWidthBlend() {
-    soltool_ClearControlShiftStamp();
-    soltool_SetControlHook(soltool_BlendOptionsKey);
-    soltool_LoadSingleValueBar();
-    EditBar_Setup(soltool_SingleValueBarHandler, true);
+    soltool_StartWidthKind();
     while (gLeaveTool == 0) {
         PickRequest request = soltool_BlendRequest(PICK_SUB_EDGES | PICK_SUB_FACES, kMostPicks, true, false);
         if (!soltool_BlendPick(request, kWidthPrompt))
@@ -432,7 +423,7 @@ void soltool_RunFixedWidthBlend() {
         if (soltool_MakeEdgeBlend(0) == 0)
             soltool_BlendClearSelection();
     }
-    EndKind();
+    soltool_EndBlendKind();
 }
 
 void soltool_RunHoldlineBlend() {
@@ -446,5 +437,5 @@ void soltool_RunHoldlineBlend() {
         if (soltool_MakeEdgeBlend(0) == 0)
             soltool_BlendClearSelection();
     }
-    EndKind();
+    soltool_EndBlendKind();
 }

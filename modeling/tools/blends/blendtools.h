@@ -12,10 +12,13 @@
 //
 // While a kind runs, the edit bar shows its values; typed values become the
 // values of the next feature and are applied at once to the feature attached
-// to the bar, as one undo command that leaves nothing behind when the kernel
-// refuses them.
+// to the bar (which stays attached after Enter while the tool runs), as one
+// undo command that leaves nothing behind when the kernel refuses them. A
+// refused value is not kept for the next feature either: after Enter the bar
+// shows the values in force.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -130,6 +133,44 @@ int16_t soltool_FourDistanceBarHandler(const EditBarTexts& texts, const uint8_t*
                                        int16_t live);
 int16_t soltool_DistanceAngleEndsBarHandler(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
                                             int16_t live);
+
+// ---- what both tools share ----
+// One family of a tool's option bar: its button (picture and text), the
+// label of its kind list, the list, how many kinds it has and the remembered
+// kind.
+struct BlendFamily {
+    int16_t picture;
+    uint32_t buttonText;
+    uint32_t kindLabel;
+    uint8_t kindList;
+    int16_t kinds;
+    int16_t* kind;
+};
+// A tool's option bar: its two families (constant, then variable) and the
+// remembered choices the bar shows and sets: the family (0 constant, 1
+// variable) and the chosen family x 256 + kind.
+struct BlendFamilyBar {
+    const BlendFamily* families;
+    uint8_t* family;
+    uint16_t* chosen;
+};
+// Shows the bar (a remembered family or kind outside its range is taken as
+// 0) and sets the chosen kind; reads the family and kind the user chose on it
+// and shows it again.
+void soltool_ShowFamilyBar(const BlendFamilyBar& bar);
+void soltool_ReadFamilyBar(const BlendFamilyBar& bar);
+// A tool's run: the bar shown and the options reset, then the chosen kind
+// (`runKind`) once after another, the bar read after each, until the tool
+// is left; the bar closed at the end.
+void soltool_RunFamilyTool(const BlendFamilyBar& bar, void (*runKind)());
+// The numbers typed into the edit bar's fields (0 where a field reads as none).
+std::array<double, EDITBAR_FIELDS> soltool_BarNumbers(const EditBarTexts& texts);
+// The start of the fixed-width kinds: the options dialog on the Control key
+// and the width on the edit bar.
+void soltool_StartWidthKind();
+// The end of a picking kind: the edit bar without a handler, nothing
+// selected, no Control-key hook.
+void soltool_EndBlendKind();
 
 // ---- shared pick steps ----
 // A copy of the selection mask for solids only (kernel surfaces too when

@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -23,14 +28,10 @@
 #include "modeling/tools/blends/edge_loops.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/solids/typed_change.h"
 
 namespace {
 
-constexpr int16_t kConstantPicture = 265, kVariablePicture = 266;
-constexpr uint32_t kConstantLabel = 3362, kVariableLabel = 3363;
-constexpr uint32_t kConstantKindLabel = 3364, kVariableKindLabel = 3365;
-constexpr uint8_t kConstantList = 53, kVariableList = 54;
-constexpr int16_t kConstantKinds = 4, kVariableKinds = 5;
 constexpr int16_t kMostPicks = 1000;
 // Bar labels.
 constexpr uint32_t kDist1 = 256, kDist2 = 257, kSecond = 2455, kAngle = 154, kAngle1 = 258, kAngle2 = 259;
@@ -41,15 +42,13 @@ constexpr uint32_t kDistanceAttached = 5278, kAngleAttached = 5276, kTwoEndsAtta
 constexpr uint32_t kPointsPrompt = 3109, kWidthPrompt = 3117;
 constexpr uint32_t kDistanceUndo = 1164, kAngleUndo = 1163;
 
-std::array<double, EDITBAR_FIELDS> ReadAbs(const EditBarTexts& texts) {
-    std::array<double, EDITBAR_FIELDS> out{};
-    for (size_t i = 0; i < out.size(); ++i) {
-        double v = 0.0;
-        if (std::sscanf(texts[i].c_str(), "%lf", &v) == 1)
-            out[i] = std::fabs(v);
-    }
-    return out;
-}
+// The option bar's families (picture, button text, kind list label, kind
+// list, number of kinds, remembered kind) and the choices it keeps.
+constexpr BlendFamily kFamilies[] = {
+    {265, 3362, 3364, 53, 4, &gConstChamferType},
+    {266, 3363, 3365, 54, 5, &gVarChamferType},
+};
+constexpr BlendFamilyBar kFamilyBar{kFamilies, &gLastChamferSelect, &gChamferType};
 
 // The labels come looked up, so that every text id stays at its call.
 void Show(const std::vector<std::string>& labels, const std::vector<double>& values,
@@ -57,18 +56,71 @@ void Show(const std::vector<std::string>& labels, const std::vector<double>& val
     EditBar_SetValues(static_cast<int>(values.size()), labels, values.data(), kinds.data());
 }
 
-void Reapply(SolidClass* target) {
-    if (target != nullptr)
-        soltool_ReapplyChamfer(target, CHAMFER_TEXT_CHANGE);
+void ShowTwoDistances() {
+    Show({drawtool_Text(kDist1), drawtool_Text(kDist2)}, {gChamferDist1, gChamferDist2},
+         {EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
-void Clamp() {
-    if (gLastChamferSelect > 1)
-        gLastChamferSelect = 0;
-    if (gConstChamferType < 0 || gConstChamferType >= kConstantKinds)
-        gConstChamferType = 0;
-    if (gVarChamferType < 0 || gVarChamferType >= kVariableKinds)
-        gVarChamferType = 0;
+// A bar handler's work: the magnitudes of the typed values taken into
+// `values` in field order once each of the first `checked` lies above
+// BLEND_TINY (or at it, with `tinyTaken`), and re-applied to the feature of
+// `target` when typing is done. Values the kernel refuses go back to those
+// in force, so the next chamfer is not made with them either; after Enter
+// the bar shows what is in force (`show`, given the target), a value the
+// handler's test refused included.
+int16_t TakeValues(const EditBarTexts& texts, int16_t live, std::initializer_list<double*> values,
+                   size_t checked, bool tinyTaken, SolidClass* (*target)(), void (*show)(SolidClass*)) {
+    auto v = soltool_BarNumbers(texts);
+    for (double& value : v)
+        value = std::fabs(value);
+    SolidClass* feature = live == 0 ? target() : nullptr;
+    for (size_t i = 0; i < checked; ++i)
+        if (!(tinyTaken ? v[i] >= BLEND_TINY : v[i] > BLEND_TINY)) {
+            if (live == 0)
+                show(feature);
+            return 0;
+        }
+    std::vector<double> inForce;
+    size_t field = 0;
+    for (double* value : values) {
+        inForce.push_back(*value);
+        *value = v[field++];
+    }
+    if (live != 0)
+        return 0;
+    if (feature != nullptr && !soltool_ReapplyChamfer(feature, CHAMFER_TEXT_CHANGE)) {
+        field = 0;
+        for (double* value : values)
+            *value = inForce[field++];
+    }
+    show(feature);
+    return 0;
+}
+
+// The bars of the kinds, as each kind shows them.
+void ShowTwoDistancesOf(SolidClass*) {
+    ShowTwoDistances();
+}
+
+void ShowDistanceAngle(SolidClass*) {
+    Show({drawtool_Text(kDist1), drawtool_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
+         {EDITBAR_LENGTH, EDITBAR_ANGLE});
+}
+
+void ShowCorner(SolidClass*) {
+    Show({drawtool_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
+}
+
+void ShowFourDistances(SolidClass*) {
+    Show({drawtool_Text(kDist1), drawtool_Text(kDist2), drawtool_Text(kDist3), drawtool_Text(kDist4)},
+         {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
+         {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH});
+}
+
+void ShowDistanceAngleEnds(SolidClass*) {
+    Show({drawtool_Text(kDist1), drawtool_Text(kAngle1), drawtool_Text(kDist2), drawtool_Text(kAngle2)},
+         {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
+         {EDITBAR_LENGTH, EDITBAR_ANGLE, EDITBAR_LENGTH, EDITBAR_ANGLE});
 }
 
 const PickResult& Item(int32_t i) {
@@ -91,6 +143,17 @@ struct ChamferKind {
     std::function<void(EntData*, SolidClass*)> fill;
 };
 
+// The picked solid and a new feature for it; false, with nothing left, when
+// either is missing.
+bool NewFeature(EntData** source, BlendSolidClass** feature) {
+    *source = Item(0).entity;
+    *feature = soltool_NewBlendSolid();
+    if (*feature != nullptr && *source != nullptr)
+        return true;
+    delete *feature;
+    return false;
+}
+
 void RunKind(const ChamferKind& kind) {
     if (kind.options) {
         soltool_ClearControlShiftStamp();
@@ -105,14 +168,10 @@ void RunKind(const ChamferKind& kind) {
             soltool_SetControlHook(soltool_ToggleBlendSide);
             prompt = kind.attachedPrompt;
         }
-        if (!soltool_BlendPick(request, prompt))
+        EntData* source = nullptr;
+        BlendSolidClass* feature = nullptr;
+        if (!soltool_BlendPick(request, prompt) || !NewFeature(&source, &feature))
             continue;
-        EntData* source = Item(0).entity;
-        BlendSolidClass* feature = soltool_NewBlendSolid();
-        if (feature == nullptr || source == nullptr) {
-            delete feature;
-            continue;
-        }
         feature->SetSubType(kind.subType);
         feature->data.S3 = gBlendRemoteInts;
         kind.fill(source, feature);
@@ -132,6 +191,43 @@ double PickedId() {
     return Items() > 0 ? static_cast<double>(Item(0).FirstId()) : -1.0;
 }
 
+// The kinds of the distance and angle prompts, with the side toggle while a
+// feature is attached to the bar.
+ChamferKind DistanceKind(uint8_t subType) {
+    ChamferKind kind;
+    kind.prompt = kDistancePrompt;
+    kind.attachedPrompt = kDistanceAttached;
+    kind.subType = subType;
+    return kind;
+}
+
+ChamferKind AngleKind() {
+    ChamferKind kind;
+    kind.prompt = kAnglePrompt;
+    kind.attachedPrompt = kAngleAttached;
+    kind.undo = kAngleUndo;
+    kind.subType = CHAMFER_SUB_ANGLE;
+    return kind;
+}
+
+// The kinds whose feature keeps its typed values from value1 on and the
+// picked edge's id in value5 (after its option, where it has one), then
+// takes its records: the bar handler set and the kind run.
+void RunValueKind(EditBarCallback handler, ChamferKind kind, std::optional<int16_t> option,
+                  std::vector<double*> values, int16_t (*records)(EntData*, SolidClass*)) {
+    EditBar_Setup(std::move(handler), true);
+    kind.fill = [option, values, records](EntData* source, SolidClass* f) {
+        if (option)
+            f->data.S2 = *option;
+        double* const fields[] = {&f->data.D1, &f->data.D2, &f->data.D3, &f->data.D4};
+        for (size_t i = 0; i < std::min(values.size(), std::size(fields)); ++i)
+            *fields[i] = *values[i];
+        f->data.D5 = PickedId();
+        records(source, f);
+    };
+    RunKind(kind);
+}
+
 // The gathered edges and, where asked, their orientation.
 struct Gathered {
     EdgeIdSet edges;
@@ -146,27 +242,71 @@ Gathered Gather(EntData* source, bool orient) {
     return g;
 }
 
-void TwoValueRecords(EntData* source, SolidClass* feature, double first, double second) {
-    auto* blend = dynamic_cast<BlendSolidClass*>(feature);
-    if (blend == nullptr)
-        return;
-    Gathered g = Gather(source, true);
-    for (int32_t e : g.edges) {
-        int32_t f1 = -1, f2 = -1;
-        soltool_EdgeFaces(source, e, &f1, &f2);
-        blend->SetEdgeOption(e, g.reversed[e] ? 1 : 0);
-        blend->SetEdgeBlend2(e, f1, f2, first, second, gBlendChain);
-    }
+// The faces either side of an edge of the source (-1 where it has none).
+std::pair<int32_t, int32_t> FacesOf(EntData* source, int32_t edge) {
+    int32_t f1 = -1, f2 = -1;
+    soltool_EdgeFaces(source, edge, &f1, &f2);
+    return {f1, f2};
 }
 
-void FourValueRecords(EntData* source, SolidClass* feature, double a, double b, double c, double d) {
+// Each gathered edge's record, its option set from the edge's orientation
+// round its face loop before `write` writes the values; 1.
+template <class Write>
+int16_t OrientedRecords(EntData* source, SolidClass* feature, Write write) {
     auto* blend = dynamic_cast<BlendSolidClass*>(feature);
     if (blend == nullptr)
-        return;
+        return 1;
     Gathered g = Gather(source, true);
     for (int32_t e : g.edges) {
         blend->SetEdgeOption(e, g.reversed[e] ? 1 : 0);
-        blend->SetEdgeValues(e, a, b, c, d);
+        write(blend, e);
+    }
+    return 1;
+}
+
+int16_t TwoValueRecords(EntData* source, SolidClass* feature, double first, double second) {
+    return OrientedRecords(source, feature, [&](BlendSolidClass* blend, int32_t e) {
+        const auto [f1, f2] = FacesOf(source, e);
+        blend->SetEdgeBlend2(e, f1, f2, first, second, gBlendChain);
+    });
+}
+
+int16_t FourValueRecords(EntData* source, SolidClass* feature, double a, double b, double c, double d) {
+    return OrientedRecords(source, feature,
+                           [&](BlendSolidClass* blend, int32_t e) { blend->SetEdgeValues(e, a, b, c, d); });
+}
+
+void RunChosenKind() {
+    switch (gChamferType) {
+        case 0:
+            soltool_ChamferEqual();
+            break;
+        case 1:
+            soltool_ChamferTwoDistances();
+            break;
+        case 2:
+            soltool_ChamferDistanceAngle();
+            break;
+        case 3:
+            soltool_ChamferCorner();
+            break;
+        case 256:
+            soltool_ChamferTwoEnds();
+            break;
+        case 257:
+            soltool_ChamferFourDistances();
+            break;
+        case 258:
+            soltool_ChamferDistanceAngleEnds();
+            break;
+        case 259:
+            soltool_ChamferByPoints();
+            break;
+        case 260:
+            soltool_ChamferFixedWidth();
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,36 +319,30 @@ int16_t soltool_AddEqualChamferRecords(EntData* source, SolidClass* feature) {
     if (blend == nullptr)
         return 1;
     for (int32_t e : Gather(source, false).edges) {
-        int32_t f1 = -1, f2 = -1;
-        soltool_EdgeFaces(source, e, &f1, &f2);
+        const auto [f1, f2] = FacesOf(source, e);
         blend->SetEdgeBlend(e, f1, f2, gChamferDist1, gBlendChain);
     }
     return 1;
 }
 
 int16_t soltool_AddTwoDistanceRecords(EntData* source, SolidClass* feature) {
-    TwoValueRecords(source, feature, gChamferDist1, gChamferDist2);
-    return 1;
+    return TwoValueRecords(source, feature, gChamferDist1, gChamferDist2);
 }
 
 int16_t soltool_AddDistanceAngleRecords(EntData* source, SolidClass* feature) {
-    TwoValueRecords(source, feature, gChamferDist1, gChamferAngle1);
-    return 1;
+    return TwoValueRecords(source, feature, gChamferDist1, gChamferAngle1);
 }
 
 int16_t soltool_AddTwoEndsRecords(EntData* source, SolidClass* feature) {
-    TwoValueRecords(source, feature, gChamferDist1, gChamferDist2);
-    return 1;
+    return TwoValueRecords(source, feature, gChamferDist1, gChamferDist2);
 }
 
 int16_t soltool_AddFourDistanceRecords(EntData* source, SolidClass* feature) {
-    FourValueRecords(source, feature, gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4);
-    return 1;
+    return FourValueRecords(source, feature, gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4);
 }
 
 int16_t soltool_AddDistanceAngleEndRecords(EntData* source, SolidClass* feature) {
-    FourValueRecords(source, feature, gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2);
-    return 1;
+    return FourValueRecords(source, feature, gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2);
 }
 
 // ---- the bars ----
@@ -225,89 +359,42 @@ void soltool_LoadChamferBar(SolidClass* feature) {
 }
 
 void soltool_LoadTwoEndsChamferBar() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kDist2)}, {gChamferDist1, gChamferDist2},
-         {EDITBAR_LENGTH, EDITBAR_LENGTH});
+    ShowTwoDistances();
 }
 
 int16_t soltool_EqualChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] > BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    gBlendSecondValue = v[1];
-    if (live == 0)
-        Reapply(soltool_EditedOrAttached());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1, &gBlendSecondValue}, 1, false, soltool_EditedOrAttached,
+                      soltool_LoadChamferBar);
 }
 
 int16_t soltool_TwoDistanceBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] > BLEND_TINY && v[1] > BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    gChamferDist2 = v[1];
-    if (live == 0)
-        Reapply(soltool_BarFeature());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2}, 2, false, soltool_BarFeature,
+                      ShowTwoDistancesOf);
 }
 
 int16_t soltool_DistanceAngleBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] >= BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    gChamferAngle1 = v[1];
-    if (live == 0)
-        Reapply(soltool_BarFeature());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferAngle1}, 1, true, soltool_BarFeature,
+                      ShowDistanceAngle);
 }
 
 int16_t soltool_CornerChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] > BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    if (live == 0)
-        Reapply(soltool_BarFeature());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1}, 1, false, soltool_BarFeature, ShowCorner);
 }
 
 int16_t soltool_TwoEndsChamferBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] > BLEND_TINY && v[1] > BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    gChamferDist2 = v[1];
-    if (live == 0)
-        Reapply(soltool_BarFeature());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2}, 2, false, soltool_BarFeature,
+                      ShowTwoDistancesOf);
 }
 
 int16_t soltool_FourDistanceBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] > BLEND_TINY && v[1] > BLEND_TINY && v[2] > BLEND_TINY && v[3] > BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    gChamferDist2 = v[1];
-    gChamferDist3 = v[2];
-    gChamferDist4 = v[3];
-    if (live == 0)
-        Reapply(soltool_BarFeature());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferDist2, &gChamferDist3, &gChamferDist4}, 4, false,
+                      soltool_BarFeature, ShowFourDistances);
 }
 
 int16_t soltool_DistanceAngleEndsBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t,
                                             int16_t live) {
-    const auto v = ReadAbs(texts);
-    if (!(v[0] >= BLEND_TINY && v[1] >= BLEND_TINY && v[2] >= BLEND_TINY && v[3] >= BLEND_TINY))
-        return 0;
-    gChamferDist1 = v[0];
-    gChamferAngle1 = v[1];
-    gChamferDist2 = v[2];
-    gChamferAngle2 = v[3];
-    if (live == 0)
-        Reapply(soltool_BarFeature());
-    return 0;
+    return TakeValues(texts, live, {&gChamferDist1, &gChamferAngle1, &gChamferDist2, &gChamferAngle2}, 4,
+                      true, soltool_BarFeature, ShowDistanceAngleEnds);
 }
 
 // ---- the kinds ----
@@ -328,42 +415,20 @@ void soltool_ChamferEqual() {
 }
 
 void soltool_ChamferTwoDistances() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kDist2)}, {gChamferDist1, gChamferDist2},
-         {EDITBAR_LENGTH, EDITBAR_LENGTH});
-    EditBar_Setup(soltool_TwoDistanceBarHandler, true);
-    ChamferKind kind;
-    kind.prompt = kDistancePrompt;
-    kind.attachedPrompt = kDistanceAttached;
-    kind.fill = [](EntData* source, SolidClass* f) {
-        f->data.S2 = 20;
-        f->data.D1 = gChamferDist1;
-        f->data.D2 = gChamferDist2;
-        f->data.D5 = PickedId();
-        soltool_AddTwoDistanceRecords(source, f);
-    };
-    RunKind(kind);
+    ShowTwoDistances();
+    RunValueKind(soltool_TwoDistanceBarHandler, DistanceKind(CHAMFER_SUB_KINDS), 20,
+                 {&gChamferDist1, &gChamferDist2}, soltool_AddTwoDistanceRecords);
 }
 
 void soltool_ChamferDistanceAngle() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
-         {EDITBAR_LENGTH, EDITBAR_ANGLE});
-    EditBar_Setup(soltool_DistanceAngleBarHandler, true);
-    ChamferKind kind;
-    kind.prompt = kAnglePrompt;
-    kind.attachedPrompt = kAngleAttached;
-    kind.undo = kAngleUndo;
-    kind.subType = CHAMFER_SUB_ANGLE;
-    kind.fill = [](EntData* source, SolidClass* f) {
-        f->data.D1 = gChamferDist1;
-        f->data.D2 = gChamferAngle1;
-        f->data.D5 = PickedId();
-        soltool_AddDistanceAngleRecords(source, f);
-    };
-    RunKind(kind);
+    ShowDistanceAngle(nullptr);
+    // This kind leaves the option as the new feature has it.
+    RunValueKind(soltool_DistanceAngleBarHandler, AngleKind(), std::nullopt,
+                 {&gChamferDist1, &gChamferAngle1}, soltool_AddDistanceAngleRecords);
 }
 
 void soltool_ChamferCorner() {
-    Show({drawtool_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
+    ShowCorner(nullptr);
     EditBar_Setup(soltool_CornerChamferBarHandler, true);
     ChamferKind kind;
     kind.subElements = 1;
@@ -382,7 +447,6 @@ void soltool_ChamferTwoEnds() {
     EditBar_Setup(soltool_TwoEndsChamferBarHandler, true);
     if (AppState* state = app_State())
         state->KeyState(KEY_CONTROL_STATE) = 0;
-    EditBar_SetMode(0);
     ChamferKind kind;
     kind.prompt = kTwoEndsPrompt;
     kind.attachedPrompt = kTwoEndsAttached;
@@ -395,52 +459,25 @@ void soltool_ChamferTwoEnds() {
         f->data.D2 = gChamferDist2;
         f->data.S4 = gBlendChain == 0 ? 1 : 0;
     };
-    RunKind(kind);
-    EditBar_SetMode(1);
+    {
+        const SolBarKeepsEntity keep;
+        RunKind(kind);
+    }
     soltool_BlendClearSelection();
 }
 
 void soltool_ChamferFourDistances() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kDist2), drawtool_Text(kDist3), drawtool_Text(kDist4)},
-         {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
-         {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH});
-    EditBar_Setup(soltool_FourDistanceBarHandler, true);
-    ChamferKind kind;
-    kind.prompt = kDistancePrompt;
-    kind.attachedPrompt = kDistanceAttached;
-    kind.subType = CHAMFER_SUB_VARYING;
-    kind.fill = [](EntData* source, SolidClass* f) {
-        f->data.S2 = 30;
-        f->data.D1 = gChamferDist1;
-        f->data.D2 = gChamferDist2;
-        f->data.D3 = gChamferDist3;
-        f->data.D4 = gChamferDist4;
-        f->data.D5 = PickedId();
-        soltool_AddFourDistanceRecords(source, f);
-    };
-    RunKind(kind);
+    ShowFourDistances(nullptr);
+    RunValueKind(soltool_FourDistanceBarHandler, DistanceKind(CHAMFER_SUB_VARYING), 30,
+                 {&gChamferDist1, &gChamferDist2, &gChamferDist3, &gChamferDist4},
+                 soltool_AddFourDistanceRecords);
 }
 
 void soltool_ChamferDistanceAngleEnds() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kAngle1), drawtool_Text(kDist2), drawtool_Text(kAngle2)},
-         {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
-         {EDITBAR_LENGTH, EDITBAR_ANGLE, EDITBAR_LENGTH, EDITBAR_ANGLE});
-    EditBar_Setup(soltool_DistanceAngleEndsBarHandler, true);
-    ChamferKind kind;
-    kind.prompt = kAnglePrompt;
-    kind.attachedPrompt = kAngleAttached;
-    kind.undo = kAngleUndo;
-    kind.subType = CHAMFER_SUB_ANGLE;
-    kind.fill = [](EntData* source, SolidClass* f) {
-        f->data.S2 = 40;
-        f->data.D1 = gChamferDist1;
-        f->data.D2 = gChamferAngle1;
-        f->data.D3 = gChamferDist2;
-        f->data.D4 = gChamferAngle2;
-        f->data.D5 = PickedId();
-        soltool_AddDistanceAngleEndRecords(source, f);
-    };
-    RunKind(kind);
+    ShowDistanceAngleEnds(nullptr);
+    RunValueKind(soltool_DistanceAngleEndsBarHandler, AngleKind(), 40,
+                 {&gChamferDist1, &gChamferAngle1, &gChamferDist2, &gChamferAngle2},
+                 soltool_AddDistanceAngleEndRecords);
 }
 
 void soltool_ChamferByPoints() {
@@ -464,30 +501,20 @@ void soltool_ChamferByPoints() {
             view_Redraw(gCurView, 1, 1, 0, nullptr);
     }
     soltool_RadiusTable().clear();
-    EditBar_Setup(nullptr, true);
-    soltool_BlendClearSelection();
-    soltool_SetControlHook(nullptr);
+    soltool_EndBlendKind();
 }
 
 void soltool_ChamferFixedWidth() {
-    soltool_ClearControlShiftStamp();
-    soltool_SetControlHook(soltool_BlendOptionsKey);
-    soltool_LoadSingleValueBar();
-    EditBar_Setup(soltool_SingleValueBarHandler, true);
+    soltool_StartWidthKind();
     while (gLeaveTool == 0) {
         PickRequest request = soltool_BlendRequest(PICK_SUB_EDGES | PICK_SUB_FACES, kMostPicks, true, false);
-        if (!soltool_BlendPick(request, kWidthPrompt))
+        EntData* source = nullptr;
+        BlendSolidClass* feature = nullptr;
+        if (!soltool_BlendPick(request, kWidthPrompt) || !NewFeature(&source, &feature))
             continue;
-        EntData* source = Item(0).entity;
-        BlendSolidClass* feature = soltool_NewBlendSolid();
-        if (feature == nullptr || source == nullptr) {
-            delete feature;
-            continue;
-        }
         for (int32_t i = 0; i < Items(); ++i) {
             const int32_t id = Item(i).FirstId();
-            int32_t f1 = -1, f2 = -1;
-            soltool_EdgeFaces(source, id, &f1, &f2);
+            const auto [f1, f2] = FacesOf(source, id);
             feature->SetEdgeBlend(id, f1, f2, gBlendRadius, gBlendChain);
         }
         if (gBlendChain != 0)
@@ -504,94 +531,21 @@ void soltool_ChamferFixedWidth() {
         if (soltool_CreateBlendFeature(c) == nullptr)
             soltool_BlendClearSelection();
     }
-    EditBar_Setup(nullptr, true);
-    soltool_BlendClearSelection();
-    soltool_SetControlHook(nullptr);
+    soltool_EndBlendKind();
 }
 
 // ---- the tool ----
 
 void soltool_ShowChamferOptionBar() {
-    Clamp();
-    const int16_t kind = gLastChamferSelect == 0 ? gConstChamferType : gVarChamferType;
-    gChamferType = static_cast<uint16_t>(gLastChamferSelect * 256 + kind);
-    DataEntryBar* bar = gDataEntryBar;
-    if (bar == nullptr)
-        return;
-    bar->Reset();
-    const std::string constant = drawtool_Text(kConstantLabel), variable = drawtool_Text(kVariableLabel);
-    bar->SetField(ENTRYBAR_PICTURE, 0, 1, kConstantPicture, 0, "", constant.c_str());
-    bar->SetField(ENTRYBAR_PICTURE, 1, 1, kVariablePicture, 0, "", variable.c_str());
-    const std::string label =
-        drawtool_Text(gLastChamferSelect == 0 ? kConstantKindLabel : kVariableKindLabel);
-    bar->SetField(ENTRYBAR_CHOICE, 2, 1, kind + 1, gLastChamferSelect == 0 ? kConstantList : kVariableList,
-                  label.c_str(), "");
-    bar->clickedField = gLastChamferSelect;
-    bar->ClearFocus();
-    bar->Draw();
+    soltool_ShowFamilyBar(kFamilyBar);
 }
 
 void soltool_ReadChamferOptionBar() {
-    DataEntryBar* bar = gDataEntryBar;
-    if (bar == nullptr)
-        return;
-    const uint8_t chosen = bar->clickedField;
-    if (chosen <= 1) {
-        gLastChamferSelect = chosen;
-    } else {
-        double v = 1.0;
-        bar->GetField(2, &v, nullptr);
-        const int16_t most = gLastChamferSelect == 0 ? kConstantKinds : kVariableKinds;
-        v = std::min(std::max(v, 1.0), static_cast<double>(most));
-        (gLastChamferSelect == 0 ? gConstChamferType : gVarChamferType) = static_cast<int16_t>(v - 1.0);
-    }
-    soltool_ShowChamferOptionBar();
+    soltool_ReadFamilyBar(kFamilyBar);
 }
 
 void soltool_RunChamfer() {
-    editedFeature = nullptr;
-    soltool_BlendMetricStart();
-    soltool_ShowChamferOptionBar();
-    soltool_ResetBlendOptions();
-    while (gLeaveTool == 0) {
-        switch (gChamferType) {
-            case 0:
-                soltool_ChamferEqual();
-                break;
-            case 1:
-                soltool_ChamferTwoDistances();
-                break;
-            case 2:
-                soltool_ChamferDistanceAngle();
-                break;
-            case 3:
-                soltool_ChamferCorner();
-                break;
-            case 256:
-                soltool_ChamferTwoEnds();
-                break;
-            case 257:
-                soltool_ChamferFourDistances();
-                break;
-            case 258:
-                soltool_ChamferDistanceAngleEnds();
-                break;
-            case 259:
-                soltool_ChamferByPoints();
-                break;
-            case 260:
-                soltool_ChamferFixedWidth();
-                break;
-            default:
-                break;
-        }
-        input_CheckCancel();
-        if (gLeaveTool == 0)
-            soltool_ReadChamferOptionBar();
-    }
-    if (gDataEntryBar != nullptr)
-        gDataEntryBar->Close();
-    soltool_SetControlHook(nullptr);
+    soltool_RunFamilyTool(kFamilyBar, RunChosenKind);
 }
 
 void soltool_ResetBlendTools() {

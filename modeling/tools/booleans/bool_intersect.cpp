@@ -6,7 +6,6 @@
 // (text 1146) before it tries; "no" leaves everything as it was.
 #include <vector>
 
-#include "modeling/acis/acisgei_curves.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -17,18 +16,6 @@
 #include "modeling/tools/draw/draw_frame.h"
 
 using namespace booltool;
-
-namespace {
-
-// Farther apart than this the solids share nothing.
-constexpr double kApart = 1e-6;
-
-bool Apart(EntData* a, EntData* b) {
-    double distance = 0.0;
-    return GEI_EntityDistance(a, b, nullptr, nullptr, &distance) == 1 && distance > kApart;
-}
-
-}  // namespace
 
 void soltool_RunIntersect() {
     PickRequest request = IntersectRequest();

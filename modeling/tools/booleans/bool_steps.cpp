@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "modeling/acis/acisbool.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -108,6 +109,25 @@ std::vector<EntData*> BodiesOf(EntData* entity) {
 bool AnyRelated(EntData* target, const std::vector<EntData*>& tools) {
     return std::any_of(tools.begin(), tools.end(),
                        [target](EntData* tool) { return link_SolidsRelated(tool, target); });
+}
+
+bool Apart(EntData* a, EntData* b) {
+    return GEI_BodiesMeet(a, b) == 0;
+}
+
+std::vector<EntData*> ToolsMeeting(const std::vector<EntData*>& targets, const std::vector<EntData*>& tools) {
+    std::vector<EntData*> out;
+    for (EntData* tool : tools) {
+        const std::vector<EntData*> bodies = BodiesOf(tool);
+        const bool meets = std::any_of(bodies.begin(), bodies.end(), [&](EntData* body) {
+            return body->Type() != ENT_SOLID ||
+                   std::any_of(targets.begin(), targets.end(),
+                               [&](EntData* target) { return !Apart(target, body); });
+        });
+        if (meets)
+            out.push_back(tool);
+    }
+    return out;
 }
 
 SolidClass* MakeResult(uint8_t subType, uint8_t linkType, EntData* target, uint8_t targetState,

@@ -39,6 +39,13 @@ bool IsGroup(const EntData* entity);
 std::vector<EntData*> BodiesOf(EntData* entity);
 // Whether any of the tools belongs to the same feature history as the target.
 bool AnyRelated(EntData* target, const std::vector<EntData*>& tools);
+// Whether two solids are known to be apart (neither touching nor one inside
+// the other); false when that cannot be told, so the kernel decides.
+bool Apart(EntData* a, EntData* b);
+// The tools (a group for its bodies) that may take something from one of the
+// targets: a surface always may (it cuts a half-space), a solid when it is not
+// apart from the target. In pick order.
+std::vector<EntData*> ToolsMeeting(const std::vector<EntData*>& targets, const std::vector<EntData*>& tools);
 
 // A new Boolean feature of the subtype linked to the target (in targetState)
 // and then to each tool (state 1) with the link type, and built. Null when

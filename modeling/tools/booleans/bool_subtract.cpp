@@ -3,6 +3,10 @@
 // (subtype 201) per target body. Holding Control while the tool bodies are
 // picked keeps them (shown, with their decals).
 //
+// A tool solid that meets no target body is kept out of the subtraction (it
+// would take nothing away, yet be hidden); when none meets, the tool says so
+// and changes nothing.
+//
 // A group target is all or nothing: every member's subtraction is built
 // before any reaches the model, and when one fails none is kept, so the group
 // is never left half replaced.
@@ -15,6 +19,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/booleans/bool_steps.h"
 #include "modeling/tools/booleans/booltools.h"
 #include "modeling/tools/draw/draw_frame.h"
@@ -90,9 +95,18 @@ void soltool_RunSubtract() {
         return;
     }
     EntData* target = items[0];
-    const std::vector<EntData*> tools(items.begin() + 1, items.end());
     const std::vector<EntData*> targets = BodiesOf(target);
     if (targets.empty()) {
+        EndRun();
+        return;
+    }
+    // A solid apart from every target takes nothing away: it is left out of the
+    // subtraction and stays in view. When no tool is left, the user is told and
+    // nothing is made or recorded.
+    const std::vector<EntData*> tools =
+        ToolsMeeting(targets, std::vector<EntData*>(items.begin() + 1, items.end()));
+    if (tools.empty()) {
+        app_MessageBox(1, app_Text(BOOL_TEXT_NOTHING_TO_SUBTRACT), app_Text(BOOL_TEXT_SUBTRACT_TITLE));
         EndRun();
         return;
     }

@@ -36,6 +36,8 @@ inline constexpr uint32_t BOOL_TEXT_UNION_TOOLS = 3053;
 // The Subtract tool's second prompt, also shown while Control is held.
 inline constexpr uint32_t BOOL_TEXT_SUBTRACT_TOOLS = 3054;
 inline constexpr uint32_t BOOL_TEXT_TWO_SOLIDS_ONLY = 5322;
+// Said when no tool body of a subtraction meets its target.
+inline constexpr uint32_t BOOL_TEXT_NOTHING_TO_SUBTRACT = 5653;
 
 // The three tools: one operation each.
 void soltool_RunUnion();

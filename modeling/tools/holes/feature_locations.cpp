@@ -51,6 +51,10 @@ void CursorOption(int16_t on) {
         gSCData->SetOption(0, on);
 }
 
+// The location added to the placed feature, on the face of that id, as one
+// undo command (see soltool_AddFeatureLocation).
+bool AddLocation(const Pt3D& location, int32_t faceId);
+
 // The click brought onto the source: along the feature's direction (then
 // against it), or to the closest point of the picked face; the click itself
 // when nothing is found. The face found becomes the picked face.
@@ -158,7 +162,16 @@ void soltool_AddFeatureLocations() {
         Pt3D clicked = points[0];
         if (gSCData != nullptr)
             gSCData->GetCursorPoint(clicked);
-        soltool_AddFeatureLocation(clicked);
+        // A click on the source places the location on the face under the
+        // cursor, as the tool's own click does; one beside it is brought onto
+        // the source as a typed location is.
+        SolSurfaceHit hit;
+        hit.faceId = gPlacedFaceId;
+        if ((gHoleLocType == HOLE_AT_CLICK || gBossActive != 0) && gPlacedFeature != nullptr &&
+            soltool_SurfaceUnderClick(gPlacedSource, clicked, &hit))
+            AddLocation(hit.point, hit.faceId);
+        else
+            soltool_AddFeatureLocation(clicked);
         // Presses that arrived while the feature was rebuilt are not clicks of their own.
         while (win_PollMouseButton() != 0) {
         }
@@ -166,6 +179,21 @@ void soltool_AddFeatureLocations() {
 }
 
 bool soltool_AddFeatureLocation(const Pt3D& clicked) {
+    SolidClass* feature = gPlacedFeature;
+    if (feature == nullptr || !feature->HasPoints())
+        return false;
+    const int32_t faceBefore = gPlacedFaceId;
+    Pt3D location = clicked;
+    if (gHoleLocType == HOLE_AT_CLICK || gBossActive != 0)
+        location = OntoSource(*feature, clicked);
+    const int32_t faceFound = gPlacedFaceId;
+    gPlacedFaceId = faceBefore;
+    return AddLocation(location, faceFound);
+}
+
+namespace {
+
+bool AddLocation(const Pt3D& location, int32_t faceId) {
     SolidClass* feature = gPlacedFeature;
     if (feature == nullptr || !feature->HasPoints())
         return false;
@@ -182,12 +210,10 @@ bool soltool_AddFeatureLocation(const Pt3D& clicked) {
         undo_SaveLinks(feature);
     }
     const int32_t faceBefore = gPlacedFaceId;
+    gPlacedFaceId = faceId;
     std::vector<Pt3D> before(static_cast<size_t>(feature->NumDefPts()));
     for (size_t i = 0; i < before.size(); ++i)
         before[i] = feature->RefPts(static_cast<int32_t>(i));
-    Pt3D location = clicked;
-    if (gHoleLocType == HOLE_AT_CLICK || gBossActive != 0)
-        location = OntoSource(*feature, clicked);
 
     // The locations as the anchors give them now (the user may have moved one).
     kelList anchors;
@@ -233,3 +259,5 @@ bool soltool_AddFeatureLocation(const Pt3D& clicked) {
     feature->DrawAs(1);
     return false;
 }
+
+}  // namespace

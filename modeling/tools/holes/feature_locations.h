@@ -3,9 +3,11 @@
 // A feature that carries locations (a hole, a boss) keeps one definition
 // point per location, each anchored at a point or circle linked to it with
 // link 124. After a tool made such a feature, holding Control turns every
-// click into one more location of it: the click is brought onto the
-// feature's source solid (along the feature's direction, or to the closest
-// point), the feature's points are gathered again from its anchors, the new
+// click into one more location of it: the point of the source solid under
+// the cursor, as the tool's own click finds it (a click beside the solid is
+// brought onto it along the feature's direction, or to the closest point,
+// as soltool_AddFeatureLocation does), the feature's points are gathered
+// again from its anchors, the new
 // location is appended with its anchor (found at that place or made there),
 // and the feature is rebuilt. Each click is one undo command that records
 // the points, links and parameters before they change and the anchor it

@@ -20,9 +20,13 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/feature_step.h"
 #include "modeling/tools/solids/solid_input.h"
+#include "modeling/tools/solids/typed_change.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
+
+// Points closer than this are one location.
+constexpr double kSameLocation = 1e-9;
 
 // Bar labels.
 constexpr uint32_t kX = 134, kY = 135, kZ = 136, kDepth = 1218, kSecondDepth = 5944, kDiameter = 378;
@@ -102,37 +106,70 @@ struct Relocation {
     double u = 0.0, v = 0.0;
 };
 
-// Applies the hole values to the hole as one command (named undoText); the
-// command is taken back, and nothing else, when the hole cannot be rebuilt.
-void Reapply(SolidClass& hole, uint32_t undoText, const Relocation& relocation) {
-    hole.DrawAs(4);
-    UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
-    if (open)
-        hole.Undo(UNDO_MISC_DATA, 0);
-    soltool_WriteHoleValues(hole, true);
-    if (relocation.wanted)
-        Relocate(hole, relocation.at, relocation.u, relocation.v);
-    bool built = hole.Update() != 0 && hole.Body();
-    if (built && hole.Flags().hiddenState != 0)
-        built = link_RegenerateDirty(0);
-    if (built) {
-        if (open)
-            history->CloseList();
-    } else if (open) {
-        history->AbortOpen();
-        hole.Flags().SetNeedsRegen(0);
-        hole.Update();
+// The hole values the bar handlers store, so that values the kernel refuses
+// are not kept for the next hole.
+struct HoleValues {
+    double depth = gHoleDepth, depth2 = gHoleDepth2, radius = gHoleRadius, angle = gHoleAngle;
+    double offset = gHoleOffset, boreDepth = gCounterboreDepth, boreRadius = gCounterboreRadius;
+    double sinkRadius = gCountersinkRadius, sinkAngle = gCountersinkAngle;
+
+    void PutBack() const {
+        gHoleDepth = depth, gHoleDepth2 = depth2, gHoleRadius = radius, gHoleAngle = angle;
+        gHoleOffset = offset, gCounterboreDepth = boreDepth, gCounterboreRadius = boreRadius;
+        gCountersinkRadius = sinkRadius, gCountersinkAngle = sinkAngle;
     }
-    hole.DrawAs(1);
+};
+
+// Applies the hole values to the hole as one typed change named undoText
+// (typed_change.h); a relocation, which moves the hole's anchors, is one
+// command of its own making with the values. Either is taken back, and
+// nothing else, when the hole cannot be rebuilt; then the hole values go
+// back to those in force too. The bar shows the hole as it then is.
+void Reapply(SolidClass& hole, uint32_t undoText, const Relocation& relocation, const HoleValues& inForce) {
+    bool refused = false;
+    if (!relocation.wanted) {
+        SolTypedChange change;
+        change.solid = &hole;
+        change.undoText = undoText;
+        change.write = [](SolidClass& h) { soltool_WriteHoleValues(h, true); };
+        refused = soltool_ApplyTypedChange(change) == SolTypedOutcome::kRefused;
+    } else {
+        hole.DrawAs(4);
+        UndoList* history = undo_GetCurrent();
+        const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
+        if (open)
+            hole.Undo(UNDO_MISC_DATA, 0);
+        soltool_WriteHoleValues(hole, true);
+        Relocate(hole, relocation.at, relocation.u, relocation.v);
+        bool built = hole.Update() != 0 && hole.Body();
+        if (built && hole.Flags().hiddenState != 0)
+            built = link_RegenerateDirty(0);
+        if (built) {
+            if (open)
+                history->CloseList();
+        } else if (open) {
+            history->AbortOpen();
+            hole.Flags().SetNeedsRegen(0);
+            hole.Update();
+        }
+        refused = !built;
+        hole.DrawAs(1);
+    }
+    if (refused)
+        inForce.PutBack();
     // The bar shows the hole as it now is (a diameter typed shows again as typed).
     if (HoleBarLoader load = soltool_HoleBarLoader(hole.IsSubType()))
         load(&hole);
 }
 
-// The typed location as a point of the face the hole sits on; false after
-// the message when it lies off that face.
+// The typed location as a point of the face the hole sits on (no
+// relocation for the location of a hole at one place); false after the
+// message when it lies off that face.
 bool FindRelocation(SolidClass& hole, const Pt3D& typed, Relocation* out) {
+    // The hole's own location moves nothing (the closest point of the body
+    // to it lies on the hole's rim, not at it).
+    if (hole.NumDefPts() == 1 && (typed - hole.RefPts(0)).Length() <= kSameLocation)
+        return true;
     Pt3D closest;
     double u = 0.0, v = 0.0;
     int32_t face = SOLTOOL_ANY_FACE;
@@ -189,6 +226,7 @@ void soltool_LoadCountersinkBar(SolidClass* hole) {
 
 int16_t soltool_PlainHoleBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t field, int16_t live) {
     const Values v = Read(texts, kPlainFields);
+    const HoleValues inForce;
     gHoleDepth = std::fabs(v[3]);
     gHoleDepth2 = std::fabs(v[4]);
     gHoleRadius = std::fabs(v[5]) / 2;
@@ -202,12 +240,13 @@ int16_t soltool_PlainHoleBarHandler(const EditBarTexts& texts, const uint8_t*, i
     Relocation relocation;
     if (field >= 0 && field <= 2 && !FindRelocation(*hole, Pt3D(v[0], v[1], v[2]), &relocation))
         return 0;
-    Reapply(*hole, HOLE_TEXT_CHANGE_PLAIN, relocation);
+    Reapply(*hole, HOLE_TEXT_CHANGE_PLAIN, relocation, inForce);
     return 0;
 }
 
 int16_t soltool_CounterboreBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const Values v = Read(texts, kStepFields);
+    const HoleValues inForce;
     gHoleDepth = std::fabs(v[0]);
     gHoleDepth2 = std::fabs(v[1]);
     gHoleRadius = std::fabs(v[2]) / 2;
@@ -218,12 +257,13 @@ int16_t soltool_CounterboreBarHandler(const EditBarTexts& texts, const uint8_t*,
     if (live != 0)
         return 0;
     if (SolidClass* hole = Target())
-        Reapply(*hole, HOLE_TEXT_CHANGE_COUNTERBORE, {});
+        Reapply(*hole, HOLE_TEXT_CHANGE_COUNTERBORE, {}, inForce);
     return 0;
 }
 
 int16_t soltool_CountersinkBarHandler(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     const Values v = Read(texts, kStepFields);
+    const HoleValues inForce;
     gHoleDepth = std::fabs(v[0]);
     gHoleDepth2 = std::fabs(v[1]);
     gHoleRadius = std::fabs(v[2]) / 2;
@@ -234,7 +274,7 @@ int16_t soltool_CountersinkBarHandler(const EditBarTexts& texts, const uint8_t*,
     if (live != 0)
         return 0;
     if (SolidClass* hole = Target())
-        Reapply(*hole, HOLE_TEXT_CHANGE_COUNTERSINK, {});
+        Reapply(*hole, HOLE_TEXT_CHANGE_COUNTERSINK, {}, inForce);
     return 0;
 }
 

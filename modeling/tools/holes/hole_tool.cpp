@@ -125,8 +125,11 @@ bool FindLocations(PickRequest request, EntData* source, int32_t faceId, Placeme
         return gLeaveTool == 0;
     }
     SolSurfaceHit hit;
-    if (!soltool_PickPointOnSolid(source, faceId, gHoleDirType, &hit, 0, &out->direction))
+    if (!soltool_PickPointOnSolid(source, faceId, gHoleDirType, &hit, 0, &out->direction)) {
+        if (gLeaveTool == 0 && hit.clicked && !hit.onSurface)
+            soltool_ReportClickOffSolid(faceId, HOLE_TEXT_OFF_FACE_TITLE);
         return false;
+    }
     out->locations.push_back(hit.point);
     out->u = hit.u;
     out->v = hit.v;

@@ -45,6 +45,10 @@ constexpr uint32_t kTitleLength = 3472;
 constexpr uint32_t kTitleVolume = 4065;
 constexpr uint32_t kTextVolumeOf = 4066;
 constexpr uint32_t kTextVolume = 2764;
+// What an area report measures: the region a closed curve or the covered
+// curves bound, or the faces of a body (a solid, surface or mesh).
+constexpr uint32_t kTextArea = 2524;
+constexpr uint32_t kTextSurfaceArea = 1623;
 constexpr uint8_t kPlaneSubtype = 10;
 constexpr double kPi = 3.141592653589793;
 
@@ -240,6 +244,12 @@ void ShowArea(const std::string& title, double area) {
     solinfo_Dialogs().ShowArea(title, values, labels);
 }
 
+// The caption of an area report: what is measured, then the entity it
+// belongs to ("Surface area: Solid_12").
+std::string AreaCaption(uint32_t what, const EntData* entity) {
+    return app_Text(what) + ": " + solinfo_KindTitle(entity);
+}
+
 // A temporary surface covering the selected curves, or null (reported with
 // message 3467) when they cannot be joined into a region.
 std::unique_ptr<EntData> CoverCurves(const std::vector<EntData*>& curves) {
@@ -274,7 +284,7 @@ bool ReportEnclosedArea() {
     GEI_BodyArea(surface.get(), &area);
     if (area == 0.0)
         return false;
-    ShowArea(solinfo_KindTitle(surface.get()), area);
+    ShowArea(AreaCaption(kTextArea, surface.get()), area);
     return true;
 }
 
@@ -287,7 +297,7 @@ void ReportEntityAreas() {
             continue;
         const double area = solinfo_EntityArea(entity);
         if (area != 0.0)
-            ShowArea(solinfo_KindTitle(entity), area);
+            ShowArea(AreaCaption(AsCurve(entity) != nullptr ? kTextArea : kTextSurfaceArea, entity), area);
     }
 }
 

@@ -233,6 +233,10 @@ void solinfo_UpdateMenu() {
     s.MenuEnable(SOLINFO_MENU, SOLINFO_VERIFY_POINTS, editablePoint);
     s.MenuEnable(SOLINFO_MENU, SOLINFO_OBJECT_DISTANCE, selected.size() >= 2);
     s.MenuEnable(SOLINFO_MENU, SOLINFO_VALIDATION_LOG, !selected.empty());
+    // Volume measures solids only. The selection-wide update of the menus
+    // greys it without a selection but never enables it again, so it is
+    // enabled here, after that update, whenever a solid is selected.
+    s.MenuEnable(SOLINFO_MENU, SOLINFO_VOLUMES, solid);
     s.MenuEnable(SOLINFO_MENU, SOLINFO_DISPLAY_MODE_MENU, true);
     s.MenuEnable(kDisplayModeMenu, 4, body);
     s.MenuEnable(kDisplayModeMenu, 5, body);

@@ -19,6 +19,9 @@ SolInfoSurfaces g_defaultSurfaces;
 SolInfoSurfaces* g_surfaces = nullptr;
 
 constexpr uint32_t kTitleInformation = 1800;
+// The words before a unit name that make it a unit of volume or of area.
+constexpr uint32_t kTextCubic = 4066;
+constexpr uint32_t kTextSquare = 1624;
 
 std::string Fixed(double value) {
     return txt::Fixed(value, 4);
@@ -48,6 +51,8 @@ bool SolInfoDialogs::VerifyPoint(Pt3D* point, const std::string& label) {
 
 void SolInfoDialogs::VerifyAngle() {}
 
+// The box is titled by the caption, which says what the area is and of what
+// ("Surface area: Solid_12"); each value stands with its unit.
 void SolInfoDialogs::ShowArea(const std::string& title, const std::array<double, 3>& areas,
                               const std::array<std::string, 3>& labels) {
     std::string text;
@@ -58,9 +63,9 @@ void SolInfoDialogs::ShowArea(const std::string& title, const std::array<double,
 
 void SolInfoDialogs::PlanarProperties2D(EntData* /*entity*/, const PlanarProperties& record,
                                         const std::string& unitName) {
-    Show("Area = " + Fixed(record.area) +
-         "\nCentroid = " + PointText(Pt3D(record.centroid[0], record.centroid[1], record.centroid[2])) +
-         "\nMoments = " + Fixed(record.moment1) + ", " + Fixed(record.moment2) +
+    Show("Area = " + Fixed(record.area) + " " + app_Text(kTextSquare) + " " + unitName +
+         "\nCentroid = " + PointText(Pt3D(record.centroid[0], record.centroid[1], record.centroid[2])) + " " +
+         unitName + "\nMoments = " + Fixed(record.moment1) + ", " + Fixed(record.moment2) +
          "\nPerimeter = " + Fixed(record.perimeter) + " " + unitName);
 }
 
@@ -72,9 +77,10 @@ void SolInfoDialogs::MassProperties3D(const std::vector<EntData*>& solids,
         Pt3D centroid;
         UNIT_PointToDisplay(&centroid, Pt3D(mass.centroid[0], mass.centroid[1], mass.centroid[2]),
                             UNIT_DOCUMENT);
+        const std::string unitName = UNIT_GetName(UNIT_DOCUMENT, 2);
         text += (text.empty() ? "" : "\n") + std::string("Volume = ") +
-                Fixed(UNIT_VolumeToDisplay(mass.volume, UNIT_DOCUMENT)) +
-                "  Centroid = " + PointText(centroid);
+                Fixed(UNIT_VolumeToDisplay(mass.volume, UNIT_DOCUMENT)) + " " + app_Text(kTextCubic) + " " +
+                unitName + "  Centroid = " + PointText(centroid) + " " + unitName;
     }
     if (!text.empty())
         Show(text);

@@ -7,23 +7,23 @@
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/math/lines.h"
-#include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/primitives/prim_box.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
+#include "modeling/tools/solids/typed_change.h"
 
 namespace {
 
 constexpr uint8_t kDefaultMethod = 2;
 constexpr PrimMethodButton kButtons[3] = {{5020, 1069}, {5021, 1070}, {5022, 1071}};
-constexpr uint32_t kPrompts[3] = {3353, 3354, 3355};
 constexpr uint32_t kBoxPrompt = 1068;
 constexpr uint32_t kUndoPicked = 1067;
 constexpr uint32_t kLabelSizeX = 303, kLabelSizeY = 647, kLabelHeight = 648;
 
-SolidClass* g_selected = nullptr;
+// The block the edit dispatcher handed over; it may sit inside a feature
+// chain (hidden), and is answered only while it is still in the model.
+SolKeptSolid g_selected;
 PrimAutoRegenSource g_autoRegen = nullptr;
 
 // The size check of every handler: a size below 1e-6 shows the message once
@@ -81,45 +81,105 @@ PrimRun& Run() {
     return run;
 }
 
-void SetupRun(PrimRun& run, uint8_t method) {
+// The remembered sizes by their place in the fields.
+enum : int8_t { kSizeX, kSizeY, kHeight };
+
+double& Size(int which) {
     PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
-    run.prompt = kPrompts[method];
-    if (method == 1) {
-        primtool_Field(run, 6, kLabelSizeX, PRIM_KIND_LENGTH, s.blockX);
-        primtool_Field(run, 7, kLabelSizeY, PRIM_KIND_LENGTH, s.blockY);
-        run.count = 8;
-        run.active = 6;
-        run.wanted = 2;
-    } else {
-        primtool_Field(run, 3, kLabelSizeX, PRIM_KIND_LENGTH, s.blockX);
-        primtool_Field(run, 4, kLabelSizeY, PRIM_KIND_LENGTH, s.blockY);
-        primtool_Field(run, 5, kLabelHeight, PRIM_KIND_LENGTH, s.blockHeight);
-        run.count = 6;
-        run.active = 3;
-        run.wanted = 1;
-    }
+    return which == kSizeX ? s.blockX : which == kSizeY ? s.blockY : s.blockHeight;
 }
 
-PrimHandler HandlerOf(uint8_t method) {
-    return method == 0   ? blocktool_OnCenterValues
-           : method == 1 ? blocktool_OnAxisValues
-                         : blocktool_OnBoxValues;
+// The centre and the box method show the three sizes, the axis method (its
+// length the height) two.
+constexpr PrimField kSizeFields[] = {{3, kLabelSizeX, PRIM_KIND_LENGTH, kSizeX, 1},
+                                     {4, kLabelSizeY, PRIM_KIND_LENGTH, kSizeY, 1},
+                                     {5, kLabelHeight, PRIM_KIND_LENGTH, kHeight, 1}};
+constexpr PrimField kAxisFields[] = {{6, kLabelSizeX, PRIM_KIND_LENGTH, kSizeX, 1},
+                                     {7, kLabelSizeY, PRIM_KIND_LENGTH, kSizeY, 1}};
+
+// prompt, box prompt, count, active field, points, face plane, handler, fields
+constexpr PrimMethod kMethods[3] = {
+    {3353, 0, 6, 3, 1, true, blocktool_OnCenterValues, kSizeFields},
+    {3354, 0, 8, 6, 2, false, blocktool_OnAxisValues, kAxisFields},
+    {3355, kBoxPrompt, 6, 3, 1, false, blocktool_OnBoxValues, kSizeFields},
+};
+
+SolidClass* Make(PrimRun& run, uint8_t method) {
+    PrimToolSizes& s = primtool_Sizes();
+    if (method == 0)
+        return new BlockClass(run.picked[0], s.blockX, s.blockY, s.blockHeight);
+    double height = s.blockHeight;
+    OrderCorners(run.picked, &height);
+    s.blockHeight = height;
+    if (method == 1)
+        return new BlockClass(run.picked[0], run.picked[1], s.blockX, s.blockY);
+    return new BlockClass(run.picked[0], run.picked[1], s.blockHeight, run.frame[0], run.frame[1]);
 }
 
-void AcceptValues(PrimRun& run, uint8_t method, SolidClass* block) {
+// The block's sizes are remembered and shown.
+void Made(PrimRun& run, uint8_t method, const SolidClass& block) {
     PrimToolSizes& s = primtool_Sizes();
-    const Pt3D p0 = block->RefPts(0);
-    primtool_SetPoint(run, 0, p0);
+    s.blockX = block.data.D1, s.blockY = block.data.D2, s.blockHeight = block.data.D3;
     if (method == 1) {
-        primtool_SetPoint(run, 3, block->RefPts(1) - p0);
-        s.blockX = block->data.D1, s.blockY = block->data.D2, s.blockHeight = block->data.D3;
+        primtool_SetPoint(run, 3, block.RefPts(1) - block.RefPts(0));
         ShowSizes(run, 6, s.blockX, s.blockY, 0);
     } else {
-        s.blockX = block->data.D1, s.blockY = block->data.D2, s.blockHeight = block->data.D3;
         ShowSizes(run, 3, s.blockX, s.blockY, s.blockHeight);
     }
+}
+
+constexpr PrimToolSteps kBlock = {.method = &LastBlockSelect,
+                                  .fallback = kDefaultMethod,
+                                  .buttons = kButtons,
+                                  .methods = kMethods,
+                                  .undoPicked = kUndoPicked,
+                                  .run = Run,
+                                  .firstUse = &PrimToolSizes::blockFirstUse,
+                                  .lengths = 3,
+                                  .size = Size,
+                                  .boxHeight = kHeight,
+                                  // A height point in the base plane: the base's
+                                  // extent gives the height (OrderCorners).
+                                  .flatBox = PrimFlatBox::kZero,
+                                  .make = Make,
+                                  .made = Made};
+
+// The typed sizes X, Y and height in fields first..first + 2, checked
+// (CheckSizes) and remembered.
+void TakeSizes(std::array<double, PRIM_FIELDS>& v, size_t first) {
+    PrimToolSizes& s = primtool_Sizes();
+    double* sizes[3] = {&v[first], &v[first + 1], &v[first + 2]};
+    const double remembered[3] = {s.blockX, s.blockY, s.blockHeight};
+    CheckSizes(sizes, remembered, 3);
+    s.blockX = v[first], s.blockY = v[first + 1], s.blockHeight = v[first + 2];
+}
+
+// After a typed change the kernel refused: the remembered sizes and the
+// fields go back to the block's values in force, as a pass that made it
+// shows them.
+void ShowInForce(uint8_t method, const SolidClass& block) {
+    PrimRun& run = Run();
+    primtool_SetPoint(run, 0, block.RefPts(0));
+    Made(run, method, block);
     primtool_ShowValues(run, run.values.data(), nullptr);
+}
+
+// Shows the values of a finished typed set: the typed ones, or those in
+// force when the change was refused.
+void ShowAfter(const PrimTypedSet& set, uint8_t method, const std::array<double, PRIM_FIELDS>& typed,
+               const uint8_t* kinds) {
+    if (set.Outcome() == SolTypedOutcome::kRefused && !set.IsNew() && set.Solid() != nullptr)
+        ShowInForce(method, *set.Solid());
+    else
+        primtool_ShowValues(Run(), typed.data(), kinds);
+}
+
+// The selected block's sizes in the bar.
+void ShowSelected(const double* values) {
+    const std::vector<std::string> labels = {drawtool_Text(kLabelSizeX), drawtool_Text(kLabelSizeY),
+                                             drawtool_Text(kLabelHeight)};
+    const uint8_t kinds[3] = {PRIM_KIND_LENGTH, PRIM_KIND_LENGTH, PRIM_KIND_LENGTH};
+    EditBar_SetValues(3, labels, values, kinds);
 }
 
 void Regenerate() {
@@ -137,60 +197,20 @@ void blocktool_SetAutoRegenSource(PrimAutoRegenSource source) {
 }
 
 SolidClass* blocktool_SelectedBlock() {
-    return g_selected;
+    return g_selected.Live();
 }
 
 void blocktool_Run() {
-    PrimToolSizes& s = primtool_Sizes();
-    primtool_FirstUse(&s.blockFirstUse, {&s.blockX, &s.blockY, &s.blockHeight});
-    primtool_MethodLoop(&LastBlockSelect, kDefaultMethod, kButtons, blocktool_RunMethod);
+    primtool_RunTool(kBlock);
 }
 
 void blocktool_RunMethod(uint8_t method) {
-    if (method > 2)
-        return;
-    PrimToolSizes& s = primtool_Sizes();
-    PrimRun& run = Run();
-    SetupRun(run, method);
-    primtool_ShowRun(run, HandlerOf(method));
-    while (gLeaveTool == 0) {
-        primtool_Prompt(run.prompt);
-        // A height point in the base plane: the base's extent gives the height.
-        if (primtool_PickStep(run, method, kBoxPrompt, &s.blockHeight, 0.0, true) == 0)
-            break;
-        SolidClass* block = nullptr;
-        if (method == 0) {
-            block = new BlockClass(run.picked[0], s.blockX, s.blockY, s.blockHeight);
-            Pt3D plane[3];
-            if (primtool_SnapPlane(plane)) {
-                block->SetFrameAxes(&plane[0], &plane[1]);
-                block->Update();
-            }
-        } else {
-            double height = s.blockHeight;
-            OrderCorners(run.picked, &height);
-            s.blockHeight = height;
-            if (method == 1)
-                block = new BlockClass(run.picked[0], run.picked[1], s.blockX, s.blockY);
-            else
-                block =
-                    new BlockClass(run.picked[0], run.picked[1], s.blockHeight, run.frame[0], run.frame[1]);
-        }
-        if (primtool_Accept(block, kUndoPicked))
-            AcceptValues(run, method, block);
-        else
-            EditBar_SetValues(0, {}, nullptr, nullptr);
-    }
-    primtool_EndRun();
+    primtool_RunMethod(kBlock, method);
 }
 
 int16_t blocktool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
-    PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    double* sizes[3] = {&v[3], &v[4], &v[5]};
-    const double remembered[3] = {s.blockX, s.blockY, s.blockHeight};
-    CheckSizes(sizes, remembered, 3);
-    s.blockX = v[3], s.blockY = v[4], s.blockHeight = v[5];
+    TakeSizes(v, 3);
     if (flag != 0)
         return 0;
     PrimTypedSet set(1061, 1062, primtool_Target(), [] { return new BlockClass(solidsub::block); });
@@ -204,7 +224,7 @@ int16_t blocktool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds
         }
         set.Finish();
     }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    ShowAfter(set, 0, v, kinds);
     return 0;
 }
 
@@ -236,17 +256,14 @@ int16_t blocktool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, 
         block->AssignPts(points, 2);
         set.Finish();
     }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    ShowAfter(set, 1, v, kinds);
     return 0;
 }
 
 int16_t blocktool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    double* sizes[3] = {&v[3], &v[4], &v[5]};
-    const double remembered[3] = {s.blockX, s.blockY, s.blockHeight};
-    CheckSizes(sizes, remembered, 3);
-    s.blockX = v[3], s.blockY = v[4], s.blockHeight = v[5];
+    TakeSizes(v, 3);
     if (flag != 0)
         return 0;
     PrimTypedSet set(1065, 1066, primtool_Target(), [] { return new BlockClass(solidsub::blockBox); });
@@ -265,52 +282,46 @@ int16_t blocktool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, i
             v[3] = s.blockX, v[4] = s.blockY, v[5] = s.blockHeight;
         }
     }
-    primtool_ShowValues(Run(), v.data(), kinds);
+    ShowAfter(set, 2, v, kinds);
     return 0;
 }
 
 void blocktool_EditSelected(SolidClass* solid) {
     const uint8_t sub = solid != nullptr ? solid->IsSubType() : 0;
     if (sub != solidsub::block && sub != solidsub::blockAxis && sub != solidsub::blockBox) {
-        g_selected = nullptr;
+        g_selected.Forget();
         return;
     }
-    g_selected = solid;
+    g_selected.Keep(solid);
     blocktool_ShowSelectedValues(*solid);
     EditBar_Setup(blocktool_OnSelectedValues, true);
     EditBar_SetActiveField(0);
 }
 
 void blocktool_ShowSelectedValues(const SolidClass& block) {
-    const std::vector<std::string> labels = {drawtool_Text(kLabelSizeX), drawtool_Text(kLabelSizeY),
-                                             drawtool_Text(kLabelHeight)};
     const double values[3] = {block.data.D1, block.data.D2, block.data.D3};
-    const uint8_t kinds[3] = {PRIM_KIND_LENGTH, PRIM_KIND_LENGTH, PRIM_KIND_LENGTH};
-    EditBar_SetValues(3, labels, values, kinds);
+    ShowSelected(values);
 }
 
 int16_t blocktool_OnSelectedValues(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t flag) {
-    PrimToolSizes& s = primtool_Sizes();
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    double* sizes[3] = {&v[0], &v[1], &v[2]};
-    const double remembered[3] = {s.blockX, s.blockY, s.blockHeight};
-    CheckSizes(sizes, remembered, 3);
-    s.blockX = v[0], s.blockY = v[1], s.blockHeight = v[2];
+    TakeSizes(v, 0);
     if (flag != 0)
         return 0;
-    SolidClass* block = g_selected;
-    if (block != nullptr && block->Flags().DeleteState() == ENT_LIVE) {
+    SolidClass* block = g_selected.Live();
+    if (block != nullptr) {
         PrimTypedSet set(1061, 1061, block, nullptr);
-        block->DrawAs(5);
         Solid_SetBlockParams(*block, SolidSizes3{v[0], v[1], v[2]});
-        if (set.Finish()) {
-            block->DrawAs(5);
-            Regenerate();
+        if (!set.Finish()) {
+            // Refused: the sizes in force are remembered and shown again.
+            PrimToolSizes& s = primtool_Sizes();
+            s.blockX = block->data.D1, s.blockY = block->data.D2, s.blockHeight = block->data.D3;
+            blocktool_ShowSelectedValues(*block);
+            return 0;
         }
+        if (set.Outcome() == SolTypedOutcome::kChanged)
+            Regenerate();
     }
-    const std::vector<std::string> labels = {drawtool_Text(kLabelSizeX), drawtool_Text(kLabelSizeY),
-                                             drawtool_Text(kLabelHeight)};
-    const uint8_t kinds[3] = {PRIM_KIND_LENGTH, PRIM_KIND_LENGTH, PRIM_KIND_LENGTH};
-    EditBar_SetValues(3, labels, v.data(), kinds);
+    ShowSelected(v.data());
     return 0;
 }

@@ -2,11 +2,7 @@
 #include <cmath>
 
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/cad_entities/workplane/cp.h"
-#include "modeling/shell/app_state.h"
-#include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/primitives/prim_box.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
 
@@ -14,112 +10,96 @@ namespace {
 
 constexpr uint8_t kDefaultMethod = 0;
 constexpr PrimMethodButton kButtons[3] = {{5010, 2086}, {5011, 2087}, {5012, 2088}};
-constexpr uint32_t kPrompts[3] = {2056, 2057, 2058};
+// The box input's prompts start with the box method's own prompt.
+constexpr uint32_t kBoxPrompt = 2058;
 constexpr uint32_t kUndoPicked = 5605;
 // The typed sets' undo names, of the ellipsoid's own (not the sphere's).
 constexpr uint32_t kUndoChange = 5606, kUndoCreate = 5607;
 constexpr uint32_t kFlatBox = 3360;
+constexpr uint32_t kLabelDiameterX = 2053, kLabelDiameterY = 2054, kLabelDiameterN = 2055;
+constexpr uint32_t kLabelRadiusY = 1160, kLabelRadiusN = 1161;
 
 PrimRun& Run() {
     static PrimRun run;
     return run;
 }
 
-Pt3D VectorToWorld(const Pt3D& v) {
-    return ActivePlane != nullptr ? ActivePlane->LocalVectorToWorld(v) : v;
-}
-Pt3D VectorToPlane(const Pt3D& v) {
-    return ActivePlane != nullptr ? ActivePlane->VectorToLocal(v) : v;
-}
-
-PrimHandler HandlerOf(uint8_t method) {
-    return method == 0   ? ellipsoidtool_OnCenterValues
-           : method == 1 ? ellipsoidtool_OnAxisValues
-                         : ellipsoidtool_OnBoxValues;
+// The remembered sizes by their place (PrimToolSizes::ellipsoid): the
+// diameters along X, Y and N, the vector dX, dY, dZ, the semi-axes along Y
+// and N.
+double& Size(int which) {
+    return primtool_Sizes().ellipsoid[which];
 }
 
-void SetupRun(PrimRun& run, uint8_t method) {
+constexpr PrimField kCentreFields[] = {{3, kLabelDiameterX, PRIM_KIND_LENGTH, 0, 1},
+                                       {4, kLabelDiameterY, PRIM_KIND_LENGTH, 1, 1},
+                                       {5, kLabelDiameterN, PRIM_KIND_LENGTH, 2, 1}};
+// The axis and the box method start with the remembered vector.
+constexpr PrimField kAxisFields[] = {{3, 0, 0, 3, 1},
+                                     {4, 0, 0, 4, 1},
+                                     {5, 0, 0, 5, 1},
+                                     {6, kLabelRadiusY, PRIM_KIND_LENGTH, 6, 1},
+                                     {7, kLabelRadiusN, PRIM_KIND_LENGTH, 7, 1}};
+constexpr PrimField kBoxFields[] = {{3, 0, 0, 3, 1}, {4, 0, 0, 4, 1}, {5, 0, 0, 5, 1}};
+
+// prompt, box prompt, count, active field, points, face plane, handler, fields
+constexpr PrimMethod kMethods[3] = {
+    {2056, 0, 6, 3, 1, false, ellipsoidtool_OnCenterValues, kCentreFields},
+    {2057, 0, 8, 6, 2, false, ellipsoidtool_OnAxisValues, kAxisFields},
+    {kBoxPrompt, kBoxPrompt, 6, 0, 1, false, ellipsoidtool_OnBoxValues, kBoxFields},
+};
+
+SolidClass* Make(PrimRun& run, uint8_t method) {
+    const PrimToolSizes& s = primtool_Sizes();
+    if (method == 0)
+        return new EllipsoidClass(run.picked[0], s.ellipsoid[0] / 2, s.ellipsoid[1] / 2, s.ellipsoid[2] / 2);
+    if (method == 1)
+        return new EllipsoidClass(run.picked[1] - run.picked[0], run.picked[0], s.ellipsoid[6],
+                                  s.ellipsoid[7]);
+    return new EllipsoidClass(run.picked[0], run.picked[1], run.picked[2], run.frame);
+}
+
+// The centre method remembers the diameters; the others the vector shown.
+void Made(PrimRun& run, uint8_t method, const SolidClass& ellipsoid) {
     PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
-    run.prompt = kPrompts[method];
+    const double d1 = ellipsoid.data.D1, d2 = ellipsoid.data.D2, d3 = ellipsoid.data.D3;
+    Pt3D shown;
     if (method == 0) {
-        for (int i = 0; i < 3; ++i)
-            primtool_Field(run, 3 + i, 2053 + static_cast<uint32_t>(i), PRIM_KIND_LENGTH, s.ellipsoid[i]);
-        run.count = 6, run.active = 3, run.wanted = 1;
-        return;
-    }
-    primtool_SetPoint(run, 3, Pt3D(s.ellipsoid[3], s.ellipsoid[4], s.ellipsoid[5]));
-    if (method == 1) {
-        primtool_Field(run, 6, 1160, PRIM_KIND_LENGTH, s.ellipsoid[6]);
-        primtool_Field(run, 7, 1161, PRIM_KIND_LENGTH, s.ellipsoid[7]);
-        run.count = 8, run.active = 6, run.wanted = 2;
+        s.ellipsoid[0] = 2 * d1, s.ellipsoid[1] = 2 * d2, s.ellipsoid[2] = 2 * d3;
+        shown = Pt3D(s.ellipsoid[0], s.ellipsoid[1], s.ellipsoid[2]);
+    } else if (method == 1) {
+        shown = ellipsoid.RefPts(1) - ellipsoid.RefPts(0);
     } else {
-        run.count = 6, run.active = 0;
+        shown = primtool_VectorToWorld(Pt3D(2 * d1, 2 * d2, 2 * d3));
     }
+    if (method != 0)
+        s.ellipsoid[3] = shown.x, s.ellipsoid[4] = shown.y, s.ellipsoid[5] = shown.z;
+    primtool_SetPoint(run, 3, shown);
 }
+
+// No point only asks again; a placed box sets the diameter along N.
+constexpr PrimToolSteps kEllipsoid = {.method = &LastEllipsoidSelect,
+                                      .fallback = kDefaultMethod,
+                                      .buttons = kButtons,
+                                      .methods = kMethods,
+                                      .undoPicked = kUndoPicked,
+                                      .enterEnds = false,
+                                      .run = Run,
+                                      .firstUse = &PrimToolSizes::ellipsoidFirstUse,
+                                      .lengths = 8,
+                                      .size = Size,
+                                      .boxHeight = 2,
+                                      .make = Make,
+                                      .made = Made};
 
 }  // namespace
 
 void ellipsoidtool_Run() {
-    PrimToolSizes& s = primtool_Sizes();
-    primtool_FirstUse(&s.ellipsoidFirstUse,
-                      {&s.ellipsoid[0], &s.ellipsoid[1], &s.ellipsoid[2], &s.ellipsoid[3], &s.ellipsoid[4],
-                       &s.ellipsoid[5], &s.ellipsoid[6], &s.ellipsoid[7]});
-    primtool_MethodLoop(&LastEllipsoidSelect, kDefaultMethod, kButtons, ellipsoidtool_RunMethod);
+    primtool_RunTool(kEllipsoid);
 }
 
 void ellipsoidtool_RunMethod(uint8_t method) {
-    if (method > 2)
-        return;
-    PrimToolSizes& s = primtool_Sizes();
-    PrimRun& run = Run();
-    SetupRun(run, method);
-    primtool_ShowRun(run, HandlerOf(method));
-    while (gLeaveTool == 0) {
-        primtool_Prompt(run.prompt);
-        int picked = 0;
-        if (method == 2) {
-            double height = s.ellipsoid[2];
-            if (soltool_PlaceBox(drawtool_Text(kPrompts[2]), run.picked, &height, run.frame) != 0)
-                picked = 3;
-            s.ellipsoid[2] = height;
-        } else {
-            run.wanted = method == 0 ? 1 : 2;
-            picked = primtool_PickPoints(run);
-        }
-        // No point only asks again.
-        if (gLeaveTool != 0 || picked == 0)
-            continue;
-        SolidClass* ellipsoid = nullptr;
-        if (method == 0)
-            ellipsoid =
-                new EllipsoidClass(run.picked[0], s.ellipsoid[0] / 2, s.ellipsoid[1] / 2, s.ellipsoid[2] / 2);
-        else if (method == 1)
-            ellipsoid = new EllipsoidClass(run.picked[1] - run.picked[0], run.picked[0], s.ellipsoid[6],
-                                           s.ellipsoid[7]);
-        else
-            ellipsoid = new EllipsoidClass(run.picked[0], run.picked[1], run.picked[2], run.frame);
-        if (!primtool_Accept(ellipsoid, kUndoPicked)) {
-            EditBar_SetValues(0, {}, nullptr, nullptr);
-            continue;
-        }
-        primtool_SetPoint(run, 0, ellipsoid->RefPts(0));
-        const double d1 = ellipsoid->data.D1, d2 = ellipsoid->data.D2, d3 = ellipsoid->data.D3;
-        Pt3D shown;
-        if (method == 0) {
-            s.ellipsoid[0] = 2 * d1, s.ellipsoid[1] = 2 * d2, s.ellipsoid[2] = 2 * d3;
-            shown = Pt3D(s.ellipsoid[0], s.ellipsoid[1], s.ellipsoid[2]);
-        } else if (method == 1) {
-            shown = ellipsoid->RefPts(1) - ellipsoid->RefPts(0);
-        } else {
-            shown = VectorToWorld(Pt3D(2 * d1, 2 * d2, 2 * d3));
-        }
-        if (method != 0)
-            s.ellipsoid[3] = shown.x, s.ellipsoid[4] = shown.y, s.ellipsoid[5] = shown.z;
-        primtool_SetPoint(run, 3, shown);
-        primtool_ShowValues(run, run.values.data(), nullptr);
-    }
-    primtool_EndRun();
+    primtool_RunMethod(kEllipsoid, method);
 }
 
 int16_t ellipsoidtool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
@@ -170,35 +150,18 @@ int16_t ellipsoidtool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kind
     PrimToolSizes& s = primtool_Sizes();
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const PrimTypedBox box = primtool_TypedBox(v);
-    const Pt3D diagonal = VectorToPlane(box.corner2 - box.corner1);
-    uint32_t message = 0;
-    int16_t field = 0;
-    if (std::fabs(diagonal.x) < PRIM_TINY) {
-        message = 3356;
-        field = 3;
-    } else if (std::fabs(diagonal.y) < PRIM_TINY) {
-        message = 3357;
-        field = 4;
-    } else if (std::fabs(diagonal.z) < PRIM_TINY) {
-        message = kFlatBox;
-        field = 5;
-    }
-    if (message == 0) {
-        s.ellipsoid[3] = v[3], s.ellipsoid[4] = v[4], s.ellipsoid[5] = v[5];
-        if (flag == 0) {
-            PrimTypedSet set(kUndoChange, kUndoCreate, primtool_Target(),
-                             [] { return new EllipsoidClass(solidsub::ellipsoidBox); });
-            if (SolidClass* e = set.Solid()) {
-                const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
-                e->AssignPts(points, 3);
-                set.Finish();
-            }
+    if (!primtool_CheckBoxExtents(Run(), box, v.data(), kinds, kFlatBox))
+        return 0;
+    s.ellipsoid[3] = v[3], s.ellipsoid[4] = v[4], s.ellipsoid[5] = v[5];
+    if (flag == 0) {
+        PrimTypedSet set(kUndoChange, kUndoCreate, primtool_Target(),
+                         [] { return new EllipsoidClass(solidsub::ellipsoidBox); });
+        if (SolidClass* e = set.Solid()) {
+            const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
+            e->AssignPts(points, 3);
+            set.Finish();
         }
-    } else {
-        EditBar_SetActiveField(field);
     }
     primtool_ShowValues(Run(), v.data(), kinds);
-    if (message != 0)
-        primtool_Message(message);
     return 0;
 }

@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/primitives/prim_box.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
 
@@ -90,13 +88,6 @@ SolidClass* NewBox(const PolyTool& tool, const Pt3D& a, const Pt3D& b, double h,
     return new PrismClass(a, b, h, frame[0], frame[1], sides);
 }
 
-Pt3D VectorToWorld(const Pt3D& v) {
-    return ActivePlane != nullptr ? ActivePlane->LocalVectorToWorld(v) : v;
-}
-Pt3D VectorToPlane(const Pt3D& v) {
-    return ActivePlane != nullptr ? ActivePlane->VectorToLocal(v) : v;
-}
-
 void SetupRun(const PolyTool& tool, PrimRun& run, uint8_t method) {
     const PrimPolySizes& s = SizesOf(tool);
     primtool_StartRun(run);
@@ -111,7 +102,7 @@ void SetupRun(const PolyTool& tool, PrimRun& run, uint8_t method) {
         primtool_Field(run, 7, kLabelSides, kKindWhole, s.sides);
         run.count = 8, run.active = 6, run.wanted = 2;
     } else {
-        const Pt3D v = VectorToWorld(Pt3D(2 * s.radius, 2 * s.radius2, s.height));
+        const Pt3D v = primtool_VectorToWorld(Pt3D(2 * s.radius, 2 * s.radius2, s.height));
         primtool_Field(run, 5, kLabelHeight, PRIM_KIND_DX + 2, 0);
         primtool_SetPoint(run, 3, v);
         primtool_Field(run, 6, kLabelSides, kKindWhole, s.sides);
@@ -186,33 +177,15 @@ int16_t AxisValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_
 int16_t BoxValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_t* kinds, int16_t flag) {
     PrimPolySizes& s = SizesOf(tool);
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    const Pt3D p0 = primtool_Point(v, 0);
-    const Pt3D p2 = p0 + primtool_Point(v, 3);
-    const Pt3D n = primtool_PlaneNormal();
-    const Pt3D p1 = p2 - n * ((p2 - primtool_PlaneOrigin()) * n);
-    const Pt3D d = VectorToPlane(p2 - p0);
+    const PrimTypedBox box = primtool_TypedBox(v);
+    if (!primtool_CheckBoxExtents(RunOf(tool), box, v.data(), kinds, PRIM_TEXT_ZERO_HEIGHT))
+        return 0;
     const double sides = v[6];
-    uint32_t message = 0;
-    int16_t field = 0;
-    if (std::fabs(d.x) < PRIM_TINY) {
-        message = 3356;
-        field = 3;
-    } else if (std::fabs(d.y) < PRIM_TINY) {
-        message = 3357;
-        field = 4;
-    } else if (std::fabs(d.z) < PRIM_TINY) {
-        message = 3358;
-        field = 5;
-    } else if (sides < 3) {
-        message = kTooFewSides;
-        field = 6;
-    }
-    if (message != 0) {
-        EditBar_SetActiveField(field);
-        primtool_ShowValues(RunOf(tool), v.data(), kinds);
-        primtool_Message(message);
+    if (sides < 3) {
+        primtool_Refuse(RunOf(tool), v.data(), kinds, 6, kTooFewSides);
         return 0;
     }
+    const Pt3D d = primtool_VectorToPlane(box.corner2 - box.corner1);
     s.height = d.z, s.radius = d.x / 2, s.radius2 = d.y / 2;
     s.sides = static_cast<int16_t>(sides);
     if (flag != 0)
@@ -225,7 +198,7 @@ int16_t BoxValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_t
             solid->SetFrameAxes(&x, &y);
         }
         WriteDims(tool, solid, s.sides, s.height, s.radius);
-        const Pt3D points[3] = {p0, p1, p2};
+        const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
         solid->AssignPts(points, 3);
         set.Finish();
     }
@@ -254,7 +227,7 @@ void RunMethod(const PolyTool& tool, uint8_t method) {
         if (run.prompt != 0)
             primtool_Prompt(run.prompt);
         // A height point in the base plane keeps the height from before.
-        if (primtool_PickStep(run, method, tool.boxPrompt, &s.height, s.height, tool.enterEnds) == 0) {
+        if (primtool_PickStep(run, method == 2, tool.boxPrompt, &s.height, s.height, tool.enterEnds) == 0) {
             if (gLeaveTool != 0)
                 break;
             continue;
@@ -262,11 +235,7 @@ void RunMethod(const PolyTool& tool, uint8_t method) {
         SolidClass* solid = nullptr;
         if (method == 0) {
             solid = NewCentre(tool, run.picked[0], s.radius, s.height, s.sides);
-            Pt3D plane[3];
-            if (primtool_SnapPlane(plane)) {
-                solid->SetFrameAxes(&plane[0], &plane[1]);
-                solid->Update();
-            }
+            primtool_TakeSnapPlane(*solid);
         } else if (method == 1) {
             s.height = (run.picked[1] - run.picked[0]).Length();
             solid = NewAxis(tool, run.picked[0], run.picked[1], s.radius, s.sides);
@@ -285,7 +254,7 @@ void RunMethod(const PolyTool& tool, uint8_t method) {
             primtool_SetPoint(run, 3, solid->RefPts(1) - p0);
             run.values[6] = 2 * s.radius, run.values[7] = s.sides;
         } else {
-            s.height = VectorToPlane(solid->RefPts(2) - p0).z;
+            s.height = primtool_VectorToPlane(solid->RefPts(2) - p0).z;
             primtool_SetPoint(run, 3, solid->RefPts(2) - p0);
             run.values[6] = s.sides;
         }

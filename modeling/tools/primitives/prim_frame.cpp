@@ -1,6 +1,7 @@
 // The primitive tools' shared frame (see prim_frame.h).
 #include "modeling/tools/primitives/prim_frame.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "modeling/appstate/appsettings.h"
@@ -15,8 +16,9 @@
 #include "modeling/status/status_progress.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/primitives/prim_box.h"
+#include "modeling/tools/primitives/prim_tools.h"
 
-void primtool_FirstUse(bool* firstUse, std::initializer_list<double*> lengths) {
+void primtool_FirstUse(bool* firstUse, const std::vector<double*>& lengths) {
     if (firstUse == nullptr || !*firstUse)
         return;
     *firstUse = false;
@@ -30,7 +32,7 @@ uint8_t primtool_ClampMethod(uint8_t* method, uint8_t fallback) {
     return *method;
 }
 
-void primtool_MethodLoop(uint8_t* method, uint8_t fallback, const PrimMethodButton (&buttons)[3],
+void primtool_MethodLoop(uint8_t* method, uint8_t fallback, std::span<const PrimMethodButton, 3> buttons,
                          const std::function<void(uint8_t)>& run) {
     primtool_ClampMethod(method, fallback);
     DataEntryBar* bar = gDataEntryBar;
@@ -66,6 +68,86 @@ Pt3D primtool_PlaneY() {
 }
 Pt3D primtool_PlaneNormal() {
     return ActivePlane != nullptr ? ActivePlane->GetNormal() : Pt3D(0, 0, 1);
+}
+Pt3D primtool_VectorToPlane(const Pt3D& v) {
+    return ActivePlane != nullptr ? ActivePlane->VectorToLocal(v) : v;
+}
+Pt3D primtool_VectorToWorld(const Pt3D& v) {
+    return ActivePlane != nullptr ? ActivePlane->LocalVectorToWorld(v) : v;
+}
+
+void primtool_RunTool(const PrimToolSteps& tool) {
+    if (tool.start != nullptr) {
+        tool.start();
+    } else if (tool.firstUse != nullptr) {
+        std::vector<double*> lengths;
+        for (int which = 0; which < tool.lengths; ++which)
+            lengths.push_back(&tool.size(which));
+        primtool_FirstUse(&(primtool_Sizes().*tool.firstUse), lengths);
+    }
+    primtool_MethodLoop(tool.method, tool.fallback, tool.buttons,
+                        [&tool](uint8_t method) { primtool_RunMethod(tool, method); });
+}
+
+namespace {
+
+// The start of a method run: the common fields, then the method's own.
+void StartMethod(const PrimToolSteps& tool, PrimRun& run, uint8_t method) {
+    const PrimMethod& m = tool.methods[method];
+    primtool_StartRun(run);
+    run.prompt = m.prompt;
+    for (const PrimField& f : m.fields) {
+        const double value = f.size == PRIM_NO_SIZE ? 0.0 : f.scale * tool.size(f.size);
+        if (f.labelId == 0)
+            run.values[static_cast<size_t>(f.field)] = value;
+        else
+            primtool_Field(run, f.field, f.labelId, f.kind, value);
+    }
+    run.count = m.count;
+    run.active = m.active;
+    run.wanted = m.wanted;
+}
+
+}  // namespace
+
+void primtool_RunMethod(const PrimToolSteps& tool, uint8_t method) {
+    if (method > 2)
+        return;
+    const PrimMethod& m = tool.methods[method];
+    // The solid a pass made stays attached after Enter: every further typed
+    // set changes it, until the method run ends.
+    const SolBarKeepsEntity keep;
+    PrimRun& run = tool.run();
+    StartMethod(tool, run, method);
+    primtool_ShowRun(run, m.handler);
+    while (gLeaveTool == 0) {
+        primtool_Prompt(run.prompt);
+        if (tool.beforePick != nullptr)
+            tool.beforePick();
+        double* height = tool.boxHeight != PRIM_NO_SIZE ? &tool.size(tool.boxHeight) : nullptr;
+        std::optional<double> flat;
+        if (tool.flatBox == PrimFlatBox::kRemembered)
+            flat = *height;
+        else if (tool.flatBox == PrimFlatBox::kShown)
+            flat = run.values[5];
+        else if (tool.flatBox == PrimFlatBox::kZero)
+            flat = 0.0;
+        // No points (or the tool left) ends the tool or asks again, as the
+        // tool's Enter rule has it.
+        if (primtool_PickStep(run, m.boxPrompt != 0, m.boxPrompt, height, flat, tool.enterEnds) == 0)
+            continue;
+        SolidClass* solid = tool.make(run, method);
+        if (m.facePlane)
+            primtool_TakeSnapPlane(*solid);
+        if (!primtool_Accept(solid, tool.undoPicked)) {
+            EditBar_SetValues(0, {}, nullptr, nullptr);
+            continue;
+        }
+        primtool_SetPoint(run, 0, solid->RefPts(0));
+        tool.made(run, method, *solid);
+        primtool_ShowValues(run, run.values.data(), nullptr);
+    }
+    primtool_EndRun();
 }
 
 void primtool_StartRun(PrimRun& run) {
@@ -131,14 +213,14 @@ int primtool_PickPoints(PrimRun& run) {
     return count;
 }
 
-int primtool_PickStep(PrimRun& run, uint8_t method, uint32_t boxPrompt, double* height, double flat,
-                      bool enterEnds) {
+int primtool_PickStep(PrimRun& run, bool placeBox, uint32_t boxPrompt, double* height,
+                      std::optional<double> flat, bool enterEnds) {
     int picked = 0;
-    if (method == 2) {
+    if (placeBox) {
         double placed = *height;
         if (soltool_PlaceBox(drawtool_Text(boxPrompt), run.picked, &placed, run.frame) != 0) {
             picked = 3;
-            *height = placed < PRIM_TINY ? flat : placed;
+            *height = placed < PRIM_TINY && flat.has_value() ? *flat : placed;
         }
     } else {
         picked = primtool_PickPoints(run);
@@ -154,6 +236,14 @@ int primtool_PickStep(PrimRun& run, uint8_t method, uint32_t boxPrompt, double* 
 bool primtool_SnapPlane(Pt3D frame[3]) {
     return gSCData != nullptr && gSCData->GetSnapKind() == SNAP_ON_FACE &&
            gSCData->GetSnapPlaneFrame(frame) != 0;
+}
+
+void primtool_TakeSnapPlane(SolidClass& solid) {
+    Pt3D plane[3];
+    if (primtool_SnapPlane(plane)) {
+        solid.SetFrameAxes(&plane[0], &plane[1]);
+        solid.Update();
+    }
 }
 
 bool primtool_Accept(SolidClass* solid, uint32_t undoText) {
@@ -195,14 +285,19 @@ void primtool_Message(uint32_t text, uint32_t title) {
     app_MessageBox(1, drawtool_Text(text), drawtool_Text(title));
 }
 
+void primtool_Refuse(const PrimRun& run, const double* values, const uint8_t* kinds, int16_t field,
+                     uint32_t text) {
+    EditBar_SetActiveField(field);
+    primtool_ShowValues(run, values, kinds);
+    primtool_Message(text);
+}
+
 PrimTypedSet::PrimTypedSet(uint32_t changeText, uint32_t createText, SolidClass* target,
                            const std::function<SolidClass*()>& make) {
     if (target != nullptr) {
         solid_ = target;
         text_ = changeText;
-        command_ = std::make_unique<DrawCommand>(changeText);
-        target->DrawAs(4);
-        command_->RecordPoints(target);
+        before_ = std::make_unique<SolTypedValues>(*target);
         return;
     }
     text_ = createText;
@@ -219,20 +314,12 @@ bool PrimTypedSet::Finish() {
     if (done_ || solid_ == nullptr)
         return false;
     done_ = true;
-    const bool built = solid_->Update() == 1 && solid_->Body();
     if (!created_) {
-        if (!built) {
-            // The refused change is taken back with the command that recorded it.
-            command_->Abort();
-            solid_->Update();
-            solid_->DrawAs(1);
-            return false;
-        }
-        command_->Keep();
-        solid_->DrawAs(1);
-        return true;
+        outcome_ = before_->Apply(*solid_, text_);
+        return outcome_ != SolTypedOutcome::kRefused;
     }
-    if (!built) {
+    outcome_ = SolTypedOutcome::kRefused;
+    if (solid_->Update() != 1 || !solid_->Body()) {
         delete solid_;
         solid_ = nullptr;
         return false;
@@ -246,6 +333,7 @@ bool PrimTypedSet::Finish() {
     command.Keep();
     solid_->DrawAs(1);
     EditBar_AttachSelected(solid_);
+    outcome_ = SolTypedOutcome::kChanged;
     return true;
 }
 
@@ -276,21 +364,121 @@ PrimTypedBox primtool_TypedBox(const std::array<double, PRIM_FIELDS>& v) {
     return box;
 }
 
+bool primtool_CheckBoxExtents(const PrimRun& run, const PrimTypedBox& box, const double* values,
+                              const uint8_t* kinds, uint32_t flatText) {
+    const Pt3D d = primtool_VectorToPlane(box.corner2 - box.corner1);
+    if (std::fabs(d.x) < PRIM_TINY) {
+        primtool_Refuse(run, values, kinds, 3, PRIM_TEXT_ZERO_X);
+        return false;
+    }
+    if (std::fabs(d.y) < PRIM_TINY) {
+        primtool_Refuse(run, values, kinds, 4, PRIM_TEXT_ZERO_Y);
+        return false;
+    }
+    if (std::fabs(d.z) < PRIM_TINY) {
+        primtool_Refuse(run, values, kinds, 5, flatText);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The sizes of a round solid's typed set written: the base radius, the
+// bottom-to-top ratio 1, the top radius (the base's or 0) and the height.
+void WriteRound(SolidClass& solid, double diameter, bool roundTop, double height) {
+    solid.data.D1 = diameter / 2;
+    solid.data.D2 = 1;
+    solid.data.D3 = roundTop ? diameter / 2 : 0;
+    solid.data.D4 = height;
+}
+
+}  // namespace
+
+double& primtool_RoundSize(const PrimRoundSizes& sizes, int which) {
+    return which == PRIM_ROUND_RADIUS    ? *sizes.radius
+           : which == PRIM_ROUND_RADIUS2 ? *sizes.radius2
+                                         : *sizes.height;
+}
+
+void primtool_ShowRound(PrimRun& run, uint8_t method, const SolidClass& solid, const PrimRoundSizes& sizes) {
+    const Pt3D p0 = solid.RefPts(0);
+    if (method == 0) {
+        run.values[3] = 2 * *sizes.radius;
+        run.values[4] = *sizes.height;
+    } else if (method == 1) {
+        primtool_SetPoint(run, 3, solid.RefPts(1) - p0);
+        run.values[6] = 2 * *sizes.radius;
+    } else {
+        const Pt3D d = solid.RefPts(1) - p0;
+        run.values[3] = d.x;
+        run.values[4] = d.y;
+        run.values[5] = *sizes.height;
+    }
+}
+
+void primtool_OnTypedCentre(const PrimRun& run, const EditBarTexts& texts, const uint8_t* kinds, int16_t flag,
+                            const PrimRoundSizes& sizes, bool roundTop, uint32_t changeText,
+                            uint32_t createText, const std::function<SolidClass*()>& make) {
+    const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
+    const double d = v[3], h = v[4];
+    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY)
+        return;
+    *sizes.radius = *sizes.radius2 = d / 2;
+    *sizes.height = h;
+    if (flag != 0)
+        return;
+    PrimTypedSet set(changeText, createText, primtool_Target(), make);
+    if (SolidClass* solid = set.Solid()) {
+        if (set.IsNew()) {
+            const Pt3D x = primtool_PlaneX(), y = primtool_PlaneY();
+            solid->SetFrameAxes(&x, &y);
+        }
+        WriteRound(*solid, d, roundTop, h);
+        const Pt3D base = primtool_Point(v, 0);
+        solid->AssignPts(&base, 1);
+        set.Finish();
+    }
+    primtool_ShowValues(run, v.data(), kinds);
+}
+
+void primtool_OnTypedAxis(const PrimRun& run, const EditBarTexts& texts, const uint8_t* kinds, int16_t flag,
+                          const PrimRoundSizes& sizes, bool roundTop, uint32_t changeText,
+                          uint32_t createText, const std::function<SolidClass*()>& make) {
+    const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
+    const Pt3D base = primtool_Point(v, 0);
+    const Pt3D top = base + primtool_Point(v, 3);
+    const double d = v[6];
+    const double length = (top - base).Length();
+    if (std::fabs(d) < PRIM_TINY || length < PRIM_TINY)
+        return;
+    *sizes.radius = *sizes.radius2 = d / 2;
+    *sizes.height = length;
+    if (flag != 0)
+        return;
+    PrimTypedSet set(changeText, createText, primtool_Target(), make);
+    if (SolidClass* solid = set.Solid()) {
+        WriteRound(*solid, d, roundTop, length);
+        const Pt3D points[2] = {base, top};
+        solid->AssignPts(points, 2);
+        set.Finish();
+    }
+    primtool_ShowValues(run, v.data(), kinds);
+}
+
 void primtool_OnTypedBox(const PrimRun& run, const EditBarTexts& texts, const uint8_t* kinds, int16_t flag,
-                         const PrimBoxSizes& sizes, uint32_t changeText, uint32_t createText,
+                         const PrimRoundSizes& sizes, uint32_t changeText, uint32_t createText,
                          const std::function<SolidClass*()>& make,
                          const std::function<void(SolidClass&, const PrimTypedBox&)>& shape) {
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const PrimTypedBox box = primtool_TypedBox(v);
     if (box.message != 0) {
-        EditBar_SetActiveField(box.field);
-        primtool_ShowValues(run, v.data(), kinds);
-        primtool_Message(box.message);
+        primtool_Refuse(run, v.data(), kinds, box.field, box.message);
         return;
     }
-    *sizes.a = box.a;
-    *sizes.b = box.b;
-    *sizes.h = box.h;
+    *sizes.radius = box.a;
+    *sizes.radius2 = box.b;
+    *sizes.height = box.h;
     if (flag == 0) {
         PrimTypedSet set(changeText, createText, primtool_Target(), make);
         if (SolidClass* solid = set.Solid()) {

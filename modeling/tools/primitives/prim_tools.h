@@ -13,10 +13,6 @@
 
 class SolidClass;
 
-// The value handlers' shape: field texts, kinds, the last focused field and
-// the flag (0 Enter, 1 the user went back to picking: remember only).
-using PrimHandler = int16_t (*)(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
-
 // What the prism and the pyramid tool each remember.
 struct PrimPolySizes {
     double radius = 1.0, radius2 = 1.0, height = 1.0;
@@ -60,7 +56,10 @@ int16_t blocktool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds
 int16_t blocktool_OnAxisValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 int16_t blocktool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus, int16_t flag);
 // A solid chosen for editing: a block (120-122) shows its sizes in the bar,
-// and typed sizes change it as one command; any other solid is no block.
+// and typed sizes change it as one command, which rebuilds what depends on
+// a block inside a feature chain too; sizes in force record nothing, and
+// sizes the kernel refuses leave the block, the remembered sizes and the bar
+// at the sizes in force. Any other solid is no block.
 void blocktool_EditSelected(SolidClass* solid);
 void blocktool_ShowSelectedValues(const SolidClass& block);
 int16_t blocktool_OnSelectedValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t focus,

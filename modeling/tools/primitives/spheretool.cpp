@@ -3,8 +3,6 @@
 
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/ports/refresh_port.h"
-#include "modeling/shell/app_state.h"
-#include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
@@ -13,7 +11,6 @@ namespace {
 
 constexpr uint8_t kDefaultMethod = 0;
 constexpr PrimMethodButton kButtons[3] = {{5000, 1354}, {5001, 1355}, {5002, 1356}};
-constexpr uint32_t kPrompts[3] = {1351, 1352, 1353};
 constexpr uint32_t kUndoPicked = 1350;
 
 PrimRun& Run() {
@@ -28,11 +25,52 @@ void RedrawView() {
     refresh_Port().win_InvalidateRect(nullptr);
 }
 
-PrimHandler HandlerOf(uint8_t method) {
-    return method == 0   ? spheretool_OnCenterValues
-           : method == 1 ? spheretool_OnRadiusValues
-                         : spheretool_OnBoxValues;
+// The one remembered size: the diameter.
+double& Size(int) {
+    return primtool_Sizes().sphereDiameter;
 }
+
+constexpr PrimField kCentreFields[] = {{3, PRIM_TEXT_DIAMETER, PRIM_KIND_LENGTH, 0, 1}};
+
+// prompt, box prompt, count, active field, points, face plane, handler,
+// fields: the radius method picks the centre and a point on the sphere, the
+// box method two corners of its box.
+constexpr PrimMethod kMethods[3] = {
+    {1351, 0, 4, 3, 1, false, spheretool_OnCenterValues, kCentreFields},
+    {1352, 0, 6, 0, 2, false, spheretool_OnRadiusValues},
+    {1353, 0, 6, 0, 2, false, spheretool_OnBoxValues},
+};
+
+SolidClass* Make(PrimRun& run, uint8_t method) {
+    if (method == 0)
+        return new SphereClass(run.picked[0], primtool_Sizes().sphereDiameter / 2);
+    if (method == 1)
+        return SphereClass::FromOffset(run.picked[0], run.picked[1] - run.picked[0]);
+    return SphereClass::FromCorners(run.picked[0], run.picked[1]);
+}
+
+void Made(PrimRun& run, uint8_t method, const SolidClass& sphere) {
+    if (method == 0)
+        run.values[3] = primtool_Sizes().sphereDiameter;
+    else
+        primtool_SetPoint(run, 3, sphere.RefPts(1) - sphere.RefPts(0));
+}
+
+// Each pass draws the view again before its points; Enter before the first
+// point asks again: the tool stays.
+constexpr PrimToolSteps kSphere = {.method = &LastSphereSelect,
+                                   .fallback = kDefaultMethod,
+                                   .buttons = kButtons,
+                                   .methods = kMethods,
+                                   .undoPicked = kUndoPicked,
+                                   .enterEnds = false,
+                                   .run = Run,
+                                   .firstUse = &PrimToolSizes::sphereFirstUse,
+                                   .lengths = 1,
+                                   .size = Size,
+                                   .beforePick = RedrawView,
+                                   .make = Make,
+                                   .made = Made};
 
 // The radius and box handlers: two points, C and C + the typed vector.
 int16_t TwoPointValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t flag, uint8_t subType,
@@ -63,51 +101,11 @@ int16_t TwoPointValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t 
 }  // namespace
 
 void spheretool_Run() {
-    PrimToolSizes& s = primtool_Sizes();
-    primtool_FirstUse(&s.sphereFirstUse, {&s.sphereDiameter});
-    primtool_MethodLoop(&LastSphereSelect, kDefaultMethod, kButtons, spheretool_RunMethod);
+    primtool_RunTool(kSphere);
 }
 
 void spheretool_RunMethod(uint8_t method) {
-    if (method > 2)
-        return;
-    PrimToolSizes& s = primtool_Sizes();
-    PrimRun& run = Run();
-    primtool_StartRun(run);
-    run.prompt = kPrompts[method];
-    if (method == 0) {
-        primtool_Field(run, 3, PRIM_TEXT_DIAMETER, PRIM_KIND_LENGTH, s.sphereDiameter);
-        run.count = 4, run.active = 3, run.wanted = 1;
-    } else {
-        run.count = 6, run.active = 0, run.wanted = 2;
-    }
-    primtool_ShowRun(run, HandlerOf(method));
-    while (gLeaveTool == 0) {
-        primtool_Prompt(run.prompt);
-        RedrawView();
-        run.wanted = method == 0 ? 1 : 2;
-        // Enter before the first point asks again: the tool stays.
-        if (primtool_PickPoints(run) == 0 || gLeaveTool != 0)
-            continue;
-        SolidClass* sphere = nullptr;
-        if (method == 0)
-            sphere = new SphereClass(run.picked[0], s.sphereDiameter / 2);
-        else if (method == 1)
-            sphere = SphereClass::FromOffset(run.picked[0], run.picked[1] - run.picked[0]);
-        else
-            sphere = SphereClass::FromCorners(run.picked[0], run.picked[1]);
-        if (!primtool_Accept(sphere, kUndoPicked)) {
-            EditBar_SetValues(0, {}, nullptr, nullptr);
-            continue;
-        }
-        primtool_SetPoint(run, 0, sphere->RefPts(0));
-        if (method == 0)
-            run.values[3] = s.sphereDiameter;
-        else
-            primtool_SetPoint(run, 3, sphere->RefPts(1) - sphere->RefPts(0));
-        primtool_ShowValues(run, run.values.data(), nullptr);
-    }
-    primtool_EndRun();
+    primtool_RunMethod(kSphere, method);
 }
 
 int16_t spheretool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {

@@ -2,11 +2,8 @@
 #include <cmath>
 
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/cad_entities/workplane/cp.h"
-#include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/primitives/prim_box.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
 #include "modeling/windows/winevents.h"
@@ -15,7 +12,6 @@ namespace {
 
 constexpr uint8_t kDefaultMethod = 1;
 constexpr PrimMethodButton kButtons[3] = {{5026, 1370}, {5027, 1371}, {5028, 1372}};
-constexpr uint32_t kPrompts[3] = {1366, 1367, 1368};
 constexpr uint32_t kBoxPrompt = 1369;
 constexpr uint32_t kUndoPicked = 1363;
 constexpr uint32_t kLabelRing = 1364, kLabelTube = 1365, kLabelHeight = 3371;
@@ -26,38 +22,29 @@ PrimRun& Run() {
     return run;
 }
 
-Pt3D VectorToPlane(const Pt3D& v) {
-    return ActivePlane != nullptr ? ActivePlane->VectorToLocal(v) : v;
+// The remembered sizes by their place in the fields.
+enum : int8_t { kRing, kTube };
+
+double& Size(int which) {
+    PrimToolSizes& s = primtool_Sizes();
+    return which == kRing ? s.torusRing : s.torusTube;
 }
 
-PrimHandler HandlerOf(uint8_t method) {
-    return method == 0   ? torustool_OnCenterValues
-           : method == 1 ? torustool_OnRadiusValues
-                         : torustool_OnBoxValues;
-}
+// The fields show the ring's and the tube's diameter.
+constexpr PrimField kCentreFields[] = {{3, kLabelRing, PRIM_KIND_LENGTH, kRing, 2},
+                                       {4, kLabelTube, PRIM_KIND_LENGTH, kTube, 2}};
+constexpr PrimField kRadiusFields[] = {{6, kLabelRing, PRIM_KIND_LENGTH, kRing, 2},
+                                       {7, kLabelTube, PRIM_KIND_LENGTH, kTube, 2}};
+constexpr PrimField kBoxFields[] = {{5, kLabelHeight, PRIM_KIND_DX + 2, PRIM_NO_SIZE, 1}};
 
-void SetupRun(PrimRun& run, uint8_t method) {
-    const PrimToolSizes& s = primtool_Sizes();
-    primtool_StartRun(run);
-    run.kinds[7] = PRIM_KIND_LENGTH;
-    run.prompt = kPrompts[method];
-    if (method == 0) {
-        primtool_Field(run, 3, kLabelRing, PRIM_KIND_LENGTH, 2 * s.torusRing);
-        primtool_Field(run, 4, kLabelTube, PRIM_KIND_LENGTH, 2 * s.torusTube);
-        run.count = 5, run.active = 3, run.wanted = 1;
-    } else if (method == 1) {
-        primtool_Field(run, 6, kLabelRing, PRIM_KIND_LENGTH, 2 * s.torusRing);
-        primtool_Field(run, 7, kLabelTube, PRIM_KIND_LENGTH, 2 * s.torusTube);
-        run.count = 8, run.active = 6, run.wanted = 2;
-    } else {
-        primtool_Field(run, 5, kLabelHeight, PRIM_KIND_DX + 2, 0);
-        run.count = 6, run.active = 5;
-    }
-}
+// prompt, box prompt, count, active field, points, face plane, handler, fields
+constexpr PrimMethod kMethods[3] = {
+    {1366, 0, 5, 3, 1, true, torustool_OnCenterValues, kCentreFields},
+    {1367, 0, 8, 6, 2, false, torustool_OnRadiusValues, kRadiusFields},
+    {1368, kBoxPrompt, 6, 5, 1, false, torustool_OnBoxValues, kBoxFields},
+};
 
-}  // namespace
-
-void torustool_Run() {
+void Start() {
     PrimToolSizes& s = primtool_Sizes();
     if (s.torusFirstUse) {
         // Metric documents start with a 10 mm ring and a tube a quarter of
@@ -68,53 +55,57 @@ void torustool_Run() {
         s.torusRing = ring;
         s.torusFirstUse = false;
     }
-    primtool_MethodLoop(&LastTorusSelect, kDefaultMethod, kButtons, torustool_RunMethod);
+}
+
+SolidClass* Make(PrimRun& run, uint8_t method) {
+    const PrimToolSizes& s = primtool_Sizes();
+    if (method == 0)
+        return new TorusClass(run.picked[0], s.torusRing, s.torusTube);
+    if (method == 1) {
+        SolidClass* torus = new TorusClass(run.picked[0], run.picked[1] - run.picked[0]);
+        torus->data.D2 = s.torusTube;
+        torus->Update();
+        return torus;
+    }
+    return new TorusClass(run.picked[0], run.picked[1], s.torusTube, run.frame[0], run.frame[1]);
+}
+
+void Made(PrimRun& run, uint8_t method, const SolidClass& torus) {
+    const PrimToolSizes& s = primtool_Sizes();
+    const Pt3D p0 = torus.RefPts(0);
+    if (method == 0) {
+        run.values[3] = 2 * s.torusRing, run.values[4] = 2 * s.torusTube;
+    } else if (method == 1) {
+        primtool_SetPoint(run, 3, torus.RefPts(1) - p0);
+        run.values[6] = 2 * s.torusRing, run.values[7] = 2 * s.torusTube;
+    } else {
+        primtool_SetPoint(run, 3, primtool_VectorToPlane(torus.RefPts(2) - p0));
+    }
+}
+
+constexpr PrimToolSteps kTorus = {.method = &LastTorusSelect,
+                                  .fallback = kDefaultMethod,
+                                  .buttons = kButtons,
+                                  .methods = kMethods,
+                                  .undoPicked = kUndoPicked,
+                                  .run = Run,
+                                  .start = Start,
+                                  .size = Size,
+                                  // A placed box sets the tube; a height point in the
+                                  // base plane keeps the tube from before.
+                                  .boxHeight = kTube,
+                                  .flatBox = PrimFlatBox::kRemembered,
+                                  .make = Make,
+                                  .made = Made};
+
+}  // namespace
+
+void torustool_Run() {
+    primtool_RunTool(kTorus);
 }
 
 void torustool_RunMethod(uint8_t method) {
-    if (method > 2)
-        return;
-    PrimToolSizes& s = primtool_Sizes();
-    PrimRun& run = Run();
-    SetupRun(run, method);
-    primtool_ShowRun(run, HandlerOf(method));
-    while (gLeaveTool == 0) {
-        primtool_Prompt(run.prompt);
-        // A height point in the base plane keeps the tube from before.
-        if (primtool_PickStep(run, method, kBoxPrompt, &s.torusTube, s.torusTube, true) == 0)
-            break;
-        SolidClass* torus = nullptr;
-        if (method == 0) {
-            torus = new TorusClass(run.picked[0], s.torusRing, s.torusTube);
-            Pt3D plane[3];
-            if (primtool_SnapPlane(plane)) {
-                torus->SetFrameAxes(&plane[0], &plane[1]);
-                torus->Update();
-            }
-        } else if (method == 1) {
-            torus = new TorusClass(run.picked[0], run.picked[1] - run.picked[0]);
-            torus->data.D2 = s.torusTube;
-            torus->Update();
-        } else {
-            torus = new TorusClass(run.picked[0], run.picked[1], s.torusTube, run.frame[0], run.frame[1]);
-        }
-        if (!primtool_Accept(torus, kUndoPicked)) {
-            EditBar_SetValues(0, {}, nullptr, nullptr);
-            continue;
-        }
-        const Pt3D p0 = torus->RefPts(0);
-        primtool_SetPoint(run, 0, p0);
-        if (method == 0) {
-            run.values[3] = 2 * s.torusRing, run.values[4] = 2 * s.torusTube;
-        } else if (method == 1) {
-            primtool_SetPoint(run, 3, torus->RefPts(1) - p0);
-            run.values[6] = 2 * s.torusRing, run.values[7] = 2 * s.torusTube;
-        } else {
-            primtool_SetPoint(run, 3, VectorToPlane(torus->RefPts(2) - p0));
-        }
-        primtool_ShowValues(run, run.values.data(), nullptr);
-    }
-    primtool_EndRun();
+    primtool_RunMethod(kTorus, method);
 }
 
 int16_t torustool_OnCenterValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
@@ -184,36 +175,18 @@ int16_t torustool_OnRadiusValues(const EditBarTexts& texts, const uint8_t* kinds
 int16_t torustool_OnBoxValues(const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t flag) {
     PrimToolSizes& s = primtool_Sizes();
     const std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
-    const Pt3D corner1 = primtool_Point(v, 0);
-    const Pt3D h = corner1 + primtool_Point(v, 3);
-    const Pt3D n = primtool_PlaneNormal();
-    const Pt3D corner2 = h - n * ((h - primtool_PlaneOrigin()) * n);
-    const Pt3D d = VectorToPlane(h - corner1);
-    uint32_t message = 0;
-    int16_t field = 0;
-    if (std::fabs(d.x) < PRIM_TINY) {
-        message = 3356;
-        field = 3;
-    } else if (std::fabs(d.y) < PRIM_TINY) {
-        message = 3357;
-        field = 4;
-    } else if (std::fabs(d.z) < PRIM_TINY) {
-        message = kFlatBox;
-        field = 5;
-    }
-    if (message != 0) {
-        EditBar_SetActiveField(field);
-    } else if (flag == 0) {
+    const PrimTypedBox box = primtool_TypedBox(v);
+    if (!primtool_CheckBoxExtents(Run(), box, v.data(), kinds, kFlatBox))
+        return 0;
+    if (flag == 0) {
         PrimTypedSet set(1361, 1362, primtool_Target(), [] { return new TorusClass(solidsub::torusBox); });
         if (SolidClass* torus = set.Solid()) {
-            const Pt3D points[3] = {corner1, corner2, h};
+            const Pt3D points[3] = {box.corner1, box.baseCorner, box.corner2};
             torus->AssignPts(points, 3);
             if (set.Finish())
                 s.torusRing = torus->data.D1, s.torusTube = torus->data.D2;
         }
     }
     primtool_ShowValues(Run(), v.data(), kinds);
-    if (message != 0)
-        primtool_Message(message);
     return 0;
 }

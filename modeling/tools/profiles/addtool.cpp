@@ -192,6 +192,8 @@ void ApplyValues(const EditBarTexts& texts, int16_t field, int16_t live, uint32_
             s.data.D7 = unit.z;
         }))
         extrudetool_ShowValues(unit * newLength, angle);
+    else
+        proftool_ShowSolidValues(*target);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/profiles/prof_common.h"
 #include "modeling/tools/profiles/prof_tools.h"
+#include "modeling/tools/profiles/profile_drag.h"
 #include "modeling/tools/profiles/profile_frame.h"
 
 namespace {
@@ -198,7 +199,7 @@ void extrudetool_RunMethod(int16_t method) {
                         vector = normal;
                     if (vector.Length() >= PROFTOOL_ZERO)
                         Pt3D_WithLength(&vector, vector, v.length);
-                } else if (!proftool_DragVector(kDragPrompt, &vector)) {
+                } else if (!profile_DragOutOfPlane(kDragPrompt, profile, &vector)) {
                     vector = Pt3D(0, 0, 0);
                 }
                 EntData* target = nullptr;
@@ -235,15 +236,38 @@ int16_t extrudetool_OnValues(const EditBarTexts& texts, const uint8_t* /*kinds*/
     return 1;
 }
 
+namespace {
+
+// The solid the typed values change: the one being edited, else the one
+// attached to the edit bar.
+SolidClass* TypedTarget() {
+    SolidClass* target = proftool_EditingSolid();
+    return target != nullptr ? target : proftool_AttachedSolid(false);
+}
+
+// The fields back to the values in effect: the target's, else the
+// remembered ones.
+void ShowValuesInEffect() {
+    const ProfToolValues& v = proftool_Values();
+    if (const SolidClass* target = TypedTarget()) {
+        const Pt3D unit(target->data.D5, target->data.D6, target->data.D7);
+        proftool_ShowVectorFields(unit * target->data.D1, target->data.D1, target->data.D2,
+                                  PROFTOOL_TEXT_DRAFT, PROFTOOL_KIND_ANGLE);
+        return;
+    }
+    proftool_ShowVectorFields(v.vector, v.length, v.draftAngle, PROFTOOL_TEXT_DRAFT, PROFTOOL_KIND_ANGLE);
+}
+
+}  // namespace
+
 void extrudetool_ApplyValues(const EditBarTexts& texts, int16_t field, int16_t live, uint32_t undoText) {
     ProfToolValues& v = proftool_Values();
     const auto f = proftool_Read(texts);
     const Pt3D typed(f[0], f[1], f[2]);
     const double length = f[3], angle = f[4];
-    v.vector = typed;
-    v.length = length;
-    v.draftAngle = angle;
     if (proftool_IsRightAngle(angle)) {
+        v.vector = typed;
+        v.length = length;
         v.draftAngle = 0;
         proftool_ShowVectorFields(typed, length, 0.0, PROFTOOL_TEXT_DRAFT, PROFTOOL_KIND_ANGLE);
         proftool_Message(PROFTOOL_TEXT_BAD_DIRECTION, PROFTOOL_TEXT_TITLE);
@@ -251,16 +275,32 @@ void extrudetool_ApplyValues(const EditBarTexts& texts, int16_t field, int16_t l
     }
     if (typed.Length() < PROFTOOL_ZERO || (field == 3 && length == 0.0)) {
         beep_Port().win_Beep();
+        // Nothing changes, the remembered values neither: the fields show the
+        // values in effect again and, once confirmed, the user hears why.
+        if (live == 0) {
+            ShowValuesInEffect();
+            if (field == 3 && length == 0.0)
+                proftool_Message(EXTRUDE_TEXT_NO_LENGTH, PROFTOOL_TEXT_TITLE);
+        }
         return;
     }
+    v.vector = typed;
+    v.length = length;
+    v.draftAngle = angle;
     if (live != 0)
         return;
-    SolidClass* target = proftool_EditingSolid();
-    if (target == nullptr)
-        target = proftool_AttachedSolid(false);
-    const double newLength = field == 3 || field == 4 ? length : typed.Length();
+    SolidClass* target = TypedTarget();
+    double newLength = field == 3 || field == 4 ? length : typed.Length();
     Pt3D unit = typed;
     unit.Normalize();
+    // A negative length turns the extrusion round: it keeps a positive
+    // length along the reversed direction, which the vector fields show,
+    // and the status line says so.
+    const bool turned = newLength < 0.0;
+    if (turned) {
+        newLength = -newLength;
+        unit = unit * -1.0;
+    }
     if (target != nullptr) {
         v.length = newLength;
         const double draft = v.draftAngle;
@@ -270,13 +310,21 @@ void extrudetool_ApplyValues(const EditBarTexts& texts, int16_t field, int16_t l
                 s.data.D5 = unit.x;
                 s.data.D6 = unit.y;
                 s.data.D7 = unit.z;
-            }))
+            })) {
             extrudetool_ShowValues(unit * newLength, draft);
+            if (turned)
+                drawtool_Status(4, EXTRUDE_TEXT_TURNED);
+        } else {
+            proftool_ShowSolidValues(*target);
+        }
         return;
     }
     if (v.pending != 0) {
+        v.vector = unit;
         v.length = newLength;
         extrudetool_MakeFromValues(v.draftAngle);
+        if (turned && gLeaveTool == PROFTOOL_LEAVE_NEW_SOLID)
+            drawtool_Status(4, EXTRUDE_TEXT_TURNED);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/profiles/profile_frame.h"
+#include "modeling/tools/solids/typed_change.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 
@@ -132,34 +133,11 @@ bool proftool_KeepSolid(SolidClass* solid, EntData* profile, uint32_t undoText) 
 bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText, const ProfSolidWrite& write) {
     if (target == nullptr)
         return false;
-    target->DrawAs(4);
-    UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
-    if (open)
-        target->Undo(UNDO_MISC_DATA, 0);
-    if (write)
-        write(*target);
-    const bool hidden = target->Flags().hiddenState != 0;
-    const bool built = target->Update() != 0 && target->Body();
-    const bool done = built && (!hidden || link_RegenerateDirty(0));
-    if (done) {
-        if (open)
-            history->CloseList();
-        target->DrawAs(hidden ? 5 : 1);
-        return true;
-    }
-    // Taking the command back restores the values; a body built from the
-    // refused values (the dependents failed) is built again from the old ones.
-    if (open)
-        history->AbortOpen();
-    if (built) {
-        target->Update();
-        if (hidden)
-            link_RegenerateDirty(0);
-    }
-    target->Flags().SetNeedsRegen(0);
-    target->DrawAs(hidden ? 5 : 1);
-    return false;
+    SolTypedChange change;
+    change.solid = target;
+    change.undoText = undoText;
+    change.write = write;
+    return soltool_ApplyTypedChange(change) != SolTypedOutcome::kRefused;
 }
 
 ProfToolScope::ProfToolScope(int16_t (*controlHook)(int16_t)) {

@@ -56,10 +56,12 @@ void proftool_Setup(EditBarCallback handler, const std::vector<int>& locked = {}
 // face copy), draws it and answers true. Not built: its links go, it leaves the
 // model and is destroyed, the profile made for it is released; false.
 bool proftool_KeepSolid(SolidClass* solid, EntData* profile, uint32_t undoText);
-// The typed change of a solid: one command named undoText records its state,
-// `write` puts the new values in and the solid is rebuilt (its dependents too
-// while it is hidden under a later feature). True when built and kept; false
-// when the command was taken back and the solid rebuilt as it was.
+// The typed change of a solid (typed_change.h): values in force record
+// nothing; otherwise one command named undoText records its state, `write`
+// puts the new values in and the solid is rebuilt (its dependents too while
+// it is hidden under a later feature). True when the solid holds the values
+// (rebuilt with them, or they were in force); false when the kernel refused
+// them and the command was taken back.
 using ProfSolidWrite = std::function<void(SolidClass&)>;
 bool proftool_ChangeSolid(SolidClass* target, uint32_t undoText, const ProfSolidWrite& write);
 // A tool's hold on the edit bar for the life of a scope: the attached solid

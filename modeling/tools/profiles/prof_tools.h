@@ -44,6 +44,8 @@ inline constexpr uint32_t PROFTOOL_TEXT_TITLE = 1038;
 inline constexpr uint32_t PROFTOOL_TEXT_BAD_DIRECTION = 4125;
 inline constexpr uint32_t PROFTOOL_TEXT_DRAFT_FACE = 2046;
 inline constexpr uint32_t LATHE_TEXT_FULL_TURN = 1037;
+inline constexpr uint32_t EXTRUDE_TEXT_NO_LENGTH = 1027;
+inline constexpr uint32_t EXTRUDE_TEXT_TURNED = 1028;
 // The pop-up lists of the data-entry bar.
 inline constexpr uint8_t EXTRUDE_METHOD_LIST = 56;
 inline constexpr uint8_t ADDON_EXTENT_LIST = 21;
@@ -77,6 +79,10 @@ void proftool_SetMetricDefaults();
 // An extrusion (4), add-on (219) or cutout (218) put back into the edit bar
 // with its values, so that typed values change it; other solids are ignored.
 void proftool_EditSolid(SolidClass* solid);
+// The values in force of an extrusion, add-on or cutout taken back into the
+// remembered length and draft and shown in the bar (after a typed change the
+// kernel refused); false, changing nothing, for other solids.
+bool proftool_ShowSolidValues(const SolidClass& solid);
 
 // ---- extrude ----
 void extrudetool_Run();

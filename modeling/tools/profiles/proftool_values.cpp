@@ -32,36 +32,40 @@ void proftool_SetMetricDefaults() {
     v.thinThickness = drawtool_MetricStart(v.thinThickness);
 }
 
-void proftool_EditSolid(SolidClass* solid) {
-    if (solid == nullptr)
-        return;
+bool proftool_ShowSolidValues(const SolidClass& solid) {
     ProfToolValues& v = g_values;
-    const Pt3D direction(solid->data.D5, solid->data.D6, solid->data.D7);
-    switch (solid->IsSubType()) {
+    const Pt3D direction(solid.data.D5, solid.data.D6, solid.data.D7);
+    double* draft = nullptr;
+    switch (solid.IsSubType()) {
         case PROFTOOL_EXTRUDE_SUBTYPE:
-            v.draftAngle = solid->data.D2;
-            v.length = solid->data.D1;
-            extrudetool_ShowValues(direction * solid->data.D1, v.draftAngle);
-            if (solid->data.S2 == 1 || solid->data.S2 == 4)
-                proftool_Setup(extrudetool_OnValues, {0, 1, 2});
-            else
-                proftool_Setup(extrudetool_OnValues);
+            draft = &v.draftAngle;
             break;
         case PROFTOOL_ADDON_SUBTYPE:
-            v.addOnDraft = solid->data.D2;
-            v.length = solid->data.D1;
-            extrudetool_ShowValues(direction * solid->data.D1, v.addOnDraft);
-            proftool_Setup(addtool_OnValues);
+            draft = &v.addOnDraft;
             break;
         case PROFTOOL_CUTOUT_SUBTYPE:
             // A cutout is changed through the add-on's handler, its draft becoming the add-on's.
-            v.cutoutDraft = solid->data.D2;
-            v.length = solid->data.D1;
-            extrudetool_ShowValues(direction * solid->data.D1, v.cutoutDraft);
-            proftool_Setup(addtool_OnValues);
+            draft = &v.cutoutDraft;
             break;
         default:
-            return;
+            return false;
+    }
+    *draft = solid.data.D2;
+    v.length = solid.data.D1;
+    extrudetool_ShowValues(direction * solid.data.D1, *draft);
+    return true;
+}
+
+void proftool_EditSolid(SolidClass* solid) {
+    if (solid == nullptr || !proftool_ShowSolidValues(*solid))
+        return;
+    if (solid->IsSubType() == PROFTOOL_EXTRUDE_SUBTYPE) {
+        if (solid->data.S2 == 1 || solid->data.S2 == 4)
+            proftool_Setup(extrudetool_OnValues, {0, 1, 2});
+        else
+            proftool_Setup(extrudetool_OnValues);
+    } else {
+        proftool_Setup(addtool_OnValues);
     }
     EditBar_SetActiveField(3);
     proftool_SetEditingSolid(solid);

@@ -1,6 +1,7 @@
 // The shared solid input steps (see solid_input.h).
 #include "modeling/tools/solids/solid_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/snap/scdata.h"
+#include "modeling/snap/snap_kinds.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/undo/hook/undo.h"
 
@@ -41,14 +44,25 @@ bool Snapped() {
     return input_Services().SnapKind() != 0;
 }
 
-// A ray from start along direction onto the solid's faces (any face, or the
-// hit's face when one is given); fills the hit.
-bool CastRay(const EntData* solid, const Pt3D& start, const Pt3D& direction, SolSurfaceHit* hit) {
+// A snap onto something the user aimed at on purpose (a point, an end, a
+// middle, a centre, a curve, an intersection, a face), unlike no snap at
+// all, the grid's or an alignment line's, which only move the pointer about
+// the work plane.
+bool SnappedOnPurpose() {
+    const int16_t kind = input_Services().SnapKind();
+    return kind != SNAP_NONE && kind != SNAP_GRID && kind != SNAP_ALIGNMENT;
+}
+
+// A ray from start along direction onto the solid's faces: the first face
+// hit, or, when the hit names a face, the hit on it that faceMode asks for
+// (3 the last, GEI_RAY_FIRST_ON_FACE the first); fills the hit.
+bool CastRay(const EntData* solid, const Pt3D& start, const Pt3D& direction, SolSurfaceHit* hit,
+             int faceMode = 3) {
     Pt3D points[2];
     Pt3D normal;
     double u = 0.0, v = 0.0;
     int32_t id = hit->faceId;
-    const int mode = hit->faceId == SOLTOOL_ANY_FACE ? GEI_RAY_FIRST_FACE : 3;
+    const int mode = hit->faceId == SOLTOOL_ANY_FACE ? GEI_RAY_FIRST_FACE : faceMode;
     if (GEI_RayPick(solid, mode, direction, start, kRayTolerance, points, &normal, &u, &v, &id) == 0)
         return false;
     hit->point = points[0];
@@ -69,6 +83,64 @@ bool Closest(const EntData* solid, const Pt3D& from, SolSurfaceHit* hit) {
     hit->v = v;
     hit->faceId = id;
     return true;
+}
+
+// The line of sight through a model point, from in front of the solid: from
+// the eye in a perspective view, else along the viewing direction from
+// farther back than the eye and every corner of the solid's box (a ray begun
+// inside the body would miss the faces nearer to the viewer).
+bool SightLine(const EntData* solid, const Pt3D& through, Pt3D* start, Pt3D* direction) {
+    if (gCurView == nullptr)
+        return false;
+    const ViewData& view = gCurView->Data();
+    if (gCurView->IsPerspective()) {
+        *start = view.eye;
+        *direction = through - view.eye;
+        return direction->Normalize();
+    }
+    Pt3D look = view.reference - view.eye;
+    if (!look.Normalize())
+        look = gCurView->ViewDirection() * -1.0;
+    double back = (view.eye - view.reference).Length() + 1.0;
+    Pt3D low, high;
+    if (GEI_BodyBox(solid, &low, &high) != 0) {
+        for (int k = 0; k < 8; ++k) {
+            const Pt3D corner((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z);
+            back = std::max(back, -((corner - through) * look) + 1.0);
+        }
+    }
+    *start = through - look * back;
+    *direction = look;
+    return true;
+}
+
+// The first point of the hit's face (or of any face) on the line of sight
+// through a model point. For the pointer carried onto the work plane that
+// line runs through the pixel under the cursor, so the point is the one the
+// user sees there, whatever the view.
+bool OnSightLine(const EntData* solid, const Pt3D& through, SolSurfaceHit* hit) {
+    Pt3D start, direction;
+    return SightLine(solid, through, &start, &direction) &&
+           CastRay(solid, start, direction, hit, GEI_RAY_FIRST_ON_FACE);
+}
+
+// The point of the solid's surface the user clicked: a snapped point that
+// lies on the surface (on the hit's face when it names one) as it is, else
+// the point on the line of sight through the snapped point; without such a
+// snap, the point on the line of sight through the pointer's own pixel.
+bool UnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit) {
+    if (SnappedOnPurpose()) {
+        SolSurfaceHit on = *hit;
+        if (Closest(solid, clicked, &on) && Pt3D_Distance(on.point, clicked) <= SOLTOOL_ON_SURFACE) {
+            on.point = clicked;
+            *hit = on;
+            return true;
+        }
+        return OnSightLine(solid, clicked, hit);
+    }
+    const Pt3D pointer =
+        gSCData != nullptr ? input_PointerToModel(gSCData->snap.cursorX, gSCData->snap.cursorY) : clicked;
+    return OnSightLine(solid, pointer, hit);
 }
 
 Pt3D Axis(int16_t kind) {
@@ -140,19 +212,35 @@ bool soltool_PickPointOnSolid(EntData* solid, int32_t faceId, int16_t kind, SolS
     if (solid == nullptr || hit == nullptr)
         return false;
     hit->faceId = faceId;
+    hit->clicked = hit->onSurface = false;
     if (!ReadPoint(&hit->point))
         return false;
-    if (kind < SOLDIR_CLOSEST || kind > SOLDIR_TWO_POINTS || !Snapped())
+    hit->clicked = true;
+    if (kind < SOLDIR_CLOSEST || kind > SOLDIR_TWO_POINTS)
         return false;
-    const Pt3D clicked = hit->point;
+    // The location is the surface point under the click, found before the
+    // direction is asked for: neither the closest point to the clicked point
+    // on the work plane nor a ray along an axis from it lies under the cursor
+    // unless the view looks straight down that axis.
+    if (!UnderClick(solid, hit->point, hit))
+        return false;
+    hit->onSurface = true;
     if (kind == SOLDIR_CLOSEST)
-        return Closest(solid, clicked, hit);
+        return true;
     const Pt3D d = soltool_GetDirection(kind, promptChoice);
     if (direction != nullptr)
         *direction = d;
-    if (gLeaveTool != 0 || IsZero(d))
-        return false;
-    return CastRay(solid, clicked, d, hit) || CastRay(solid, clicked, d * -1.0, hit);
+    return gLeaveTool == 0 && !IsZero(d);
+}
+
+bool soltool_SurfaceUnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit) {
+    return solid != nullptr && hit != nullptr && UnderClick(solid, clicked, hit);
+}
+
+void soltool_ReportClickOffSolid(int32_t faceId, uint32_t title) {
+    app_MessageBox(
+        1, drawtool_Text(faceId == SOLTOOL_ANY_FACE ? SOLTOOL_TEXT_NOT_ON_SOLID : SOLTOOL_TEXT_NOT_ON_FACE),
+        drawtool_Text(title));
 }
 
 bool soltool_PickPointOnSolidAsk(EntData* solid, int16_t kind, SolSurfaceHit* hit) {
@@ -184,18 +272,10 @@ bool soltool_PickPointOnSolidAsk(EntData* solid, int16_t kind, SolSurfaceHit* hi
             }
         }
     }
-    // The view ray through the clicked point, from one eye distance before it.
-    if (gCurView == nullptr)
-        return false;
-    Pt3D eye, target;
-    double nearDistance = 0.0, farDistance = 0.0;
-    gCurView->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
-    const Pt3D view = target - eye;
-    if (IsZero(view))
-        return false;
+    // The view ray: the line of sight through the clicked point.
     SolSurfaceHit viewHit = *hit;
     viewHit.faceId = wanted;
-    if (!CastRay(solid, clicked - view, view, &viewHit))
+    if (!OnSightLine(solid, clicked, &viewHit))
         return false;
     *hit = viewHit;
     return true;

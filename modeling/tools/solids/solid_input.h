@@ -34,6 +34,8 @@ inline constexpr uint32_t SOLTOOL_TEXT_OTHER_SOLID = 1214;
 inline constexpr uint32_t SOLTOOL_TEXT_OTHER_SOLID_TITLE = 1215;
 inline constexpr uint32_t SOLTOOL_TEXT_USE_CLOSEST = 4604;
 inline constexpr uint32_t SOLTOOL_TEXT_USE_CLOSEST_TITLE = 4605;
+inline constexpr uint32_t SOLTOOL_TEXT_NOT_ON_FACE = 1238;
+inline constexpr uint32_t SOLTOOL_TEXT_NOT_ON_SOLID = 1239;
 // A click within this of the solid's surface is on it.
 inline constexpr double SOLTOOL_ON_SURFACE = 0.001;
 // Two positions closer than this are one anchor position.
@@ -51,26 +53,38 @@ Pt3D soltool_GetDirection(int16_t kind, int16_t promptChoice);
 // leave-current-tool flag and gives 0.
 int32_t soltool_PickFaceOfSolid(EntData* solid, int16_t promptKind);
 
-// A surface hit: the point, the face and its surface parameters.
+// A surface hit: the point, the face and its surface parameters; whether a
+// click was read and whether it found a point of the surface.
 struct SolSurfaceHit {
     Pt3D point;
     int32_t faceId = SOLTOOL_ANY_FACE;
     double u = 0.0, v = 0.0;
+    bool clicked = false;
+    bool onSurface = false;
 };
 
-// A point on the solid's surface from one snapped click: kind 0 the closest
-// point of the solid's faces, kinds 1 to 4 a ray from the clicked point
-// along soltool_GetDirection (kind) and then against it. `faceId` limits the
-// hits to one face (SOLTOOL_ANY_FACE: any). The click itself is in hit->point
-// at once; true only when a surface point was found. The direction used is
-// in *direction (when given).
+// A point on the solid's surface from one click: the point under the
+// cursor, the first point of face `faceId` (SOLTOOL_ANY_FACE: of any face)
+// on the line of sight through the pointer (through the snapped point when
+// the click snapped onto an entity); a click snapped onto a point that lies
+// on that surface (an end, a middle, a centre) keeps that point. Then, for kinds 1 to 4, the direction
+// soltool_GetDirection (kind) gives goes into *direction (when given). The click itself is in hit->point at
+// once; true only when a surface point was found (and, for kinds 1 to 4, a direction); nothing is shown when
+// none was.
 bool soltool_PickPointOnSolid(EntData* solid, int32_t faceId, int16_t kind, SolSurfaceHit* hit,
                               int16_t promptChoice, Pt3D* direction);
+// The point of the solid's surface under a click whose (snapped) cursor
+// point is `clicked`, as soltool_PickPointOnSolid finds it; hit->faceId is
+// read (SOLTOOL_ANY_FACE: any face) and receives the face found.
+bool soltool_SurfaceUnderClick(const EntData* solid, const Pt3D& clicked, SolSurfaceHit* hit);
+// Tells the user why a click placed nothing: it is not on the picked face
+// (message 1238), or for SOLTOOL_ANY_FACE not on the solid (1239).
+void soltool_ReportClickOffSolid(int32_t faceId, uint32_t title);
 
 // A point on the solid's surface from one click, asking: when the click
 // snapped off the surface, the user is asked (4604) whether to take the
 // closest surface point (kind 0) or a hit along the kind's world axis
-// (kinds 1 to 3); otherwise, or when that finds nothing, the view ray
+// (kinds 1 to 3); otherwise, or when that finds nothing, the line of sight
 // through the clicked point is cast. Kind 4 has no axis and goes straight
 // to the view ray. hit->faceId is read (SOLTOOL_ANY_FACE: any face) and
 // receives the face that was hit.

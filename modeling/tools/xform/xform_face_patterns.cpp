@@ -54,23 +54,24 @@ bool PointsDiffer(const Pt3D& a, const Pt3D& b) {
     return std::abs(a.x - b.x) > 1e-6 || std::abs(a.y - b.y) > 1e-6 || std::abs(a.z - b.z) > 1e-6;
 }
 
+// Whether a held value and a wanted one differ: counts exactly, doubles beyond
+// 1e-8, points beyond 1e-6 per coordinate.
+bool Differ(int16_t held, int16_t wanted) {
+    return held != wanted;
+}
+
+bool Differ(double held, double wanted) {
+    return NUM_Differ8(held, wanted);
+}
+
+bool Differ(const Pt3D& held, const Pt3D& wanted) {
+    return PointsDiffer(held, wanted);
+}
+
 // Writes `wanted` into `held` when they differ; true when it wrote.
-bool Put(int16_t* held, int16_t wanted) {
-    if (*held == wanted)
-        return false;
-    *held = wanted;
-    return true;
-}
-
-bool Put(double* held, double wanted) {
-    if (!NUM_Differ8(*held, wanted))
-        return false;
-    *held = wanted;
-    return true;
-}
-
-bool Put(Pt3D* held, const Pt3D& wanted) {
-    if (!PointsDiffer(*held, wanted))
+template <class T>
+bool Put(T* held, const T& wanted) {
+    if (!Differ(*held, wanted))
         return false;
     *held = wanted;
     return true;
@@ -100,85 +101,128 @@ bool Exchange(SolidClass* feature, const XFormFacePattern& wanted, bool initial)
     return changed || initial;
 }
 
-}  // namespace
-
-XFormFacePattern xform_FacePatternOf(const SolidClass& feature) {
-    const SolidData& d = feature.data;
-    XFormFacePattern p;
-    p.subtype = feature.IsSubType();
-    p.firstCount = d.S1;
-    p.secondCount = d.S2;
-    p.value1 = d.D1;
-    p.value2 = d.D2;
-    switch (p.subtype) {
+// Each parameter a feature of the kind keeps, with the array field it keeps it
+// in: `visit(parameter, field)` for each pair, the one table both directions
+// of the copy between parameters and feature follow.
+template <class Pattern, class Data, class Visit>
+void EachField(uint8_t subtype, Pattern& p, Data& d, Visit visit) {
+    visit(p.firstCount, d.S1);
+    visit(p.secondCount, d.S2);
+    visit(p.value1, d.D1);
+    visit(p.value2, d.D2);
+    switch (subtype) {
         case XFORM_PATTERN_LINEAR:
-            p.direction1 = d.P1;
-            p.direction2 = d.P2;
+            visit(p.direction1, d.P1);
+            visit(p.direction2, d.P2);
             break;
         case XFORM_PATTERN_POLAR:
-            p.flag = d.S3;
-            p.gridFlag = d.S4;
-            p.value3 = d.D3;
-            p.direction1 = d.P1;
-            p.direction2 = d.P2;
-            p.centre = d.P3;
-            p.reference = d.P4;
+            visit(p.flag, d.S3);
+            visit(p.gridFlag, d.S4);
+            visit(p.value3, d.D3);
+            visit(p.direction1, d.P1);
+            visit(p.direction2, d.P2);
+            visit(p.centre, d.P3);
+            visit(p.reference, d.P4);
             break;
         case XFORM_PATTERN_CYLINDRICAL:
-            p.gridFlag = d.S4;
-            p.value3 = d.D3;
-            p.value4 = d.D4;
-            p.direction1 = d.P1;
-            p.centre = d.P2;
+            visit(p.gridFlag, d.S4);
+            visit(p.value3, d.D3);
+            visit(p.value4, d.D4);
+            visit(p.direction1, d.P1);
+            visit(p.centre, d.P2);
             break;
         case XFORM_PATTERN_SPHERICAL:
-            p.meridian = d.P2;
-            p.centre = d.P3;
-            p.reference = d.P4;
+            visit(p.meridian, d.P2);
+            visit(p.centre, d.P3);
+            visit(p.reference, d.P4);
             break;
         default:
             break;
     }
+}
+
+// What the polar and the cylindrical dialogs share, copies about an axis in
+// rings, as parameters of the kind.
+template <class Values>
+XFormFacePattern RingPattern(uint8_t subtype, const Values& dialog) {
+    XFormFacePattern p;
+    p.subtype = subtype;
+    p.firstCount = Count(dialog.numCopies);
+    p.secondCount = Count(dialog.numRings);
+    p.gridFlag = dialog.doGrid ? 1 : 0;
+    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
+    p.value3 = dialog.spacing;
+    p.centre = dialog.rotCenter;
+    return p;
+}
+
+// The same values copied back from the parameters; the angle is the total or
+// the step as the dialog's flag asks.
+template <class Values>
+void RingValues(const XFormFacePattern& p, Values* dialog) {
+    dialog->numCopies = Uncount(p.firstCount);
+    dialog->numRings = Uncount(p.secondCount);
+    dialog->doGrid = p.gridFlag != 0;
+    dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
+    dialog->spacing = p.value3;
+    dialog->rotCenter = p.centre;
+}
+
+void PolarValues(const XFormFacePattern& p, PolarDupValues* dialog) {
+    RingValues(p, dialog);
+    dialog->rotateDups = p.flag != 0;
+    dialog->rotRef = p.reference;
+}
+
+void CylindricalValues(const XFormFacePattern& p, CylindricalDupValues* dialog) {
+    RingValues(p, dialog);
+    dialog->turnAngle = p.value4;
+}
+
+// The spherical dialog takes both angles as steps.
+void SphericalValues(const XFormFacePattern& p, SphericalDupValues* dialog) {
+    dialog->verNumCopies = Uncount(p.firstCount);
+    dialog->horNumCopies = Uncount(p.secondCount);
+    dialog->verAngle = p.value1;
+    dialog->verAngleAsTotal = false;
+    dialog->horAngle = p.value2;
+    dialog->horAngleAsTotal = false;
+    dialog->rotCenter = p.centre;
+    dialog->rotRef = p.reference;
+    dialog->rotMer = p.meridian;
+}
+
+// The exchange every kind with a dialog goes through: to the dialog `values`
+// copies the feature's parameters into the dialog's values, from it `pattern`
+// makes the parameters the values ask for and Exchange writes what differs.
+template <class Values>
+bool DialogExchange(Values* dialog, SolidClass* feature, bool toDialog, bool initial,
+                    XFormFacePattern (*pattern)(const Values&),
+                    void (*values)(const XFormFacePattern&, Values*)) {
+    if (dialog == nullptr || feature == nullptr)
+        return false;
+    if (toDialog) {
+        values(xform_FacePatternOf(*feature), dialog);
+        return true;
+    }
+    return Exchange(feature, pattern(*dialog), initial);
+}
+
+}  // namespace
+
+XFormFacePattern xform_FacePatternOf(const SolidClass& feature) {
+    XFormFacePattern p;
+    p.subtype = feature.IsSubType();
+    EachField(p.subtype, p, feature.data, [](auto& parameter, const auto& field) { parameter = field; });
     return p;
 }
 
 void xform_SetFacePattern(SolidClass* feature, const XFormFacePattern& p) {
     if (feature == nullptr)
         return;
-    SolidData& d = feature->data;
-    d.S1 = p.firstCount;
-    d.S2 = p.secondCount;
-    d.D1 = p.value1;
-    d.D2 = p.value2;
-    switch (feature->IsSubType()) {
-        case XFORM_PATTERN_LINEAR:
-            d.P1 = p.direction1;
-            d.P2 = p.direction2;
-            break;
-        case XFORM_PATTERN_POLAR:
-            d.S3 = p.flag;
-            d.S4 = p.gridFlag;
-            d.D3 = p.value3;
-            d.P1 = p.direction1;
-            d.P2 = p.direction2;
-            d.P3 = p.centre;
-            d.P4 = p.reference;
-            break;
-        case XFORM_PATTERN_CYLINDRICAL:
-            d.S4 = p.gridFlag;
-            d.D3 = p.value3;
-            d.D4 = p.value4;
-            d.P1 = p.direction1;
-            d.P2 = p.centre;
-            break;
-        case XFORM_PATTERN_SPHERICAL:
-            d.P2 = p.meridian;
-            d.P3 = p.centre;
-            d.P4 = p.reference;
-            break;
-        default:
-            break;
-    }
+    EachField(feature->IsSubType(), p, feature->data,
+              [](const auto& parameter, auto& field) { field = parameter; });
 }
 
 SolidClass* xform_NewFacePattern(const XFormFacePattern& values) {
@@ -211,32 +255,16 @@ XFormFacePattern xform_LinearPattern(const LinearDupValues& dialog) {
 }
 
 XFormFacePattern xform_PolarPattern(const PolarDupValues& dialog) {
-    XFormFacePattern p;
-    p.subtype = XFORM_PATTERN_POLAR;
-    p.firstCount = Count(dialog.numCopies);
-    p.secondCount = Count(dialog.numRings);
+    XFormFacePattern p = RingPattern(XFORM_PATTERN_POLAR, dialog);
     p.flag = dialog.rotateDups ? 1 : 0;
-    p.gridFlag = dialog.doGrid ? 1 : 0;
-    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
-    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
-    p.value3 = dialog.spacing;
-    p.centre = dialog.rotCenter;
     p.reference = dialog.rotRef;
     WorkPlaneAxes(&p.direction1, &p.direction2);
     return p;
 }
 
 XFormFacePattern xform_CylindricalPattern(const CylindricalDupValues& dialog) {
-    XFormFacePattern p;
-    p.subtype = XFORM_PATTERN_CYLINDRICAL;
-    p.firstCount = Count(dialog.numCopies);
-    p.secondCount = Count(dialog.numRings);
-    p.gridFlag = dialog.doGrid ? 1 : 0;
-    p.value1 = dup_AngleStep(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
-    p.value2 = dup_TotalAngle(dialog.angle, dialog.angleAsTotal, dialog.numCopies);
-    p.value3 = dialog.spacing;
+    XFormFacePattern p = RingPattern(XFORM_PATTERN_CYLINDRICAL, dialog);
     p.value4 = dialog.turnAngle;
-    p.centre = dialog.rotCenter;
     Pt3D xAxis;
     WorkPlaneAxes(&p.direction1, &xAxis);
     return p;
@@ -261,57 +289,15 @@ void xform_LinearPatternFromDialog(const LinearDupValues& dialog, SolidClass* fe
 }
 
 bool xform_PolarPatternExchange(PolarDupValues* dialog, SolidClass* feature, bool toDialog, bool initial) {
-    if (dialog == nullptr || feature == nullptr)
-        return false;
-    if (toDialog) {
-        const XFormFacePattern p = xform_FacePatternOf(*feature);
-        dialog->numCopies = Uncount(p.firstCount);
-        dialog->numRings = Uncount(p.secondCount);
-        dialog->rotateDups = p.flag != 0;
-        dialog->doGrid = p.gridFlag != 0;
-        dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
-        dialog->spacing = p.value3;
-        dialog->rotCenter = p.centre;
-        dialog->rotRef = p.reference;
-        return true;
-    }
-    return Exchange(feature, xform_PolarPattern(*dialog), initial);
+    return DialogExchange(dialog, feature, toDialog, initial, xform_PolarPattern, PolarValues);
 }
 
 bool xform_CylindricalPatternExchange(CylindricalDupValues* dialog, SolidClass* feature, bool toDialog,
                                       bool initial) {
-    if (dialog == nullptr || feature == nullptr)
-        return false;
-    if (toDialog) {
-        const XFormFacePattern p = xform_FacePatternOf(*feature);
-        dialog->numCopies = Uncount(p.firstCount);
-        dialog->numRings = Uncount(p.secondCount);
-        dialog->doGrid = p.gridFlag != 0;
-        dialog->angle = dialog->angleAsTotal ? p.value2 : p.value1;
-        dialog->spacing = p.value3;
-        dialog->turnAngle = p.value4;
-        dialog->rotCenter = p.centre;
-        return true;
-    }
-    return Exchange(feature, xform_CylindricalPattern(*dialog), initial);
+    return DialogExchange(dialog, feature, toDialog, initial, xform_CylindricalPattern, CylindricalValues);
 }
 
 bool xform_SphericalPatternExchange(SphericalDupValues* dialog, SolidClass* feature, bool toDialog,
                                     bool initial) {
-    if (dialog == nullptr || feature == nullptr)
-        return false;
-    if (toDialog) {
-        const XFormFacePattern p = xform_FacePatternOf(*feature);
-        dialog->verNumCopies = Uncount(p.firstCount);
-        dialog->horNumCopies = Uncount(p.secondCount);
-        dialog->verAngle = p.value1;
-        dialog->verAngleAsTotal = false;
-        dialog->horAngle = p.value2;
-        dialog->horAngleAsTotal = false;
-        dialog->rotCenter = p.centre;
-        dialog->rotRef = p.reference;
-        dialog->rotMer = p.meridian;
-        return true;
-    }
-    return Exchange(feature, xform_SphericalPattern(*dialog), initial);
+    return DialogExchange(dialog, feature, toDialog, initial, xform_SphericalPattern, SphericalValues);
 }

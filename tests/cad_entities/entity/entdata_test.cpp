@@ -273,6 +273,31 @@ TEST_F(EntDataTest, InvalidateAreaAllowsForPenArrowsAndMarkers) {
     EXPECT_EQ(services.invalidated[1].top, 100 - 20 - 10);
 }
 
+// A pen weight beyond the widest device width (400 pixels) draws and
+// invalidates as that width: the area stays a few hundred pixels around the
+// entity instead of running past the range of the screen's integers.
+TEST_F(EntDataTest, HugePenWeightsDrawAndInvalidateAsTheWidestPen) {
+    EntData e;
+    Line(e, {Pt3D(100, 100, 0), Pt3D(200, 150, 0)});
+    const float weights[] = {400.0f, 3e9f, 2147483520.0f, std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity()};
+    for (const float weight : weights) {
+        SCOPED_TRACE(weight);
+        e.Pen().SetWeight(weight);
+        services.invalidated.clear();
+        EntData::InvalidateArea(&e);
+        ASSERT_EQ(services.invalidated.size(), 1u);
+        EXPECT_EQ(services.invalidated[0].left, 0);  // 100 - 400 - 5, kept on the window
+        EXPECT_EQ(services.invalidated[0].top, 0);
+        EXPECT_EQ(services.invalidated[0].right, 200 + 400 + 5);
+        EXPECT_EQ(services.invalidated[0].bottom, 150 + 400 + 5);
+        services.penWidths.clear();
+        EntData::SetupPen(&e, 1, nullptr);
+        ASSERT_EQ(services.penWidths.size(), 1u);
+        EXPECT_EQ(services.penWidths[0], 400);
+    }
+}
+
 TEST_F(EntDataTest, DefPointMarkersAndPointMarks) {
     EntData e;
     Line(e, {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0)});

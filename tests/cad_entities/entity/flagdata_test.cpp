@@ -1,14 +1,20 @@
-// Header records: colour conversion, the pen's style-index rule and arrow
-// geometry, entity ids and clone ids, and the one-argument query convention.
+// Header records: colour conversion, the pen's style-index rule, the bounds of
+// the weights it reads and arrow geometry, entity ids and clone ids, and the
+// one-argument query convention.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
+#include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "tests/cad_entities/entity/entity_fakes.h"
+#include "tests/support/temp_dir.h"
 
 using torvex::test::RecordingServices;
+using torvex::test::TempDir;
 
 namespace {
 
@@ -70,6 +76,43 @@ TEST(LineFontTest, ApplyPenStyleKeepsTheIndexAndNeedsTheList) {
     EXPECT_EQ(pen.GetPenStyle(), 2);
     EXPECT_EQ(pen.GetColor(), Color8(0, 128, 0));
     EXPECT_EQ(pen.GetWeight(), 3.0f);
+}
+
+// A pen read from a file keeps a weight within the pens' widest width (400
+// pixels, or 400 inches as a world width); a weight that is no number reads
+// as the default 1. Weights within the bounds read as written.
+TEST(LineFontTest, WeightsReadAreBoundedToTheWidestPen) {
+    const struct {
+        float written;
+        float read;
+    } cases[] = {
+        {0.35f, 0.35f},
+        {-0.02f, -0.02f},
+        {400.0f, 400.0f},
+        {3e9f, 400.0f},
+        {-1e30f, -400.0f},
+        {std::numeric_limits<float>::infinity(), 400.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+    };
+    TempDir dir;
+    for (const signed char mode : {FIO_MODE_BINARY, FIO_MODE_TEXT}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << int{mode} << " weight " << c.written);
+            const std::string path = dir.file("pen");
+            LineFont pen;
+            pen.SetWeight(c.written);
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+            ASSERT_NE(out, nullptr);
+            ASSERT_TRUE(pen.Write(out, mode, 10));
+            FIO_Close(out, mode);
+            FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
+            ASSERT_NE(in, nullptr);
+            LineFont back;
+            ASSERT_TRUE(back.Read(in, mode, 10));
+            FIO_Close(in, mode);
+            EXPECT_FLOAT_EQ(back.GetWeight(), c.read);
+        }
+    }
 }
 
 TEST(LineFontTest, ArrowGeometry) {

@@ -249,6 +249,85 @@ TEST_F(LayerIoTest, OldTableOfGenerationFive) {
     }
 }
 
+// Two layers of one name and kind, and a layer without a name: each read
+// layer keeps an item of its own with its own switches, the entities stay on
+// the layer they were on, the current layer is the one saved, and the layer
+// without a name still has none (the fixed table of old generations names
+// each slot by its path). The default layers of the new table stand for the
+// file's layers of their names, once each.
+TEST_F(LayerIoTest, LayersOfOneNameAndLayersWithoutANameKeepTheirOwnItems) {
+    const struct {
+        const char* name;
+        signed char mode;
+        int generation;
+    } cases[] = {
+        {"binary table", FIO_MODE_BINARY, 10},
+        {"text table", FIO_MODE_TEXT, 10},
+        {"old fixed table", FIO_MODE_BINARY, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.Clear(1);
+        LayerClass source(1, 0);
+        const int16_t hidden = source.AddLayer("Twin", 0, 0);
+        // A rename may give a layer the name of another; a name may be removed.
+        const int16_t locked = source.AddLayer("Second", 0, 0);
+        source.Rename(locked, "Twin");
+        const int16_t dimension = source.FindByName("Dimension", 0, 0);
+        ASSERT_GT(dimension, 0);
+        const int16_t unnamed = source.AddLayer("Unnamed", dimension, 0);
+        source.Rename(unnamed, nullptr);
+        ASSERT_GT(locked, hidden);
+        ASSERT_GT(unnamed, locked);
+        source.SetFlags(hidden, 0, LAYER_VISIBLE);
+        source.SetFlags(locked, 1, LAYER_LOCKED);
+        source.SetCurrent(locked);
+        std::string path;
+        if (c.generation > 5) {
+            Add(hidden);
+            Add(locked);
+            Add(unnamed);
+            path = WriteTable(source, c.mode, c.generation);
+        } else {
+            const LayerOldTable old = layer_PrepareOldTable(source);
+            Add(old.FileLayerOf(hidden));
+            Add(old.FileLayerOf(locked));
+            Add(old.FileLayerOf(unnamed));
+            path = dir.file("old.dat");
+            FILE* s = FIO_Open(c.mode, FIO_OP_WRITE, path.c_str());
+            ASSERT_TRUE(layer_WriteOldTable(old, s, c.mode));
+            ASSERT_TRUE(FIO_Close(s, c.mode));
+        }
+
+        LayerClass read(1, 0);
+        LayerReadOptions options;
+        options.masterVersion = c.generation > 5 ? 5 : 1;
+        LayerReadReport report;
+        ASSERT_EQ(ReadTable(read, path, c.mode, options, &report), 1) << report.error;
+        std::vector<int16_t> on;
+        for (EntListElement* e = model.GetHead(); e != nullptr; e = e->Next())
+            on.push_back(e->GetEntity()->GetLayer());
+        ASSERT_EQ(on.size(), 3u);
+        EXPECT_NE(on[0], on[1]) << "each layer of the name is a layer of its own";
+        EXPECT_EQ(read.GetName(on[0]), "Twin");
+        EXPECT_EQ(read.GetName(on[1]), "Twin");
+        EXPECT_EQ(read.IsVisible(on[0]), 0);
+        EXPECT_EQ(read.IsLocked(on[0]), 0);
+        EXPECT_EQ(read.IsLocked(on[1]), 1);
+        EXPECT_EQ(read.GetCurrentIndex(), on[1]);
+        ASSERT_NE(read.GetItem(on[2]), nullptr);
+        if (c.generation > 5) {
+            EXPECT_FALSE(read.GetItem(on[2])->HasName());
+            EXPECT_EQ(read.GetParent(on[2]), read.FindByName("Dimension", 0, 0));
+        } else {
+            // The fixed table names every slot by its layer's path.
+            EXPECT_EQ(read.GetName(on[2]), source.GetPath(unnamed));
+        }
+        EXPECT_EQ(read.Count(LAYER_ALL_KINDS, 1, -1), source.Count(LAYER_ALL_KINDS, 1, -1))
+            << "the default layers are reused, not duplicated";
+    }
+}
+
 // Entities on a layer the file's table does not hold: live ones go to the
 // lost-layer group, hidden ones to the current layer.
 TEST_F(LayerIoTest, UnknownLayerIdsGoToTheLostLayer) {

@@ -130,6 +130,22 @@ TEST_F(LayerTest, SlotsAreReusedAndNamesAreUniquePerParentAndKind) {
     EXPECT_EQ(T().AddLayer("X", -1, 0), -1);
 }
 
+// The readers of a file add each item as the file names it: a name already in
+// use makes a second item, no name stays no name, and kinds and parents are
+// checked as for any new item.
+TEST_F(LayerTest, ItemsAddedAsReadAreAlwaysNewAndNamedAsGiven) {
+    const int16_t a = T().AddLayer("A", 0, 0);
+    const int16_t again = T().AddItemAsRead(LAYER_KIND_LAYER, "A", 0, 0, nullptr, 0);
+    EXPECT_NE(again, a);
+    EXPECT_EQ(T().GetName(again), "A");
+    const int16_t unnamed = T().AddItemAsRead(LAYER_KIND_LAYER, nullptr, 2, 0, nullptr, 0);
+    ASSERT_NE(T().GetItem(unnamed), nullptr);
+    EXPECT_FALSE(T().GetItem(unnamed)->HasName());
+    EXPECT_EQ(T().GetParent(unnamed), 2);
+    EXPECT_EQ(T().AddItemAsRead(LAYER_KIND_ROOT, "R", 0, 0, nullptr, 0), -1);
+    EXPECT_EQ(T().AddItemAsRead(LAYER_KIND_LAYER, "X", 999, 0, nullptr, 0), -1);
+}
+
 TEST_F(LayerTest, GeneratedNamesFollowTheParentAndSkipNamesInUse) {
     const int16_t group = T().AddLayer("Parts", 0, 0);
     const int16_t first = T().AddLayer(nullptr, group, 0);

@@ -102,22 +102,59 @@ TEST_F(ExtentsTest, EachModeTakesItsEntitiesAndItsSpace) {
     EXPECT_EQ(globals->ModelBoxValid, 1);
 }
 
-// A view that mirrors (here through the origin) carries a box's low corner to the
-// high side: the marked box is sorted again after the view transform.
-TEST_F(ExtentsTest, MarkedFacesBoxThroughAMirroringViewKeepsItsCornersInOrder) {
-    class FacesBox : public ExtentsServices {
+// A solid's marked places are looked for among the sub-elements of the
+// mark's own kind: a face mark among its faces, an edge mark among its
+// edges. A view that mirrors (here through the origin) carries a box's low
+// corner to the high side, and a turned one puts other corners outside: the
+// marked box is made of every corner of the world box carried into the view.
+TEST_F(ExtentsTest, AMarkedFaceOrEdgeGivesItsOwnKindsBoxThroughMirroringAndTurnedViews) {
+    class MarkedBoxes : public ExtentsServices {
       public:
         bool MarkedFacesBox(EntData&, Pt3D* min, Pt3D* max) override {
+            ++faces;
             *min = Pt3D(1, 2, 3);
             *max = Pt3D(4, 6, 8);
             return true;
         }
-    } faces;
-    extents_SetServices(&faces);
-    view_.scale = -1;
-    CountedEntity* solid = Add({Pt3D(0, 0, 0), Pt3D(10, 10, 10)}, ENT_SOLID, 0);
-    solid->AddPointMark(7, 5);  // face 7 marked
-    ExpectBox(Extents(EXTENTS_MARKED_VIEW), Pt3D(-4, -6, -8), Pt3D(-1, -2, -3), "mirrored");
+        bool MarkedEdgesBox(EntData&, Pt3D* min, Pt3D* max) override {
+            ++edges;
+            *min = Pt3D(0, 0, 0);
+            *max = Pt3D(2, 2, 0);
+            return true;
+        }
+        int faces = 0, edges = 0;
+    } boxes;
+    extents_SetServices(&boxes);
+    const double quarter = std::acos(0.0) / 2.0;  // 45 degrees
+    const double r = std::sqrt(2.0);
+    struct Case {
+        const char* what;
+        int16_t markKind;
+        double scale, turn;
+        Pt3D min, max;
+        int faces, edges;
+    };
+    const Case cases[] = {
+        {"a face, mirrored", 6, -1, 0, {-4, -6, -8}, {-1, -2, -3}, 1, 0},
+        {"an edge, mirrored", 5, -1, 0, {-2, -2, 0}, {0, 0, 0}, 0, 1},
+        {"an edge, turned", 5, 1, quarter, {-r, 0, 0}, {r, 2 * r, 0}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        boxes.faces = boxes.edges = 0;
+        view_.scale = c.scale;
+        view_.turnZ = c.turn;
+        CountedEntity* solid = Add({Pt3D(0, 0, 0), Pt3D(10, 10, 10)}, ENT_SOLID, 0);
+        solid->AddPointMark(7, c.markKind);
+        const Box b = Extents(EXTENTS_MARKED_VIEW);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR((&b.min.x)[i], (&c.min.x)[i], 1e-12) << c.what;
+            EXPECT_NEAR((&b.max.x)[i], (&c.max.x)[i], 1e-12) << c.what;
+        }
+        EXPECT_EQ(boxes.faces, c.faces) << c.what;
+        EXPECT_EQ(boxes.edges, c.edges) << c.what;
+        solid->SetPointMarks(0, nullptr, 0);
+        solid->Flags().SetDeleteState(ENT_DELETED);
+    }
 }
 
 TEST_F(ExtentsTest, ModelBoxIsExactlyTheShownEntities) {

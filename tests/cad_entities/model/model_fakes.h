@@ -5,6 +5,8 @@
 // afterwards.
 #pragma once
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,17 +24,22 @@
 
 namespace torvex::test {
 
-// view = world * scale + shift, per coordinate; the visible window is fixed.
+// view = (world turned by turnZ radians about the Z axis) * scale + shift,
+// per coordinate; the visible window is fixed.
 class FakeView : public ModelView {
   public:
     double scale = 1.0;
+    double turnZ = 0.0;
     Pt3D shift;
     double left = -100, right = 100, top = 100, bottom = -100;
 
     void WorldToViewPoints(int32_t count, Pt3D* points, int) const override {
+        const double c = std::cos(turnZ), s = std::sin(turnZ);
         for (int32_t i = 0; i < count; ++i) {
-            points[i] = Pt3D(points[i].x * scale + shift.x, points[i].y * scale + shift.y,
-                             points[i].z * scale + shift.z);
+            const Pt3D p = points[i];
+            const Pt3D turned(p.x * c - p.y * s, p.x * s + p.y * c, p.z);
+            points[i] =
+                Pt3D(turned.x * scale + shift.x, turned.y * scale + shift.y, turned.z * scale + shift.z);
         }
     }
     void GetViewWindow(double* l, double* r, double* t, double* b) const override {

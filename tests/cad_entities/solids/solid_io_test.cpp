@@ -394,20 +394,31 @@ TEST_F(SolidRecord, UnknownVersionsAndDamagedBodies) {
     EXPECT_TRUE(aligned);
     EXPECT_EQ(solid_Of(e.get()), nullptr);
 
-    // A kernel block whose payload is damaged: the solid is kept, failed and without a body.
+    // A kernel block whose payload is damaged: the solid is kept without a body, marked
+    // to be built again and noted for the read's report, not failed in silence.
     Write(s, 10);
     FILE* f = std::fopen(path_.c_str(), "r+b");
     std::fseek(f, -40, SEEK_END);
     const char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     std::fwrite(junk, 1, sizeof junk, f);
     std::fclose(f);
+    (void)DOC_TakeKernelDataLost();
     ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
     EXPECT_TRUE(aligned);
     SolidClass* r = solid_Of(e.get());
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(r->Body());
-    EXPECT_EQ(r->SuppressState(), SOLID_FAILED);
-    EXPECT_EQ(r->Update(), 1);
+    EXPECT_NE(r->SuppressState(), SOLID_FAILED);
+    EXPECT_EQ(r->Flags().NeedsRegen(), 1);
+    EXPECT_EQ(DOC_TakeKernelDataLost(), std::vector<EntData*>{r});
+    // Rebuilt from its defining data, it has its body again.
+    const SolidRebuildCount count = Solid_RebuildLostBodies({r});
+    EXPECT_EQ(count.rebuilt, 1);
+    EXPECT_EQ(count.kept, 0);
+    ASSERT_TRUE(r->Body());
+    double volume = 0;
+    ASSERT_TRUE(tvk::preciseVolume(*r->Body(), volume).ok());
+    EXPECT_NEAR(volume, 1.0, 1e-9);
 }
 
 }  // namespace

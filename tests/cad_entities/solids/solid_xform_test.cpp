@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "modeling/acis/acisgei_link.h"
@@ -183,6 +184,91 @@ TEST_F(SolidXform, ASphereScaledByTwoDoublesItsRadiusWithoutARebuild) {
     ASSERT_NE(solid_Of(copy.get()), nullptr);
     EXPECT_DOUBLE_EQ(solid_Of(copy.get())->data.D1, 2);
     EXPECT_NEAR(Volume(*solid_Of(copy.get())), volume, 1e-6 * volume);
+}
+
+// A uniform scaling scales every size a primitive is rebuilt from: the body
+// scaled in place and the body rebuilt from the parameters afterwards (as a
+// compact reopen or a dependent's edit does) are the same, for the solid and
+// for a scaled copy of it. Ratios and draft angles stay as they were.
+TEST_F(SolidXform, EveryPrimitiveRebuiltAfterAUniformScaleKeepsTheScaledSize) {
+    const Pt3D x(1, 0, 0), y(0, 1, 0);
+    const struct {
+        const char* what;
+        std::function<SolidClass*()> make;
+    } rows[] = {
+        {"sphere", [] { return new SphereClass(Pt3D(1, 0, 0), 2); }},
+        {"slab",
+         [] {
+             return new SlabClass({Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)}, 1.5, 0);
+         }},
+        {"block", [] { return new BlockClass(Pt3D(), 1, 2, 3); }},
+        {"pyramid frustum",
+         [] {
+             auto* s = new PyramidClass(Pt3D(), 2, 3, 5);
+             s->data.D4 = 1;
+             s->Update();
+             return s;
+         }},
+        {"pyramid frustum on an axis",
+         [] {
+             auto* s = new PyramidClass(Pt3D(), Pt3D(0, 0, 3), 2, 4);
+             s->data.D4 = 1;
+             s->Update();
+             return s;
+         }},
+        {"pyramid frustum in a box",
+         [x, y] {
+             auto* s = new PyramidClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0), 3, x, y, 4);
+             s->data.D4 = 0.75;
+             s->Update();
+             return s;
+         }},
+        {"prism", [] { return new PrismClass(Pt3D(), 2, 3, 6); }},
+        {"cylinder", [] { return new CylinderClass(Pt3D(), 1, 1, 4); }},
+        {"torus", [] { return new TorusClass(Pt3D(), 3, 1); }},
+        {"cone frustum",
+         [] {
+             auto* s = new ConeClass(Pt3D(), 2, 3);
+             s->data.D3 = 1;
+             s->Update();
+             return s;
+         }},
+        {"cone frustum on an axis",
+         [] {
+             auto* s = new ConeClass(Pt3D(), Pt3D(0, 0, 3), 2);
+             s->data.D3 = 1;
+             s->Update();
+             return s;
+         }},
+        {"cone frustum in a box",
+         [x, y] {
+             auto* s = new ConeClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0), 3, x, y);
+             s->data.D3 = 0.5;
+             s->Update();
+             return s;
+         }},
+        {"ellipsoid", [] { return new EllipsoidClass(Pt3D(), 3, 2, 1); }},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<SolidClass> s(row.make());
+        ASSERT_TRUE(s->IsPrimitive()) << row.what;
+        const double volume = Volume(*s);
+        ASSERT_GT(volume, 0) << row.what;
+        const double draft = s->data.D2;
+        std::unique_ptr<EntData> copy(s->Clone(Scaling(2, 2, 2)));
+        s->Transform(2, Scaling(2, 2, 2));
+        EXPECT_NEAR(Volume(*s), 8 * volume, 1e-6 * volume) << row.what << ": scaled in place";
+        ASSERT_EQ(s->Update(), 1) << row.what;
+        EXPECT_NEAR(Volume(*s), 8 * volume, 1e-6 * volume) << row.what << ": rebuilt";
+        if (s->IsSubType() == solidsub::slab) {
+            EXPECT_EQ(s->data.D2, draft);
+        }
+        SolidClass* c = solid_Of(copy.get());
+        ASSERT_NE(c, nullptr) << row.what;
+        EXPECT_NEAR(Volume(*c), 8 * volume, 1e-6 * volume) << row.what << ": copy";
+        ASSERT_EQ(c->Update(), 1) << row.what;
+        EXPECT_NEAR(Volume(*c), 8 * volume, 1e-6 * volume) << row.what << ": copy rebuilt";
+    }
 }
 
 TEST_F(SolidXform, AnUnevenlyScaledSphereBecomesAPlainSolidUndoably) {

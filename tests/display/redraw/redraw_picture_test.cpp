@@ -244,6 +244,70 @@ TEST_F(RedrawPictureTest, EdgesDrawInFrontOfTheFacesAlongAKnownEdge) {
     EXPECT_GT(At(edged, Pixel(kBoxCentre + Pt3D(0, 0, 1))).red, 150);
 }
 
+// Curves over a shaded solid, as the program draws them (curves not
+// depth-buffered: drawn again over the shaded picture): a line under the box
+// is hidden where the box covers it and shows beside it, a line lying on the
+// box's top face shows along all its length, a line above the box shows over
+// it.
+TEST_F(RedrawPictureTest, CurvesBehindAShadedSolidAreHiddenAndCurvesOnItShow) {
+    const Color8 kCurveColor(0, 200, 255);
+    model_->options.depthBufferedCurves = false;
+    struct Line {
+        const char* what;
+        Pt3D from, to;
+    };
+    const Line lines[] = {
+        {"under the box", Pt3D(-4, 0.5, -2), Pt3D(4, 0.5, -2)},
+        {"on the top face", kBoxCentre + Pt3D(-0.8, -0.5, 1), kBoxCentre + Pt3D(0.8, -0.5, 1)},
+        {"above the box", kBoxCentre + Pt3D(-0.5, -2.5, 2), kBoxCentre + Pt3D(-0.5, 2.5, 2)},
+    };
+    TestEntity* curve = model_->Add("curves", ENT_CIRCLE);
+    curve->draw = [&](TestEntity&, int) {
+        win2d_SetColor(kCurveColor);
+        for (const Line& l : lines) {
+            const Pt3D points[2] = {l.from, l.to};
+            draw_PolyLine3D(2, points, nullptr, 2);
+        }
+    };
+    const QImage shaded = Redraw(RENDER_GOURAUD);
+    // Whether the curve colour shows at the point, within a pixel of it.
+    auto curveAt = [&](const Pt3D& world) {
+        const QPoint p = Pixel(world);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (At(shaded, p + QPoint(dx, dy)) == kCurveColor)
+                    return true;
+        return false;
+    };
+    struct Probe {
+        const char* what;
+        Pt3D at;
+        bool curve;
+    };
+    const Probe probes[] = {
+        {"the line under the box, inside the box", kBoxCentre + Pt3D(0.3, 0.5, 1), false},
+        {"the line under the box, inside the box near its edge", kBoxCentre + Pt3D(-0.7, 0.5, 1), false},
+        {"the line under the box, between box and sphere", Pt3D(0.05, 0.5, -2), true},
+        {"the line under the box, left of the box", Pt3D(-3.5, 0.5, -2), true},
+        {"the line above the box, over the top face", kBoxCentre + Pt3D(-0.5, 0.7, 2), true},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(curveAt(p.at), p.curve) << p.what;
+    // The line on the top face, in every column from one end to the other
+    // (OpenGL leaves out a line's last pixel).
+    const QPoint left = Pixel(lines[1].from), right = Pixel(lines[1].to);
+    int shown = 0;
+    for (int x = left.x(); x < right.x(); ++x) {
+        bool seen = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            seen = seen || At(shaded, {x, left.y() + dy}) == kCurveColor;
+        shown += seen ? 1 : 0;
+    }
+    EXPECT_EQ(shown, right.x() - left.x()) << "the line on the top face shows whole";
+    // The box around the hidden line stays shaded.
+    EXPECT_GT(At(shaded, Pixel(kBoxCentre + Pt3D(0.3, 0.5, 1))).red, 150);
+}
+
 TEST_F(RedrawPictureTest, WireframeHiddenAndAnalysisModes) {
     const QPoint inside = Pixel(kBoxCentre + Pt3D(0.3, 0.4, 1));
     // Wireframe (the variant): the edges without faces.

@@ -1,8 +1,11 @@
-// The session, the exception guard, colours, and the body's view of topology: seam
-// and degenerate edges hidden, adjacency, lookups by id and by point.
+// The session, the exception guard (faults inside OpenCASCADE included), colours,
+// and the body's view of topology: seam and degenerate edges hidden, adjacency,
+// lookups by id and by point.
 #include "platform/kernel/core.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_DomainError.hxx>
@@ -12,6 +15,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/kernel/attr.h"
@@ -43,6 +47,55 @@ TEST(Guard, EveryExceptionBecomesAnOutcome) {
     const Outcome other = guarded("cut", []() -> Outcome { throw 7; });
     EXPECT_FALSE(other.ok());
     EXPECT_TRUE(guarded("cut", [] { return Outcome::success(); }).ok());
+}
+
+// A read through a null shape inside OpenCASCADE, as a body of a damaged
+// document makes the kernel do.
+Outcome readThroughANullFace() {
+    const TopoDS_Face none;
+    TopLoc_Location location;
+    (void)BRep_Tool::Surface(none, location);
+    return Outcome::success();
+}
+
+TEST(Guard, AFaultInsideTheKernelBecomesAnOutcome) {
+    const Outcome o = guarded("loft", &readThroughANullFace);
+    EXPECT_EQ(o.code, Code::kernelError);
+    EXPECT_EQ(o.message.rfind("loft: ", 0), 0u) << o.message;
+    EXPECT_NE(o.message.find("invalid memory access"), std::string::npos) << o.message;
+    // Nested guards: the inner one answers, the outer goes on.
+    const Outcome outer = guarded("outer", [] {
+        const Outcome inner = guarded("inner", &readThroughANullFace);
+        EXPECT_FALSE(inner.ok());
+        return Outcome::success();
+    });
+    EXPECT_TRUE(outer.ok());
+    // The kernel works on afterwards.
+    EXPECT_TRUE(makeBlock(Frame{}, 1, 1, 1).ok());
+}
+
+// The phase of the death test below, for its fault handler to exit with.
+volatile sig_atomic_t gFaultPhase = 0;
+
+// A fault outside any guarded call reaches the handler that was in place
+// before the kernel layer's first guarded call (the program's crash report, a
+// sanitizer's report), while one inside a guarded call still becomes an
+// outcome. The child is a fresh process, so that its handler comes first.
+TEST(GuardDeathTest, FaultsOutsideTheGuardReachTheHandlerInstalledBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct sigaction own {};
+            own.sa_handler = [](int) { ::_exit(40 + gFaultPhase); };
+            ::sigaction(SIGSEGV, &own, nullptr);
+            gFaultPhase = 1;
+            if (guarded("probe", &readThroughANullFace).ok())
+                ::_exit(3);
+            gFaultPhase = 2;
+            (void)readThroughANullFace();
+            ::_exit(4);
+        },
+        ::testing::ExitedWithCode(42), "");
 }
 
 TEST(Colors, KernelAndProgramColours) {

@@ -92,6 +92,12 @@ TEST(ShapeForm, EveryBodyTheKernelMakesPasses) {
     const OpResult block = makeBlock(Frame{}, 4, 3, 2);
     const OpResult hole = makeCylinderCone({0, 0, -2}, {0, 0, 2}, 1, 1, 1, {1, 0, 0});
     const OpResult cut = subtract(*block.body, *hole.body);
+    // A countersunk hole whose wall breaks out through a side: the tool's cylinder and
+    // cone are united first, which puts the split wall on a trimmed cylinder with
+    // OpenCASCADE's infinite V bounds.
+    const OpResult countersink =
+        unite(*makeCylinderCone({1.7, 0, 1}, {1.7, 0, -2}, 0.5, 0.5, 0.5, {0, 0, -1}).body,
+              *makeCylinderCone({1.7, 0, 1}, {1.7, 0, 0.6}, 0.9, 0.9, 0.5, {0, 0, -1}).body);
     Matrix34 turn;
     turn.m[0][0] = 0;
     turn.m[1][1] = 0;
@@ -110,6 +116,11 @@ TEST(ShapeForm, EveryBodyTheKernelMakesPasses) {
         {"ellipsoid", makeEllipsoid(Frame{}, 3, 2, 1)},
         {"pyramid", makePyramid(Frame{}, 2, 1, 1, 0.5, 5)},
         {"block with a hole", cut},
+        // A hole whose wall breaks out through a side, plain and countersunk: OpenCASCADE
+        // puts the split wall on a trimmed cylinder or cone with its infinite V bounds.
+        {"block with a countersunk hole through a side", subtract(*block.body, *countersink.body)},
+        {"block with a hole through a side",
+         subtract(*block.body, *makeCylinderCone({1.7, 0, 1}, {1.7, 0, -2}, 0.5, 0.5, 0.5, {0, 0, -1}).body)},
         {"turned and moved", transformRigid(*cut.body, turn)},
         {"scaled unevenly", scaleBody(*cut.body, {0, 0, 0}, 1, 2, 3)},
         {"mirrored", mirrorBody(*cut.body, {0, 0, 0}, {1, 0, 0})},
@@ -313,6 +324,18 @@ TEST(ShapeForm, HandMadeFormIsReadable) {
     EXPECT_EQ(test::volumeOf(*makeBody(shape)), 0.0);
 }
 
+// OpenCASCADE's infinite parameter bound (Precision::Infinite).
+constexpr double kInfinite = 2e100;
+
+// A surfaces section of one rectangular trim of a basis of `kind` (1 plane,
+// 2 cylinder, 4 sphere: a position, three axes and, but for the plane, a radius).
+std::string trimmed(const std::string& bounds, int kind) {
+    std::string basis = bytes({kind}) + f64s({0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0});
+    if (kind != 1)
+        basis += f64s({1});
+    return "Surfaces 1\n" + bytes({10}) + bounds + basis;
+}
+
 // Each damage is refused by the walk, with what is wrong in the message.
 TEST(ShapeForm, DamagedFormsAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -438,6 +461,44 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
          },
          "triangulation node"},
         {"a shape that expands without end", [&](Form& f) { f = doubling(40); }, "expands"},
+        {"an infinite bound on a trim of a sphere, which ends",
+         [&](Form& f) {
+             f.surfaces = trimmed(f64s({0, 1, -kInfinite, 1}), 4);
+         },
+         "infinite bound"},
+        {"an infinite bound round a cylinder, which is closed that way",
+         [&](Form& f) {
+             f.surfaces = trimmed(f64s({-kInfinite, 1, 0, 1}), 2);
+         },
+         "infinite bound"},
+        {"a bound beyond the range that is not the infinite one",
+         [&](Form& f) {
+             f.surfaces = trimmed(f64s({0, 1, -1e50, 1}), 2);
+         },
+         "not finite"},
+        {"a bound that is not a number",
+         [&](Form& f) {
+             f.surfaces = trimmed(f64s({0, 1, nan, 1}), 2);
+         },
+         "not finite"},
+        {"an infinite bound on a trimmed curve",
+         [](Form& f) {
+             f.curves =
+                 "Curves 1\n" + bytes({8}) + f64s({-kInfinite, 1}) + bytes({1}) + f64s({0, 0, 0, 1, 0, 0});
+         },
+         "not finite"},
+        {"an edge running to infinity",
+         [](Form& f) {
+             f.shapes = vertex(0) + vertex(1) +
+                        Form::edge(bytes({1}) + i32(1) + i32(0) + f64s({0, kInfinite})) + bytes({0}) +
+                        kTopFlags + sub(0, 2) + "*";
+         },
+         "not finite"},
+        {"an infinite coordinate",
+         [](Form& f) {
+             f.curves = "Curves 1\n" + bytes({1}) + f64s({kInfinite, 0, 0, 1, 0, 0});
+         },
+         "not finite"},
         {"data after the root", [](Form& f) { f.root += "x"; }, "follows"},
         {"a cut in the data", [](Form& f) { f.root.pop_back(); }, "ends early"},
     };
@@ -450,6 +511,14 @@ TEST(ShapeForm, DamagedFormsAreRefused) {
     }
     // A shape that shares its parts a reasonable number of times passes.
     EXPECT_TRUE(check(doubling(12).all()).ok());
+    // OpenCASCADE's infinite bound along the open direction of a cylinder and a plane
+    // passes, as its writer leaves it in the walls a Boolean splits.
+    for (const auto& [bounds, kind] : {std::pair{f64s({0, 1, -kInfinite, kInfinite}), 2},
+                                       std::pair{f64s({-kInfinite, kInfinite, 0, kInfinite}), 1}}) {
+        Form f;
+        f.surfaces = trimmed(bounds, kind);
+        EXPECT_TRUE(check(f.all()).ok()) << check(f.all()).message;
+    }
 }
 
 // Every cut of a real body's form is refused, never read past its end (under

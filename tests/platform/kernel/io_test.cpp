@@ -73,6 +73,31 @@ TEST(KernelBlock, RoundTripKeepsShapeIdsAndAttributes) {
     EXPECT_EQ(fresh.peek(), highest + 1);
 }
 
+// A countersunk hole whose wall breaks out through the side of a block: OpenCASCADE
+// writes the split walls on trimmed cylinders and cones that keep its infinite V
+// bounds, and the block holding them reads back with its faces, ids and volume.
+TEST(KernelBlock, WallsABooleanSplitsComeBack) {
+    IdCounter counter;
+    const BodyPtr block = test::numbered(makeBlock(Frame{}, 4, 3, 2), counter);
+    const OpResult tool =
+        unite(*makeCylinderCone({1.7, 0, 1}, {1.7, 0, -2}, 0.5, 0.5, 0.5, {0, 0, -1}).body,
+              *makeCylinderCone({1.7, 0, 1}, {1.7, 0, 0.6}, 0.9, 0.9, 0.5, {0, 0, -1}).body);
+    ASSERT_TRUE(tool.ok()) << tool.outcome.message;
+    const OpResult cut = subtract(*block, *tool.body);
+    ASSERT_TRUE(cut.ok()) << cut.outcome.message;
+    const BodyPtr body = replaceIds(block.get(), *cut.body, false, counter);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writeBlock({body.get()}, bytes).ok());
+    std::vector<BodyPtr> read;
+    size_t consumed = 0;
+    const Outcome o = readBlock(bytes.data(), bytes.size(), read, consumed);
+    ASSERT_TRUE(o.ok()) << o.message;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->faceIds(), body->faceIds());
+    EXPECT_EQ(read[0]->edgeIds(), body->edgeIds());
+    EXPECT_NEAR(test::volumeOf(*read[0]), test::volumeOf(*body), 1e-9);
+}
+
 TEST(KernelBlock, EveryTruncationIsRefused) {
     IdCounter counter;
     const BodyPtr body = sampleBody(counter);

@@ -98,6 +98,9 @@ TEST(Primitives, VolumesAndTopology) {
              return makeTorus(tilted({0, 0, 5}), 3.0, 1.0);
          },
          6 * pi * pi, 1, 0, 0},
+        // The tube radius is a size: its sign does not matter.
+        {"torus of a negative tube radius", [] { return makeTorus(Frame{}, 3.0, -1.0); }, 6 * pi * pi, 1, 0,
+         0},
         {"ellipsoid",
          [] {
              return makeEllipsoid(tilted({0, 0, 0}), 3.0, 2.0, 1.0);
@@ -177,6 +180,8 @@ TEST(Primitives, RefusedSizesGiveAMessage) {
         [] { return makePyramid(Frame{}, 0.0, 1.0, 1.0, 0.0, 5); },
         [] { return makeTorus(Frame{}, 1.0, 1.0); },
         [] { return makeTorus(Frame{}, 1.0, 2.0); },
+        [] { return makeTorus(Frame{}, 1.0, -1.0); },
+        [] { return makeTorus(Frame{}, -3.0, 1.0); },
         [] { return makeEllipsoid(Frame{}, 1.0, 0.0, 1.0); },
         [] {
             return makeSlab({{0, 0, 0}, {1, 0, 0}}, {0, 0, 1}, 0.0);

@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -168,6 +177,106 @@ TEST(Lofts, TakeOffMagnitudesLeaveEachFaceAlongItsNormal) {
     EXPECT_EQ(classifyPoint(*straight.body, aboveLowEdge), Containment::outside);
     EXPECT_EQ(classifyPoint(*curved.body, aboveLowEdge), Containment::inside);
     EXPECT_FALSE(loftFaces(*low, top, *high, bottom, std::nan(""), 1.0).ok());
+}
+
+// A face of a damaged document: a square at height z whose outer wire may have
+// an edge without a curve, may stop short of closing, and whose face may have
+// no surface, as a kernel block read from a damaged file can hold them.
+struct FaceDamage {
+    bool curvelessEdge = false;
+    bool nullCurve = false;
+    bool noVertices = false;
+    bool emptyWire = false;
+    bool openWire = false;
+    bool noSurface = false;
+};
+
+BodyPtr damagedSquare(double z, const FaceDamage& damage) {
+    const gp_Pnt corners[4] = {{-1, -1, z}, {1, -1, z}, {1, 1, z}, {-1, 1, z}};
+    TopoDS_Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = BRepBuilderAPI_MakeVertex(corners[i]);
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    const int edges = damage.emptyWire ? 0 : damage.openWire ? 3 : 4;
+    for (int i = 0; i < edges; ++i) {
+        const TopoDS_Vertex& from = v[i];
+        const TopoDS_Vertex& to = v[(i + 1) % 4];
+        if (damage.curvelessEdge && i == 1) {
+            TopoDS_Edge bare;
+            builder.MakeEdge(bare);
+            builder.Add(bare, from.Oriented(TopAbs_FORWARD));
+            builder.Add(bare, to.Oriented(TopAbs_REVERSED));
+            builder.Add(wire, bare);
+        } else if (damage.nullCurve && i == 1) {
+            TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(from, to).Edge();
+            builder.UpdateEdge(edge, Handle(Geom_Curve)(), 1e-7);
+            builder.Add(wire, edge);
+        } else if (damage.noVertices && i == 1) {
+            TopoDS_Edge edge;
+            builder.MakeEdge(edge, new Geom_Line(corners[i], gp_Dir(0, 1, 0)), 1e-7);
+            builder.Range(edge, 0, 2);
+            builder.Add(wire, edge);
+        } else {
+            builder.Add(wire, BRepBuilderAPI_MakeEdge(from, to).Edge());
+        }
+    }
+    TopoDS_Face face;
+    if (damage.noSurface) {
+        builder.MakeFace(face);
+    } else {
+        builder.MakeFace(face, new Geom_Plane(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), 1e-7);
+    }
+    builder.Add(face, wire);
+    return makeBody(face);
+}
+
+// Faces of a damaged document are refused with a message before the kernel
+// joins them: both faces present, planar, with a closed outer wire of edges
+// that have curves. A curved face is refused too: the loft joins plane faces.
+TEST(Lofts, DamagedOrCurvedFacesAreRefusedWithAMessage) {
+    const BodyPtr good = damagedSquare(0, {});
+    const BodyPtr high = makeBlock(Frame{{0, 0, 4.5}}, 2, 2, 1).body;
+    const int bottom = test::faceAtPoint(*high, {0, 0, 4});
+    ASSERT_GE(bottom, 0);
+    ASSERT_TRUE(loftFaces(*good, 0, *high, bottom).ok());
+    const BodyPtr cylinder = makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0}).body;
+    ASSERT_TRUE(cylinder);
+    int side = -1;
+    for (int f = 0; f < cylinder->faceCount(); ++f)
+        if (geom::faceSurfaceKind(*cylinder, f) != geom::SurfaceKind::plane)
+            side = f;
+    ASSERT_GE(side, 0);
+    struct Case {
+        const char* name;
+        BodyPtr body;
+        int face;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an edge without a curve", damagedSquare(0, {.curvelessEdge = true}), 0,
+         "loft: an edge of a face has no curve"},
+        {"an edge whose curve is null", damagedSquare(0, {.nullCurve = true}), 0,
+         "loft: an edge of a face has no curve"},
+        {"an edge without vertices", damagedSquare(0, {.noVertices = true}), 0,
+         "loft: the boundary of a face is not closed"},
+        {"an empty outer wire", damagedSquare(0, {.emptyWire = true}), 0, "loft: a face has no boundary"},
+        {"an open outer wire", damagedSquare(0, {.openWire = true}), 0,
+         "loft: the boundary of a face is not closed"},
+        {"a face without a surface", damagedSquare(0, {.noSurface = true}), 0, "loft: a face has no surface"},
+        {"a curved face", cylinder, side, "loft: a face is not planar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool first : {true, false}) {
+            const OpResult r =
+                first ? loftFaces(*c.body, c.face, *high, bottom) : loftFaces(*high, bottom, *c.body, c.face);
+            EXPECT_EQ(r.outcome.code, Code::invalidArgument);
+            EXPECT_EQ(r.body, nullptr);
+            EXPECT_EQ(r.outcome.message, c.message);
+        }
+    }
 }
 
 }  // namespace

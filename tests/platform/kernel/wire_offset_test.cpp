@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/kernel/geom.h"
@@ -63,6 +64,99 @@ TEST(WireOffset, AnOpenChainIsOffsetAsOneWithItsCornersClosed) {
         std::sort(counts.begin(), counts.end());
         EXPECT_EQ(counts[0], 3u);
         EXPECT_EQ(counts[1], gap == WireGap::arc ? 5u : 3u);
+    }
+}
+
+// An arc of the circle about c of radius r from angle a0 through the sweep (radians).
+BodyPtr Arc(const Point3& c, double r, double a0, double sweep) {
+    CircleRecord record;
+    record.center = c;
+    record.radius = r;
+    record.xAxis = {std::cos(a0), std::sin(a0), 0};
+    record.sweep = sweep;
+    const OpResult made = makeCircleEdge(record);
+    EXPECT_TRUE(made.ok());
+    return made.body;
+}
+
+// Each edge of an open chain gives one piece of the offset, whichever its
+// place in the chain: the kernel splits an open wire to offset it, and what
+// the split cut apart comes back as one piece (no line in two collinear lines,
+// no arc in two). Two collinear lines of the chain itself stay two. The pieces
+// run end to end; the arc gap adds an arc about a corner where the offset
+// opens (left out of the count below).
+TEST(WireOffset, EachEdgeOfAnOpenChainGivesOnePiece) {
+    ASSERT_TRUE(startSession());
+    const double kPi = std::acos(-1.0);
+    const int kLine = static_cast<int>(CurveKind::line), kArc = static_cast<int>(CurveKind::circle);
+    const BodyPtr firstLine = Segments({{0, 0, 0}, {10, 0, 0}})[0];
+    const BodyPtr lastLine = Segments({{5, 5, 0}, {5, 15, 0}})[0];
+    const struct {
+        const char* name;
+        std::vector<BodyPtr> chain;
+        std::vector<Point3> corners;  // where the chain's edges meet
+        std::vector<int> kinds;       // of the chain's edges, in order
+    } rows[] = {
+        {"an L of two lines", Segments({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}), {{10, 0, 0}}, {kLine, kLine}},
+        {"two lines at a shallow bend",
+         Segments({{0, 0, 0}, {10, 0, 0}, {20, 3, 0}}),
+         {{10, 0, 0}},
+         {kLine, kLine}},
+        {"a U of three lines",
+         Segments({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}),
+         {{10, 0, 0}, {10, 10, 0}},
+         {kLine, kLine, kLine}},
+        {"two collinear lines then a turn",
+         Segments({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 10, 0}}),
+         {{5, 0, 0}, {10, 0, 0}},
+         {kLine, kLine, kLine}},
+        {"a line into a tangent arc",
+         {firstLine, Arc({10, 5, 0}, 5, -kPi / 2, kPi / 2)},
+         {{10, 0, 0}},
+         {kLine, kArc}},
+        {"a tangent arc into a line",
+         {Arc({0, 5, 0}, 5, -kPi / 2, kPi / 2), lastLine},
+         {{5, 5, 0}},
+         {kArc, kLine}},
+    };
+    for (const auto& row : rows) {
+        for (WireGap gap : {WireGap::arc, WireGap::natural}) {
+            for (double d : {1.0, -1.0}) {
+                SCOPED_TRACE(std::string(row.name) + (gap == WireGap::arc ? ", arcs" : ", extended") +
+                             (d > 0 ? ", one side" : ", the other side"));
+                std::vector<BodyPtr> pieces;
+                ASSERT_TRUE(offsetPlanarWire(row.chain, d, gap, pieces).ok());
+                std::vector<int> kinds;
+                Point3 previousEnd;
+                for (std::size_t i = 0; i < pieces.size(); ++i) {
+                    const std::shared_ptr<CurveEdge> edge = CurveEdge::make(pieces[i]);
+                    ASSERT_NE(edge, nullptr);
+                    Point3 start, end, mid, bend;
+                    ASSERT_TRUE(edge->evaluate(0.0, &start, nullptr));
+                    ASSERT_TRUE(edge->evaluate(1.0, &end, nullptr));
+                    if (i > 0) {
+                        EXPECT_NEAR(std::hypot(start.x - previousEnd.x, start.y - previousEnd.y), 0.0, 1e-7)
+                            << "piece " << i << " starts where the one before ends";
+                    }
+                    previousEnd = end;
+                    if (edge->kind() == CurveKind::circle && edge->curvature(0.5, &mid, &bend)) {
+                        // A corner's arc: about a corner, of the offset's radius.
+                        const double k2 = bend.x * bend.x + bend.y * bend.y;
+                        const Point3 centre{mid.x + bend.x / k2, mid.y + bend.y / k2, 0};
+                        const bool atCorner =
+                            std::any_of(row.corners.begin(), row.corners.end(), [&](const Point3& c) {
+                                return std::hypot(c.x - centre.x, c.y - centre.y) < 1e-6;
+                            });
+                        if (atCorner && std::fabs(1.0 / std::sqrt(k2) - std::fabs(d)) < 1e-6) {
+                            EXPECT_EQ(gap, WireGap::arc) << "piece " << i;
+                            continue;
+                        }
+                    }
+                    kinds.push_back(static_cast<int>(edge->kind()));
+                }
+                EXPECT_EQ(kinds, row.kinds);
+            }
+        }
     }
 }
 

@@ -161,21 +161,24 @@ TEST_P(ClickPickTest, PreviewMarksFourAndFiveAndLeavesSelList) {
     EXPECT_EQ(sel.Record(0).kind, PICK_KIND_SEGMENT);
 }
 
-TEST_P(ClickPickTest, HalfApertureOffsetReachesLeftAndAboveFurther) {
+TEST_P(ClickPickTest, TheClickReachesHalfTheApertureBeyondEveryEdgeOfTheBox) {
     // A box from pixel 100 to 200 in x and y whose own test takes any click.
     PickEntity* e = model.Add(ENT_CIRCLE, {Pt3D(10, 90, 0), Pt3D(20, 80, 0)});
     ASSERT_EQ(e->Extents()->left, 100);
     ASSERT_EQ(e->Extents()->top, 100);
+    ASSERT_EQ(e->Extents()->right, 200);
+    ASSERT_EQ(e->Extents()->bottom, 200);
     e->alwaysHit = true;
     struct Case {
         int16_t x, y;
         bool asked;
     };
-    // Half the aperture is 4: left and above up to 7 pixels out, right and
-    // below only inside.
+    // Half the aperture is 4: the entity is asked from 4 pixels out on every
+    // side, edges included, the right and bottom as the left and top.
     const Case cases[] = {
-        {93, 150, true},  {92, 150, false},  {150, 93, true},  {150, 92, false},
-        {199, 150, true}, {200, 150, false}, {150, 199, true}, {150, 200, false},
+        {96, 150, true},  {95, 150, false},  {150, 96, true},   {150, 95, false},
+        {200, 150, true}, {204, 150, true},  {205, 150, false}, {150, 200, true},
+        {150, 204, true}, {150, 205, false}, {204, 204, true},  {205, 204, false},
     };
     for (const Case& c : cases) {
         e->picks = 0;

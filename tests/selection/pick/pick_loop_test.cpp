@@ -1,8 +1,8 @@
 // The pick loop over scripted input in a fixed view: the minimum count, an
 // empty click, minimum 0, Shift held past the minimum with the prompt's hint,
 // the start from the selection, Select All during a pick, clear at end,
-// leaving with an emptied selection, a change of window, the rectangle pick
-// and the Shift pick.
+// leaving with an emptied selection, a change of window, a restart while the
+// pick runs, the rectangle pick and the Shift pick.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -202,6 +202,23 @@ TEST_F(PickLoopTest, SelectAllDuringThePickCompletesIt) {
     EXPECT_EQ(input.reads, 2);
     EXPECT_EQ(hooks.leaveTool, 0);
     EXPECT_EQ(sel.Count(), 3);
+}
+
+// A restart raised while the loop waits (the model changed under the pick)
+// drops what it picked so far and counts from the start again.
+TEST_F(PickLoopTest, ARestartDuringThePickStartsItAgain) {
+    request.minimumCount = 2;
+    Step restart = ClickAt(20, 40);
+    restart.action = [this] { sel.pickRestart = 1; };
+    Run({ClickAt(20, 10), restart, ClickAt(20, 70)});
+    EXPECT_TRUE(pick_PickEntities(sel, request, false));
+    EXPECT_EQ(input.reads, 3) << "the restarted pick needed two more picks";
+    ASSERT_EQ(sel.Count(), 2);
+    EXPECT_EQ(sel.Record(0).entity, b);
+    EXPECT_EQ(sel.Record(1).entity, c);
+    EXPECT_EQ(a->Flags().selected, 0) << "the pick before the restart is dropped";
+    EXPECT_EQ(sel.pickRestart, 0);
+    EXPECT_EQ(sel.UpdateDepth(), 0);
 }
 
 TEST_F(PickLoopTest, ClearAtEndLeavesNothingSelected) {

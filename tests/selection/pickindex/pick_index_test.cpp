@@ -161,13 +161,22 @@ TEST(PickIndexTest, RectanglesAcrossCellBordersAreFoundOnceAndAtTheirEdges) {
     // Wholly inside, edges included.
     index.BoxCandidates({11.0, 11.0, 32.0, 21.0}, PickIndex::BoxMode::Inside, got);
     EXPECT_EQ(got, (std::vector<uint32_t>{41, 42}));
-    // A click strictly inside the widened rectangle only: the point (x + h, y + h).
-    // Test point (10, 10): inside box 0 and, widened by 3, its three neighbours.
-    index.ClickCandidates(7, 7, 3, got);
+    // A click in the rectangle widened by h on each side, edges included.
+    // The pixel (10, 10): inside box 0 and, widened by 3, its three neighbours.
+    index.ClickCandidates(10, 10, 3, got);
     EXPECT_EQ(got, (std::vector<uint32_t>{0, 1, 40, 41, wide.key}));
-    // Test point (8, 8): on the widened edge of the neighbours (8 is not beyond 11 - 3).
-    index.ClickCandidates(5, 5, 3, got);
+    // The pixel (8, 8) is on the widened left and top edges of the neighbours.
+    index.ClickCandidates(8, 8, 3, got);
+    EXPECT_EQ(got, (std::vector<uint32_t>{0, 1, 40, 41, wide.key}));
+    // The pixel (7, 7) is beyond them.
+    index.ClickCandidates(7, 7, 3, got);
     EXPECT_EQ(got, (std::vector<uint32_t>{0, wide.key}));
+    // The pixel (13, 13) is on box 0's widened right and bottom edges; (14, 14)
+    // beyond them, and beyond box 1's bottom and box 40's right edge too.
+    index.ClickCandidates(13, 13, 3, got);
+    EXPECT_EQ(got, (std::vector<uint32_t>{0, 1, 40, 41, wide.key}));
+    index.ClickCandidates(14, 14, 3, got);
+    EXPECT_EQ(got, (std::vector<uint32_t>{41, wide.key}));
 
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> pos(-3.0, 450.0), size(0.0, 60.0);
@@ -209,12 +218,15 @@ TEST(PickIndexTest, DegenerateScreenRectanglesAreAlwaysClickCandidates) {
         std::vector<uint32_t> expected;
     } cases[] = {
         {12, 12, 4, {2, 3, 5}},  // inside the box
-        {3, 12, 4, {2, 3, 5}},   // test point 7 > 10 - 4: reached from up to twice h left
-        {2, 12, 4, {2, 5}},      // test point 6 is not beyond 6
-        {12, 3, 4, {2, 3, 5}},   // and above
-        {19, 12, 4, {2, 3, 5}},  // test point 23 < 24
-        {20, 12, 4, {2, 5}},     // right of the box only within it: 24 is not below 24
-        {12, 20, 4, {2, 5}},     // and below
+        {6, 12, 4, {2, 3, 5}},   // on the widened left edge, 10 - 4
+        {5, 12, 4, {2, 5}},      // beyond it
+        {12, 6, 4, {2, 3, 5}},   // on the widened top edge
+        {12, 5, 4, {2, 5}},      // beyond it
+        {24, 12, 4, {2, 3, 5}},  // on the widened right edge, 20 + 4: as far as on the left
+        {25, 12, 4, {2, 5}},     // beyond it
+        {12, 24, 4, {2, 3, 5}},  // on the widened bottom edge
+        {12, 25, 4, {2, 5}},     // beyond it
+        {24, 24, 4, {2, 3, 5}},  // the widened bottom-right corner
         {600, 600, 4, {2, 5}},   // empty space: only the degenerate ones
     };
     std::vector<uint32_t> got;

@@ -22,6 +22,7 @@
 #include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
 #include "modeling/undo/undolist.h"
+#include "platform/win/winwindow.h"
 
 namespace torvex::test {
 namespace {
@@ -73,6 +74,20 @@ std::vector<EntityRow> session_ReadDocument(const std::string& path) {
     }
     DOC_BindDocument(previous);
     return rows;
+}
+
+void session_LookFrom(const Pt3D& eye, const Pt3D& up) {
+    if (gCurView == nullptr)
+        return;
+    gCurView->SetEyeAndTarget(eye, Pt3D(0, 0, 0), up);
+    // Eight pixels a unit about the origin, moved by half a pixel so that a
+    // pixel's centre is a world point of eighths: such a point is one pixel,
+    // and the pixel maps back to exactly that point.
+    const ViewData& v = gCurView->Data();
+    const double halfX = (v.sMaxX - v.sMinX) / (2.0 * kPixelsPerUnit);
+    const double halfY = (v.sMaxY - v.sMinY) / (2.0 * kPixelsPerUnit);
+    const double shift = 0.5 / kPixelsPerUnit;
+    gCurView->SetViewWindow(-halfX - shift, -halfY - shift, -100, halfX - shift, halfY - shift, 100);
 }
 
 // The journal clock of the next session. Sessions of one process go on
@@ -152,6 +167,13 @@ DrawingSession& DrawingSession::Press(const Pt3D& at) {
     return *this;
 }
 
+DrawingSession& DrawingSession::HeldMove(const Pt3D& at) {
+    int x = 0, y = 0;
+    Pixel(at, &x, &y);
+    journal_.Move(x, y, 1);
+    return *this;
+}
+
 DrawingSession& DrawingSession::Release(const Pt3D& at) {
     int x = 0, y = 0;
     Pixel(at, &x, &y);
@@ -171,7 +193,8 @@ DrawingSession& DrawingSession::Type(int16_t field, const std::string& text) {
     return Do([field, text] {
         EditBar* bar = editbar_Get();
         ASSERT_NE(bar, nullptr);
-        bar->SetFieldText(field, text.c_str());
+        // Into the field's box as typing puts it there: the bar notes the edit.
+        SetWindowText(bar->EditWindow(field), text.c_str());
         bar->Commit(0);
     });
 }
@@ -186,7 +209,7 @@ DrawingSession& DrawingSession::TypeAll(const std::vector<std::pair<int16_t, std
         EditBar* bar = editbar_Get();
         ASSERT_NE(bar, nullptr);
         for (const auto& [field, text] : fields)
-            bar->SetFieldText(field, text.c_str());
+            SetWindowText(bar->EditWindow(field), text.c_str());
         bar->Commit(0);
     });
 }
@@ -306,15 +329,7 @@ void DrawingSessionTest::SetUp() {
     if (HasFatalFailure())
         return;
     ASSERT_NE(gCurView, nullptr);
-    gCurView->SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    // Eight pixels a unit about the origin, moved by half a pixel so that a
-    // pixel's centre is a world point of eighths: such a point is one pixel,
-    // and the pixel maps back to exactly that point.
-    const ViewData& v = gCurView->Data();
-    const double halfX = (v.sMaxX - v.sMinX) / (2.0 * kPixelsPerUnit);
-    const double halfY = (v.sMaxY - v.sMinY) / (2.0 * kPixelsPerUnit);
-    const double shift = 0.5 / kPixelsPerUnit;
-    gCurView->SetViewWindow(-halfX - shift, -halfY - shift, -100, halfX - shift, halfY - shift, 100);
+    session_LookFrom(Pt3D(0, 0, 100), Pt3D(0, 1, 0));
     DocServices doc = DOC_Services();
     doc.saveDialog = [this](const std::string&, short, FileSpec* chosen) {
         if (chosen == nullptr)

@@ -42,6 +42,11 @@ struct EntityRow {
 // empty when it cannot be read.
 std::vector<EntityRow> session_ReadDocument(const std::string& path);
 
+// The current view looks from `eye` at the origin with `up` upwards, at the
+// sessions' scale of eight pixels a unit about the origin (the fixed view is
+// the one from +Z with Y up).
+void session_LookFrom(const Pt3D& eye, const Pt3D& up);
+
 class DrawingSession {
   public:
     // A session in the drawing window of that window-table index.
@@ -55,6 +60,8 @@ class DrawingSession {
     // A click of the secondary button (it ends a point list).
     DrawingSession& SecondaryClick(const Pt3D& at);
     DrawingSession& Press(const Pt3D& at);
+    // A move with the primary button held (after Press).
+    DrawingSession& HeldMove(const Pt3D& at);
     DrawingSession& Release(const Pt3D& at);
     // Press at a, moves in steps held `heldMs`, release at b.
     DrawingSession& Drag(const Pt3D& a, const Pt3D& b, int32_t heldMs = 400, int steps = 6);

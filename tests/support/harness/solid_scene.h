@@ -19,6 +19,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_model.h"

@@ -157,6 +157,14 @@ std::vector<Row> ReadModel(const std::string& path) {
     return rows;
 }
 
+// The live entities of the model.
+size_t LiveEntities() {
+    size_t n = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        n += Live(e->GetEntity()) ? 1 : 0;
+    return n;
+}
+
 const Row* FindRow(const std::vector<Row>& rows, int subType) {
     for (const Row& r : rows)
         if (r.subType == subType)
@@ -393,6 +401,34 @@ TEST_F(AssemblyTools, AMateThatCannotBeBuiltLeavesNothingBehind) {
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
             EXPECT_NE(e->GetEntity()->IsSubType(), solidsub::assembly) << "an assembly was left in the model";
         EXPECT_TRUE(Shown(scene.a));
+        EXPECT_TRUE(LiveSolids(solidsub::historyHolder).empty()) << "a history holder made for it was left";
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// Undoing a Mate gives the model back as it was: the history holders made
+// for it (the fixed block's, and the moving block's that its build makes) are
+// changes of its command and go with the assembly.
+TEST_F(AssemblyTools, AnUndoneMateLeavesNoHistoryHolderBehind) {
+    size_t before = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        MakeBlocks();
+        before = LiveEntities();
+        EXPECT_TRUE(LiveSolids(solidsub::historyHolder).empty());
+    });
+    Press(s, ASMTOOL_ITEM_MATE);
+    Pick(s, kTopOfA);
+    Pick(s, kTopOfB);
+    s.Wait(200).Do([&] {
+        EXPECT_EQ(LiveSolids(solidsub::assembly).size(), 1u);
+        EXPECT_FALSE(LiveSolids(solidsub::historyHolder).empty()) << "the Mate builds on the solids' holders";
+    });
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(LiveSolids(solidsub::assembly).empty());
+        EXPECT_TRUE(LiveSolids(solidsub::historyHolder).empty()) << "a history holder made for it was left";
+        EXPECT_EQ(LiveEntities(), before);
         EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
     });
     ASSERT_TRUE(Run(s));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -42,6 +43,8 @@
 #include "modeling/tools/blends/blendtools.h"
 #include "modeling/tools/blends/edge_loops.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/primitives/prim_tools.h"
+#include "modeling/tools/soledit/solid_edit.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
@@ -513,6 +516,275 @@ TEST_F(BlendTools, ReapplicationFollowsTheFeaturesOwnKind) {
     ASSERT_TRUE(soltool_ReapplyChamfer(c.chamfer, CHAMFER_TEXT_CHANGE));
     EXPECT_DOUBLE_EQ(c.chamfer->data.D1, 0.3);
     EXPECT_DOUBLE_EQ(c.chamfer->data.D2, 0.0) << "an equal-distance chamfer gets no second distance";
+}
+
+// The text a field of the edit bar shows.
+std::string BarText(int16_t field) {
+    return editbar_Get() != nullptr ? editbar_Get()->FieldText(field) : std::string();
+}
+
+// Values typed into the bar as the user types them: the fields' texts, then Enter.
+void TypeIntoBar(const std::vector<std::pair<int16_t, const char*>>& fields) {
+    EditBar* bar = editbar_Get();
+    ASSERT_NE(bar, nullptr);
+    for (const auto& [field, text] : fields)
+        bar->SetFieldText(field, text);
+    bar->Commit(0);
+}
+
+// Values typed that are those in force change nothing and record nothing:
+// the attached chamfer's own distance (also as its negative, whose size is
+// taken), and the sizes of the block under it chosen for editing.
+TEST_F(BlendTools, TypedValuesInForceRecordNothing) {
+    const Chamfered c = ChamferTop(0.5);
+    ASSERT_NE(c.chamfer, nullptr);
+    editedFeature = nullptr;
+    const std::vector<std::string> names = UndoNames();
+    const double volume = Volume(c.chamfer);
+    struct Case {
+        const char* what;
+        std::function<void()> type;
+    };
+    const Case cases[] = {
+        {"the chamfer's distance",
+         [] {
+             soltool_EqualChamferBarHandler(Texts({"0.5", "0"}), nullptr, 0, 0);
+         }},
+        {"its negative",
+         [] {
+             soltool_EqualChamferBarHandler(Texts({"-0.5", "0"}), nullptr, 0, 0);
+         }},
+        {"the block's sizes",
+         [&] {
+             blocktool_EditSelected(c.block);
+             blocktool_OnSelectedValues(Texts({"4", "4", "2"}), nullptr, 0, 0);
+         }},
+    };
+    for (const Case& k : cases) {
+        k.type();
+        EXPECT_EQ(UndoNames(), names) << k.what;
+        EXPECT_NEAR(Volume(c.chamfer), volume, 1e-9) << k.what;
+    }
+    blocktool_EditSelected(nullptr);
+}
+
+// A value the kernel refuses for the attached feature is not kept: the
+// tool's value and the bar go back to the value in force, nothing is
+// recorded, and the next feature is made with the value in force.
+TEST_F(BlendTools, ARefusedValueGoesBackToTheValueInForce) {
+    struct Case {
+        const char* what;
+        // Makes the attached feature on the block and shows its bar; the
+        // feature or null.
+        std::function<SolidClass*(SolidClass* block)> make;
+        const double* toolValue;
+        double inForce;
+    };
+    const Case cases[] = {
+        {"blend radius",
+         [](SolidClass* block) -> SolidClass* {
+             gBlendRadius = 0.25;
+             std::vector<int32_t> top = EdgesWhere(block, IsTop);
+             top.resize(3);
+             SelectEdges(block, top);
+             if (soltool_MakeEdgeBlend(0) != 1)
+                 return nullptr;
+             soltool_LoadBlendBar(nullptr);
+             EditBar_Setup(soltool_BlendBarHandler, true);
+             return LiveSolids(BLEND_SUB_EDGE).back();
+         },
+         &gBlendRadius, 0.25},
+        {"chamfer distance",
+         [](SolidClass* block) -> SolidClass* {
+             gChamferDist1 = 0.5;
+             Select({{block, PICK_KIND_FACE, FaceAt(block, block->RefPts(0) + Pt3D(0, 0, 2)), {}}});
+             auto* feature = new BlendSolidClass();
+             feature->SetSubType(CHAMFER_SUB_KINDS);
+             feature->data.D1 = gChamferDist1;
+             soltool_AddEqualChamferRecords(block, feature);
+             BlendCreation creation;
+             creation.feature = feature;
+             creation.source = block;
+             creation.undoText = 1164;
+             SolidClass* chamfer = soltool_CreateBlendFeature(creation);
+             soltool_LoadChamferBar(chamfer);
+             EditBar_Setup(soltool_EqualChamferBarHandler, true);
+             return chamfer;
+         },
+         &gChamferDist1, 0.5},
+    };
+    for (const Case& k : cases) {
+        editedFeature = nullptr;
+        SolidClass *block = nullptr, *next = nullptr;
+        InScene([&] {
+            block = Block({0, 0, 0}, 4, 4, 2);
+            next = Block({10, 0, 0}, 4, 4, 2);
+        });
+        SolidClass* feature = k.make(block);
+        ASSERT_NE(feature, nullptr) << k.what;
+        const std::string shown = BarText(0);
+        const std::vector<std::string> names = UndoNames();
+        const double volume = Volume(feature);
+        TypeIntoBar({{0, "5"}});
+        EXPECT_DOUBLE_EQ(*k.toolValue, k.inForce) << k.what;
+        EXPECT_EQ(BarText(0), shown) << k.what << ": the bar shows the value in force";
+        EXPECT_DOUBLE_EQ(feature->data.D1, k.inForce) << k.what;
+        EXPECT_NEAR(Volume(feature), volume, 1e-9) << k.what;
+        EXPECT_EQ(UndoNames(), names) << k.what;
+        SolidClass* made = k.make(next);
+        ASSERT_NE(made, nullptr) << k.what << ": the next feature";
+        EXPECT_DOUBLE_EQ(made->data.D1, k.inForce) << k.what;
+        EditBar_Setup(nullptr, true);
+    }
+}
+
+// A corner chamfer builds from its records' distance: a typed distance goes
+// there too, so the solid changes with the one command that is recorded.
+TEST_F(BlendTools, ATypedCornerDistanceReachesTheCornerChamfer) {
+    SolidClass* block = nullptr;
+    InScene([&] { block = Block({0, 0, 0}, 4, 4, 2); });
+    gBlendChain = 0;
+    gChamferDist1 = 0.3;
+    auto* feature = new BlendSolidClass();
+    feature->SetSubType(CHAMFER_SUB_KINDS);
+    soltool_AddCornerRecords(block, feature, {2, 2, 2}, gChamferDist1);
+    feature->data.S2 = 21;
+    feature->data.D1 = gChamferDist1;
+    BlendCreation creation;
+    creation.feature = feature;
+    creation.source = block;
+    creation.undoText = 1164;
+    SolidClass* chamfer = soltool_CreateBlendFeature(creation);
+    ASSERT_NE(chamfer, nullptr);
+    const double volume = Volume(chamfer);
+    std::vector<std::string> names = UndoNames();
+    soltool_CornerChamferBarHandler(Texts({"0.6"}), nullptr, 0, 0);
+    EXPECT_DOUBLE_EQ(chamfer->data.D1, 0.6);
+    ASSERT_TRUE(chamfer->data.BlendEdges);
+    for (const BlendEdgeRec& r : *chamfer->data.BlendEdges)
+        EXPECT_DOUBLE_EQ(r.Value1, 0.6);
+    EXPECT_LT(Volume(chamfer), volume - 1e-3) << "the corner is cut further";
+    EXPECT_EQ(GEI_IsBodyValid(chamfer), 1);
+    names.push_back(app_Text(CHAMFER_TEXT_CHANGE));
+    EXPECT_EQ(UndoNames(), names);
+}
+
+// A block at the bottom of a feature chain, chosen for editing: typed sizes
+// rebuild the chamfer on top of it at once, in the one command they record
+// (a negative height turns the block under its base); a height the kernel
+// cannot chamfer is refused with the kernel's message, and the block, the
+// chamfer, the history, the remembered height and the bar stay as they were.
+TEST_F(BlendTools, ABlockInsideAChainChangesWithTheSolidOnTopOfIt) {
+    const Chamfered c = ChamferTop(0.5);
+    ASSERT_NE(c.chamfer, nullptr);
+    ASSERT_NE(c.block->Flags().hiddenState, 0);
+    blocktool_EditSelected(c.block);
+    // The chamfer of 0.5 takes 11/6 from the top of any 4 x 4 block.
+    const double cut = 32 - Volume(c.chamfer);
+    std::vector<std::string> names = UndoNames();
+    struct Step {
+        const char* height;
+        bool changes;
+        double chamferVolume;  // of a 4 x 4 block of the height in force
+    };
+    const Step steps[] = {{"3", true, 48 - cut}, {"0.4", false, 48 - cut}, {"-1", true, 16 - cut}};
+    for (const Step& step : steps) {
+        g_messages.clear();
+        const std::string shown = BarText(2);
+        const double height = c.block->data.D3;
+        TypeIntoBar({{0, "4"}, {1, "4"}, {2, step.height}});
+        EXPECT_NEAR(Volume(c.chamfer), step.chamferVolume, 1e-6) << step.height;
+        EXPECT_EQ(GEI_IsBodyValid(c.chamfer), 1) << step.height;
+        if (step.changes) {
+            names.push_back(app_Text(1061));
+            EXPECT_DOUBLE_EQ(c.block->data.D3, std::atof(step.height)) << step.height;
+        } else {
+            EXPECT_FALSE(g_messages.empty()) << "the kernel's message";
+            EXPECT_DOUBLE_EQ(c.block->data.D3, height);
+            EXPECT_DOUBLE_EQ(primtool_Sizes().blockHeight, height) << "the height in force is remembered";
+            EXPECT_EQ(BarText(2), shown) << "the bar shows the height in force";
+        }
+        EXPECT_EQ(UndoNames(), names) << step.height;
+    }
+    blocktool_EditSelected(nullptr);
+    EditBar_Setup(nullptr, true);
+}
+
+// A fixed-width chamfer chosen for editing shows its width as its first
+// distance: a typed distance becomes its width (one command, a new body); a
+// width the kernel refuses records nothing, and the chamfer and the bar stay
+// at the width in force.
+TEST_F(BlendTools, AChamferChosenForEditingTakesTheTypedDistance) {
+    SolidClass* block = nullptr;
+    InScene([&] { block = Block({0, 0, 0}, 4, 4, 2); });
+    auto* feature = new BlendSolidClass();
+    for (int32_t e : EdgesWhere(block, IsTop)) {
+        int32_t f1 = -1, f2 = -1;
+        soltool_EdgeFaces(block, e, &f1, &f2);
+        feature->SetEdgeBlend(e, f1, f2, 0.5, 0);
+    }
+    feature->SetSubType(CHAMFER_SUB_KINDS);
+    feature->data.S2 = 51;
+    feature->data.D1 = 0.5;
+    BlendCreation creation;
+    creation.feature = feature;
+    creation.source = block;
+    creation.undoText = BLEND_TEXT_UNDO;
+    SolidClass* chamfer = soltool_CreateBlendFeature(creation);
+    ASSERT_NE(chamfer, nullptr);
+    gSelect->DeselectAll(true);
+    soltool_EditSelectedSolid(chamfer);
+    ASSERT_EQ(editedFeature, chamfer);
+    std::vector<std::string> names = UndoNames();
+    const double volume = Volume(chamfer);
+    const std::string shown = BarText(0);
+    TypeIntoBar({{0, "5"}});
+    EXPECT_EQ(UndoNames(), names);
+    EXPECT_NEAR(Volume(chamfer), volume, 1e-9);
+    EXPECT_DOUBLE_EQ(chamfer->data.D1, 0.5);
+    EXPECT_EQ(BarText(0), shown);
+    TypeIntoBar({{0, "0.25"}});
+    names.push_back(app_Text(CHAMFER_TEXT_CHANGE));
+    EXPECT_EQ(UndoNames(), names);
+    EXPECT_DOUBLE_EQ(chamfer->data.D1, 0.25);
+    EXPECT_GT(Volume(chamfer), volume + 1e-3) << "a narrower chamfer takes less";
+    EXPECT_EQ(GEI_IsBodyValid(chamfer), 1);
+    editedFeature = nullptr;
+    EditBar_Setup(nullptr, true);
+}
+
+// Solids > Features with Chamfer: every value typed after the chamfer was
+// made changes that chamfer, one command each; a value the kernel refuses
+// leaves the chamfer, the bar and the next chamfer's distance at the one in
+// force; the distance in force typed again records nothing.
+TEST_F(BlendTools, EveryValueTypedAfterAChamferChangesIt) {
+    SolidClass* block = nullptr;
+    std::string shown;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] { block = Block({0, 0, 0}, 20, 20, 10); });
+        gChamferDist1 = 1.0;
+    });
+    s.Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FEATURES).Move({-40, -30, 0});
+    s.Palette(SOLFEAT_PALETTE_ID, SOLFEAT_CHAMFER).Move({-40, -30, 0});
+    s.Wait(500).Click({3, 4, 0});
+    s.Wait(300).Type(0, "2").Type(0, "3").Do([&] {
+        const std::vector<SolidClass*> made = LiveSolids(CHAMFER_SUB_KINDS);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_DOUBLE_EQ(made[0]->data.D1, 3.0);
+        shown = BarText(0);
+    });
+    s.Type(0, "30").Do([&] {
+        const std::vector<SolidClass*> made = LiveSolids(CHAMFER_SUB_KINDS);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_DOUBLE_EQ(made[0]->data.D1, 3.0);
+        EXPECT_DOUBLE_EQ(gChamferDist1, 3.0);
+        EXPECT_EQ(BarText(0), shown);
+    });
+    s.Type(0, "3").Escape();
+    ASSERT_TRUE(Run(s));
+    const std::string change = app_Text(CHAMFER_TEXT_CHANGE);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(1164), change, change}));
 }
 
 // Control after a two-distance chamfer turns it to its other side: one command.

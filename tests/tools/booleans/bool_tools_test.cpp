@@ -623,12 +623,15 @@ INSTANTIATE_TEST_SUITE_P(FailingMember, BoolAllOrNothing, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Last" : "First"; });
 
 // Two solids that do not touch: the Intersect tool asks; "no" changes
-// nothing. A target picked again as its own tool joins nothing either.
+// nothing. The Subtract tool says that the solids do not meet and changes
+// nothing, the tool body kept in view. A target picked again as its own tool
+// joins nothing either.
 struct NothingCase {
     const char* name;
     BoolTool tool;
     Pt3D second;
     bool asks;
+    uint32_t tells;  // the text of the message shown (0: none)
 };
 
 class BoolNothing : public BoolTools, public ::testing::WithParamInterface<NothingCase> {};
@@ -651,6 +654,12 @@ TEST_P(BoolNothing, ChangesNothing) {
     Pick(s, c.second);
     s.Wait(200).Escape().Do([&] {
         EXPECT_EQ(Asked(BOOL_TEXT_NOT_TOUCHING), c.asks);
+        std::vector<std::string> told;
+        for (const Message& m : g_messages)
+            if (m.kind == 1)
+                told.push_back(m.text);
+        EXPECT_EQ(told,
+                  c.tells != 0 ? std::vector<std::string>{app_Text(c.tells)} : std::vector<std::string>{});
         EXPECT_EQ(static_cast<size_t>(ModelList->Count()), entities);
         EXPECT_TRUE(Shown(a));
         EXPECT_TRUE(Shown(far));
@@ -661,9 +670,53 @@ TEST_P(BoolNothing, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoolNothing,
-    ::testing::Values(NothingCase{"DisjointIntersection", soltool_RunIntersect, {20, 0, 0}, true},
-                      NothingCase{"UnionWithItself", soltool_RunUnion, {-1, 0, 0}, false}),
+    ::testing::Values(
+        NothingCase{"DisjointIntersection", soltool_RunIntersect, {20, 0, 0}, true, 0},
+        NothingCase{
+            "DisjointSubtraction", soltool_RunSubtract, {20, 0, 0}, false, BOOL_TEXT_NOTHING_TO_SUBTRACT},
+        NothingCase{"UnionWithItself", soltool_RunUnion, {-1, 0, 0}, false, 0}),
     [](const ::testing::TestParamInfo<NothingCase>& p) { return std::string(p.param.name); });
+
+// A subtraction of two tool bodies of which one does not meet the target:
+// only the one that meets it is linked and hidden; the other stays in view,
+// free of the result, and Undo leaves it as it was.
+TEST_F(BoolTools, SubtractKeepsAToolBodyThatDoesNotMeetTheTarget) {
+    Scene scene;
+    SolidClass* far = nullptr;
+    DrawingSession s = Start(soltool_RunSubtract);
+    s.Do([&] {
+        InScene([&] {
+            scene.a = Block({0, 0, 0}, 4, 4, 2);
+            scene.c = Cylinder({0, 2, -1}, 1, 4);
+            far = Block({20, 0, 0}, 2, 2, 2);
+        });
+    });
+    Press(s);
+    Pick(s, kOnA);
+    s.ShiftDown();
+    Pick(s, {20, 0, 0});
+    s.ShiftUp();
+    Pick(s, kOnC);
+    s.Wait(200).Do([&] {
+        const std::vector<SolidClass*> results = LiveSolids(BOOL_SUBTYPE_SUBTRACT);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(Volume(results[0]), 32.0 - kPi, 1e-6);
+        EXPECT_EQ(Solid_Parents(results[0], LINK_SOLID_SUBTRACT), (std::vector<EntData*>{scene.a, scene.c}));
+        EXPECT_EQ(link_FindRecordOfType(far, results[0], LINK_SOLID_SUBTRACT), nullptr);
+        EXPECT_FALSE(Shown(scene.a));
+        EXPECT_FALSE(Shown(scene.c));
+        EXPECT_TRUE(Shown(far));
+        EXPECT_TRUE(g_messages.empty());
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Subtract"}));
+    });
+    s.Undo().Do([&] {
+        EXPECT_TRUE(LiveSolids(BOOL_SUBTYPE_SUBTRACT).empty());
+        EXPECT_TRUE(Shown(scene.a));
+        EXPECT_TRUE(Shown(scene.c));
+        EXPECT_TRUE(Shown(far));
+    });
+    ASSERT_TRUE(Run(s));
+}
 
 }  // namespace
 }  // namespace torvex::test

@@ -282,6 +282,52 @@ TEST_F(CurveTools, AChainIsOffsetAsOneWithItsCornersClosed) {
     }
 }
 
+// An L of two lines is offset into two lines, one along each: the kernel
+// splits the open chain to offset it, and the last line does not come back in
+// two collinear pieces. Outside, an arc closes the corner unless Control
+// extends the lines.
+TEST_F(CurveTools, EachLineOfAnOffsetChainGivesOneLine) {
+    const struct {
+        const char* name;
+        Pt3D side;
+        bool control;
+        int arcs;
+        double length;  // of each new line
+    } cases[] = {
+        {"outside, arcs", {5, -3, 0}, false, 1, 10.0},
+        {"outside, extended", {5, -3, 0}, true, 0, 11.0},
+        {"inside", {5, 5, 0}, false, 0, 9.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const std::vector<EntData*> chain = {AddLine({0, 0, 0}, {10, 0, 0}),
+                                             AddLine({10, 0, 0}, {10, 10, 0})};
+        DrawingSession s = Session();
+        s.Palette(CRVUTIL_PALETTE_ID, CRVUTIL_ITEM_OFFSET).Drag({-2, -2, 0}, {12, 12, 0});
+        if (c.control)
+            s.ControlDown();
+        s.Click(c.side);
+        if (c.control)
+            s.ControlUp();
+        ASSERT_TRUE(Run(s));
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{"Offset Curve"});
+        std::vector<double> lengths;
+        int arcs = 0;
+        for (EntData* e : Live(0)) {
+            if (std::find(chain.begin(), chain.end(), e) != chain.end())
+                continue;
+            if (e->Type() == ENT_LINE)
+                lengths.push_back(Pt3D_Distance(e->RefPts(0), e->RefPts(1)));
+            arcs += dynamic_cast<CircleClass*>(e) != nullptr ? 1 : 0;
+        }
+        ASSERT_EQ(lengths.size(), 2u);
+        EXPECT_NEAR(lengths[0], c.length, 1e-9);
+        EXPECT_NEAR(lengths[1], c.length, 1e-9);
+        EXPECT_EQ(arcs, c.arcs);
+    }
+}
+
 // A typed distance redoes the last offset at that distance as the tool's own
 // step (one Undo leaves neither offset); after another command it makes a
 // fresh offset and that command stays; 0 beeps and changes nothing.

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/view/view.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/tools/draw/line_construction.h"
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/tools/draw/line_state.h"
@@ -107,6 +108,30 @@ TEST_F(ParallelLines, ADraggedParallelMovesToATypedDistanceOnItsSide) {
     EXPECT_EQ(spy_.calls[0].edgeId, 0);
     EXPECT_NEAR(spy_.calls[1].distance, 2.5, 1e-9);
     EXPECT_NEAR(spy_.calls[2].distance, 3.0, 1e-9);
+}
+
+// The distance a drag gives is shown on the bar, but only a typed distance
+// is remembered for the next parallel.
+TEST_F(ParallelLines, ADraggedDistanceIsNotRememberedAsTheTypedOne) {
+    LineClass* source = AddLine({0, 0, 0}, {10, 0, 0});
+    source->Update();
+    DrawingSession s = Session();
+    // The remembered distance typed first, with no source yet.
+    s.Palette(LINE_PALETTE_ID, LINE_ITEM_PARALLEL).Move({1, 1, 0}).Type(0, "1.5");
+    s.Do([] { EXPECT_EQ(line_State().parallelDistance, 1.5); });
+    s.Drag({4, 0, 0}, {4, 2, 0}, 600, 8).Wait(300);
+    s.Do([this] {
+        EditBar* bar = editbar_Get();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_NEAR(std::stod(bar->FieldText(0)), 2.0, 1e-9) << "the dragged distance is shown";
+        EXPECT_FALSE(EditBar::Edited());
+        std::vector<EntData*> live = Live();
+        ASSERT_EQ(live.size(), 2u);
+        EXPECT_NEAR(live[1]->RefPts(0).y, 2.0, 1e-9);
+    });
+    s.Move({6, 5, 0}).Wait(300);
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(line_State().parallelDistance, 1.5);
 }
 
 TEST_F(ParallelLines, AConstructionSourceGivesAConstructionParallel) {

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,122 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(p.param == 0 ? "Plain" : p.param == 1 ? "Counterbore" : "Countersink");
     });
 
+// ---- the location under the cursor ----
+
+// The point of the plane z = height that the session's click at `at` names:
+// on the line of sight through the click's pixel.
+Pt3D UnderPixelOf(const Pt3D& at, double height) {
+    int x = 0, y = 0;
+    DrawingSession::Pixel(at, &x, &y);
+    const Pt3D through = gCurView->ScreenToWorld(x, y);
+    Pt3D look = gCurView->Data().reference - gCurView->Data().eye;
+    look.Normalize();
+    return through + look * ((height - through.z) / look.z);
+}
+
+// With no entity to snap to, the hole's location is the point of the picked
+// face under the cursor, in the view the user looks through: from the top,
+// and from the side at an angle, where the click's point on the work plane
+// lies far from the face point shown under it. The grid's snap, which moves
+// the cursor on the work plane, does not move it. An axis direction drills
+// along that axis from there. A second click off the picked face drills
+// nothing and says why; so does one off the plate in the top view.
+struct UnderCursorCase {
+    const char* name;
+    Pt3D eye, up;
+    int16_t direction;
+    Pt3D face, location;  // the clicks on the top face (at z = 4)
+    bool drilled;
+};
+
+void PrintTo(const UnderCursorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HoleUnderCursor : public HoleTools, public ::testing::WithParamInterface<UnderCursorCase> {};
+
+TEST_P(HoleUnderCursor, TheLocationIsThePointOfTheFaceUnderTheClick) {
+    const UnderCursorCase& c = GetParam();
+    session_LookFrom(c.eye, c.up);
+    const Pt3D underPixel = UnderPixelOf(c.location, kTop);
+    DrawingSession s = Session();
+    s.Do([&] {
+        Plate(nullptr);
+        gHoleDirType = c.direction;
+    });
+    HoleTool(s).Click(c.face).Wait(500).Move(c.location).Wait(300).Click(c.location).Wait(300).Do([&] {
+        if (!c.drilled) {
+            EXPECT_TRUE(Holes().empty());
+            EXPECT_EQ(g_messages, std::vector<std::string>{app_Text(SOLTOOL_TEXT_NOT_ON_FACE)});
+            EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
+            return;
+        }
+        EXPECT_TRUE(g_messages.empty());
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        ASSERT_EQ(hole->NumDefPts(), 1);
+        const Pt3D at = hole->RefPts(0);
+        EXPECT_NEAR(Pt3D_Distance(at, underPixel), 0, 1e-6) << at.x << " " << at.y << " " << at.z;
+        ExpectBody(hole, 1);
+        EXPECT_EQ(hole->data.P1, c.direction == SOLDIR_Z ? Pt3D(0, 0, 1) : Pt3D(0, 0, 0));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, HoleUnderCursor,
+    ::testing::Values(
+        UnderCursorCase{"Top", {0, 0, 100}, {0, 1, 0}, SOLDIR_CLOSEST, {5, 5, kTop}, {5, 5, kTop}, true},
+        UnderCursorCase{"TopSecondClickElsewhere",
+                        {0, 0, 100},
+                        {0, 1, 0},
+                        SOLDIR_CLOSEST,
+                        {5, 5, kTop},
+                        {-12, 9, kTop},
+                        true},
+        UnderCursorCase{
+            "TopOffThePlate", {0, 0, 100}, {0, 1, 0}, SOLDIR_CLOSEST, {5, 5, kTop}, {30, 5, kTop}, false},
+        UnderCursorCase{
+            "Isometric", {100, -100, 100}, {0, 0, 1}, SOLDIR_CLOSEST, {6, -4, kTop}, {6, -4, kTop}, true},
+        UnderCursorCase{
+            "IsometricAlongZ", {100, -100, 100}, {0, 0, 1}, SOLDIR_Z, {6, -4, kTop}, {-10, 12, kTop}, true},
+        // Seen from the front and above: the front face shows below the top.
+        UnderCursorCase{"IsometricOnTheFrontFace",
+                        {100, -100, 100},
+                        {0, 0, 1},
+                        SOLDIR_CLOSEST,
+                        {6, -4, kTop},
+                        {0, -20, 2},
+                        false}),
+    [](const ::testing::TestParamInfo<UnderCursorCase>& p) { return std::string(p.param.name); });
+
+// Control-clicks seen from the side at an angle: each location is the top
+// face's point under the cursor, not the click's point on the work plane
+// carried straight up onto the face.
+TEST_F(HoleTools, ControlClicksInAnAngledViewLandUnderTheCursor) {
+    session_LookFrom({100, -100, 100}, {0, 0, 1});
+    DrawingSession s = Session();
+    s.Do([&] {
+        Plate(nullptr);
+        gHoleDirType = SOLDIR_Z;
+    });
+    HoleTool(s).Click({6, -4, kTop}).Wait(500).Move({6, -4, kTop}).Wait(300).Click({6, -4, kTop}).Wait(300);
+    const Pt3D clicks[] = {{-8, -3, kTop}, {12, 14, kTop}};
+    for (const Pt3D& at : clicks)
+        s.ControlDown().Wait(100).Click(at).Wait(200).ControlUp().Wait(200);
+    s.Do([&] {
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        ASSERT_EQ(hole->NumDefPts(), 3);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(Pt3D_Distance(hole->RefPts(i + 1), UnderPixelOf(clicks[i], kTop)), 0, 1e-6) << i;
+        ExpectBody(hole, 3);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
 // ---- point entities ----
 
 // Three picked points make one hole of three locations anchored at those
@@ -446,6 +564,46 @@ TEST_F(HoleTools, TypedValuesChangeTheHoleAsOneCommand) {
         ASSERT_NE(hole, nullptr);
         EXPECT_EQ(hole->NumDefPts(), 2) << "dropped anchors never come back";
         ExpectBody(hole, 2);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+// Typed values in force record nothing (the diameter typed again, the
+// hole's own location typed into X); a diameter whose hole the kernel
+// refuses changes nothing either, and the hole's values, the bar and the
+// diameter of the next hole stay at the ones in force.
+TEST_F(HoleTools, TypedValuesInForceOrRefusedLeaveTheHoleAndTheHistory) {
+    CurveSnap snap;
+    std::vector<std::string> names;
+    DrawingSession s = Session();
+    s.Do([&] { Plate(&snap); });
+    HoleTool(s).Click({5, 5, 0}).Wait(500).Move({6, 5, 0}).Wait(300).Click({5, 5, 0}).Wait(300);
+    s.Type(5, "3").Wait(300).Do([&] { names = UndoNames(); });
+    s.Type(5, "3").Wait(300).Do([&] { EXPECT_EQ(UndoNames(), names) << "the diameter in force"; });
+    s.Do([&] {
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        char x[32];
+        std::snprintf(x, sizeof x, "%.9f", hole->RefPts(0).x);
+        editbar_Get()->SetFieldText(0, x);
+        editbar_Get()->Commit(0);
+        EXPECT_EQ(UndoNames(), names) << "the hole's own location";
+    });
+    s.Do([&] {
+        SolidOps& ops = solid_Ops();
+        const SolidOpPlacements cut = ops.GEI_MakeHoles;
+        ops.GEI_MakeHoles = FailingHoles;
+        editbar_Get()->SetFieldText(5, "5");
+        editbar_Get()->Commit(0);
+        ops.GEI_MakeHoles = cut;
+        SolidClass* hole = OnlyHole();
+        ASSERT_NE(hole, nullptr);
+        EXPECT_DOUBLE_EQ(hole->data.D1, 1.5);
+        EXPECT_DOUBLE_EQ(gHoleRadius, 1.5) << "the next hole's radius is the one in force";
+        EXPECT_DOUBLE_EQ(editbar_Get()->GetFieldValue(5), 3.0) << "the bar shows the diameter in force";
+        EXPECT_EQ(UndoNames(), names);
+        ExpectBody(hole, 1);
     });
     s.Escape();
     ASSERT_TRUE(Run(s));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -20,6 +21,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/info/solinfo.h"
+#include "modeling/tools/info/solinfo_common.h"
 #include "modeling/tools/info/solinfo_services.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
@@ -95,8 +97,10 @@ class FakeSurfaces : public SolInfoSurfaces {
 };
 
 std::vector<std::string> g_messages;
-bool KeepMessage(int, const std::string& text, const std::string&) {
+std::vector<std::string> g_titles;
+bool KeepMessage(int, const std::string& text, const std::string& title) {
     g_messages.push_back(text);
+    g_titles.push_back(title);
     return true;
 }
 
@@ -109,6 +113,7 @@ class SolInfoMenu : public DrawingSessionTest {
         solinfo_SetDialogs(&dialogs_);
         solinfo_SetSurfaces(&surfaces_);
         g_messages.clear();
+        g_titles.clear();
         globals->Quiet = 0;
         app_SetMessageBoxHandler(KeepMessage);
     }
@@ -183,6 +188,69 @@ TEST_F(SolInfoMenu, RowsAreInTheMenuBarAndFollowTheSelection) {
         EXPECT_EQ(Row(SOLINFO_OBJECT_DISTANCE)->IsEnabled(), c.distance) << c.picked.size();
         EXPECT_EQ(Row(SOLINFO_VERIFY_POINTS)->IsEnabled(), c.point) << c.picked.size();
     }
+}
+
+// Volume (item 8) measures solids: it is enabled exactly while a solid is
+// among the selected entities, as the selection changes.
+TEST_F(SolInfoMenu, VolumeIsEnabledWhileASolidIsSelected) {
+    ASSERT_NE(Row(SOLINFO_VOLUMES), nullptr);
+    PointClass* point = Add(new PointClass(Pt3D(0, 0, 0)));
+    BlockClass* block = AddBlock(Pt3D(10, 0, 0), 2, 2, 2);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> picked;
+        bool volume;
+    };
+    const Case cases[] = {{"nothing", {}, false},
+                          {"a point", {point}, false},
+                          {"a block", {block}, true},
+                          {"a point and a block", {point, block}, true},
+                          {"the point again", {point}, false},
+                          {"nothing again", {}, false}};
+    for (const Case& c : cases) {
+        Pick(c.picked);
+        EXPECT_EQ(Row(SOLINFO_VOLUMES)->IsEnabled(), c.volume) << c.what;
+    }
+}
+
+// Each area report says what it measures: the faces of a solid are its
+// surface area, the region a closed curve bounds is an area; both name the
+// entity after it.
+TEST_F(SolInfoMenu, AreaReportsSayWhatTheyMeasure) {
+    BlockClass* block = AddBlock(Pt3D(0, 0, 0), 2, 3, 4);
+    const std::vector<Pt3D> square = {{10, 0, 0}, {13, 0, 0}, {13, 3, 0}, {10, 3, 0}, {10, 0, 0}};
+    LineClass* outline = Add(new LineClass(square.data(), static_cast<int>(square.size())));
+    DrawingSession s = Session();
+    for (EntData* e : std::vector<EntData*>{block, outline})
+        s.Do([e] { Pick({e}); }).Menu(SOLINFO_MENU, SOLINFO_AREA);
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(dialogs_.areas.size(), 2u);
+    EXPECT_EQ(dialogs_.areas[0].title, "Surface area: " + solinfo_KindTitle(block));
+    EXPECT_NEAR(dialogs_.areas[0].value, 2 * (2 * 3 + 3 * 4 + 2 * 4), 1e-6);
+    EXPECT_EQ(dialogs_.areas[0].label, "in2");
+    EXPECT_EQ(dialogs_.areas[1].title.rfind("Area: ", 0), 0u) << dialogs_.areas[1].title;
+    EXPECT_NEAR(dialogs_.areas[1].value, 9.0, 1e-9);
+}
+
+// The reports the program shows while the measuring dialogs are still
+// message boxes carry their units: an area box is titled by what it
+// measures and gives each value with its unit, the mass properties give the
+// volume in cubic units and the centroid in the document's unit.
+TEST_F(SolInfoMenu, TheMessageBoxReportsShowTheirUnits) {
+    solinfo_SetDialogs(nullptr);
+    BlockClass* block = AddBlock(Pt3D(2, 1, 0), 4, 2, 1);
+    DrawingSession s = Session();
+    s.Do([&] { Pick({block}); }).Menu(SOLINFO_MENU, SOLINFO_AREA);
+    s.Do([&] { Pick({block}); }).Menu(SOLINFO_MENU, SOLINFO_MASS_PROPERTIES);
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(g_titles[0], "Surface area: " + solinfo_KindTitle(block));
+    EXPECT_EQ(g_messages[0], "28.0000 in2\n0.1944 ft2\n0.0216 yd2");
+    const std::string unit = UNIT_GetName(UNIT_DOCUMENT, 2);
+    EXPECT_NE(g_messages[1].find("Volume = 8.0000 " + app_Text(4066) + " " + unit), std::string::npos)
+        << g_messages[1];
+    EXPECT_NE(g_messages[1].find("Centroid = 2.0000, 1.0000, 0.5000 " + unit), std::string::npos)
+        << g_messages[1];
 }
 
 // Item 4 by pairs of picked entities: the distance and the deltas from the

@@ -370,6 +370,40 @@ TEST_F(PrimTools, TypedValuesCreateASolidOrChangeTheAttachedOne) {
     EXPECT_NEAR(rows[1].d[0], 1.5, 1e-9);
 }
 
+// Every typed set after a pass made a block changes that block, one command
+// each, not a new typed block at the bar's point; sizes in force typed again
+// record nothing. A typed point moves a box-method block, and Undo brings it
+// back with its points.
+TEST_F(PrimTools, EveryTypedSetAfterABlockChangesThatBlock) {
+    DrawingSession s = Session();
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 0).Click({0, 0, 0});
+    s.Type(5, "2").Type(5, "3").Type(5, "3").Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NEAR(solids[0]->data.D3, 3.0, 1e-12);
+        EXPECT_EQ(solids[0]->RefPts(0), Pt3D(0, 0, 0));
+    });
+    s.EntryButton(2).Move({-40, -30, 0});
+    s.Click({10, 0, 0}).Click({14, 2, 0}).Wait(800).Click({14, 2, 0});
+    s.Type(0, "20").Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 2u);
+        EXPECT_EQ(solids[1]->RefPts(0), Pt3D(20, 0, 0));
+    });
+    s.Undo().Do([] {
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 2u);
+        EXPECT_EQ(solids[1]->RefPts(0), Pt3D(10, 0, 0)) << "Undo brings the block's points back";
+        double volume = 0;
+        GEI_BodyVolume(solids[1]->data.Body, &volume);
+        // A height point in the base plane gives the base's X extent as height.
+        EXPECT_NEAR(volume, 4 * 2 * 4, 1e-9);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Block", "Change Block", "Change Block", "Block"}));
+}
+
 // A typed set the kernel refuses (a cylinder of negative radius) leaves no
 // solid, no undo command, and the redo list as it was.
 TEST_F(PrimTools, ARefusedTypedSetLeavesNoSolidAndBothListsAsTheyWere) {

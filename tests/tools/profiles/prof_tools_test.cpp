@@ -6,11 +6,13 @@
 // read back and its solids and surfaces compared with closed forms.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,13 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
@@ -46,7 +52,10 @@
 #include "modeling/tools/solids/solid_input.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/xform/xform_palette.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
@@ -327,8 +336,9 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     double volumeAfterMethod1 = 0, volumeAfterLength = 0;
     Pt3D directionBefore, directionAfter;
     std::vector<std::string> namesAfterLength;
-    int rightAngleMessages = -1;
-    double draftAfter180 = -1;
+    int rightAngleMessages = -1, messagesAfter180 = -1;
+    double draftAfter180 = -1, solidDraftAfter180 = -1;
+    std::vector<std::string> namesAfter180, namesAfterSameLength;
     size_t surfacesBeforeRefusals = 0, surfacesAfterRefusals = 99;
     SolidClass *dragged = nullptr, *targetless = nullptr, *typed = nullptr;
     double typedVolume = 0, retypedLength = 0;
@@ -360,10 +370,14 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
         }
         namesAfterLength = UndoNames();
     });
+    s.Type(3, "5").Wait(100).Do([&] { namesAfterSameLength = UndoNames(); });
     s.Type(4, "90").Type(4, "-90").Type(4, "270").Wait(100).Do(
         [&] { rightAngleMessages = Shown(PROFTOOL_TEXT_BAD_DIRECTION); });
     s.Type(4, "180").Wait(100).Do([&] {
+        messagesAfter180 = Shown(PROFTOOL_TEXT_BAD_DIRECTION);
         draftAfter180 = proftool_Values().draftAngle;
+        solidDraftAfter180 = first != nullptr ? first->data.D2 : -1;
+        namesAfter180 = UndoNames();
         proftool_Values().draftAngle = 0;
         surfacesBeforeRefusals = LiveOf(ENT_ASURF).size();
     });
@@ -417,8 +431,14 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     ASSERT_FALSE(namesAfterLength.empty());
     EXPECT_EQ(namesAfterLength.back(), app_Text(EXTRUDE_TEXT_CHANGE));
     EXPECT_EQ(namesAfterLength.size(), 3u) << "scene, extrusion, one change";
+    EXPECT_EQ(namesAfterSameLength, namesAfterLength) << "the length in force typed again records nothing";
     EXPECT_EQ(rightAngleMessages, 3);
-    EXPECT_DOUBLE_EQ(draftAfter180, 180.0) << "180 is no odd multiple of 90";
+    EXPECT_EQ(messagesAfter180, 3) << "180 is no odd multiple of 90";
+    // The kernel refuses a draft of 180 on the extrusion: it keeps its draft,
+    // nothing is recorded, and the draft in force stays for the next extrusion.
+    EXPECT_DOUBLE_EQ(solidDraftAfter180, 0.0);
+    EXPECT_EQ(namesAfter180, namesAfterLength);
+    EXPECT_DOUBLE_EQ(draftAfter180, 0.0) << "the refused draft is not kept";
     // Two refusals of method 2 (message 4125 each) left no region behind.
     EXPECT_EQ(Shown(PROFTOOL_TEXT_BAD_DIRECTION), 5);
     EXPECT_EQ(surfacesAfterRefusals, surfacesBeforeRefusals);
@@ -435,6 +455,241 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     EXPECT_NEAR(typedVolume, 4 * kPi, 1e-6);
     EXPECT_NEAR(retypedLength, 6.0, kTight) << "the new extrusion became the current one";
     EXPECT_EQ(Shown(PROFTOOL_TEXT_DRAFT_FACE), 1);
+}
+
+// "By Dragging" in the view the user is in: with a circle of the work plane
+// selected, a press, a drag and a release make the extrusion along the
+// circle's normal, and the rubber-band arrow shows while the drag goes on.
+// From the top, where no depth shows, the length is the drag across the
+// screen, up the screen towards the viewer, down it away from the viewer;
+// seen at an angle the vector ends where the cursor shows it on the normal.
+// Two clicks give what the drag gives.
+struct DragCase {
+    const char* name;
+    Pt3D eye, up;
+    Pt3D press, release;
+    bool drag;
+    Pt3D vector;
+    double tolerance;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The picture of the drawing window, overlay and all.
+QImage Picture() {
+    QImage* shown = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    return shown != nullptr ? shown->copy() : QImage();
+}
+
+// Whether the picture differs from the earlier one within a pixel of a world point.
+bool ChangedAt(const QImage& now, const QImage& before, const Pt3D& at) {
+    int x = 0, y = 0;
+    DrawingSession::Pixel(at, &x, &y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (now.valid(x + dx, y + dy) && now.pixel(x + dx, y + dy) != before.pixel(x + dx, y + dy))
+                return true;
+    return false;
+}
+
+// The point of the work plane z = 0 shown where a point shows (on the line
+// of sight through it), whose pixel the session's clicks name exactly.
+Pt3D OnWorkPlaneUnder(const Pt3D& p) {
+    Pt3D look = gCurView->Data().reference - gCurView->Data().eye;
+    look.Normalize();
+    return p - look * (p.z / look.z);
+}
+
+class ExtrudeDrag : public ProfTools, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(ExtrudeDrag, TheVectorFollowsTheCursorOutOfThePlane) {
+    const DragCase& c = GetParam();
+    session_LookFrom(c.eye, c.up);
+    CircleClass* circle = nullptr;
+    SolidClass* made = nullptr;
+    QImage before;
+    bool bandShown = false;
+    const Pt3D press = OnWorkPlaneUnder(c.press), release = OnWorkPlaneUnder(c.release);
+    const Pt3D middle = (press + release) * 0.5;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] { circle = Circle({0, 0, 0}, 1); });
+        Select(circle);
+    });
+    Extrude(s, 2).Wait(100).Do([&] { before = Picture(); });
+    if (c.drag) {
+        s.Press(press)
+            .Wait(300)
+            .HeldMove(middle)
+            .Wait(100)
+            .HeldMove(release)
+            .Wait(100)
+            .Do([&] { bandShown = ChangedAt(Picture(), before, (press + middle) * 0.5); })
+            .Release(release);
+    } else {
+        s.Click(press).Wait(800).Move(middle).Wait(100).Move(release).Wait(100).Do(
+            [&] { bandShown = ChangedAt(Picture(), before, (press + middle) * 0.5); });
+        s.Click(release);
+    }
+    s.Wait(100).Do([&] { made = LastSolid(); }).Escape();
+    ASSERT_TRUE(Run(s));
+
+    EXPECT_TRUE(bandShown) << "no rubber band between the first point and the cursor";
+    EXPECT_EQ(Shown(PROFTOOL_TEXT_BAD_DIRECTION), 0);
+    ASSERT_NE(made, nullptr) << "the drag made no extrusion";
+    EXPECT_EQ(made->IsSubType(), PROFTOOL_EXTRUDE_SUBTYPE);
+    EXPECT_EQ(made->data.S2, 2);
+    const Pt3D vector = Pt3D(made->data.D5, made->data.D6, made->data.D7) * made->data.D1;
+    EXPECT_LT(Pt3D_Distance(vector, c.vector), c.tolerance) << vector.x << " " << vector.y << " " << vector.z;
+    EXPECT_NEAR(Volume(made), kPi * c.vector.Length(), kPi * c.tolerance * 1.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ExtrudeDrag,
+    ::testing::Values(
+        DragCase{"TopUpTheScreen", {0, 0, 100}, {0, 1, 0}, {0, 0, 0}, {0, 3, 0}, true, {0, 0, 3}, kTight},
+        DragCase{
+            "TopDownTheScreen", {0, 0, 100}, {0, 1, 0}, {0.5, 0, 0}, {0.5, -2, 0}, true, {0, 0, -2}, kTight},
+        DragCase{"TopAcrossTheScreen", {0, 0, 100}, {0, 1, 0}, {0, 0, 0}, {4, 3, 0}, true, {0, 0, 5}, kTight},
+        DragCase{"TopTwoClicks", {0, 0, 100}, {0, 1, 0}, {0, 0, 0}, {0, 3, 0}, false, {0, 0, 3}, kTight},
+        // A pixel is an eighth of a unit.
+        DragCase{
+            "IsometricUpTheNormal", {100, -100, 100}, {0, 0, 1}, {0, 0, 0}, {0, 0, 2}, true, {0, 0, 2}, 0.1},
+        DragCase{"IsometricDownTheNormal",
+                 {100, -100, 100},
+                 {0, 0, 1},
+                 {0, 0, 0},
+                 {0, 0, -1.5},
+                 true,
+                 {0, 0, -1.5},
+                 0.1}),
+    [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
+
+// The beeps and the status-line notes the program gives while installed.
+class Heard : public BeepPort, public StatusPort {
+  public:
+    Heard() : beeps_(beep_PortInstalled() ? &beep_Port() : nullptr), status_(&status_Port()) {
+        beep_SetPort(this);
+        status_SetPort(this);
+    }
+    ~Heard() override {
+        beep_SetPort(beeps_);
+        status_SetPort(status_);
+    }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+    void win_Beep() override { ++beeps; }
+    void ui_ShowStatus(int16_t kind, int16_t level, const char* text) override {
+        if (kind == 4 && text != nullptr)
+            notes.emplace_back(text);
+        status_->ui_ShowStatus(kind, level, text);
+    }
+    void ui_SpinBusy(const std::string& text, int32_t total, int32_t position) override {
+        status_->ui_SpinBusy(text, total, position);
+    }
+    void ui_EndProgress() override { status_->ui_EndProgress(); }
+
+    int beeps = 0;
+    std::vector<std::string> notes;
+
+  private:
+    BeepPort* beeps_;
+    StatusPort* status_;
+};
+
+// The edit bar's five field texts.
+std::vector<std::string> FieldTexts() {
+    std::vector<std::string> texts;
+    if (EditBar* bar = editbar_Get())
+        for (int16_t i = 0; i < 5; ++i)
+            texts.push_back(bar->FieldText(i));
+    return texts;
+}
+
+// Typed lengths of 0 and below: a 0 typed into the length field beeps, says
+// why, changes nothing (neither the extrusion, nor the remembered length, nor
+// the undo history) and the field shows the length again; a negative length
+// turns the extrusion round (a positive length along the reversed
+// direction, which the vector fields show, no "-0.0" in any of them) and the
+// status line says so; the same with nothing attached makes a new extrusion
+// against the vector the fields show.
+TEST_F(ProfTools, TypedLengthsOfZeroAndBelow) {
+    Heard heard;
+    CircleClass *circle = nullptr, *second = nullptr;
+    SolidClass *solid = nullptr, *typed = nullptr;
+    std::vector<std::string> namesBefore, namesAfterZero, textsAfterZero, textsAfterNegative;
+    double lengthAfterZero = 0, rememberedAfterZero = 0, lengthAfterNegative = 0, volumeAfterNegative = 0;
+    Pt3D directionAfterNegative, low, high, typedDirection;
+    int beepsAfterZero = 0;
+    size_t messagesAfterZero = 0, notesAfterNegative = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        proftool_Values().length = 2;
+        proftool_Values().vector = Pt3D(0, 0, 2);
+        InScene([&] {
+            circle = Circle({0, 0, 0}, 1);
+            second = Circle({10, 0, 0}, 1);
+        });
+        Select(circle);
+    });
+    Extrude(s, 1).Wait(100).Do([&] {
+        solid = LastSolid();
+        namesBefore = UndoNames();
+    });
+    s.Type(3, "0").Wait(100).Do([&] {
+        lengthAfterZero = solid != nullptr ? solid->data.D1 : -1;
+        rememberedAfterZero = proftool_Values().length;
+        beepsAfterZero = heard.beeps;
+        messagesAfterZero = static_cast<size_t>(Shown(EXTRUDE_TEXT_NO_LENGTH));
+        namesAfterZero = UndoNames();
+        textsAfterZero = FieldTexts();
+    });
+    s.Type(3, "-3").Wait(100).Do([&] {
+        if (solid != nullptr) {
+            lengthAfterNegative = solid->data.D1;
+            directionAfterNegative = Pt3D(solid->data.D5, solid->data.D6, solid->data.D7);
+            volumeAfterNegative = Volume(solid);
+            GEI_BodyBox(solid, &low, &high);
+        }
+        textsAfterNegative = FieldTexts();
+        notesAfterNegative = static_cast<size_t>(
+            std::count(heard.notes.begin(), heard.notes.end(), app_Text(EXTRUDE_TEXT_TURNED)));
+    });
+    // Nothing attached: the second circle selected while the tool waits, then a negative length.
+    s.Escape().Wait(100);
+    Extrude(s, 1).Wait(100).Do([&] { Select(second); });
+    s.Type(3, "-4").Wait(100).Do([&] {
+        typed = LastSolid();
+        if (typed != nullptr)
+            typedDirection = Pt3D(typed->data.D5, typed->data.D6, typed->data.D7);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+
+    ASSERT_NE(solid, nullptr);
+    EXPECT_GE(beepsAfterZero, 1);
+    EXPECT_EQ(messagesAfterZero, 1u) << "a typed 0 says why it is not taken";
+    EXPECT_DOUBLE_EQ(lengthAfterZero, 2.0);
+    EXPECT_DOUBLE_EQ(rememberedAfterZero, 2.0);
+    EXPECT_EQ(namesAfterZero, namesBefore) << "nothing is recorded";
+    ASSERT_EQ(textsAfterZero.size(), 5u);
+    EXPECT_EQ(textsAfterZero[3], "2.0") << "the field shows the length the extrusion kept";
+
+    EXPECT_DOUBLE_EQ(lengthAfterNegative, 3.0);
+    EXPECT_LT(Pt3D_Distance(directionAfterNegative, Pt3D(0, 0, -1)), kTight);
+    EXPECT_NEAR(volumeAfterNegative, 3 * kPi, 1e-6);
+    EXPECT_NEAR(low.z, -3, 1e-6);
+    EXPECT_NEAR(high.z, 0, 1e-6);
+    EXPECT_EQ(textsAfterNegative, (std::vector<std::string>{"0.0", "0.0", "-3.0", "3.0", "0\xB0"}));
+    EXPECT_EQ(notesAfterNegative, 1u) << "the status line tells of the turn";
+
+    ASSERT_NE(typed, nullptr);
+    EXPECT_NE(typed, solid);
+    EXPECT_DOUBLE_EQ(typed->data.D1, 4.0);
+    EXPECT_LT(Pt3D_Distance(typedDirection, Pt3D(0, 0, 1)), kTight) << "against the vector shown, (0, 0, -3)";
+    EXPECT_EQ(std::count(heard.notes.begin(), heard.notes.end(), app_Text(EXTRUDE_TEXT_TURNED)), 2);
 }
 
 // The thin extrusion: two lines and a dragged vector make one wall of side
@@ -684,6 +939,78 @@ TEST_F(ProfTools, ProfileSolidsFollowTheirCurvesAndComeBackRebuilt) {
     EXPECT_NEAR(extrusions[0]->volume, 3 * kPi, 1e-6);
     EXPECT_FALSE(faceIds.empty());
     EXPECT_EQ(extrusions[0]->faceIds, faceIds);
+}
+
+// An edited profile leaves the solid made from it waiting for Edit >
+// Regenerate, as the program's edits do while nothing regenerates at once,
+// and says so: the Regenerate row is enabled, the drawing window's title
+// carries the mark and the status line a note. Edit > Regenerate rebuilds
+// the solid and takes the mark away; the next edit (the circle's diameter
+// typed into its editor) marks it again, and Undo, which regenerates,
+// takes it away again.
+TEST_F(ProfTools, AnEditedProfileSaysItsSolidIsOutOfDate) {
+    Heard heard;
+    CircleClass* circle = nullptr;
+    SolidClass* solid = nullptr;
+    struct Seen {
+        bool marked = false, enabled = false, titled = false;
+        size_t notes = 0;
+        double centreX = -99, volume = -1;
+    };
+    Seen made, moved, regenerated, resized, undone;
+    const std::string mark = app_Text(WIN_STR_OUT_OF_DATE);
+    auto look = [&](Seen* seen) {
+        TableWindowRecord* record = nullptr;
+        kelMenuItem* row = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(MENU_EDIT, kRegenerateItem));
+        seen->marked = solid != nullptr && solid->Flags().NeedsRegen() != 0;
+        seen->enabled = row != nullptr && row->IsEnabled();
+        seen->titled =
+            win_GetCurrentWindow(&record) && win_WindowTitle(*record).find(mark) != std::string::npos;
+        seen->notes = static_cast<size_t>(
+            std::count(heard.notes.begin(), heard.notes.end(), app_Text(WIN_STR_OUT_OF_DATE_NOTE)));
+        Pt3D lo, hi;
+        if (solid != nullptr && GEI_BodyBox(solid, &lo, &hi) != 0)
+            seen->centreX = (lo.x + hi.x) / 2;
+        seen->volume = solid != nullptr ? Volume(solid) : -1;
+    };
+    DrawingSession s = Session();
+    s.Do([&] {
+        proftool_Values().length = 2;
+        proftool_Values().vector = Pt3D(0, 0, 2);
+        InScene([&] { circle = Circle({0, -20, 0}, 1); });
+        Select(circle);
+    });
+    Extrude(s, 1).Escape().Wait(100).Do([&] {
+        solid = LastSolid();
+        look(&made);
+    });
+    // The Translate tool of "XForm:" on the selected circle, a typed offset.
+    s.Palette(XFORM_PALETTE_ID, 0).Move({-40, -30, 0}).Wait(100).Do([&] { Select(circle); });
+    s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}}).Wait(100).Do([&] { look(&moved); });
+    s.Menu(MENU_EDIT, kRegenerateItem).Wait(100).Do([&] { look(&regenerated); });
+    s.Escape().Escape().Wait(100).Do([&] {
+        Select(circle);
+        EditBar_AttachSelected(circle);
+    });
+    s.Type(3, "4").Wait(100).Do([&] { look(&resized); });
+    s.Undo().Wait(100).Do([&] { look(&undone); });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+
+    ASSERT_NE(solid, nullptr);
+    EXPECT_FALSE(made.marked || made.enabled || made.titled);
+    EXPECT_TRUE(moved.marked) << "the extrusion waits for its moved circle";
+    EXPECT_NEAR(moved.centreX, 0, 1e-6) << "nothing regenerated at once";
+    EXPECT_TRUE(moved.enabled) << "Edit > Regenerate";
+    EXPECT_TRUE(moved.titled) << "the window says its drawing is out of date";
+    EXPECT_EQ(moved.notes, 1u) << "the status line says what to do";
+    EXPECT_FALSE(regenerated.marked || regenerated.enabled || regenerated.titled);
+    EXPECT_NEAR(regenerated.centreX, 5, 1e-6);
+    EXPECT_TRUE(resized.marked && resized.enabled && resized.titled);
+    EXPECT_EQ(resized.notes, 2u);
+    EXPECT_NEAR(resized.volume, 2 * kPi, 1e-6) << "the radius 2 waits for Regenerate too";
+    EXPECT_FALSE(undone.marked || undone.titled);
+    EXPECT_NEAR(undone.volume, 2 * kPi, 1e-6);
 }
 
 // The remembered lengths become 10 mm in millimetre and centimetre documents;

@@ -22,6 +22,7 @@
 #include "modeling/tools/splines/spline_place.h"
 #include "modeling/tools/splines/spline_state.h"
 #include "platform/win/winapp.h"
+#include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -51,9 +52,9 @@ class SplineTools : public DrawingSessionTest {
 void TypePoint(const Pt3D& p) {
     EditBar* bar = editbar_Get();
     ASSERT_NE(bar, nullptr);
-    bar->SetFieldText(0, std::to_string(p.x).c_str());
-    bar->SetFieldText(1, std::to_string(p.y).c_str());
-    bar->SetFieldText(2, std::to_string(p.z).c_str());
+    SetWindowText(bar->EditWindow(0), std::to_string(p.x).c_str());
+    SetWindowText(bar->EditWindow(1), std::to_string(p.y).c_str());
+    SetWindowText(bar->EditWindow(2), std::to_string(p.z).c_str());
     bar->Commit(0);
 }
 

@@ -1,0 +1,329 @@
+// The clipboard decoder and Paste against arbitrary bytes: each input is taken
+// as the payload of another process's copy (clip_TakePayload) and, when it is
+// taken, pasted into a model that already holds one line. Every input must be
+// taken or refused without a crash, a leak or a read outside its bounds; a
+// refused input leaves the clipboard list and the model as they were; a taken
+// one leaves a clipboard list of live model entities whose links stay inside
+// the list, and Paste adds one entity per copy as one undo command.
+//
+// Built normally, this is a test that replays the seeds it makes (payloads of
+// small models written by the program's own encoder) and the corpus kept in
+// tests/fixtures/clip_fuzz: those seeds as this test wrote them (with
+// TORVEX_CLIP_FUZZ_SEEDS naming a folder it writes them there) and inputs
+// found since. Built with TORVEX_FUZZ (clang, libFuzzer) it is the fuzz target
+// that runs on that corpus (scripts/fuzz-smoke).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/clipboard/clip_copy.h"
+#include "modeling/clipboard/clip_payload.h"
+#include "modeling/clipboard/clip_services.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/undolist.h"
+
+#ifdef TORVEX_FUZZ
+#include "modeling/appstate/appstate.h"
+#include "modeling/appstate/pen.h"
+#include "modeling/cad_entities/entity/entlinks_port.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#else
+#include <gtest/gtest.h>
+#endif
+
+namespace {
+
+// Services that answer without a user interface and show nothing.
+class QuietServices : public ClipServices {
+  public:
+    bool MessageBox(int16_t, const std::string&, const std::string&) override { return true; }
+    std::string Text(uint32_t id) override { return "T" + std::to_string(id); }
+    bool RegenerateDirty(int) override { return true; }
+    void RedrawActive() override {}
+    void LeaveTool() override {}
+    void MenuEnable(int16_t, int16_t, bool) override {}
+};
+
+// The selection as the entities' selected bytes.
+class BytePort : public SelectionPort {
+  public:
+    void Select(EntData* entity, bool deselectFirst, int value, bool bracket) override {
+        if (deselectFirst)
+            DeselectAll(bracket);
+        if (entity != nullptr)
+            entity->Flags().selected = static_cast<uint8_t>(value);
+    }
+};
+
+// What one input did.
+struct PasteResult {
+    bool taken = false;  // it became the clipboard list
+    bool sound = true;   // every check of the header's comment held
+    size_t pasted = 0;   // entities Paste added
+};
+
+// A document's globals for one input: the application state with its
+// clipboard list, a model of one line, views, layers, an undo history.
+class Session {
+  public:
+    Session() {
+        saved_ = globals;
+        globals = &state_;
+        ModelList = &model_;
+        ViewList = &views_;
+        CurrentLayerTable = &layers_;
+        undo_SetCurrent(&history_);
+        clip_SetServices(&services_);
+        selection_SetPort(&port_);
+        const Pt3D a(0, 0, 0), b(1, 0, 0);
+        model_.Append(new LineClass(&a, &b));
+    }
+    ~Session() {
+        clip_ClearList();
+        clip_SetServices(nullptr);
+        selection_SetPort(nullptr);
+        undo_SetCurrent(nullptr);
+        history_.Clear();
+        model_.Clear(1);
+        ModelList = nullptr;
+        ViewList = nullptr;
+        CurrentLayerTable = nullptr;
+        globals = saved_;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    EntListClass& Model() { return model_; }
+    UndoList& History() { return history_; }
+
+  private:
+    AppSettings* saved_ = nullptr;
+    AppSettings state_;
+    EntListClass model_{EntListOwnership::Owning};
+    EntListClass views_{EntListOwnership::Owning};
+    LayerClass layers_{1, 0};
+    UndoList history_;
+    QuietServices services_;
+    BytePort port_;
+};
+
+std::vector<EntData*> EntitiesOf(const EntListClass& list) {
+    std::vector<EntData*> out;
+    for (EntListElement* e = list.GetHead(); e != nullptr; e = e->Next())
+        if (e->GetEntity() != nullptr)
+            out.push_back(e->GetEntity());
+    return out;
+}
+
+// The clipboard list holds live model entities only, and each link record of
+// a copy names another copy that names it back.
+bool ClipboardListIsSound(const EntListClass& list) {
+    const std::vector<EntData*> copies = EntitiesOf(list);
+    const std::unordered_set<const EntData*> inside(copies.begin(), copies.end());
+    for (const EntData* copy : copies) {
+        if (copy->Flags().deleteState != ENT_LIVE || copy->Type() == ENT_VIEW || copy->Type() == ENT_CP)
+            return false;
+        for (const LinkRecord* r = copy->LinkHead(); r != nullptr; r = r->next)
+            if (inside.count(r->other) == 0 || link_FindRecordTo(r->other, copy) == nullptr)
+                return false;
+    }
+    return true;
+}
+
+PasteResult PasteOne(const uint8_t* data, size_t size) {
+    static const bool once = [] {
+        curve_RegisterDocumentKinds();
+        return true;
+    }();
+    (void)once;
+    PasteResult result;
+    Session session;
+    EntListClass& clip = *globals->ClipboardList;
+    const Pt3D a(5, 5, 5), b(6, 6, 6);
+    auto* earlier = new LineClass(&a, &b);
+    clip.Append(earlier);
+
+    const std::vector<unsigned char> bytes(data, data + size);
+    std::string error;
+    result.taken = clip_TakePayload(bytes, &error);
+    if (!result.taken) {
+        const std::vector<EntData*> kept = EntitiesOf(clip);
+        result.sound = !error.empty() && kept.size() == 1 && kept[0] == earlier;
+        return result;
+    }
+    result.sound = ClipboardListIsSound(clip);
+    const size_t before = EntitiesOf(session.Model()).size();
+    const int16_t commands = session.History().CountUndo();
+    clip_Paste(CLIP_PASTE);
+    result.pasted = EntitiesOf(session.Model()).size() - before;
+    const bool oneCommand = session.History().CountUndo() == commands + (result.pasted > 0 ? 1 : 0);
+    result.sound = result.sound && oneCommand && result.pasted <= EntitiesOf(clip).size();
+    return result;
+}
+
+}  // namespace
+
+#ifdef TORVEX_FUZZ
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ports = [] {
+        // The entity model's ports, as the program installs them.
+        ent_SetLinkPort(link_EntityPort());
+        app_SetClipboardListPort(entlist_ClipboardListPort());
+        pen_SetStyleLookup(&ent_PenStyle);
+        return true;
+    }();
+    (void)ports;
+    if (!PasteOne(data, size).sound)
+        __builtin_trap();
+    return 0;
+}
+#else
+namespace {
+
+// A line that goes into a payload as a deleted entity (a split piece kept for undo).
+class WrittenAsDeleted : public LineClass {
+  public:
+    WrittenAsDeleted(const Pt3D& a, const Pt3D& b) : LineClass(&a, &b) {}
+    int Write(FILE* stream, signed char mode, int generation) override {
+        Flags().SetDeleteState(ENT_DELETED);
+        const int written = LineClass::Write(stream, mode, generation);
+        Flags().SetDeleteState(ENT_LIVE);
+        return written;
+    }
+};
+
+LineClass* NewLine(double x) {
+    const Pt3D a(x, 0, 0), b(x, 1, 2);
+    return new LineClass(&a, &b);
+}
+
+// The payload the encoder makes of a model.
+std::vector<unsigned char> Encode(EntListClass& list, uint32_t serial) {
+    std::vector<unsigned char> bytes;
+    LayerClass layers(1, 0);
+    EXPECT_TRUE(clip_EncodePayload(list, &layers, {0x0BADF00Du, serial}, &bytes));
+    for (EntData* e : EntitiesOf(list))
+        link_FreeList(&e->LinkHead());
+    return bytes;
+}
+
+struct Seed {
+    std::string name;
+    std::vector<unsigned char> bytes;
+    size_t pasted;  // entities Paste adds
+};
+
+// The seeds: payloads of small models as the program writes them.
+std::vector<Seed> MakeSeeds() {
+    std::vector<Seed> seeds;
+    {
+        EntListClass list(EntListOwnership::Owning);
+        list.Append(NewLine(1));
+        seeds.push_back({"seed_one_line", Encode(list, 1), 1});
+    }
+    {
+        EntListClass list(EntListOwnership::Owning);
+        list.Append(NewLine(1));
+        list.Append(new CircleClass(Pt3D(2, 3, 0), 1.5));
+        list.Append(NewLine(4));
+        seeds.push_back({"seed_lines_and_circle", Encode(list, 2), 3});
+    }
+    {
+        EntListClass list(EntListOwnership::Owning);
+        LineClass* parent = NewLine(1);
+        LineClass* child = NewLine(2);
+        LineClass* grandchild = NewLine(3);
+        list.Append(parent);
+        list.Append(child);
+        list.Append(grandchild);
+        link_Add(parent, child, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
+        link_Add(child, grandchild, LINK_COPY, 0, LINK_STATE_REFERENCE);
+        seeds.push_back({"seed_linked_chain", Encode(list, 3), 3});
+    }
+    {
+        // A deleted piece linked to a live entity on either side: Paste drops it.
+        EntListClass list(EntListOwnership::Owning);
+        LineClass* kept = NewLine(1);
+        auto* before = new WrittenAsDeleted({2, 0, 0}, {2, 1, 0});
+        auto* after = new WrittenAsDeleted({3, 0, 0}, {3, 1, 0});
+        list.Append(before);
+        list.Append(kept);
+        list.Append(after);
+        link_Add(before, kept, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
+        link_Add(kept, after, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
+        seeds.push_back({"seed_deleted_pieces_linked_to_a_live_line", Encode(list, 4), 1});
+    }
+    return seeds;
+}
+
+// The seeds are taken and pasted whole; with TORVEX_CLIP_FUZZ_SEEDS set they
+// are written into that folder for a fuzz run.
+TEST(ClipFuzzCorpus, SeedsTheEncoderMakesAreTakenAndPasted) {
+    const std::vector<Seed> seeds = MakeSeeds();
+    const char* out = std::getenv("TORVEX_CLIP_FUZZ_SEEDS");
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const PasteResult result = PasteOne(seed.bytes.data(), seed.bytes.size());
+        EXPECT_TRUE(result.taken);
+        EXPECT_TRUE(result.sound);
+        EXPECT_EQ(result.pasted, seed.pasted);
+        if (out != nullptr && *out != '\0') {
+            std::ofstream file(std::filesystem::path(out) / seed.name, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(seed.bytes.data()),
+                       static_cast<std::streamsize>(seed.bytes.size()));
+            EXPECT_TRUE(file.good());
+        }
+    }
+}
+
+// The kept corpus: the seeds ("seed_", among them the deleted pieces linked to
+// a live line that Paste once read after freeing them), which are taken and
+// pasted; damaged payloads ("refused_"), which are refused; and any input a
+// fuzz run found, which is taken or refused soundly.
+TEST(ClipFuzzCorpus, EveryKeptInputIsTakenOrRefusedSoundly) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/clip_fuzz";
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int seeds = 0;
+    int refused = 0;
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const PasteResult result = PasteOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_TRUE(result.sound) << entry.path();
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("seed_", 0) == 0) {
+            EXPECT_TRUE(result.taken) << entry.path();
+            EXPECT_GT(result.pasted, 0u) << entry.path();
+            ++seeds;
+        } else if (name.rfind("refused_", 0) == 0) {
+            EXPECT_FALSE(result.taken) << entry.path();
+            ++refused;
+        }
+        ++inputs;
+    }
+    EXPECT_GE(seeds, 4);
+    EXPECT_GE(refused, 2);
+    RecordProperty("inputs", inputs);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,119 @@
+// The desktop suite's reader of saved documents: a program of its own that
+// opens a native document with the program's reader, under the program's
+// wiring, and prints one line for each live entity, so that a desktop case
+// learns what the user's clicks made without touching the program under test.
+//
+//   entity <type> <subtype> <hidden> <assembly kind> <volume> <box min x y z>
+//          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
+//          <point count> <x y z of each defining point>
+//
+// (one line). Solids saved without their bodies are rebuilt first; an
+// entity without a body prints a volume of -1, an empty box, a centroid at
+// the origin and no faces.
+// Messages the reader would show go to the standard error. Exit status 0
+// when the document was read, 1 otherwise.
+#include <cstdio>
+#include <string>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/main/program_services.h"
+#include "platform/kernel/body.h"
+#include "platform/kernel/query.h"
+
+namespace {
+
+void PrintEntity(EntData* entity) {
+    int16_t kind = 0;
+    double volume = -1;
+    tvk::Box3 box;
+    tvk::MassProperties mass;
+    int faces = 0;
+    double d[4] = {0, 0, 0, 0};
+    if (SolidClass* solid = solid_Of(entity)) {
+        if (!solid->Body())
+            solid->Update();
+        if (solid->IsSubType() == solidsub::assembly)
+            kind = AssemblyClass::GetKind(*solid);
+        if (solid->Body()) {
+            tvk::preciseVolume(*solid->Body(), volume);
+            box = tvk::boundingBox(*solid->Body());
+            tvk::massProperties(*solid->Body(), mass);
+            faces = solid->Body()->faceCount();
+        }
+        d[0] = solid->data.D1, d[1] = solid->data.D2, d[2] = solid->data.D3, d[3] = solid->data.D4;
+    }
+    std::printf("entity %d %d %d %d %.9g", static_cast<int>(entity->Type()),
+                static_cast<int>(entity->IsSubType()), entity->Flags().hiddenState != 0 ? 1 : 0,
+                static_cast<int>(kind), volume);
+    if (box.empty)
+        std::printf(" 0 0 0 0 0 0");
+    else
+        std::printf(" %.9g %.9g %.9g %.9g %.9g %.9g", box.min.x, box.min.y, box.min.z, box.max.x, box.max.y,
+                    box.max.z);
+    std::printf(" %.9g %.9g %.9g", mass.centroid.x, mass.centroid.y, mass.centroid.z);
+    std::printf(" %d %.9g %.9g %.9g %.9g", faces, d[0], d[1], d[2], d[3]);
+    std::printf(" %d", static_cast<int>(entity->AllocatedPts()));
+    for (int32_t i = 0; i < entity->AllocatedPts(); ++i) {
+        const Pt3D& p = entity->RefPts(i);
+        std::printf(" %.9g %.9g %.9g", p.x, p.y, p.z);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DOCUMENT\n", argv[0]);
+        return 2;
+    }
+    AppSettingsScope state;
+    if (!state.Ok()) {
+        std::fprintf(stderr, "the application state could not be made\n");
+        return 1;
+    }
+    EntListClass views{EntListOwnership::Owning};
+    ViewList = &views;
+    program_InstallServices();
+    DocServices services = DOC_Services();
+    services.errorBox = [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
+    services.messageBox = [](const std::string& text, const std::string&) {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    };
+    DOC_SetServices(services);
+    int status = 1;
+    {
+        DocModel document;
+        DOC_BindDocument(&document);
+        CPClass plane(CP_SUBTYPE_WORLD);
+        ActivePlane = &plane;
+        FileSpec file;
+        file.SetPath(argv[1]);
+        if (DOC_ImportNative(file, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
+            for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+                if (EntData* entity = e->GetEntity();
+                    entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE)
+                    PrintEntity(entity);
+            status = 0;
+        }
+        std::fflush(stdout);
+        ActivePlane = nullptr;
+        DOC_BindDocument(nullptr);
+    }
+    program_RemoveServices();
+    view_SetViews(nullptr, nullptr);
+    views.Clear(1);
+    ViewList = nullptr;
+    return status;
+}

@@ -1,0 +1,214 @@
+// The Render menu's display rows on the desktop, as a user meets them: a
+// block drawn from the Solids palette's Primitives flyout, then Render >
+// Smooth Shaded fills its face, Render > Wireframe shows the grid through it
+// again, Render > Hidden Line draws it as lines; the photorealistic row stays
+// greyed. The drawing saved while shaded, closed and opened again shows the
+// block shaded at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// The menu bar's Render menu and its rows, separators left out.
+constexpr size_t kRenderMenu = 10;
+constexpr size_t kWireframeRow = 0;
+constexpr size_t kHiddenLineRow = 1;
+constexpr size_t kSmoothShadedRow = 3;
+constexpr size_t kPhotorealisticRow = 5;
+// The primitives palette's Block button.
+constexpr size_t kBlockButton = 2;
+
+class RenderMenu : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette) {
+        if (!desktop_->FindWindow(name, false, palette))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return !cells.empty();
+            },
+            5000);
+        return cells;
+    }
+    // The Primitives flyout torn off the Solids palette (tried again on a
+    // busy machine); its name, or "".
+    std::string TearOffPrimitives(WindowInfo* solids) {
+        std::vector<std::string> before;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                before.push_back(w.name);
+        const WindowInfo frame = Frame();
+        std::string torn;
+        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+            const std::vector<Rect> groups = ButtonsOf(solids->name, solids);
+            if (groups.empty())
+                return "";
+            desktop_->HeldDrag(solids->rect.x + groups[0].CentreX(), solids->rect.y + groups[0].CentreY(),
+                               frame.rect.CentreX() + 250, frame.rect.CentreY() - 150);
+            WaitUntil(
+                [&] {
+                    for (const WindowInfo& w : desktop_->Windows())
+                        if (IsPalette(w) && std::find(before.begin(), before.end(), w.name) == before.end()) {
+                            torn = w.name;
+                            return true;
+                        }
+                    return false;
+                },
+                8000);
+            Park();
+        }
+        return torn;
+    }
+    // Chooses a row of the Render menu; false when the menu or the row is missing.
+    bool ChooseRow(size_t row) {
+        const WindowInfo menu = OpenMenu(kRenderMenu);
+        if (menu.id == XCB_WINDOW_NONE)
+            return false;
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (row >= rows.size())
+            return false;
+        EXPECT_TRUE(rows[row].enabled) << "Render row " << row << " is greyed";
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        return true;
+    }
+    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box) {
+        return WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && IsDialog(w)) {
+                        *box = w;
+                        return true;
+                    }
+                return false;
+            },
+            15000);
+    }
+};
+
+// The share of a rectangle's pixels that are the paper's white or its grid's
+// light grey: most of it in wireframe, little of it over a shaded face.
+double PaperShare(const QImage& screen, const Rect& r) {
+    int paper = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (lo >= 0xC8 && hi - lo <= 0x10)
+                ++paper;
+        }
+    return static_cast<double>(paper) / (r.w * r.h);
+}
+
+TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOffPrimitives(&solids);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 160, cy - 100);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 160, cy - 100);
+    desktop_->Settle(700);
+    desktop_->Move(cx + 160, cy - 130);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 160, cy - 130);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    // Well inside the block's top face, as the top view shows it.
+    const Rect face{cx + 30, cy - 75, 100, 50};
+    const QImage wireframe = Still();
+    ASSERT_GT(PaperShare(wireframe, face), 0.7) << "the wireframe block should show the paper through it";
+
+    struct Step {
+        const char* what;
+        size_t row;
+        bool shaded;
+    };
+    for (const Step& step :
+         {Step{"Smooth Shaded", kSmoothShadedRow, true}, Step{"Wireframe", kWireframeRow, false},
+          Step{"Hidden Line", kHiddenLineRow, false}}) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(ChooseRow(step.row)) << "the Render menu has no such row";
+        const QImage shown = Still();
+        KeepPicture(shown, std::string("render-") + step.what + ".png");
+        if (step.shaded)
+            EXPECT_LT(PaperShare(shown, face), 0.3) << "the block's face is not shaded";
+        else
+            EXPECT_GT(PaperShare(shown, face), 0.7) << "the block is still drawn shaded";
+    }
+    {
+        const WindowInfo menu = OpenMenu(kRenderMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kPhotorealisticRow);
+        EXPECT_FALSE(rows[kPhotorealisticRow].enabled) << "Photorealistic needs the photorender engine";
+        CloseMenus();
+    }
+
+    // Smooth Shaded again, File > Save As, the drawing closed and opened again.
+    ASSERT_TRUE(ChooseRow(kSmoothShadedRow));
+    Still();
+    const std::string path = Scratch() + "/shaded.tx";
+    const std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo fileMenu = OpenMenu(0);
+    ASSERT_NE(fileMenu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    const std::vector<MenuRow> fileRows = RowsOf(fileMenu);
+    ASSERT_GE(fileRows.size(), 5u);
+    desktop_->Click(fileRows[4].rect.x + 40, fileRows[4].rect.CentreY());
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "File > Save As showed no box";
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(path); }, 10000)) << "nothing was saved";
+    desktop_->Settle(2000);
+    // Wireframe before the drawing closes: the mode the reopened drawing shows is its own.
+    ASSERT_TRUE(ChooseRow(kWireframeRow));
+    Still();
+    desktop_->Key("ctrl+F4");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    desktop_->Settle(2000);
+    desktop_->Key("ctrl+o");
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "Ctrl+O showed no box";
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    desktop_->Settle(3000);
+    const QImage reopened = Still();
+    KeepPicture(reopened, "render-reopened.png");
+    EXPECT_LT(PaperShare(reopened, face), 0.3) << "the drawing saved shaded opened in another mode";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop

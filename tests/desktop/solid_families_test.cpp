@@ -1,0 +1,676 @@
+// The solid tool families on the desktop, one case each, as a user meets
+// them: Window > Solids and its flyouts torn off into palettes of their own,
+// the Tools palette for the curves, the View and Work Plane menus for a side
+// view, Window > Assembly for the Mate; every pick a real click in the
+// drawing, every value one the user types. Each case ends by saving the
+// drawing through File > Save As and reading the document back with the
+// suite's reader: the solid the user meant is there, of its kind, with its
+// volume, box and the inputs it hid.
+//
+// Clicks land on the drawing's grid. A fresh installation draws a major line
+// every inch and snaps to the grid, so the cases find the major lines in the
+// picture and click on their crossings: a block from one crossing to another
+// is a whole number of inches. (A block drawn by clicks in the top view is
+// as high as its base is long along X.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTight = 1e-6;
+// Box sizes are read off kernel boxes, which may stand a tolerance proud.
+constexpr double kBoxSlack = 1e-4;
+
+// The Solids palette's groups, and the items of their flyouts used here.
+constexpr size_t kPrimitivesGroup = 0, kProfilesGroup = 1, kFeaturesGroup = 2, kUtilsGroup = 3,
+                 kFaceOptsGroup = 4;
+constexpr size_t kBlockButton = 2, kCylinderButton = 3;
+constexpr size_t kLatheButton = 0, kSweepButton = 2;
+constexpr size_t kBlendButton = 0, kBossButton = 3;
+constexpr size_t kSubtractButton = 1, kThickenButton = 6;
+constexpr size_t kOffsetButton = 3;
+// The Tools palette's Line and Circle buttons.
+constexpr size_t kLineButton = 1, kCircleButton = 3;
+// The Assembly palette's Mate button (after Connection).
+constexpr size_t kMateButton = 1;
+// The menu bar's File, View and Work Plane menus, and the rows used here.
+constexpr size_t kFileMenu = 0, kViewMenu = 3, kWorkPlaneMenu = 4;
+constexpr size_t kSaveAsRow = 4;
+constexpr size_t kRightViewRow = 1, kTopViewRow = 3;
+constexpr size_t kWorldPlaneRow = 0, kAlignWithViewRow = 4;
+// Window > Assembly.
+constexpr size_t kAssemblyRow = 8;
+
+// Saved subtypes of the solids the tools make.
+constexpr int kCylinderAxis = 141, kBlockBox = 122, kLathe = 1, kSweep = 3, kAssembly = 45, kMate = 1;
+constexpr int kBoss = 215, kOffsetFace = 239, kThicken = 242, kEdgeBlend = 235, kSubtract = 201;
+
+// The fresh installation's remembered sizes: a cylinder 2 across, a boss 1
+// across and half an inch high, a blend of radius half an inch.
+constexpr double kCylinderRadius = 1.0, kBossRadius = 0.5, kBossHeight = 0.5, kBlendRadius = 0.5;
+
+// The drawing's major grid lines on the screen, and their crossings counted
+// from one near the middle of the drawing (i to the right, j up).
+struct Grid {
+    std::vector<int> xs, ys;
+    size_t column = 0, row = 0;
+
+    bool Found() const { return xs.size() >= 12 && ys.size() >= 9; }
+    int X(int i) const { return xs.at(static_cast<size_t>(static_cast<int>(column) + i)); }
+    int Y(int j) const { return ys.at(static_cast<size_t>(static_cast<int>(row) - j)); }
+    int Cell() const { return (xs.back() - xs.front()) / static_cast<int>(xs.size() - 1); }
+};
+
+bool IsMajorLine(QRgb p) {
+    return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 100 && qRed(p) <= 160;
+}
+
+// The drawing's own lines and marks, drawn darker than any grid line.
+bool IsInk(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10 < 100;
+}
+
+// The middles of the runs of lines (picture coordinates) along one axis
+// that are major-line grey over nine in ten of the band across them, what
+// the drawing shows over them counted as the line (an edge drawn along a
+// line hides it there).
+std::vector<int> LinesAcross(const QImage& picture, const Rect& band, bool vertical) {
+    std::vector<int> hits;
+    const int along = vertical ? band.w : band.h, across = vertical ? band.h : band.w;
+    for (int a = 0; a < along; ++a) {
+        int grey = 0, ink = 0;
+        for (int b = 0; b < across; ++b) {
+            const int x = vertical ? band.x + a : band.x + b, y = vertical ? band.y + b : band.y + a;
+            const QRgb p = picture.pixel(x, y);
+            grey += IsMajorLine(p) ? 1 : 0;
+            ink += IsInk(p) ? 1 : 0;
+        }
+        if ((grey + ink) * 10 >= across * 9 && grey * 10 >= across * 4)
+            hits.push_back(vertical ? band.x + a : band.y + a);
+    }
+    std::vector<int> lines;
+    for (size_t i = 0; i < hits.size();) {
+        size_t j = i;
+        while (j + 1 < hits.size() && hits[j + 1] == hits[j] + 1)
+            ++j;
+        lines.push_back((hits[i] + hits[j]) / 2);
+        i = j + 1;
+    }
+    return lines;
+}
+
+size_t Nearest(const std::vector<int>& lines, int at) {
+    size_t best = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (std::abs(lines[i] - at) < std::abs(lines[best] - at))
+            best = i;
+    return best;
+}
+
+class SolidFamilies : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<std::string> PaletteNames() {
+        std::vector<std::string> names;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                names.push_back(w.name);
+        return names;
+    }
+    // A palette raised, and its buttons on the screen (window coordinates).
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest = 1) {
+        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells.size() >= fewest;
+            },
+            5000);
+        return cells;
+    }
+    // The strip under the menu bar where the running tool's prompt shows.
+    Rect PromptStrip() {
+        const WindowInfo frame = Frame();
+        return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
+    }
+    // The program started, the drawing's grid found and the Select tool's
+    // prompt, which the program starts with, kept.
+    void Begin() {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(FindTheGrid());
+        selectPrompt_ = desktop_->Capture(PromptStrip());
+    }
+    // A palette's button pressed, once its tool's prompt shows: a press a
+    // busy program missed, or took only as the end of the tool before (the
+    // Select tool's prompt shows), is given again, as a user presses again.
+    // A tool that may run already (a torn-off flyout runs its item) starts
+    // again under the prompt it shows.
+    void Press(const std::string& name, size_t button, size_t fewest, bool mayRun = false) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            WindowInfo palette;
+            const std::vector<Rect> cells = ButtonsOf(name, &palette, fewest);
+            ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
+            Park();
+            desktop_->Settle(1500);
+            const Rect strip = PromptStrip();
+            const QImage before = desktop_->Capture(strip);
+            desktop_->Click(palette.rect.x + cells[button].CentreX(),
+                            palette.rect.y + cells[button].CentreY());
+            Park();
+            auto started = [&] {
+                const QImage now = desktop_->Capture(strip);
+                return now != before && now != selectPrompt_;
+            };
+            if (WaitUntil(started, 4000) && (desktop_->Settle(1500), started()))
+                return;
+            if (mayRun && desktop_->Capture(strip) != selectPrompt_)
+                return;
+        }
+        // The tool the press starts may show the prompt that was there.
+        desktop_->Settle(1500);
+    }
+    // Window > Solids until the Solids palette shows.
+    void ShowSolidsPalette() {
+        ASSERT_TRUE(ShowSolids(&solids_)) << "Window > Solids showed no Solids palette";
+    }
+    // A group button of the Solids palette held until its flyout shows and
+    // dragged off to the point, where the flyout stays as a palette of its
+    // own (tried again on a busy machine); its name.
+    std::string TearOff(size_t group, int x, int y) {
+        const std::vector<std::string> before = PaletteNames();
+        std::string torn;
+        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+            const std::vector<Rect> groups = ButtonsOf(solids_.name, &solids_, kFaceOptsGroup + 1);
+            if (groups.size() <= group)
+                return "";
+            desktop_->HeldDrag(solids_.rect.x + groups[group].CentreX(),
+                               solids_.rect.y + groups[group].CentreY(), x, y);
+            WaitUntil(
+                [&] {
+                    for (const std::string& name : PaletteNames())
+                        if (std::find(before.begin(), before.end(), name) == before.end()) {
+                            torn = name;
+                            return true;
+                        }
+                    return false;
+                },
+                8000);
+            Park();
+        }
+        return torn;
+    }
+    // Where torn-off palettes go: above the rows of the drawing the cases click in.
+    int PaletteRow() { return Frame().rect.y + 100; }
+
+    // The grid of the drawing as it shows now.
+    Grid FindGrid() {
+        const WindowInfo frame = Frame();
+        const QImage shot = Still();
+        Grid grid;
+        grid.xs = LinesAcross(shot, {frame.rect.x + 120, frame.rect.CentreY() - 150, frame.rect.w - 300, 300},
+                              true);
+        grid.ys = LinesAcross(shot, {frame.rect.CentreX() - 250, frame.rect.y + 100, 500, frame.rect.h - 230},
+                              false);
+        if (grid.Found()) {
+            grid.column = Nearest(grid.xs, frame.rect.CentreX() - 200);
+            grid.row = Nearest(grid.ys, frame.rect.CentreY());
+        }
+        return grid;
+    }
+    void FindTheGrid() {
+        grid_ = FindGrid();
+        ASSERT_TRUE(grid_.Found()) << "no grid found in the drawing (" << grid_.xs.size() << " columns, "
+                                   << grid_.ys.size() << " rows)";
+    }
+
+    // A click in the drawing, the pointer brought there first, as a hand does.
+    void ClickAt(int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(700);
+        desktop_->Click(x, y);
+        desktop_->Settle(1000);
+    }
+    void ClickAtGrid(int i, int j, int dx = 0, int dy = 0) { ClickAt(grid_.X(i) + dx, grid_.Y(j) - dy); }
+    // A block by its base's corners at two grid crossings (the Block tool
+    // running); the height click lies off the base's corner, in the plane.
+    void DrawBlock(int i0, int j0, int i1, int j1) {
+        ClickAtGrid(i0, j0);
+        desktop_->Move((grid_.X(i0) + grid_.X(i1)) / 2, (grid_.Y(j0) + grid_.Y(j1)) / 2);
+        desktop_->Settle(700);
+        ClickAtGrid(i1, j1);
+        ClickAt(grid_.X(i1), grid_.Y(j1) - grid_.Cell() / 2);
+    }
+    // The Primitives flyout torn off, its Block button pressed.
+    void StartBlocks() {
+        primitives_ = TearOff(kPrimitivesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+        ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
+        ASSERT_NO_FATAL_FAILURE(Press(primitives_, kBlockButton, 9, true));
+    }
+    // Values typed into the drawing window go to the running tool's field;
+    // Enter takes them.
+    void TypeValue(const std::string& value) {
+        desktop_->Move(grid_.X(-2), grid_.Y(-4));
+        desktop_->Settle(700);
+        desktop_->Type(value);
+        desktop_->Settle(700);
+        desktop_->Key("Return");
+        desktop_->Settle(1500);
+    }
+    // A menu of the menu bar opened and its row clicked.
+    void ChooseRow(size_t title, size_t row) {
+        const WindowInfo menu = OpenMenu(title);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "menu " << title << " did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), row) << "menu " << title;
+        ASSERT_TRUE(rows[row].enabled) << "menu " << title << " row " << row << " is greyed";
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+    }
+
+    // File > Save As into the test's folder, then the document read back.
+    std::vector<SavedEntity> SaveAndReadBack(const std::string& name) {
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        KeepPicture(Still(), "families-" + name + ".png");
+        const std::string path = Scratch() + "/" + name + ".tx";
+        const std::set<xcb_window_t> before = WindowIds();
+        std::vector<SavedEntity> saved;
+        const WindowInfo menu = OpenMenu(kFileMenu);
+        if (menu.id == XCB_WINDOW_NONE) {
+            ADD_FAILURE() << "the File menu did not open";
+            return saved;
+        }
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (rows.size() <= kSaveAsRow) {
+            ADD_FAILURE() << "the File menu has no Save As row";
+            return saved;
+        }
+        desktop_->Click(rows[kSaveAsRow].rect.x + 40, rows[kSaveAsRow].rect.CentreY());
+        const bool shown = WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && IsDialog(w))
+                        return true;
+                return false;
+            },
+            15000);
+        if (!shown) {
+            ADD_FAILURE() << "File > Save As showed no box";
+            return saved;
+        }
+        desktop_->Settle(2000);
+        desktop_->Type(path);
+        desktop_->Key("Return");
+        if (!WaitUntil([&] { return std::filesystem::exists(path); }, 15000)) {
+            ADD_FAILURE() << "nothing was saved";
+            return saved;
+        }
+        desktop_->Settle(2000);
+        std::string why;
+        EXPECT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &why)) << why;
+        return saved;
+    }
+    // The one solid of the subtype in the saved document.
+    static bool TheOne(const std::vector<SavedEntity>& saved, int subType, SavedEntity* out) {
+        const std::vector<SavedEntity> found = SolidsOf(saved, subType);
+        if (found.size() != 1)
+            return false;
+        *out = found[0];
+        return true;
+    }
+    static void ExpectSize(const SavedEntity& e, double x, double y, double z) {
+        EXPECT_NEAR(e.Size(0), x, kBoxSlack) << Describe(e);
+        EXPECT_NEAR(e.Size(1), y, kBoxSlack) << Describe(e);
+        EXPECT_NEAR(e.Size(2), z, kBoxSlack) << Describe(e);
+    }
+    void ExpectHealthy() {
+        EXPECT_TRUE(program_->Running()) << "the program ended";
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+    }
+
+    WindowInfo solids_;
+    std::string primitives_;
+    Grid grid_;
+    QImage selectPrompt_;
+};
+
+// Primitives: the Cylinder button of the torn-off flyout, the centre of the
+// base clicked and then the centre of the top three inches along: a
+// cylinder of the remembered diameter lying along the two clicks.
+TEST_F(SolidFamilies, ACylinderDrawnByItsAxisLiesAlongTheTwoClicks) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    primitives_ = TearOff(kPrimitivesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(primitives_, kCylinderButton, 9));
+    ClickAtGrid(0, 0);
+    desktop_->Move(grid_.X(2), grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(3, 0);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("cylinder");
+    SavedEntity cylinder;
+    ASSERT_TRUE(TheOne(saved, kCylinderAxis, &cylinder)) << Describe(saved);
+    EXPECT_NEAR(cylinder.d[0], kCylinderRadius, kTight) << Describe(cylinder);
+    EXPECT_NEAR(cylinder.volume, kPi * kCylinderRadius * kCylinderRadius * 3, kTight) << Describe(cylinder);
+    ExpectSize(cylinder, 3, 2 * kCylinderRadius, 2 * kCylinderRadius);
+    EXPECT_EQ(cylinder.faces, 3);
+    ExpectHealthy();
+}
+
+// Profiles: a line and a circle drawn with the Tools palette, the Lathe
+// button of the torn-off Profiles flyout, the circle clicked as the profile
+// and the line as the axis: the circle, three inches from the line, turned
+// a full turn about it makes a torus.
+TEST_F(SolidFamilies, ACircleTurnedAboutALineByTheLatheIsATorus) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
+    ClickAtGrid(-3, 4);
+    desktop_->Move(grid_.X(-3), grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(-3, -4);
+    desktop_->Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
+    ClickAtGrid(0, 0);
+    desktop_->Move(grid_.X(0) + grid_.Cell() / 2, grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(1, 0);
+    desktop_->Key("Escape");
+
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(profiles, kLatheButton, 8));
+    // The circle on its outline, then the line away from the circle.
+    ClickAtGrid(-1, 0);
+    ClickAtGrid(-3, 2);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("lathe");
+    SavedEntity torus;
+    ASSERT_TRUE(TheOne(saved, kLathe, &torus)) << Describe(saved);
+    EXPECT_NEAR(torus.d[0], 360, kTight) << "a full turn";
+    EXPECT_NEAR(torus.volume, 2 * kPi * kPi * 3 * 1 * 1, 1e-6) << Describe(torus);
+    ExpectSize(torus, 8, 2, 8);
+    ExpectHealthy();
+}
+
+// A feature: a block drawn from the Primitives flyout, the Boss button of
+// the torn-off Features flyout, the block's top clicked and then the boss's
+// place at its middle: a boss of the remembered size stands on the top, in
+// place of the block.
+TEST_F(SolidFamilies, ABossPlacedOnABlocksTopStandsOnIt) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 4, 1);
+    const std::string features = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(features, kBossButton, 7));
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    ClickAtGrid(2, 0);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("boss");
+    SavedEntity block, boss;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kBoss, &boss)) << Describe(saved);
+    EXPECT_NEAR(block.volume, 32, kTight);
+    EXPECT_TRUE(block.hidden) << "the boss stands for the block";
+    EXPECT_NEAR(boss.volume, 32 + kPi * kBossRadius * kBossRadius * kBossHeight, 1e-6) << Describe(boss);
+    ExpectSize(boss, 4, 2, 4 + kBossHeight);
+    EXPECT_NEAR(boss.min[2], 0, kBoxSlack);
+    // On the middle of the top: the centre of mass stays over the block's.
+    EXPECT_NEAR(boss.centroid[0], (block.min[0] + block.max[0]) / 2, 1e-6) << Describe(boss);
+    EXPECT_NEAR(boss.centroid[1], (block.min[1] + block.max[1]) / 2, 1e-6) << Describe(boss);
+    ExpectHealthy();
+}
+
+// A face option: a block drawn from the Primitives flyout, the Offset button
+// of the torn-off Face Opts flyout, the block's top clicked and a distance
+// of 1 typed: the top stands an inch higher.
+TEST_F(SolidFamilies, AnOffsetTopFaceStandsTheTypedDistanceHigher) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 3, 1);
+    const std::string faceOpts = TearOff(kFaceOptsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(faceOpts.empty()) << "the Face Opts flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(faceOpts, kOffsetButton, 9));
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    TypeValue("1");
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("offset");
+    SavedEntity block, offset;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kOffsetFace, &offset)) << Describe(saved);
+    EXPECT_NEAR(block.volume, 18, kTight);
+    EXPECT_TRUE(block.hidden);
+    EXPECT_NEAR(offset.volume, 3 * 2 * 4, 1e-6) << Describe(offset);
+    ExpectSize(offset, 3, 2, 4);
+    EXPECT_NEAR(offset.min[2], 0, kBoxSlack) << "the bottom stays";
+    ExpectHealthy();
+}
+
+// A utility: a block drawn from the Primitives flyout, the Thicken button of
+// the torn-off Utils flyout, the block's top clicked and a thickness of 0.5
+// typed: the top face grown half an inch onto the block.
+TEST_F(SolidFamilies, AThickenedTopFaceGrowsTheBlockByTheTypedThickness) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 3, 1);
+    const std::string utils = TearOff(kUtilsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(utils, kThickenButton, 10));
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    TypeValue("0.5");
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("thicken");
+    SavedEntity block, thick;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kThicken, &thick)) << Describe(saved);
+    EXPECT_TRUE(block.hidden);
+    EXPECT_NEAR(thick.d[0], 0.5, kTight) << Describe(thick);
+    EXPECT_NEAR(thick.volume, 18 + 3 * 2 * 0.5, 1e-3) << Describe(thick);
+    ExpectSize(thick, 3, 2, 3.5);
+    ExpectHealthy();
+}
+
+// A blend: a block drawn from the Primitives flyout, the Blend button of the
+// torn-off Features flyout, and the block's right side clicked: the edge
+// nearest the eye there, the top one along Y, is rounded to the remembered
+// radius.
+TEST_F(SolidFamilies, ABlendRoundsTheClickedEdgeOfABlock) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -2, 2, 1);
+    const std::string features = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(features, kBlendButton, 7, true));
+    ClickAt(grid_.X(2), (grid_.Y(0) + grid_.Y(-1)) / 2);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("blend");
+    SavedEntity block, round;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kEdgeBlend, &round)) << Describe(saved);
+    EXPECT_TRUE(block.hidden);
+    EXPECT_NEAR(block.volume, 12, kTight);
+    EXPECT_NEAR(round.d[0], kBlendRadius, kTight) << Describe(round);
+    // The block less the corner strip of one 3-inch edge.
+    EXPECT_NEAR(round.volume, 12 - (1 - kPi / 4) * kBlendRadius * kBlendRadius * 3, 1e-6) << Describe(round);
+    ExpectSize(round, 2, 3, 2);
+    // Matter taken off the top right: the centre of mass moves left and down.
+    EXPECT_LT(round.centroid[0], (block.min[0] + block.max[0]) / 2 - 1e-3) << Describe(round);
+    EXPECT_LT(round.centroid[2], 1 - 1e-3) << Describe(round);
+    EXPECT_NEAR(round.centroid[1], (block.min[1] + block.max[1]) / 2, 1e-6) << Describe(round);
+    ExpectHealthy();
+}
+
+// A Boolean: a block and a cylinder lying across it drawn from the
+// Primitives flyout, the Subtract button of the torn-off Utils flyout, the
+// block clicked and then the cylinder: the block keeps a half-round groove
+// along its bottom, and both inputs are hidden.
+TEST_F(SolidFamilies, ACylinderSubtractedFromABlockLeavesAGroove) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 4, 1);
+    ASSERT_NO_FATAL_FAILURE(Press(primitives_, kCylinderButton, 9));
+    ClickAtGrid(2, -2);
+    desktop_->Move(grid_.X(2), grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(2, 2);
+    const std::string utils = TearOff(kUtilsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(utils, kSubtractButton, 10));
+    // The block away from the cylinder, then the cylinder beyond the block.
+    ClickAtGrid(0, 0, grid_.Cell() / 2, grid_.Cell() / 3);
+    ClickAtGrid(2, -1, grid_.Cell() / 4, -grid_.Cell() / 2);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("subtract");
+    SavedEntity block, cylinder, result;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kCylinderAxis, &cylinder)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kSubtract, &result)) << Describe(saved);
+    EXPECT_TRUE(block.hidden);
+    EXPECT_TRUE(cylinder.hidden);
+    EXPECT_FALSE(result.hidden);
+    // Half of the cylinder's 2 inches across the block are taken off.
+    EXPECT_NEAR(result.volume, 32 - kPi * 1 * 1 * 2 / 2, 1e-6) << Describe(result);
+    ExpectSize(result, 4, 2, 4);
+    EXPECT_GT(result.centroid[2], 2 + 1e-3) << "the groove is in the bottom";
+    ExpectHealthy();
+}
+
+// A sweep along a path: View > Right and Work Plane > Align with View, a
+// circle drawn there with the Tools palette; View > Top and Work Plane >
+// World Plane, a line of 4 inches from the circle's centre; the Sweep button
+// of the torn-off Profiles flyout, the circle (seen edge on) clicked as the
+// profile and the line as the path: a cylinder 4 inches long.
+TEST_F(SolidFamilies, ACircleSweptAlongALineIsACylinder) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 120, frame.rect.y + 120, frame.rect.w - 300, frame.rect.h - 300};
+    const QImage emptyTop = Still();
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kRightViewRow));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kWorkPlaneMenu, kAlignWithViewRow));
+    ASSERT_NO_FATAL_FAILURE(FindTheGrid());
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
+    ClickAtGrid(0, 0);
+    desktop_->Move(grid_.X(0) + grid_.Cell() / 2, grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(1, 0);
+    desktop_->Key("Escape");
+    KeepPicture(Still(), "families-sweep-profile.png");
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kTopViewRow));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kWorkPlaneMenu, kWorldPlaneRow));
+    ASSERT_NO_FATAL_FAILURE(FindTheGrid());
+    // The circle seen edge on from above: the column of the drawing that
+    // changed most, its middle the circle's centre.
+    const QImage withCircle = Still();
+    int column = -1, most = 0;
+    for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
+        int changed = 0;
+        for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+            changed += emptyTop.pixel(x, y) != withCircle.pixel(x, y) ? 1 : 0;
+        if (changed > most)
+            most = changed, column = x;
+    }
+    ASSERT_GT(most, grid_.Cell()) << "the circle does not show in the top view";
+    int top = drawing.y + drawing.h, bottom = drawing.y;
+    for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+        if (emptyTop.pixel(column, y) != withCircle.pixel(column, y))
+            top = std::min(top, y), bottom = std::max(bottom, y);
+    const int ci = static_cast<int>(Nearest(grid_.xs, column)) - static_cast<int>(grid_.column);
+    const int cj = static_cast<int>(grid_.row) - static_cast<int>(Nearest(grid_.ys, (top + bottom) / 2));
+    EXPECT_NEAR(bottom - top, 2 * grid_.Cell(), 4) << "the circle seen edge on is 2 inches across";
+
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
+    ClickAtGrid(ci, cj);
+    desktop_->Move(grid_.X(ci + 2), grid_.Y(cj));
+    desktop_->Settle(700);
+    ClickAtGrid(ci + 4, cj);
+    desktop_->Key("Escape");
+
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(profiles, kSweepButton, 8));
+    // The circle away from the line's start, then the line.
+    ClickAtGrid(ci, cj, 0, grid_.Cell() / 2);
+    ClickAtGrid(ci + 2, cj);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("sweep");
+    SavedEntity sweep;
+    ASSERT_TRUE(TheOne(saved, kSweep, &sweep)) << Describe(saved);
+    EXPECT_NEAR(sweep.volume, kPi * 1 * 1 * 4, 1e-6) << Describe(sweep);
+    ExpectSize(sweep, 4, 2, 2);
+    ExpectHealthy();
+}
+
+// The assembly tools: two blocks drawn from the Primitives flyout, Window >
+// Assembly and its Mate button, the small block's top clicked and then the
+// big block's top: a copy of the small block lies face to face on the big
+// one, in place of the small block.
+TEST_F(SolidFamilies, AMateLaysOneBlockOnTheTopOfAnother) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(-4, 0, -2, 2);
+    DrawBlock(1, -2, 5, 2);
+    desktop_->Key("Escape");
+    WindowInfo assembly;
+    for (int click = 0; click < 2 && !desktop_->FindWindow("Assembly", false, &assembly); ++click)
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kWindowMenu, kAssemblyRow));
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Assembly", false, &assembly); }, 5000))
+        << "Window > Assembly showed no Assembly palette";
+    ASSERT_NO_FATAL_FAILURE(Press("Assembly", kMateButton, 4));
+    ClickAtGrid(-3, 1, grid_.Cell() / 3, grid_.Cell() / 3);
+    ClickAtGrid(3, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("mate");
+    const std::vector<SavedEntity> blocks = SolidsOf(saved, kBlockBox);
+    ASSERT_EQ(blocks.size(), 2u) << Describe(saved);
+    const SavedEntity& small = blocks[0].volume < blocks[1].volume ? blocks[0] : blocks[1];
+    const SavedEntity& big = blocks[0].volume < blocks[1].volume ? blocks[1] : blocks[0];
+    EXPECT_NEAR(small.volume, 8, kTight);
+    EXPECT_NEAR(big.volume, 64, kTight);
+    SavedEntity mate;
+    ASSERT_TRUE(TheOne(saved, kAssembly, &mate)) << Describe(saved);
+    EXPECT_EQ(mate.assemblyKind, kMate);
+    EXPECT_TRUE(small.hidden) << "the mated copy stands for the small block";
+    EXPECT_FALSE(big.hidden);
+    EXPECT_NEAR(mate.volume, 8, 1e-6) << Describe(mate);
+    // Turned over onto the big block's top, over the small block's place.
+    EXPECT_NEAR(mate.min[2], big.max[2], kBoxSlack) << Describe(mate);
+    EXPECT_NEAR(mate.max[2], big.max[2] + 2, kBoxSlack) << Describe(mate);
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_NEAR(mate.min[axis], small.min[axis], kBoxSlack) << Describe(mate);
+        EXPECT_NEAR(mate.max[axis], small.max[axis], kBoxSlack) << Describe(mate);
+    }
+    ExpectHealthy();
+}
+
+}  // namespace
+}  // namespace torvex::desktop

@@ -1,0 +1,913 @@
+// What the program saves, it opens to the same model: every kind of solid the
+// tools make, alone and stacked as a user makes them (a countersunk block among
+// them: a block, a cylinder subtracted, a countersunk hole breaking out through a
+// side, a round and a chamfer), built with the inputs, links, values and hiding
+// the tools give them (splits, assemblies and face patterns through the tools'
+// own entry points), under the program's wiring. Each document is saved in
+// both encodings with "CompactFile" on and off, opened, saved and opened again:
+// each time the same entities, ids, links, defining data, volumes, face and edge
+// counts and ids, and no message. A document whose kernel blocks are damaged
+// (bytes flipped, so a checksum fails) opens with one message and its solids
+// rebuilt from their defining data; a solid that cannot be rebuilt is kept, said
+// so, and survives a save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisblend.h"
+#include "modeling/acis/acisgei_collect.h"
+#include "modeling/acis/acisgei_holes.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acismesh_body.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/assembly/assembly.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/curveutils/chain_regions.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/tools/assembly/assemblytools.h"
+#include "modeling/tools/duplicate/dup_linear.h"
+#include "modeling/tools/splits/cut_tools.h"
+#include "modeling/tools/xform/xform_face_patterns.h"
+#include "modeling/tools/xform/xform_faces.h"
+#include "modeling/xform/xform_state.h"
+#include "platform/kernel/body.h"
+#include "platform/kernel/io.h"
+#include "platform/kernel/query.h"
+#include "tests/files/doc_roundtrip.h"
+#include "tests/main/program_doc_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+// The program's kernel services with the "CompactFile" preference switched by the test.
+class CompactSwitch : public AcisServices {
+  public:
+    explicit CompactSwitch(AcisServices& next) : next_(next) {}
+    bool compact = true;
+    bool CompactFile() override { return compact; }
+    EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {
+        return next_.Solid_FindFeatureLink(solid, edgeId);
+    }
+    void DeleteBodyFacets(const tvk::Body& body) override { next_.DeleteBodyFacets(body); }
+    int CurveDisplaySetting() override { return next_.CurveDisplaySetting(); }
+    bool AcisCheckOnOpen() override { return next_.AcisCheckOnOpen(); }
+    bool SaveWithSATFile() override { return next_.SaveWithSATFile(); }
+    int16_t DocumentUnitCode() override { return next_.DocumentUnitCode(); }
+    void ASurf_SetState(EntData* surface, int16_t state) override { next_.ASurf_SetState(surface, state); }
+    std::vector<EntData*> Solid_AttachedEntities(EntData* solid) override {
+        return next_.Solid_AttachedEntities(solid);
+    }
+
+  private:
+    AcisServices& next_;
+};
+
+// One entity as a model shows it: its header, links, points and, for a solid, its
+// defining data; and for whatever carries a body, that body's measures and ids.
+struct Row {
+    std::string header;  // type, subtype, id, hidden and delete state, name
+    std::vector<std::string> links;
+    std::vector<Pt3D> points;
+    std::string fields;  // a solid's defining data
+    bool carries = false, body = false;
+    double volume = 0;
+    int faces = 0, edges = 0;
+    std::vector<tvk::Id> faceIds, edgeIds;
+};
+
+std::string Describe(const Row& r) {
+    std::ostringstream out;
+    out << r.header << " fields {" << r.fields << "} links";
+    for (const std::string& l : r.links)
+        out << " [" << l << "]";
+    out << " points " << r.points.size();
+    if (r.carries)
+        out << " body " << r.body << " volume " << r.volume << " faces " << r.faces << " edges " << r.edges;
+    return out.str();
+}
+
+std::string FieldsOf(SolidClass& s) {
+    std::ostringstream out;
+    out.precision(17);
+    const SolidData& d = s.data;
+    out << "S " << d.S1 << ' ' << d.S2 << ' ' << d.S3 << ' ' << d.S4 << ' ' << d.S5 << ' ' << d.S6;
+    out << " D " << d.D1 << ' ' << d.D2 << ' ' << d.D3 << ' ' << d.D4 << ' ' << d.D5 << ' ' << d.D6 << ' '
+        << d.D7 << ' ' << d.D8 << ' ' << d.D9 << ' ' << d.D10;
+    out << " L " << d.L1 << ' ' << d.L2 << " I " << d.I1 << ' ' << d.I2;
+    for (const Pt3D* p : {&d.XAxis, &d.YAxis, &d.P1, &d.P2, &d.P3, &d.P4})
+        out << " (" << p->x << ' ' << p->y << ' ' << p->z << ')';
+    out << " refs " << s.RefFace1() << ' ' << s.RefFace2() << " suppress " << int(s.SuppressState());
+    out << " blends " << (d.BlendEdges ? d.BlendEdges->size() : 0);
+    if (d.BlendEdges)
+        for (const BlendEdgeRec& r : *d.BlendEdges)
+            out << " <" << r.EdgeId << '>';
+    out << " edge ids";
+    for (int32_t id : d.EdgeIds)
+        out << ' ' << id;
+    out << " face ids";
+    for (int32_t id : s.FaceIds())
+        out << ' ' << id;
+    out << " colours " << d.FaceColors.size();
+    return out.str();
+}
+
+// The live entities of the model. A solid without its body (one that a compact
+// save left to be rebuilt) is rebuilt first, as drawing it does.
+std::vector<Row> Look(EntListClass* model) {
+    std::vector<Row> rows;
+    for (EntData* e : Entities(model)) {
+        if (e->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        SolidClass* solid = solid_Of(e);
+        if (solid != nullptr && !solid->Body())
+            solid->Update();
+        Row r;
+        std::ostringstream header;
+        header << "entity " << e->Type() << '/' << int(e->IsSubType()) << " id " << e->GetId() << " hidden "
+               << int(e->Flags().hiddenState) << " delete " << int(e->Flags().deleteState) << " name '"
+               << (e->Name() != nullptr ? e->Name() : "") << "'";
+        r.header = header.str();
+        for (const LinkRecord* l = e->LinkHead(); l != nullptr; l = l->next)
+            r.links.push_back(std::to_string(l->type) + " " + std::to_string(l->role) + " " +
+                              std::to_string(l->state) + " " +
+                              std::to_string(l->other != nullptr ? l->other->GetId() : -1));
+        for (int32_t i = 0; i < e->AllocatedPts(); ++i)
+            r.points.push_back(e->AccessPts(ENT_PTS_START)[i]);
+        if (solid != nullptr)
+            r.fields = FieldsOf(*solid);
+        r.carries = GEI_CarriesBody(e);
+        const KernelObject object = GEI_GetBody(e);
+        if (r.carries && object) {
+            const tvk::Body& b = *object.body;
+            r.body = true;
+            r.faces = b.faceCount();
+            r.edges = b.edgeCount();
+            r.faceIds = b.faceIds();
+            r.edgeIds = b.edgeIds();
+            if (b.kind() == tvk::BodyKind::solid)
+                tvk::preciseVolume(b, r.volume);
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void ExpectSame(const std::vector<Row>& want, const std::vector<Row>& got) {
+    ASSERT_EQ(got.size(), want.size()) << "entities";
+    for (size_t i = 0; i < want.size(); ++i) {
+        const Row& w = want[i];
+        const Row& g = got[i];
+        SCOPED_TRACE("entity " + std::to_string(i) + ": " + Describe(w));
+        EXPECT_EQ(g.header, w.header);
+        EXPECT_EQ(g.links, w.links);
+        EXPECT_EQ(g.points, w.points);
+        EXPECT_EQ(g.fields, w.fields);
+        EXPECT_EQ(g.body, w.body);
+        EXPECT_NEAR(g.volume, w.volume, 1e-9 * std::max(1.0, std::abs(w.volume)));
+        EXPECT_EQ(g.faces, w.faces);
+        EXPECT_EQ(g.edges, w.edges);
+        EXPECT_EQ(g.faceIds, w.faceIds);
+        EXPECT_EQ(g.edgeIds, w.edgeIds);
+    }
+}
+
+// The edge of a body between two vertices at these points; -1 when there is none.
+int EdgeBetween(const tvk::Body& b, const Pt3D& p, const Pt3D& q) {
+    auto at = [](const tvk::Point3& v, const Pt3D& w) {
+        return std::abs(v.x - w.x) + std::abs(v.y - w.y) + std::abs(v.z - w.z) < 1e-6;
+    };
+    for (int e = 0; e < b.edgeCount(); ++e) {
+        const auto ends = b.edgeVertices(e);
+        const tvk::Point3 a = b.vertexPoint(ends[0]), c = b.vertexPoint(ends[1]);
+        if ((at(a, p) && at(c, q)) || (at(a, q) && at(c, p)))
+            return e;
+    }
+    return -1;
+}
+
+// The planar face of a body whose outward normal is n and whose plane passes
+// through p; tvk::kNoId when there is none.
+tvk::Id PlanarFace(const tvk::Body& b, const Pt3D& n, const Pt3D& p) {
+    for (int f = 0; f < b.faceCount(); ++f) {
+        Pt3D m;
+        tvk::PlanarProperties props;
+        if (GEI_PlanarFaceNormal(b, f, &m) && (m - n).Length() < 1e-9 &&
+            tvk::planarProperties(b, f, props).ok() &&
+            std::abs((Pt3D(props.centroid.x, props.centroid.y, props.centroid.z) - p) * n) < 1e-9)
+            return b.faceId(f);
+    }
+    return tvk::kNoId;
+}
+
+class SolidRoundTrip : public ProgramDocFixture {
+  public:
+    // ---- making the model as the tools do ----
+
+    int16_t CurrentLayer() const { return document->layers->GetCurrentIndex(); }
+    // An entity of the model, on the current layer.
+    template <typename T>
+    T* Put(T* entity) {
+        entity->Flags().layer = document->layers->GetCurrentIndex();
+        EXPECT_TRUE(document->model->Append(entity));
+        return entity;
+    }
+    // An entity the tool hides behind what it made (a feature's parent, an anchor).
+    template <typename T>
+    static T* Hidden(T* entity) {
+        entity->Flags().hiddenState = 1;
+        return entity;
+    }
+    // The solid, built, as a tool keeps it.
+    static SolidClass* Built(SolidClass* solid) {
+        EXPECT_EQ(solid->Update(), 1) << "subtype " << int(solid->IsSubType());
+        EXPECT_TRUE(solid->Body()) << "subtype " << int(solid->IsSubType());
+        return solid;
+    }
+    // A feature of `subType` on the parent (linked as its history), in the model,
+    // the parent hidden behind it; `inputs` links its other inputs before the build.
+    SolidClass* Feature(SolidClass* feature, SolidClass* parent, uint8_t linkType,
+                        const std::function<void(SolidClass&)>& inputs = nullptr) {
+        link_Add(parent, feature, linkType, 0, LINK_STATE_HISTORY);
+        if (inputs)
+            inputs(*feature);
+        Put(feature);
+        Built(feature);
+        Hidden(parent);
+        return feature;
+    }
+    SolidClass* Feature(uint8_t subType, SolidClass* parent, uint8_t linkType,
+                        const std::function<void(SolidClass&)>& inputs = nullptr) {
+        auto* feature = new SolidClass();
+        feature->SetSubType(subType);
+        return Feature(feature, parent, linkType, inputs);
+    }
+    // A primitive, built by its constructor.
+    SolidClass* Primitive(SolidClass* solid) {
+        EXPECT_TRUE(solid->Body()) << "subtype " << int(solid->IsSubType());
+        return Put(solid);
+    }
+    // A curve of the model, updated.
+    template <typename T>
+    T* Curve(T* curve) {
+        curve->Update();
+        return Put(curve);
+    }
+    LineClass* Line(const Pt3D& a, const Pt3D& b) { return new LineClass(&a, &b); }
+    // The closed outline of the points, as lines.
+    std::vector<CurveClass*> Outline(const std::vector<Pt3D>& corners) {
+        std::vector<CurveClass*> lines;
+        for (size_t i = 0; i < corners.size(); ++i)
+            lines.push_back(Line(corners[i], corners[(i + 1) % corners.size()]));
+        return lines;
+    }
+    // The region a profile tool covers closed curves with: a hidden planar surface
+    // joined from the curves, which are in the model too, and linked to them.
+    ASurfClass* Region(const std::vector<CurveClass*>& curves) {
+        kelList list;
+        for (CurveClass* c : curves) {
+            Curve(c);
+            list.Add(c);
+        }
+        auto* region = new ASurfClass();
+        region->SetSubType(ASURF_PLANAR_REGION);
+        region->SetConstructionKind(10);
+        int status = 0;
+        EXPECT_TRUE(curve_ChainJoin(&list, region, &status, false));
+        EXPECT_TRUE(GEI_GetBody(region));
+        // The region follows the curves it was made from.
+        for (CurveClass* c : curves)
+            link_Add(c, region, LINK_PROFILE, 0, LINK_STATE_NORMAL);
+        return Put(Hidden(region));
+    }
+    // A solid made from its inputs alone (a profile solid, a skin, a pipe).
+    SolidClass* Made(uint8_t subType, const std::function<void(SolidClass&)>& inputs) {
+        auto* solid = new SolidClass();
+        solid->SetSubType(subType);
+        inputs(*solid);
+        Put(solid);
+        return Built(solid);
+    }
+    // A Boolean result of the target and the tool (200 union, 201 subtract, 202
+    // intersect), both hidden behind it.
+    SolidClass* Boolean(uint8_t subType, SolidClass* target, SolidClass* tool) {
+        const uint8_t link = subType == 200   ? LINK_SOLID_UNION
+                             : subType == 201 ? LINK_SOLID_SUBTRACT
+                                              : LINK_SOLID_INTERSECT;
+        auto* result = new SolidClass();
+        result->SetSubType(subType);
+        link_Add(target, result, link, 0, LINK_STATE_HISTORY);
+        link_Add(tool, result, link, 0, LINK_STATE_NORMAL);
+        Put(result);
+        Built(result);
+        Hidden(target);
+        Hidden(tool);
+        return result;
+    }
+    // A hole of the kind (212 plain, 213 counterbored, 214 countersunk) through
+    // the parent at the location on its face, with the hole tool's default values
+    // (radius 0.5; counterbore 0.75 across, 0.25 deep; countersink 0.75 at 45
+    // degrees) unless given, and the anchor point the tool makes for it.
+    SolidClass* Hole(SolidClass* parent, uint8_t kind, const Pt3D& at, double radius = 0.5,
+                     double second = 0.75, double third = 0) {
+        auto* hole = new HoleClass(kind, GEI_DEPTH_THROUGH, GEI_DEPTH_BLIND);
+        hole->data.D1 = radius;
+        hole->data.D2 = 0.5;
+        hole->data.D9 = 0.5;
+        if (kind == solidsub::holeStep) {
+            hole->data.D4 = second;
+            hole->data.D5 = third != 0 ? third : 0.25;
+        } else if (kind == solidsub::holeCone) {
+            hole->data.D4 = second;
+            hole->data.D5 = third != 0 ? third : 45;
+        }
+        hole->AssignPts(&at, 1);
+        link_Add(parent, hole, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
+        Put(hole);
+        PointClass* anchor = Put(Hidden(new PointClass(&at)));
+        link_Add(anchor, hole, LINK_FEATURE_POINT, 0, LINK_STATE_REFERENCE);
+        Built(hole);
+        Hidden(parent);
+        return hole;
+    }
+    // A round (235) or chamfer (211) of the parent's edge between two points.
+    SolidClass* Blend(SolidClass* parent, uint8_t subType, const Pt3D& p, const Pt3D& q, double value) {
+        auto* blend = new BlendSolidClass();
+        blend->SetSubType(subType);
+        const tvk::Body& b = *parent->Body();
+        const int e = EdgeBetween(b, p, q);
+        EXPECT_GE(e, 0) << "no edge between the points";
+        if (e >= 0) {
+            const std::vector<int> faces = b.edgeFaces(e);
+            blend->SetEdgeBlend(b.edgeId(e), b.faceId(faces[0]), b.faceId(faces[1]), value, 0);
+        }
+        blend->data.D1 = value;
+        return Feature(blend, parent, LINK_SOLID_FILLET);
+    }
+
+    // ---- saving and opening ----
+
+  protected:
+    bool Open(const std::string& path, short type) {
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        messages.clear();
+        return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
+    }
+    short Save(const std::string& path, short type) {
+        messages.clear();
+        return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
+
+    // The model made, saved in each encoding with compact saving on and off,
+    // opened, saved and opened again: the same rows each time, and no message.
+    void ExpectRoundTrips(const std::string& name) {
+        const std::string first = dir.file(name + ".made");
+        ASSERT_EQ(Save(first, FILETYPE_NATIVE), 1);
+        ExpectOpenedRoundTrips(name, first, FILETYPE_NATIVE, Look(document->model.get()));
+    }
+    // The document at the path, of the type, opens to `made` (described by Look);
+    // saved in each encoding with compact saving on and off it opens to the same
+    // rows, twice, with no message.
+    void ExpectOpenedRoundTrips(const std::string& name, const std::string& first, short firstType,
+                                const std::vector<Row>& made) {
+        ASSERT_FALSE(made.empty());
+        CompactSwitch filing(acis_Services());
+        AcisServicesScope scope(&filing);
+        for (bool compact : {true, false}) {
+            for (short type : kDocEncodings) {
+                filing.compact = compact;
+                SCOPED_TRACE(name + (compact ? ", compact, " : ", full, ") + EncodingName(type));
+                ASSERT_TRUE(Open(first, firstType)) << (messages.empty() ? "" : messages.back());
+                for (int round = 1; round <= 2; ++round) {
+                    SCOPED_TRACE("round " + std::to_string(round));
+                    const std::string next = dir.file(name + "." + std::to_string(round));
+                    ASSERT_EQ(Save(next, type), 1) << (messages.empty() ? "" : messages.back());
+                    ASSERT_TRUE(Open(next, type)) << (messages.empty() ? "" : messages.back());
+                    EXPECT_TRUE(messages.empty()) << messages.front();
+                    ExpectSame(made, Look(document->model.get()));
+                }
+            }
+        }
+    }
+};
+
+// ---- the table ----
+
+struct Case {
+    const char* name;
+    std::function<void(SolidRoundTrip&)> make;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SolidsTheToolsMake : public SolidRoundTrip, public ::testing::WithParamInterface<Case> {};
+
+const Pt3D kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+
+// A block 20 x 20 x 5: x and y from -10 to 10, z from 0 to 5.
+SolidClass* Plate(SolidRoundTrip& t) {
+    return t.Primitive(new BlockClass(Pt3D(), 20, 20, 5));
+}
+
+// The countersunk block a new user makes: a cylinder subtracted from a block, a
+// countersunk hole whose wall breaks out through the side at x = 10, the far top
+// edge rounded and a side edge chamfered.
+void CountersunkBlock(SolidRoundTrip& t) {
+    SolidClass* plate = Plate(t);
+    SolidClass* cylinder = t.Primitive(new CylinderClass(Pt3D(-5, -5, -1), 1.5, 1.5, 7));
+    SolidClass* cut = t.Boolean(201, plate, cylinder);
+    SolidClass* hole = t.Hole(cut, solidsub::holeCone, Pt3D(9.75, 0, 5), 0.5, 1.5);
+    SolidClass* round = t.Blend(hole, GEI_EDGE_BLEND, Pt3D(-10, -10, 5), Pt3D(-10, 10, 5), 0.5);
+    t.Blend(round, GEI_CHAMFER_KINDS, Pt3D(10, -10, 0), Pt3D(10, -10, 5), 0.5);
+}
+
+const Case kCases[] = {
+    {"countersunk block", CountersunkBlock},
+    {"spheres",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new SphereClass(Pt3D(), 1));
+         t.Primitive(SphereClass::FromOffset(Pt3D(5, 0, 0), Pt3D(6, 0, 0)));
+         t.Primitive(SphereClass::FromCorners(Pt3D(10, 0, 0), Pt3D(12, 2, 0)));
+     }},
+    {"slab",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new SlabClass({Pt3D(), Pt3D(3, 0, 0), Pt3D(3, 2, 0)}, 1, 5));
+     }},
+    {"blocks",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new BlockClass(Pt3D(), 1, 2, 3));
+         t.Primitive(new BlockClass(Pt3D(5, 0, 0), Pt3D(5, 0, 2), 1, 1));
+         t.Primitive(new BlockClass(Pt3D(10, 0, 0), Pt3D(11, 1, 0), 1, kX, kY));
+     }},
+    {"pyramids",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new PyramidClass(Pt3D(), 1, 1, 5));
+         t.Primitive(new PyramidClass(Pt3D(5, 0, 0), Pt3D(5, 0, 1), 1, 5));
+         t.Primitive(new PyramidClass(Pt3D(10, 0, 0), Pt3D(11, 1, 0), 1, kX, kY, 5));
+     }},
+    {"prisms",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new PrismClass(Pt3D(), 1, 1, 6));
+         t.Primitive(new PrismClass(Pt3D(5, 0, 0), Pt3D(5, 0, 1), 1, 6));
+         t.Primitive(new PrismClass(Pt3D(10, 0, 0), Pt3D(11, 1, 0), 1, kX, kY, 6));
+     }},
+    {"cylinders",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new CylinderClass(Pt3D(), 1, 1, 1));
+         t.Primitive(new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 1), 1, 0.5));
+         t.Primitive(new CylinderClass(Pt3D(10, 0, 0), Pt3D(11, 1, 0), 1, kX, kY));
+     }},
+    {"tori",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new TorusClass(Pt3D(), 1, 0.25));
+         t.Primitive(new TorusClass(Pt3D(5, 0, 0), Pt3D(6, 0, 0)));
+         t.Primitive(new TorusClass(Pt3D(10, 0, 0), Pt3D(14, 4, 0), 1, kX, kY));
+     }},
+    {"cones",
+     [](SolidRoundTrip& t) {
+         t.Primitive(new ConeClass(Pt3D(), 1, 1));
+         t.Primitive(new ConeClass(Pt3D(5, 0, 0), Pt3D(5, 0, 1), 1));
+         t.Primitive(new ConeClass(Pt3D(10, 0, 0), Pt3D(11, 1, 0), 1, kX, kY));
+     }},
+    {"ellipsoids",
+     [](SolidRoundTrip& t) {
+         const Pt3D frame[3] = {kX, kY, kZ};
+         t.Primitive(new EllipsoidClass(Pt3D(), 1, 2, 3));
+         t.Primitive(new EllipsoidClass(Pt3D(1, 0, 0), Pt3D(5, 0, 0), 1, 1));
+         t.Primitive(new EllipsoidClass(Pt3D(10, 0, 0), Pt3D(12, 2, 0), Pt3D(12, 2, 2), frame));
+     }},
+    {"union, subtract and intersect",
+     [](SolidRoundTrip& t) {
+         for (uint8_t sub : {200, 201, 202}) {
+             const double x = 30.0 * (sub - 200);
+             SolidClass* block = t.Primitive(new BlockClass(Pt3D(x, 0, 0), 4, 4, 2));
+             SolidClass* cylinder = t.Primitive(new CylinderClass(Pt3D(x + 2, 0, -1), 1, 1, 4));
+             t.Boolean(sub, block, cylinder);
+         }
+     }},
+    {"holes",
+     [](SolidRoundTrip& t) {
+         SolidClass* plain = t.Hole(Plate(t), solidsub::holePlain, Pt3D(-5, -5, 5));
+         SolidClass* bored = t.Hole(plain, solidsub::holeStep, Pt3D(0, 0, 5));
+         SolidClass* sunk = t.Hole(bored, solidsub::holeCone, Pt3D(5, 5, 5));
+         // Breaking out through the side at y = -10.
+         t.Hole(sunk, solidsub::holeCone, Pt3D(0, -9.7, 5), 0.5, 1.2);
+     }},
+    {"extrusion of a circle",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region({new CircleClass(Pt3D(), 2.0)});
+         t.Made(4, [&](SolidClass& s) {
+             s.data.D1 = 3;
+             s.data.D7 = 1;
+             link_Add(region, &s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"drafted extrusion of an outline",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region(t.Outline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}));
+         t.Made(4, [&](SolidClass& s) {
+             s.data.D1 = 2;
+             s.data.D2 = 5;
+             s.data.D7 = 1;
+             link_Add(region, &s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"thin extrusion of an open chain",
+     [](SolidRoundTrip& t) {
+         LineClass* a = t.Curve(t.Line({0, 0, 0}, {4, 0, 0}));
+         LineClass* b = t.Curve(t.Line({4, 0, 0}, {4, 3, 0}));
+         t.Made(241, [&](SolidClass& s) {
+             s.data.D1 = 2;
+             s.data.D2 = 0.2;
+             s.data.D7 = 2;
+             s.data.S1 = 1;
+             link_Add(a, &s, LINK_SOLID_THIN, 0, LINK_STATE_NORMAL);
+             link_Add(b, &s, LINK_SOLID_THIN, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"lathes, whole and part",
+     [](SolidRoundTrip& t) {
+         for (double angle : {360.0, 270.0}) {
+             const double y = angle == 360 ? 0 : 10;
+             ASurfClass* region = t.Region(t.Outline({{2, y, 0}, {3, y, 0}, {3, y, 1}, {2, y, 1}}));
+             LineClass* axis = t.Curve(t.Line({0, y, 0}, {0, y, 1}));
+             t.Made(1, [&](SolidClass& s) {
+                 s.data.D1 = angle;
+                 link_Add(region, &s, LINK_SOLID_LATHE_AXIS, 0, LINK_STATE_NORMAL);
+                 link_Add(axis, &s, LINK_SOLID_LATHE_AXIS, 0, LINK_STATE_NORMAL);
+             });
+         }
+     }},
+    {"sweep along a path",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region({new CircleClass(Pt3D(), 0.5)});
+         LineClass* path = t.Curve(t.Line({0, 0, 0}, {0, 0, 5}));
+         t.Made(3, [&](SolidClass& s) {
+             s.data.S1 = 3;
+             s.data.S2 = 1;
+             link_Add(region, &s, LINK_SOLID_SWEEP_PATH, 0, LINK_STATE_NORMAL);
+             link_Add(path, &s, LINK_SOLID_SWEEP_PATH, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"pipes, solid and hollow",
+     [](SolidRoundTrip& t) {
+         for (double inner : {0.0, 0.25}) {
+             LineClass* path = t.Curve(t.Line({0, 4 * inner, 0}, {5, 4 * inner, 0}));
+             t.Made(217, [&](SolidClass& s) {
+                 s.data.D1 = 0.5;
+                 s.data.D2 = inner;
+                 link_Add(path, &s, LINK_SOLID_PIPE, 0, LINK_STATE_NORMAL);
+             });
+         }
+     }},
+    {"cutout and add-on",
+     [](SolidRoundTrip& t) {
+         SolidClass* plate = Plate(t);
+         ASurfClass* pocket = t.Region({new CircleClass(Pt3D(0, 0, 5), 2.0)});
+         SolidClass* cut = t.Feature(218, plate, LINK_SOLID_CUTOUT, [&](SolidClass& s) {
+             s.data.S1 = 4;
+             s.data.D1 = 2;
+             s.data.D7 = -1;
+             s.data.L1 = -1;
+             link_Add(pocket, &s, LINK_SOLID_CUTOUT, 0, LINK_STATE_NORMAL);
+         });
+         ASurfClass* pad = t.Region({new CircleClass(Pt3D(5, 5, 5), 1.0)});
+         t.Feature(219, cut, LINK_SOLID_ADDON, [&](SolidClass& s) {
+             s.data.S1 = 4;
+             s.data.D1 = 2;
+             s.data.D7 = 1;
+             s.data.L1 = -1;
+             link_Add(pad, &s, LINK_SOLID_ADDON, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"bosses",
+     [](SolidRoundTrip& t) {
+         SolidClass* on = Plate(t);
+         for (const Pt3D& at : {Pt3D(3, 3, 5), Pt3D(-4, 2, 5)}) {
+             auto* boss = new SolidClass();
+             boss->SetSubType(215);
+             boss->data.D1 = 1;
+             boss->data.D2 = 2;
+             boss->data.D3 = at.x > 0 ? 0.25 : 0;  // the first with a fillet at its foot
+             boss->AssignPts(&at, 1);
+             PointClass* anchor = t.Put(SolidRoundTrip::Hidden(new PointClass(&at)));
+             on = t.Feature(boss, on, LINK_SOLID_BOSS, [&](SolidClass& s) {
+                 link_Add(anchor, &s, LINK_FEATURE_POINT, 0, LINK_STATE_REFERENCE);
+             });
+         }
+     }},
+    {"shell and draft",
+     [](SolidRoundTrip& t) {
+         SolidClass* block = t.Primitive(new BlockClass(Pt3D(), 4, 3, 2));
+         auto* shell = new ShellSolidClass();
+         shell->SetSubType(230);
+         shell->data.D1 = 0.25;
+         shell->SetFaceThickness(PlanarFace(*block->Body(), kZ, Pt3D(0, 0, 2)), 0, 0);
+         t.Feature(shell, block, LINK_SOLID_SHELL);
+         SolidClass* other = t.Primitive(new BlockClass(Pt3D(10, 0, 0), 4, 3, 2));
+         auto* draft = new TaperSolidClass();
+         draft->SetSubType(231);
+         draft->SetFaceRecord(PlanarFace(*other->Body(), kX, Pt3D(12, 0, 1)), 0, 4.0);
+         draft->SetFaceRecord(PlanarFace(*other->Body(), -kX, Pt3D(8, 0, 1)), 0, 4.0);
+         const Pt3D root(10, 0, -1);
+         draft->AssignPts(&root, 1);
+         draft->data.XAxis = kZ;
+         t.Feature(draft, other, LINK_SOLID_TAPER);
+     }},
+    {"thickened sheet",
+     [](SolidRoundTrip& t) {
+         ASurfClass* sheet = t.Region(t.Outline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}));
+         sheet->Flags().hiddenState = 0;
+         t.Made(242, [&](SolidClass& s) {
+             s.data.D1 = 0.5;
+             s.data.L1 = -1;
+             link_Add(sheet, &s, LINK_SOLID_THICKEN, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"split by a solid",
+     [](SolidRoundTrip& t) {
+         SolidClass* block = t.Primitive(new BlockClass(Pt3D(), 4, 4, 2));
+         SolidClass* cutter = t.Primitive(new BlockClass(Pt3D(2, 0, -1), 2, 6, 4));
+         ASSERT_EQ(soltool_SplitSolid(block, nullptr, nullptr, cutter), 1);
+     }},
+    {"skin of two sections",
+     [](SolidRoundTrip& t) {
+         CircleClass* low = t.Curve(new CircleClass(Pt3D(0, 0, 0), 2.0));
+         CircleClass* high = t.Curve(new CircleClass(Pt3D(0, 0, 4), 1.0));
+         t.Made(224, [&](SolidClass& s) {
+             link_Add(low, &s, LINK_SOLID_SECTION, 0, LINK_STATE_NORMAL);
+             link_Add(high, &s, LINK_SOLID_SECTION, 0, LINK_STATE_NORMAL);
+         });
+     }},
+    {"face pattern of a boss",
+     [](SolidRoundTrip& t) {
+         SolidClass* plate = Plate(t);
+         auto* boss = new SolidClass();
+         boss->SetSubType(215);
+         boss->data.D1 = 1;
+         boss->data.D2 = 2;
+         const Pt3D at(-6, -6, 5);
+         boss->AssignPts(&at, 1);
+         PointClass* anchor = t.Put(SolidRoundTrip::Hidden(new PointClass(&at)));
+         t.Feature(boss, plate, LINK_SOLID_BOSS,
+                   [&](SolidClass& s) { link_Add(anchor, &s, LINK_FEATURE_POINT, 0, LINK_STATE_REFERENCE); });
+         // The boss's own faces, patterned three along X by the linear duplicate's values.
+         std::vector<int32_t> faces;
+         for (tvk::Id id : boss->Body()->faceIds())
+             if (plate->Body()->findFace(id) < 0)
+                 faces.push_back(id);
+         ASSERT_FALSE(faces.empty());
+         xform_ResetState();
+         gXForm.facesActive = true;
+         gXForm.faceOwner = boss;
+         gXForm.faceIds = faces;
+         gXForm.firstFaceId = faces.front();
+         LinearDupValues v;
+         v.numCols = 3;
+         v.deltaCol = {5, 0, 0};
+         v.numRows = 1;
+         v.deltaRow = {0, 5, 0};
+         SolidClass* pattern = xform_NewFacePattern(xform_LinearPattern(v));
+         pattern->Flags().layer = t.CurrentLayer();
+         ASSERT_EQ(xform_FinishFacePattern(pattern), 1);
+         SolidRoundTrip::Hidden(boss);
+         xform_ResetState();
+     }},
+    {"assembly mate",
+     [](SolidRoundTrip& t) {
+         SolidClass* a = t.Primitive(new BlockClass(Pt3D(10, 0, 0), 2, 2, 2));
+         SolidClass* b = t.Primitive(new BlockClass(Pt3D(0, 0, 0), 4, 4, 1));
+         AsmSetup setup;
+         setup.kind = ASSEMBLY_MATE;
+         setup.first.id = PlanarFace(*a->Body(), -kZ, Pt3D(10, 0, 0));
+         setup.second.id = PlanarFace(*b->Body(), kZ, Pt3D(0, 0, 1));
+         SolidClass* assembly = assemblytool_Create(a, b, setup, "Mate", false);
+         ASSERT_NE(assembly, nullptr);
+         assembly->Flags().layer = t.CurrentLayer();
+     }},
+    {"round and chamfer of a block",
+     [](SolidRoundTrip& t) {
+         SolidClass* plate = Plate(t);
+         SolidClass* round = t.Blend(plate, GEI_EDGE_BLEND, Pt3D(-10, -10, 5), Pt3D(10, -10, 5), 1);
+         t.Blend(round, GEI_CHAMFER_KINDS, Pt3D(-10, 10, 5), Pt3D(10, 10, 5), 1);
+     }},
+    // ---- stacked as a user stacks them ----
+    {"extruded outline, cut out, holed and rounded",
+     [](SolidRoundTrip& t) {
+         ASurfClass* region = t.Region(t.Outline({{-6, -4, 0}, {6, -4, 0}, {6, 4, 0}, {-6, 4, 0}}));
+         SolidClass* bar = t.Made(4, [&](SolidClass& s) {
+             s.data.D1 = 3;
+             s.data.D7 = 1;
+             link_Add(region, &s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_STATE_NORMAL);
+         });
+         ASurfClass* pocket = t.Region({new CircleClass(Pt3D(-3, 0, 3), 1.5)});
+         SolidClass* cut = t.Feature(218, bar, LINK_SOLID_CUTOUT, [&](SolidClass& s) {
+             s.data.S1 = 4;
+             s.data.D1 = 1;
+             s.data.D7 = -1;
+             s.data.L1 = -1;
+             link_Add(pocket, &s, LINK_SOLID_CUTOUT, 0, LINK_STATE_NORMAL);
+         });
+         SolidClass* holed = t.Hole(cut, solidsub::holeStep, Pt3D(3, 0, 3));
+         t.Blend(holed, GEI_EDGE_BLEND, Pt3D(-6, -4, 3), Pt3D(6, -4, 3), 0.5);
+     }},
+    {"united, holed and chamfered",
+     [](SolidRoundTrip& t) {
+         SolidClass* base = t.Primitive(new BlockClass(Pt3D(), 8, 8, 2));
+         SolidClass* post = t.Primitive(new CylinderClass(Pt3D(0, 0, 2), 2, 2, 3));
+         SolidClass* joined = t.Boolean(200, base, post);
+         SolidClass* holed = t.Hole(joined, solidsub::holePlain, Pt3D(0, 0, 5));
+         t.Blend(holed, GEI_CHAMFER_KINDS, Pt3D(-4, -4, 2), Pt3D(4, -4, 2), 0.5);
+     }},
+    {"holed plate split in two",
+     [](SolidRoundTrip& t) {
+         SolidClass* holed = t.Hole(Plate(t), solidsub::holeCone, Pt3D(-5, 0, 5));
+         SolidClass* cutter = t.Primitive(new BlockClass(Pt3D(5, 0, -1), 10, 30, 7));
+         ASSERT_EQ(soltool_SplitSolid(holed, nullptr, nullptr, cutter), 1);
+     }},
+    {"holed block mated onto a plate",
+     [](SolidRoundTrip& t) {
+         SolidClass* block = t.Primitive(new BlockClass(Pt3D(20, 0, 0), 4, 4, 2));
+         SolidClass* holed = t.Hole(block, solidsub::holePlain, Pt3D(20, 0, 2));
+         SolidClass* plate = Plate(t);
+         AsmSetup setup;
+         setup.kind = ASSEMBLY_MATE;
+         setup.first.id = PlanarFace(*holed->Body(), -kZ, Pt3D(20, 0, 0));
+         setup.second.id = PlanarFace(*plate->Body(), kZ, Pt3D(0, 0, 5));
+         SolidClass* assembly = assemblytool_Create(holed, plate, setup, "Mate", false);
+         ASSERT_NE(assembly, nullptr);
+         assembly->Flags().layer = t.CurrentLayer();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SolidsTheToolsMake, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                             std::string name = p.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST_P(SolidsTheToolsMake, SaveAndOpenToTheSameModel) {
+    GetParam().make(*this);
+    ASSERT_FALSE(HasFailure()) << "the model could not be made";
+    ExpectRoundTrips("model");
+}
+
+// ---- damaged kernel data ----
+
+// The offsets at which the kernel blocks of a saved document start (their tag,
+// in hexadecimal digits in the text encoding).
+std::vector<size_t> KernelBlocks(const std::string& bytes, short type) {
+    const std::string tag = type == FILETYPE_NATIVE_TEXT ? "54564B42" : "TVKB";
+    std::vector<size_t> at;
+    for (size_t i = bytes.find(tag); i != std::string::npos; i = bytes.find(tag, i + 1))
+        at.push_back(i);
+    return at;
+}
+
+// One byte inside the block's payload changed, as a disk or a transfer may change
+// it: the block's checksum no longer holds (in the text encoding one hexadecimal
+// digit becomes another).
+std::string Flipped(std::string bytes, size_t blockAt, short type) {
+    if (type == FILETYPE_NATIVE_TEXT) {
+        size_t at = blockAt + 2 * tvk::kBlockHeaderSize + 80;
+        while (at < bytes.size() && !std::isxdigit(static_cast<unsigned char>(bytes[at])))
+            ++at;
+        if (at < bytes.size())
+            bytes[at] = bytes[at] == '0' ? '1' : '0';
+    } else {
+        bytes[blockAt + tvk::kBlockHeaderSize + 40] ^= 0x55;
+    }
+    return bytes;
+}
+
+// Every kernel block of a saved countersunk block damaged in turn: the document
+// opens, one message names the solid whose kernel data was lost and says it was
+// rebuilt, and the model is the one saved; saved again, it opens with no message
+// to the same model. A block that is not ours at all refuses the document and
+// leaves the open one as it was.
+TEST_F(SolidRoundTrip, DamagedKernelBlocksAreRebuiltAndSaidSo) {
+    CountersunkBlock(*this);
+    const std::vector<Row> made = Look(document->model.get());
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    for (bool compact : {true, false}) {
+        for (short type : kDocEncodings) {
+            filing.compact = compact;
+            SCOPED_TRACE(std::string(compact ? "compact, " : "full, ") + EncodingName(type));
+            // Every body made (an open left the compact ones to be rebuilt).
+            ExpectSame(made, Look(document->model.get()));
+            const std::string saved = dir.file("saved");
+            ASSERT_EQ(Save(saved, type), 1);
+            const std::string original = SlurpFile(saved);
+            const std::vector<size_t> blocks = KernelBlocks(original, type);
+            // Compact saving keeps the body of the end of the chain only; full saving every body.
+            ASSERT_EQ(blocks.size(), compact ? 1u : 6u);
+            for (size_t k = 0; k < blocks.size(); ++k) {
+                SCOPED_TRACE("block " + std::to_string(k));
+                const std::string damaged = dir.file("damaged");
+                SpillFile(damaged, Flipped(original, blocks[k], type));
+                ASSERT_TRUE(Open(damaged, type)) << (messages.empty() ? "" : messages.back());
+                ASSERT_EQ(messages.size(), 1u) << "the open says nothing of the lost kernel data";
+                EXPECT_NE(messages[0].find("could not be read: 1."), std::string::npos) << messages[0];
+                EXPECT_NE(messages[0].find("rebuilt from their defining data"), std::string::npos)
+                    << messages[0];
+                ExpectSame(made, Look(document->model.get()));
+                // Saved again, the document carries every kernel block it had.
+                const std::string again = dir.file("again");
+                ASSERT_EQ(Save(again, type), 1);
+                EXPECT_EQ(KernelBlocks(SlurpFile(again), type).size(), blocks.size());
+                ASSERT_TRUE(Open(again, type));
+                EXPECT_TRUE(messages.empty()) << messages.front();
+                ExpectSame(made, Look(document->model.get()));
+            }
+            // Not one of our blocks: nothing to step over, the document is refused.
+            std::string foreign = original;
+            foreign.replace(blocks[0], type == FILETYPE_NATIVE_TEXT ? 8 : 4,
+                            type == FILETYPE_NATIVE_TEXT ? "41434953" : "ACIS");
+            SpillFile(dir.file("foreign"), foreign);
+            const std::vector<Row> open = Look(document->model.get());
+            messages.clear();
+            EXPECT_NE(DOC_ImportNative(SpecOf(dir.file("foreign")), type, DOC_READ_OPEN), 1);
+            EXPECT_EQ(messages.size(), 1u);
+            ExpectSame(open, Look(document->model.get()));
+            ASSERT_TRUE(Open(saved, type));
+        }
+    }
+}
+
+// A plain solid sewn from a mesh has nothing to be rebuilt from: with its kernel
+// block damaged it is kept without a body, the message says so, and a save keeps
+// the solid, which opens again (without a body, and without a message).
+TEST_F(SolidRoundTrip, ASolidThatCannotBeRebuiltIsKeptAndSaidSo) {
+    auto* plain = new SolidClass();
+    plain->SetSubType(solidsub::plain);
+    const DPt3D vertices[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const DPt3D normals[1] = {{0, 0, 1}};
+    const int32_t corners[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    MeshFacet facets[4];
+    for (int i = 0; i < 4; ++i) {
+        facets[i].point0 = corners[i][0];
+        facets[i].point1 = corners[i][1];
+        facets[i].point2 = corners[i][2];
+        facets[i].normal0 = facets[i].normal1 = facets[i].normal2 = 0;
+    }
+    MeshClass source(facets, 4, vertices, 4, normals, 1);
+    ASSERT_EQ(GEI_MeshToBody(&source, plain), GEI_MESH_SOLID);
+    ASSERT_EQ(plain->Update(), 1);
+    Put(plain);
+    // A block, whose kernel data a compact save does not even write.
+    Primitive(new BlockClass(Pt3D(5, 0, 0), 1, 2, 3));
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file("plain");
+        ASSERT_EQ(Save(saved, type), 1);
+        const std::string original = SlurpFile(saved);
+        const std::vector<size_t> blocks = KernelBlocks(original, type);
+        ASSERT_EQ(blocks.size(), 1u);
+        SpillFile(dir.file("damaged"), Flipped(original, blocks[0], type));
+        ASSERT_TRUE(Open(dir.file("damaged"), type));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("could not be rebuilt: 1."), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("kept without a body"), std::string::npos) << messages[0];
+        std::vector<Row> rows = Look(document->model.get());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_FALSE(rows[0].body);
+        EXPECT_TRUE(rows[1].body);
+        // Saved, the solid is still there, and still there opened again.
+        ASSERT_EQ(Save(dir.file("kept"), type), 1);
+        ASSERT_TRUE(Open(dir.file("kept"), type));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const std::vector<Row> kept = Look(document->model.get());
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].header, rows[0].header);
+        EXPECT_FALSE(kept[0].body);
+        EXPECT_EQ(kept[1].header, rows[1].header);
+        EXPECT_NEAR(kept[1].volume, 6.0, 1e-9);
+        ASSERT_TRUE(Open(saved, type));
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
