@@ -286,11 +286,13 @@ void TypedLengthChange(benchmark::State& state) {
         ClearModel();
         return;
     }
-    changes = refChanges = 0;
+    // The lengths go on alternating from the one in force: a length typed
+    // again as it stands changes nothing and records nothing.
+    const int changedBefore = changes;
     changeSeconds = redrawSeconds = prismSeconds = refRedrawSeconds = 0;
     const int16_t timedFrom = undo_GetCurrent()->CountUndo();
     const bench::Totals t = bench::Interleaved(state, ours, reference);
-    const bool oneEach = undo_GetCurrent()->CountUndo() == timedFrom + changes;
+    const bool oneEach = undo_GetCurrent()->CountUndo() == timedFrom + (changes - changedBefore);
     // The same view redrawn with nothing changed (its facets kept): what the frame alone
     // costs under this GL, a floor under ours beside the sweep itself.
     double unchangedSeconds = 0;
