@@ -51,6 +51,11 @@ bool IsIdentity(const Matrix3D& m) {
     return true;
 }
 
+// A display mode out of range stands for the default, 2.
+uint8_t DisplayModeOf(int displayMode) {
+    return static_cast<uint8_t>(displayMode >= 0 && displayMode <= 5 ? displayMode : 2);
+}
+
 }  // namespace
 
 EdgeToCurveMaker GEI_SetEdgeToCurveMaker(tvk::EdgeCurveKind family, EdgeToCurveMaker maker) {
@@ -70,10 +75,21 @@ int16_t GEI_EdgeToCurve(const KernelObject& edge, const Matrix3D* transform, int
     const int index = EdgeIndexOf(edge);
     if (index < 0)
         return 0;
+    const bool moved = transform != nullptr && !IsIdentity(*transform);
+    // A straight edge in place becomes a line between its ends, read off the
+    // body: a wire of its own would be made only to be thrown away, for each of
+    // a body's edges whenever its edge curves are made.
+    if (!moved && tvk::edgeCurveKind(*edge.body, index) == tvk::EdgeCurveKind::straight) {
+        if (EntData* line = GEI_LineFromBodyEdge(edge.body, index)) {
+            line->Flags().displayMode = DisplayModeOf(displayMode);
+            *out = line;
+            return 1;
+        }
+    }
     tvk::OpResult wire = tvk::geom::edgeWire(*edge.body, index);
     if (!wire.ok())
         return 0;
-    if (transform != nullptr && !IsIdentity(*transform)) {
+    if (moved) {
         wire = tvk::transformAffine(*wire.body, Matrix3D_ToKernel(*transform));
         if (!wire.ok())
             return 0;
@@ -91,7 +107,7 @@ int16_t GEI_EdgeToCurve(const KernelObject& edge, const Matrix3D* transform, int
     }
     if (made == nullptr)
         return 0;
-    made->Flags().displayMode = static_cast<uint8_t>(displayMode >= 0 && displayMode <= 5 ? displayMode : 2);
+    made->Flags().displayMode = DisplayModeOf(displayMode);
     *out = made;
     return 1;
 }
