@@ -51,8 +51,9 @@ test-sanitize: deps
 	  ctest -L 'unit|gui' --output-on-failure --no-tests=error -j $(JOBS)
 
 # The fuzz targets from their kept corpora, a fixed number of runs from a fixed
-# seed (scripts/fuzz-smoke): about a minute from a fresh tree. An input that
-# fails is kept in $(FUZZ_BUILD_DIR)/fuzz-findings.
+# seed (scripts/fuzz-smoke): about a minute once built (both read solids, so a
+# fresh tree first builds the kernel layer). An input that fails is kept in
+# $(FUZZ_BUILD_DIR)/fuzz-findings.
 test-fuzz: deps
 	FUZZ_BUILD_DIR=$(FUZZ_BUILD_DIR) JOBS=$(JOBS) ./scripts/fuzz-smoke
 

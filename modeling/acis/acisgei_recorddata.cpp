@@ -152,10 +152,14 @@ int16_t GEI_SaveEntityBodies(EntData* entity, FILE* file, signed char mode) {
     std::vector<uint8_t> block;
     const tvk::Outcome made = acis_MakeBlock(list.Pointers(), &block);
     if (!made.ok()) {
-        // Nothing has reached the file: the record says it holds no kernel data.
-        GEI_ReportError(made, entity, nullptr);
-        LOGGER_Warning("Kernel data: a body could not be written and was left out of the document", __FILE__,
-                       __LINE__);
+        // Nothing has reached the file: the record says it holds no kernel data. A
+        // document save names every such entity once it is done; anything else
+        // writing kernel data reports it here.
+        if (!DOC_NoteKernelDataNotSaved(entity))
+            GEI_ReportError(made, entity, nullptr);
+        LOGGER_Warning(
+            ("Kernel data: a body could not be written and was left out (" + made.message + ")").c_str(),
+            __FILE__, __LINE__);
         return 0;
     }
     return acis_WriteBlock(file, mode, block) ? 1 : 0;

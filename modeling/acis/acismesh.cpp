@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <list>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -385,10 +384,7 @@ void FixFace(PerFaceInfo& face) {
     mean = Unit(Vec{mean.x / 3.0, mean.y / 3.0, mean.z / 3.0});
     if (Dot(facetNormal, mean) >= 0.0)
         return;
-    for (FacetRec& g : facets) {
-        std::swap(g.point0, g.point2);
-        std::swap(g.normal0, g.normal2);
-    }
+    Facet_ReverseWinding(face.FacetCount(), facets.data());
 }
 
 }  // namespace
@@ -578,41 +574,4 @@ size_t acis_SetFacetCacheBudget(size_t bytes) {
 
 size_t acis_FacetCacheBytes() {
     return State().cache.Bytes();
-}
-
-// ---- the facets of any entity ----------------------------------------------------------
-
-namespace {
-
-std::map<int32_t, FacetMeshSource>& Sources() {
-    static std::map<int32_t, FacetMeshSource> sources;
-    return sources;
-}
-
-}  // namespace
-
-FacetMeshSource Ent_SetFacetMeshSource(int32_t type, FacetMeshSource source) {
-    FacetMeshSource& slot = Sources()[type];
-    const FacetMeshSource previous = slot;
-    slot = source;
-    return previous;
-}
-
-bool Ent_GetFacetMesh(EntData* entity, FacetMeshView* out) {
-    if (entity == nullptr || out == nullptr)
-        return false;
-    *out = {};
-    if (IsSolidOrSurface(entity)) {
-        KernelBodyHolder* holder = HolderOf(entity);
-        if (holder == nullptr)
-            return false;
-        FaceListClass* list = holder->CurrentFacetList();
-        if (list == nullptr)
-            return false;
-        list->GetFacetMesh(&out->pointCount, &out->facetCount, &out->normalCount, &out->points, &out->normals,
-                           &out->facets);
-        return out->facetCount > 0;
-    }
-    const auto it = Sources().find(entity->Type());
-    return it != Sources().end() && it->second != nullptr && it->second(entity, out);
 }

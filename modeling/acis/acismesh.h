@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/cad_entities/entity/facelist.h"
@@ -94,12 +95,9 @@ bool acis_FacetCacheHolds(const tvk::Body& body);
 size_t acis_SetFacetCacheBudget(size_t bytes);
 size_t acis_FacetCacheBytes();
 
-// ---- the facets of any entity ----
-// The facets of an entity as merged arrays (owned by the entity's face list,
-// valid until its next change): float vertices, float normals, facet records
-// and their counts. Solids and surfaces whose facets are stale are faceted again
-// first; other kinds answer through the source registered for their type. False
-// when the entity has no facets.
+// ---- the facets of any entity (acismesh_access.cpp) ----
+// The facets of an entity as merged arrays: float points, float normals, facet
+// records indexing them, and their counts.
 struct FacetMeshView {
     int32_t pointCount = 0;
     int32_t normalCount = 0;
@@ -108,7 +106,43 @@ struct FacetMeshView {
     const DPt3D* normals = nullptr;
     const FacetRec* facets = nullptr;
 };
-bool Ent_GetFacetMesh(EntData* entity, FacetMeshView* out);
+// Hands out the facets of an entity; the view is emptied first. A solid or
+// surface is faceted again first when `refresh` is 1, and with any other value
+// only when it has no face list or an empty one; its facets-stale code is 1
+// for that run and 0 after it, whatever came of it (a failed run leaves no
+// facets, and the next call tries again). Its arrays are then the merged
+// arrays of its face list, owned by the list and valid until the next call on
+// the entity, its next faceting or the end of its face list. Any other kind
+// answers through the source registered for its type (a mesh its own arrays)
+// and is never faceted here. With a null view only the refresh is done (mode 1
+// makes a solid's facets current). True when a facet was handed out.
+bool Ent_GetFacetMesh(EntData* entity, FacetMeshView* out, int16_t refresh = 0);
 using FacetMeshSource = bool (*)(EntData* entity, FacetMeshView* out);
 // Registers the source of an entity type (null removes it); answers the previous one.
 FacetMeshSource Ent_SetFacetMeshSource(int32_t type, FacetMeshSource source);
+
+// The point and facet counts of an entity, without faceting anything: a solid
+// or surface the sums over its face list's faces (0 and 0 without one), a mesh
+// the counts its source hands out, a group (type 22) the sums over its members
+// (its LINK_GROUP parents) whose delete state is 0, groups inside it counted
+// through their own members; any other entity 0 and 0. Each output given is
+// written.
+void Ent_CountFacets(EntData* entity, int32_t* pointCount, int32_t* facetCount);
+
+// ---- the mesh facet stream of an entity (acismesh_stream.cpp) ----
+// The flat arrays of the facet stream (facet_stream.h) for entities of any
+// kind, as the older solid and surface records hold them.
+//
+// Writes the entity's facets (Ent_CountFacets, then Ent_GetFacetMesh with
+// mode 0): nothing when it has none. Answers 1.
+int16_t MESH_WriteFacetArrays(FILE* stream, signed char mode, EntData* entity);
+// Reads arrays of the counts the owner's record gave: 1 when all three were
+// read, their indices lie in the arrays (facet_IndicesFit) and the stream
+// holds them all. 0, the outputs empty, when a count is 0 (nothing is read),
+// or, with the reason logged, when the counts do not fit before `blockEnd`
+// (the file offset where the owner's block ends; -1: the end of the file),
+// memory runs out, an index lies outside its array or the stream ends early.
+// With exactly three points every facet's fourth indices are -1; facet ids are 0.
+int16_t MESH_ReadFacetArrays(FILE* stream, signed char mode, int32_t pointCount, int32_t normalCount,
+                             int32_t facetCount, long blockEnd, std::vector<DPt3D>* points,
+                             std::vector<DPt3D>* normals, std::vector<FacetRec>* facets);

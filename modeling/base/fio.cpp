@@ -882,14 +882,18 @@ bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head) {
 
 int16_t FIO_ReadBlockVersion(FILE* file, signed char mode) {
     if (file && mode == 1 && !FIO_Failed(file) && FIO_GetRecordLevel(file) == 0) {
-        // Kept bytes start with their own version, most significant byte first,
-        // so their first line starts with '0' and has an even count of digits;
-        // a decimal version is never written with a leading zero.
+        // Kept bytes are hexadecimal pairs, 40 a line, starting with the record's
+        // own version, most significant byte first. A decimal version (a Short)
+        // is never written with a leading zero, has at most five digits and no
+        // letter: a line of pairs that starts with '0', holds a letter or runs
+        // longer than a Short can is kept bytes, whatever version they start
+        // with (0x1234, or 0xFFFD for -3, included).
         const long here = std::ftell(file);
         std::string line;
         const bool read = here >= 0 && FIO_TextReadLine(file, line) != 0;
-        if (read && line.size() >= 4 && line.size() % 2 == 0 && line.front() == '0' &&
-            line.find_first_not_of("0123456789ABCDEF") == std::string::npos)
+        if (read && line.size() >= 4 && line.size() % 2 == 0 &&
+            line.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+            (line.front() == '0' || line.size() > 5 || line.find_first_of("ABCDEF") != std::string::npos))
             return 0;
         if (here < 0 || std::fseek(file, here, SEEK_SET) != 0) {
             FIO_MarkFailed(file, FIO_ERR_MALFORMED, "a record's version cannot be read");

@@ -166,7 +166,8 @@ bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head);
 // The version that opens a record's block, read after its length. In the text
 // encoding a block may hold a record kept as bytes (hexadecimal pairs) by a
 // document that could not read it: that gives 0 with no fault, a version no
-// reader knows, so the record is declined and kept as it was.
+// reader knows, so the record is declined and kept as it was. (In the binary
+// encoding such bytes follow a mark that reads as version 0: doc_generic.h.)
 int16_t FIO_ReadBlockVersion(FILE* file, signed char mode);
 
 // ---- Other operations -------------------------------------------------------

@@ -1,10 +1,14 @@
 // The Edit menu's states and its Regenerate command (see edit_menu.h).
 #include "modeling/clipboard/edit_menu.h"
 
+#include <string>
+#include <vector>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/clipboard/clip_copy.h"
 #include "modeling/clipboard/clip_services.h"
@@ -15,6 +19,7 @@ namespace {
 constexpr uint32_t kPenBlockingBit = 0x8000000u;
 constexpr uint32_t kTextRegenerateFailed = 868;
 constexpr uint32_t kTextRegenerate = 869;
+constexpr uint32_t kTextNotRebuilt = 3789;
 
 // The selected entities: from the selection set's records when it holds any
 // (what is selected, without a walk of the whole model), else from the
@@ -54,8 +59,21 @@ bool BlocksPen(const std::vector<EntData*>& selected) {
 
 void edit_RegenerateCommand() {
     ClipServices& s = clip_Services();
-    if (!s.RegenerateDirty(1))
-        s.MessageBox(1, s.Text(kTextRegenerateFailed), s.Text(kTextRegenerate));
+    if (!s.RegenerateDirty(1)) {
+        // What could not be rebuilt stays marked: the message names it.
+        std::string names;
+        for (EntData* e : link_MarkedEntities()) {
+            char name[256] = {0};
+            const char* shown = e->GetName(name, static_cast<int>(sizeof name));
+            names += (names.empty() ? "" : ", ") + std::string(shown != nullptr ? shown : "");
+        }
+        std::string text = s.Text(names.empty() ? kTextRegenerateFailed : kTextNotRebuilt);
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, names);
+        else if (!names.empty())
+            text += (text.empty() ? "" : " ") + names;
+        s.MessageBox(1, text, s.Text(kTextRegenerate));
+    }
     entlist_ClampFarPoints();
 }
 

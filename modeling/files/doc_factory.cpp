@@ -3,6 +3,7 @@
 
 #include <array>
 #include <new>
+#include <string>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
@@ -39,11 +40,25 @@ bool Place(const DocEntityKind& kind, std::unique_ptr<EntData> entity, EntListCl
     return true;
 }
 
+// Every record read passes here: one that holds a coordinate, radius or length
+// beyond the model's range (or one that is not a number) is refused, so that no
+// such value reaches the kernel, which would refuse it in its own blocks and may
+// run for minutes on it (a sweep of a circle centred at -2.7e154).
+bool InModelRange(const EntData& entity) {
+    if (entity.ModelValuesInRange())
+        return true;
+    DOC_SetEntityReadError(
+        "The record of entity " + std::to_string(entity.GetId()) +
+        " holds a coordinate, radius or length that is not a number within the model's range "
+        "(at most 1e15 in size).");
+    return false;
+}
+
 int ReadGeneric(FILE* stream, signed char mode, EntListClass& list) {
     std::unique_ptr<GenericClass> generic(new (std::nothrow) GenericClass());
     if (!generic)
         return ENT_READ_FAILED;
-    if (generic->Read(stream, mode) != ENT_READ_OK)
+    if (generic->Read(stream, mode) != ENT_READ_OK || !InModelRange(*generic))
         return ENT_READ_FAILED;
     if (!list.Append(generic.get()))
         return ENT_READ_FAILED;
@@ -123,6 +138,42 @@ std::vector<EntData*> DOC_TakeKernelDataLost() {
     return entities;
 }
 
+namespace {
+struct KernelDataNotes {
+    bool collecting = false;
+    std::vector<EntData*> entities;
+};
+KernelDataNotes& NotSaved() {
+    static KernelDataNotes notes;
+    return notes;
+}
+}  // namespace
+
+void DOC_BeginKernelDataNotes() {
+    NotSaved() = {true, {}};
+}
+
+bool DOC_NoteKernelDataNotSaved(EntData* entity) {
+    if (!NotSaved().collecting)
+        return false;
+    if (entity != nullptr)
+        NotSaved().entities.push_back(entity);
+    return true;
+}
+
+std::vector<EntData*> DOC_EndKernelDataNotes() {
+    std::vector<EntData*> entities;
+    entities.swap(NotSaved().entities);
+    NotSaved().collecting = false;
+    return entities;
+}
+
+bool DOC_KindReadsType(int type) {
+    RegisterDefaults();
+    return type >= 0 && type <= DOC_MAX_ENTITY_TYPE && type != ENT_OLD_DIMENSION &&
+           static_cast<bool>(Kinds()[static_cast<std::size_t>(type)].make);
+}
+
 int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntListClass& newEntities) {
     RegisterDefaults();
     if (stream == nullptr || type < 0 || type > DOC_MAX_ENTITY_TYPE)
@@ -143,8 +194,11 @@ int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntLis
     if (!entity)
         return ENT_READ_FAILED;
     const int result = entity->Read(stream, mode);
-    if (result == ENT_READ_OK)
+    if (result == ENT_READ_OK) {
+        if (!InModelRange(*entity))
+            return ENT_READ_FAILED;
         return Place(kind, std::move(entity), newEntities) ? ENT_READ_OK : ENT_READ_FAILED;
+    }
     // A clean decline (no stream fault) is read again as a generic record.
     if (result == ENT_READ_DECLINED && start >= 0 && !FIO_Failed(stream)) {
         entity.reset();

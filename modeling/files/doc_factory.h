@@ -49,6 +49,10 @@ DocEntityKind DOC_RegisterEntityKind(int type, DocEntityKind kind);
 // Removes every registration (tests).
 void DOC_ResetEntityKinds();
 
+// Whether a registered kind reads records of the type (type 6, the old dimension,
+// is always kept as recorded).
+bool DOC_KindReadsType(int type);
+
 // Reads one record of the given type (the type code has been read) and places
 // the entity: ENT_READ_OK when kept, ENT_READ_FAILED when the document read
 // must stop. A record its class declines is read again, from where it started,
@@ -69,3 +73,13 @@ std::string DOC_TakeEntityReadError();
 void DOC_NoteKernelDataLost(EntData* entity);
 // The entities noted since the last call, in the order noted; the call clears them.
 std::vector<EntData*> DOC_TakeKernelDataLost();
+
+// A document save collects the entities whose kernel data could not be written
+// (a body holding numbers a reader refuses): each is saved without it, and the
+// save names them when it is done. DOC_BeginKernelDataNotes starts collecting
+// (with none); DOC_NoteKernelDataNotSaved answers false when no save collects, so
+// that the writer reports the failure itself; DOC_EndKernelDataNotes stops and
+// gives the entities noted, in the order noted.
+void DOC_BeginKernelDataNotes();
+bool DOC_NoteKernelDataNotSaved(EntData* entity);
+std::vector<EntData*> DOC_EndKernelDataNotes();

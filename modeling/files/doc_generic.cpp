@@ -1,12 +1,15 @@
 // The generic entity's record: header, length and kept bytes.
 #include "modeling/files/doc_generic.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/fio_text.h"
 #include "modeling/base/msglog.h"
+#include "modeling/files/doc_factory.h"
 
 namespace {
 
@@ -44,6 +47,15 @@ bool DecodeHexLines(const std::vector<unsigned char>& text, std::vector<unsigned
             return at == text.size();
     }
 }
+
+// In the binary encoding the bytes kept of a record that a registered kind reads
+// follow this mark inside the record's length: its first two bytes read as
+// version 0, which no reader knows, so the kind's reader declines the record
+// again and the document keeps it, byte for byte, however often it is saved. The
+// mark is not part of the kept bytes: it is taken off when the record is read and
+// put back when it is written. (In the text encoding kept bytes are hexadecimal
+// lines, which the readers decline as they are.)
+constexpr unsigned char kKeptMark[6] = {0x00, 0x00, 'K', 'E', 'P', 'T'};
 
 bool FitsInFile(FILE* stream, long long needed) {
     const long pos = std::ftell(stream);
@@ -127,7 +139,11 @@ int GenericClass::WriteData(FILE* stream, signed char mode, int) {
         LOGGER_Error("Generic entity: a record kept as text cannot be written in binary", __FILE__, __LINE__);
         return 0;
     }
-    FIO_WriteLong(stream, mode, static_cast<int32_t>(bytes_.size() + 4));
+    const bool marked = mode == FIO_MODE_BINARY_DOC && DOC_KindReadsType(standsFor_);
+    const std::size_t mark = marked ? sizeof kKeptMark : 0;
+    FIO_WriteLong(stream, mode, static_cast<int32_t>(bytes_.size() + mark + 4));
+    if (marked)
+        FIO_WriteRaw(stream, mode, kKeptMark, sizeof kKeptMark);
     if (!bytes_.empty())
         FIO_WriteRaw(stream, mode, bytes_.data(), bytes_.size());
     return FIO_Failed(stream) ? 0 : ENT_READ_OK;
@@ -202,5 +218,8 @@ int GenericClass::Read(FILE* stream, signed char mode) {
         bytes_.clear();
         return ENT_READ_FAILED;
     }
+    if (mode == FIO_MODE_BINARY_DOC && count >= sizeof kKeptMark &&
+        std::equal(std::begin(kKeptMark), std::end(kKeptMark), bytes_.begin()))
+        bytes_.erase(bytes_.begin(), bytes_.begin() + sizeof kKeptMark);
     return FIO_Failed(stream) ? ENT_READ_FAILED : ENT_READ_OK;
 }

@@ -15,6 +15,10 @@
 // save rather than dropping the record; bytes kept from a binary record are
 // written into a text document as a block of hexadecimal pairs, which read
 // back as the same bytes (and the kind's own reader declines such a block).
+// Into a binary document, bytes kept of a record that a registered kind reads
+// go behind a six-byte mark inside L that the kind's reader takes for an
+// unknown version: a kept record stays kept, byte for byte, through any number
+// of saves in either encoding, however readable its bytes are.
 #pragma once
 
 #include <cstdint>

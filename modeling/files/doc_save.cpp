@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "modeling/base/filemgr.h"
@@ -22,6 +23,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"
@@ -29,6 +31,8 @@
 #include "modeling/files/doc_spillfile.h"
 
 namespace {
+
+constexpr uint32_t kTextNotStored = 3788;
 
 int g_autosaveDigit = 0;
 void (*g_saveStepHook)(DocSaveStep) = nullptr;
@@ -95,6 +99,28 @@ void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
         s.messageBox(text, title);
     }
     s.beep();
+}
+
+// The save is done, but some entities' kernel data could not be written (a body
+// holding numbers a reader would refuse): they went into the document with their
+// defining data only, and the user is told which. An autosave only logs it.
+void ReportNotStored(const std::vector<EntData*>& entities, short kind) {
+    std::string names;
+    for (EntData* e : entities) {
+        char name[256] = {0};
+        const char* shown = e->GetName(name, static_cast<int>(sizeof name));
+        names += (names.empty() ? "" : ", ") + std::string(shown != nullptr ? shown : "");
+    }
+    std::string text =
+        DOC_Text(kTextNotStored,
+                 "The document is saved, but the kernel data of these objects could not be stored:"
+                 " %s. They are saved without their bodies, which are rebuilt from their defining "
+                 "data when the document opens (an object that has none is kept without a body).");
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, names);
+    LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
+    if (kind != DOC_SAVE_AUTOSAVE)
+        DOC_Services().messageBox(text, DOC_Text(3760, "Save Document"));
 }
 
 void SelectParents(EntData* entity) {
@@ -256,7 +282,9 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
             Step(DocSaveStep::TemporaryMade);
         }
     }
+    DOC_BeginKernelDataNotes();
     ok = ok && WriteComplete(spec, temp->Path(), mode, kind == DOC_SAVE_SELECTION);
+    const std::vector<EntData*> notStored = DOC_EndKernelDataNotes();
     if (ok)
         Step(DocSaveStep::Written);
 
@@ -301,6 +329,8 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
         services.documentAdopted(spec);
         services.addRecentFile(target);
     }
+    if (!notStored.empty())
+        ReportNotStored(notStored, kind);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include <gp_Vec.hxx>
 #include <gp_XYZ.hxx>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -32,6 +33,10 @@ struct Body::Topology {
     // outward (a prism or revolution of a face is made so): the orientation test then
     // answers without classifying.
     bool outward = false;
+    // The bytes of OpenCASCADE's binary form that the shape was read from, when it
+    // was read from a kernel block (empty for a shape an operation made): the block
+    // writer writes them back as they are (see io.h).
+    std::vector<uint8_t> readForm;
 
     // The lists the program sees.
     std::vector<TopoDS_Face> faces;

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/kernel/geom_occt.h"
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk::geom {
@@ -16,8 +17,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+// Positions and sizes the kernel takes: finite and within the model's range.
 bool finite(const Point3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return inModelRange(p);
 }
 
 // The frame of a plane curve: the centre, the unit normal and the unit X axis made
@@ -40,8 +42,9 @@ bool frameOf(const Point3& center, const Point3& normal, const Point3& xAxis, gp
 OpResult makeCircleEdge(const CircleRecord& record) {
     return guardedOp("circle", [&] {
         if (!finite(record.center) || !finite(record.normal) || !finite(record.xAxis) ||
-            !std::isfinite(record.radius) || !std::isfinite(record.sweep))
-            return failedOp(Code::invalidArgument, "circle: a value is not a number");
+            !inModelRange(record.radius) || !std::isfinite(record.sweep))
+            return failedOp(Code::invalidArgument,
+                            "circle: a value is not a number within the model's range");
         if (!(record.radius > 1e-7))
             return failedOp(Code::invalidArgument, "circle: the radius is too small");
         gp_Ax2 frame;
@@ -58,9 +61,10 @@ OpResult makeCircleEdge(const CircleRecord& record) {
 OpResult makeEllipseEdge(const EllipseRecord& record) {
     return guardedOp("ellipse", [&] {
         if (!finite(record.center) || !finite(record.normal) || !finite(record.majorAxis) ||
-            !std::isfinite(record.major) || !std::isfinite(record.minor) || !std::isfinite(record.first) ||
+            !inModelRange(record.major) || !inModelRange(record.minor) || !std::isfinite(record.first) ||
             !std::isfinite(record.last))
-            return failedOp(Code::invalidArgument, "ellipse: a value is not a number");
+            return failedOp(Code::invalidArgument,
+                            "ellipse: a value is not a number within the model's range");
         if (!(record.minor >= 1e-6) || record.major < record.minor)
             return failedOp(Code::invalidArgument, "ellipse: the radii are too small or out of order");
         gp_Ax2 frame;

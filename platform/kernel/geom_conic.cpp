@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/kernel/geom_occt.h"
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk::geom {
@@ -36,9 +37,9 @@ constexpr double kClosedEdgeTolerance = 0.0001;
 
 OpResult makeEllipseEdge(const Point3& centre, const Point3& normal, const Point3& majorAxis, double ratio,
                          double startAngle, double endAngle) {
-    if (!finite({ratio, startAngle, endAngle, majorAxis.x, majorAxis.y, majorAxis.z, normal.x, normal.y,
-                 normal.z}))
-        return failedOp(Code::invalidArgument, "ellipse: a value is not a number");
+    if (!inModelRange(centre) || !inModelRange(majorAxis) ||
+        !finite({ratio, startAngle, endAngle, normal.x, normal.y, normal.z}))
+        return failedOp(Code::invalidArgument, "ellipse: a value is not a number within the model's range");
     if (!(ratio > 0.0))
         return failedOp(Code::invalidArgument, "ellipse: the radius ratio must be above 0");
     const gp_Vec n = toVec(normal);

@@ -20,13 +20,15 @@
 #include <string>
 
 #include "platform/kernel/geom_occt.h"
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk::geom {
 namespace {
 
+// A point the kernel takes: finite and within the model's range.
 bool finitePoint(const Point3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return inModelRange(p);
 }
 
 bool coincide(const Point3& a, const Point3& b, double tolerance) {
@@ -82,7 +84,8 @@ Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve) & curve, double a, double 
 OpResult makeSegment(const Point3& a, const Point3& b) {
     return guardedOp("segment", [&] {
         if (!finitePoint(a) || !finitePoint(b))
-            return failedOp(Code::invalidArgument, "segment: a point is not a number");
+            return failedOp(Code::invalidArgument,
+                            "segment: a point is not a number within the model's range");
         if (coincide(a, b, kSegmentTolerance))
             return failedOp(Code::invalidArgument, "segment: the two points coincide");
         GC_MakeSegment segment(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z));
@@ -96,7 +99,8 @@ OpResult makeSegment(const Point3& a, const Point3& b) {
 OpResult makePointBody(const Point3& point) {
     return guardedOp("point", [&] {
         if (!finitePoint(point))
-            return failedOp(Code::invalidArgument, "point: a coordinate is not a number");
+            return failedOp(Code::invalidArgument,
+                            "point: a coordinate is not a number within the model's range");
         OpResult r;
         r.body = makeBody(BRepBuilderAPI_MakeVertex(gp_Pnt(point.x, point.y, point.z)).Vertex());
         return r;
@@ -109,7 +113,8 @@ OpResult makePolylineWire(std::span<const Point3> points, bool closed) {
             return failedOp(Code::invalidArgument, "polyline: no points");
         for (const Point3& p : points) {
             if (!finitePoint(p))
-                return failedOp(Code::invalidArgument, "polyline: a point is not a number");
+                return failedOp(Code::invalidArgument,
+                                "polyline: a point is not a number within the model's range");
         }
         // Consecutive input points are compared, as the record's readers expect.
         std::vector<Point3> kept{points[0]};
@@ -152,8 +157,10 @@ Handle(Geom_BSplineCurve) toGeomBSpline(const BSplineRecord& record, std::string
         return refuse("the knot count does not match");
     if (record.rational && static_cast<int>(record.weights.size()) != poles)
         return refuse("the weight count does not match");
-    for (std::size_t i = 0; i + 1 < record.knots.size(); ++i) {
-        if (!std::isfinite(record.knots[i]) || record.knots[i + 1] < record.knots[i])
+    for (std::size_t i = 0; i < record.knots.size(); ++i) {
+        if (!inModelRange(record.knots[i]))
+            return refuse("a knot is not a number within the model's range");
+        if (i + 1 < record.knots.size() && record.knots[i + 1] < record.knots[i])
             return refuse("the knots are not in order");
     }
     const double lo = record.knots[static_cast<std::size_t>(degree)];
@@ -166,11 +173,11 @@ Handle(Geom_BSplineCurve) toGeomBSpline(const BSplineRecord& record, std::string
     for (int i = 0; i < poles; ++i) {
         const Point3& q = record.poles[static_cast<std::size_t>(i)];
         if (!finitePoint(q))
-            return refuse("a control point is not a number");
+            return refuse("a control point is not a number within the model's range");
         p.SetValue(i + 1, gp_Pnt(q.x, q.y, q.z));
         const double weight = record.rational ? record.weights[static_cast<std::size_t>(i)] : 1.0;
-        if (!(weight > 0.0) || !std::isfinite(weight))
-            return refuse("a weight is not positive");
+        if (!(weight > 0.0) || !inModelRange(weight))
+            return refuse("a weight is not positive or beyond the model's range");
         w.SetValue(i + 1, weight);
     }
     // Distinct knots with their multiplicities; a knot deeper than the degree + 1 is

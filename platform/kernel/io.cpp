@@ -381,7 +381,15 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
                 return Outcome::failure(Code::invalidArgument,
                                         "kernel block write: a colour component is not a number");
             std::string shapeBytes;
-            if (body && !shapeOf(*body).IsNull()) {
+            if (body && !body->topology().readForm.empty()) {
+                // OpenCASCADE's reader does not give back the exact numbers it read (it
+                // normalises directions and derives an axis's third direction anew), so
+                // the shape written anew would differ in last bits (a zero may become a
+                // tiny number) at every save of a reopened document. The bytes it was
+                // read from passed the reader's checks and are written back as they are.
+                const std::vector<uint8_t>& form = body->topology().readForm;
+                shapeBytes.assign(form.begin(), form.end());
+            } else if (body && !shapeOf(*body).IsNull()) {
                 std::ostringstream s(std::ios::binary);
                 BinTools::Write(shapeOf(*body), s, Standard_False, Standard_False,
                                 BinTools_FormatVersion_VERSION_3);
@@ -389,6 +397,21 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
                     return Outcome::failure(Code::kernelError,
                                             "kernel block write: the shape could not be written");
                 shapeBytes = s.str();
+                // What a reader would refuse is not written: the same walk over the form
+                // (a number beyond the model's range or subnormal, after a sweep of a
+                // damaged profile, say) and the same check of its edges and faces.
+                const Outcome form =
+                    checkShapeBytes(reinterpret_cast<const uint8_t*>(shapeBytes.data()), shapeBytes.size());
+                if (!form.ok())
+                    return Outcome::failure(
+                        Code::invalidResult,
+                        "kernel block write: a reader would refuse the body: " + form.message);
+                const std::string fault = firstFault(shapeOf(*body));
+                if (!fault.empty())
+                    return Outcome::failure(
+                        Code::invalidResult,
+                        "kernel block write: a reader would refuse the body: it is not valid (" + fault +
+                            ")");
             }
             if (shapeBytes.size() > UINT32_MAX)
                 return Outcome::failure(Code::failed, "kernel block write: body too large");
@@ -477,6 +500,9 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
                     return damaged("a shape read is not a valid body (" + fault + ")");
             }
             auto topology = makeTopology(shape);
+            if (shapeLength > 0)
+                std::const_pointer_cast<Body::Topology>(topology)->readForm.assign(shapeBytes,
+                                                                                   shapeBytes + shapeLength);
             Id bodyId;
             std::vector<Id> faceIds, edgeIds;
             Attributes attrs;

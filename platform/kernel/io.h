@@ -24,7 +24,11 @@ inline constexpr uint16_t kBlockVersion = 2;
 inline constexpr size_t kBlockHeaderSize = 4 + 2 + 4 + 8;
 
 // Appends one block holding the session's current file information and `bodies` (null
-// entries are written as empty bodies).
+// entries are written as empty bodies). A body that readBlock would refuse (its shape's
+// form fails the walk of io_shapecheck.h, or an edge or face fails its check) is not
+// written: nothing is appended and the outcome (Code::invalidResult) says why. A body
+// whose shape was read by readBlock (with any ids and attributes) is written with the
+// shape's bytes as they were read, so a block read and written again is the same.
 Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>& out);
 
 // Reads one block from the start of `data`. On success `bodies` holds its bodies with

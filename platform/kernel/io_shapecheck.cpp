@@ -31,15 +31,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/model_range.h"
+
 namespace tvk {
 namespace {
 
 constexpr std::string_view kHeader = "\nOpen CASCADE Topology V3 (c)\n";
 
-// Every coordinate, parameter, length and tolerance lies within this magnitude:
-// OpenCASCADE takes 2e100 as infinite, and no body of a drawing comes near it.
-constexpr double kMaxReal = 1e15;
-// The one number beyond kMaxReal the form may hold: OpenCASCADE's infinite bound,
+// Every coordinate, parameter, length and tolerance lies within the model's range
+// (model_range.h). The one number beyond it the form may hold: OpenCASCADE's infinite bound,
 // which its writer puts in a trimmed surface's bounds along a direction the trim
 // leaves open (the V range of a cylinder or cone wall split by a Boolean).
 const double kInfiniteBound = Precision::Infinite();
@@ -165,13 +165,8 @@ class Walk {
         p_ += 2;
         return true;
     }
-    // Finite, within the modelling range, and zero or a normal number: a NaN fails
-    // the comparison, and a subnormal one turns into 0 or infinity in the first
-    // division and sends OpenCASCADE's walk round a wire into an endless loop.
-    static bool inRange(double v) {
-        const double a = std::fabs(v);
-        return a <= kMaxReal && (a >= std::numeric_limits<double>::min() || a == 0.0);
-    }
+    // Finite, within the modelling range, and zero or a normal number (kernelNumber).
+    static bool inRange(double v) { return kernelNumber(v); }
     bool real(double& v) {
         if (left() < 8)
             return fail("the data ends early");

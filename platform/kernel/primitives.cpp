@@ -26,6 +26,7 @@
 #include <numbers>
 #include <string>
 
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk {
@@ -35,8 +36,15 @@ double tol() {
     return std::max(sessionTolerances().linear, 1e-9);
 }
 
+// A size the kernel takes: above the tolerance and within the model's range.
 bool positive(double v) {
-    return std::isfinite(v) && v > tol();
+    return inModelRange(v) && v > tol();
+}
+
+// The frame placed: its centre within the model's range and its axes neither zero
+// nor parallel.
+bool placed(const Frame& frame, gp_Ax2& ax) {
+    return inModelRange(frame.origin) && toAx2(frame, ax);
 }
 
 // Scales a shape about `centre` by the factors along the three axes of `ax`, turning
@@ -255,10 +263,14 @@ bool convexAbout(const std::vector<gp_Pnt>& pts, const gp_Vec& up) {
 // What keeps a prism or pyramid base from being built (null when nothing does); fills `ax`.
 const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, double radiusY, int sides,
                                gp_Ax2& ax) {
-    if (!toAx2(centre, ax))
-        return "the axes are degenerate";
+    if (!placed(centre, ax))
+        return "the axes are degenerate or the centre lies beyond the model's range";
     if (sides < 3)
         return "it needs at least three sides";
+    if (sides > kMaxPolygonSides) {
+        static const std::string tooMany = "it has more than " + std::to_string(kMaxPolygonSides) + " sides";
+        return tooMany.c_str();
+    }
     if (!positive(h) || !positive(radiusX) || !positive(radiusY))
         return "the height and radii must be positive";
     return nullptr;
@@ -268,7 +280,9 @@ const char* polygonBaseProblem(const Frame& centre, double h, double radiusX, do
 
 OpResult makeSphere(const Point3& centre, double radius) {
     return guardedOp("sphere", [&] {
-        if (!finite({centre.x, centre.y, centre.z}) || !positive(radius))
+        if (!inModelRange(centre))
+            return failedOp(Code::invalidArgument, "sphere: the centre lies beyond the model's range");
+        if (!positive(radius))
             return failedOp(Code::invalidArgument, "sphere: the radius must be positive");
         return finishExactPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
     });
@@ -277,8 +291,9 @@ OpResult makeSphere(const Point3& centre, double radius) {
 OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ) {
     return guardedOp("block", [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "block: the axes are degenerate");
+        if (!placed(centre, ax))
+            return failedOp(Code::invalidArgument,
+                            "block: the axes are degenerate or the centre lies beyond the model's range");
         const double dx = std::abs(sizeX), dy = std::abs(sizeY), dz = std::abs(sizeZ);
         if (!positive(dx) || !positive(dy) || !positive(dz))
             return failedOp(Code::invalidArgument, "block: every size must be non-zero");
@@ -292,15 +307,16 @@ OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ
 OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX, double radiusY,
                           double topRadius, const Point3& xDirection) {
     return guardedOp("cylinder-cone", [&] {
-        if (!finite({base.x, base.y, base.z, top.x, top.y, top.z, xDirection.x, xDirection.y, xDirection.z}))
-            return failedOp(Code::invalidArgument, "cylinder-cone: a point is not a number");
+        if (!inModelRange(base) || !inModelRange(top) || !finite({xDirection.x, xDirection.y, xDirection.z}))
+            return failedOp(Code::invalidArgument,
+                            "cylinder-cone: a point is not a number within the model's range");
         const gp_Vec axis(toPnt(base), toPnt(top));
         const double h = axis.Magnitude();
         if (!positive(h))
             return failedOp(Code::invalidArgument, "cylinder-cone: the base and top coincide");
         if (!positive(radiusX) || !positive(radiusY))
             return failedOp(Code::invalidArgument, "cylinder-cone: the base radii must be positive");
-        if (!std::isfinite(topRadius) || topRadius < 0.0)
+        if (!inModelRange(topRadius) || topRadius < 0.0)
             return failedOp(Code::invalidArgument, "cylinder-cone: the top radius must not be negative");
         const gp_Dir z(axis);
         gp_Vec x = toVec(xDirection);
@@ -343,7 +359,7 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
         const double h = std::abs(height);
         if (const char* problem = polygonBaseProblem(centre, h, radiusX, radiusY, sides, ax))
             return failedOp(Code::invalidArgument, std::string("pyramid: ") + problem);
-        if (!std::isfinite(topRadius) || topRadius < 0.0)
+        if (!inModelRange(topRadius) || topRadius < 0.0)
             return failedOp(Code::invalidArgument, "pyramid: the top radius must not be negative");
         if (std::abs(topRadius - radiusX) <= tol())
             return makePrism(centre, height, radiusX, radiusY, sides);
@@ -359,8 +375,9 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
 OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) {
     return guardedOp("torus", [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "torus: the axes are degenerate");
+        if (!placed(centre, ax))
+            return failedOp(Code::invalidArgument,
+                            "torus: the axes are degenerate or the centre lies beyond the model's range");
         // The tube radius is a size, as a block's sizes are: its sign does not matter.
         minorRadius = std::abs(minorRadius);
         if (!positive(majorRadius) || !positive(minorRadius))
@@ -375,8 +392,9 @@ OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) 
 OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, double radiusZ) {
     return guardedOp("ellipsoid", [&] {
         gp_Ax2 ax;
-        if (!toAx2(centre, ax))
-            return failedOp(Code::invalidArgument, "ellipsoid: the axes are degenerate");
+        if (!placed(centre, ax))
+            return failedOp(Code::invalidArgument,
+                            "ellipsoid: the axes are degenerate or the centre lies beyond the model's range");
         if (!positive(radiusX) || !positive(radiusY) || !positive(radiusZ))
             return failedOp(Code::invalidArgument, "ellipsoid: the radii must be positive");
         // A sphere about the centre, oriented by the frame so that its poles lie on the
@@ -395,8 +413,9 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
     return guardedOp("slab", [&] {
         std::vector<gp_Pnt> pts;
         for (const Point3& p : outline) {
-            if (!finite({p.x, p.y, p.z}))
-                return failedOp(Code::invalidArgument, "slab: a point is not a number");
+            if (!inModelRange(p))
+                return failedOp(Code::invalidArgument,
+                                "slab: a point is not a number within the model's range");
             if (!pts.empty() && pts.back().Distance(toPnt(p)) <= tol())
                 continue;
             pts.push_back(toPnt(p));
@@ -407,7 +426,7 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
             return failedOp(Code::invalidArgument, "slab: the outline needs three points");
         const gp_Vec along = toVec(sweep);
         const double thickness = along.Magnitude();
-        if (!finite({sweep.x, sweep.y, sweep.z, draftDegrees}) || !positive(thickness))
+        if (!inModelRange(sweep) || !std::isfinite(draftDegrees) || !positive(thickness))
             return failedOp(Code::invalidArgument, "slab: the thickness must be positive");
         const gp_Vec n = polygonNormal(pts);
         if (n.Magnitude() < 1e-12)

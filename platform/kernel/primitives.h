@@ -25,9 +25,15 @@ OpResult makeBlock(const Frame& centre, double sizeX, double sizeY, double sizeZ
 OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX, double radiusY,
                           double topRadius, const Point3& xDirection);
 
+// The most sides a prism or pyramid may have. The kernel sews a pyramid's sides one
+// by one, and the cost grows much faster than their number (a pyramid of 30,000
+// sides takes minutes and a gigabyte); the prism and pyramid tools take no more,
+// and a solid's record asking for more is refused when it is read.
+inline constexpr int kMaxPolygonSides = 1000;
+
 // A prism of `sides` sides and height |height| along the frame's third axis, centred on
 // the frame's origin; its base polygon has one corner on the x axis at `radiusX`, the
-// corners lying on the ellipse of radii radiusX, radiusY.
+// corners lying on the ellipse of radii radiusX, radiusY. From 3 to kMaxPolygonSides sides.
 OpResult makePrism(const Frame& centre, double height, double radiusX, double radiusY, int sides);
 
 // A pyramid like the prism, whose top is the base scaled by topRadius / radiusX (0: an apex).

@@ -35,6 +35,7 @@
 
 #include "platform/kernel/draft.h"
 #include "platform/kernel/history_occt.h"
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
 
 namespace tvk {
@@ -98,7 +99,10 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
         if (!validFace(body, face))
             return failedOp(Code::invalidArgument, "sweep: there is no such profile face");
         const gp_Vec along = toVec(vector);
-        if (!finite({vector.x, vector.y, vector.z, draftRadians}) || along.Magnitude() < kTiny)
+        if (!inModelRange(vector) || !std::isfinite(draftRadians))
+            return failedOp(Code::invalidArgument,
+                            "sweep: the sweep vector is not a number within the model's range");
+        if (along.Magnitude() < kTiny)
             return failedOp(Code::invalidArgument, "sweep: the sweep vector is zero");
         const TopoDS_Face& profile = faceAt(body, face);
         gp_Dir n;
@@ -221,8 +225,10 @@ OpResult revolveFace(const Body& body, int face, const Point3& axisPoint, const 
         if (!validFace(body, face))
             return failedOp(Code::invalidArgument, "revolve: there is no such profile face");
         const gp_Vec dir = toVec(axisDir);
-        if (!finite({axisPoint.x, axisPoint.y, axisPoint.z, axisDir.x, axisDir.y, axisDir.z, angleRadians}) ||
-            dir.Magnitude() < kTiny)
+        if (!inModelRange(axisPoint) || !finite({axisDir.x, axisDir.y, axisDir.z, angleRadians}))
+            return failedOp(Code::invalidArgument,
+                            "revolve: the axis is not a number within the model's range");
+        if (dir.Magnitude() < kTiny)
             return failedOp(Code::invalidArgument, "revolve: the axis is zero");
         if (std::abs(angleRadians) < 1e-12)
             return failedOp(Code::invalidArgument, "revolve: the angle is zero");

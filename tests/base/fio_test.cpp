@@ -398,29 +398,41 @@ TEST(FioTextRuns, LineBreaksAndTheEscapeByteSurvive) {
     FIO_Close(f, FIO_MODE_TEXT_DOC);
 }
 
-// A block of kept bytes (hexadecimal pairs) gives version 0 without a fault;
-// a block of text fields gives its version.
+// A block of kept bytes (hexadecimal pairs) gives version 0 without a fault,
+// whatever version the bytes start with (one of digits only, one of letters, a
+// negative one); a block of text fields gives its version, the largest and a
+// negative one too.
 TEST(FioBlocks, KeptBytesGiveNoVersion) {
-    TempDir dir;
-    const signed char mode = FIO_MODE_TEXT_DOC;
-    const std::string text = WriteWith(dir, mode, [&](FILE* f) {
-        const unsigned char kept[] = {0x00, 0x09, 0xAB, 0xCD};
-        long start = FIO_BeginBlock(f, mode);
-        FIO_WriteRaw(f, mode, kept, sizeof kept);
-        FIO_EndBlock(f, mode, start);
-        start = FIO_BeginBlock(f, mode);
-        FIO_WriteShort(f, mode, 10);
-        FIO_EndBlock(f, mode, start);
-    });
-    FILE* f = OpenBytes(dir, mode, text);
-    FIO_BlockHead head;
-    ASSERT_TRUE(FIO_ReadBlockHead(f, mode, &head));
-    EXPECT_EQ(head.version, 0);
-    EXPECT_TRUE(FIO_SkipBlockFrom(f, mode, head.start, head.level));
-    ASSERT_TRUE(FIO_ReadBlockHead(f, mode, &head));
-    EXPECT_EQ(head.version, 10);
-    EXPECT_FALSE(FIO_Failed(f));
-    FIO_Close(f, mode);
+    std::vector<unsigned char> longRun(45, 0x56);  // a full line of pairs and a short one
+    longRun[0] = 0x12, longRun[1] = 0x34;
+    const std::vector<std::vector<unsigned char>> keptRuns = {
+        {0x00, 0x09, 0xAB, 0xCD}, longRun, {0x12, 0x34, 0x56}, {0xFF, 0xFD, 0x01, 0x02}, {0x17, 0x3A},
+    };
+    for (const std::vector<unsigned char>& kept : keptRuns) {
+        for (int16_t version : {int16_t{10}, int16_t{32767}, int16_t{-3}, int16_t{1234}}) {
+            SCOPED_TRACE(testing::Message() << "kept bytes from " << std::hex << int(kept[0]) << ' '
+                                            << int(kept[1]) << ", then version " << std::dec << version);
+            TempDir dir;
+            const signed char mode = FIO_MODE_TEXT_DOC;
+            const std::string text = WriteWith(dir, mode, [&](FILE* f) {
+                long start = FIO_BeginBlock(f, mode);
+                FIO_WriteRaw(f, mode, kept.data(), kept.size());
+                FIO_EndBlock(f, mode, start);
+                start = FIO_BeginBlock(f, mode);
+                FIO_WriteShort(f, mode, version);
+                FIO_EndBlock(f, mode, start);
+            });
+            FILE* f = OpenBytes(dir, mode, text);
+            FIO_BlockHead head;
+            ASSERT_TRUE(FIO_ReadBlockHead(f, mode, &head));
+            EXPECT_EQ(head.version, 0);
+            EXPECT_TRUE(FIO_SkipBlockFrom(f, mode, head.start, head.level));
+            ASSERT_TRUE(FIO_ReadBlockHead(f, mode, &head));
+            EXPECT_EQ(head.version, version);
+            EXPECT_FALSE(FIO_Failed(f));
+            FIO_Close(f, mode);
+        }
+    }
 }
 
 struct DamageCase {

@@ -6,12 +6,16 @@
 // one leaves a clipboard list of live model entities whose links stay inside
 // the list, and Paste adds one entity per copy as one undo command.
 //
+// Lines, circles and solids (their records and kernel blocks) are read as
+// their own kinds.
+//
 // Built normally, this is a test that replays the seeds it makes (payloads of
-// small models written by the program's own encoder) and the corpus kept in
-// tests/fixtures/clip_fuzz: those seeds as this test wrote them (with
-// TORVEX_CLIP_FUZZ_SEEDS naming a folder it writes them there) and inputs
-// found since. Built with TORVEX_FUZZ (clang, libFuzzer) it is the fuzz target
-// that runs on that corpus (scripts/fuzz-smoke).
+// small models written by the program's own encoder, and payloads of solid
+// records the reader refuses) and the corpus kept in tests/fixtures/clip_fuzz:
+// those seeds as this test wrote them (with TORVEX_CLIP_FUZZ_SEEDS naming a
+// folder it writes them there) and inputs found since. Built with TORVEX_FUZZ (clang, libFuzzer) it is the
+// fuzz target that runs on that corpus (scripts/fuzz-smoke).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +37,11 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/clip_copy.h"
 #include "modeling/clipboard/clip_payload.h"
 #include "modeling/clipboard/clip_services.h"
+#include "modeling/files/doc_factory.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
@@ -46,6 +52,15 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #else
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <limits>
+
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_regen.h"
 #endif
 
 namespace {
@@ -150,6 +165,7 @@ bool ClipboardListIsSound(const EntListClass& list) {
 PasteResult PasteOne(const uint8_t* data, size_t size) {
     static const bool once = [] {
         curve_RegisterDocumentKinds();
+        DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
         return true;
     }();
     (void)once;
@@ -273,23 +289,109 @@ std::vector<Seed> MakeSeeds() {
     return seeds;
 }
 
+// Kernel services that keep every body in a payload, so that the solid seeds
+// carry kernel blocks.
+class FullSaves : public AcisServices {
+  public:
+    bool CompactFile() override { return false; }
+};
+
+// The big-endian bytes of a double, as the binary form keeps it.
+std::vector<unsigned char> DoubleBytes(double value) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::vector<unsigned char> bytes(8);
+    for (int i = 0; i < 8; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+    return bytes;
+}
+
+// Solids as the encoder writes them: a block and a pentagonal pyramid with their
+// kernel blocks (taken and pasted), and with one field made bad (refused): an
+// integer parameter beyond 32 bits, more than 1000 sides, a point beyond the
+// model's range, a length that is not a number.
+std::vector<Seed> MakeSolidSeeds() {
+    std::vector<Seed> seeds;
+    AppSettingsScope app;
+    FullSaves full;
+    AcisServicesScope scope(&full);
+    GEI_ResetIdCounter();
+    solid_Stages() = solid_DefaultStages();
+    EntListClass list(EntListOwnership::Borrowing);
+    BlockClass block(Pt3D(), 1, 2, 3);
+    PyramidClass pyramid(Pt3D(5, 0, 0), 1, 2, 5);
+    for (SolidClass* s : {static_cast<SolidClass*>(&block), static_cast<SolidClass*>(&pyramid)}) {
+        EXPECT_EQ(s->Update(), 1);
+        list.Append(s);
+    }
+    block.data.I1 = 0x1717;  // a marker to find the field by
+    seeds.push_back({"seed_block_and_pyramid", Encode(list, 5), 2});
+    std::vector<unsigned char> beyond32 = seeds.back().bytes;
+    const std::vector<unsigned char> marker = DoubleBytes(0x1717);
+    const auto at = std::search(beyond32.begin(), beyond32.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, beyond32.end());
+    if (at != beyond32.end()) {
+        const std::vector<unsigned char> huge = DoubleBytes(1e300);
+        std::copy(huge.begin(), huge.end(), at);
+    }
+    seeds.push_back({"refused_solid_integer_beyond_32_bits", beyond32, 0});
+    // Each made bad, written, and made good again.
+    const int16_t sides = pyramid.data.S1;
+    const double x = block.data.P1.x, length = block.data.D1;
+    const struct {
+        const char* name;
+        std::function<void(bool)> change;
+    } damage[] = {
+        {"refused_solid_pyramid_of_30000_sides", [&](bool bad) { pyramid.data.S1 = bad ? 30000 : sides; }},
+        {"refused_solid_point_beyond_the_model_range", [&](bool bad) { block.data.P1.x = bad ? 1e16 : x; }},
+        {"refused_solid_length_not_a_number",
+         [&](bool bad) { block.data.D1 = bad ? std::numeric_limits<double>::quiet_NaN() : length; }},
+    };
+    for (const auto& d : damage) {
+        d.change(true);
+        seeds.push_back({d.name, Encode(list, 6), 0});
+        d.change(false);
+    }
+    list.Clear(0);
+    return seeds;
+}
+
+void WriteSeed(const Seed& seed) {
+    const char* out = std::getenv("TORVEX_CLIP_FUZZ_SEEDS");
+    if (out == nullptr || *out == '\0')
+        return;
+    std::ofstream file(std::filesystem::path(out) / seed.name, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(seed.bytes.data()),
+               static_cast<std::streamsize>(seed.bytes.size()));
+    EXPECT_TRUE(file.good());
+}
+
 // The seeds are taken and pasted whole; with TORVEX_CLIP_FUZZ_SEEDS set they
 // are written into that folder for a fuzz run.
 TEST(ClipFuzzCorpus, SeedsTheEncoderMakesAreTakenAndPasted) {
     const std::vector<Seed> seeds = MakeSeeds();
-    const char* out = std::getenv("TORVEX_CLIP_FUZZ_SEEDS");
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
         const PasteResult result = PasteOne(seed.bytes.data(), seed.bytes.size());
         EXPECT_TRUE(result.taken);
         EXPECT_TRUE(result.sound);
         EXPECT_EQ(result.pasted, seed.pasted);
-        if (out != nullptr && *out != '\0') {
-            std::ofstream file(std::filesystem::path(out) / seed.name, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(seed.bytes.data()),
-                       static_cast<std::streamsize>(seed.bytes.size()));
-            EXPECT_TRUE(file.good());
-        }
+        WriteSeed(seed);
+    }
+}
+
+// A payload of solids is taken and pasted with their bodies; one whose solid
+// record the reader refuses is refused whole, leaving the clipboard list and
+// the model as they were. Written with the seeds.
+TEST(ClipFuzzCorpus, SolidPayloadsArePastedAndBadRecordsRefused) {
+    const std::vector<Seed> seeds = MakeSolidSeeds();
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const bool good = seed.name.rfind("seed_", 0) == 0;
+        const PasteResult result = PasteOne(seed.bytes.data(), seed.bytes.size());
+        EXPECT_EQ(result.taken, good);
+        EXPECT_TRUE(result.sound);
+        EXPECT_EQ(result.pasted, seed.pasted);
+        WriteSeed(seed);
     }
 }
 

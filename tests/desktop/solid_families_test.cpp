@@ -438,9 +438,17 @@ TEST_F(SolidFamilies, ABossPlacedOnABlocksTopStandsOnIt) {
     EXPECT_NEAR(boss.volume, 32 + kPi * kBossRadius * kBossRadius * kBossHeight, 1e-6) << Describe(boss);
     ExpectSize(boss, 4, 2, 4 + kBossHeight);
     EXPECT_NEAR(boss.min[2], 0, kBoxSlack);
-    // On the middle of the top: the centre of mass stays over the block's.
-    EXPECT_NEAR(boss.centroid[0], (block.min[0] + block.max[0]) / 2, 1e-6) << Describe(boss);
-    EXPECT_NEAR(boss.centroid[1], (block.min[1] + block.max[1]) / 2, 1e-6) << Describe(boss);
+    // On the middle of the top: the boss's own centre, taken out of the
+    // centre of mass of block and boss, lies over the block's middle to
+    // within a pixel. The place is a ray through the clicked pixel onto the
+    // face, not a snapped point, so it carries the pixel's rounding.
+    const double bossVolume = boss.volume - block.volume;
+    const double pixel = 1.0 / grid_.Cell();
+    for (int axis = 0; axis < 2; ++axis) {
+        const double middle = (block.min[axis] + block.max[axis]) / 2;
+        const double bossCentre = (boss.centroid[axis] * boss.volume - middle * block.volume) / bossVolume;
+        EXPECT_NEAR(bossCentre, middle, pixel) << "axis " << axis << ": " << Describe(boss);
+    }
     ExpectHealthy();
 }
 

@@ -1,11 +1,15 @@
 // The document reader against arbitrary bytes. The first byte of an input
 // chooses the encoding (odd: text, even: binary), the rest is the file. Every
 // input must be read or refused without a crash, a leak or a read outside its
-// bounds, and a refused input leaves the open document as it was.
+// bounds, and a refused input leaves the open document as it was. Lines and
+// solids (their records and kernel blocks) are read as their own kinds.
 //
 // Built normally, this is a test that replays the small corpus kept in
-// tests/fixtures/doc_fuzz; built with TORVEX_FUZZ (clang, libFuzzer) it is the
-// fuzz target that grew that corpus.
+// tests/fixtures/doc_fuzz and the solid seeds it makes (documents of solids
+// the program's writer saves, and records the solid reader refuses, made from
+// them by changing one field; with TORVEX_DOC_FUZZ_SEEDS naming a folder it
+// writes them there); built with TORVEX_FUZZ (clang, libFuzzer) it is the fuzz
+// target that grew that corpus.
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"
@@ -27,6 +32,21 @@
 
 #ifndef TORVEX_FUZZ
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_regen.h"
+#include "modeling/files/doc_save.h"
+#include "tests/files/doc_roundtrip.h"
+#include "tests/files/doc_test_support.h"
 #endif
 
 namespace {
@@ -43,7 +63,6 @@ struct ReadResult {
 // Reads one input into a document that already holds one line.
 ReadResult ReadOne(const uint8_t* data, size_t size) {
     static const bool once = [] {
-        DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
         DocServices quiet;
         quiet.errorBox = [](const std::string&) {};
         quiet.messageBox = [](const std::string&, const std::string&) {};
@@ -51,6 +70,9 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)once;
+    // Registered on every read: a test's fixture may have reset the kinds.
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
+    DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
     if (size == 0)
         return {};
     const std::string path =
@@ -85,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 #else
-// Seeds (whole documents of several generations) must read; every other input,
-// found by fuzzing, is refused and leaves the open document as it was.
+// Seeds (whole documents of several generations, and of solids) must read;
+// "refused_" inputs (solid records the reader refuses) must be refused; every
+// other input, found by fuzzing, is read or refused, and a refused input leaves
+// the open document as it was.
 TEST(DocFuzzCorpus, EveryInputIsReadOrRefusedSafely) {
     const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/doc_fuzz";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
@@ -96,9 +120,14 @@ TEST(DocFuzzCorpus, EveryInputIsReadOrRefusedSafely) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const ReadResult result = ReadOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (entry.path().filename().string().rfind("seed_", 0) == 0) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("seed_", 0) == 0) {
             EXPECT_TRUE(result.read) << entry.path();
             ++seeds;
+        } else if (name.rfind("refused_", 0) == 0) {
+            EXPECT_FALSE(result.read) << entry.path();
+            EXPECT_TRUE(result.keptOpenDocument) << entry.path();
+            ++refused;
         } else if (!result.read) {
             EXPECT_TRUE(result.keptOpenDocument) << entry.path();
             ++refused;
@@ -108,4 +137,111 @@ TEST(DocFuzzCorpus, EveryInputIsReadOrRefusedSafely) {
     EXPECT_GE(refused, 3);
     RecordProperty("inputs", seeds + refused);
 }
+
+namespace torvex::test {
+namespace {
+
+// Kernel services that keep every body in a save, so that the seeds carry
+// kernel blocks.
+class FullSaves : public AcisServices {
+  public:
+    bool CompactFile() override { return false; }
+};
+
+// The big-endian bytes of a double, as the binary form keeps it.
+std::string DoubleBytes(double value) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+    return bytes;
+}
+
+class SolidSeeds : public DocFixture {
+  protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        ASSERT_TRUE(app_.Ok());
+        GEI_ResetIdCounter();
+        solid_Stages() = solid_DefaultStages();
+    }
+    void TearDown() override {
+        solid_Stages() = solid_DefaultStages();
+        DocFixture::TearDown();
+    }
+    SolidClass* Add(SolidClass* solid) {
+        solid->Flags().layer = document->layers->GetCurrentIndex();
+        document->model->Append(solid);
+        EXPECT_EQ(solid->Update(), 1);
+        return solid;
+    }
+    // The open document saved in the encoding, as a corpus input: its first byte
+    // the encoding, the file after it.
+    std::string Saved(short type) {
+        const std::string path = dir.file("seed");
+        EXPECT_EQ(DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS), 1);
+        return std::string(1, type == FILETYPE_NATIVE_TEXT ? '\x01' : '\x00') + SlurpFile(path);
+    }
+
+    AppSettingsScope app_;
+    FullSaves acis_;
+    AcisServicesScope acisScope_{&acis_};
+};
+
+struct DocSeed {
+    std::string name;
+    std::string bytes;
+};
+
+// A block and a pentagonal pyramid with their kernel blocks, as the writer saves
+// them in either encoding, are read; a solid record the reader refuses (an
+// integer parameter beyond 32 bits, a pyramid of more than 1000 sides, a point
+// beyond the model's range, a length that is not a number) refuses the document
+// and leaves the open one as it was. With TORVEX_DOC_FUZZ_SEEDS set they are
+// written into that folder for a fuzz run.
+TEST_F(SolidSeeds, SolidDocumentsAreReadAndBadRecordsRefused) {
+    SolidClass* block = Add(new BlockClass(Pt3D(), 1, 2, 3));
+    SolidClass* pyramid = Add(new PyramidClass(Pt3D(5, 0, 0), 1, 2, 5));
+    block->data.I1 = 0x1717;  // a marker to find the field by
+    std::vector<DocSeed> seeds{{"seed_solids_binary", Saved(FILETYPE_NATIVE)},
+                               {"seed_solids_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    std::string beyond32 = seeds[0].bytes;
+    const size_t at = beyond32.find(DoubleBytes(0x1717));
+    ASSERT_NE(at, std::string::npos);
+    beyond32.replace(at, 8, DoubleBytes(1e300));
+    std::vector<DocSeed> refused{{"refused_solid_integer_beyond_32_bits", beyond32}};
+    // Each made bad, saved, and made good again.
+    const int16_t sides = pyramid->data.S1;
+    const double x = block->data.P1.x, length = block->data.D1;
+    const struct {
+        const char* name;
+        std::function<void(bool)> change;
+    } damage[] = {
+        {"refused_solid_pyramid_of_30000_sides", [&](bool bad) { pyramid->data.S1 = bad ? 30000 : sides; }},
+        {"refused_solid_point_beyond_the_model_range", [&](bool bad) { block->data.P1.x = bad ? 1e16 : x; }},
+        {"refused_solid_length_not_a_number",
+         [&](bool bad) { block->data.D1 = bad ? std::numeric_limits<double>::quiet_NaN() : length; }},
+    };
+    for (const auto& d : damage) {
+        d.change(true);
+        refused.push_back({d.name, Saved(FILETYPE_NATIVE)});
+        d.change(false);
+    }
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (bool read : {true, false}) {
+        for (const DocSeed& seed : read ? seeds : refused) {
+            SCOPED_TRACE(seed.name);
+            const ReadResult result =
+                ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
+            EXPECT_EQ(result.read, read);
+            if (!read)
+                EXPECT_TRUE(result.keptOpenDocument);
+            if (out != nullptr && *out != '\0')
+                SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
 #endif

@@ -108,10 +108,13 @@ class DocumentRoundTrip : public ProgramDocFixture {
     }
 
     // A record its reader declines (version 0 is no version; 9 a later one
-    // than the reader knows), kept as generic bytes.
-    GenericClass* AddDeclinedRecord(int32_t type, unsigned char version) {
+    // than the reader knows, as are 0x1234 and -3, whose hexadecimal form in
+    // the text encoding starts with no 0), kept as generic bytes.
+    GenericClass* AddDeclinedRecord(int32_t type, uint16_t version) {
         auto* generic = new GenericClass();
-        generic->SetStandsFor(type, {0x00, version, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
+        generic->SetStandsFor(
+            type, {static_cast<unsigned char>(version >> 8), static_cast<unsigned char>(version), 0x12, 0x34,
+                   0x56, 0x78, 0x9A, 0xBC});
         return Add(generic);
     }
 
@@ -161,6 +164,8 @@ class DocumentRoundTrip : public ProgramDocFixture {
         AddDeclinedRecord(ENT_CIRCLE, 9);
         AddDeclinedRecord(ENT_MESH, 9);
         AddDeclinedRecord(ENT_LIGHT, 0);
+        AddDeclinedRecord(ENT_MESH, 0x1234);
+        AddDeclinedRecord(ENT_SOLID, 0xFFFD);
         AddView(VIEW_SUBTYPE_NAMED, "Red\r\nGlass");
         AddView(VIEW_SUBTYPE_NAMED, "North");
         // The window shows a named view whose record is out of range.

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -38,6 +40,9 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/clipboard/clip_services.h"
+#include "modeling/clipboard/edit_menu.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/tools/assembly/assemblytools.h"
@@ -49,11 +54,49 @@
 #include "platform/kernel/body.h"
 #include "platform/kernel/io.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
 namespace {
+
+// The kernel blocks of a saved document, each as its bytes (header and payload), in
+// the order they stand; in the text encoding they are lines of hexadecimal digits.
+std::vector<std::string> KernelBlockBytes(const std::string& file, short type) {
+    const bool text = type == FILETYPE_NATIVE_TEXT;
+    const std::string tag = text ? "54564B42" : "TVKB";
+    std::vector<std::string> blocks;
+    size_t at = file.find(tag);
+    while (at != std::string::npos) {
+        std::string block;
+        size_t wanted = tvk::kBlockHeaderSize;
+        size_t i = at;
+        while (block.size() < wanted && i < file.size()) {
+            const auto digit = [&](size_t k) { return std::isxdigit(static_cast<unsigned char>(file[k])); };
+            if (text && std::isspace(static_cast<unsigned char>(file[i]))) {
+                ++i;
+                continue;
+            }
+            if (!text) {
+                block.push_back(file[i++]);
+            } else if (i + 1 < file.size() && digit(i) && digit(i + 1)) {
+                block.push_back(static_cast<char>(std::stoi(file.substr(i, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                break;
+            }
+            // The header read: the payload length follows the tag and the version.
+            if (block.size() == tvk::kBlockHeaderSize) {
+                for (size_t k = 6; k < 10; ++k)
+                    wanted += static_cast<size_t>(static_cast<uint8_t>(block[k])) << (8 * (9 - k));
+            }
+        }
+        blocks.push_back(block);
+        at = file.find(tag, i);
+    }
+    return blocks;
+}
 
 // The program's kernel services with the "CompactFile" preference switched by the test.
 class CompactSwitch : public AcisServices {
@@ -376,7 +419,8 @@ class SolidRoundTrip : public ProgramDocFixture {
     }
 
     // The model made, saved in each encoding with compact saving on and off,
-    // opened, saved and opened again: the same rows each time, and no message.
+    // opened, saved and opened again: the same rows each time, no message, and
+    // the two saves of what was opened the same bytes.
     void ExpectRoundTrips(const std::string& name) {
         const std::string first = dir.file(name + ".made");
         ASSERT_EQ(Save(first, FILETYPE_NATIVE), 1);
@@ -403,6 +447,12 @@ class SolidRoundTrip : public ProgramDocFixture {
                     EXPECT_TRUE(messages.empty()) << messages.front();
                     ExpectSame(made, Look(document->model.get()));
                 }
+                // Saved once more, what was opened gives back the same bytes, kernel data
+                // included (the first round saved what the input left to be rebuilt).
+                const std::string last = dir.file(name + ".3");
+                ASSERT_EQ(Save(last, type), 1) << (messages.empty() ? "" : messages.back());
+                EXPECT_TRUE(SlurpFile(dir.file(name + ".2")) == SlurpFile(last))
+                    << "the third save differs from the second";
             }
         }
     }
@@ -774,6 +824,39 @@ TEST_P(SolidsTheToolsMake, SaveAndOpenToTheSameModel) {
     ExpectRoundTrips("model");
 }
 
+// Every solid rebuilt and saved with every body, in either encoding: opened and
+// saved again, the document gives back the same bytes, kernel data included
+// (OpenCASCADE's reader rounds directions and coordinates it reads, so a body
+// written again anew would differ in last bits).
+TEST_P(SolidsTheToolsMake, RegeneratedBodiesComeBackToTheSameBytes) {
+    GetParam().make(*this);
+    ASSERT_FALSE(HasFailure()) << "the model could not be made";
+    for (EntData* e : Entities(document->model.get()))
+        if (SolidClass* s = solid_Of(e); s != nullptr && e->Flags().DeleteState() == ENT_LIVE)
+            s->Update();
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = false;
+    // Both saves of the regenerated model first: opening one replaces it.
+    for (short type : kDocEncodings)
+        ASSERT_EQ(Save(dir.file(std::string("regenerated.") + EncodingName(type)), type), 1);
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string made = dir.file(std::string("regenerated.") + EncodingName(type));
+        ASSERT_TRUE(Open(made, type));
+        Look(document->model.get());  // drawn, as the document is when it opens
+        const std::string again = dir.file("regenerated.again");
+        ASSERT_EQ(Save(again, type), 1);
+        const std::vector<std::string> before = KernelBlockBytes(SlurpFile(made), type);
+        const std::vector<std::string> after = KernelBlockBytes(SlurpFile(again), type);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_FALSE(before.empty());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_TRUE(before[k] == after[k]) << "kernel block " << k << " differs";
+        EXPECT_TRUE(SlurpFile(made) == SlurpFile(again)) << "a save of what was opened differs";
+    }
+}
+
 // ---- damaged kernel data ----
 
 // The offsets at which the kernel blocks of a saved document start (their tag,
@@ -907,6 +990,223 @@ TEST_F(SolidRoundTrip, ASolidThatCannotBeRebuiltIsKeptAndSaidSo) {
         EXPECT_NEAR(kept[1].volume, 6.0, 1e-9);
         ASSERT_TRUE(Open(saved, type));
     }
+}
+
+// A body that a reader would refuse (placed beyond the model's range) is not
+// written: the save is done, one message names the solid, and the document opens
+// without a message to the solid rebuilt from its defining data; the solid beside
+// it keeps its stored body.
+TEST_F(SolidRoundTrip, ABodyAReaderWouldRefuseIsNotStoredAndTheSaveSaysWhich) {
+    SolidClass* block = Primitive(new BlockClass(Pt3D(), 1, 2, 3));
+    block->SetName("FarBlock");
+    Primitive(new CylinderClass(Pt3D(5, 0, 0), 1, 1, 2));
+    const tvk::OpResult far = tvk::locateBody(*block->Body(), tvk::translation({2e15, 0, 0}));
+    ASSERT_TRUE(far.ok());
+    GEI_SetBody(block, KernelObject::OfBody(far.body));
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = false;
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file("far");
+        ASSERT_EQ(Save(saved, type), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("could not be stored: FarBlock."), std::string::npos) << messages[0];
+        EXPECT_EQ(KernelBlocks(SlurpFile(saved), type).size(), 1u) << "the cylinder's body is stored";
+        ASSERT_TRUE(Open(saved, type)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const std::vector<Row> rows = Look(document->model.get());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_NEAR(rows[0].volume, 6.0, 1e-9) << "rebuilt where its defining data puts it";
+        EXPECT_NEAR(rows[1].volume, 2 * std::numbers::pi, 1e-9);
+        // The open document is the one saved, with the far body replaced again.
+        block = nullptr;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Name() != nullptr && std::string(e->Name()) == "FarBlock")
+                block = solid_Of(e);
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->Body());
+        GEI_SetBody(block, KernelObject::OfBody(
+                               tvk::locateBody(*block->Body(), tvk::translation({2e15, 0, 0})).body));
+    }
+}
+
+// ---- records kept as they came ----
+
+// The bytes of a solid's own record as a binary document keeps them (after the
+// block's length slot).
+std::vector<unsigned char> RecordBytes(SolidClass& solid) {
+    FILE* f = std::tmpfile();
+    EXPECT_NE(f, nullptr);
+    f = FIO_OpenWriteStream(f, FIO_MODE_BINARY_DOC);
+    EXPECT_NE(f, nullptr);
+    const long start = std::ftell(f);
+    solid.WriteData(f, FIO_MODE_BINARY_DOC, 10);
+    const long end = std::ftell(f);
+    std::vector<unsigned char> bytes(static_cast<size_t>(end - start - 4));
+    std::fseek(f, start + 4, SEEK_SET);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    FIO_Close(f, FIO_MODE_BINARY_DOC);
+    return bytes;
+}
+
+// The generic records of the model standing for solids: their bytes.
+std::vector<std::vector<unsigned char>> KeptSolids(EntListClass* model) {
+    std::vector<std::vector<unsigned char>> kept;
+    for (EntData* e : Entities(model))
+        if (const auto* g = dynamic_cast<const GenericClass*>(e);
+            g != nullptr && g->RememberedType() == ENT_SOLID)
+            kept.push_back(g->Bytes());
+    return kept;
+}
+
+// A solid record the document keeps as a generic record stays kept, byte for
+// byte, through any number of saves in either encoding, in any order: whether
+// its bytes are a record the solid reader would read (a cone) or start with a
+// version it does not know, also one whose hexadecimal form in the text encoding
+// starts with a digit other than 0 or with a letter. Two saves in a row in the
+// same encoding give the same file.
+TEST_F(SolidRoundTrip, KeptSolidRecordsStayKeptByteForByte) {
+    ConeClass cone(Pt3D(), 1, 1);
+    const std::vector<unsigned char> readable = RecordBytes(cone);
+    auto withVersion = [&](uint16_t version) {
+        std::vector<unsigned char> bytes = readable;
+        bytes[0] = static_cast<unsigned char>(version >> 8);
+        bytes[1] = static_cast<unsigned char>(version);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"a readable cone", readable},
+        {"version 18", withVersion(18)},
+        {"version 0x1234", withVersion(0x1234)},
+        {"version -3", withVersion(0xFFFD)},
+    };
+    for (const auto& c : cases) {
+        for (short first : kDocEncodings) {
+            SCOPED_TRACE(std::string(c.what) + ", first saved as " + EncodingName(first));
+            DOC_BindDocument(nullptr);
+            document = std::make_unique<DocModel>();
+            DOC_BindDocument(document.get());
+            auto* kept = new GenericClass();
+            kept->SetStandsFor(ENT_SOLID, c.bytes);
+            Put(kept);
+            Primitive(new BlockClass(Pt3D(5, 0, 0), 1, 2, 3));
+            std::string path = dir.file("kept.0");
+            ASSERT_EQ(Save(path, first), 1);
+            int n = 0;
+            // Every open finds the record kept with its bytes; every save is of what was opened.
+            const short other = first == FILETYPE_NATIVE ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE;
+            short opened = first;
+            for (short type : {first, first, other, other, first, other}) {
+                SCOPED_TRACE("save " + std::to_string(n + 1) + " as " + EncodingName(type));
+                ASSERT_TRUE(Open(path, opened)) << (messages.empty() ? "" : messages.back());
+                EXPECT_EQ(KeptSolids(document->model.get()),
+                          std::vector<std::vector<unsigned char>>{c.bytes});
+                const std::string next = dir.file("kept." + std::to_string(++n));
+                ASSERT_EQ(Save(next, type), 1) << (messages.empty() ? "" : messages.back());
+                if (type == opened)
+                    EXPECT_TRUE(SlurpFile(next) == SlurpFile(path)) << "the same save twice differs";
+                path = next;
+                opened = type;
+            }
+            ASSERT_TRUE(Open(path, opened)) << (messages.empty() ? "" : messages.back());
+            EXPECT_EQ(KeptSolids(document->model.get()), std::vector<std::vector<unsigned char>>{c.bytes});
+        }
+    }
+}
+
+// The Edit menu's messages, kept.
+class RecordingClip : public ClipServices {
+  public:
+    std::vector<std::string> shown;
+    bool MessageBox(int16_t, const std::string& text, const std::string&) override {
+        shown.push_back(text);
+        return true;
+    }
+    // The master text of the not-rebuilt message (the test has no string table).
+    std::string Text(uint32_t id) override {
+        return id == 3789 ? "These could not be rebuilt: %s. They stay marked." : "T" + std::to_string(id);
+    }
+};
+
+// A solid that cannot be rebuilt (a plain solid whose kernel block was damaged,
+// a block of no height) stays marked for regeneration, also after it was drawn;
+// Edit > Regenerate fails, saying which solid it could not rebuild, and the
+// solid stays marked; the mark is saved and the document opens with it again.
+// A solid that can be rebuilt is, and Regenerate then has nothing to say.
+TEST_F(SolidRoundTrip, ASolidThatCannotBeRebuiltStaysMarkedThroughRegenerateAndSave) {
+    RecordingClip clip;
+    ClipServices* before = &clip_Services();
+    clip_SetServices(&clip);
+    const DPt3D vertices[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const DPt3D normals[1] = {{0, 0, 1}};
+    const int32_t corners[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    MeshFacet facets[4];
+    for (int i = 0; i < 4; ++i) {
+        facets[i].point0 = corners[i][0];
+        facets[i].point1 = corners[i][1];
+        facets[i].point2 = corners[i][2];
+        facets[i].normal0 = facets[i].normal1 = facets[i].normal2 = 0;
+    }
+    MeshClass source(facets, 4, vertices, 4, normals, 1);
+    auto* plain = new SolidClass();
+    plain->SetSubType(solidsub::plain);
+    ASSERT_EQ(GEI_MeshToBody(&source, plain), GEI_MESH_SOLID);
+    ASSERT_EQ(plain->Update(), 1);
+    plain->SetName("Sewn");
+    Put(plain);
+    // A block of no height has no body to build.
+    SolidClass* flat = Put(new BlockClass(Pt3D(5, 0, 0), 1, 2, 0));
+    flat->SetName("Flat");
+    EXPECT_FALSE(flat->Body());
+    EXPECT_EQ(flat->Flags().NeedsRegen(), 1) << "a failed build without a body stays marked";
+    Primitive(new BlockClass(Pt3D(10, 0, 0), 1, 2, 3))->SetName("Sound");
+    auto marked = [this] {
+        std::vector<std::string> names;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Flags().NeedsRegen() != 0)
+                names.push_back(e->Name() != nullptr ? e->Name() : "");
+        return names;
+    };
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file("marked");
+        ASSERT_EQ(Save(saved, type), 1);
+        const std::vector<size_t> blocks = KernelBlocks(SlurpFile(saved), type);
+        ASSERT_EQ(blocks.size(), 1u) << "the plain solid's body";
+        SpillFile(dir.file("damaged"), Flipped(SlurpFile(saved), blocks[0], type));
+        ASSERT_TRUE(Open(dir.file("damaged"), type));
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        Look(document->model.get());  // drawn: the solids without a body are tried again
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        clip.shown.clear();
+        edit_RegenerateCommand();
+        ASSERT_EQ(clip.shown.size(), 1u);
+        EXPECT_NE(clip.shown[0].find("could not be rebuilt: Sewn, Flat."), std::string::npos)
+            << clip.shown[0];
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        // The marks are saved: the flat block is marked by its record alone.
+        ASSERT_EQ(Save(dir.file("again"), type), 1);
+        ASSERT_TRUE(Open(dir.file("again"), type));
+        EXPECT_EQ(marked(), (std::vector<std::string>{"Sewn", "Flat"}));
+        ASSERT_TRUE(Open(saved, type));
+    }
+    // Once the block has a height, Regenerate rebuilds it and says nothing of it.
+    SolidClass* block = nullptr;
+    for (EntData* e : Entities(document->model.get()))
+        if (e->Name() != nullptr && std::string(e->Name()) == "Flat")
+            block = solid_Of(e);
+    ASSERT_NE(block, nullptr);
+    block->data.D3 = 1;
+    clip.shown.clear();
+    edit_RegenerateCommand();
+    EXPECT_TRUE(clip.shown.empty()) << clip.shown.front();
+    EXPECT_TRUE(block->Body());
+    EXPECT_TRUE(marked().empty());
+    clip_SetServices(before);
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ class CircleClass : public CurveClass {
     // ---- EntData operations ----
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
+    bool ModelValuesInRange() const override;
     int16_t Undo(int action, int32_t value) override;
     void Tessellate(int kind, double a, double b) override;
     void GetExtents(int flags, Pt3D* min, Pt3D* max) override;

@@ -12,6 +12,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_record.h"
+#include "modeling/cad_entities/entity/entutils.h"
 
 namespace {
 
@@ -49,6 +50,12 @@ int CircleClass::WriteData(FILE* s, signed char mode, int) {
         WriteDoubleRecord(s, mode, "StartAngle", data_.startAngle);
         WriteDoubleRecord(s, mode, "EndAngle", data_.endAngle);
     });
+}
+
+bool CircleClass::ModelValuesInRange() const {
+    const CircleData& d = data_;
+    return EntData::ModelValuesInRange() && ent_InModelRange(d.center) && ent_InModelRange(d.radius) &&
+           ent_InModelRange(d.xAxis) && ent_InModelRange(d.normal);
 }
 
 int CircleClass::ReadData(FILE* s, signed char mode) {

@@ -73,6 +73,7 @@ class ConicClass : public CurveClass {
     // ---- EntData operations ----
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
+    bool ModelValuesInRange() const override;
     int16_t Undo(int action, int32_t value) override;
     void Transform(int kind, Matrix3D matrix) override;
     EntData* Clone(const Matrix3D& matrix) const override;

@@ -10,6 +10,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_record.h"
+#include "modeling/cad_entities/entity/entutils.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ int ConicClass::WriteData(FILE* s, signed char mode, int) {
         data_.shoulder.WriteRecord(s, mode, "Should");
         data_.xAxis.WriteRecord(s, mode, "X-Axis");
     });
+}
+
+bool ConicClass::ModelValuesInRange() const {
+    const ConicData& d = data_;
+    return EntData::ModelValuesInRange() && ent_InModelRange(d.slopeControl) &&
+           ent_InModelRange(d.shoulder) && ent_InModelRange(d.xAxis) && ent_InModelRange(d.rho);
 }
 
 int ConicClass::ReadData(FILE* s, signed char mode) {

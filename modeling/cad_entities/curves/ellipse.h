@@ -119,6 +119,7 @@ class EllipseClass : public CurveClass {
     // ---- EntData operations ----
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
+    bool ModelValuesInRange() const override;
     int16_t Undo(int action, int32_t value) override;
     // Display points at equal steps of the eccentric angle, as many as the chord
     // tolerance of the display mode and a turn of at most 0.35 radians between

@@ -10,6 +10,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/curve_record.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/entity/entutils.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ int EllipseClass::WriteData(FILE* s, signed char mode, int) {
         data_.yAxis.WriteRecord(s, mode, "Y-Axis");
         FIO_WriteChar(s, mode, data_.flipNormal);
     });
+}
+
+bool EllipseClass::ModelValuesInRange() const {
+    const EllipseData& d = data_;
+    return EntData::ModelValuesInRange() && ent_InModelRange(d.center) && ent_InModelRange(d.xRadius) &&
+           ent_InModelRange(d.yRadius) && ent_InModelRange(d.xAxis) && ent_InModelRange(d.yAxis);
 }
 
 int EllipseClass::ReadData(FILE* s, signed char mode) {

@@ -196,6 +196,10 @@ int EntData::Read(FILE* stream, signed char mode) {
     return ReadData(stream, mode);
 }
 
+bool EntData::ModelValuesInRange() const {
+    return std::all_of(pts_.begin(), pts_.end(), [](const Pt3D& p) { return ent_InModelRange(p); });
+}
+
 int EntData::WriteData(FILE*, signed char, int) {
     return ENT_READ_OK;
 }

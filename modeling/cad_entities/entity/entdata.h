@@ -149,6 +149,12 @@ class EntData {
     // For a generic entity: the type code of the record it stands for (written
     // in its header in place of 18); 0 for every other class.
     virtual int32_t GenericStandsFor() const { return 0; }
+    // Whether every coordinate, radius and length the entity keeps is a number
+    // within the model's range (tvk::kModelRange, the bound the kernel keeps to):
+    // the document reader refuses a record that holds one beyond it, so that it
+    // never reaches the kernel. The base checks the definition points; a class
+    // that keeps other such values checks them too.
+    virtual bool ModelValuesInRange() const;
 
     // ---- header accessors ----
     FlagData& Flags() { return flags_; }

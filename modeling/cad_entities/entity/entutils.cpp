@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/undo/hook/undo.h"
+#include "platform/kernel/model_range.h"
 
 int32_t entlist_CountOnLayer(int selector, const EntListClass* list) {
     if (list == nullptr)
@@ -293,6 +294,14 @@ bool DisplayBlendRecord::IsDrawable(bool renderBlends) const {
 }
 
 // ---- far coordinates ---------------------------------------------------------------
+
+bool ent_InModelRange(double value) {
+    return tvk::inModelRange(value);
+}
+
+bool ent_InModelRange(const Pt3D& p) {
+    return tvk::inModelRange(p.x) && tvk::inModelRange(p.y) && tvk::inModelRange(p.z);
+}
 
 int32_t ent_ClampFarPoints(EntData* entity) {
     if (entity == nullptr)

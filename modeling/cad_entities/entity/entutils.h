@@ -88,6 +88,12 @@ class DisplayBlendRecord {
     double percentA = 100, percentB = 100, percentC = 100;
 };
 
+// Whether a coordinate, radius or length (or each coordinate of a point) is a
+// number within the model's range: the bound of platform/kernel/model_range.h,
+// which the kernel's calls and its blocks keep to, for every record reader.
+bool ent_InModelRange(double value);
+bool ent_InModelRange(const Pt3D& p);
+
 // Sets every def-point coordinate of one entity beyond +-1e12, and every NaN,
 // to 0: the points are recorded for undo first (when a command is open) and the
 // entity is updated afterwards. Gives the number of coordinates repaired (0:

@@ -85,6 +85,11 @@ class KernelBodyHolder {
     // body again with the entity's own parameters.
     virtual bool FacetsStale() const { return false; }
     virtual void RefreshFacets() {}
+    // Solids and surfaces: sets the facets-stale code (0 up to date, 1 facet
+    // again, 2 and 3 facet again with adjusted parameters). The facet-mesh
+    // access sets 1 before a refresh it asks for and 0 after it, whatever came
+    // of it.
+    virtual void SetFacetStaleCode(uint8_t /*code*/) {}
     // The face list after stale facets were made again (null when the class
     // keeps none): what the drawing and export passes read.
     FaceListClass* CurrentFacetList() {

@@ -120,7 +120,9 @@ int32_t feat_MarkChainFailed(kelList* list) {
         EntData* solid = At(list, i);
         if (solid == nullptr || !NeedsRegen(solid))
             continue;
-        solid->Flags().SetNeedsRegen(0);
+        // One left without a body could not be rebuilt: it stays marked.
+        if (HasBody(solid))
+            solid->Flags().SetNeedsRegen(0);
         if (FeatureSolidData* data = feat_DataOf(solid))
             data->featureState = FEAT_STATE_FAILED;
     }

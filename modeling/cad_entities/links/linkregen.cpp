@@ -362,6 +362,15 @@ void link_KeepRegenerateEnabled() {
     }
 }
 
+std::vector<EntData*> link_MarkedEntities() {
+    std::vector<EntData*> marked;
+    ForEachModelEntity([&](EntData* ent) {
+        if (IsLive(ent) && IsMarked(ent))
+            marked.push_back(ent);
+    });
+    return marked;
+}
+
 bool link_RegenerateDirty(int strict) {
     LinkServices& s = link_Services();
     EscapeInterruptOff escapeOff;

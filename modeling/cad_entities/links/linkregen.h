@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class EntData;
 
@@ -52,6 +53,9 @@ bool link_RegenerateSolids(bool* redrawNeeded);
 void link_ClearAllMarks();
 // Enables Regenerate again when a marked solid remains.
 void link_KeepRegenerateEnabled();
+// The live entities of the model list still marked for regeneration, in list
+// order: after a regeneration that failed, those it could not rebuild.
+std::vector<EntData*> link_MarkedEntities();
 // The regeneration of sketch mode, run by the constraint solver.
 void link_RegenerateSketchMarked();
 // For a sound entity (type 29): plays it (nothing to play yet) and gives true; false otherwise.

@@ -43,21 +43,6 @@ bool IndexIn(int32_t index, std::size_t size) {
     return index >= 0 && static_cast<std::size_t>(index) < size;
 }
 
-// Whether every index of the facets lies within the arrays (corner 3 may be -1
-// for both its vertex and its normal).
-bool FacetsFit(const MeshFacet* facets, std::size_t count, std::size_t vertices, std::size_t normals) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const MeshFacet& f = facets[i];
-        if (!IndexIn(f.point0, vertices) || !IndexIn(f.point1, vertices) || !IndexIn(f.point2, vertices) ||
-            !IndexIn(f.normal0, normals) || !IndexIn(f.normal1, normals) || !IndexIn(f.normal2, normals))
-            return false;
-        const bool triangle = f.point3 == -1;
-        if (triangle ? f.normal3 != -1 : (!IndexIn(f.point3, vertices) || !IndexIn(f.normal3, normals)))
-            return false;
-    }
-    return true;
-}
-
 void ExtendBox(const Pt3D& p, Pt3D* min, Pt3D* max) {
     Pt3D_BoundingBox(&p, 1, 0, 0, min, max);
 }
@@ -82,7 +67,7 @@ void SetFloats(std::vector<DPt3D>* array, const Pt3D* points, int32_t count) {
 }  // namespace
 
 bool mesh_FacetsFit(const std::vector<MeshFacet>& facets, std::size_t vertices, std::size_t normals) {
-    return FacetsFit(facets.data(), facets.size(), vertices, normals);
+    return facet_IndicesFit(facets.data(), facets.size(), vertices, normals);
 }
 
 // ---- services -----------------------------------------------------------------------
@@ -126,8 +111,8 @@ MeshClass::MeshClass(const MeshFacet* facets, int32_t facetCount, const DPt3D* v
         vertexCount <= 0 || normalCount <= 0)
         return;
     // Indices outside the arrays would be read by every later operation.
-    if (!FacetsFit(facets, static_cast<std::size_t>(facetCount), static_cast<std::size_t>(vertexCount),
-                   static_cast<std::size_t>(normalCount))) {
+    if (!facet_IndicesFit(facets, static_cast<std::size_t>(facetCount), static_cast<std::size_t>(vertexCount),
+                          static_cast<std::size_t>(normalCount))) {
         LOGGER_Error("MeshClass: facet indices outside the arrays; the mesh stays empty", __FILE__, __LINE__);
         return;
     }
@@ -318,7 +303,7 @@ void MeshClass::RecomputeFacetNormals(int32_t facet) {
     if (!IndexIn(facet, facets_.size()))
         return;
     const MeshFacet& f = facets_[static_cast<std::size_t>(facet)];
-    if (!FacetsFit(&f, 1, vertices_.size(), normals_.size()))
+    if (!facet_IndicesFit(&f, 1, vertices_.size(), normals_.size()))
         return;
     auto at = [this](int32_t i) { return ToDouble(vertices_[static_cast<std::size_t>(i)]); };
     Pt3D n;
@@ -343,7 +328,7 @@ void MeshClass::RecomputeNormalsAt(int32_t vertex) {
 
 void MeshClass::OrientFacets() {
     if (facets_.empty() || vertices_.empty() ||
-        !FacetsFit(facets_.data(), facets_.size(), vertices_.size(), normals_.size()))
+        !facet_IndicesFit(facets_.data(), facets_.size(), vertices_.size(), normals_.size()))
         return;
     // The reference facet: the one whose first edge has the largest coordinate,
     // where the winding is least likely to be lost in rounding.
@@ -376,10 +361,8 @@ void MeshClass::OrientFacets() {
 }
 
 void MeshClass::ReverseFacets() {
-    for (DPt3D& n : normals_)
-        n.Negate();
-    for (MeshFacet& f : facets_)
-        facet_TurnOver(f);
+    Facet_NegateNormals(NormalCount(), normals_.data());
+    Facet_ReverseWinding(FacetCount(), facets_.data());
 }
 
 void MeshClass::DropDisplayData(bool primitive) {
@@ -512,10 +495,20 @@ void* MeshClass::GetFaceList() {
     if (list == nullptr)
         return nullptr;
     list->AddFace(1, VertexCount(), NormalCount(), FacetCount());
-    for (const DPt3D& v : vertices_)
-        list->AddVertex(1, &v);
-    for (const DPt3D& n : normals_)
-        list->AddNormal(1, &n);
+    // A point or normal that cannot be appended would leave facets indexing
+    // past the face's arrays: the face is abandoned instead.
+    for (const DPt3D& v : vertices_) {
+        if (list->AddVertex(1, &v) < 0) {
+            delete list;
+            return nullptr;
+        }
+    }
+    for (const DPt3D& n : normals_) {
+        if (list->AddNormal(1, &n) < 0) {
+            delete list;
+            return nullptr;
+        }
+    }
     for (const MeshFacet& f : facets_)
         list->AddFacet(1, f.point0, f.point1, f.point2, f.point3, f.normal0, f.normal1, f.normal2, f.normal3);
     return list;
@@ -530,14 +523,10 @@ void ReverseFaceList(FaceListClass& list) {
         PerFaceInfo* face = list.FaceAt(p);
         if (face == nullptr)
             continue;
-        if (face->normals) {
-            for (DPt3D& n : face->normals->Items())
-                n.Negate();
-        }
-        if (face->facets) {
-            for (FacetRec& f : face->facets->Items())
-                facet_TurnOver(f);
-        }
+        if (face->normals)
+            Facet_NegateNormals(face->NormalCount(), face->normals->Data());
+        if (face->facets)
+            Facet_ReverseWinding(face->FacetCount(), face->facets->Data());
     }
 }
 

@@ -166,6 +166,7 @@ class SolidClass : public EntData,
     // ---- EntData ----
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
+    bool ModelValuesInRange() const override;
     int Update() override;
     void* GetFaceList() override { return faces_.get(); }
     // The code (0..5, anything else 2), then stale facets and display curves made anew.
@@ -201,6 +202,7 @@ class SolidClass : public EntData,
     void FacetingFailed() override { data.FacetState = 1; }
     bool FacetsStale() const override;
     void RefreshFacets() override { UpdateFacets(); }
+    void SetFacetStaleCode(uint8_t code) override { data.FacetState = code; }
     void ForgetViewKind() override { data.SilhouetteView = 255; }
     const KernelObject* SetAsideObject() const override {
         return data.BodySwapped != 0 ? &savedBody_ : nullptr;

@@ -1,19 +1,24 @@
 // The solid's record (see solid_io.h).
 #include "modeling/cad_entities/solids/solid_io.h"
 
-#include <utility>
-
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/acisgei_recorddata.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/mesh/facet_stream.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
+#include "platform/kernel/primitives.h"
 
 namespace {
 
@@ -94,62 +99,22 @@ bool ReadText(const Reader& r, std::optional<std::string>* text) {
     return true;
 }
 
-// The facet list an older release stored in the record: the "FaceListClass"
-// record (version 1, a marker, then the faces, each a version-1 record with its
-// id, colour and optional point, normal and facet arrays). The facets are made
-// again from the body when the solid is first drawn, so the list is read
-// through and dropped; every count is checked against the block before it is
-// used. False when the list cannot be read (another version, a count beyond
-// the block, a stream failure): its length is not known, so nothing after it
-// can be found.
-bool StepOverFaceList(const Reader& r) {
-    FILE* s = r.stream;
-    const signed char m = r.mode;
-    FIO_ReadRecordStart(s, m);
-    if (FIO_ReadShort(s, m) != 1 || FIO_Failed(s))
-        return false;
-    if (FIO_ReadHex(s, m) != 0) {
-        const int32_t faces = FIO_ReadLong(s, m);
-        if (FIO_Failed(s) || !r.Fits(faces))
-            return false;
-        for (int32_t i = 0; i < faces; ++i) {
-            FIO_ReadRecordStart(s, m);
-            if (FIO_ReadShort(s, m) != 1 || FIO_Failed(s))
-                return false;
-            FIO_ReadLong(s, m);  // the face id
-            Color8 colour;
-            colour.Read(s, m);
-            uint32_t markers[4];
-            for (uint32_t& marker : markers)
-                marker = FIO_ReadHex(s, m);  // points, normals, facets, reserved
-            for (int array = 0; array < 2; ++array) {
-                if (markers[array] == 0)
-                    continue;
-                const int32_t count = FIO_ReadLong(s, m);
-                if (FIO_Failed(s) || !r.Fits(int64_t{count} * 3))
-                    return false;
-                for (int64_t k = 0; k < int64_t{count} * 3; ++k)
-                    FIO_ReadFloat(s, m);
-            }
-            if (markers[2] != 0) {
-                const int32_t count = FIO_ReadLong(s, m);
-                if (FIO_Failed(s) || !r.Fits(int64_t{count} * 8))
-                    return false;
-                for (int64_t k = 0; k < int64_t{count} * 8; ++k)
-                    FIO_ReadLong(s, m);
-            }
-            FIO_ReadRecordEnd(s, m);
-            if (FIO_Failed(s))
-                return false;
-        }
-    }
-    FIO_ReadRecordEnd(s, m);
-    return !FIO_Failed(s);
+// Refuses the record, naming the solid by its id (its header is read by now).
+int Damaged(const SolidClass& solid, const std::string& what) {
+    DOC_SetEntityReadError("The record of solid " + std::to_string(solid.GetId()) + " is damaged (" + what +
+                           ").");
+    return ENT_READ_FAILED;
 }
 
-int Damaged(const char* what) {
-    DOC_SetEntityReadError(std::string("A solid's record is damaged (") + what + ").");
-    return ENT_READ_FAILED;
+// The two integer parameters of a version-17 record travel as doubles: only a
+// whole number within the 32-bit range converts to one (a NaN, an infinity or
+// 1e300 would make the conversion undefined).
+bool ReadWholeNumber(FILE* stream, signed char mode, int32_t* value) {
+    const double d = FIO_ReadDouble(stream, mode);
+    if (FIO_Failed(stream) || !(d >= INT32_MIN && d <= INT32_MAX) || d != std::trunc(d))
+        return false;
+    *value = static_cast<int32_t>(d);
+    return true;
 }
 
 }  // namespace
@@ -366,6 +331,25 @@ int SolidClass::WriteData(FILE* stream, signed char mode, int level) {
     return ENT_READ_OK;
 }
 
+bool SolidClass::ModelValuesInRange() const {
+    if (!EntData::ModelValuesInRange())
+        return false;
+    for (const Pt3D* p : {&data.XAxis, &data.YAxis, &data.P1, &data.P2, &data.P3, &data.P4})
+        if (!ent_InModelRange(*p))
+            return false;
+    for (double d :
+         {data.D1, data.D2, data.D3, data.D4, data.D5, data.D6, data.D7, data.D8, data.D9, data.D10})
+        if (!ent_InModelRange(d))
+            return false;
+    // The blend radii and distances, and a shell's face thicknesses.
+    if (data.BlendEdges)
+        for (const BlendEdgeRec& r : *data.BlendEdges)
+            for (double d : {r.Value1, r.Value2, r.Value3, r.Value4, r.Value5})
+                if (!ent_InModelRange(d))
+                    return false;
+    return true;
+}
+
 // ---- reading ------------------------------------------------------------------------------
 
 int SolidClass::ReadData(FILE* stream, signed char mode) {
@@ -373,7 +357,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_DECLINED;
     FIO_BlockHead head;
     if (!FIO_ReadBlockHead(stream, mode, &head))
-        return Damaged("its head cannot be read");
+        return Damaged(*this, "its head cannot be read");
     Reader r{stream, mode, head.length > 0 ? head.start + head.length : -1};
     const int v = head.version;
     if (v < 1 || v > 17) {
@@ -406,11 +390,11 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         data.L2 = FIO_ReadLong(stream, mode);
     }
     if (v > 13 && !data.RenderMix.Read(stream, mode))
-        return Damaged("render weights");
+        return Damaged(*this, "render weights");
     if (v > 14) {
         const int32_t count = FIO_ReadLong(stream, mode);
         if (FIO_Failed(stream) || !r.Fits(count))
-            return Damaged("face colours");
+            return Damaged(*this, "face colours");
         data.FaceColors.clear();
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = FIO_ReadLong(stream, mode);
@@ -425,8 +409,10 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
         data.D10 = FIO_ReadDouble(stream, mode);
     }
     if (v > 16) {
-        data.I1 = static_cast<int32_t>(FIO_ReadDouble(stream, mode));
-        data.I2 = static_cast<int32_t>(FIO_ReadDouble(stream, mode));
+        if (!ReadWholeNumber(stream, mode, &data.I1))
+            return Damaged(*this, "its parameter I1 is not a whole number within range");
+        if (!ReadWholeNumber(stream, mode, &data.I2))
+            return Damaged(*this, "its parameter I2 is not a whole number within range");
     }
     for (double* d : {&data.D1, &data.D2, &data.D3, &data.D4, &data.D5, &data.D6, &data.D7})
         *d = FIO_ReadDouble(stream, mode);
@@ -434,7 +420,16 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     data.Silhouette = FIO_ReadChar(stream, mode);
     data.FacetState = FIO_ReadChar(stream, mode);
     if (FIO_Failed(stream))
-        return Damaged("its fields");
+        return Damaged(*this, "its fields");
+
+    // A prism or pyramid of more sides than the tools make would take the kernel
+    // minutes and gigabytes to build (and a paste builds it at once).
+    const uint8_t sub = IsSubType();
+    const bool polygonBase = (sub >= solidsub::pyramid && sub <= solidsub::pyramidBox) ||
+                             (sub >= solidsub::prism && sub <= solidsub::prismBox);
+    if (polygonBase && data.S1 > tvk::kMaxPolygonSides)
+        return Damaged(*this, "a prism or pyramid of " + std::to_string(data.S1) + " sides; at most " +
+                                  std::to_string(tvk::kMaxPolygonSides) + " are taken");
 
     if (IsSubType() == solidsub::sweep && (data.S2 < 1 || data.S2 > 3)) {
         if (data.S2 != 0)
@@ -444,20 +439,32 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
 
     if (v > 6) {
         if (FIO_ReadHex(stream, mode) != 0) {
-            if (!StepOverFaceList(r))
-                return Damaged("stored facets");
-            data.FacetState = 1;  // the stored facets were dropped: make them again
+            // The face list an older release stored with the solid. The facets
+            // are made again from the body when the solid is first drawn, so the
+            // list is read and dropped; one that fails its checks leaves nothing
+            // after it to be found.
+            FaceListClass stored;
+            if (!stored.Read(stream, mode, r.end))
+                return Damaged(*this, "stored facets");
+            data.FacetState = 1;
         }
     } else {
-        // The old facet layout is stepped over: the facets are made again from
-        // the body. Its counts must fit the block.
+        // The facet stream of the old layout, read through its own reader (its
+        // counts checked against the block, its indices against the arrays)
+        // and dropped: the facets are made again from the body. Without a facet
+        // nothing was written, but the counts must still fit what is left.
         if (oldVertices < 0 || oldNormals < 0 || oldFacets < 0 ||
-            !r.Fits(int64_t(oldVertices) * 3 + int64_t(oldNormals) * 3 + int64_t(oldFacets) * 8))
-            return Damaged("facet counts");
-        for (int64_t i = 0; i < int64_t(oldVertices + oldNormals) * 3; ++i)
-            FIO_ReadFloat(stream, mode);
-        for (int64_t i = 0; i < int64_t(oldFacets) * 8; ++i)
-            FIO_ReadLong(stream, mode);
+            !r.Fits(facet_MinimumBytes(mode, oldVertices, oldNormals, oldFacets)))
+            return Damaged(*this, "facet counts");
+        if (oldFacets > 0) {
+            // Facets index the points and normals: facets without both are damage.
+            std::vector<DPt3D> storedPoints, storedNormals;
+            std::vector<FacetRec> storedFacets;
+            if (oldVertices == 0 || oldNormals == 0 ||
+                MESH_ReadFacetArrays(stream, mode, oldVertices, oldNormals, oldFacets, r.end, &storedPoints,
+                                     &storedNormals, &storedFacets) == 0)
+                return Damaged(*this, "facet counts");
+        }
         if (int64_t{oldVertices} + oldNormals + oldFacets > 0)
             data.FacetState = 1;
     }
@@ -475,7 +482,7 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     if (v > 2) {
         const int32_t count = FIO_ReadLong(stream, mode);
         if (FIO_Failed(stream) || count > kMaxBlendRecords || !r.Fits(count))
-            return Damaged("edge records");
+            return Damaged(*this, "edge records");
         if (count > 0) {
             data.BlendEdges.emplace(static_cast<std::size_t>(count));
             for (BlendEdgeRec& rec : *data.BlendEdges)
@@ -486,22 +493,22 @@ int SolidClass::ReadData(FILE* stream, signed char mode) {
     }
     if (v > 3) {
         if (!ReadIds(r, &data.EdgeIds) || !ReadIds(r, &FaceIds()))
-            return Damaged("id lists");
+            return Damaged(*this, "id lists");
     }
     if (v > 4)
         SuppressState() = FIO_ReadChar(stream, mode);
     if (v > 5 && feat_ReadRefList(this, stream, mode) == 0)
-        return Damaged("feature references");
+        return Damaged(*this, "feature references");
     if (v > 7) {
         if (!ReadText(r, &data.PartKey) || !ReadText(r, &data.PartText))
-            return Damaged("catalogue strings");
+            return Damaged(*this, "catalogue strings");
     }
     if (v > 9) {
         data.MaterialIndex = FIO_ReadShort(stream, mode);
         data.Density = FIO_ReadDouble(stream, mode);
     }
     if (FIO_Failed(stream))
-        return Damaged("its fields");
+        return Damaged(*this, "its fields");
     if (v > 10) {
         const int16_t flag = FIO_ReadShort(stream, mode);
         if (flag == 0) {

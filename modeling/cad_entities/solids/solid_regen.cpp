@@ -226,10 +226,13 @@ int SolidClass::Update() {
         Solid_RecordCreatedFaces(*this);
     } else {
         // Parents that failed end the same way as a builder that failed: the
-        // dependents rebuild from the last good body.
+        // dependents rebuild from the last good body. A solid that keeps its last
+        // good body is done with; one left without a body could not be rebuilt
+        // and stays marked, so that Edit > Regenerate tries it again and says
+        // so, and a save keeps the mark.
         if (LinkHead() != nullptr)
             link_Propagate(0, this);
-        Flags().SetNeedsRegen(0);
+        Flags().SetNeedsRegen(Body() ? 0 : 1);
         SuppressState() = SOLID_FAILED;
         if (Body())
             data.BuildState = 0;

@@ -90,6 +90,7 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // ---- KernelBodyHolder ----
     KernelObject& KernelField() override { return body; }
     void ClearFacets() override { fields.FacetState = 1; }
+    void SetFacetStaleCode(uint8_t code) override { fields.FacetState = code; }
     bool ForcesFineFacets() const override { return IsLocked(); }
     bool BodyNeedsSaving() const override { return NeedsBodyInFile(10); }
 

@@ -7,13 +7,17 @@
 // body when the surface cannot be rebuilt from its parents. No facets are
 // written (they are made again from the body when needed): the counts are 0
 // and the later layouts say so with a marker of 0. Facets that an older
-// document holds are stepped over, their counts checked against the block.
+// document holds (the facet stream of the first layout, the face-list record
+// of the later ones) are read through their own readers, which check every
+// count against the block and every index against its array, and dropped.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_recorddata.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -140,25 +144,24 @@ int ASurfClass::ReadData(FILE* stream, signed char mode) {
         return Damaged("its fields");
     if (v >= 2) {
         if (FIO_ReadHex(stream, mode) != 0) {
-            // A stored face list cannot be walked without its layout: the block's
-            // end is the only safe place to go on from, so the body must come
-            // from the document's kernel section or a rebuild.
-            if (end < 0)
+            // A face list an older release stored: read and dropped (the facets
+            // are made again from the body), the fields after it read on.
+            FaceListClass stored;
+            if (!stored.Read(stream, mode, end))
                 return Damaged("stored facets");
-            fields = f;
-            fields.FacetState = 1;
-            FIO_Seek(stream, mode, end);
-            return FIO_Failed(stream) ? ENT_READ_FAILED : ENT_READ_OK;
         }
-    } else {
-        // Vertices and normals as three floats, facets as eight longs: all must fit the block.
-        const int64_t need = (int64_t{vertices} + normals) * 3 * 4 + int64_t{facets} * 8 * 4;
-        if (vertices < 0 || normals < 0 || facets < 0 || (end >= 0 && need > head.length))
+    } else if (vertices < 0 || normals < 0 || facets < 0) {
+        return Damaged("facet counts");
+    } else if (facets > 0) {
+        // The facet stream of the first layout (nothing when there is no
+        // facet): dropped as well. Facets index the points and normals, so
+        // facets without both are damage.
+        std::vector<DPt3D> storedPoints, storedNormals;
+        std::vector<FacetRec> storedFacets;
+        if (vertices == 0 || normals == 0 ||
+            MESH_ReadFacetArrays(stream, mode, vertices, normals, facets, end, &storedPoints, &storedNormals,
+                                 &storedFacets) == 0)
             return Damaged("facet counts");
-        for (int64_t i = 0; i < (int64_t{vertices} + normals) * 3; ++i)
-            FIO_ReadFloat(stream, mode);
-        for (int64_t i = 0; i < int64_t{facets} * 8; ++i)
-            FIO_ReadLong(stream, mode);
     }
     const uint32_t marker = FIO_ReadHex(stream, mode);
     fields = f;

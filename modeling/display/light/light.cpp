@@ -456,16 +456,12 @@ void LightClass::Reverse() {
                 break;
             if (!mesh_)
                 break;
-            if (PerFaceInfo* face = mesh_->FaceAt(0); face != nullptr && face->normals) {
-                DPt3D* normals = face->normals->Data();
-                for (int32_t i = 0; i < face->NormalCount(); ++i)
-                    normals[i] = DPt3D(-normals[i].x, -normals[i].y, -normals[i].z);
-            }
+            if (PerFaceInfo* face = mesh_->FaceAt(0); face != nullptr && face->normals)
+                Facet_NegateNormals(face->NormalCount(), face->normals->Data());
             for (int32_t i = 0; i < mesh_->GetCount(); ++i) {
                 PerFaceInfo* face = mesh_->FaceAt(i);
                 if (face->facets)
-                    for (FacetRec& f : face->facets->Items())
-                        facet_TurnOver(f);
+                    Facet_ReverseWinding(face->FacetCount(), face->facets->Data());
             }
             data_.areaNormal = -data_.areaNormal;
             // The normal tips among the def points follow the turned normals.

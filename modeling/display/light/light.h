@@ -177,15 +177,6 @@ int light_UndoRestoreMesh(EntData* entity, const void* block, int32_t size);
 std::vector<unsigned char> light_MeshSnapshot(const FaceListClass& mesh);
 std::unique_ptr<FaceListClass> light_MeshFromSnapshot(const void* block, int32_t size);
 
-// ---- the face-list record ----
-// Record "FaceListClass": short version 1, a hex word (non-zero when the list
-// exists), then the face count and each face: id, vertex, normal and facet
-// counts and the facet stream. The reader appends the faces to `list`; it
-// believes a count only when its arrays fit in `available` bytes. False for
-// another version, a count that does not fit or a stream failure.
-void light_WriteFaceList(FILE* stream, signed char mode, const FaceListClass* list);
-bool light_ReadFaceList(FILE* stream, signed char mode, FaceListClass* list, int64_t available);
-
 // ---- document kind ----
 void light_RegisterDocumentKind();
 void light_UnregisterDocumentKind();

@@ -1,5 +1,6 @@
-// The light's file record "Light" (versions 1 to 6), the face-list record of an
-// area light's emitter mesh and the mesh snapshot of undo.
+// The light's file record "Light" (versions 1 to 6), holding an area light's
+// emitter mesh as the face-list record (FaceListClass::Write and Read), and the
+// mesh snapshot of undo.
 //
 // The record version follows from the save generation: 2 below generation 3,
 // 3 below 9, else 6. Every field added by a later version is gated on the
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int16_t kFaceListVersion = 1;
 // What the record reader answers for a colour that is not a finite number (-1
 // answers a count that does not fit).
 constexpr int kColourNotFinite = -2;
@@ -96,98 +96,6 @@ void WriteOutlines(FILE* s, signed char mode, const LightOutlineList* list) {
 }
 
 }  // namespace
-
-// ---- the face-list record ----
-
-void light_WriteFaceList(FILE* s, signed char mode, const FaceListClass* list) {
-    FIO_WriteRecordStart(s, mode, "FaceListClass");
-    FIO_WriteShort(s, mode, kFaceListVersion);
-    FIO_WriteHex(s, mode, list != nullptr ? 1u : 0u);
-    if (list != nullptr) {
-        FIO_WriteLong(s, mode, list->GetCount());
-        for (int32_t i = 0; i < list->GetCount(); ++i) {
-            const int32_t nv = list->GetVertexCountAt(i);
-            const int32_t nn = list->GetNormalCountAt(i);
-            const int32_t nf = list->GetFacetCountAt(i);
-            FIO_WriteRecordStart(s, mode, "Face");
-            FIO_WriteLong(s, mode, list->GetFaceId(i));
-            FIO_WriteLong(s, mode, nv);
-            FIO_WriteLong(s, mode, nn);
-            FIO_WriteLong(s, mode, nf);
-            WriteFloatPoints(s, mode, list->GetVerticesAt(i), nv);
-            WriteFloatPoints(s, mode, list->FaceAt(i)->normals ? list->FaceAt(i)->normals->Data() : nullptr,
-                             nn);
-            const FacetRec* facets = list->GetFacetsAt(i);
-            for (int32_t f = 0; f < nf; ++f) {
-                const FacetRec& r = facets[f];
-                for (int32_t v :
-                     {r.point0, r.point1, r.point2, r.point3, r.normal0, r.normal1, r.normal2, r.normal3})
-                    FIO_WriteLong(s, mode, v);
-            }
-            FIO_WriteRecordEnd(s, mode);
-        }
-    }
-    FIO_WriteRecordEnd(s, mode);
-}
-
-bool light_ReadFaceList(FILE* s, signed char mode, FaceListClass* list, int64_t available) {
-    const long start = std::ftell(s);
-    auto left = [&]() { return available - (int64_t{std::ftell(s)} - start); };
-    FIO_ReadRecordStart(s, mode);
-    const int16_t version = FIO_ReadShort(s, mode);
-    if (FIO_Failed(s) || version != kFaceListVersion)
-        return false;
-    const uint32_t exists = FIO_ReadHex(s, mode);
-    if (exists != 0) {
-        const int32_t faces = FIO_ReadLong(s, mode);
-        if (FIO_Failed(s) || faces < 0 || MinimumBytes(mode, 4 * int64_t{faces}) > left())
-            return false;
-        for (int32_t i = 0; i < faces; ++i) {
-            FIO_ReadRecordStart(s, mode);
-            const int32_t id = FIO_ReadLong(s, mode);
-            const int32_t nv = FIO_ReadLong(s, mode);
-            const int32_t nn = FIO_ReadLong(s, mode);
-            const int32_t nf = FIO_ReadLong(s, mode);
-            if (FIO_Failed(s) || nf < 0 ||
-                MinimumBytes(mode, 3 * (int64_t{nv} + nn) + 8 * int64_t{nf}) > left())
-                return false;
-            std::vector<DPt3D> vertices, normals;
-            if (!ReadFloatPoints(s, mode, nv, left(), &vertices) ||
-                !ReadFloatPoints(s, mode, nn, left(), &normals))
-                return false;
-            std::vector<FacetRec> facets(static_cast<std::size_t>(nf));
-            for (FacetRec& r : facets) {
-                for (int32_t* v : {&r.point0, &r.point1, &r.point2, &r.point3, &r.normal0, &r.normal1,
-                                   &r.normal2, &r.normal3})
-                    *v = FIO_ReadLong(s, mode);
-                r.faceId = id;
-                // A facet that indexes outside its face would be read past its arrays.
-                const bool quad = r.point3 != -1;
-                if (r.point0 < 0 || r.point0 >= nv || r.point1 < 0 || r.point1 >= nv || r.point2 < 0 ||
-                    r.point2 >= nv || (quad && (r.point3 < 0 || r.point3 >= nv)))
-                    return false;
-                for (int32_t n : {r.normal0, r.normal1, r.normal2, r.normal3})
-                    if (n < -1 || n >= nn)
-                        return false;
-            }
-            FIO_ReadRecordEnd(s, mode);
-            if (FIO_Failed(s))
-                return false;
-            const int32_t position = list->AddFaceRecord(id, nv, nn, nf);
-            PerFaceInfo* face = list->FaceAt(position);
-            if (face == nullptr)
-                return false;
-            for (const DPt3D& v : vertices)
-                face->AddVertex(v);
-            for (const DPt3D& n : normals)
-                face->AddNormal(n);
-            for (const FacetRec& r : facets)
-                face->AddFacet(r);
-        }
-    }
-    FIO_ReadRecordEnd(s, mode);
-    return !FIO_Failed(s);
-}
 
 // ---- the mesh snapshot ----
 
@@ -292,8 +200,8 @@ int LightClass::WriteData(FILE* s, signed char mode, int generation) {
         WriteFloatPoints(s, mode, DPoints(), NumDPoints());
     }
     if (version >= 4 && area) {
-        FaceListClass empty;
-        light_WriteFaceList(s, mode, mesh_ ? mesh_.get() : &empty);
+        const FaceListClass empty;
+        (mesh_ ? *mesh_ : empty).Write(s, mode);
         const LightOutlineList* lists[3] = {isoCurves_.get(), edges_.get(), silhouettes_.get()};
         for (const LightOutlineList* list : lists)
             FIO_WriteHex(s, mode, list != nullptr ? 1u : 0u);
@@ -302,7 +210,7 @@ int LightClass::WriteData(FILE* s, signed char mode, int generation) {
         if (version >= 6) {
             FIO_WriteLong(s, mode, mesh_ ? 1 : 0);
             if (mesh_)
-                light_WriteFaceList(s, mode, mesh_.get());
+                mesh_->Write(s, mode);
         }
     }
     if (version >= 5)
@@ -335,6 +243,8 @@ class LightRecordReader {
             return INT64_MAX / 4;
         return int64_t{blockStart_} + blockLength_ - std::ftell(s_);
     }
+    // Where the record's block ends; -1 in modes without blocks.
+    long BlockEnd() const { return HasBlocks(mode_) ? blockStart_ + blockLength_ : -1; }
     bool ReadOutlines(std::unique_ptr<LightOutlineList>* list);
     int ReadVersion1();
 
@@ -448,7 +358,7 @@ int LightRecordReader::Read(int16_t version) {
     std::unique_ptr<LightOutlineList> lists[3];
     if (version >= 4 && kind == LIGHT_AREA) {
         mesh = std::make_unique<FaceListClass>();
-        if (!light_ReadFaceList(s_, mode_, mesh.get(), Left()))
+        if (!mesh->Read(s_, mode_, BlockEnd()))
             return -1;
         uint32_t marks[3];
         for (uint32_t& mark : marks)
@@ -464,7 +374,7 @@ int LightRecordReader::Read(int16_t version) {
                 // The second copy of the mesh stands for the same surface: it
                 // replaces the first rather than doubling every face.
                 auto second = std::make_unique<FaceListClass>();
-                if (!light_ReadFaceList(s_, mode_, second.get(), Left()))
+                if (!second->Read(s_, mode_, BlockEnd()))
                     return -1;
                 mesh = std::move(second);
             }
@@ -540,8 +450,8 @@ int LightClass::ReadData(FILE* s, signed char mode) {
     // A damaged or unknown record is stepped over by its length, so that the
     // rest of the document still reads.
     if (result == -1)
-        LOGGER_Error("Light record: a count does not fit the record; kept as a generic record", __FILE__,
-                     __LINE__);
+        LOGGER_Error("Light record: a count or index does not fit the record; kept as a generic record",
+                     __FILE__, __LINE__);
     if (result == kColourNotFinite)
         LOGGER_Error("Light record: its colour is not a finite number; kept as a generic record", __FILE__,
                      __LINE__);

@@ -90,7 +90,7 @@ void LightClass::UpdateArea() {
     }
     if (!mesh_)
         return;
-    std::unique_ptr<FaceListClass> merged = mesh_->MergeFaces();
+    std::unique_ptr<FaceListClass> merged = mesh_->CopyUnshared();
     if (!merged)
         return;
     mesh_ = std::move(merged);

@@ -8,6 +8,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
+#include "platform/kernel/primitives.h"
 
 namespace {
 
@@ -15,6 +16,16 @@ constexpr uint32_t kLabelHeight = 648;
 constexpr uint32_t kLabelSides = 1110;
 constexpr uint8_t kKindWhole = 2;
 constexpr uint32_t kTooFewSides = 3361;
+constexpr uint32_t kTooManySides = 3368;
+
+// Typed sides are taken by their whole part, from 3 to the most the kernel builds
+// (a value beyond them, or no number at all, would not even fit the 16-bit count).
+bool TooFewSides(double sides) {
+    return !(sides >= 3);
+}
+bool TooManySides(double sides) {
+    return sides >= tvk::kMaxPolygonSides + 1.0;
+}
 
 // What differs between the two tools.
 struct PolyTool {
@@ -123,7 +134,7 @@ int16_t CentreValues(const PolyTool& tool, const EditBarTexts& texts, const uint
     PrimPolySizes& s = SizesOf(tool);
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const double d = v[3], h = v[4], sides = v[5];
-    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY || sides < 3)
+    if (std::fabs(d) < PRIM_TINY || std::fabs(h) < PRIM_TINY || TooFewSides(sides) || TooManySides(sides))
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = h;
@@ -153,7 +164,7 @@ int16_t AxisValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_
     std::array<double, PRIM_FIELDS> v = primtool_Read(texts);
     const Pt3D axis = primtool_Point(v, 3);
     const double d = v[6], sides = v[7], length = axis.Length();
-    if (std::fabs(d) < PRIM_TINY || sides < 3 || length < PRIM_TINY)
+    if (std::fabs(d) < PRIM_TINY || TooFewSides(sides) || TooManySides(sides) || length < PRIM_TINY)
         return 0;
     s.radius = s.radius2 = d / 2;
     s.height = length;
@@ -181,8 +192,8 @@ int16_t BoxValues(const PolyTool& tool, const EditBarTexts& texts, const uint8_t
     if (!primtool_CheckBoxExtents(RunOf(tool), box, v.data(), kinds, PRIM_TEXT_ZERO_HEIGHT))
         return 0;
     const double sides = v[6];
-    if (sides < 3) {
-        primtool_Refuse(RunOf(tool), v.data(), kinds, 6, kTooFewSides);
+    if (TooFewSides(sides) || TooManySides(sides)) {
+        primtool_Refuse(RunOf(tool), v.data(), kinds, 6, TooFewSides(sides) ? kTooFewSides : kTooManySides);
         return 0;
     }
     const Pt3D d = primtool_VectorToPlane(box.corner2 - box.corner1);

@@ -109,6 +109,76 @@ TEST_F(AnalyticDocumentTest, CurvesReopenWithEveryField) {
         EXPECT_NE(text.find(label), std::string::npos) << label;
 }
 
+// A coordinate, radius or length beyond the model's range (the bound the kernel
+// keeps to) refuses the document with a message naming the entity, in either
+// encoding, so that it never reaches the kernel: the profile circle of a damaged
+// sweep, centred at (7.3e-304, -2.7e154, 0), had a regeneration run for minutes.
+// The range itself is read.
+TEST_F(AnalyticDocumentTest, ValuesBeyondTheModelRangeRefuseTheDocument) {
+    const double far = 2e15;
+    struct Case {
+        const char* what;
+        std::function<EntData*()> make;
+        bool read;
+    };
+    const Case cases[] = {
+        {"circle centre", [] { return new CircleClass(Pt3D(7.3e-304, -2.7e154, 0), 1, Pt3D(0, 0, 1)); },
+         false},
+        {"circle radius",
+         [&] {
+             auto* c = new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1));
+             CircleData d = c->Data();
+             d.radius = far;
+             c->SetData(d);
+             return c;
+         },
+         false},
+        {"ellipse radius",
+         [&] {
+             auto* e = new EllipseClass();
+             EllipseData d;
+             d.xRadius = far;
+             d.yRadius = 1;
+             e->SetData(d);
+             return e;
+         },
+         false},
+        {"conic shoulder",
+         [&] {
+             auto* c = new ConicClass();
+             c->SetData({0.6, {1, 1, 0}, {0, 0, -far}, {0, 1, 0}});
+             return c;
+         },
+         false},
+        {"line end",
+         [&] {
+             const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(far, 0, 0)};
+             return new LineClass(&ends[0], &ends[1]);
+         },
+         false},
+        {"circle near the range", [] { return new CircleClass(Pt3D(9e14, 0, -9e14), 1, Pt3D(0, 0, 1)); },
+         true},
+    };
+    for (const Case& c : cases) {
+        for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+            SCOPED_TRACE(std::string(c.what) + (type == FILETYPE_NATIVE ? ", binary" : ", text"));
+            document->model->Clear(1);
+            EntData* e = Add(c.make());
+            const int32_t id = e->GetId();
+            const std::string name = "far.tx";
+            ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+            messages.clear();
+            const bool read = DOC_ImportNative(Spec(name), type, DOC_READ_OPEN) == 1;
+            EXPECT_EQ(read, c.read);
+            if (!c.read) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_NE(messages[0].find("entity " + std::to_string(id)), std::string::npos) << messages[0];
+                EXPECT_NE(messages[0].find("model's range"), std::string::npos) << messages[0];
+            }
+        }
+    }
+}
+
 TEST(AnalyticRecords, FirstCircleVersionHasNoAnglesAndArcsDeriveThem) {
     TempDir dir;
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {

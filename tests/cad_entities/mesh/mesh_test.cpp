@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -353,6 +354,52 @@ TEST_F(MeshRules, FacetsOfMeshesAndFaceListsReverse) {
     EXPECT_EQ(solid.displayDrops, 1);
     ShownEntity line;
     EXPECT_FALSE(Ent_ReverseFacets(&line));
+}
+
+// Reversing a mesh of 12 facets turns every facet over and negates every
+// normal, once; reversing it again gives back exactly the arrays it had, for
+// triangles and for quadrilaterals alike.
+TEST_F(MeshRules, ReversingTwiceGivesBackTheExactArrays) {
+    for (const bool quads : {false, true}) {
+        SCOPED_TRACE(quads ? "quadrilaterals" : "triangles");
+        std::vector<DPt3D> vertices, normals;
+        for (int k = 0; k < 16; ++k) {
+            vertices.emplace_back(0.25f * k, static_cast<float>(k % 4), 1.0f / (k + 1));
+            normals.emplace_back(0.1f * k, -0.2f, k % 2 == 0 ? 1.0f : -1.0f);
+        }
+        std::vector<MeshFacet> facets;
+        for (int32_t f = 0; f < 12; ++f) {
+            // Normal indices apart from the point indices, so a swap of the wrong pair shows.
+            const int32_t a = f, b = f + 1, c = f + 2, d = quads ? f + 3 : -1;
+            facets.push_back(MeshFacet{a, b, c, d, 15 - a, 15 - b, 15 - c, quads ? 15 - (f + 3) : -1, 0});
+        }
+        MeshClass m(facets.data(), 12, vertices.data(), 16, normals.data(), 16);
+        ASSERT_EQ(m.FacetCount(), 12);
+        const std::vector<MeshFacet> before = m.Facets();
+        const std::vector<DPt3D> normalsBefore = m.Normals();
+
+        ASSERT_TRUE(Ent_ReverseFacets(&m));
+        for (int32_t f = 0; f < 12; ++f) {
+            const MeshFacet& o = before[f];
+            const MeshFacet& r = m.Facets()[f];
+            if (quads)
+                EXPECT_EQ(Indices(m, f), (std::vector<int32_t>{o.point3, o.point2, o.point1, o.point0,
+                                                               o.normal3, o.normal2, o.normal1, o.normal0}));
+            else
+                EXPECT_EQ(Indices(m, f), (std::vector<int32_t>{o.point2, o.point1, o.point0, -1, o.normal2,
+                                                               o.normal1, o.normal0, -1}));
+            EXPECT_EQ(r.faceId, o.faceId);
+        }
+        for (int32_t n = 0; n < 16; ++n) {
+            EXPECT_EQ(m.Normals()[n].x, -normalsBefore[n].x);
+            EXPECT_EQ(m.Normals()[n].z, -normalsBefore[n].z);
+        }
+
+        ASSERT_TRUE(Ent_ReverseFacets(&m));
+        ASSERT_EQ(m.Facets().size(), before.size());
+        EXPECT_EQ(std::memcmp(m.Facets().data(), before.data(), sizeof(MeshFacet) * before.size()), 0);
+        EXPECT_EQ(std::memcmp(m.Normals().data(), normalsBefore.data(), sizeof(DPt3D) * 16), 0);
+    }
 }
 
 }  // namespace

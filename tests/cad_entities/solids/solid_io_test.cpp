@@ -2,7 +2,10 @@
 // of an unknown version, and kernel data that cannot be read.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "modeling/acis/acisbool.h"
@@ -15,6 +18,7 @@
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
+#include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 #include "tests/support/log_capture.h"
@@ -375,6 +379,156 @@ long FindBytes(const std::string& path, const std::string& needle) {
     std::fclose(f);
     const std::size_t at = all.rfind(needle);
     return at == std::string::npos ? -1 : static_cast<long>(at);
+}
+
+// Writes a double, big-endian as the binary form keeps it, at the offset.
+void PatchDouble(const std::string& path, long at, double value) {
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, at, SEEK_SET);
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+    std::fwrite(bytes, 1, 8, f);
+    std::fclose(f);
+}
+
+// The big-endian bytes of a double, to find a field by its value.
+std::string DoubleBytes(double value) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+    return bytes;
+}
+
+// The integer parameters I1 and I2 travel as doubles in a version-17 record: a
+// value that is not a whole number within the 32-bit range (whose conversion
+// would be undefined) refuses the record with a message naming the solid; the
+// ends of the range read back as they are.
+TEST_F(SolidRecord, IntegerParametersOutsideTheirRangeRefuseTheRecord) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        bool second;  // I2, else I1
+        double stored;
+        bool read;
+    } rows[] = {
+        {false, nan, false},          {false, inf, false},          {false, -inf, false},
+        {false, 1e300, false},        {false, 2147483648.0, false}, {false, -2147483649.0, false},
+        {false, 2.5, false},          {true, nan, false},           {true, -1e20, false},
+        {false, -2147483648.0, true}, {true, 2147483647.0, true},   {true, -1.0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.second ? "I2 " : "I1 ") + std::to_string(row.stored));
+        BlockClass s(Pt3D(), 1, 1, 1);
+        s.data.I1 = 0x1717;  // markers to find the fields by
+        s.data.I2 = 0x2727;
+        s.Flags().entityId = 41;
+        Write(s, 10);
+        const long at = FindBytes(path_, DoubleBytes(row.second ? 0x2727 : 0x1717));
+        ASSERT_GT(at, 0);
+        PatchDouble(path_, at, row.stored);
+        (void)DOC_TakeEntityReadError();
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        if (!row.read) {
+            EXPECT_EQ(Read(&e, &aligned), ENT_READ_FAILED);
+            const std::string why = DOC_TakeEntityReadError();
+            EXPECT_NE(why.find("solid 41"), std::string::npos) << why;
+            EXPECT_NE(why.find(row.second ? "I2" : "I1"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        const SolidClass* r = solid_Of(e.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(row.second ? r->data.I2 : r->data.I1, static_cast<int32_t>(row.stored));
+    }
+}
+
+// A prism or pyramid record asking for more sides than the kernel builds is
+// refused when it is read, with a message naming the solid; the most sides read.
+TEST_F(SolidRecord, PolygonSolidsOfTooManySidesAreRefused) {
+    const struct {
+        uint8_t sub;
+        int16_t sides;
+        bool read;
+    } rows[] = {
+        {solidsub::pyramid, 30000, false},
+        {solidsub::pyramidBox, tvk::kMaxPolygonSides + 1, false},
+        {solidsub::prismAxis, tvk::kMaxPolygonSides + 1, false},
+        {solidsub::prism, tvk::kMaxPolygonSides, true},
+        {solidsub::pyramidAxis, 5, true},
+        // Other solids keep other values in S1.
+        {solidsub::sweep, 30000, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("subtype " + std::to_string(row.sub) + ", " + std::to_string(row.sides) + " sides");
+        SolidClass s;
+        s.SetSubType(row.sub);
+        s.data.S1 = row.sides;
+        s.Flags().entityId = 52;
+        Write(s, 10);
+        (void)DOC_TakeEntityReadError();
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        if (!row.read) {
+            EXPECT_EQ(Read(&e, &aligned), ENT_READ_FAILED);
+            const std::string why = DOC_TakeEntityReadError();
+            EXPECT_NE(why.find("solid 52"), std::string::npos) << why;
+            EXPECT_NE(why.find(std::to_string(row.sides) + " sides"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(solid_Of(e.get())->data.S1, row.sides);
+    }
+}
+
+// A solid record holding a point, a size or a blend radius that is not a number
+// within the model's range is refused with a message naming the solid, before
+// anything of it reaches the kernel; the range itself is read.
+TEST_F(SolidRecord, ValuesBeyondTheModelRangeRefuseTheRecord) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(SolidClass&)> spoil;
+        bool read;
+    } rows[] = {
+        {"height", [](SolidClass& s) { s.data.D1 = 1e300; }, false},
+        {"ratio", [&](SolidClass& s) { s.data.D3 = nan; }, false},
+        {"parameter point", [](SolidClass& s) { s.data.P2 = Pt3D(0, -2.7e154, 0); }, false},
+        {"defining point",
+         [](SolidClass& s) {
+             const Pt3D far(2e15, 0, 0);
+             s.AssignPts(&far, 1);
+         },
+         false},
+        {"blend radius", [](SolidClass& s) { s.SetEdgeValue(1, 7, 0, 3e15); }, false},
+        {"the range", [](SolidClass& s) { s.data.D1 = -1e15; }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SolidClass s;
+        s.SetSubType(solidsub::prism);
+        s.Flags().entityId = 63;
+        row.spoil(s);
+        Write(s, 10);
+        (void)DOC_TakeEntityReadError();
+        std::unique_ptr<EntData> e;
+        bool aligned = false;
+        if (!row.read) {
+            EXPECT_EQ(Read(&e, &aligned), ENT_READ_FAILED);
+            const std::string why = DOC_TakeEntityReadError();
+            EXPECT_NE(why.find("entity 63"), std::string::npos) << why;
+            EXPECT_NE(why.find("model's range"), std::string::npos) << why;
+            continue;
+        }
+        EXPECT_EQ(Read(&e, &aligned), ENT_READ_OK);
+        EXPECT_TRUE(aligned);
+    }
 }
 
 TEST_F(SolidRecord, UnknownVersionsAndDamagedBodies) {

@@ -21,6 +21,7 @@
 #include "modeling/files/doc_factory.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -354,6 +355,50 @@ TEST_F(SolidOldRecords, CountsAndLengthsBeyondTheBlockStopTheRead) {
             std::unique_ptr<SolidClass> s;
             bool aligned = false;
             EXPECT_EQ(Read(mode, &s, &aligned), ENT_READ_FAILED);
+        }
+    }
+}
+
+// The old layout's facet stream is read through the facet stream's reader:
+// facets that index past the stored points, or facets stored without normals,
+// make the record damaged instead of being stepped over unchecked; a stream
+// whose facets fit its arrays reads on to the fields after it.
+TEST_F(SolidOldRecords, OldFacetStreamsAreCheckedAgainstTheirArrays) {
+    const struct {
+        const char* what;
+        OldRecord record;
+        bool reads;
+        const char* logged;  // part of what the log says when the read stops
+    } rows[] = {
+        {"facets within their points and normal", {6, 3, 1, 2}, true, nullptr},
+        {"facets indexing past the points", {6, 2, 1, 2}, false, "a facet indexes outside"},
+        {"facets without normals", {6, 3, 0, 2}, false, nullptr},
+        {"facets without points", {6, 0, 3, 2}, false, nullptr},
+    };
+    for (const auto& row : rows) {
+        for (signed char mode : {FIO_MODE_BINARY_DOC, FIO_MODE_TEXT_DOC}) {
+            SCOPED_TRACE(std::string(row.what) + " mode " + std::to_string(mode));
+            Write(MakeRecord(row.record), mode, 2);
+            (void)DOC_TakeEntityReadError();
+            const LogCapture log;
+            std::unique_ptr<SolidClass> s;
+            bool aligned = false;
+            if (row.reads) {
+                ASSERT_EQ(Read(mode, &s, &aligned), ENT_READ_OK);
+                EXPECT_TRUE(aligned);
+                EXPECT_EQ(s->data.FacetState, 1);
+                EXPECT_EQ(s->FaceIds(), (std::vector<int32_t>{901, 902, 903, 904, 905, 906}));
+                continue;
+            }
+            EXPECT_EQ(Read(mode, &s, &aligned), ENT_READ_FAILED);
+            {
+                const std::string error = DOC_TakeEntityReadError();
+                EXPECT_EQ(error.rfind("The record of solid ", 0), 0u) << error;
+                EXPECT_NE(error.find(" is damaged (facet counts)."), std::string::npos) << error;
+            }
+            if (row.logged != nullptr) {
+                EXPECT_TRUE(log.Contains(row.logged)) << log.Text();
+            }
         }
     }
 }

@@ -26,6 +26,7 @@
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/display/fio_roundtrip.h"
+#include "tests/display/light/light_emitter.h"
 #include "tests/support/log_capture.h"
 
 namespace torvex::test {
@@ -297,6 +298,47 @@ TEST_F(LightFixture, ACountBeyondItsRecordIsSteppedOver) {
                 EXPECT_EQ(second.Read(in, mode), ENT_READ_OK);
                 EXPECT_EQ(second.Kind(), LIGHT_POINT);
                 EXPECT_EQ(second.Data().intensity, 0.3);
+            });
+    }
+}
+
+// The emitter is stored as the face list's own record: every face comes back
+// with its id, colour and arrays. A face list whose facet points outside its
+// face makes the whole light a record that is stepped over.
+TEST_F(LightFixture, TheEmitterIsStoredAsTheFaceListRecord) {
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        LightClass light(LIGHT_AREA, 1.0);
+        light.SetMesh(TwoFaceEmitter());
+        auto copy = RoundTrip(light, mode, 10);
+        const FaceListClass* mesh = copy->Mesh();
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->GetCount(), 2);
+        EXPECT_EQ(mesh->GetFaceId(0), 6);
+        EXPECT_EQ(mesh->GetFaceId(1), 11);
+        EXPECT_TRUE(mesh->FaceAt(0)->color.Equal(Color8(7, 8, 9)));
+        EXPECT_EQ(mesh->GetFacetsAt(0)[0].point3, 3);
+        EXPECT_EQ(mesh->GetFacetsAt(1)[0].point3, -1);
+        EXPECT_FLOAT_EQ(mesh->GetVerticesAt(1)[2].x, 2.0f);
+
+        LightClass damaged(LIGHT_AREA, 1.0);
+        damaged.SetMesh(TwoFaceEmitter());
+        damaged.Mesh()->FaceAt(1)->facets->Items()[0].point2 = 3;
+        LightClass next(LIGHT_POINT, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.3);
+        FioRoundTrip(
+            mode,
+            [&](FILE* out) {
+                damaged.Write(out, mode, 10);
+                next.Write(out, mode, 10);
+            },
+            [&](FILE* in) {
+                LightClass first, second;
+                const LogCapture log;
+                EXPECT_EQ(first.Read(in, mode), ENT_READ_DECLINED);
+                EXPECT_EQ(first.Mesh(), nullptr);
+                EXPECT_TRUE(log.Contains("FaceListClass record refused")) << log.Text();
+                EXPECT_EQ(second.Read(in, mode), ENT_READ_OK);
+                EXPECT_EQ(second.Kind(), LIGHT_POINT);
             });
     }
 }

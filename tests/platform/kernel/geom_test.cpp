@@ -10,10 +10,14 @@
 #include <gp_Circ.hxx>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/model_range.h"
 
 namespace tvk::geom {
 namespace {
@@ -113,6 +117,91 @@ TEST(GeomMake, BSplineRecordsAreChecked) {
         BSplineRecord r = cubicRecord();
         c.spoil(r);
         EXPECT_FALSE(makeBSplineEdge(r).ok()) << c.what;
+    }
+}
+
+// The kernel takes no coordinate, radius, length, knot or weight beyond the model's
+// range (the bound its blocks keep to): a curve made from one is refused with a
+// message at once, instead of a sweep of it running for minutes. The range itself
+// is taken.
+TEST(GeomMake, ValuesBeyondTheModelRangeAreRefused) {
+    const double far = 2 * kModelRange;
+    CircleRecord fuzzed;  // the profile circle of a damaged sweep
+    fuzzed.center = {7.3e-304, -2.7e154, 0};
+    fuzzed.radius = 1;
+    fuzzed.sweep = 2 * kPi;
+    CircleRecord huge;
+    huge.radius = far;
+    huge.sweep = 2 * kPi;
+    EllipseRecord wide;
+    wide.major = far;
+    EllipseRecord away;
+    away.center = {0, 0, -far};
+    struct Case {
+        const char* what;
+        std::function<OpResult()> make;
+        bool made;
+    };
+    const Case cases[] = {
+        {"segment",
+         [&] {
+             return makeSegment({0, 0, 0}, {far, 0, 0});
+         },
+         false},
+        {"point",
+         [&] {
+             return makePointBody({0, far, 0});
+         },
+         false},
+        {"polyline",
+         [&] {
+             return makePolylineWire(std::vector<Point3>{{0, 0, 0}, {1, 0, 0}, {0, 0, -far}}, false);
+         },
+         false},
+        {"control point",
+         [&] {
+             BSplineRecord r = cubicRecord();
+             r.poles[2].y = far;
+             return makeBSplineEdge(r);
+         },
+         false},
+        {"knot",
+         [&] {
+             BSplineRecord r = cubicRecord();
+             for (int i = 4; i < 8; ++i)
+                 r.knots[i] = 1e300;
+             return makeBSplineEdge(r);
+         },
+         false},
+        {"weight",
+         [&] {
+             BSplineRecord r = cubicRecord();
+             r.rational = true;
+             r.weights = {1, far, 1, 1};
+             return makeBSplineEdge(r);
+         },
+         false},
+        {"circle centre", [&] { return makeCircleEdge(fuzzed); }, false},
+        {"circle radius", [&] { return makeCircleEdge(huge); }, false},
+        {"ellipse radius", [&] { return makeEllipseEdge(wide); }, false},
+        {"ellipse centre", [&] { return makeEllipseEdge(away); }, false},
+        {"ellipse by axis",
+         [&] {
+             return makeEllipseEdge({far, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.5, 0, 2 * kPi);
+         },
+         false},
+        {"segment to the range",
+         [&] {
+             return makeSegment({0, 0, 0}, {kModelRange, 0, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpResult r = c.make();
+        EXPECT_EQ(r.ok(), c.made) << r.outcome.message;
+        if (!c.made)
+            EXPECT_NE(r.outcome.message.find("model's range"), std::string::npos) << r.outcome.message;
     }
 }
 

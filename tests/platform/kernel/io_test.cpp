@@ -12,6 +12,7 @@
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"
+#include "platform/kernel/transforms.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
 namespace tvk {
@@ -255,6 +256,105 @@ TEST(KernelBlock, ColourThatIsNotANumberIsRefused) {
     std::vector<uint8_t> out;
     EXPECT_EQ(writeBlock({bad.get()}, out).code, Code::invalidArgument);
     EXPECT_TRUE(out.empty());
+}
+
+// What a reader would refuse is not written either: a body placed beyond the model's
+// range, or by a subnormal offset, makes the write fail with a message and append
+// nothing; placed within the range it is written and read back.
+TEST(KernelBlock, BodiesAReaderWouldRefuseAreNotWritten) {
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    const struct {
+        const char* what;
+        Point3 by;
+        bool written;
+    } cases[] = {
+        {"beyond the range", {2e15, 0, 0}, false},
+        {"by a subnormal offset", {0, 1e-310, 0}, false},
+        {"within the range", {0, 0, 1e14}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpResult placed = locateBody(*body, translation(c.by));
+        ASSERT_TRUE(placed.ok()) << placed.outcome.message;
+        std::vector<uint8_t> out;
+        const Outcome written = writeBlock({placed.body.get()}, out);
+        if (!c.written) {
+            EXPECT_EQ(written.code, Code::invalidResult);
+            EXPECT_NE(written.message.find("a reader would refuse"), std::string::npos) << written.message;
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_TRUE(written.ok()) << written.message;
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        EXPECT_TRUE(readBlock(out.data(), out.size(), read, consumed).ok());
+        EXPECT_EQ(read.size(), 1u);
+    }
+}
+
+// A shape read back is not bit for bit the shape written (OpenCASCADE's reader
+// normalises the directions it reads and derives an axis's third direction anew), so
+// a body read from a block and written again must give back the bytes it was read
+// from, with its ids or attributes changed too; a body placed elsewhere is written
+// anew, and reads back. A pentagonal pyramid and a block on oblique axes have
+// directions the reader changes.
+TEST(KernelBlock, BodiesReadAndWrittenAgainGiveBackTheirBytes) {
+    const Frame oblique{{1, 2, 3}, {0.6, 0.8, 0}, {-0.48, 0.36, 0.8}};
+    const struct {
+        const char* what;
+        OpResult made;
+    } cases[] = {
+        {"pyramid", makePyramid(Frame{}, 5, 1, 1, 0, 5)},
+        {"block on oblique axes", makeBlock(oblique, 1, 2, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.made.ok()) << c.made.outcome.message;
+        IdCounter counter;
+        const BodyPtr body = test::numbered(c.made, counter);
+        std::vector<uint8_t> first;
+        ASSERT_TRUE(writeBlock({body.get()}, first).ok());
+        std::vector<uint8_t> bytes = first;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            std::vector<BodyPtr> read;
+            size_t consumed = 0;
+            ASSERT_TRUE(readBlock(bytes.data(), bytes.size(), read, consumed).ok());
+            ASSERT_EQ(read.size(), 1u);
+            bytes.clear();
+            ASSERT_TRUE(writeBlock({read[0].get()}, bytes).ok());
+            EXPECT_TRUE(bytes == first) << "the body read was written with other bytes";
+        }
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        ASSERT_TRUE(readBlock(first.data(), first.size(), read, consumed).ok());
+        // Through other ids and attributes and back, the shape keeps the bytes read.
+        Attributes a;
+        a.body.flags = 2;
+        const BodyPtr renamed = read[0]->withIds(read[0]->faceIds(), read[0]->edgeIds())->withAttributes(a);
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(writeBlock({renamed.get()}, again).ok());
+        std::vector<BodyPtr> back;
+        ASSERT_TRUE(readBlock(again.data(), again.size(), back, consumed).ok());
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->attributes(), a);
+        const BodyPtr restored = back[0]->withAttributes(read[0]->attributes());
+        again.clear();
+        ASSERT_TRUE(writeBlock({restored.get()}, again).ok());
+        EXPECT_TRUE(again == first) << "other attributes changed the shape's bytes";
+        // Moved, the body is another shape: written anew, it reads back where it was put.
+        const OpResult moved = locateBody(*read[0], translation({10, 0, 0}));
+        ASSERT_TRUE(moved.ok()) << moved.outcome.message;
+        std::vector<uint8_t> placed;
+        ASSERT_TRUE(writeBlock({moved.body.get()}, placed).ok());
+        back.clear();
+        ASSERT_TRUE(readBlock(placed.data(), placed.size(), back, consumed).ok());
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_NEAR(test::volumeOf(*back[0]), test::volumeOf(*body), 1e-9);
+        EXPECT_TRUE(test::near(test::faceCentre(*back[0], 0), test::faceCentre(*moved.body, 0), 1e-9));
+        EXPECT_FALSE(test::near(test::faceCentre(*back[0], 0), test::faceCentre(*body, 0), 1));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/kernel/model_range.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
 namespace tvk {
@@ -178,6 +179,34 @@ TEST(Primitives, RefusedSizesGiveAMessage) {
         },
         [] { return makePrism(Frame{}, 1.0, 1.0, 1.0, 2); },
         [] { return makePyramid(Frame{}, 0.0, 1.0, 1.0, 0.0, 5); },
+        // Centres and sizes beyond the model's range.
+        [] {
+            return makeSphere({0, 2 * kModelRange, 0}, 1.0);
+        },
+        [] {
+            return makeSphere({0, 0, 0}, 2 * kModelRange);
+        },
+        [] {
+            return makeBlock(Frame{{-2 * kModelRange, 0, 0}}, 1.0, 1.0, 1.0);
+        },
+        [] { return makeBlock(Frame{}, 1.0, 2 * kModelRange, 1.0); },
+        [] {
+            return makeCylinderCone({0, 0, 0}, {0, 0, 2 * kModelRange}, 1.0, 1.0, 1.0, {1, 0, 0});
+        },
+        [] { return makePyramid(Frame{}, 1.0, 1.0, 1.0, 1e300, 5); },
+        [] {
+            return makeTorus(Frame{{0, 0, 1e154}}, 2.0, 1.0);
+        },
+        [] {
+            return makeSlab({{0, 0, 0}, {1, 0, 0}, {1, 2 * kModelRange, 0}}, {0, 0, 1}, 0.0);
+        },
+        [] {
+            return makeSlab({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 0, 2 * kModelRange}, 0.0);
+        },
+        // More sides than a prism or pyramid may have: refused before any face is made.
+        [] { return makePrism(Frame{}, 1.0, 1.0, 1.0, kMaxPolygonSides + 1); },
+        [] { return makePyramid(Frame{}, 1.0, 1.0, 1.0, 0.0, kMaxPolygonSides + 1); },
+        [] { return makePyramid(Frame{}, 1.0, 1.0, 1.0, 0.5, 30000); },
         [] { return makeTorus(Frame{}, 1.0, 1.0); },
         [] { return makeTorus(Frame{}, 1.0, 2.0); },
         [] { return makeTorus(Frame{}, 1.0, -1.0); },
@@ -204,6 +233,13 @@ TEST(Primitives, RefusedSizesGiveAMessage) {
         EXPECT_EQ(r.body, nullptr);
         EXPECT_FALSE(r.outcome.message.empty());
     }
+}
+
+// The most sides a prism may have still build: one face a side, a bottom and a top.
+TEST(Primitives, APrismOfTheMostSidesBuilds) {
+    const OpResult r = makePrism(Frame{}, 1.0, 1.0, 1.0, kMaxPolygonSides);
+    ASSERT_TRUE(r.ok()) << r.outcome.message;
+    EXPECT_EQ(r.body->faceCount(), kMaxPolygonSides + 2);
 }
 
 TEST(Primitives, SameInputSameOrder) {

@@ -14,6 +14,7 @@
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/heal.h"
+#include "platform/kernel/model_range.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
@@ -131,6 +132,9 @@ TEST(Sweeps, RevolutionsAndPaths) {
     EXPECT_NEAR(std::abs(VolumeOf(quarter)), kPi * 3 / 4, 1e-7);
     EXPECT_FALSE(revolveFace(*profile, 0, {0, 0, 0}, {0, 0, 0}, kPi).ok());
     EXPECT_FALSE(revolveFace(*profile, 0, {0, 0, 0}, {0, 0, 1}, 0).ok());
+    // An axis through a point beyond the model's range is refused at once.
+    EXPECT_FALSE(revolveFace(*profile, 0, {0, -2.7e154, 0}, {0, 0, 1}, kPi).ok());
+    EXPECT_FALSE(sweepFaceAlongVector(*profile, 0, {0, 2 * kModelRange, 0}, 0).ok());
 
     // A path of two segments, and one that does not join.
     std::vector<BodyPtr> legs = {geom::makeSegment({0, 0, 0}, {0, 0, 4}).body,

@@ -35,6 +35,7 @@
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/wintable.h"
+#include "platform/kernel/primitives.h"
 #include "platform/win/winpaint.h"
 #include "tests/support/harness/drawing_session.h"
 
@@ -615,7 +616,8 @@ TEST(SlabOutline, IsPlanarWithoutRepeatsAndHasRoomToClose) {
 }
 
 // Typed sides: 3.7 makes a three-sided prism, 2.9 is refused (in the box
-// method with message 3361); a ring not above the tube is refused.
+// method with message 3361), and so are more sides than the kernel builds (in
+// the box method with message 3368); a ring not above the tube is refused.
 TEST_F(PrimTools, TypedSidesAndTorusRadiiAreChecked) {
     DrawingSession s = Session();
     Tool(s, SOLPRIM_PRISM, &LastPrismSelect, 0);
@@ -628,12 +630,25 @@ TEST_F(PrimTools, TypedSidesAndTorusRadiiAreChecked) {
         EXPECT_EQ(LiveSolids()[0]->data.S1, 3);
         EXPECT_TRUE(g_messages.empty());
     });
-    Tool(s, SOLPRIM_TORUS, &LastTorusSelect, 0);
-    s.TypeAll({{3, "2"}, {4, "2"}}).Do([] { EXPECT_EQ(LiveSolids().size(), 1u); });
-    s.TypeAll({{3, "-3"}, {4, "1"}}).Do([] {
+    // More sides than a prism or pyramid may have (and more than its 16-bit count
+    // holds) are refused as well; the whole part of the most is taken.
+    for (const char* tooMany : {"1001", "40000", "1e300"}) {
+        s.TypeAll({{3, "2"}, {4, "1"}, {5, tooMany}}).Do([] {
+            ASSERT_EQ(LiveSolids().size(), 1u);
+            EXPECT_EQ(LiveSolids()[0]->data.S1, 3);
+        });
+    }
+    s.TypeAll({{3, "2"}, {4, "1"}, {5, "1000.5"}}).Do([] {
         ASSERT_EQ(LiveSolids().size(), 2u);
-        EXPECT_NEAR(LiveSolids()[1]->data.D1, 1.5, 1e-12);
-        EXPECT_NEAR(LiveSolids()[1]->data.D2, 0.5, 1e-12);
+        EXPECT_EQ(LiveSolids()[1]->data.S1, tvk::kMaxPolygonSides);
+        EXPECT_TRUE(LiveSolids()[1]->Body());
+    });
+    Tool(s, SOLPRIM_TORUS, &LastTorusSelect, 0);
+    s.TypeAll({{3, "2"}, {4, "2"}}).Do([] { EXPECT_EQ(LiveSolids().size(), 2u); });
+    s.TypeAll({{3, "-3"}, {4, "1"}}).Do([] {
+        ASSERT_EQ(LiveSolids().size(), 3u);
+        EXPECT_NEAR(LiveSolids()[2]->data.D1, 1.5, 1e-12);
+        EXPECT_NEAR(LiveSolids()[2]->data.D2, 0.5, 1e-12);
     });
     ASSERT_TRUE(Run(s));
 }
@@ -865,7 +880,7 @@ TEST_F(PrimTools, EnterEndsTheSlabOutline) {
 }
 
 // The box handlers of the prism, pyramid, ellipsoid and torus: a flat box or
-// too few sides show the handler's message once and make nothing.
+// too few or too many sides show the handler's message once and make nothing.
 struct BoxMessageCase {
     const char* name;
     int16_t item;
@@ -895,6 +910,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoxMessageCase{"PrismFlatZ", SOLPRIM_PRISM, {{3, "2"}, {4, "2"}, {5, "0"}, {6, "5"}}, 3358},
         BoxMessageCase{"PrismTwoSides", SOLPRIM_PRISM, {{3, "2"}, {4, "2"}, {5, "1"}, {6, "2"}}, 3361},
         BoxMessageCase{"PyramidFlatY", SOLPRIM_PYRAMID, {{3, "2"}, {4, "0"}, {5, "1"}, {6, "4"}}, 3357},
+        BoxMessageCase{
+            "PyramidTooManySides", SOLPRIM_PYRAMID, {{3, "2"}, {4, "2"}, {5, "1"}, {6, "30000"}}, 3368},
         BoxMessageCase{"EllipsoidFlatZ", SOLPRIM_ELLIPSOID, {{3, "2"}, {4, "2"}, {5, "0"}}, 3360},
         BoxMessageCase{"TorusFlatZ", SOLPRIM_TORUS, {{3, "4"}, {4, "4"}, {5, "0"}}, 3370}),
     [](const ::testing::TestParamInfo<BoxMessageCase>& param) { return std::string(param.param.name); });
