@@ -17,6 +17,16 @@
 //                whole view before each pick and after each typed set, which
 //                its next paint draws (the journal holds no idle records, so
 //                neither side paints while it is timed).
+//   ToolsVsMakers/0, /1
+//                1,000 blocks or 1,000 cylinders made through the tool's value
+//                handler (typed sets, one command each: the solid made,
+//                built by the kernel, appended, recorded and drawn) against a
+//                plain loop over the same OpenCASCADE makers
+//                (BRepPrimAPI_MakeBox, BRepPrimAPI_MakeCylinder) on the same
+//                sizes, keeping every shape as the model keeps its solids.
+//                Before timing both make solids of the same volumes and face
+//                counts. Counters: ours_ms, ref_ms and ratio (target: within
+//                1.2x).
 //   TypedChangeIn500
 //                a typed change of a block attached to the edit bar among
 //                500 solids: the value handler's change (one command),
@@ -24,9 +34,20 @@
 //                change_ms (target: under 30 ms).
 #include <benchmark/benchmark.h>
 
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+
 #include <QApplication>
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +83,7 @@
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintable.h"
+#include "platform/kernel/query.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winmessages.h"
@@ -284,6 +306,104 @@ BENCHMARK(JournalVsConstructors)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6)
     ->UseRealTime();
+
+constexpr int kMade = 1000;
+
+// The point of the i-th of the 1,000 typed sets: a 40 x 25 grid in the view.
+Pt3D GridPoint(int i) {
+    return Pt3D(-38.0 + (i % 40) * 1.9, -28.0 + (i / 40) * 2.3, 0.0);
+}
+
+EditBarTexts GridTexts(int i, std::initializer_list<const char*> sizes) {
+    EditBarTexts texts;
+    const Pt3D p = GridPoint(i);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.17g", p.x);
+    texts[0] = value;
+    std::snprintf(value, sizeof value, "%.17g", p.y);
+    texts[1] = value;
+    texts[2] = "0";
+    size_t k = 3;
+    for (const char* size : sizes)
+        texts[k++] = size;
+    return texts;
+}
+
+// Ours: the typed sets through the tool's value handler, one new solid each.
+[[gnu::noinline]] void MadeThroughTheTool(int kind) {
+    const uint8_t kinds[6] = {5, 6, 7, 11, 11, 11};
+    for (int i = 0; i < kMade; ++i) {
+        if (kind == 0)
+            blocktool_OnCenterValues(GridTexts(i, {"1", "1", "1"}), kinds, 3, 0);
+        else
+            cylindertool_OnCenterValues(GridTexts(i, {"2", "1"}), kinds, 3, 0);
+    }
+}
+
+// The reference: OpenCASCADE's makers on the same sizes, each shape kept.
+[[gnu::noinline]] void MadeByTheMakers(int kind, std::vector<TopoDS_Shape>& shapes) {
+    for (int i = 0; i < kMade; ++i) {
+        const Pt3D p = GridPoint(i);
+        shapes[static_cast<size_t>(i)] =
+            kind == 0 ? BRepPrimAPI_MakeBox(gp_Pnt(p.x - 0.5, p.y - 0.5, p.z), 1.0, 1.0, 1.0).Shape()
+                      : BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(p.x, p.y, p.z), gp::DZ()), 1.0, 1.0).Shape();
+    }
+}
+
+double VolumeOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return std::abs(props.Mass());
+}
+
+int FaceCount(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    return faces.Extent();
+}
+
+void ToolsVsMakers(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    primtool_ResetSizes();
+    ClearModel();
+    // Both sides once: the same solids, one command each.
+    MadeThroughTheTool(kind);
+    const std::vector<SolidClass*> made = Solids();
+    std::vector<TopoDS_Shape> shapes(kMade);
+    MadeByTheMakers(kind, shapes);
+    bool same = made.size() == static_cast<size_t>(kMade) && CommandCount() == kMade;
+    std::string difference = "the tool made " + std::to_string(made.size()) + " solids in " +
+                             std::to_string(CommandCount()) + " commands";
+    for (size_t i = 0; same && i < made.size(); ++i) {
+        double volume = 0.0;
+        const tvk::BodyPtr& body = made[i]->Body();
+        same = body && tvk::preciseVolume(*body, volume).ok() &&
+               std::abs(volume - VolumeOf(shapes[i])) <= 1e-6 * volume &&
+               body->faceCount() == FaceCount(shapes[i]);
+        if (!same)
+            difference = "solid " + std::to_string(i) + " is not the maker's";
+    }
+    ClearModel();
+    if (!bench::Agree(state, same, difference))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            const double s = bench::TimeOf([&] { MadeThroughTheTool(kind); });
+            ClearModel();
+            return s;
+        },
+        [&] {
+            const double s = bench::TimeOf([&] { MadeByTheMakers(kind, shapes); });
+            shapes.assign(kMade, TopoDS_Shape());
+            return s;
+        });
+    const double n = double(state.iterations());
+    bench::ReportRatio(state, t.ours / n, t.reference / n);
+    state.counters["solids"] = kMade;
+}
+// 0 blocks, 1 cylinders.
+BENCHMARK(ToolsVsMakers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 void TypedChangeIn500(benchmark::State& state) {
     ClearModel();

@@ -13,8 +13,8 @@
 //                        MakeSphere, MakeTorus; MakePrism of a polygon face for the
 //                        prism and the slab; ThruSections from a polygon to an apex
 //                        for the pyramid; a sphere scaled by BRepBuilderAPI_GTransform
-//                        for the ellipsoid). Target for blocks, cylinders and
-//                        spheres: "ratio" (ours over the reference) 2 or less.
+//                        for the ellipsoid). Target for every kind: "ratio"
+//                        (ours over the reference) 1.3 or less.
 //   OpenCompactDocument/nine_kinds, /block_cylinder_sphere  a document of
 //                        500 primitives (the nine kinds, or blocks, cylinders
 //                        and spheres, in turn) saved with "CompactFile" on, so

@@ -1,8 +1,9 @@
-// Start-up of the real program against an empty Qt main window, on X servers
-// of the benchmark's own, with and without a window manager, and offscreen.
+// Start-up and quit of the real program against two floors, on X servers of
+// the benchmark's own, with and without a window manager, and offscreen.
 //
-// Each iteration starts both as separate processes in folders of their own
-// and measures from the exec to two moments:
+// Each iteration starts the three as separate processes in folders of their
+// own, in an order that turns from one iteration to the next, and measures
+// from the exec to two moments:
 //   mapped       the first window of the process mapped on the screen, as the
 //                X server reports it (a MapNotify on the root window's
 //                substructure: the program's own top-level without a window
@@ -19,34 +20,52 @@
 //                startup_floor   a QMainWindow with a QMdiArea and a menu bar,
 //                                reporting the same moment: the floor any Qt
 //                                program pays
-// Both run in turn in one loop under the same conditions, so the ratios stay
-// meaningful on a loaded machine. The argument picks the conditions:
+//                startup_floor gl  the same window making the OpenGL context
+//                                a drawing window uses (with its frame buffer,
+//                                one cleared frame read back): the floor of a
+//                                Qt program that shows an OpenGL picture; the
+//                                targets are interactive within 1.5x of it and
+//                                idle resident memory within 1.2x of its
+// and from interactive to the process's end (the quit: under 0.3 s).
+// The argument picks the conditions:
 //   0  an Xvfb server alone
 //   1  an Xvfb server with openbox managing it (a reparenting window manager):
 //      the target is a first mapped window within 0.5 s of the exec
-//   2  Qt's offscreen platform (nothing is mapped: interactive only)
+//   2  Qt's offscreen platform (nothing is mapped: interactive only; it has no
+//      OpenGL, so the OpenGL floor does not run)
 // The X servers (and openbox) are started once, before the benchmarks run.
 //
-// What both sides produce: a main window with a menu bar, mapped and exposed;
-// each run checks that a window was mapped (under the window manager: that
-// it was framed, reparented into a window of the manager's) and that the
-// process saw its window exposed, and skips loudly otherwise.
+// What all produce: a main window with a menu bar, mapped and exposed; each
+// run checks that a window was mapped (under the window manager: that it was
+// framed, reparented into a window of the manager's) and that the process saw
+// its window exposed, and skips loudly otherwise.
 //
 // Reported per run (means over the iterations; the benchmark's time is the
 // program's first-mapped moment, or its interactive moment offscreen):
 //   torvex_map_ms, floor_map_ms, map_ratio   exec to the first mapped window
+//   gl_floor_map_ms, gl_map_ratio            the same against the OpenGL floor
 //   torvex_ms, floor_ms, ratio               exec to interactive
+//   gl_floor_ms, gl_ratio                    the same against the OpenGL floor
+//   torvex_idle_MB, floor_idle_MB, gl_floor_idle_MB, idle_MB_ratio
+//                                   resident memory at the interactive moment
+//                                   (the ratio against the OpenGL floor)
+//   torvex_quit_ms, floor_quit_ms   interactive (the quit asked for) to the
+//                                   process's end
+//   after_log_ms                    the session log's end to the process's end:
+//                                   what runs after the shut-down steps
 //   before_main_ms                  exec to the application main (loading,
 //                                   the Qt application, the program's wiring)
 //   frame_shown_ms                  from the application main to the frame
 //                                   made and shown (its step 8)
 //   show_to_map_ms                  from the frame shown to its mapping: the
 //                                   window manager's part
-//   strings_ms, frame_ms, kernel_ms the string table, the frame and menu bars,
-//                                   and the palettes with the modelling kernel
+//   strings_ms, frame_ms, kernel_ms, drawing_ms
+//                                   the string table, the frame and menu bars,
+//                                   the palettes with the modelling kernel, and
+//                                   the drawing layer
 //   startup_ms                      the application main's 31 steps
 //   to_idle_ms                      from step 31 to the first idle getter call
-//   torvex_peak_MB, floor_peak_MB   peak resident memory of each process
+//   torvex_peak_MB, floor_peak_MB, gl_floor_peak_MB   peak resident memory
 // The folders are made once per benchmark and kept over its runs (after one
 // run that is not timed), so the runs measure the usual start, not the first.
 #include <benchmark/benchmark.h>
@@ -295,10 +314,13 @@ class MapWatch {
 struct RunResult {
     bool ok = false;
     std::string error;
-    double mapMs = 0;    // exec to the first window mapped (0 offscreen)
-    double totalMs = 0;  // exec to interactive
-    double appMs = 0;    // the application main's start to interactive
+    double mapMs = 0;        // exec to the first window mapped (0 offscreen)
+    double totalMs = 0;      // exec to interactive
+    double appMs = 0;        // the application main's start to interactive
+    double quitMs = 0;       // interactive (the quit asked for) to the process's end
+    double afterLogMs = -1;  // the session log's last line to the process's end (-1: not reported)
     double peakMb = 0;
+    double idleMb = 0;            // resident memory at the interactive moment
     std::map<int, double> steps;  // start-up step -> ms since the application main began
 };
 
@@ -342,7 +364,8 @@ bool WaitWatching(pid_t pid, MapWatch* watch, int* status, rusage* usage) {
     return wait4(pid, status, 0, usage) == pid;
 }
 
-RunResult Launch(const char* program, const Folders& folders, Conditions conditions) {
+RunResult Launch(const std::vector<std::string>& command, const Folders& folders, Conditions conditions) {
+    const char* program = command.front().c_str();
     RunResult result;
     const std::string probe = folders.Base() + "/probe.txt";
     std::remove(probe.c_str());
@@ -369,7 +392,7 @@ RunResult Launch(const char* program, const Folders& folders, Conditions conditi
     }
 
     const int64_t start = MonotonicNs();
-    const pid_t pid = Spawn({program}, env);
+    const pid_t pid = Spawn(command, env);
     if (pid <= 0) {
         result.error = std::string("cannot start ") + program;
         return result;
@@ -380,6 +403,7 @@ RunResult Launch(const char* program, const Folders& folders, Conditions conditi
         result.error = std::string(program) + " did not end cleanly";
         return result;
     }
+    const int64_t end = MonotonicNs();
     if (watch) {
         if (watch->MappedAt() == 0) {
             result.error = std::string(program) + ": no window was mapped";
@@ -399,6 +423,7 @@ RunResult Launch(const char* program, const Folders& folders, Conditions conditi
         return result;
     }
     result.totalMs = static_cast<double>(at - start) / 1e6;
+    result.quitMs = static_cast<double>(end - at) / 1e6;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -414,6 +439,14 @@ RunResult Launch(const char* program, const Folders& folders, Conditions conditi
             }
         } else if (first == "interactive") {
             fields >> result.appMs;
+        } else if (first == "resident") {
+            long kb = 0;
+            fields >> kb;
+            result.idleMb = static_cast<double>(kb) / 1024.0;
+        } else if (first == "session_ended") {
+            long long endedAt = 0;
+            fields >> endedAt;
+            result.afterLogMs = static_cast<double>(end - endedAt) / 1e6;
         } else {
             // "<ms> Startup <n> <what>"
             std::string phase;
@@ -449,71 +482,119 @@ void StartupVsEmptyWindow(benchmark::State& state) {
         return;
     }
     const bool onScreen = server != nullptr;
+    // Qt's offscreen platform has no OpenGL: there the second floor has no context to make.
+    const bool withGLFloor = onScreen;
+    const std::vector<std::string> torvexCommand{TORVEX_PROGRAM_PATH};
+    const std::vector<std::string> floorCommand{STARTUP_FLOOR_PATH};
+    const std::vector<std::string> glFloorCommand{STARTUP_FLOOR_PATH, "gl"};
     Folders folders;
     // One start that is not timed: it makes the user's folders and language file.
-    Launch(TORVEX_PROGRAM_PATH, folders, conditions);
-    double torvexMap = 0, floorMap = 0, mapRatio = 0, torvex = 0, floor = 0, ratio = 0, beforeMain = 0,
-           frameShown = 0, showToMap = 0, strings = 0, frame = 0, kernel = 0, startup = 0, toIdle = 0,
-           torvexPeak = 0, floorPeak = 0;
+    Launch(torvexCommand, folders, conditions);
+    struct Sums {
+        double torvexMap = 0, floorMap = 0, glFloorMap = 0, mapRatio = 0, glMapRatio = 0;
+        double torvex = 0, floor = 0, glFloor = 0, ratio = 0, glRatio = 0;
+        double beforeMain = 0, frameShown = 0, showToMap = 0, strings = 0, frame = 0, kernel = 0, drawing = 0,
+               startup = 0, toIdle = 0;
+        double torvexIdle = 0, floorIdle = 0, glFloorIdle = 0, idleRatio = 0;
+        double torvexQuit = 0, floorQuit = 0, afterLog = 0;
+        double torvexPeak = 0, floorPeak = 0, glFloorPeak = 0;
+    } sum;
     int runs = 0;
-    bool floorFirst = true;
     for (auto _ : state) {
-        RunResult f, t;
-        if (floorFirst) {
-            f = Launch(STARTUP_FLOOR_PATH, folders, conditions);
-            t = Launch(TORVEX_PROGRAM_PATH, folders, conditions);
-        } else {
-            t = Launch(TORVEX_PROGRAM_PATH, folders, conditions);
-            f = Launch(STARTUP_FLOOR_PATH, folders, conditions);
+        // The three start in an order that turns each iteration, so none is always first.
+        RunResult f, g, t;
+        for (int k = 0; k < 3; ++k) {
+            switch ((runs + k) % 3) {
+                case 0:
+                    f = Launch(floorCommand, folders, conditions);
+                    break;
+                case 1:
+                    if (withGLFloor)
+                        g = Launch(glFloorCommand, folders, conditions);
+                    break;
+                default:
+                    t = Launch(torvexCommand, folders, conditions);
+                    break;
+            }
         }
-        floorFirst = !floorFirst;
-        if (!f.ok || !t.ok) {
-            state.SkipWithError((f.ok ? t.error : f.error).c_str());
+        if (!f.ok || !t.ok || (withGLFloor && !g.ok)) {
+            state.SkipWithError((!f.ok ? f.error : !t.ok ? t.error : g.error).c_str());
+            return;
+        }
+        if (t.afterLogMs < 0) {
+            state.SkipWithError("torvex reported no end of its session log");
             return;
         }
         state.SetIterationTime((onScreen ? t.mapMs : t.totalMs) / 1000.0);
         ++runs;
-        torvexMap += t.mapMs;
-        floorMap += f.mapMs;
-        if (onScreen)
-            mapRatio += t.mapMs / f.mapMs;
-        torvex += t.totalMs;
-        floor += f.totalMs;
-        ratio += t.totalMs / f.totalMs;
+        sum.torvexMap += t.mapMs;
+        sum.floorMap += f.mapMs;
+        sum.torvex += t.totalMs;
+        sum.floor += f.totalMs;
+        sum.ratio += t.totalMs / f.totalMs;
+        if (onScreen) {
+            sum.mapRatio += t.mapMs / f.mapMs;
+            sum.glFloorMap += g.mapMs;
+            sum.glMapRatio += t.mapMs / g.mapMs;
+            sum.glFloor += g.totalMs;
+            sum.glRatio += t.totalMs / g.totalMs;
+            sum.glFloorIdle += g.idleMb;
+            sum.idleRatio += t.idleMb / g.idleMb;
+            sum.glFloorPeak = std::max(sum.glFloorPeak, g.peakMb);
+        }
         const double main = t.totalMs - t.appMs;
-        beforeMain += main;
-        frameShown += Step(t, 8);
+        sum.beforeMain += main;
+        sum.frameShown += Step(t, 8);
         if (onScreen)
-            showToMap += t.mapMs - main - Step(t, 8);
-        strings += StepDuration(t, 4);
-        frame += StepDuration(t, 8);
-        kernel += StepDuration(t, 21);
-        startup += Step(t, 31);
-        toIdle += t.appMs - Step(t, 31);
-        torvexPeak = std::max(torvexPeak, t.peakMb);
-        floorPeak = std::max(floorPeak, f.peakMb);
+            sum.showToMap += t.mapMs - main - Step(t, 8);
+        sum.strings += StepDuration(t, 4);
+        sum.frame += StepDuration(t, 8);
+        sum.kernel += StepDuration(t, 21);
+        sum.drawing += StepDuration(t, 24);
+        sum.startup += Step(t, 31);
+        sum.toIdle += t.appMs - Step(t, 31);
+        sum.torvexIdle += t.idleMb;
+        sum.floorIdle += f.idleMb;
+        sum.torvexQuit += t.quitMs;
+        sum.floorQuit += f.quitMs;
+        sum.afterLog += t.afterLogMs;
+        sum.torvexPeak = std::max(sum.torvexPeak, t.peakMb);
+        sum.floorPeak = std::max(sum.floorPeak, f.peakMb);
     }
     if (runs == 0)
         return;
     const double n = runs;
     if (onScreen) {
-        state.counters["torvex_map_ms"] = torvexMap / n;
-        state.counters["floor_map_ms"] = floorMap / n;
-        state.counters["map_ratio"] = mapRatio / n;
-        state.counters["show_to_map_ms"] = showToMap / n;
+        state.counters["torvex_map_ms"] = sum.torvexMap / n;
+        state.counters["floor_map_ms"] = sum.floorMap / n;
+        state.counters["map_ratio"] = sum.mapRatio / n;
+        state.counters["gl_floor_map_ms"] = sum.glFloorMap / n;
+        state.counters["gl_map_ratio"] = sum.glMapRatio / n;
+        state.counters["show_to_map_ms"] = sum.showToMap / n;
+        state.counters["gl_floor_ms"] = sum.glFloor / n;
+        state.counters["gl_ratio"] = sum.glRatio / n;
+        state.counters["gl_floor_idle_MB"] = sum.glFloorIdle / n;
+        state.counters["idle_MB_ratio"] = sum.idleRatio / n;
+        state.counters["gl_floor_peak_MB"] = sum.glFloorPeak;
     }
-    state.counters["torvex_ms"] = torvex / n;
-    state.counters["floor_ms"] = floor / n;
-    state.counters["ratio"] = ratio / n;
-    state.counters["before_main_ms"] = beforeMain / n;
-    state.counters["frame_shown_ms"] = frameShown / n;
-    state.counters["strings_ms"] = strings / n;
-    state.counters["frame_ms"] = frame / n;
-    state.counters["kernel_ms"] = kernel / n;
-    state.counters["startup_ms"] = startup / n;
-    state.counters["to_idle_ms"] = toIdle / n;
-    state.counters["torvex_peak_MB"] = torvexPeak;
-    state.counters["floor_peak_MB"] = floorPeak;
+    state.counters["torvex_ms"] = sum.torvex / n;
+    state.counters["floor_ms"] = sum.floor / n;
+    state.counters["ratio"] = sum.ratio / n;
+    state.counters["before_main_ms"] = sum.beforeMain / n;
+    state.counters["frame_shown_ms"] = sum.frameShown / n;
+    state.counters["strings_ms"] = sum.strings / n;
+    state.counters["frame_ms"] = sum.frame / n;
+    state.counters["kernel_ms"] = sum.kernel / n;
+    state.counters["drawing_ms"] = sum.drawing / n;
+    state.counters["startup_ms"] = sum.startup / n;
+    state.counters["to_idle_ms"] = sum.toIdle / n;
+    state.counters["torvex_idle_MB"] = sum.torvexIdle / n;
+    state.counters["floor_idle_MB"] = sum.floorIdle / n;
+    state.counters["torvex_quit_ms"] = sum.torvexQuit / n;
+    state.counters["floor_quit_ms"] = sum.floorQuit / n;
+    state.counters["after_log_ms"] = sum.afterLog / n;
+    state.counters["torvex_peak_MB"] = sum.torvexPeak;
+    state.counters["floor_peak_MB"] = sum.floorPeak;
 }
 
 BENCHMARK(StartupVsEmptyWindow)

@@ -1,31 +1,111 @@
-// The floor of the start-up benchmark: an empty Qt main window (a QMainWindow
-// holding a QMdiArea, with a menu bar) made and shown as plainly as Qt allows.
+// The floors of the start-up benchmark: an empty Qt main window (a QMainWindow
+// holding a QMdiArea, with a menu bar) made and shown as plainly as Qt allows,
+// and with the argument "gl" the same window that also makes the OpenGL
+// context a drawing window uses (compatibility profile, RGBA8, depth 24,
+// stencil 8, on an offscreen surface with a frame buffer of the window's
+// size) and renders one cleared frame read back into an image, as a drawing
+// window's first frame is.
+//
 // It reports the same moment the program's probe reports: the first time
 // nothing is left to do with the window exposed. The moment goes to the file
-// named by TORVEX_STARTUP_PROBE (CLOCK_MONOTONIC ns on the first line), then
-// the program ends.
+// named by TORVEX_STARTUP_PROBE (CLOCK_MONOTONIC ns on the first line) with
+// the resident memory at that moment, then the program ends.
+#include <GL/gl.h>
 #include <time.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QScreen>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The process's resident memory in kB, from /proc/self/status.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// The OpenGL side of a drawing window: its context, offscreen surface and
+// frame buffer, and one frame rendered and read back.
+struct GLFloor {
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLFramebufferObject> frameBuffer;
+    QImage frame;
+
+    bool Make(const QSize& size) {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setRedBufferSize(8);
+        format.setGreenBufferSize(8);
+        format.setBlueBufferSize(8);
+        format.setAlphaBufferSize(8);
+        format.setDepthBufferSize(24);
+        format.setStencilBufferSize(8);
+        format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(format);
+        if (!context->create())
+            return false;
+        surface = std::make_unique<QOffscreenSurface>();
+        surface->setFormat(context->format());
+        surface->create();
+        if (!surface->isValid() || !context->makeCurrent(surface.get()))
+            return false;
+        QOpenGLFramebufferObjectFormat fboFormat;
+        fboFormat.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        fboFormat.setInternalTextureFormat(GL_RGBA8);
+        frameBuffer = std::make_unique<QOpenGLFramebufferObject>(size.expandedTo(QSize(1, 1)), fboFormat);
+        if (!frameBuffer->isValid() || !frameBuffer->bind())
+            return false;
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        frame = QImage(frameBuffer->size(), QImage::Format_RGB32);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, frame.width(), frame.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
+        return true;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
+    const bool withGL = argc > 1 && std::strcmp(argv[1], "gl") == 0;
     QApplication application(argc, argv);
     QMainWindow window;
-    window.setCentralWidget(new QMdiArea);
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
     window.menuBar()->addMenu("File")->addAction("Exit");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.show();
+    GLFloor gl;
+    if (withGL && !gl.Make(area->size())) {
+        std::fprintf(stderr, "startup_floor: no OpenGL context\n");
+        return 1;
+    }
     // A tick wakes the wait now and then, so the loop also ends without events.
     QTimer tick;
     tick.start(20);
@@ -38,11 +118,13 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const long residentKb = ResidentKb();
     if (const char* probe = std::getenv("TORVEX_STARTUP_PROBE")) {
         if (std::FILE* f = std::fopen(probe, "w")) {
             std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fprintf(f, "exposed %d\n", window.windowHandle()->isExposed() ? 1 : 0);
             std::fprintf(f, "interactive %.3f\n", ms);
+            std::fprintf(f, "resident %ld\n", residentKb);
             std::fclose(f);
         }
     }

@@ -443,28 +443,45 @@ EdgeCurveMaker GEI_SetEdgeCurveMaker(EdgeCurveMaker maker) {
     return previous;
 }
 
-CurveClass* GEI_CurveFromEdgeBody(const tvk::BodyPtr& wire, const EntData* source) {
-    const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
-    if (!edge)
+namespace {
+
+// A line between the ends of a straight edge, as the edge runs; null for an
+// edge of any other kind or one whose ends cannot be evaluated.
+CurveClass* LineOf(const tvk::geom::CurveEdge& edge) {
+    tvk::Point3 a, b;
+    if (!edge.evaluate(0.0, &a, nullptr) || !edge.evaluate(1.0, &b, nullptr))
         return nullptr;
-    CurveClass* curve = nullptr;
-    if (edge->kind() == tvk::geom::CurveKind::line) {
-        tvk::Point3 a, b;
-        if (!edge->evaluate(0.0, &a, nullptr) || !edge->evaluate(1.0, &b, nullptr))
-            return nullptr;
-        auto* line = new (std::nothrow) LineClass();
-        if (line == nullptr)
-            return nullptr;
-        const Pt3D pts[2] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}};
-        line->AssignPts(pts, 2);
-        curve = line;
-    } else if (Maker() != nullptr) {
-        curve = Maker()(wire);
-    }
+    auto* line = new (std::nothrow) LineClass();
+    if (line == nullptr)
+        return nullptr;
+    const Pt3D pts[2] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}};
+    line->AssignPts(pts, 2);
+    return line;
+}
+
+CurveClass* Finished(CurveClass* curve, const EntData* source) {
     if (curve == nullptr)
         return nullptr;
     if (source != nullptr)
         EntData::CopyAttributes(source, curve);
     curve->Update();
     return curve;
+}
+
+}  // namespace
+
+CurveClass* GEI_CurveFromEdgeBody(const tvk::BodyPtr& wire, const EntData* source) {
+    const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
+    if (!edge)
+        return nullptr;
+    if (edge->kind() == tvk::geom::CurveKind::line)
+        return Finished(LineOf(*edge), source);
+    return Finished(Maker() != nullptr ? Maker()(wire) : nullptr, source);
+}
+
+CurveClass* GEI_LineFromBodyEdge(const tvk::BodyPtr& body, int edgeIndex) {
+    const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(body, edgeIndex);
+    if (!edge || edge->kind() != tvk::geom::CurveKind::line)
+        return nullptr;
+    return Finished(LineOf(*edge), nullptr);
 }

@@ -104,6 +104,10 @@ EdgeCurveMaker GEI_SetEdgeCurveMaker(EdgeCurveMaker maker);
 // A new curve of the wire's first edge with the display attributes of `source`
 // (when given); null when no curve is made. The caller owns it.
 CurveClass* GEI_CurveFromEdgeBody(const tvk::BodyPtr& wire, const EntData* source);
+// A new line of a straight edge of a body (by position), the same line
+// GEI_CurveFromEdgeBody makes of that edge's own wire, read off the body
+// without one; null when the edge is not a line. The caller owns it.
+CurveClass* GEI_LineFromBodyEdge(const tvk::BodyPtr& body, int edge);
 
 // ---- questions --------------------------------------------------------------------
 

@@ -125,11 +125,10 @@ int16_t GEI_HandOver(EntData* solid, const tvk::BodyPtr& body) {
 bool GEI_PlanarFaceNormal(const tvk::Body& body, int face, Pt3D* normal) {
     if (tvk::geom::faceSurfaceKind(body, face) != tvk::geom::SurfaceKind::plane)
         return false;
-    double u0, u1, v0, v1;
-    if (!tvk::faceParamRange(body, face, u0, u1, v0, v1))
-        return false;
+    // A plane has one normal everywhere: it is evaluated at the plane's origin,
+    // without the face's parameter range (a pass over every edge of its outline).
     tvk::Point3 p, n;
-    if (!tvk::evalFace(body, face, (u0 + u1) / 2.0, (v0 + v1) / 2.0, p, n))
+    if (!tvk::evalFace(body, face, 0.0, 0.0, p, n))
         return false;
     if (normal != nullptr)
         *normal = Pt3D(n.x, n.y, n.z);

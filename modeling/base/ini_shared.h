@@ -19,6 +19,9 @@ struct IniSharedDocument {
     int32_t m_refCount = 1;
     // Changed through a writable handle and not yet saved.
     bool m_changed = false;
+    // Changed through any handle since it was read or last saved: until then a
+    // write of the value an entry already holds changes nothing on disk.
+    bool m_edited = false;
     // The file exists but could not be read whole: it is never written back.
     bool m_damaged = false;
 };

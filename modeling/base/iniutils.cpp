@@ -118,6 +118,7 @@ bool Save(IniSharedDocument& doc) {
         return false;
     }
     doc.m_changed = false;
+    doc.m_edited = false;
     return true;
 }
 
@@ -189,6 +190,7 @@ bool IniFile::IsIntact() const {
 }
 
 void IniFile::MarkChanged() {
+    m_doc->m_edited = true;
     if (m_writable) {
         m_doc->m_changed = true;
     }
@@ -204,6 +206,12 @@ bool IniFile::FindEntry(const char* pSection, const char* pEntry, std::string& v
 
 void IniFile::SetEntry(const char* pSection, const char* pEntry, const std::string& value) {
     if (ReportNulls({{pSection, "pSection"}, {pEntry, "pEntry"}}, __LINE__)) {
+        return;
+    }
+    // Writing back what the file holds changes nothing: the file is not
+    // rewritten (and synced) for it, at every start and exit.
+    std::string current;
+    if (!m_doc->m_edited && FindEntry(pSection, pEntry, current) && current == value) {
         return;
     }
     m_doc->m_doc.GetSection(pSection).SetValue(pEntry, value);

@@ -76,9 +76,11 @@ class WindowPresenter final : public GLPresenter {
 
 }  // namespace
 
+// A drawing window's context is made by its first OpenGL frame: a window that
+// only ever shows wireframe (the start-up drawing among them) costs no context.
 void program_Init3D(HWND hwnd) {
     if (gl_IsOn())
-        SYS_3DLibInit(qwin_Widget(hwnd), std::make_unique<WindowPresenter>(hwnd));
+        gl_PrepareWindow(qwin_Widget(hwnd), std::make_unique<WindowPresenter>(hwnd));
 }
 
 void program_Release3D(HWND hwnd) {
@@ -99,7 +101,7 @@ int16_t program_StartGL() {
             continue;
         QWidget* widget = qwin_Widget(win_TableWindow(record->Id()));
         if (widget != nullptr && gl_SurfaceOf(widget) == nullptr)
-            SYS_3DLibInit(widget, std::make_unique<WindowPresenter>(win_TableWindow(record->Id())));
+            gl_PrepareWindow(widget, std::make_unique<WindowPresenter>(win_TableWindow(record->Id())));
     }
     return started;
 }

@@ -9,13 +9,15 @@
 void program_InstallDrawing();
 void program_RemoveDrawing();
 
-// The drawing windows' OpenGL contexts, for the window layer: a context for a
-// new window (while OpenGL is on; its frames are shown in the window's backing
-// image), its release, and the window whose context the next frame uses.
+// The drawing windows' OpenGL contexts, for the window layer: the surface of
+// a new window (while OpenGL is on; its frames are shown in the window's
+// backing image, and its first OpenGL frame makes its context), its release,
+// and the window whose context the next frame uses.
 void program_Init3D(HWND hwnd);
 void program_Release3D(HWND hwnd);
 void program_SetGLWindow(HWND hwnd);
 // Turns OpenGL on for the drawing layer, and gives every drawing window made
 // while it was off (the first window of the start-up is made before the
-// drawing layer starts) the context a window made later gets at once.
+// drawing layer starts) the surface a window made later gets at once. No
+// context is made here: each window makes its own with its first OpenGL frame.
 int16_t program_StartGL();

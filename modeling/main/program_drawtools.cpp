@@ -73,7 +73,11 @@ void program_RemoveDrawTools() {
     tool_SetEntry(TOOL_MAIN, LINE_PALETTE_ID, {});
     line_UnregisterPalette();
     line_SetPointTool(nullptr);
+    program_SaveDrawToolOptions();
+    line_ResetState();
+}
+
+void program_SaveDrawToolOptions() {
     if (prefs_Port().SaveLastToolsOption())
         toolopt_Save();
-    line_ResetState();
 }

@@ -11,3 +11,7 @@
 
 void program_InstallDrawTools();
 void program_RemoveDrawTools();
+// Saves the remembered tool options while the preference asks for it (the
+// shell's shut-down calls it; the removal saves again, writing nothing when
+// nothing changed since).
+void program_SaveDrawToolOptions();

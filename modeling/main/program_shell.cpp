@@ -54,6 +54,7 @@
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
@@ -137,7 +138,12 @@ class ProgramShellServices : public ShellServices {
     }
     // ---- the drawing layer ----
     int16_t GLInitState() override { return program_StartGL(); }
-    void GLReleaseContext() override { gl_ReleaseCurrent(); }
+    void GLReleaseContext() override {
+        gl_ReleaseCurrent();
+        gl_DropContextAhead();
+    }
+    void GLMakeContextAhead() override { gl_StartContextAhead(); }
+    void ToolOptionsSave() override { program_SaveDrawToolOptions(); }
     // ---- the kernel and the model ----
     void KernelEndRound() override { ACIS_EndRound(); }
     void RefreshExtents(bool force) override { entlist_RefreshExtents(force ? 1 : 0); }

@@ -51,6 +51,9 @@ bool gHidden = false;
 // The session log's entry, while the log manager holds it.
 Log::AppenderEntry* gSessionLog = nullptr;
 std::string gSessionLogPath;
+// The start-up probe's file, once the probe has written it: the session
+// log's end is added to it.
+std::string gProbePath;
 // Files handed over before the frame existed.
 std::vector<DdeOpenFileRecord> gPendingHandOffs;
 
@@ -85,6 +88,42 @@ void Tick() {
         shell_Services().SpinBusy();
 }
 
+// ---- the benchmark's start-up probe: the clock and the memory ----
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The process's resident memory in kB, from /proc/self/status (0 when unknown).
+long ResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kb = std::atol(line + 6);
+            break;
+        }
+    std::fclose(status);
+    return kb;
+}
+
+// The moment the session log was closed, added to the probe's file: what
+// the process does after it is the quit's tail.
+void ProbeSessionEnded() {
+    if (gProbePath.empty())
+        return;
+    if (std::FILE* f = std::fopen(gProbePath.c_str(), "a")) {
+        std::fprintf(f, "session_ended %lld\n", MonotonicNs());
+        std::fclose(f);
+    }
+    gProbePath.clear();
+}
+
 // ---- the session log ----
 
 bool OpenSessionLog() {
@@ -112,6 +151,7 @@ void CloseSessionLog() {
     gSessionLog = nullptr;
     if (entry)
         static_cast<Log::FileAppender&>(entry->Appender()).Close();
+    ProbeSessionEnded();
 }
 
 // ---- the benchmark's start-up probe ----
@@ -139,15 +179,17 @@ void ProbeInteractive() {
         if ((idle && FrameExposed()) || Clock::now() > limit)
             break;
     }
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long now = MonotonicNs();
+    const long residentKb = ResidentKb();
     if (std::FILE* f = std::fopen(probe, "w")) {
-        std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fprintf(f, "%lld\n", now);
         std::fprintf(f, "exposed %d\n", FrameExposed() ? 1 : 0);
         std::fprintf(f, "interactive %.3f\n", Elapsed());
+        std::fprintf(f, "resident %ld\n", residentKb);
         for (const StepTime& t : gStepTimes)
             std::fprintf(f, "%.3f %s\n", t.ms, t.label.c_str());
         std::fclose(f);
+        gProbePath = probe;
     }
     if (globals)
         globals->WindowRequest = APP_REQUEST_QUIT;
@@ -197,6 +239,13 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     // Step 3: the program version and the base window system.
     gProgramVersion = APP_PROGRAM_VERSION;
     win_StartBaseSystem();
+    // The first drawing window's OpenGL context is made meanwhile, on a thread
+    // of its own, for the window's first frame (a hidden or converting run shows
+    // no window). Started once the base system has loaded its plug-ins (the
+    // printer's, the pictures'): loading them would otherwise wait while the
+    // thread loads the OpenGL driver.
+    if (!gHidden && !cmdline_HasSaveToIges(commandLine))
+        s.GLMakeContextAhead();
     Step("Startup", 3, "base system");
     // Step 4: the string table; without it no message can be shown, so the program stops.
     if (!IString_Init()) {
@@ -484,7 +533,10 @@ void ShutDown() {
     s.RenderSettingsDelete();
     Step("Shutdown", 4, "render, edit bar, dialog classes, string table");
     Tick();
-    // Step 5: the preference manager.
+    // Step 5: the tools' remembered options, then the preference manager. The
+    // options are saved here, inside the logged steps, not after the session
+    // log has ended.
+    s.ToolOptionsSave();
     s.PrefsDeleteManager();
     Step("Shutdown", 5, "preferences");
     Tick();

@@ -65,6 +65,8 @@ class ShellServices {
     virtual void PrefsSaveOnClose() {}
     virtual void PrefsRestoreLayout() {}
     virtual void PrefsDeleteManager() {}
+    // The tools' remembered options saved at exit, while the shut-down steps run.
+    virtual void ToolOptionsSave() {}
     virtual void PrefsDialog() {}
     // The dialog settings file of the general preferences page ("Monitor"/
     // "CountMonitors" lives there); by default "txDialogs.ini".
@@ -123,6 +125,9 @@ class ShellServices {
     virtual void CheckerTextureBuild() {}
     virtual int16_t GLInitState() { return 1; }
     virtual void GLReleaseContext() {}
+    // Starts making the first drawing window's OpenGL context in the background,
+    // so that its first frame finds it (nothing without OpenGL).
+    virtual void GLMakeContextAhead() {}
     // win_ActivateWindow(index, mode) of a table window (mode 4 hides it).
     virtual void ActivateWindow(int16_t /*index*/, int16_t /*mode*/) {}
     // entlist_RefreshMenuStates(argument): the menu states that depend on the model.

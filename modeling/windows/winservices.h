@@ -81,7 +81,7 @@ class WinServices {
     virtual void ScrollCurrentView(bool /*vertical*/, double /*value*/) {}
     // The current render mode (modes 1 and 12 paint without a full invalidation).
     virtual int RenderMode() { return 1; }
-    // SYS_3DLibInit: makes and binds the window's OpenGL context.
+    // The window's OpenGL surface; its first OpenGL frame makes and binds its context.
     virtual void Init3D(HWND /*hwnd*/) {}
     // win_ReleaseGLContext.
     virtual void Release3D(HWND /*hwnd*/) {}

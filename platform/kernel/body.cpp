@@ -106,7 +106,7 @@ int positionIn(const std::vector<S>& list, const TopoDS_Shape& shape) {
 // starts it, the reversed one ends it.
 void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
     t.edges.push_back(edge);
-    t.adjacency->edgeFaces.resize(1);
+    t.adjacency->edgeFaces.add({});
     t.vertices.reserve(2);
     std::array<int, 2> ends{-1, -1};
     for (TopoDS_Iterator it(edge); it.More(); it.Next()) {
@@ -122,12 +122,187 @@ void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
             ends[1] = v;
     }
     t.adjacency->edgeVertices.push_back(ends);
-    t.adjacency->vertexEdges.resize(t.vertices.size());
-    for (int v : ends) {
-        if (v >= 0 && t.adjacency->vertexEdges[v].empty())
-            t.adjacency->vertexEdges[v].push_back(0);
+    const int onEdge[] = {0};
+    for (size_t v = 0; v < t.vertices.size(); ++v) {
+        const bool end = ends[0] == static_cast<int>(v) || ends[1] == static_cast<int>(v);
+        t.adjacency->vertexEdges.add(end ? std::span<const int>(onEdge) : std::span<const int>());
     }
     t.kind = BodyKind::wire;
+}
+
+// The most edges a shape may have to be listed by searching its lists instead of
+// hashing its sub-shapes: below it (the primitives, most features) a search of the
+// lists costs less than making and freeing three hash maps.
+constexpr size_t kListedBySearch = 48;
+
+// The faces, edges and vertices of a shape in the order TopExp::MapShapes gives
+// them (the first occurrence of each, orientation ignored), found in one walk of
+// the shape, with the faces around each edge and the vertices of each edge.
+struct Walk {
+    std::vector<TopoDS_Face> faces;
+    std::vector<TopoDS_Shape> edges;
+    std::vector<TopoDS_Shape> vertices;
+    std::vector<std::pair<int, int>> edgeFaces;     // (edge, face) of every edge of a face
+    std::vector<std::pair<int, int>> edgeVertices;  // (edge, vertex) of every vertex of an edge
+    std::vector<char> visibleEdge, onVisibleEdge, onAnyEdge;
+    bool tooMany = false;
+
+    // Empties the lists, keeping their room, and lets go of the shapes they held.
+    void clear() {
+        faces.clear();
+        edges.clear();
+        vertices.clear();
+        edgeFaces.clear();
+        edgeVertices.clear();
+        tooMany = false;
+    }
+
+    // A depth-first walk in the order of the shapes' iterators, which is the order
+    // of TopExp_Explorer; a shape met again (a face of two shells, an edge of two
+    // faces) is not walked again: what lies below it is known.
+    void visit(const TopoDS_Shape& shape, int face) {
+        if (tooMany)
+            return;
+        switch (shape.ShapeType()) {
+            case TopAbs_FACE: {
+                if (positionIn(faces, shape) >= 0)
+                    return;
+                faces.push_back(TopoDS::Face(shape));
+                const int f = static_cast<int>(faces.size()) - 1;
+                for (TopoDS_Iterator it(shape); it.More(); it.Next())
+                    visit(it.Value(), f);
+                return;
+            }
+            case TopAbs_EDGE: {
+                int e = positionIn(edges, shape);
+                if (e < 0) {
+                    if (edges.size() == kListedBySearch) {
+                        tooMany = true;
+                        return;
+                    }
+                    edges.push_back(shape);
+                    e = static_cast<int>(edges.size()) - 1;
+                    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+                        const int v = vertex(it.Value());
+                        if (v >= 0)
+                            edgeVertices.emplace_back(e, v);
+                    }
+                }
+                if (face >= 0)
+                    edgeFaces.emplace_back(e, face);
+                return;
+            }
+            case TopAbs_VERTEX:
+                vertex(shape);
+                return;
+            default:
+                for (TopoDS_Iterator it(shape); it.More(); it.Next())
+                    visit(it.Value(), face);
+                return;
+        }
+    }
+
+    int vertex(const TopoDS_Shape& shape) {
+        if (shape.ShapeType() != TopAbs_VERTEX)
+            return -1;
+        const int v = positionIn(vertices, shape);
+        if (v >= 0)
+            return v;
+        vertices.push_back(shape);
+        return static_cast<int>(vertices.size()) - 1;
+    }
+};
+
+// Lists a shape of few edges in the same order and with the same adjacency as
+// the maps would, without making them (they are made on first use): false, with
+// nothing listed, for a shape of more edges. The walk's lists are kept from one
+// body to the next (per thread), so that listing a body allocates only what the
+// body keeps.
+bool listBySearch(const TopoDS_Shape& shape, Body::Topology& t) {
+    thread_local Walk walk;
+    walk.clear();
+    walk.visit(shape, -1);
+    if (walk.tooMany) {
+        walk.clear();
+        return false;
+    }
+    t.faces.assign(walk.faces.begin(), walk.faces.end());
+    // The faces around each edge, in ascending order and each once.
+    std::sort(walk.edgeFaces.begin(), walk.edgeFaces.end());
+    walk.edgeFaces.erase(std::unique(walk.edgeFaces.begin(), walk.edgeFaces.end()), walk.edgeFaces.end());
+    std::vector<int> around;
+    walk.visibleEdge.assign(walk.edges.size(), 0);
+    size_t at = 0;
+    for (size_t i = 0; i < walk.edges.size(); ++i) {
+        around.clear();
+        for (; at < walk.edgeFaces.size() && walk.edgeFaces[at].first == static_cast<int>(i); ++at)
+            around.push_back(walk.edgeFaces[at].second);
+        const TopoDS_Edge& edge = TopoDS::Edge(walk.edges[i]);
+        if (isHiddenEdge(edge, around, t.faces))
+            continue;
+        walk.visibleEdge[i] = 1;
+        t.edges.push_back(edge);
+        t.adjacency->edgeFaces.add(around);
+    }
+    // Vertices: those of visible edges, and free vertices (on no edge at all).
+    walk.onVisibleEdge.assign(walk.vertices.size(), 0);
+    walk.onAnyEdge.assign(walk.vertices.size(), 0);
+    for (const auto& [e, v] : walk.edgeVertices) {
+        walk.onAnyEdge[static_cast<size_t>(v)] = 1;
+        if (walk.visibleEdge[static_cast<size_t>(e)])
+            walk.onVisibleEdge[static_cast<size_t>(v)] = 1;
+    }
+    for (size_t i = 0; i < walk.vertices.size(); ++i) {
+        if (!walk.onVisibleEdge[i] && walk.onAnyEdge[i])
+            continue;
+        t.vertices.push_back(TopoDS::Vertex(walk.vertices[i]));
+    }
+    walk.clear();
+    return true;
+}
+
+// The adjacency of faces, edges and vertices by position, from the edges' faces
+// already listed. Each face's edges and each vertex's edges come in ascending
+// order as the edges are passed in order.
+void addAdjacency(Body::Topology& t) {
+    Body::Topology::Adjacency& a = *t.adjacency;
+    const size_t nf = t.faces.size(), ne = t.edges.size(), nv = t.vertices.size();
+    a.edgeVertices.reserve(ne);
+    for (size_t e = 0; e < ne; ++e) {
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(t.edges[e], first, last, /*CumOri=*/true);
+        a.edgeVertices.push_back(
+            {first.IsNull() ? -1 : t.vertexPositionOf(first), last.IsNull() ? -1 : t.vertexPositionOf(last)});
+    }
+    // Counted first, then filled: each list in one pass over the edges. While
+    // filling, start[i + 1] is where list i continues; it ends where list i + 1 starts.
+    auto fill = [ne](Body::Topology::Adjacency::Lists& lists, size_t count, auto&& each) {
+        if (count == 0)
+            return;
+        lists.start.assign(count + 2, 0);
+        for (size_t e = 0; e < ne; ++e)
+            each(e, [&](int i) { ++lists.start[static_cast<size_t>(i) + 2]; });
+        for (size_t i = 2; i < count + 2; ++i)
+            lists.start[i] += lists.start[i - 1];
+        lists.items.resize(static_cast<size_t>(lists.start[count + 1]));
+        for (size_t e = 0; e < ne; ++e)
+            each(e, [&](int i) {
+                lists.items[static_cast<size_t>(lists.start[static_cast<size_t>(i) + 1]++)] =
+                    static_cast<int>(e);
+            });
+        lists.start.pop_back();
+    };
+    fill(a.faceEdges, nf, [&](size_t e, auto&& put) {
+        for (int f : a.edgeFaces[e])
+            put(f);
+    });
+    fill(a.vertexEdges, nv, [&](size_t e, auto&& put) {
+        const std::array<int, 2>& ends = a.edgeVertices[e];
+        if (ends[0] >= 0)
+            put(ends[0]);
+        if (ends[1] >= 0 && ends[1] != ends[0])
+            put(ends[1]);
+    });
 }
 
 }  // namespace
@@ -216,6 +391,12 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
         t->listsHoldAll_ = true;
         return t;
     }
+    if (listBySearch(shape, *t)) {
+        t->listsHoldAll_ = true;
+        addAdjacency(*t);
+        t->kind = classify(shape, *t);
+        return t;
+    }
 
     auto maps = std::make_unique<Body::Topology::Maps>();
     TopTools_IndexedMapOfShape& allFaces = maps->faces;
@@ -246,7 +427,7 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
             continue;
         edgePosition[i - 1] = static_cast<int>(t->edges.size());
         t->edges.push_back(edge);
-        t->adjacency->edgeFaces.push_back(around);
+        t->adjacency->edgeFaces.add(around);
     }
 
     // Vertices: those of visible edges, and free vertices (on no edge at all).
@@ -275,28 +456,7 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
         t->vertices.push_back(TopoDS::Vertex(allVertices(i)));
     }
     t->keepMaps(std::move(maps));
-
-    // Remaining adjacency by position.
-    t->adjacency->faceEdges.resize(t->faces.size());
-    t->adjacency->vertexEdges.resize(t->vertices.size());
-    for (size_t e = 0; e < t->edges.size(); ++e) {
-        for (int f : t->adjacency->edgeFaces[e])
-            t->adjacency->faceEdges[f].push_back(static_cast<int>(e));
-        TopoDS_Vertex first, last;
-        TopExp::Vertices(t->edges[e], first, last, /*CumOri=*/true);
-        std::array<int, 2> ends{first.IsNull() ? -1 : t->vertexPositionOf(first),
-                                last.IsNull() ? -1 : t->vertexPositionOf(last)};
-        t->adjacency->edgeVertices.push_back(ends);
-        for (int v : ends) {
-            if (v >= 0)
-                t->adjacency->vertexEdges[v].push_back(static_cast<int>(e));
-        }
-    }
-    for (auto& list : t->adjacency->faceEdges)
-        sortUnique(list);
-    for (auto& list : t->adjacency->vertexEdges)
-        sortUnique(list);
-
+    addAdjacency(*t);
     t->kind = classify(shape, *t);
     return t;
 }
@@ -412,12 +572,22 @@ int Body::findEdge(Id id, bool loose) const {
     return -1;
 }
 
+namespace {
+
+std::vector<int> listOf(std::span<const int> list) {
+    return {list.begin(), list.end()};
+}
+
+}  // namespace
+
 std::vector<int> Body::edgeFaces(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? topology_->adjacency->edgeFaces[edge] : std::vector<int>{};
+    return edge >= 0 && edge < edgeCount() ? listOf(topology_->adjacency->edgeFaces[edge])
+                                           : std::vector<int>{};
 }
 
 std::vector<int> Body::faceEdges(int face) const {
-    return face >= 0 && face < faceCount() ? topology_->adjacency->faceEdges[face] : std::vector<int>{};
+    return face >= 0 && face < faceCount() ? listOf(topology_->adjacency->faceEdges[face])
+                                           : std::vector<int>{};
 }
 
 std::array<int, 2> Body::edgeVertices(int edge) const {
@@ -426,7 +596,7 @@ std::array<int, 2> Body::edgeVertices(int edge) const {
 }
 
 std::vector<int> Body::vertexEdges(int vertex) const {
-    return vertex >= 0 && vertex < vertexCount() ? topology_->adjacency->vertexEdges[vertex]
+    return vertex >= 0 && vertex < vertexCount() ? listOf(topology_->adjacency->vertexEdges[vertex])
                                                  : std::vector<int>{};
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/kernel/body.h"
@@ -42,21 +43,39 @@ struct Body::Topology {
     std::vector<TopoDS_Edge> edges;
     std::vector<TopoDS_Vertex> vertices;
 
-    // Adjacency by position; a located copy shares its base's.
+    // Adjacency by position, every list in ascending order; a located copy shares
+    // its base's.
     struct Adjacency {
-        std::vector<std::vector<int>> edgeFaces;
-        std::vector<std::vector<int>> faceEdges;
+        // Lists of positions kept in one array: list i is items[start[i], start[i + 1]),
+        // so that a body's adjacency costs a few allocations, not one per list.
+        // No list at all keeps both arrays empty.
+        struct Lists {
+            std::vector<int> start;
+            std::vector<int> items;
+            std::span<const int> operator[](size_t i) const {
+                return {items.data() + start[i], items.data() + start[i + 1]};
+            }
+            size_t size() const { return start.empty() ? 0 : start.size() - 1; }
+            void add(std::span<const int> list) {
+                if (start.empty())
+                    start.push_back(0);
+                items.insert(items.end(), list.begin(), list.end());
+                start.push_back(static_cast<int>(items.size()));
+            }
+        };
+        Lists edgeFaces;
+        Lists faceEdges;
         std::vector<std::array<int, 2>> edgeVertices;
-        std::vector<std::vector<int>> vertexEdges;
+        Lists vertexEdges;
     };
     std::shared_ptr<Adjacency> adjacency = std::make_shared<Adjacency>();
 
     // Every face, edge and vertex of the shape in exploration order (seam and degenerate
     // edges included), as OpenCASCADE indexes them (1-based), and for every edge and
     // vertex of those maps its position in the lists above (-1 for a hidden one),
-    // indexed by map index - 1. A body of one edge is listed without them (a curve
-    // rebuilt on every edit would otherwise pay for three hash maps it rarely asks);
-    // they are then made on first use.
+    // indexed by map index - 1. A body of few edges (a curve, a primitive solid) is
+    // listed without them (a body rebuilt on every edit would otherwise pay for three
+    // hash maps it rarely asks); they are then made on first use.
     const TopTools_IndexedMapOfShape& allFaces() const { return maps().faces; }
     const TopTools_IndexedMapOfShape& allEdges() const { return maps().edges; }
     const TopTools_IndexedMapOfShape& allVertices() const { return maps().vertices; }
@@ -88,9 +107,10 @@ struct Body::Topology {
     void keepMaps(std::unique_ptr<Maps> maps);
     const Maps& maps() const;
 
-    // Set for a shape whose every face, edge and vertex is in the lists above (no
-    // shape, or one visible edge and its vertices): positions are then found by comparison, and the
-    // maps are made only when asked for.
+    // Set for a shape of few edges (no shape, one visible edge and its vertices, a
+    // primitive solid): positions are then found by comparison with the lists (a
+    // hidden edge or vertex is in none of them), and the maps are made only when
+    // asked for.
     bool listsHoldAll_ = false;
     // A topology placed elsewhere by a location (locatedTopology): its maps are
     // those of the base, each shape moved, made when first asked.

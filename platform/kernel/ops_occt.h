@@ -39,10 +39,13 @@ OpResult failedOp(Code code, Fault fault, std::string message);
 // Checks a new shape (not null, valid, a solid with positive volume when `solid`),
 // reversing a solid that came out inside-out, and wraps it into a body without ids.
 OpResult finishPrimitive(const TopoDS_Shape& shape, const char* what);
-// The same for a box, sphere, circular cylinder or cone, torus or regular prism
-// that BRepPrim made from sizes already checked (positive, finite, on a right-handed frame):
-// such a solid is valid and outward by construction, so the analyzer and the
-// volume's sign, which cost many times the construction, are not run again.
+// The same for a solid whose construction cannot make an invalid body from sizes
+// already checked (positive, finite, on a right-handed frame): a box, sphere,
+// cylinder, cone, torus or prism BRepPrim made, such a solid stretched by positive
+// factors along orthogonal axes, a polyhedron of planar faces that share their
+// edges, a prism of a simple outline. Such a solid is valid and outward by
+// construction, so the analyzer and the volume's sign, which cost many times the
+// construction, are not run again.
 OpResult finishExactPrimitive(const TopoDS_Shape& shape, const char* what);
 
 // The result of a shape modifier (a transform, a copy, a draft): every input face and

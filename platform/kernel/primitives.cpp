@@ -2,23 +2,26 @@
 #include "platform/kernel/primitives.h"
 
 #include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
-#include <TopExp_Explorer.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <Precision.hxx>
 #include <TopoDS.hxx>
+#include <gp.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -89,43 +92,6 @@ TopoDS_Wire polygon(const std::vector<gp_Pnt>& pts) {
     return poly.Wire();
 }
 
-// A solid between two polygons of equal corner count (or a polygon and an apex, when
-// `top` holds one point), with planar faces: the bottom, the top and one face per
-// side. Sewn from its faces so that edges are shared.
-TopoDS_Shape loftPolygons(const std::vector<gp_Pnt>& bottom, const std::vector<gp_Pnt>& top) {
-    const size_t n = bottom.size();
-    auto face = [](std::initializer_list<gp_Pnt> pts) {
-        BRepBuilderAPI_MakeFace f(polygon(std::vector<gp_Pnt>(pts)), Standard_True);
-        return f.IsDone() ? f.Face() : TopoDS_Face();
-    };
-    auto polygonFace = [](const std::vector<gp_Pnt>& pts) {
-        BRepBuilderAPI_MakeFace f(polygon(pts), Standard_True);
-        return f.IsDone() ? f.Face() : TopoDS_Face();
-    };
-    BRepBuilderAPI_Sewing sewing(std::max(sessionTolerances().linear, 1e-7));
-    std::vector<TopoDS_Face> faces{polygonFace(bottom)};
-    const bool apex = top.size() == 1;
-    for (size_t i = 0; i < n; ++i) {
-        const size_t j = (i + 1) % n;
-        faces.push_back(apex ? face({bottom[i], bottom[j], top[0]})
-                             : face({bottom[i], bottom[j], top[j], top[i]}));
-    }
-    if (!apex)
-        faces.push_back(polygonFace(top));
-    for (const TopoDS_Face& f : faces) {
-        if (f.IsNull())
-            return {};
-        sewing.Add(f);
-    }
-    sewing.Perform();
-    const TopoDS_Shape sewn = sewing.SewedShape();
-    TopExp_Explorer shells(sewn, TopAbs_SHELL);
-    if (!shells.More())
-        return {};
-    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shells.Current()));
-    return solid.IsDone() ? solid.Shape() : TopoDS_Shape();
-}
-
 // Newell's normal of a closed polygon (not unit length; zero for a degenerate one).
 gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
     gp_Vec n(0, 0, 0);
@@ -136,6 +102,167 @@ gp_Vec polygonNormal(const std::vector<gp_Pnt>& pts) {
                     (a.X() - b.X()) * (a.Y() + b.Y()));
     }
     return n;
+}
+
+// A straight edge between two vertices.
+TopoDS_Edge lineEdge(const TopoDS_Vertex& from, const TopoDS_Vertex& to) {
+    return BRepBuilderAPI_MakeEdge(from, to).Edge();
+}
+
+// A planar face on the plane through `at` square to `normal`, bounded by the
+// edges in turn (each oriented along the way round), with their curves on it.
+TopoDS_Face planarFace(const std::vector<TopoDS_Edge>& way, const gp_Pnt& at, const gp_Dir& normal) {
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    for (const TopoDS_Edge& e : way)
+        builder.Add(wire, e);
+    wire.Closed(Standard_True);
+    TopoDS_Face face;
+    builder.MakeFace(face, new Geom_Plane(at, normal), Precision::Confusion());
+    builder.Add(face, wire);
+    for (const TopoDS_Edge& e : way)
+        BRepLib::BuildPCurveForEdgeOnPlane(e, face);
+    return face;
+}
+
+// The solid between two polygons of equal corner count whose sides are parallel in
+// pairs (the top the bottom scaled about the axis), or a polygon and an apex when
+// `top` holds one point: planar faces, the bottom, one per side and the top, whose
+// edges and vertices are shared as they are made. The corners run counter-clockwise
+// about the axis, from the bottom to the top, so that every face is made facing
+// outward: each edge is passed one way by one face and the other way by the other,
+// and the solid is valid and outward by construction. The faces, edges and vertices
+// come in the order of sewing the polygons bottom, sides, top.
+TopoDS_Shape polyhedron(const std::vector<gp_Pnt>& bottom, const std::vector<gp_Pnt>& top, const gp_Dir& up) {
+    BRep_Builder builder;
+    const size_t n = bottom.size();
+    const bool apex = top.size() == 1;
+    auto vertex = [&](const gp_Pnt& p) {
+        TopoDS_Vertex v;
+        builder.MakeVertex(v, p, Precision::Confusion());
+        return v;
+    };
+    std::vector<TopoDS_Vertex> vb, vt;
+    for (const gp_Pnt& p : bottom)
+        vb.push_back(vertex(p));
+    for (const gp_Pnt& p : top)
+        vt.push_back(vertex(p));
+    auto topVertex = [&](size_t i) -> const TopoDS_Vertex& { return apex ? vt[0] : vt[i]; };
+    std::vector<TopoDS_Edge> eb(n), ev(n), et(apex ? 0 : n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        eb[i] = lineEdge(vb[i], vb[j]);
+        ev[i] = lineEdge(vb[i], topVertex(i));
+        if (!apex)
+            et[i] = lineEdge(vt[i], vt[j]);
+    }
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    // The bottom runs round counter-clockwise about the axis: made facing up, then turned.
+    TopoDS_Face base = planarFace(eb, bottom[0], up);
+    base.Reverse();
+    builder.Add(shell, base);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        std::vector<gp_Pnt> corners{bottom[i], bottom[j]};
+        std::vector<TopoDS_Edge> way{eb[i], ev[j]};
+        if (!apex) {
+            corners.push_back(top[j]);
+            corners.push_back(top[i]);
+            way.push_back(TopoDS::Edge(et[i].Reversed()));
+        } else {
+            corners.push_back(top[0]);
+        }
+        way.push_back(TopoDS::Edge(ev[i].Reversed()));
+        builder.Add(shell, planarFace(way, bottom[i], gp_Dir(polygonNormal(corners))));
+    }
+    if (!apex)
+        builder.Add(shell, planarFace(et, top[0], up));
+    shell.Closed(Standard_True);
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return solid;
+}
+
+// Whether a closed polygon, in the plane square to `normal`, is simple with room
+// to spare: no two sides that do not follow each other come nearer than `gap`,
+// and no side turns straight back on the one before it. The prism of such an
+// outline is valid by construction; any other may cross itself.
+bool clearlySimple(const std::vector<gp_Pnt>& pts, const gp_Dir& normal, double gap) {
+    const gp_Dir u = std::abs(normal.X()) < 0.9 ? normal.Crossed(gp::DX()) : normal.Crossed(gp::DY());
+    const gp_Dir v = normal.Crossed(u);
+    struct P2 {
+        double x, y;
+    };
+    std::vector<P2> q;
+    q.reserve(pts.size());
+    for (const gp_Pnt& p : pts)
+        q.push_back({gp_Vec(p.XYZ()).Dot(gp_Vec(u)), gp_Vec(p.XYZ()).Dot(gp_Vec(v))});
+    const size_t n = q.size();
+    auto pointSegment = [](const P2& p, const P2& a, const P2& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    };
+    auto cross = [](const P2& o, const P2& a, const P2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    // The sides by the left end of their extent, so that only sides whose extents
+    // overlap across are compared.
+    struct Side {
+        double left, right;
+        size_t i;
+    };
+    std::vector<Side> sides(n);
+    for (size_t i = 0; i < n; ++i) {
+        const P2& a = q[i];
+        const P2& b = q[(i + 1) % n];
+        sides[i] = {std::min(a.x, b.x) - gap, std::max(a.x, b.x) + gap, i};
+        // A side that turns straight back on the one before it.
+        const P2& before = q[(i + n - 1) % n];
+        const double dx0 = a.x - before.x, dy0 = a.y - before.y, dx1 = b.x - a.x, dy1 = b.y - a.y;
+        const double l0 = std::hypot(dx0, dy0), l1 = std::hypot(dx1, dy1);
+        if (l0 <= gap || l1 <= gap)
+            return false;
+        if (std::abs(dx0 * dy1 - dy0 * dx1) <= 1e-9 * l0 * l1 && dx0 * dx1 + dy0 * dy1 < 0)
+            return false;
+    }
+    std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) { return a.left < b.left; });
+    for (size_t s = 0; s < n; ++s) {
+        const size_t i = sides[s].i;
+        const P2& a = q[i];
+        const P2& b = q[(i + 1) % n];
+        for (size_t t = s + 1; t < n && sides[t].left <= sides[s].right; ++t) {
+            const size_t j = sides[t].i;
+            if (j == (i + 1) % n || i == (j + 1) % n)
+                continue;  // sides that follow each other meet at their corner
+            const P2& c = q[j];
+            const P2& d = q[(j + 1) % n];
+            const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+            if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)))
+                return false;  // the two sides cross
+            if (std::min({pointSegment(c, a, b), pointSegment(d, a, b), pointSegment(a, c, d),
+                          pointSegment(b, c, d)}) <= gap)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether a polygon turns the same way at every corner (counter-clockwise about `up`).
+bool convexAbout(const std::vector<gp_Pnt>& pts, const gp_Vec& up) {
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        const gp_Vec d0(pts[(i + n - 1) % n], pts[i]);
+        const gp_Vec d1(pts[i], pts[(i + 1) % n]);
+        if (d0.Crossed(d1).Dot(up) <= 1e-12 * d0.Magnitude() * d1.Magnitude())
+            return false;
+    }
+    return true;
 }
 
 // What keeps a prism or pyramid base from being built (null when nothing does); fills `ax`.
@@ -220,9 +347,11 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
             shape = BRepPrimAPI_MakeCone(ax, radiusX, topRadius <= tol() ? 0.0 : topRadius, h).Shape();
         if (std::abs(radiusY - radiusX) <= tol())
             return finishExactPrimitive(shape, "cylinder-cone");
-        // An elliptical section: the scaled shape is checked like any other.
+        // An elliptical section: the circular solid stretched across its axis. A
+        // stretch by positive factors along orthogonal axes keeps a valid solid valid
+        // and outward (it turns nothing inside out), so the result needs no check.
         shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, 1.0);
-        return finishPrimitive(shape, "cylinder-cone");
+        return finishExactPrimitive(shape, "cylinder-cone");
     });
 }
 
@@ -260,7 +389,7 @@ OpResult makePyramid(const Frame& centre, double height, double radiusX, double 
         const std::vector<gp_Pnt> top =
             k == 0.0 ? std::vector<gp_Pnt>{gp_Pnt(ax.Location().XYZ() + ax.Direction().XYZ() * (h / 2))}
                      : corners(ax, sides, radiusX * k, radiusY * k, h / 2);
-        return finishPrimitive(loftPolygons(bottom, top), "pyramid");
+        return finishExactPrimitive(polyhedron(bottom, top, ax.Direction()), "pyramid");
     });
 }
 
@@ -296,8 +425,10 @@ OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, doub
         TopoDS_Shape shape = BRepPrimAPI_MakeSphere(ax, radiusX).Shape();
         if (std::abs(radiusY - radiusX) <= tol() && std::abs(radiusZ - radiusX) <= tol())
             return finishExactPrimitive(shape, "ellipsoid");
+        // Stretched by positive factors along the frame's axes: valid and outward like
+        // the sphere it comes from.
         shape = scaleAlongAxes(shape, ax, 1.0, radiusY / radiusX, radiusZ / radiusX);
-        return finishPrimitive(shape, "ellipsoid");
+        return finishExactPrimitive(shape, "ellipsoid");
     });
 }
 
@@ -344,8 +475,13 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
             return failedOp(Code::invalidArgument, Fault::outlineDegenerate,
                             "slab: the outline is not planar");
         const TopoDS_Face face = faceMaker.Face();
-        if (std::abs(draftDegrees) < 1e-12)
-            return finishPrimitive(BRepPrimAPI_MakePrism(face, along).Shape(), "slab");
+        // A simple outline, swept off its plane with the face facing along the sweep,
+        // makes a valid, outward prism; only an outline that may cross itself is checked.
+        const bool simple = clearlySimple(pts, faceNormal, 10.0 * tol());
+        if (std::abs(draftDegrees) < 1e-12) {
+            const TopoDS_Shape prism = BRepPrimAPI_MakePrism(face, along).Shape();
+            return simple ? finishExactPrimitive(prism, "slab") : finishPrimitive(prism, "slab");
+        }
         if (std::abs(draftDegrees) >= 90.0)
             return failedOp(Code::invalidArgument, Fault::draftAngleOutOfRange,
                             "slab: the draft angle must lie between -90 and 90 degrees");
@@ -376,7 +512,13 @@ OpResult makeSlab(const std::vector<Point3>& outline, const Point3& sweep, doubl
                                 "slab: the outline turns back on itself");
             far.emplace_back(here.XYZ() + ((n0 + n1) * (offset / c)).XYZ() + along.XYZ());
         }
-        return finishPrimitive(loftPolygons(ordered, far), "slab");
+        // The far outline of a convex one that still turns the same way at every
+        // corner bounds, with it, a convex solid: valid by construction. Any other
+        // (a concave outline, or one drafted until a side vanishes) is checked.
+        const TopoDS_Shape drafted = polyhedron(ordered, far, faceNormal);
+        if (simple && convexAbout(ordered, up) && convexAbout(far, up))
+            return finishExactPrimitive(drafted, "slab");
+        return finishPrimitive(drafted, "slab");
     });
 }
 

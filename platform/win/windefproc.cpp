@@ -221,6 +221,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             if (e->cls && e->cls->wc.hasBackground) {
+                EnsureImage(*e);
                 FillBackground(*e, e->update.isEmpty() ? QRegion(e->image.rect()) : e->update);
                 return 1;
             }

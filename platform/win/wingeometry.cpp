@@ -80,7 +80,10 @@ void ReportGeometry(HWND hwnd) {
     if (size != e->reportedSize) {
         QSize before = e->reportedSize;
         e->reportedSize = size;
-        ResizeImage(*e, size);
+        // The backing image is not resized here but when it is next drawn into or
+        // shown (EnsureImage): a window laid out several times before it paints (the
+        // frame and its client while they open) makes one image of its final size,
+        // not one of every size on the way.
         // The uncovered part needs painting, or everything for classes that
         // redraw on every size change.
         bool all = before.width() < 0 || (e->cls && (e->cls->wc.style & (CS_HREDRAW | CS_VREDRAW)));

@@ -52,6 +52,9 @@ class Surface : public QWidget {
     void paintEvent(QPaintEvent* ev) override {
         QPainter p(this);
         EntryPtr e = Find(qwin_WindowAt(this));
+        // The image follows the client's size when it is next shown or drawn into.
+        if (e && !e->image.isNull())
+            EnsureImage(*e);
         if (e && !e->image.isNull()) {
             p.drawImage(ev->rect(), e->image, ev->rect());
             QRegion outside = QRegion(ev->rect()).subtracted(QRegion(e->image.rect()));

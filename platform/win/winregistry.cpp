@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -119,15 +120,59 @@ Qt::WindowFlags TopLevelFlags(uint32_t style, uint32_t exStyle, bool owned) {
 // A top-level window owned by another stays above it without being its Qt
 // child: a Qt child would be disabled with its owner, and the modal owner
 // disabling must leave the owned dialog working.
+namespace {
+
+// Makes the owner the window's transient parent, making both native.
+void ApplyOwner(QWidget* w, QWidget* owner) {
+    owner->winId();
+    w->winId();
+    if (w->windowHandle() && owner->windowHandle())
+        w->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+// The owner of a window that has no native window yet, applied when the
+// window is first shown: then it is native and not yet mapped, so the window
+// manager sees the owner from the start. A hidden window (a palette built at
+// start-up and shown later, if ever) costs no native window meanwhile.
+class OwnerOnShow : public QObject {
+  public:
+    OwnerOnShow(QWidget* w, QWidget* owner) : QObject(w), owner_(owner) { w->installEventFilter(this); }
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* w = static_cast<QWidget*>(watched);
+            w->removeEventFilter(this);
+            if (owner_)
+                ApplyOwner(w, owner_);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace
+
 void qwin_SetOwner(QWidget* w, HWND owner) {
     QWidget* o = qwin_OuterWidget(owner);
     if (!o)
         return;
     o = o->window();
-    o->winId();
-    w->winId();
-    if (w->windowHandle() && o->windowHandle())
-        w->windowHandle()->setTransientParent(o->windowHandle());
+    if (w->windowHandle() != nullptr || w->isVisible()) {
+        ApplyOwner(w, o);
+        return;
+    }
+    for (QObject* child : w->children()) {
+        if (auto* pending = dynamic_cast<OwnerOnShow*>(child)) {
+            pending->SetOwner(o);
+            return;
+        }
+    }
+    new OwnerOnShow(w, o);
 }
 
 QWidget* qwin_MakeSurface(QWidget* parent, Qt::WindowFlags flags) {

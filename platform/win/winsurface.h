@@ -27,5 +27,7 @@ QWidget* qwin_MakeFrame(Qt::WindowFlags flags);
 void qwin_RedrawFrame(HWND hwnd);
 
 // Keeps a top-level widget above its owner window without making it the
-// owner's Qt child (a Qt child would be disabled with its owner).
+// owner's Qt child (a Qt child would be disabled with its owner). A widget not
+// shown yet gets its owner when it is first shown, so that it needs no native
+// window before then.
 void qwin_SetOwner(QWidget* widget, HWND owner);

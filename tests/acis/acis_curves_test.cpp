@@ -144,6 +144,36 @@ TEST_F(KernelCurves, EdgeToCurveMakesLinesAndAppliesTheTransform) {
     EXPECT_EQ(curve, nullptr);
 }
 
+// A straight edge's curve in place is the very line made of that edge's own
+// wire, running the way the edge runs, for every edge of bodies whose edges
+// run both ways round their faces (a block, a pyramid).
+TEST_F(KernelCurves, AnEdgeInPlaceGivesTheLineOfItsOwnWire) {
+    tvk::Frame frame;
+    frame.origin = {1, 2, 3};
+    const tvk::BodyPtr bodies[] = {tvk::makeBlock(frame, 2, 3, 4).body,
+                                   tvk::makePyramid(frame, 3, 2, 1, 0, 5).body};
+    for (const tvk::BodyPtr& body : bodies) {
+        ASSERT_TRUE(body);
+        for (int e = 0; e < body->edgeCount(); ++e) {
+            SCOPED_TRACE("edge " + std::to_string(e));
+            EntData* curve = nullptr;
+            ASSERT_EQ(GEI_EdgeToCurve(KernelObject::OfEdge(body, e), nullptr, 3, 4, &curve), 1);
+            EXPECT_EQ(curve->Flags().displayMode, 4);
+            const tvk::OpResult wire = tvk::geom::edgeWire(*body, e);
+            ASSERT_TRUE(wire.ok());
+            CurveClass* fromWire = GEI_CurveFromEdgeBody(wire.body, nullptr);
+            ASSERT_NE(fromWire, nullptr);
+            auto* line = dynamic_cast<LineClass*>(curve);
+            ASSERT_NE(line, nullptr);
+            ASSERT_NE(dynamic_cast<LineClass*>(fromWire), nullptr);
+            EXPECT_EQ(line->RefPts(0), fromWire->RefPts(0));
+            EXPECT_EQ(line->RefPts(1), fromWire->RefPts(1));
+            delete fromWire;
+            delete curve;
+        }
+    }
+}
+
 TEST_F(KernelCurves, SplineTrimmedToItsOwnRangeIsWhole) {
     tvk::geom::BSplineRecord r;
     r.degree = 2;

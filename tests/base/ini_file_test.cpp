@@ -173,6 +173,34 @@ TEST_F(IniFileTest, SectionsEntriesAndSorting) {
     EXPECT_EQ(ReadFileBytes(m_path), "top=1\r\n");
 }
 
+TEST_F(IniFileTest, WritingWhatTheFileHoldsDoesNotRewriteIt) {
+    // The settings written at every start and exit are mostly what the file
+    // holds already: the file is then left as it is (not rewritten and synced).
+    WriteFileBytes(m_path, "[S]\nk=old\nb=TRUE\n");
+    {
+        IniFile ini(m_path, true);
+        ini.WriteString("S", "k", "old");
+        ini.WriteBool("S", "b", true);
+    }
+    EXPECT_EQ(ReadFileBytes(m_path), "[S]\nk=old\nb=TRUE\n");
+    // A new value is written, and with it the rest in the file's usual form.
+    {
+        IniFile ini(m_path, true);
+        ini.WriteString("S", "k", "old");
+        ini.WriteString("S", "k2", "new");
+    }
+    EXPECT_EQ(ReadFileBytes(m_path), "\r\n[S]\r\nk=old\r\nb=TRUE\r\nk2=new\r\n");
+    // After an edit through a read-only handle, the same value written through a
+    // writable one is saved: the file does not hold it yet.
+    {
+        IniFile readOnly(m_path, false);
+        readOnly.WriteString("S", "k", "edited");
+        IniFile writable(m_path, true);
+        writable.WriteString("S", "k", "edited");
+    }
+    EXPECT_NE(ReadFileBytes(m_path).find("k=edited"), std::string::npos);
+}
+
 TEST_F(IniFileTest, SortingAloneDoesNotRewriteTheFile) {
     WriteFileBytes(m_path, "[b]\n[a]\n");
     {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -121,6 +122,33 @@ TEST_F(EnvMapTest, TheSolidColourPictureAndAFolderWithoutStripes) {
     EXPECT_EQ(s.shaderType, 2);
     EXPECT_EQ(s.stripesOrientation, 1);
     EXPECT_EQ(s.thicknessLevel, 2);
+}
+
+TEST_F(EnvMapTest, SettingsShowingTheSameFileShareOnePictureUntilTheFileChanges) {
+    // Every drawing window starts with the same stripes: they are decoded once.
+    EnvMapSettings first, second;
+    envmap_Init(&first);
+    envmap_Init(&second);
+    ASSERT_NE(first.picture, nullptr);
+    EXPECT_EQ(first.picture, second.picture);
+    const EnvMapSettings copy = first;
+    EXPECT_EQ(copy.picture, first.picture) << "a copy shows the same picture";
+
+    // A file that changed is read again; the settings that showed the old
+    // picture keep it.
+    const auto old = first.picture;
+    WriteFileBytes(folder_ + "ZebraMediumH.bmp", Bitmap(0, 0, 0) + std::string(4, '\0'));
+    EnvMapSettings later;
+    envmap_Init(&later);
+    ASSERT_NE(later.picture, nullptr);
+    EXPECT_NE(later.picture, old);
+    EXPECT_EQ(later.picture->rgba[0], 0) << "the new file's black";
+    EXPECT_EQ(old->rgba[0], 255) << "the earlier picture is unchanged";
+
+    // A picture nobody shows any more is let go.
+    std::weak_ptr<const EnvMapPicture> gone = later.picture;
+    later.picture.reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(EnvMapTest, InitialValuesAndTheDialogSettingsFile) {

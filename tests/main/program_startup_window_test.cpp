@@ -1,6 +1,7 @@
 // The drawing window of the start-up is made before the drawing layer starts
 // OpenGL (under xvfb-run): once it starts, that window draws its OpenGL
-// frames and answers the View menu's zoom like any window made later.
+// frames and answers the View menu's zoom like any window made later. Its
+// context is made by its first frame, not when the drawing layer starts.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,12 +9,14 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_services.h"
 #include "platform/win/winpaint.h"
+#include "platform/win/winwindow.h"
 #include "tests/main/program_windows_fixture.h"
 
 namespace torvex::test {
@@ -53,6 +56,9 @@ TEST_F(ProgramStartupWindow, TheFirstWindowDrawsOpenGLFramesAndZooms) {
     HWND window = win_TableWindow(id);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(shell_Services().GLInitState(), 1);
+    GLSurface* surface = gl_SurfaceOf(qwin_Widget(window));
+    ASSERT_NE(surface, nullptr) << "the window has its surface once OpenGL is on";
+    EXPECT_FALSE(surface->HasContext()) << "no context before the window's first frame";
     ASSERT_NE(gCurView, nullptr);
     ASSERT_NE(ModelList, nullptr);
     const Pt3D a(-15, -20, 0), b(-15, 20, 0);
@@ -65,6 +71,7 @@ TEST_F(ProgramStartupWindow, TheFirstWindowDrawsOpenGLFramesAndZooms) {
     gRenderOptions->staticMode = RENDER_GOURAUD;
     gRenderOptions->dynamicMode = RENDER_GOURAUD;
     view_Host().Redraw(*gCurView, RENDER_GOURAUD);
+    EXPECT_TRUE(surface->HasContext()) << "the first frame made the context";
 
     const QImage* image = qwin_WindowImage(window);
     ASSERT_NE(image, nullptr);

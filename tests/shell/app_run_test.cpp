@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,40 @@ TEST_F(AppRun, StartsShowsItsFrameAndEndsInOrderWhenClosed) {
     // A second run in the same process works the same way.
     ASSERT_EQ(RunAndClose({}), 0);
     EXPECT_EQ(Steps(Log(), "Shutdown"), kShutdown);
+}
+
+TEST_F(AppRun, TheStartupProbeReportsTheIdleMomentItsMemoryAndTheEndOfTheLog) {
+    // The start-up benchmark's probe: the program quits by itself once idle
+    // and writes the moment, its resident memory then and the moment its
+    // session log closed (both on the monotonic clock).
+    const std::string probe = base_ + "/probe.txt";
+    FolderRoots withProbe({{"TORVEX_STARTUP_PROBE", probe}});
+    ASSERT_EQ(WinMain(AppCommandLine{"/usr/bin/torvex", {}}), 0);
+    std::istringstream in(ReadFileBytes(probe));
+    long long idleAt = 0, endedAt = 0, residentKb = 0;
+    bool exposed = false, ended = false, resident = false;
+    in >> idleAt;
+    std::string word;
+    while (in >> word) {
+        if (word == "exposed") {
+            int value = 0;
+            in >> value;
+            exposed = value == 1;
+        } else if (word == "resident") {
+            resident = static_cast<bool>(in >> residentKb);
+        } else if (word == "session_ended") {
+            ended = static_cast<bool>(in >> endedAt);
+        }
+    }
+    EXPECT_GT(idleAt, 0);
+    EXPECT_TRUE(exposed);
+    ASSERT_TRUE(resident);
+    EXPECT_GT(residentKb, 1024) << "the resident memory in kB";
+    ASSERT_TRUE(ended);
+    EXPECT_GE(endedAt, idleAt) << "the log closes after the idle moment";
+    const std::string log = Log();
+    EXPECT_NE(log.find("Window request 2"), std::string::npos);
+    EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
 }
 
 TEST_F(AppRun, FileExitEndsTheProgramAsTheCloseDoes) {

@@ -227,6 +227,22 @@ void LookUpLockArrays(QOpenGLContext* context) {
         reinterpret_cast<gl_detail::UnlockArraysFn>(context->getProcAddress("glUnlockArraysEXT"));
 }
 
+// Makes the surface's context current with the initial state, making the
+// context first; a failure is reported, and false leaves the surface without one.
+bool MakeContext(GLSurface* surface) {
+    QString error;
+    if (!surface->Create(&error)) {
+        gl_ReportError("SYS_3DLibInit: CreateContext Failed: ", error.toLocal8Bit().constData());
+        return false;
+    }
+    if (!surface->MakeCurrent()) {
+        gl_ReportError("SYS_3DLibInit: wglMakeCurrent Failed: ", "The context cannot be made current.");
+        return false;
+    }
+    InitialState(surface->ClientSize());
+    return true;
+}
+
 }  // namespace
 
 // ---- contexts ----
@@ -237,17 +253,24 @@ bool SYS_3DLibInit(QWidget* window, std::unique_ptr<GLPresenter> presenter) {
     GLSurface* surface = gl_SurfaceOf(window);
     if (surface == nullptr)
         surface = new GLSurface(window, std::move(presenter));
-    QString error;
-    if (!surface->HasContext() && !surface->Create(&error)) {
-        gl_ReportError("SYS_3DLibInit: CreateContext Failed: ", error.toLocal8Bit().constData());
-        return false;
-    }
-    if (!surface->MakeCurrent()) {
+    if (!surface->HasContext()) {
+        if (!MakeContext(surface))
+            return false;
+    } else if (!surface->MakeCurrent()) {
         gl_ReportError("SYS_3DLibInit: wglMakeCurrent Failed: ", "The context cannot be made current.");
         return false;
+    } else {
+        InitialState(surface->ClientSize());
     }
-    InitialState(surface->ClientSize());
     State().currentWindow = window;
+    return true;
+}
+
+bool gl_PrepareWindow(QWidget* window, std::unique_ptr<GLPresenter> presenter) {
+    if (window == nullptr)
+        return false;
+    if (gl_SurfaceOf(window) == nullptr)
+        new GLSurface(window, std::move(presenter));
     return true;
 }
 
@@ -307,9 +330,13 @@ int Init3DDraw(DrawView* view, int16_t displayMode) {
     if (window == nullptr || gl_Services().StartingUp())
         return 0;
     GLSurface* surface = gl_SurfaceOf(window);
-    if (surface == nullptr || !surface->HasContext())
+    if (surface == nullptr)
         return 0;
     if (surface->WindowMinimized() || !window->isEnabled())
+        return 0;
+    // The window's first OpenGL frame makes its context; once the platform has
+    // refused one, the frames do not ask again.
+    if (!surface->HasContext() && (surface->CreateFailed() || !MakeContext(surface)))
         return 0;
     // Without a current context no OpenGL call may be made: the frame stops
     // here instead of drawing into whatever is current.

@@ -4,12 +4,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
+
+class QOpenGLContext;
+class QSurfaceFormat;
 
 namespace gl_detail {
 
@@ -59,5 +63,13 @@ inline bool CanLockArrays() {
 // Switches the vertex array on (it stays on for the next array draw) or off.
 void VertexArrayOn();
 void VertexArrayOff();
+
+// The format of every drawing window's context: compatibility profile, RGBA8,
+// depth 24, stencil 8, double-buffered.
+QSurfaceFormat WindowFormat();
+// The context gl_StartContextAhead made (waiting for it while it is being
+// made), created and living in the application's thread; null when none was
+// started, it could not be made, or it was taken already.
+std::unique_ptr<QOpenGLContext> TakeContextAhead();
 
 }  // namespace gl_detail

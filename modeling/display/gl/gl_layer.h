@@ -47,6 +47,21 @@ bool gl_IsOn();
 // A window that shows its own backing image passes a presenter
 // (gl_surface.h), which receives every frame.
 bool SYS_3DLibInit(QWidget* window, std::unique_ptr<GLPresenter> presenter = nullptr);
+// Gives the drawing window its surface only: its context is made, with the
+// initial state, by the first frame that draws in the window (a window drawn
+// only in wireframe, through the 2D path, never pays for one). A context that
+// cannot be made then is reported once, and the window's frames draw nothing.
+// Answers whether the window has a surface.
+bool gl_PrepareWindow(QWidget* window, std::unique_ptr<GLPresenter> presenter = nullptr);
+// Starts making one drawing-window context on a thread of its own, for the
+// first window whose frame needs one (it then only waits for the rest of it).
+// On a platform that cannot make contexts off the application's thread the
+// thread makes none, and each window makes its own. False without a GUI
+// application. Until the context is taken, every context of the program must
+// be made through the drawing windows' surfaces, which wait for the thread.
+bool gl_StartContextAhead();
+// Waits for the context started ahead and lets it go when no window took it.
+void gl_DropContextAhead();
 // Releases the window's context and surface.
 void gl_DeleteContext(QWidget* window);
 // The window whose context the next frame uses.
@@ -59,7 +74,8 @@ int16_t gl_ReleaseCurrent();
 // 5: fast swap off, 1; any other op: 1.
 int16_t gl_Frame(int16_t op, DrawView* view, int16_t displayMode);
 // The frame begin: 1 when the frame was set up, 0 when nothing may be drawn
-// (no view, no window, start-up, minimised or disabled window, no context).
+// (no view, no window, start-up, minimised or disabled window, no context and
+// none can be made). A window prepared without a context gets it here.
 int Init3DDraw(DrawView* view, int16_t displayMode);
 // The frame end: shows the frame in the window and re-activates the current
 // drawing window.

@@ -2,6 +2,10 @@
 // until the driver's maximum is reached.
 #include <GL/gl.h>
 
+#include <algorithm>
+
+#include <QOpenGLContext>
+
 #include "modeling/display/gl/gl_internal.h"
 #include "modeling/display/gl/gl_layer.h"
 
@@ -63,12 +67,14 @@ int gl_MaxLights() {
     if (!gl_IsOn())
         return 0;
     auto& s = State();
-    if (s.maxLights < 0) {
+    // Only a context answers: asked before any window has made one (contexts
+    // are made by the first frame), the question waits for the first.
+    if (s.maxLights < 0 && QOpenGLContext::currentContext() != nullptr) {
         GLint count = 0;
         glGetIntegerv(GL_MAX_LIGHTS, &count);
         s.maxLights = count;
     }
-    return s.maxLights;
+    return std::max(s.maxLights, 0);
 }
 
 void gl_LightsOff() {

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QSurfaceFormat>
 
+#include "modeling/display/gl/gl_internal.h"
+
 namespace {
 
 std::unordered_map<QWidget*, GLSurface*>& Registry() {
@@ -81,25 +83,20 @@ GLSurface::~GLSurface() {
 }
 
 bool GLSurface::Create(QString* error) {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(8);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(format);
-    if (!context->create()) {
-        *error = QStringLiteral("The platform gives no OpenGL context.");
-        return false;
+    // The context made ahead at start-up, when there is one; otherwise one now.
+    std::unique_ptr<QOpenGLContext> context = gl_detail::TakeContextAhead();
+    if (!context) {
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(gl_detail::WindowFormat());
+        if (!context->create()) {
+            *error = QStringLiteral("The platform gives no OpenGL context.");
+            createFailed_ = true;
+            return false;
+        }
     }
     if (context->isOpenGLES()) {
         *error = QStringLiteral("The platform gives OpenGL ES only; fixed-function OpenGL is needed.");
+        createFailed_ = true;
         return false;
     }
     auto offscreen = std::make_unique<QOffscreenSurface>();
@@ -107,6 +104,7 @@ bool GLSurface::Create(QString* error) {
     offscreen->create();
     if (!offscreen->isValid() || !context->makeCurrent(offscreen.get())) {
         *error = QStringLiteral("The OpenGL context cannot be made current.");
+        createFailed_ = true;
         return false;
     }
     context_ = std::move(context);
@@ -116,6 +114,7 @@ bool GLSurface::Create(QString* error) {
         context_->doneCurrent();
         context_.reset();
         offscreen_.reset();
+        createFailed_ = true;
         return false;
     }
     return true;
@@ -151,24 +150,67 @@ bool GLSurface::EnsureFrameBuffer(const QSize& size) {
     return frameBuffer_->bind();
 }
 
+bool GLSurface::ReadIntoTarget(const QSize& size) {
+    QImage* target = presenter_ ? presenter_->Target() : nullptr;
+    if (target == nullptr || target->size() != size || target->bytesPerLine() != size.width() * 4 ||
+        (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32 &&
+         target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, target->bits());
+    // Rows swapped in place (OpenGL's run bottom to top), each made opaque and
+    // given the marks and the overlay of the row it ends up in.
+    const int w = size.width();
+    auto masks = [&](int y, uint32_t* row) {
+        for (const QImage* mask : {&overlay_, &marks_}) {
+            if (const uint32_t* bits = MaskRow(*mask, y)) {
+                const int n = std::min(w, mask->width());
+                for (int x = 0; x < n; ++x)
+                    row[x] ^= bits[x] & 0x00ffffffu;
+            }
+        }
+    };
+    for (int top = 0, bottom = size.height() - 1; top <= bottom; ++top, --bottom) {
+        auto* up = reinterpret_cast<uint32_t*>(target->scanLine(top));
+        auto* down = reinterpret_cast<uint32_t*>(target->scanLine(bottom));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t upper = up[x];
+            up[x] = down[x] | 0xff000000u;
+            down[x] = upper | 0xff000000u;
+        }
+        masks(top, up);
+        if (bottom != top)
+            masks(bottom, down);
+    }
+    frame_ = QImage();
+    presenter_->Changed(QRect(QPoint(0, 0), size));
+    return true;
+}
+
 void GLSurface::FinishFrame() {
     if (!frameBuffer_)
         return;
     const QSize size = frameBuffer_->size();
-    if (readBack_.size() != size)
-        readBack_ = QImage(size, QImage::Format_RGB32);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.bits());
-    // OpenGL rows run bottom to top; the picture's rows top to bottom. The
-    // alpha the blending left behind is not part of what the window shows.
+    // A window showing its own image of the frame's size gets the frame read
+    // straight into it: no frame image is kept beside it.
+    if (ReadIntoTarget(size))
+        return;
     if (frame_.size() != size || frame_.format() != QImage::Format_RGB32)
         frame_ = QImage(size, QImage::Format_RGB32);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame_.bits());
+    // OpenGL rows run bottom to top; the picture's rows top to bottom: the rows
+    // are swapped in place, so the frame needs no second image. The alpha the
+    // blending left behind is not part of what the window shows.
     const int rowWords = size.width();
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(readBack_.constScanLine(size.height() - 1 - y));
-        auto* to = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
-        for (int x = 0; x < rowWords; ++x)
-            to[x] = from[x] | 0xff000000u;
+    for (int top = 0, bottom = size.height() - 1; top <= bottom; ++top, --bottom) {
+        auto* up = reinterpret_cast<uint32_t*>(frame_.scanLine(top));
+        auto* down = reinterpret_cast<uint32_t*>(frame_.scanLine(bottom));
+        for (int x = 0; x < rowWords; ++x) {
+            const uint32_t upper = up[x];
+            up[x] = down[x] | 0xff000000u;
+            down[x] = upper | 0xff000000u;
+        }
     }
     if (!presenter_) {
         update();
@@ -222,9 +264,24 @@ QImage GLSurface::Composite() const {
     return out;
 }
 
-void GLSurface::ClearMarks() {
+QImage& GLSurface::Overlay() {
+    if (overlay_.size() != ClientSize())
+        overlay_ = BlackImage(ClientSize());
+    return overlay_;
+}
+
+QImage& GLSurface::Marks() {
     if (marks_.size() != ClientSize())
         marks_ = BlackImage(ClientSize());
+    return marks_;
+}
+
+void GLSurface::ClearMarks() {
+    // Marks that were never drawn need no clearing; marks of another size are dropped.
+    if (marks_.isNull())
+        return;
+    if (marks_.size() != ClientSize())
+        marks_ = QImage();
     else
         marks_.fill(0xff000000u);
 }
@@ -242,8 +299,10 @@ bool GLSurface::eventFilter(QObject* watched, QEvent* event) {
 
 void GLSurface::FollowWindowSize() {
     setGeometry(window_->rect());
-    if (overlay_.size() != ClientSize())
-        overlay_ = BlackImage(ClientSize());
-    if (marks_.size() != ClientSize())
-        marks_ = BlackImage(ClientSize());
+    // A mask of another size is dropped: no mask is the same as a black one,
+    // and Overlay and Marks make one of the new size when asked.
+    if (!overlay_.isNull() && overlay_.size() != ClientSize())
+        overlay_ = QImage();
+    if (!marks_.isNull() && marks_.size() != ClientSize())
+        marks_ = QImage();
 }

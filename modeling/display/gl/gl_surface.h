@@ -47,6 +47,9 @@ class GLSurface : public QWidget {
     // *error when the platform has no OpenGL or refuses the format.
     bool Create(QString* error);
     bool HasContext() const { return context_ != nullptr; }
+    // Whether a Create failed: the platform's answer does not change, so the
+    // context is not asked for again at every frame.
+    bool CreateFailed() const { return createFailed_; }
     QOpenGLContext* Context() const { return context_.get(); }
     // Makes the context current on the offscreen surface and binds the frame
     // buffer (made or resized to the window's client size).
@@ -56,20 +59,23 @@ class GLSurface : public QWidget {
     QSize ClientSize() const;
 
     // Reads the rendered frame back into Frame() and shows it: a repaint of
-    // the surface, or a copy into the presenter's image. Once the size is
-    // settled a frame allocates nothing: the read-back and frame images are
-    // kept, and a 32-bit presenter image is written row by row.
+    // the surface, or a copy into the presenter's image. A 32-bit presenter
+    // image of the frame's size has the frame read straight into it, and no
+    // frame image is kept. Once the size is settled a frame allocates nothing.
     void FinishFrame();
     // Whether the window's client (or one of its ancestors) is minimised.
     bool WindowMinimized() const;
-    // The last frame read back (RGB32, client size).
+    // The last frame read back (RGB32, client size); null for a surface whose
+    // frames were read straight into its presenter's image.
     const QImage& Frame() const { return frame_; }
     // The feedback image composited over the frame (RGB32, client size, black
-    // where there is none). Whoever draws into it calls update() after.
-    QImage& Overlay() { return overlay_; }
+    // where there is none). Whoever draws into it calls update() after. Made
+    // when first asked for: a surface nobody draws feedback on keeps none.
+    QImage& Overlay();
     // The marks of the picture (RGB32, client size, black where there are
-    // none), composited like the overlay; emptied by ClearMarks.
-    QImage& Marks() { return marks_; }
+    // none), composited like the overlay; emptied by ClearMarks. Made when
+    // first asked for, like the overlay.
+    QImage& Marks();
     void ClearMarks();
     // What the window shows: the frame XOR the marks XOR the overlay.
     QImage Composite() const;
@@ -80,6 +86,9 @@ class GLSurface : public QWidget {
 
   private:
     void FollowWindowSize();
+    // Reads the frame straight into the presenter's image when that is a 32-bit
+    // image of the frame's size, with the marks and the overlay; false otherwise.
+    bool ReadIntoTarget(const QSize& size);
     bool EnsureFrameBuffer(const QSize& size);
 
     QWidget* window_;
@@ -87,10 +96,10 @@ class GLSurface : public QWidget {
     std::unique_ptr<QOffscreenSurface> offscreen_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> frameBuffer_;
-    QImage readBack_;  // the rows as OpenGL gives them, bottom to top
     QImage frame_;
-    QImage overlay_;
-    QImage marks_;
+    QImage overlay_;  // null until asked for, or after a resize
+    QImage marks_;    // likewise
+    bool createFailed_ = false;
 };
 
 // The surface of a drawing window; null when it has none.

@@ -2,7 +2,10 @@
 // and the choice of the picture (see envmap.h).
 #include "modeling/display/render_modes/envmap.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <map>
 
 #include "modeling/base/bmpread.h"
 #include "modeling/base/filemgr.h"
@@ -26,10 +29,6 @@ constexpr std::array<std::array<const char*, 2>, 5> kStripes = {{
 constexpr int32_t kFallbackOrientation = 1;
 constexpr int32_t kFallbackThickness = 2;
 
-std::unique_ptr<EnvMapPicture> CopyPicture(const std::unique_ptr<EnvMapPicture>& picture) {
-    return picture ? std::make_unique<EnvMapPicture>(*picture) : nullptr;
-}
-
 void CopyScalars(EnvMapSettings* to, const EnvMapSettings& from) {
     to->unused1 = from.unused1;
     to->useObjectColor = from.useObjectColor;
@@ -46,15 +45,47 @@ void CopyScalars(EnvMapSettings* to, const EnvMapSettings& from) {
     to->fileName = from.fileName;
 }
 
+// The pictures decoded from files and still shown by some settings, by path.
+// Every drawing window keeps settings of its own, all showing the same stripes
+// from the start: the file is decoded once, not once per window. An entry
+// counts only while its file is unchanged (same file, size and time).
+struct DecodedFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    std::weak_ptr<const EnvMapPicture> picture;
+};
+
+std::map<std::string, DecodedFile>& Decoded() {
+    static std::map<std::string, DecodedFile> decoded;
+    return decoded;
+}
+
+bool SameFile(const DecodedFile& d, const struct stat& st) {
+    return d.device == st.st_dev && d.inode == st.st_ino && d.size == st.st_size &&
+           d.modified.tv_sec == st.st_mtim.tv_sec && d.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 // A picture file of the texture folder, or null when it is not listed or cannot be read.
-std::unique_ptr<EnvMapPicture> LoadFile(const kelFolder& folder, const std::string& name) {
+std::shared_ptr<const EnvMapPicture> LoadFile(const kelFolder& folder, const std::string& name) {
     std::string path;
     if (!folder.Find(name, path))
         return nullptr;
+    struct stat st {};
+    const bool known = stat(path.c_str(), &st) == 0;
+    if (known) {
+        auto it = Decoded().find(path);
+        if (it != Decoded().end() && SameFile(it->second, st)) {
+            if (std::shared_ptr<const EnvMapPicture> shown = it->second.picture.lock();
+                shown && shown->source == name)
+                return shown;
+        }
+    }
     BmpImage image;
     if (!image.Load(path.c_str()) || !image.IsValid())
         return nullptr;
-    auto picture = std::make_unique<EnvMapPicture>();
+    auto picture = std::make_shared<EnvMapPicture>();
     picture->width = image.Width();
     picture->height = image.Height();
     picture->source = name;
@@ -64,11 +95,19 @@ std::unique_ptr<EnvMapPicture> LoadFile(const kelFolder& folder, const std::stri
     for (int32_t y = 0; y < image.Height(); ++y)
         for (int32_t x = 0; x < image.Width(); ++x, out += 4)
             image.GetRGBA(x, y, out, out + 1, out + 2, out + 3);
+    if (known) {
+        DecodedFile& d = Decoded()[path];
+        d.device = st.st_dev;
+        d.inode = st.st_ino;
+        d.size = st.st_size;
+        d.modified = st.st_mtim;
+        d.picture = picture;
+    }
     return picture;
 }
 
-std::unique_ptr<EnvMapPicture> ColorPicture(uint8_t red, uint8_t green, uint8_t blue) {
-    auto picture = std::make_unique<EnvMapPicture>();
+std::shared_ptr<const EnvMapPicture> ColorPicture(uint8_t red, uint8_t green, uint8_t blue) {
+    auto picture = std::make_shared<EnvMapPicture>();
     picture->width = picture->height = ENVMAP_COLOR_SIZE;
     picture->rgba.resize(static_cast<std::size_t>(ENVMAP_COLOR_SIZE) * ENVMAP_COLOR_SIZE * 4);
     for (std::size_t i = 0; i < picture->rgba.size(); i += 4) {
@@ -96,13 +135,13 @@ const char* envmap_StripeFile(int32_t orientation, int32_t thickness) {
     return kStripes[static_cast<std::size_t>(thickness)][static_cast<std::size_t>(orientation)];
 }
 
-EnvMapSettings::EnvMapSettings(const EnvMapSettings& other) : picture(CopyPicture(other.picture)) {
+EnvMapSettings::EnvMapSettings(const EnvMapSettings& other) : picture(other.picture) {
     CopyScalars(this, other);
 }
 
 EnvMapSettings& EnvMapSettings::operator=(const EnvMapSettings& other) {
     if (this != &other) {
-        picture = CopyPicture(other.picture);
+        picture = other.picture;
         CopyScalars(this, other);
     }
     return *this;

@@ -36,7 +36,8 @@ inline constexpr std::size_t ENVMAP_MAX_NAME = 1023;
 inline constexpr std::size_t ENVMAP_MAX_INI_NAME = 63;
 
 // A loaded texture: RGBA pixels, rows top to bottom, and the file it came from
-// ("" for the solid-colour picture).
+// ("" for the solid-colour picture). A loaded picture never changes, so the
+// settings that show the same file share one.
 struct EnvMapPicture {
     int32_t width = 0;
     int32_t height = 0;
@@ -58,7 +59,7 @@ class EnvMapSettings {
     EnvMapSettings& operator=(EnvMapSettings&&) noexcept = default;
     ~EnvMapSettings() = default;
 
-    std::unique_ptr<EnvMapPicture> picture;
+    std::shared_ptr<const EnvMapPicture> picture;
     bool unused1 = false;
     bool useObjectColor = true;
     bool unused2 = true;
@@ -78,7 +79,7 @@ class EnvMapSettings {
 // string 1877), shader type 0 and the medium horizontal stripes as the picture
 // when the texture folder has them.
 void envmap_Init(EnvMapSettings* settings);
-// Copy and assignment (the picture is copied; assigning a record to itself changes nothing).
+// Copy and assignment (the copy shows the same picture; assigning a record to itself changes nothing).
 void envmap_Copy(EnvMapSettings* settings, const EnvMapSettings& source);
 void envmap_Assign(EnvMapSettings* settings, const EnvMapSettings& source);
 // Sets the picture file name; false (nothing changed) for a name longer than

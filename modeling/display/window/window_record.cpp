@@ -21,9 +21,15 @@
 kelList* CalculationList = nullptr;
 
 TableWindowRecord::TableWindowRecord() {
-    analysis_Init(&analysis);
-    if (gRenderOptions != nullptr)
+    // The window's environment map starts as the render options' one; only
+    // without them is the default picture loaded (loading it first would be
+    // thrown away at once, for every palette and bar as well).
+    if (gRenderOptions != nullptr) {
+        analysis = AnalysisDisplay();
         envmap_Assign(&analysis.envMap, gRenderOptions->envMap);
+    } else {
+        analysis_Init(&analysis);
+    }
     // A new document follows the printer until the user sets a sheet size.
     double width = PAGE_DEFAULT_WIDTH;
     double height = PAGE_DEFAULT_HEIGHT;

@@ -315,7 +315,17 @@ PrimTypedSet::PrimTypedSet(uint32_t changeText, uint32_t createText, SolidClass*
     }
     text_ = createText;
     created_ = true;
-    solid_ = make ? make() : nullptr;
+    if (!make)
+        return;
+    // The new solid is built once, by Finish, from the values the caller
+    // writes: a body its constructor built from the default sizes would only
+    // be thrown away.
+    const uint8_t updates = globals != nullptr ? globals->KernelUpdateEnabled : 1;
+    if (globals != nullptr)
+        globals->KernelUpdateEnabled = 0;
+    solid_ = make();
+    if (globals != nullptr)
+        globals->KernelUpdateEnabled = updates;
 }
 
 PrimTypedSet::~PrimTypedSet() {

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -373,6 +374,39 @@ TEST_F(PrimTools, TypedValuesCreateASolidOrChangeTheAttachedOne) {
     EXPECT_NEAR(rows[0].d[0], 2.0, 1e-9);
     EXPECT_EQ(rows[1].points[0], Pt3D(20, 0, 0));
     EXPECT_NEAR(rows[1].d[0], 1.5, 1e-9);
+}
+
+// A solid made by typed values is built once, from those values: the body
+// its constructor would build from the default sizes is never made (it would
+// only be thrown away), and the body it has is the typed one.
+int g_primitiveBuilds = 0;
+SolidStage g_primitiveStage = nullptr;
+int16_t CountedPrimitive(SolidClass& solid) {
+    ++g_primitiveBuilds;
+    return g_primitiveStage(solid);
+}
+
+TEST_F(PrimTools, ASolidMadeByTypedValuesIsBuiltOnceFromThem) {
+    g_primitiveStage = solid_Stages().primitive;
+    solid_Stages().primitive = CountedPrimitive;
+    struct Restore {
+        ~Restore() { solid_Stages().primitive = g_primitiveStage; }
+    } restore;
+    DrawingSession s = Session();
+    int before = -1;
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 0).Do([&before] { before = g_primitiveBuilds; });
+    s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}, {3, "2"}, {4, "3"}, {5, "4"}}).Do([&before] {
+        EXPECT_EQ(g_primitiveBuilds - before, 1) << "one build for one typed block";
+        const std::vector<SolidClass*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 1u);
+        double volume = 0;
+        GEI_BodyVolume(solids[0]->data.Body, &volume);
+        EXPECT_NEAR(volume, 2.0 * 3.0 * 4.0, 1e-9);
+        before = g_primitiveBuilds;
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Typed Block"}));
 }
 
 // Every typed set after a pass made a block changes that block, one command
