@@ -44,17 +44,6 @@ int FamilySlot(tvk::EdgeCurveKind family) {
     }
 }
 
-// The object's edge position: the edge it names, or a body's first edge.
-int EdgeIndexOf(const KernelObject& object) {
-    if (!object)
-        return -1;
-    if (object.kind == tvk::TopoKind::edge)
-        return object.index >= 0 && object.index < object.body->edgeCount() ? object.index : -1;
-    if (object.kind == tvk::TopoKind::body && object.body->edgeCount() > 0)
-        return 0;
-    return -1;
-}
-
 bool IsIdentity(const Matrix3D& m) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -112,7 +101,7 @@ int16_t GEI_EdgeToCurve(const KernelObject& edge, const Matrix3D* transform, int
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    const int index = EdgeIndexOf(edge);
+    const int index = edge.EdgePosition();
     if (index < 0)
         return 0;
     // Every curve lies in model space: a transform moves the edge itself first.

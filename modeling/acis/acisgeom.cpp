@@ -8,24 +8,9 @@
 #include "platform/kernel/affine.h"
 #include "platform/kernel/geom.h"
 
-namespace {
-
-// The object's edge position: the edge it names, or a body's first edge.
-int EdgeIndexOf(const KernelObject& object) {
-    if (!object)
-        return -1;
-    if (object.kind == tvk::TopoKind::edge)
-        return object.index >= 0 && object.index < object.body->edgeCount() ? object.index : -1;
-    if (object.kind == tvk::TopoKind::body && object.body->edgeCount() > 0)
-        return 0;
-    return -1;
-}
-
-}  // namespace
-
 int16_t GEI_GetArcData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
                        double* sweep, Pt3D* normal) {
-    const int index = EdgeIndexOf(edge);
+    const int index = edge.EdgePosition();
     tvk::geom::ArcData arc;
     if (index < 0 || !tvk::geom::arcData(*edge.body, index, arc))
         return 0;

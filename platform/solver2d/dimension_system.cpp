@@ -816,92 +816,60 @@ void remove_geometry(model_data& m, int gi) {
 
 }  // namespace
 
-call_result dimension_system::remove(g_node node) {
-    model& m = *model_;
+namespace {
+
+// Removes a live node of `table` by `take` (given its position): refused while an
+// evaluation runs, for a handle of another system and for one already removed.
+template <class Model, class Node, class Table, class Take>
+call_result remove_node(Model& m, Node node, const Table& table, Take take) {
     if (m.busy)
         return m.fail(call_result::busy);
-    call_result r = m.check(node, m.geos.size());
-    if (r == call_result::ok && !m.geos[model::handle_index(node)].alive)
+    call_result r = m.check(node, table.size());
+    if (r == call_result::ok && !table[Model::handle_index(node)].alive)
         r = call_result::removed_handle;
     if (r != call_result::ok)
         return m.fail(r);
-    remove_geometry(m, int(model::handle_index(node)));
+    take(int(Model::handle_index(node)));
     m.changed();
     return m.fail(call_result::ok);
+}
+
+}  // namespace
+
+call_result dimension_system::remove(g_node node) {
+    model& m = *model_;
+    return remove_node(m, node, m.geos, [&m](int at) { remove_geometry(m, at); });
 }
 
 call_result dimension_system::remove(d_node node) {
     model& m = *model_;
-    if (m.busy)
-        return m.fail(call_result::busy);
-    call_result r = m.check(node, m.dims.size());
-    if (r == call_result::ok && !m.dims[model::handle_index(node)].alive)
-        r = call_result::removed_handle;
-    if (r != call_result::ok)
-        return m.fail(r);
-    remove_dimension(m, int(model::handle_index(node)));
-    m.changed();
-    return m.fail(call_result::ok);
+    return remove_node(m, node, m.dims, [&m](int at) { remove_dimension(m, at); });
 }
 
 call_result dimension_system::remove(r_node node) {
     model& m = *model_;
-    if (m.busy)
-        return m.fail(call_result::busy);
-    call_result r = m.check(node, m.dims.size());
-    if (r == call_result::ok && !m.dims[model::handle_index(node)].alive)
-        r = call_result::removed_handle;
-    if (r != call_result::ok)
-        return m.fail(r);
-    remove_dimension(m, int(model::handle_index(node)));
-    m.changed();
-    return m.fail(call_result::ok);
+    return remove_node(m, node, m.dims, [&m](int at) { remove_dimension(m, at); });
 }
 
 call_result dimension_system::remove(p_node node) {
     model& m = *model_;
-    if (m.busy)
-        return m.fail(call_result::busy);
-    call_result r = m.check(node, m.params.size());
-    if (r == call_result::ok && !m.params[model::handle_index(node)].alive)
-        r = call_result::removed_handle;
-    if (r != call_result::ok)
-        return m.fail(r);
-    param_rec& p = m.params[model::handle_index(node)];
-    p.alive = false;
-    // The parameter stays tracked by its dimension; it is only no longer fixed.
-    m.slot_fixed[m.dims[p.dim].param_slot[p.side]] = 0;
-    m.dims[p.dim].pnode[p.side] = -1;
-    m.changed();
-    return m.fail(call_result::ok);
+    return remove_node(m, node, m.params, [&m](int at) {
+        param_rec& p = m.params[at];
+        p.alive = false;
+        // The parameter stays tracked by its dimension; it is only no longer fixed.
+        m.slot_fixed[m.dims[p.dim].param_slot[p.side]] = 0;
+        m.dims[p.dim].pnode[p.side] = -1;
+    });
 }
 
 call_result dimension_system::remove(e_node node) {
     model& m = *model_;
-    if (m.busy)
-        return m.fail(call_result::busy);
-    call_result r = m.check(node, m.eqs.size());
-    if (r == call_result::ok && !m.eqs[model::handle_index(node)].alive)
-        r = call_result::removed_handle;
-    if (r != call_result::ok)
-        return m.fail(r);
-    m.eqs[model::handle_index(node)].alive = false;
-    m.changed();
-    return m.fail(call_result::ok);
+    return remove_node(m, node, m.eqs, [&m](int at) { m.eqs[at].alive = false; });
 }
 
 call_result dimension_system::remove(v_node node) {
     model& m = *model_;
-    if (m.busy)
-        return m.fail(call_result::busy);
-    call_result r = m.check(node, m.vars.size());
-    if (r == call_result::ok && !m.vars[model::handle_index(node)].alive)
-        r = call_result::removed_handle;
-    if (r != call_result::ok)
-        return m.fail(r);
-    remove_variable(m, int(model::handle_index(node)));
-    m.changed();
-    return m.fail(call_result::ok);
+    return remove_node(m, node, m.vars, [&m](int at) { remove_variable(m, at); });
 }
 
 evaluation_type dimension_system::evaluate(int count, const g_node* nodes, int mode) {

@@ -42,6 +42,15 @@ struct KernelObject {
     explicit operator bool() const { return body != nullptr; }
     // A whole body (not one of its faces, edges or vertices).
     bool IsBody() const { return body != nullptr && kind == tvk::TopoKind::body; }
+    // The edge position the object stands for: the edge it names, or a whole
+    // body's first edge; -1 when it names no edge of its body.
+    int EdgePosition() const {
+        if (body == nullptr)
+            return -1;
+        if (kind == tvk::TopoKind::edge)
+            return index >= 0 && index < body->edgeCount() ? index : -1;
+        return kind == tvk::TopoKind::body && body->edgeCount() > 0 ? 0 : -1;
+    }
     bool operator==(const KernelObject& o) const {
         return body == o.body && kind == o.kind && index == o.index;
     }
