@@ -120,8 +120,7 @@ int16_t GEI_CurveLength(EntData* curve, double accuracy, double* length, double 
 // (the end at or beyond the curve's length).
 int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, double* t, Pt3D* point,
                                Pt3D* derivative);
-// The point and curvature vector at t (towards the centre, of length 1 / radius).
-int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvature);
+// The point and curvature vector at t: GEI_EvalEdgeCurvature (aciscrv_edgeeval.h).
 // The points where lines through `from` in the plane with `normal` touch the curve:
 // at most 10 into out (which has room for them); *count is the number. 0 and count 0
 // without an edge.

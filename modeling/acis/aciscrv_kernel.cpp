@@ -3,6 +3,7 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_edgeeval.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -33,7 +34,7 @@ class AcisCurveKernel : public CurveKernel {
         return GEI_CurvePointAtLength(&curve, accuracy, length, t, point, tangent);
     }
     int16_t CurveCurvatureAt(CurveClass& curve, double t, Pt3D* point, Pt3D* curvature) override {
-        return GEI_CurveCurvatureAt(&curve, t, point, curvature);
+        return GEI_EvalEdgeCurvature(&curve, t, point, curvature);
     }
     int16_t CurveTangentPoints(CurveClass& curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count) override {

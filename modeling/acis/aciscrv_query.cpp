@@ -74,16 +74,6 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t,
     return 1;
 }
 
-int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvature) {
-    const auto edge = acis_PreparedEdge(curve);
-    tvk::Point3 p, k;
-    if (!edge || !edge->curvature(t, &p, &k))
-        return 0;
-    Put(point, p);
-    Put(curvature, k);
-    return 1;
-}
-
 int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count) {
     if (count != nullptr)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <numbers>
 
+#include "modeling/acis/aciscrv_edgeeval.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -271,7 +272,7 @@ TEST_F(CurveKernelTest, SplitBreakAndTheCurvatureComb) {
     EXPECT_EQ(draw.polylines.back().points.size(), 12u);
     // Each tooth points away from the centre of curvature.
     Pt3D p, k;
-    ASSERT_EQ(GEI_CurveCurvatureAt(&curve, 0.0, &p, &k), 1);
+    ASSERT_EQ(GEI_EvalEdgeCurvature(&curve, 0.0, &p, &k), 1);
     ExpectNear(draw.polylines[0].points[1], p - k, 1e-12);
 }
 

@@ -48,7 +48,7 @@ class CurveKernel {
                                        double* /*t*/, Pt3D* /*point*/, Pt3D* /*tangent*/) {
         return 0;
     }
-    // GEI_CurveCurvatureAt: the point and curvature vector at t.
+    // GEI_EvalEdgeCurvature: the point and curvature vector at t.
     virtual int16_t CurveCurvatureAt(CurveClass& /*curve*/, double /*t*/, Pt3D* /*point*/,
                                      Pt3D* /*curvature*/) {
         return 0;

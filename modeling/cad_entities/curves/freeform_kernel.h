@@ -87,8 +87,8 @@ class FreeformKernel {
     // GEI_GetEdgeEnds: the ends of the entity's edge with the id (-1: its first
     // edge); answers the entity's edge count (0 without a body).
     virtual int32_t GetEdgeEnds(EntData& /*entity*/, int32_t /*edgeId*/, EdgeEnds* /*out*/) { return 0; }
-    // GEI_FindMatchingEdge: the id of the entity's edge whose ends match within
-    // 0.005; 0 when none.
+    // GEI_FindMatchingEdge: the id of the entity's edge whose ends match strictly
+    // within 0.005; 0 when none.
     virtual int32_t FindMatchingEdge(EntData& /*entity*/, const EdgeEnds& /*ends*/) { return 0; }
     // GEI_CurveFromEdgeId: a new program curve of the entity's edge with the id;
     // null when there is none. The caller owns it.
