@@ -126,10 +126,7 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, d
 // without an edge.
 int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count);
-// Refills the curve's display points from its edge within the chord tolerance, at
-// most its display segment count (capped by the point buffer) of them; with the
-// curve's facet option at equal arc lengths. Without an edge nothing changes (0).
-int16_t GEI_FacetCurve(EntData* curve, double tolerance);
+// The curve's display points: GEI_TessellateCurve (aciscrv_tessellate.h).
 // B-spline data of the curve's edge (converted when it is another kind); 0 without one.
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);
 

@@ -4,6 +4,7 @@
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_edgeeval.h"
+#include "modeling/acis/aciscrv_tessellate.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -41,7 +42,7 @@ class AcisCurveKernel : public CurveKernel {
         return GEI_CurveTangentPoints(&curve, from, normal, out, count);
     }
     int16_t FacetCurve(CurveClass& curve, double tolerance) override {
-        return GEI_FacetCurve(&curve, tolerance);
+        return GEI_TessellateCurve(&curve, tolerance);
     }
     void SplitCurve(CurveClass& curve, const Pt3D& at, kelList* out) override {
         GEI_SplitCurve(&curve, at, out);

@@ -90,16 +90,6 @@ int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& nor
     return 1;
 }
 
-int16_t GEI_FacetCurve(EntData* curve, double tolerance) {
-    const auto edge = acis_PreparedEdge(curve);
-    if (!edge)
-        return 0;
-    std::vector<tvk::Point3> points;
-    if (!edge->facet(acis_FacetRequest(curve, tolerance), points))
-        return 0;
-    return acis_StoreDisplayPoints(curve, points);
-}
-
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out) {
     const auto edge = acis_PreparedEdge(curve);
     if (!edge || out == nullptr)

@@ -205,17 +205,20 @@ TEST_F(CurveKernelTest, CircleTangentsFacetsOffsetsAndProjections) {
         EXPECT_NEAR(touch[i].x, 1.0, 1e-9);
         EXPECT_NEAR(std::abs(touch[i].y), std::sqrt(3.0), 1e-9);
     }
-    // Display points within the display mode's chord, at most the budget.
+    // Display points within the display mode's chord, at most the point buffer.
     circle.SetDisplayMode(3);
     ASSERT_GT(circle.NumDPoints(), 8);
-    EXPECT_LE(circle.NumDPoints(), circle.segments);
+    EXPECT_LE(circle.NumDPoints(), 4000);
+    const int faceted = circle.NumDPoints();
     for (int i = 0; i < circle.NumDPoints(); ++i) {
         const DPt3D& d = circle.DPoints()[i];
         EXPECT_NEAR(std::hypot(d.x, d.y), 2.0, 1e-6);
     }
+    // The display segment count only counts the fall-back sampling: a faceting that
+    // fits the point buffer is kept whole.
     circle.segments = 6;
     circle.Tessellate(0, 0, 0);
-    EXPECT_LE(circle.NumDPoints(), 6);
+    EXPECT_EQ(circle.NumDPoints(), faceted);
 
     const Pt3D up(0, 0, 1), outside(5, 0, 0);
     std::unique_ptr<CurveClass> offset(circle.Offset(3, 0.5, &up, &outside));

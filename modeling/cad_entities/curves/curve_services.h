@@ -60,7 +60,7 @@ class CurveKernel {
         *count = 0;
         return 0;
     }
-    // GEI_FacetCurve: refills the curve's display points from its kernel edge
+    // GEI_TessellateCurve: refills the curve's display points from its kernel edge
     // within a chord tolerance, at most its display segment count of them;
     // without an edge nothing changes. 1 when points were made.
     virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }

@@ -43,7 +43,7 @@ class FreeformKernel {
         return 0;
     }
     // The display points of the curve's B-spline edge by flattening its Bezier
-    // pieces (GEI_FacetCurve's contract and budget); 1 when points were made.
+    // pieces (GEI_TessellateCurve's contract and budget); 1 when points were made.
     virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
     // GEI_EdgeToSplineArray: fills the record from the curve's kernel edge
     // (converted to a B-spline when it is another kind); with reparameterise the
