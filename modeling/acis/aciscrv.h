@@ -92,8 +92,11 @@ KernelObject GEI_GetOrMakeCurveBody(EntData* curve);
 KernelObject GEI_GetCurveEdge(EntData* curve);
 // Builds the curve's edge from its current definition and gives it to the curve
 // (GEI_ReplaceBody, ids carried over); 0 when no edge could be built, and the old
-// one stays. The busy indicator and the Escape interrupt are off meanwhile.
-int16_t GEI_RebuildCurveBody(EntData* curve);
+// one stays. A kernel-backed curve (type 16) of subtype 0 holds an edge it was
+// given, which nothing could build again: it keeps it and the answer is 1. The
+// busy indicator and the Escape interrupt are off meanwhile and come back as
+// they were.
+int16_t GEI_UpdateCurveBody(EntData* curve);
 
 // ---- program curves from kernel edges ---------------------------------------------
 

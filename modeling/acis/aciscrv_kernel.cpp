@@ -55,7 +55,7 @@ class AcisCurveKernel : public CurveKernel {
                                     int16_t flag) override {
         return GEI_ProjectCurveToPlane(&curve, normal, point, flag);
     }
-    int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_RebuildCurveBody(&curve); }
+    int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_UpdateCurveBody(&curve); }
     int16_t IntersectCurves(CurveClass& a, CurveClass& b, Pt3D* out, int16_t* count) override {
         return GEI_IntersectCurves(&a, &b, out, count);
     }

@@ -78,13 +78,13 @@ class CurveKernel {
                                             const Pt3D& /*point*/, int16_t /*flag*/) {
         return nullptr;
     }
-    // GEI_RebuildCurveBody: builds the curve's kernel edge from its current
+    // GEI_UpdateCurveBody: builds the curve's kernel edge from its current
     // definition and gives it to the curve; 0 when none can be built (the old
-    // one stays).
+    // one stays). A kernel-backed curve of subtype 0 keeps its own (1).
     virtual int16_t RebuildCurveBody(CurveClass& /*curve*/) { return 0; }
     // GEI_IntersectCurves: the points where the two curves' edges meet. *count
-    // on entry: a negative value -n asks for at most n points, any other value
-    // for at most 50 (out has room for them); on return the number stored.
+    // on entry: n or -n asks for at most n points, 0 for at most 50 (out has
+    // room for them); on return the number stored.
     virtual int16_t IntersectCurves(CurveClass& /*a*/, CurveClass& /*b*/, Pt3D* /*out*/, int16_t* count) {
         *count = 0;
         return 0;
