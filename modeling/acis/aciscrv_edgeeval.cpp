@@ -91,6 +91,35 @@ int16_t GEI_EvalEdgeCurvature(EntData* curve, double t, Pt3D* point, Pt3D* curva
     return 1;
 }
 
+int16_t GEI_PointOnEdgeAt(const EntData* entity, int32_t edgeId, double fraction, Pt3D* point) {
+    const KernelObject object = GEI_GetBody(entity);
+    const KernelObject edge = object ? GEI_FindEdgeById(object.body, edgeId, false) : KernelObject{};
+    return Evaluate(Prepared(edge).get(), fraction, point, nullptr);
+}
+
+int16_t GEI_EvalDerivativesAt(EntData* curve, int32_t count, const double* fractions, Pt3D* d1, Pt3D* d2) {
+    if (count <= 0 || fractions == nullptr)
+        return 0;
+    auto zeroAll = [&] {
+        for (int32_t i = 0; i < count; ++i) {
+            Zero(d1 == nullptr ? nullptr : &d1[i]);
+            Zero(d2 == nullptr ? nullptr : &d2[i]);
+        }
+        return static_cast<int16_t>(0);
+    };
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge)
+        return zeroAll();
+    for (int32_t i = 0; i < count; ++i) {
+        tvk::Point3 a, b;
+        if (!std::isfinite(fractions[i]) || !edge->derivatives(fractions[i], nullptr, &a, &b))
+            return zeroAll();
+        Put(d1 == nullptr ? nullptr : &d1[i], a);
+        Put(d2 == nullptr ? nullptr : &d2[i], b);
+    }
+    return 1;
+}
+
 double GEI_EdgeLength(const KernelObject& edge) {
     const auto prepared = Prepared(edge);
     if (!prepared)

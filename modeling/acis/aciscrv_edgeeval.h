@@ -1,5 +1,6 @@
 // Evaluation and measurement of kernel edges: the point and derivatives at a
-// normalised parameter of an edge or of a curve's edge, its curvature, its length
+// normalised parameter of an edge, of a curve's edge or of a body's edge by id,
+// its curvature, its length
 // (by edge or by id in an entity's body), the start of a path wire, and the degree
 // of a B-spline edge.
 //
@@ -31,6 +32,14 @@ int16_t GEI_EvalEdgeDerivs(EntData* curve, double t, Pt3D* point, Pt3D* d1, Pt3D
 // Point and curvature vector of the curve's edge at t: towards the centre of
 // curvature, of length 1 / radius; zero where the curve is straight.
 int16_t GEI_EvalEdgeCurvature(EntData* curve, double t, Pt3D* point, Pt3D* curvature);
+
+// The point at the fraction of the edge with the id in the entity's body; 0 (the
+// point zeroed) when there is no body, no such edge or the fraction is not finite.
+int16_t GEI_PointOnEdgeAt(const EntData* entity, int32_t edgeId, double fraction, Pt3D* point);
+// The first and second derivatives of the curve's edge at each of `count`
+// fractions, into d1[i] and d2[i]; 0 with every output zeroed when the curve has
+// no edge or a fraction is not finite.
+int16_t GEI_EvalDerivativesAt(EntData* curve, int32_t count, const double* fractions, Pt3D* d1, Pt3D* d2);
 
 // The length of the edge; 0 for an empty object, an edge without a curve or a
 // kernel error.

@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLProp_CLProps.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -20,18 +21,22 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgeom.h"
 #include "platform/kernel/body_occt.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"
@@ -340,6 +345,99 @@ TEST(EdgeEval, SignaturesMatchStrictlyWithinTheToleranceAndAnEdgeWithoutAnIdIsMi
     GEI_SetBody(&anonymous, KernelObject::OfBody(tvk::makeBody(edge)));
     EXPECT_EQ(GEI_FindMatchingEdge(&anonymous, kind, a, b, da, db, length), -1);
     EXPECT_EQ(GEI_FindMatchingEdge(&anonymous, kind, a, b, da, db, length + 0.005), 0);
+}
+
+TEST(EdgeEval, APointOnAnEdgeById) {
+    // A reversed arc and a moved line, by id.
+    const TopoDS_Edge reversed = TopoDS::Edge(ArcEdge().Reversed());
+    const TopoDS_Edge moved = TopoDS::Edge(LineEdge().Moved(Moved()));
+    TopoDS_Compound both;
+    BRep_Builder builder;
+    builder.MakeCompound(both);
+    builder.Add(both, reversed);
+    builder.Add(both, moved);
+    FakeBodyEntity entity(1);
+    GEI_SetBody(&entity, KernelObject::OfBody(tvk::makeBody(both, {}, {5, 6})));
+    Pt3D p;
+    ASSERT_EQ(GEI_PointOnEdgeAt(&entity, 5, 0.0, &p), 1);
+    ExpectNear(p, BRep_Tool::Pnt(TopExp::LastVertex(reversed, true)).XYZ(), 1e-9);
+    ASSERT_EQ(GEI_PointOnEdgeAt(&entity, 5, 1.0, &p), 1);
+    ExpectNear(p, BRep_Tool::Pnt(TopExp::FirstVertex(reversed, true)).XYZ(), 1e-9);
+    for (double f : {0.0, 0.3, 1.0}) {
+        ASSERT_EQ(GEI_PointOnEdgeAt(&entity, 6, f, &p), 1);
+        gp_Pnt q;
+        gp_Vec v;
+        Direct(moved, f, q, v);
+        ExpectNear(p, q.XYZ(), 1e-9);
+    }
+    for (const auto& [id, f] : std::vector<std::pair<int32_t, double>>{{7, 0.5}, {5, kNaN}}) {
+        p = Pt3D(7, 7, 7);
+        EXPECT_EQ(GEI_PointOnEdgeAt(&entity, id, f, &p), 0);
+        ExpectZero(p);
+    }
+    FakeBodyEntity empty(1);
+    EXPECT_EQ(GEI_PointOnEdgeAt(&empty, 5, 0.5, &p), 0);
+}
+
+TEST(EdgeEval, DerivativesAtFractionsInModelSpace) {
+    const TopoDS_Edge edge = TopoDS::Edge(SplineEdge().Moved(Moved()));
+    HeldEdgeCurve curve;
+    GEI_SetBody(&curve, KernelObject::OfBody(WireOf(edge)));
+    const double fractions[] = {0.0, 0.2, 0.4, 0.75, 1.0};
+    Pt3D d1[5], d2[5];
+    ASSERT_EQ(GEI_EvalDerivativesAt(&curve, 5, fractions, d1, d2), 1);
+    BRepAdaptor_Curve direct(edge);
+    for (int i = 0; i < 5; ++i) {
+        const double u =
+            direct.FirstParameter() + (direct.LastParameter() - direct.FirstParameter()) * fractions[i];
+        gp_Pnt p;
+        gp_Vec a, b;
+        direct.D2(u, p, a, b);
+        ExpectNear(d1[i], a.XYZ(), 1e-9);
+        ExpectNear(d2[i], b.XYZ(), 1e-9);
+    }
+    const double bad[] = {0.5, kNaN};
+    ASSERT_EQ(GEI_EvalDerivativesAt(&curve, 2, bad, d1, d2), 0);
+    ExpectZero(d1[0]);
+    ExpectZero(d2[1]);
+    HeldEdgeCurve none;
+    d1[0] = Pt3D(7, 7, 7);
+    EXPECT_EQ(GEI_EvalDerivativesAt(&none, 1, fractions, d1, d2), 0);
+    ExpectZero(d1[0]);
+}
+
+TEST(EdgeEval, CircleDataOfCircularEdgesInModelSpace) {
+    const gp_Ax2 frame(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+    struct Case {
+        std::string name;
+        TopoDS_Edge edge;
+        int16_t answer;
+        double sweep;
+    };
+    const std::vector<Case> cases = {
+        {"a full circle", BRepBuilderAPI_MakeEdge(gp_Circ(frame, 2)), 1, 360.0},
+        {"an arc", BRepBuilderAPI_MakeEdge(gp_Circ(frame, 2), 0.5, 2.0), 1, 1.5},
+        {"a moved arc",
+         TopoDS::Edge(BRepBuilderAPI_MakeEdge(gp_Circ(frame, 2), 0.5, 2.0).Edge().Moved(Moved())), 1, 1.5},
+        {"an ellipse at ratio 0.999995", BRepBuilderAPI_MakeEdge(gp_Elips(frame, 2, 2 * 0.999995)), 1, 360.0},
+        {"an ellipse at ratio 0.99998", BRepBuilderAPI_MakeEdge(gp_Elips(frame, 2, 2 * 0.99998)), 0, 0.0},
+        {"a line", LineEdge(), 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pt3D centre, normal;
+        double radius = 0, sweep = 0;
+        ASSERT_EQ(GEI_GetCircleData(KernelObject::OfEdge(WireOf(c.edge), 0), nullptr, &centre, &radius,
+                                    &sweep, &normal),
+                  c.answer);
+        if (c.answer == 0)
+            continue;
+        const gp_Trsf placement = c.edge.Location().Transformation();
+        ExpectNear(centre, frame.Location().Transformed(placement).XYZ(), 1e-9);
+        ExpectNear(normal, frame.Direction().Transformed(placement).XYZ(), 1e-9);
+        EXPECT_NEAR(radius, 2.0, 1e-9);
+        EXPECT_NEAR(sweep, c.sweep, 1e-9);
+    }
 }
 
 }  // namespace
