@@ -110,17 +110,20 @@ CurveClass* GEI_CurveFromEdgeBody(const tvk::BodyPtr& wire, const EntData* sourc
 
 // ---- questions --------------------------------------------------------------------
 
-// Point and first derivative (model space, not normalised) at normalised t.
+// Point and first derivative (model space, not normalised) at normalised t; 0 with
+// both zeroed without an edge or for a t that is not finite.
 int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative);
 // The foot of a point on the curve, the derivative there and its parameter: t is
 // the raw curve parameter when it held -10 on entry, else normalised (below 0 or
 // above 1 for a foot on the curve extended past an end; a closed periodic curve
-// wraps into its range). 0 when the curve has no edge.
+// wraps into its range). 0 (foot and tangent zeroed, t untouched) when the curve has
+// no edge or the point is not finite.
 int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* t);
 // Arc length between two normalised parameters (the accuracy is the kernel's own).
 int16_t GEI_CurveLength(EntData* curve, double accuracy, double* length, double t0, double t1);
 // The normalised parameter, point and derivative at an arc length from the start
-// (the end at or beyond the curve's length).
+// (the end at or beyond the curve's length); 0 with the point and derivative zeroed
+// without an edge or for a NaN length.
 int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, double* t, Pt3D* point,
                                Pt3D* derivative);
 // The point and curvature vector at t: GEI_EvalEdgeCurvature (aciscrv_edgeeval.h).

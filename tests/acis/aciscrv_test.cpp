@@ -427,5 +427,31 @@ TEST_F(CurveKernelTest, UpdatingKeepsTheOwnEdgeOfAKernelCurveOfSubtypeZeroAndThe
     globals->BusyIndicator = 1;
 }
 
+TEST_F(CurveKernelTest, QueriesRefuseNonFiniteInputWithZeroedOutputs) {
+    const double nan = std::nan("");
+    auto curve = HeldOn(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(3, 0, 0)));
+    HeldEdgeCurve none;
+    const Pt3D stale(7, 7, 7);
+    for (EntData* c : {static_cast<EntData*>(curve.get()), static_cast<EntData*>(&none)}) {
+        Pt3D p = stale, d = stale;
+        EXPECT_EQ(GEI_EvalCurveAt(c, nan, &p, &d), 0);
+        ExpectNear(p, Pt3D(0, 0, 0), 0.0);
+        ExpectNear(d, Pt3D(0, 0, 0), 0.0);
+        p = d = stale;
+        double t = 0.25;
+        EXPECT_EQ(GEI_CurveClosestPoint(c, Pt3D(nan, 0, 0), &p, &d, &t), 0);
+        ExpectNear(p, Pt3D(0, 0, 0), 0.0);
+        ExpectNear(d, Pt3D(0, 0, 0), 0.0);
+        EXPECT_EQ(t, 0.25);
+        double length = 5;
+        EXPECT_EQ(GEI_CurveLength(c, 0.01, &length, 0, nan), 0);
+        EXPECT_EQ(length, 0.0);
+        p = d = stale;
+        EXPECT_EQ(GEI_CurvePointAtLength(c, 0.01, nan, &t, &p, &d), 0);
+        ExpectNear(p, Pt3D(0, 0, 0), 0.0);
+        ExpectNear(d, Pt3D(0, 0, 0), 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
