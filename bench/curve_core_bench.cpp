@@ -3,7 +3,7 @@
 // 10,000 kernel-backed cubic B-spline curves (a test kind whose edge its
 // registered builder makes from a record, as later curve kinds do), each with
 // its prepared kernel edge already built, and:
-//   FacetVsOcct/mode      GEI_FacetCurve at the chord of display mode 2 (0.05) and 4
+//   FacetVsOcct/mode      GEI_TessellateCurve at the chord of display mode 2 (0.05) and 4
 //                         (0.001), the display points stored in the curve, against
 //                         GCPnts_TangentialDeflection with the same chord and angle,
 //                         its points stored as floats in a vector per curve; both
@@ -51,6 +51,7 @@
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/aciscrv_tessellate.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -140,7 +141,7 @@ std::vector<std::vector<DPt3D>>& referencePoints() {
 // as floats (ours in the curve, the reference in a vector of its own).
 void facetOurs(Setup& s, double chord) {
     for (auto& curve : s.curves)
-        GEI_FacetCurve(curve.get(), chord);
+        GEI_TessellateCurve(curve.get(), chord);
 }
 void facetReference(Setup& s, double chord) {
     std::vector<std::vector<DPt3D>>& out = referencePoints();

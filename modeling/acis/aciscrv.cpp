@@ -282,7 +282,9 @@ KernelObject GEI_GetCurveEdge(EntData* curve) {
     return KernelObject::OfEdge(object.body, 0);
 }
 
-int16_t GEI_RebuildCurveBody(EntData* curve) {
+int16_t GEI_UpdateCurveBody(EntData* curve) {
+    if (curve != nullptr && curve->Type() == ENT_ACURVE && curve->Flags().subType == 0)
+        return 1;
     acis_QuietKernel quiet;
     KernelObject made;
     if (!GEI_MakeCurveBody(curve, &made))

@@ -92,8 +92,11 @@ KernelObject GEI_GetOrMakeCurveBody(EntData* curve);
 KernelObject GEI_GetCurveEdge(EntData* curve);
 // Builds the curve's edge from its current definition and gives it to the curve
 // (GEI_ReplaceBody, ids carried over); 0 when no edge could be built, and the old
-// one stays. The busy indicator and the Escape interrupt are off meanwhile.
-int16_t GEI_RebuildCurveBody(EntData* curve);
+// one stays. A kernel-backed curve (type 16) of subtype 0 holds an edge it was
+// given, which nothing could build again: it keeps it and the answer is 1. The
+// busy indicator and the Escape interrupt are off meanwhile and come back as
+// they were.
+int16_t GEI_UpdateCurveBody(EntData* curve);
 
 // ---- program curves from kernel edges ---------------------------------------------
 
@@ -111,30 +114,29 @@ CurveClass* GEI_LineFromBodyEdge(const tvk::BodyPtr& body, int edge);
 
 // ---- questions --------------------------------------------------------------------
 
-// Point and first derivative (model space, not normalised) at normalised t.
+// Point and first derivative (model space, not normalised) at normalised t; 0 with
+// both zeroed without an edge or for a t that is not finite.
 int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative);
 // The foot of a point on the curve, the derivative there and its parameter: t is
 // the raw curve parameter when it held -10 on entry, else normalised (below 0 or
 // above 1 for a foot on the curve extended past an end; a closed periodic curve
-// wraps into its range). 0 when the curve has no edge.
+// wraps into its range). 0 (foot and tangent zeroed, t untouched) when the curve has
+// no edge or the point is not finite.
 int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* t);
 // Arc length between two normalised parameters (the accuracy is the kernel's own).
 int16_t GEI_CurveLength(EntData* curve, double accuracy, double* length, double t0, double t1);
 // The normalised parameter, point and derivative at an arc length from the start
-// (the end at or beyond the curve's length).
+// (the end at or beyond the curve's length); 0 with the point and derivative zeroed
+// without an edge or for a NaN length.
 int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, double* t, Pt3D* point,
                                Pt3D* derivative);
-// The point and curvature vector at t (towards the centre, of length 1 / radius).
-int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvature);
+// The point and curvature vector at t: GEI_EvalEdgeCurvature (aciscrv_edgeeval.h).
 // The points where lines through `from` in the plane with `normal` touch the curve:
 // at most 10 into out (which has room for them); *count is the number. 0 and count 0
 // without an edge.
 int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count);
-// Refills the curve's display points from its edge within the chord tolerance, at
-// most its display segment count (capped by the point buffer) of them; with the
-// curve's facet option at equal arc lengths. Without an edge nothing changes (0).
-int16_t GEI_FacetCurve(EntData* curve, double tolerance);
+// The curve's display points: GEI_TessellateCurve (aciscrv_tessellate.h).
 // B-spline data of the curve's edge (converted when it is another kind); 0 without one.
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);
 

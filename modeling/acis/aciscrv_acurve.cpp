@@ -215,11 +215,11 @@ bool EndsOf(const tvk::BodyPtr& body, int index, EdgeEnds* out) {
 }
 
 bool Matches(const EdgeEnds& a, const EdgeEnds& b) {
-    return a.kind == b.kind && Pt3D_Distance(a.start, b.start) <= kMatchTolerance &&
-           Pt3D_Distance(a.end, b.end) <= kMatchTolerance &&
-           Pt3D_Distance(a.startTangent, b.startTangent) <= kMatchTolerance &&
-           Pt3D_Distance(a.endTangent, b.endTangent) <= kMatchTolerance &&
-           std::abs(a.length - b.length) <= kMatchTolerance;
+    return a.kind == b.kind && Pt3D_Distance(a.start, b.start) < kMatchTolerance &&
+           Pt3D_Distance(a.end, b.end) < kMatchTolerance &&
+           Pt3D_Distance(a.startTangent, b.startTangent) < kMatchTolerance &&
+           Pt3D_Distance(a.endTangent, b.endTangent) < kMatchTolerance &&
+           std::abs(a.length - b.length) < kMatchTolerance;
 }
 
 }  // namespace

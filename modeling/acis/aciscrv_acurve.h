@@ -38,7 +38,7 @@ int16_t GEI_MakeNurbACurveEdge(EntData* curve, int16_t makeWire, KernelObject* e
 // the number of edges of its body, 0 when there is no such edge.
 int32_t GEI_GetEdgeEnds(EntData* entity, int32_t edgeId, EdgeEnds* out);
 // The id of the entity's edge whose kind, ends, end tangents and length match
-// within 0.005; 0 when none does.
+// strictly within 0.005; 0 when none does.
 int32_t GEI_FindMatchingEdge(EntData* entity, const EdgeEnds& ends);
 // A new program curve of the entity's edge with the id (edge-to-curve mode 6,
 // the entity's display mode); null when there is none.

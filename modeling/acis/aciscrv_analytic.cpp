@@ -323,7 +323,7 @@ void acis_UnregisterAnalyticCurves() {
 int16_t GEI_IntersectCurves(EntData* a, EntData* b, Pt3D* out, int16_t* count) {
     if (count == nullptr)
         return 0;
-    const int capacity = *count < 0 ? -*count : 50;
+    const int capacity = *count != 0 ? std::abs(static_cast<int>(*count)) : 50;
     *count = 0;
     const auto edgesA = acis_PreparedEdges(a);
     const auto edgesB = acis_PreparedEdges(b);

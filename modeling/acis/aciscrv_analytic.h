@@ -83,9 +83,9 @@ CurveClass* acis_CurveFromAnalyticEdge(const tvk::BodyPtr& wire);
 void acis_RegisterAnalyticCurves();
 void acis_UnregisterAnalyticCurves();
 
-// The points where the edges of two curves meet (within 1e-6). *count on entry:
-// -n asks for at most n points, any other value for at most 50; out has room for
-// them. Points with a coordinate of 1e16 or more are left out. On return *count is
+// The points where the edges of two curves meet (within 1e-6), in model space.
+// *count on entry: n or -n asks for at most n points, 0 for at most 50; out has
+// room for them. Points with a coordinate of 1e16 or more are left out. On return *count is
 // the number stored; 1 when there is at least one.
 int16_t GEI_IntersectCurves(EntData* a, EntData* b, Pt3D* out, int16_t* count);
 // A new arc (a three-point arc, subtype 4) touching the three curves near the picks,

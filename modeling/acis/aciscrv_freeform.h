@@ -50,7 +50,7 @@ int16_t acis_MakeBSplEdge(EntData* bspline, int16_t makeWire, KernelObject* edge
 int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles,
                                   const std::vector<double>* weights, const std::vector<double>& knots,
                                   EntData* entity);
-// GEI_FacetCurve for the free-form kinds: the same budget and facet option, the
+// GEI_TessellateCurve for the free-form kinds: the same budget and facet option, the
 // B-spline edge faceted by flattening its Bezier pieces. 0 without an edge.
 int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance);
 

@@ -52,7 +52,7 @@ class acis_QuietKernel {
 void acis_ClearBuilt(KernelObject* edge, tvk::BodyPtr* body);
 int16_t acis_HandBuilt(const tvk::OpResult& made, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 
-// What GEI_FacetCurve asks of a curve's faceting: the chord, the curve's display
+// What GEI_FacetFreeformCurve asks of a curve's faceting: the chord, the curve's display
 // segments within the point buffer as the budget, its facet option.
 tvk::geom::FacetRequest acis_FacetRequest(EntData* curve, double tolerance);
 // Stores the points as the curve's display points; 1 when it has some.

@@ -3,6 +3,8 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_edgeeval.h"
+#include "modeling/acis/aciscrv_tessellate.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -33,14 +35,14 @@ class AcisCurveKernel : public CurveKernel {
         return GEI_CurvePointAtLength(&curve, accuracy, length, t, point, tangent);
     }
     int16_t CurveCurvatureAt(CurveClass& curve, double t, Pt3D* point, Pt3D* curvature) override {
-        return GEI_CurveCurvatureAt(&curve, t, point, curvature);
+        return GEI_EvalEdgeCurvature(&curve, t, point, curvature);
     }
     int16_t CurveTangentPoints(CurveClass& curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count) override {
         return GEI_CurveTangentPoints(&curve, from, normal, out, count);
     }
     int16_t FacetCurve(CurveClass& curve, double tolerance) override {
-        return GEI_FacetCurve(&curve, tolerance);
+        return GEI_TessellateCurve(&curve, tolerance);
     }
     void SplitCurve(CurveClass& curve, const Pt3D& at, kelList* out) override {
         GEI_SplitCurve(&curve, at, out);
@@ -53,7 +55,7 @@ class AcisCurveKernel : public CurveKernel {
                                     int16_t flag) override {
         return GEI_ProjectCurveToPlane(&curve, normal, point, flag);
     }
-    int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_RebuildCurveBody(&curve); }
+    int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_UpdateCurveBody(&curve); }
     int16_t IntersectCurves(CurveClass& a, CurveClass& b, Pt3D* out, int16_t* count) override {
         return GEI_IntersectCurves(&a, &b, out, count);
     }

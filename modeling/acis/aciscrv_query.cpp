@@ -1,5 +1,6 @@
 // Curve questions answered on the prepared kernel edge of a curve.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "modeling/acis/aciscrv.h"
@@ -14,12 +15,16 @@ void Put(Pt3D* out, const tvk::Point3& p) {
         Pt3D_FromPosition(out, p);
 }
 
+bool Finite(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 }  // namespace
 
 int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative) {
     const auto edge = acis_PreparedEdge(curve);
     tvk::Point3 p, d;
-    if (!edge || !edge->evaluate(t, &p, &d)) {
+    if (!edge || !std::isfinite(t) || !edge->evaluate(t, &p, &d)) {
         Put(point, {});
         Put(derivative, {});
         return 0;
@@ -32,8 +37,11 @@ int16_t GEI_EvalCurveAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative)
 int16_t GEI_CurveClosestPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* t) {
     const auto edge = acis_PreparedEdge(curve);
     tvk::geom::CurveFoot found;
-    if (!edge || !edge->closestPoint(Pt3D_ToPosition(point), found))
+    if (!edge || !Finite(point) || !edge->closestPoint(Pt3D_ToPosition(point), found)) {
+        Put(foot, {});
+        Put(tangent, {});
         return 0;
+    }
     Put(foot, found.point);
     Put(tangent, found.derivative);
     if (t != nullptr) {
@@ -53,7 +61,7 @@ int16_t GEI_CurveLength(EntData* curve, double, double* length, double t0, doubl
         return 0;
     *length = 0.0;
     const auto edge = acis_PreparedEdge(curve);
-    if (!edge)
+    if (!edge || !std::isfinite(t0) || !std::isfinite(t1))
         return 0;
     *length = edge->length(t0, t1);
     return 1;
@@ -63,24 +71,17 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t,
                                Pt3D* derivative) {
     const auto edge = acis_PreparedEdge(curve);
     double at = 0.0;
-    if (!edge || !edge->parameterAtLength(length, &at))
+    if (!edge || std::isnan(length) || !edge->parameterAtLength(length, &at)) {
+        Put(point, {});
+        Put(derivative, {});
         return 0;
+    }
     tvk::Point3 p, d;
     edge->evaluate(at, &p, &d);
     if (t != nullptr)
         *t = at;
     Put(point, p);
     Put(derivative, d);
-    return 1;
-}
-
-int16_t GEI_CurveCurvatureAt(EntData* curve, double t, Pt3D* point, Pt3D* curvature) {
-    const auto edge = acis_PreparedEdge(curve);
-    tvk::Point3 p, k;
-    if (!edge || !edge->curvature(t, &p, &k))
-        return 0;
-    Put(point, p);
-    Put(curvature, k);
     return 1;
 }
 
@@ -98,16 +99,6 @@ int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& nor
         Pt3D_FromPosition(&out[i], touch[static_cast<std::size_t>(i)]);
     *count = static_cast<int16_t>(n);
     return 1;
-}
-
-int16_t GEI_FacetCurve(EntData* curve, double tolerance) {
-    const auto edge = acis_PreparedEdge(curve);
-    if (!edge)
-        return 0;
-    std::vector<tvk::Point3> points;
-    if (!edge->facet(acis_FacetRequest(curve, tolerance), points))
-        return 0;
-    return acis_StoreDisplayPoints(curve, points);
 }
 
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out) {

@@ -121,15 +121,13 @@ int32_t GEI_FindMatchingEdge(const EntData* entity, int32_t curveType, const Pt3
     };
     for (int e = 0; e < body->edgeCount(); ++e) {
         const tvk::Id id = body->edgeId(e);
-        if (id == tvk::kNoId || id == 0)
-            continue;
         tvk::EdgeEnds ends;
         if (!tvk::edgeEnds(*body, e, ends) || static_cast<int32_t>(ends.kind) != curveType)
             continue;
         if (std::fabs(ends.length - length) < GEI_EDGE_MATCH_TOLERANCE && near(ends.start, start) &&
             near(ends.end, end) && near(ends.startDerivative, startDerivative) &&
             near(ends.endDerivative, endDerivative))
-            return static_cast<int32_t>(id);
+            return id == tvk::kNoId || id <= 0 ? -1 : static_cast<int32_t>(id);
     }
     return 0;
 }

@@ -40,7 +40,8 @@ int16_t GEI_FaceEdgeSignature(const EntData* entity, int32_t faceId, int32_t* fi
 
 // The id of the first edge of the body (in kernel order) of the curve kind whose
 // length and four vectors each lie within GEI_EDGE_MATCH_TOLERANCE of the given
-// ones (start compared with start); 0 when none. Edges without an id never match.
+// ones, each strictly below it (start compared with start); -1 when that edge has
+// no id, 0 when none matches.
 inline constexpr double GEI_EDGE_MATCH_TOLERANCE = 0.005;
 int32_t GEI_FindMatchingEdge(const EntData* entity, int32_t curveType, const Pt3D& start, const Pt3D& end,
                              const Pt3D& startDerivative, const Pt3D& endDerivative, double length);

@@ -382,7 +382,7 @@ int16_t GEI_GetArcEdgeById(const EntData* entity, int32_t edgeId, Pt3D* centre, 
     if (!edge)
         return 0;
     // The body's placement is part of its geometry: the circle comes out in world space.
-    return GEI_GetArcData(edge, nullptr, centre, radius, sweep, normal);
+    return GEI_GetCircleData(edge, nullptr, centre, radius, sweep, normal);
 }
 
 int16_t GEI_GetVertexPositions(const EntData* entity, Pt3D* out, int capacity, int* count) {

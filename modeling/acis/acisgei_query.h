@@ -70,7 +70,7 @@ int16_t GEI_EvalFaceAtParams(const tvk::BodyPtr& body, int32_t faceId, double u,
                              Pt3D* normal);
 // The surface parameters of the face's point nearest to the point.
 int16_t GEI_FaceParamsAtPoint(EntData* entity, int32_t faceId, const Pt3D& point, double* u, double* v);
-// The circle of the edge of that id (GEI_GetArcData); 0 when it is not circular.
+// The circle of the edge of that id (GEI_GetCircleData); 0 when it is not circular.
 int16_t GEI_GetArcEdgeById(const EntData* entity, int32_t edgeId, Pt3D* centre, double* radius, double* sweep,
                            Pt3D* normal);
 // The positions of the body's vertices in kernel order, at most `capacity`; true

@@ -8,8 +8,8 @@
 #include "platform/kernel/affine.h"
 #include "platform/kernel/geom.h"
 
-int16_t GEI_GetArcData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
-                       double* sweep, Pt3D* normal) {
+int16_t GEI_GetCircleData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
+                          double* sweep, Pt3D* normal) {
     const int index = edge.EdgePosition();
     tvk::geom::ArcData arc;
     if (index < 0 || !tvk::geom::arcData(*edge.body, index, arc))

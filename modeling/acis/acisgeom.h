@@ -15,8 +15,8 @@ class EntData;
 // For a circular edge (a circle, or an ellipse whose radius ratio lies within 1e-5
 // of 1): its centre and normal moved by the transform (when given), its radius and
 // sweep (end less start parameter, or 360 for a closed edge). 0 for other edges.
-int16_t GEI_GetArcData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
-                       double* sweep, Pt3D* normal);
+int16_t GEI_GetCircleData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
+                          double* sweep, Pt3D* normal);
 
 // A new kernel wire body for an entity made of curves (a curve entity; polygons and
 // sketch solids when their classes build one). 1 with *out set; the caller owns it.

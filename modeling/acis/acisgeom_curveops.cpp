@@ -19,8 +19,8 @@ constexpr double kJoinTolerance = 1e-4;
 
 }  // namespace
 
-int16_t GEI_SliceCurveByPlane(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* out,
-                              int16_t* count) {
+int16_t GEI_SlicePointsByPlane(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* out,
+                               int16_t* count) {
     if (count == nullptr)
         return 0;
     const int capacity = *count < 0 ? -static_cast<int>(*count) : GEI_SLICE_CAPACITY;

@@ -23,8 +23,8 @@ inline constexpr double GEI_CONTACT_TOLERANCE = 1e-6;
 // capacity is |*count| when *count is negative on entry, else GEI_SLICE_CAPACITY; at
 // most capacity - 1 points are stored (out has room for them). On return *count is
 // the number stored; 1 when it is positive.
-int16_t GEI_SliceCurveByPlane(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* out,
-                              int16_t* count);
+int16_t GEI_SlicePointsByPlane(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* out,
+                               int16_t* count);
 
 // The edge-to-entity contact query: 1 when the first curve's kernel edge comes within
 // GEI_CONTACT_TOLERANCE of the second entity's kernel object (a curve's edge is made

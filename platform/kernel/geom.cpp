@@ -390,6 +390,26 @@ bool CurveEdge::facet(const FacetRequest& request, std::vector<Point3>& out) con
     }
 }
 
+bool CurveEdge::facetOnce(double chord, std::vector<Point3>& out) const {
+    const Impl& m = *impl_;
+    out.clear();
+    if (!(chord > 0.0) || !std::isfinite(chord))
+        return false;
+    try {
+        GCPnts_TangentialDeflection points(m.adaptor, m.first, m.last, kFacetAngle, chord, 2);
+        const int n = points.NbPoints();
+        if (n < 2)
+            return false;
+        out.reserve(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            out.push_back(toPoint3(points.Value(i)));
+        return true;
+    } catch (const Standard_Failure&) {
+        out.clear();
+        return false;
+    }
+}
+
 bool CurveEdge::bsplineData(BSplineRecord& out, double* first, double* last) const {
     const Impl& m = *impl_;
     Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(toBSpline(m.curve, m.first, m.last));

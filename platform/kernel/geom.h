@@ -178,6 +178,10 @@ class CurveEdge {
     // (three times at most); when it still does not fit, or the request asks for equal
     // arc lengths, `budget` points are sampled at equal parameter (or length) steps.
     bool facet(const FacetRequest& request, std::vector<Point3>& out) const;
+    // One kernel faceting of the whole range within the chord height (no budget, no
+    // retry): the points in curve order; false when the kernel fails or gives fewer
+    // than two points.
+    bool facetOnce(double chord, std::vector<Point3>& out) const;
 
     // The circle under a circle edge: its record starting at the range's start and
     // turning through the range; false for other kinds.

@@ -112,13 +112,13 @@ TEST_F(KernelCurves, EllipseArcAndCircleCurves) {
     ASSERT_EQ(GEI_MakeCircleCurve(&curve, &centre, up, 2.0), 1);
     Pt3D c, n;
     double radius = 0, sweep = 0;
-    ASSERT_EQ(GEI_GetArcData(KernelObject::OfEdge(MadeFrom()[2], 0), nullptr, &c, &radius, &sweep, &n), 1);
+    ASSERT_EQ(GEI_GetCircleData(KernelObject::OfEdge(MadeFrom()[2], 0), nullptr, &c, &radius, &sweep, &n), 1);
     EXPECT_EQ(sweep, 360.0);
     EXPECT_NEAR(radius, 2.0, 1e-12);
     // The arc data moved by a transform.
     Matrix3D shift;
     shift.m[3][0] = 10;
-    ASSERT_EQ(GEI_GetArcData(KernelObject::OfEdge(MadeFrom()[2], 0), &shift, &c, &radius, &sweep, &n), 1);
+    ASSERT_EQ(GEI_GetCircleData(KernelObject::OfEdge(MadeFrom()[2], 0), &shift, &c, &radius, &sweep, &n), 1);
     EXPECT_LT(Dist(c, Pt3D(11, 2, 3)), 1e-12);
     delete curve;
     EXPECT_TRUE(services_.boxes.empty());

@@ -6,13 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_edgeeval.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -204,17 +216,20 @@ TEST_F(CurveKernelTest, CircleTangentsFacetsOffsetsAndProjections) {
         EXPECT_NEAR(touch[i].x, 1.0, 1e-9);
         EXPECT_NEAR(std::abs(touch[i].y), std::sqrt(3.0), 1e-9);
     }
-    // Display points within the display mode's chord, at most the budget.
+    // Display points within the display mode's chord, at most the point buffer.
     circle.SetDisplayMode(3);
     ASSERT_GT(circle.NumDPoints(), 8);
-    EXPECT_LE(circle.NumDPoints(), circle.segments);
+    EXPECT_LE(circle.NumDPoints(), 4000);
+    const int faceted = circle.NumDPoints();
     for (int i = 0; i < circle.NumDPoints(); ++i) {
         const DPt3D& d = circle.DPoints()[i];
         EXPECT_NEAR(std::hypot(d.x, d.y), 2.0, 1e-6);
     }
+    // The display segment count only counts the fall-back sampling: a faceting that
+    // fits the point buffer is kept whole.
     circle.segments = 6;
     circle.Tessellate(0, 0, 0);
-    EXPECT_LE(circle.NumDPoints(), 6);
+    EXPECT_EQ(circle.NumDPoints(), faceted);
 
     const Pt3D up(0, 0, 1), outside(5, 0, 0);
     std::unique_ptr<CurveClass> offset(circle.Offset(3, 0.5, &up, &outside));
@@ -271,7 +286,7 @@ TEST_F(CurveKernelTest, SplitBreakAndTheCurvatureComb) {
     EXPECT_EQ(draw.polylines.back().points.size(), 12u);
     // Each tooth points away from the centre of curvature.
     Pt3D p, k;
-    ASSERT_EQ(GEI_CurveCurvatureAt(&curve, 0.0, &p, &k), 1);
+    ASSERT_EQ(GEI_EvalEdgeCurvature(&curve, 0.0, &p, &k), 1);
     ExpectNear(draw.polylines[0].points[1], p - k, 1e-12);
 }
 
@@ -279,14 +294,14 @@ TEST_F(CurveKernelTest, RebuildReplacesTheEdgeOrKeepsTheOld) {
     RecordCurve curve(CubicRecord());
     std::weak_ptr<const tvk::Body> first = GEI_GetOrMakeCurveBody(&curve).body;
     curve.record.poles[3] = {6, 0, 0};
-    ASSERT_EQ(GEI_RebuildCurveBody(&curve), 1);
+    ASSERT_EQ(GEI_UpdateCurveBody(&curve), 1);
     EXPECT_TRUE(first.expired());
     Pt3D end;
     GEI_EvalCurveAt(&curve, 1.0, &end, nullptr);
     ExpectNear(end, Pt3D(6, 0, 0), 1e-12);
     std::weak_ptr<const tvk::Body> second = GEI_GetBody(&curve).body;
     curve.record.degree = 0;  // no B-spline: nothing is built, the old edge stays
-    EXPECT_EQ(GEI_RebuildCurveBody(&curve), 0);
+    EXPECT_EQ(GEI_UpdateCurveBody(&curve), 0);
     EXPECT_EQ(GEI_GetBody(&curve).body, second.lock());
     EXPECT_EQ(globals->BusyIndicator, 1);
     EXPECT_EQ(globals->KernelInterruptible, 1);
@@ -303,6 +318,139 @@ TEST_F(CurveKernelTest, RebuildReplacesTheEdgeOrKeepsTheOld) {
     ASSERT_EQ(GEI_CurveSplineData(&curve, &data), 1);
     EXPECT_EQ(data.degree, 3);
     EXPECT_NEAR(data.poles[2].y, 4.0, 1e-12);  // (1, 2) stretched, now third from the reversed start
+}
+
+// A curve held on a wire of one OpenCASCADE edge.
+std::unique_ptr<HeldEdgeCurve> HeldOn(const TopoDS_Edge& edge) {
+    auto curve = std::make_unique<HeldEdgeCurve>();
+    GEI_SetBody(curve.get(), KernelObject::OfBody(tvk::makeBody(edge)));
+    return curve;
+}
+
+TEST_F(CurveKernelTest, ClosestPointsAnswerTheRawParameterOrTheWrappedFraction) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 1, 0), gp_Dir(0, 0, 1)), 2.5);
+    struct Case {
+        std::string name;
+        TopoDS_Edge edge;
+        Pt3D point;
+        double in;
+    };
+    const std::vector<Case> cases = {
+        {"an arc, raw", BRepBuilderAPI_MakeEdge(circle, 0.3, 2.4), Pt3D(1, 6, 0), CURVE_UNCLAMPED},
+        {"an arc, fraction", BRepBuilderAPI_MakeEdge(circle, 0.3, 2.4), Pt3D(1, 6, 0), 0.0},
+        // Just below the start of a full circle's range: the fraction wraps to near 1.
+        {"a full circle below its start", BRepBuilderAPI_MakeEdge(circle),
+         Pt3D(1 + 4 * std::cos(-0.5), 1 + 4 * std::sin(-0.5), 0), 0.0},
+        {"a full circle, raw", BRepBuilderAPI_MakeEdge(circle),
+         Pt3D(1 + 4 * std::cos(-0.5), 1 + 4 * std::sin(-0.5), 0), CURVE_UNCLAMPED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto curve = HeldOn(c.edge);
+        BRepAdaptor_Curve direct(c.edge);
+        GeomAPI_ProjectPointOnCurve foot(gp_Pnt(c.point.x, c.point.y, c.point.z), direct.Curve().Curve(),
+                                         direct.FirstParameter(), direct.LastParameter());
+        ASSERT_GT(foot.NbPoints(), 0);
+        const double u = foot.LowerDistanceParameter();
+        Pt3D at, tangent;
+        double t = c.in;
+        ASSERT_EQ(GEI_CurveClosestPoint(curve.get(), c.point, &at, &tangent, &t), 1);
+        ExpectNear(at, FromPnt(foot.NearestPoint()), 1e-9);
+        const double a = direct.FirstParameter(), b = direct.LastParameter();
+        EXPECT_NEAR(t, c.in == CURVE_UNCLAMPED ? u : (u - a) / (b - a), 1e-9);
+    }
+    // The wrapped fraction of the full circle lies near its end.
+    auto full = HeldOn(BRepBuilderAPI_MakeEdge(circle));
+    double t = 0.0;
+    ASSERT_EQ(GEI_CurveClosestPoint(full.get(), Pt3D(1 + 4 * std::cos(-0.5), 1 + 4 * std::sin(-0.5), 0),
+                                    nullptr, nullptr, &t),
+              1);
+    EXPECT_NEAR(t, (2 * kPi - 0.5) / (2 * kPi), 1e-9);
+}
+
+TEST_F(CurveKernelTest, APointAtALengthPastTheEndIsTheEndAtFractionOne) {
+    const TopoDS_Edge edge =
+        BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2.0), 0.0, 2.0);
+    auto curve = HeldOn(edge);
+    BRepAdaptor_Curve direct(edge);
+    for (double length : {4.0, 4.5, 100.0}) {
+        SCOPED_TRACE(length);
+        double t = -1;
+        Pt3D p, d;
+        ASSERT_EQ(GEI_CurvePointAtLength(curve.get(), 0.01, length, &t, &p, &d), 1);
+        EXPECT_EQ(t, 1.0);
+        ExpectNear(p, FromPnt(direct.Value(2.0)), 1e-9);
+    }
+    double whole = 0;
+    ASSERT_EQ(GEI_CurveLength(curve.get(), 0.01, &whole, 0, 1), 1);
+    EXPECT_NEAR(whole, GCPnts_AbscissaPoint::Length(direct, 1e-12), 1e-9);
+}
+
+// Crossings are counted to the capacity asked: n or -n gives at most n, 0 at most 50.
+TEST_F(CurveKernelTest, CrossingsStopAtTheCapacityAskedFor) {
+    // Two ellipses across each other cross four times.
+    auto wide = HeldOn(
+        BRepBuilderAPI_MakeEdge(gp_Elips(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)), 3, 1)));
+    auto tall = HeldOn(
+        BRepBuilderAPI_MakeEdge(gp_Elips(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(0, 1, 0)), 3, 1)));
+    struct Case {
+        int16_t in;
+        int16_t found;
+    };
+    for (const Case& c : {Case{2, 2}, Case{1, 1}, Case{3, 3}, Case{0, 4}, Case{-5, 4}, Case{-2, 2}}) {
+        SCOPED_TRACE(c.in);
+        Pt3D out[50];
+        int16_t count = c.in;
+        GEI_IntersectCurves(wide.get(), tall.get(), out, &count);
+        EXPECT_EQ(count, c.found);
+        for (int i = 0; i < count; ++i)
+            EXPECT_NEAR(std::abs(out[i].x), std::sqrt(0.9), 1e-7);
+    }
+}
+
+TEST_F(CurveKernelTest, UpdatingKeepsTheOwnEdgeOfAKernelCurveOfSubtypeZeroAndTheFlagsAsFound) {
+    HeldEdgeCurve held;
+    const tvk::BodyPtr body = tvk::makeBody(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)));
+    GEI_SetBody(&held, KernelObject::OfBody(body));
+    ASSERT_EQ(held.Flags().subType, 0);
+    EXPECT_EQ(GEI_UpdateCurveBody(&held), 1);
+    EXPECT_EQ(GEI_GetBody(&held).body, body);
+
+    // The flags come back as they were found, not switched on.
+    RecordCurve curve(CubicRecord());
+    globals->KernelInterruptible = 0;
+    globals->BusyIndicator = 0;
+    ASSERT_EQ(GEI_UpdateCurveBody(&curve), 1);
+    EXPECT_EQ(globals->KernelInterruptible, 0);
+    EXPECT_EQ(globals->BusyIndicator, 0);
+    globals->KernelInterruptible = 1;
+    globals->BusyIndicator = 1;
+}
+
+TEST_F(CurveKernelTest, QueriesRefuseNonFiniteInputWithZeroedOutputs) {
+    const double nan = std::nan("");
+    auto curve = HeldOn(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(3, 0, 0)));
+    HeldEdgeCurve none;
+    const Pt3D stale(7, 7, 7);
+    for (EntData* c : {static_cast<EntData*>(curve.get()), static_cast<EntData*>(&none)}) {
+        Pt3D p = stale, d = stale;
+        EXPECT_EQ(GEI_EvalCurveAt(c, nan, &p, &d), 0);
+        ExpectNear(p, Pt3D(0, 0, 0), 0.0);
+        ExpectNear(d, Pt3D(0, 0, 0), 0.0);
+        p = d = stale;
+        double t = 0.25;
+        EXPECT_EQ(GEI_CurveClosestPoint(c, Pt3D(nan, 0, 0), &p, &d, &t), 0);
+        ExpectNear(p, Pt3D(0, 0, 0), 0.0);
+        ExpectNear(d, Pt3D(0, 0, 0), 0.0);
+        EXPECT_EQ(t, 0.25);
+        double length = 5;
+        EXPECT_EQ(GEI_CurveLength(c, 0.01, &length, 0, nan), 0);
+        EXPECT_EQ(length, 0.0);
+        p = d = stale;
+        EXPECT_EQ(GEI_CurvePointAtLength(c, 0.01, nan, &t, &p, &d), 0);
+        ExpectNear(p, Pt3D(0, 0, 0), 0.0);
+        ExpectNear(d, Pt3D(0, 0, 0), 0.0);
+    }
 }
 
 }  // namespace

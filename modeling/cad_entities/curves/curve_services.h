@@ -48,7 +48,7 @@ class CurveKernel {
                                        double* /*t*/, Pt3D* /*point*/, Pt3D* /*tangent*/) {
         return 0;
     }
-    // GEI_CurveCurvatureAt: the point and curvature vector at t.
+    // GEI_EvalEdgeCurvature: the point and curvature vector at t.
     virtual int16_t CurveCurvatureAt(CurveClass& /*curve*/, double /*t*/, Pt3D* /*point*/,
                                      Pt3D* /*curvature*/) {
         return 0;
@@ -60,7 +60,7 @@ class CurveKernel {
         *count = 0;
         return 0;
     }
-    // GEI_FacetCurve: refills the curve's display points from its kernel edge
+    // GEI_TessellateCurve: refills the curve's display points from its kernel edge
     // within a chord tolerance, at most its display segment count of them;
     // without an edge nothing changes. 1 when points were made.
     virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
@@ -78,13 +78,13 @@ class CurveKernel {
                                             const Pt3D& /*point*/, int16_t /*flag*/) {
         return nullptr;
     }
-    // GEI_RebuildCurveBody: builds the curve's kernel edge from its current
+    // GEI_UpdateCurveBody: builds the curve's kernel edge from its current
     // definition and gives it to the curve; 0 when none can be built (the old
-    // one stays).
+    // one stays). A kernel-backed curve of subtype 0 keeps its own (1).
     virtual int16_t RebuildCurveBody(CurveClass& /*curve*/) { return 0; }
     // GEI_IntersectCurves: the points where the two curves' edges meet. *count
-    // on entry: a negative value -n asks for at most n points, any other value
-    // for at most 50 (out has room for them); on return the number stored.
+    // on entry: n or -n asks for at most n points, 0 for at most 50 (out has
+    // room for them); on return the number stored.
     virtual int16_t IntersectCurves(CurveClass& /*a*/, CurveClass& /*b*/, Pt3D* /*out*/, int16_t* count) {
         *count = 0;
         return 0;

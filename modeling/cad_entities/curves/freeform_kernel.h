@@ -43,7 +43,7 @@ class FreeformKernel {
         return 0;
     }
     // The display points of the curve's B-spline edge by flattening its Bezier
-    // pieces (GEI_FacetCurve's contract and budget); 1 when points were made.
+    // pieces (GEI_TessellateCurve's contract and budget); 1 when points were made.
     virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
     // GEI_EdgeToSplineArray: fills the record from the curve's kernel edge
     // (converted to a B-spline when it is another kind); with reparameterise the
@@ -87,8 +87,8 @@ class FreeformKernel {
     // GEI_GetEdgeEnds: the ends of the entity's edge with the id (-1: its first
     // edge); answers the entity's edge count (0 without a body).
     virtual int32_t GetEdgeEnds(EntData& /*entity*/, int32_t /*edgeId*/, EdgeEnds* /*out*/) { return 0; }
-    // GEI_FindMatchingEdge: the id of the entity's edge whose ends match within
-    // 0.005; 0 when none.
+    // GEI_FindMatchingEdge: the id of the entity's edge whose ends match strictly
+    // within 0.005; 0 when none.
     virtual int32_t FindMatchingEdge(EntData& /*entity*/, const EdgeEnds& /*ends*/) { return 0; }
     // GEI_CurveFromEdgeId: a new program curve of the entity's edge with the id;
     // null when there is none. The caller owns it.

@@ -210,7 +210,7 @@ int16_t curve_SliceByPlane(EntData* curve, const Pt3D& planePoint, const Pt3D& n
         *count = 0;
         return 0;
     }
-    GEI_SliceCurveByPlane(curve, planePoint, normal, out, count);
+    GEI_SlicePointsByPlane(curve, planePoint, normal, out, count);
     return *count > 0 ? 1 : 0;
 }
 

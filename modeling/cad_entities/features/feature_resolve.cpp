@@ -240,10 +240,10 @@ int32_t feat_FindEdgeByRef(EntData* parent, const FeatureRefRecord& r) {
     if (parent == nullptr)
         return 0;
     const int32_t matching = GEI_FindMatchingEdge(parent, r.kind, r.a, r.b, r.c, r.d, r.number);
-    if (matching != 0)
+    if (matching > 0)
         return matching;
-    // No edge of that geometry: the stored id still counts when it lies between
-    // the same two faces.
+    // No edge of that geometry with an id (a match without one cannot be referred to): the stored id still
+    // counts when it lies between the same two faces.
     int32_t f1 = 0, f2 = 0;
     if (GEI_GetEdgeFaceIds(parent, r.id, &f1, &f2) != 0 && f1 == r.id1 && f2 == r.id2)
         return r.id;

@@ -281,6 +281,22 @@ TEST(GeomQuery, CircleCurvatureTangentsAndFacets) {
             }
         }
     }
+    // One faceting without a budget holds the chord on every span; a chord not above
+    // 0 (or not finite) is refused rather than faceted without end.
+    for (double chord : {0.05, 0.001}) {
+        std::vector<Point3> points;
+        ASSERT_TRUE(circle->facetOnce(chord, points));
+        ASSERT_GE(points.size(), 4u);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Point3 mid{(points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2, 0};
+            EXPECT_LE(2.0 - dist(mid, {0, 0, 0}), chord * 1.01);
+        }
+    }
+    std::vector<Point3> none{{1, 1, 1}};
+    EXPECT_FALSE(circle->facetOnce(0.0, none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(circle->facetOnce(std::nan(""), none));
+
     std::vector<Point3> byLength;
     ASSERT_TRUE(circle->facet({0.05, 9, true}, byLength));
     ASSERT_EQ(byLength.size(), 9u);
