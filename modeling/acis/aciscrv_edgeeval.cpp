@@ -24,22 +24,10 @@ void Put(Pt3D* out, const tvk::Point3& p) {
         Pt3D_FromPosition(out, p);
 }
 
-// The position of the edge the object names: itself for an edge, the first edge
-// of a body; -1 for anything else.
-int EdgeIndexOf(const KernelObject& object) {
-    if (!object)
-        return -1;
-    if (object.kind == tvk::TopoKind::edge)
-        return object.index;
-    if (object.kind == tvk::TopoKind::body && object.body->edgeCount() > 0)
-        return 0;
-    return -1;
-}
-
 // The prepared curve of the edge the object names, in model space; null when it
 // has none.
 std::shared_ptr<tvk::geom::CurveEdge> Prepared(const KernelObject& object) {
-    const int index = EdgeIndexOf(object);
+    const int index = object.EdgePosition();
     return index < 0 ? nullptr : tvk::geom::CurveEdge::make(object.body, index);
 }
 
