@@ -1,12 +1,13 @@
 // Curve bodies from plain records: segments, polylines, points, B-splines (see geom.h).
-#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepLib_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
-#include <GC_MakeSegment.hxx>
+#include <ElCLib.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -15,6 +16,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Lin.hxx>
 
 #include <cmath>
 #include <string>
@@ -60,7 +62,7 @@ OpResult wireBody(const TopoDS_Edge& edge, const char* what) {
 }  // namespace
 
 OpResult edgeBody(const Handle(Geom_Curve) & curve, double a, double b, const char* what) {
-    BRepBuilderAPI_MakeEdge edge(curve, a, b);
+    BRepLib_MakeEdge edge(curve, a, b);
     if (!edge.IsDone())
         return failedOp(Code::failed, std::string(what) + ": the kernel could not make the edge");
     return wireBody(edge.Edge(), what);
@@ -88,11 +90,17 @@ OpResult makeSegment(const Point3& a, const Point3& b) {
                             "segment: a point is not a number within the model's range");
         if (coincide(a, b, kSegmentTolerance))
             return failedOp(Code::invalidArgument, "segment: the two points coincide");
-        GC_MakeSegment segment(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z));
-        if (!segment.IsDone())
+        // The line from a towards b over [0, |ab|], made straight from its points: no
+        // trimmed curve, and none of the parameter checks of the general maker. The end
+        // vertex lies where the line puts |ab| (within rounding of b, not b itself), as
+        // segments have always had it, so that stored shapes and their blocks stay the same.
+        const gp_Pnt p(a.x, a.y, a.z), q(b.x, b.y, b.z);
+        const double length = p.Distance(q);
+        const gp_Lin line(p, gp_Dir(gp_Vec(p, q)));
+        BRepLib_MakeEdge edge(new Geom_Line(line), p, ElCLib::Value(length, line), 0.0, length);
+        if (!edge.IsDone())
             return failedOp(Code::failed, "segment: the kernel could not make the line");
-        const Handle(Geom_TrimmedCurve)& line = segment.Value();
-        return edgeBody(line->BasisCurve(), line->FirstParameter(), line->LastParameter(), "segment");
+        return wireBody(edge.Edge(), "segment");
     });
 }
 

@@ -5,18 +5,25 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <BinTools.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +102,42 @@ TEST(GeomMake, SegmentsPolylinesAndPoints) {
     EXPECT_EQ(combined.body->edgeCount(), 2);
     EXPECT_EQ(makePointBody({1, 2, 3}).body->kind(), BodyKind::point);
     EXPECT_EQ(CurveEdge::make(makePointBody({1, 2, 3}).body), nullptr);
+}
+
+// A segment is the wire of one edge on the line from a towards b over [0, |ab|]; its
+// start vertex lies on a, its end vertex where the line puts |ab|. Stored shapes and
+// kernel blocks hold such edges, so the edge is byte for byte the one the general edge
+// maker makes on the trimmed line through the two points.
+TEST(GeomMake, SegmentsAreTheTrimmedLineOfTheirPoints) {
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> spread(-1000.0, 1000.0);
+    auto bytes = [](const TopoDS_Shape& shape) {
+        std::ostringstream out;
+        BinTools::Write(shape, out);
+        return out.str();
+    };
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        const Point3 a{spread(random), spread(random), spread(random)};
+        const Point3 b = i % 4 == 0 ? Point3{a.x + 2e-6 * (1 + i % 3), a.y, a.z}
+                                    : Point3{spread(random), spread(random), 1e-3 * spread(random)};
+        const OpResult made = makeSegment(a, b);
+        ASSERT_TRUE(made.ok()) << made.outcome.message;
+        const TopoDS_Shape& wire = shapeOf(*made.body);
+        ASSERT_EQ(wire.ShapeType(), TopAbs_WIRE);
+        EXPECT_FALSE(wire.Closed());
+        GC_MakeSegment line(toPnt(a), toPnt(b));
+        ASSERT_TRUE(line.IsDone());
+        const Handle(Geom_TrimmedCurve)& trimmed = line.Value();
+        BRep_Builder builder;
+        TopoDS_Wire expected;
+        builder.MakeWire(expected);
+        builder.Add(expected, BRepBuilderAPI_MakeEdge(trimmed->BasisCurve(), trimmed->FirstParameter(),
+                                                      trimmed->LastParameter())
+                                  .Edge());
+        EXPECT_EQ(bytes(wire), bytes(expected));
+        EXPECT_EQ(made.body->edgeVertices(0), (std::array<int, 2>{0, 1}));
+    }
 }
 
 TEST(GeomMake, BSplineRecordsAreChecked) {
