@@ -26,6 +26,9 @@ namespace {
 
 constexpr std::size_t kTypeCount = 64;
 
+static_assert(GEI_LINE_TOLERANCE == tvk::geom::kSegmentTolerance,
+              "the line builder leaves coincident ends to the kernel's segment check");
+
 std::array<CurveEdgeBuilder, kTypeCount>& Builders() {
     static std::array<CurveEdgeBuilder, kTypeCount> builders = [] {
         std::array<CurveEdgeBuilder, kTypeCount> table{};
@@ -91,10 +94,8 @@ int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tv
     if (n < 2)
         return 0;
     if (n == 2) {
-        const Pt3D d = pts[1] - pts[0];
-        if (std::abs(d.x) < GEI_LINE_TOLERANCE && std::abs(d.y) < GEI_LINE_TOLERANCE &&
-            std::abs(d.z) < GEI_LINE_TOLERANCE)
-            return 0;  // a degenerate line has no edge, and that is no error
+        // A line whose ends coincide (within GEI_LINE_TOLERANCE in every coordinate, the
+        // kernel's own segment tolerance) is the kernel's refusal, reported below.
         const tvk::OpResult made = tvk::geom::makeSegment(Pt3D_ToPosition(pts[0]), Pt3D_ToPosition(pts[1]));
         if (!made.ok()) {
             GEI_ReportError(made.outcome, nullptr, nullptr);

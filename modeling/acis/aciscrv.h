@@ -55,7 +55,8 @@ using CurveEdgeBuilder = int16_t (*)(EntData* entity, int16_t makeWire, KernelOb
 // GEI_MakeGroupWire from the start.
 CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder);
 
-// Two line ends closer than this in every coordinate make no edge.
+// Two line ends closer than this in every coordinate make no edge (the kernel's
+// segment tolerance, tvk::geom::kSegmentTolerance).
 inline constexpr double GEI_LINE_TOLERANCE = 1e-6;
 // Consecutive polyline points this close or closer are merged.
 inline constexpr double GEI_POLYLINE_MERGE = 1e-5;
@@ -69,8 +70,8 @@ int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t closed, 
 // A wire body of one vertex at the point; a kernel failure is reported and answers 0.
 int16_t GEI_MakePointWire(const Pt3D& point, tvk::BodyPtr* out);
 
-// The line builder: a two-point line is one straight edge (none when its ends lie
-// within 1e-6 in every coordinate); a line of three or more points has no single
+// The line builder: a two-point line is one straight edge (none, reported once, when
+// its ends lie within GEI_LINE_TOLERANCE in every coordinate); a line of three or more points has no single
 // edge, and its wire is an open polyline or, for separate segments, the pairs.
 int16_t GEI_MakeLineEdge(EntData* line, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 

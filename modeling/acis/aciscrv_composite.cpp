@@ -179,7 +179,13 @@ int16_t GEI_MakeGroupWire(EntData* group, int16_t makeWire, KernelObject* edge, 
     acis_ClearBuilt(edge, body);
     if (group == nullptr)
         return 0;
-    return CompositeWire(GroupMembers(group), makeWire, edge, body);
+    const std::vector<EntData*> members = GroupMembers(group);
+    if (members.empty()) {
+        // A group of nothing is the kernel's refusal of a path without edges, reported.
+        GEI_ReportError(tvk::joinPathWire({}).outcome, nullptr, nullptr);
+        return 0;
+    }
+    return CompositeWire(members, makeWire, edge, body);
 }
 
 int16_t GEI_MakeSketchWire(EntData* sketch, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {

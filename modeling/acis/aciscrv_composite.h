@@ -51,7 +51,8 @@ void acis_SetSketchMemberPort(SketchMemberPort* port);
 // into once) ordered end to end, the unconnected rest after them; the first edge is
 // handed out; with makeWire the joined wire, else for a group of one member that
 // member's own wire (GEI_MakeCurveWire), else the planar cover of the edges. A join
-// that neither of those replaces is reported once. 0 when no member has an edge.
+// that neither of those replaces is reported once. 0 when no member has an edge; a
+// group without members is reported once as well.
 int16_t GEI_MakeGroupWire(EntData* group, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 // The same over the sketch solid's curves (SketchMemberPort).
 int16_t GEI_MakeSketchWire(EntData* sketch, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);

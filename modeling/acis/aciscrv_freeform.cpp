@@ -139,7 +139,14 @@ int16_t GEI_MakeCtrlPtBSplEdge(EntData* entity, int16_t makeWire, KernelObject* 
     tvk::geom::BSplineRecord r;
     if (spline == nullptr || !GEI_CtrlPtBSplRecord(*spline, &r))
         return 0;
-    return acis_HandBuilt(tvk::geom::makeBSplineEdge(r), makeWire, edge, body);
+    // A record the kernel refuses (a control point that is not a number, knots out of
+    // order) is reported once; too few points above make no record and no message.
+    const tvk::OpResult made = tvk::geom::makeBSplineEdge(r);
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return acis_HandBuilt(made, makeWire, edge, body);
 }
 
 int16_t GEI_MakeFitBSplEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {

@@ -30,7 +30,9 @@ int16_t GEI_MakeSplineEdge(EntData* spline, int16_t makeWire, KernelObject* edge
 int16_t GEI_MakeBezierBSplEdge(EntData* bspline, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 // A control-point B-spline's edge (subtype 3): with S4 = 10 its own degree, knots
 // and weights (1.0 each when it stores none; rational only when a weight is not 1),
-// else the clamped uniform cubic of its points. Refusals answer 0 without a report.
+// else the clamped uniform cubic of its points. Too few points answer 0 without a
+// report; a record the kernel refuses (a control point that is not a number) answers
+// 0 and is reported once.
 int16_t GEI_MakeCtrlPtBSplEdge(EntData* bspline, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 // The kernel record GEI_MakeCtrlPtBSplEdge builds; false when it cannot be formed.
 bool GEI_CtrlPtBSplRecord(const BSplClass& bspline, tvk::geom::BSplineRecord* out);

@@ -158,16 +158,65 @@ TEST_F(Dispatch, WhatHasAnEdgeAndWhatWireItMakes) {
     EXPECT_EQ(Reports(), 0u);
 }
 
+// A line whose ends coincide is the kernel's refusal: each build reports it once.
 TEST_F(Dispatch, DegenerateLineHasNoEdgeAndKeepsNothing) {
     const Pt3D a(1, 1, 1), near(1.0000009, 1.0000009, 0.9999991);
     LineClass degenerate(&a, &near);
     EXPECT_FALSE(GEI_GetOrMakeCurveBody(&degenerate));
+    EXPECT_EQ(Reports(), 1u);
     EXPECT_FALSE(GEI_GetBody(&degenerate));
     tvk::BodyPtr wire;
     EXPECT_EQ(GEI_MakeCurveWire(&degenerate, &wire), 0);
     EXPECT_EQ(wire, nullptr);
     ExpectNearPt(degenerate.RefPts(1), near, 0);
-    EXPECT_EQ(Reports(), 0u);
+    EXPECT_EQ(Reports(), 2u);
+    // Ends twice the tolerance apart in one coordinate make an edge.
+    const Pt3D apart(1.000002, 1, 1);
+    LineClass shortest(&a, &apart);
+    EXPECT_TRUE(GEI_GetOrMakeCurveBody(&shortest));
+    EXPECT_EQ(Reports(), 2u);
+}
+
+// A curve the kernel cannot make answers 0, keeps no edge and reports once, whatever
+// its kind: the message comes from the kernel's refusal.
+TEST_F(Dispatch, CurvesTheKernelRefusesAnswerZeroWithOneMessage) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Pt3D a(1, 2, 3);
+    LineClass zeroLength(&a, &a);
+    const Pt3D notANumber[2] = {{0, 0, 0}, {nan, 0, 0}};
+    LineClass nanLine(notANumber, 2);
+    const Pt3D bent[3] = {{0, 0, 0}, {nan, 1, 0}, {2, 0, 0}};
+    LineClass nanPolyline(bent, 3);
+    EntData emptyGroup;
+    emptyGroup.SetType(ENT_GROUP);
+    auto nanControlPoints =
+        BSpline(BSPL_CONTROL_POINTS, {{0, 0, 0}, {1, 1, 0}, {2, nan, 0}, {3, 1, 0}, {4, 0, 0}});
+    ConicClass loop;
+    const Pt3D same[2] = {{1, 1, 0}, {1, 1, 0}};
+    loop.AssignPts(same, 2);
+    loop.SetSlopeControl(Pt3D(3, 3, 0));
+    loop.SetRhoValue(0.6);
+    struct Case {
+        const char* what;
+        EntData* entity;
+    };
+    const Case cases[] = {
+        {"a zero-length line", &zeroLength},
+        {"a line with a point that is not a number", &nanLine},
+        {"a polyline with a point that is not a number", &nanPolyline},
+        {"an empty group", &emptyGroup},
+        {"a control-point B-spline with a control point that is not a number", nanControlPoints.get()},
+        {"a conic whose ends coincide", &loop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = Reports();
+        KernelObject made;
+        EXPECT_EQ(GEI_MakeCurveBody(c.entity, &made), 0);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(Reports(), before + 1);
+        EXPECT_FALSE(GEI_GetBody(c.entity));
+    }
 }
 
 // Consecutive points within 1e-5 merge (compared with the input point before, not
@@ -561,14 +610,14 @@ TEST_F(FreeForm, ControlPointBSplinesAndTheirKnots) {
     ExpectSameCurve(edge, Reference(2, six, {0, 0, 0, 1, 2, 3, 4, 4, 4}, &own->Record().weights), 0.0, 4.0);
 
     // A control point that is not a number: no edge kept, the curve as it was, and
-    // (as control-point B-splines fail) no message.
+    // the kernel's refusal reported once.
     std::vector<Pt3D> bad = six;
     bad[2].y = std::numeric_limits<double>::quiet_NaN();
     auto broken = BSpline(BSPL_CONTROL_POINTS, bad);
     EXPECT_FALSE(GEI_GetOrMakeCurveBody(broken.get()));
     EXPECT_FALSE(GEI_GetBody(broken.get()));
     EXPECT_EQ(broken->AllocatedPts(), 6);
-    EXPECT_EQ(Reports(), 0u);
+    EXPECT_EQ(Reports(), 1u);
 }
 
 TEST_F(FreeForm, FittedBSplinesPassThroughTheirPoints) {

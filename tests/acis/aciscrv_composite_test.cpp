@@ -130,7 +130,8 @@ TEST_F(Composite, NestedGroupsAreWalkedOnceAndPlanarLeftoversCovered) {
     EXPECT_EQ(body, nullptr);
     EXPECT_EQ(Reports(), 1u);
 
-    // A group of one polyline takes that polyline's wire; an empty group has none.
+    // A group of one polyline takes that polyline's wire; an empty group has none, and
+    // each build of it reports the kernel's refusal once.
     const Pt3D bend[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}};
     LineClass polyline(bend, 4);
     Group one, empty;
@@ -139,8 +140,9 @@ TEST_F(Composite, NestedGroupsAreWalkedOnceAndPlanarLeftoversCovered) {
     EXPECT_EQ(body->edgeCount(), 3);
     EXPECT_EQ(GEI_MakeGroupWire(&empty, 1, &edge, &body), 0);
     tvk::BodyPtr wire;
+    EXPECT_EQ(Reports(), 2u);
     EXPECT_EQ(GEI_MakeCurveWire(&empty, &wire), 0);
-    EXPECT_EQ(Reports(), 1u);
+    EXPECT_EQ(Reports(), 3u);
 }
 
 TEST_F(Composite, SketchSolidsTakeTheirCurvesFromTheSketchPort) {

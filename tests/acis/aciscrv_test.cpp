@@ -108,7 +108,8 @@ TEST_F(CurveKernelTest, WhatHasAnEdgeAndWhatHasAWire) {
     LineClass degenerate(&a, &near);
     EXPECT_FALSE(GEI_GetOrMakeCurveBody(&degenerate));
     EXPECT_FALSE(GEI_GetBody(&degenerate));
-    EXPECT_TRUE(reports_.boxes.empty());
+    // The kernel's refusal of coincident ends, reported once.
+    EXPECT_EQ(reports_.boxes.size(), 1u);
 
     PointClass point(Pt3D(1, 2, 3));
     KernelObject made;
