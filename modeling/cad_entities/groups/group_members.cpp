@@ -1,0 +1,131 @@
+// Collecting and building groups (see group_members.h).
+#include "modeling/cad_entities/groups/group_members.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+
+namespace {
+
+bool IsGroup(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_GROUP;
+}
+
+// The members of any type-22 entity, in link order: its LINK_GROUP parents.
+std::vector<EntData*> MembersOf(EntData* group) {
+    std::vector<EntData*> out;
+    for (LinkRecord* r = group->LinkHead(); r != nullptr; r = r->next) {
+        if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && r->other != nullptr && r->other != group)
+            out.push_back(r->other);
+    }
+    return out;
+}
+
+// `path` holds the groups being walked: a group that is already on it is a
+// cycle and is skipped instead of walked for ever.
+void Collect(EntData* group, kelList* list, bool recurse, kelList* owners, std::vector<EntData*>* path) {
+    path->push_back(group);
+    for (EntData* member : MembersOf(group)) {
+        if (recurse && IsGroup(member)) {
+            if (std::find(path->begin(), path->end(), member) == path->end())
+                Collect(member, list, recurse, owners, path);
+            continue;
+        }
+        list->Add(member);
+        if (owners != nullptr)
+            owners->Add(group);
+    }
+    path->pop_back();
+}
+
+}  // namespace
+
+bool group_CollectMembers(EntData* group, kelList* list, int16_t recurse, kelList* owners) {
+    if (!IsGroup(group) || list == nullptr)
+        return false;
+    std::vector<EntData*> path;
+    Collect(group, list, recurse != 0, owners, &path);
+    return list->GetCount() > 0;
+}
+
+EntData* group_CreateFromList(kelList* list) {
+    auto* group = new (std::nothrow) GroupClass();
+    if (group == nullptr)
+        return nullptr;
+    group->SetSubType(GROUP_SUBTYPE_LIVE);
+    group->SetText("");
+    if (list != nullptr) {
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            group->AddMember(static_cast<EntData*>(list->GetAt(i)));
+    }
+    group->Update();
+    return group;
+}
+
+namespace {
+
+// Sets the selection of the group's drawn-through members, to any depth;
+// `path` ends a LINK_GROUP cycle.
+void PropagateInto(EntData* group, uint8_t value, std::vector<EntData*>* path) {
+    path->push_back(group);
+    for (EntData* member : MembersOf(group)) {
+        if (member->Flags().hiddenState != 0)
+            member->Flags().selected = value;
+        if (IsGroup(member) && std::find(path->begin(), path->end(), member) == path->end())
+            PropagateInto(member, value, path);
+    }
+    path->pop_back();
+}
+
+// Calls test on every group the entity belongs to, walking up the LINK_GROUP
+// links (each group once), until one answers true.
+template <typename Test>
+bool AnyOwningGroup(const EntData& entity, Test test) {
+    std::vector<const EntData*> seen{&entity};
+    std::vector<const EntData*> todo{&entity};
+    while (!todo.empty()) {
+        const EntData* e = todo.back();
+        todo.pop_back();
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
+            if (r->type != LINK_GROUP || r->role != LINK_ROLE_PARENT || !IsGroup(r->other))
+                continue;
+            if (std::find(seen.begin(), seen.end(), r->other) != seen.end())
+                continue;
+            if (test(*r->other))
+                return true;
+            seen.push_back(r->other);
+            todo.push_back(r->other);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void group_PropagateSelection(int16_t onlySelected, int16_t value) {
+    if (ModelList == nullptr)
+        return;
+    const auto byte = static_cast<uint8_t>(value & 0xFF);
+    for (EntListElement* el = ModelList->GetHead(); el != nullptr; el = EntListClass::Next(el)) {
+        EntData* e = el->GetEntity();
+        if (!IsGroup(e) || (onlySelected != 0 && e->Flags().selected == 0))
+            continue;
+        std::vector<EntData*> path;
+        PropagateInto(e, byte, &path);
+    }
+}
+
+bool group_InSelectedGroup(const EntData& entity) {
+    return AnyOwningGroup(entity, [](const EntData& g) {
+        return g.Flags().deleteState == ENT_LIVE && g.Flags().selected != 0;
+    });
+}
+
+bool group_LockedByGroup(const EntData& entity) {
+    return AnyOwningGroup(entity, [](const EntData& g) { return g.Flags().pickLock != 0; });
+}

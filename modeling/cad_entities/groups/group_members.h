@@ -1,0 +1,35 @@
+// The group functions the rest of the program calls: collecting a group's
+// members (about forty places ask for them) and building a group from a list
+// of new entities. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+class kelList;
+
+// Appends to list every member of the group (whatever its delete state) in
+// link order; with recurse nonzero a member that is a group is replaced by its
+// own members, to any depth. For every member appended, its immediate group
+// goes into owners when given. A group met again inside itself (a LINK_GROUP
+// cycle from a damaged file) is not walked again, so the walk always ends.
+// False for a null or non-group entity or a null list; otherwise whether the
+// list holds anything afterwards (elements there before the call count).
+bool group_CollectMembers(EntData* group, kelList* list, int16_t recurse, kelList* owners);
+
+// A new group (subtype 1, empty text) holding every entity of the list
+// (EntData pointers) as a member, linked, marked and deselected, then updated.
+// The group is in no list and nothing is recorded for undo: the caller does
+// both. Null when it cannot be made.
+EntData* group_CreateFromList(kelList* list);
+
+// For every group of the model list (only the selected ones when onlySelected
+// is nonzero): the selected byte of each member whose hide state is not 0
+// becomes the low byte of value, inside member groups too, to any depth.
+void group_PropagateSelection(int16_t onlySelected, int16_t value);
+
+// Whether the entity is a member of a live, selected group (through its
+// LINK_GROUP links, to any depth of nesting).
+bool group_InSelectedGroup(const EntData& entity);
+// Whether a group the entity belongs to (to any depth of nesting) is locked.
+bool group_LockedByGroup(const EntData& entity);

@@ -1,0 +1,39 @@
+// Wires the group entity (see program_groups.h).
+#include "modeling/main/program_groups.h"
+
+#include <memory>
+
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entapi/entapi_makers.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/files/doc_factory.h"
+
+namespace {
+
+class ProgramEntApiMakers : public EntApiMakers {
+  public:
+    EntData* MakeGroup() override {
+        kelList none;
+        return group_CreateFromList(&none);
+    }
+};
+
+ProgramEntApiMakers g_makers;
+DocEntityKind g_docBefore;
+
+std::unique_ptr<EntData> MakeGroupForDocument(int) {
+    return std::make_unique<GroupClass>();
+}
+
+}  // namespace
+
+void program_InstallGroups() {
+    g_docBefore = DOC_RegisterEntityKind(ENT_GROUP, {&MakeGroupForDocument, {}});
+    entapi_SetMakers(&g_makers);
+}
+
+void program_RemoveGroups() {
+    entapi_SetMakers(nullptr);
+    DOC_RegisterEntityKind(ENT_GROUP, g_docBefore);
+}
