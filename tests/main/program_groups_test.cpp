@@ -85,7 +85,7 @@ TEST_F(ProgramGroups, AGroupOpensWithItsMembersInBothEncodings) {
         EXPECT_EQ(members[0]->RefPts(1), Pt3D(3, 2, 1));  // link order kept
         EXPECT_EQ(members[1]->RefPts(1), Pt3D(1, 0, 0));
         for (EntData* m : members) {
-            EXPECT_EQ(m->GroupDraw(), GROUP_SUBTYPE_LIVE);
+            EXPECT_EQ(m->Flags().ownerSubType, GROUP_SUBTYPE_LIVE);
             EXPECT_EQ(m->Flags().hiddenState, GROUP_HIDE_MEMBER);
         }
         EXPECT_EQ(read->RefPts(6), Pt3D(3, 2, 1));

@@ -71,7 +71,7 @@ void GroupClass::AddMember(EntData* member) {
     if (member == nullptr || member == this)
         return;
     link_Add(member, this, LINK_GROUP, 0, LINK_STATE_NORMAL);
-    member->SetGroupDraw(IsSubType());
+    member->Flags().ownerSubType = static_cast<int8_t>(IsSubType());
     member->Flags().selected = 0;
     member->Flags().hiddenState = GROUP_HIDE_MEMBER;
 }
@@ -80,7 +80,7 @@ void GroupClass::ReleaseMember(EntData* member) {
     if (member == nullptr)
         return;
     member->Flags().hiddenState = 0;
-    member->SetGroupDraw(0);
+    member->Flags().ownerSubType = 0;
     member->Flags().redrawMark = 1;
     member->DrawAs(1);
     member->ComputeExtents(17);
@@ -178,13 +178,13 @@ EntData* GroupClass::Clone(const Matrix3D& matrix) const {
     copy->SetPtsArray(std::move(pts));
     FlagData::Duplicate(&copy->Flags(), &Flags());
     copy->SetSubType(IsSubType());
-    copy->SetGroupDraw(0);
+    copy->Flags().ownerSubType = 0;
     copy->text_ = text_;
     for (EntData* member : LiveMembers()) {
         EntData* memberCopy = member->Clone(matrix);
         if (memberCopy == nullptr)
             continue;
-        memberCopy->SetGroupDraw(copy->IsSubType());
+        memberCopy->Flags().ownerSubType = static_cast<int8_t>(copy->IsSubType());
         memberCopy->Flags().layer = copy->GetLayer();
         link_Add(memberCopy, copy, LINK_GROUP, 0, LINK_STATE_NORMAL);
         if (ModelList != nullptr)

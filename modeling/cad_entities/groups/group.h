@@ -4,7 +4,8 @@
 // Membership is the link graph: every member is linked to its group by a
 // LINK_GROUP link in which the member is the parent and the group the child.
 // A member stays in the model list, but carries marks that say it is drawn
-// through its group: the group mark (the group's subtype, 1) and hide state 2.
+// through its group: the group mark (the header's owner-subtype byte, set to the
+// group's subtype, 1) and hide state 2.
 // The group keeps the eight corners of its live members' box as its def
 // points. A group of subtype 0 has been dissolved.
 //

@@ -34,7 +34,7 @@ TEST_F(GroupEntity, MembersCarryTheGroupMarkAndHideStateAndAreDeselected) {
     EXPECT_EQ(g->Type(), ENT_GROUP);
     EXPECT_EQ(g->Members(), (std::vector<EntData*>{a, b}));
     for (EntData* m : {static_cast<EntData*>(a), static_cast<EntData*>(b)}) {
-        EXPECT_EQ(m->GroupDraw(), GROUP_SUBTYPE_LIVE);
+        EXPECT_EQ(m->Flags().ownerSubType, GROUP_SUBTYPE_LIVE);
         EXPECT_EQ(m->Flags().hiddenState, GROUP_HIDE_MEMBER);
         EXPECT_EQ(m->Flags().selected, 0);
         // The member is the parent of the link, the group its child.
@@ -120,7 +120,7 @@ TEST_F(GroupEntity, CloneCopiesTheLiveMembersIntoANewGroup) {
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(model_.Count(), before + 1);  // the copied member joined the model list
     EXPECT_EQ(members[0]->RefPts(0), Pt3D(10, 0, 1));
-    EXPECT_EQ(members[0]->GroupDraw(), GROUP_SUBTYPE_LIVE);
+    EXPECT_EQ(members[0]->Flags().ownerSubType, GROUP_SUBTYPE_LIVE);
     EXPECT_EQ(members[0]->GetLayer(), 3);
     EXPECT_EQ(cg->RefPts(0), Pt3D(10, 0, 1));
     EXPECT_EQ(cg->RefPts(6), Pt3D(11, 0, 1));
@@ -181,7 +181,7 @@ TEST_F(GroupEntity, DeletingDissolvesTheGroupAndReleasesItsMembers) {
     EXPECT_EQ(g->RelinkDrawingViews(0, 0), 1);
     EXPECT_EQ(g->IsSubType(), 0);
     EXPECT_EQ(g->Flags().deleteState, ENT_DELETED);
-    EXPECT_EQ(a->GroupDraw(), 0);
+    EXPECT_EQ(a->Flags().ownerSubType, 0);
     EXPECT_EQ(a->Flags().hiddenState, 0);
     EXPECT_TRUE(a->LinkHead() == nullptr);
     EXPECT_TRUE(g->Members().empty());
