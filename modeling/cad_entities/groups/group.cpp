@@ -9,6 +9,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 
@@ -201,6 +202,43 @@ int GroupClass::Update() {
     link_Propagate(0, this);
     Flags().needsRegen = 0;
     return 1;
+}
+
+int GroupClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
+    if (IsSubType() == 0)
+        return 0;
+    for (EntData* member : LiveMembers()) {
+        if (member->Pick(request, hit, hitData) == 0)
+            continue;
+        if (hit != nullptr) {
+            hit->entity = this;
+            hit->kind = PICK_KIND_IN_BOX;
+            hit->ids.assign(1, 0);
+            hit->SetPoint(0, HasPoints() ? RefPts(0) : Pt3D());
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void GroupClass::Draw(int mode) {
+    if (IsSubType() == 0)
+        return;
+    if (mode == 1 && Flags().selected != 0)
+        mode = 10;
+    for (EntData* member : LiveMembers()) {
+        if (memberLayerFlag_ != 0 && !ent_Services().LayerIsVisible(member->GetLayer()))
+            continue;
+        const uint8_t selected = member->Flags().selected;
+        const uint8_t transparent = member->Transparent();
+        member->Flags().selected = Flags().selected;
+        member->SetTransparent(Transparent());
+        member->Draw(mode);
+        member->Flags().selected = selected;
+        member->SetTransparent(transparent);
+        member->Flags().redrawMark = 1;
+        member->Flags().hiddenState = GROUP_HIDE_MEMBER;
+    }
 }
 
 int GroupClass::RelinkDrawingViews(int recordUndo, int resetChildren) {

@@ -55,7 +55,15 @@ class GroupClass : public EntData {
     // the model list, linked to the copy); the copy itself is not in any list.
     // Null when it cannot be made.
     EntData* Clone(const Matrix3D& matrix) const override;
+    // 1 when a live member is hit; the hit then names the group (kind 3, the
+    // box minimum as its point, one id 0). A dissolved group is never hit.
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     int Update() override;
+    // Draws the live members in link order, each with the group's selected
+    // byte and transparency lent while it draws (members on hidden layers
+    // skipped when the member-layer flag is set); a dissolved group draws
+    // nothing.
+    void Draw(int mode) override;
     // Dissolves a group that is being deleted: the members are released, the
     // links removed, the subtype 0 and the delete state 2. Returns 1.
     int RelinkDrawingViews(int recordUndo, int resetChildren) override;

@@ -4,25 +4,32 @@
 //     give the marks, links and selection back exactly;
 //   - Ungroup of two groups whose members lie on other layers asks again after
 //     a no, and a yes at the first question moves both groups' members;
+//   - a group draws its members and a click on a member picks the group;
 //   - Lock keeps a click from picking the locked line; Unlock's pick admits it
 //     and unlocks it;
 //   - Group, Ungroup and Lock with nothing to act on show text 696 and change
 //     nothing, with no undo command.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/groups/group_menu.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
+#include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
+#include "platform/win/winpaint.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -232,6 +239,40 @@ TEST_F(GroupMenuSession, UngroupAsksAboutLayersUntilTheFirstYes) {
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
             e->GetEntity()->Flags().deleteState = ENT_DELETED;
     }
+}
+
+TEST_F(GroupMenuSession, AGroupDrawsItsMembersAndAClickOnOnePicksTheGroup) {
+    LineClass* a = AddLine({-20, 0, 0}, {20, 0, 0}, kRed);
+    LineClass* b = AddLine({-20, 10, 0}, {20, 10, 0}, kRed);
+    a->Pen().SetWeight(4.0f);
+    gSelect->Select(a, false, 1, true);
+    gSelect->Select(b, false, 1, true);
+    QRgb shown = 0;
+    uint8_t groupPicked = 0;
+    DrawingSession s = Session();
+    s.Wait(200)
+        .Menu(GROUP_MENU, GROUP_ITEM_GROUP)
+        .Wait(200)
+        .Do([&] { gSelect->DeselectAll(true); })
+        .Menu(MENU_VIEW, 1)  // View > Redraw
+        .Wait(300)
+        .Do([&] {
+            const QImage* image = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+            int x = 0, y = 0;
+            DrawingSession::Pixel({5, 0, 0}, &x, &y);
+            shown = image != nullptr && image->valid(x, y) ? image->pixel(x, y) : 0;
+        })
+        .Move({5, 0, 0})
+        .Wait(200)
+        .Click({5, 0, 0})
+        .Wait(300)
+        .Do([&] {
+            ASSERT_EQ(LiveGroups().size(), 1u);
+            groupPicked = LiveGroups()[0]->Flags().selected;
+        });
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(qRed(shown) > 200 && qBlue(shown) < 60) << std::hex << shown;
+    EXPECT_EQ(groupPicked, 1);
 }
 
 TEST_F(GroupMenuSession, LockedLinesAreNotPickedUntilUnlocked) {
