@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/xform/xform_apply.h"
 
 namespace {
 
@@ -128,4 +129,58 @@ bool group_InSelectedGroup(const EntData& entity) {
 
 bool group_LockedByGroup(const EntData& entity) {
     return AnyOwningGroup(entity, [](const EntData& g) { return g.Flags().pickLock != 0; });
+}
+
+namespace {
+
+// The group's record naming the member, or null.
+LinkRecord* GroupRecordTo(EntData* group, const EntData* member) {
+    for (LinkRecord* r = group->LinkHead(); r != nullptr; r = r->next)
+        if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && r->other == member)
+            return r;
+    return nullptr;
+}
+
+// The group's link to the member moves over to the replacement in place:
+// the member's record goes, the group's record names the replacement, and
+// the replacement gets the counterpart with the same id.
+void MoveLink(EntData* group, EntData* member, EntData* replacement) {
+    LinkRecord* onGroup = GroupRecordTo(group, member);
+    if (onGroup == nullptr)
+        return;
+    for (LinkRecord* r = member->LinkHead(); r != nullptr; r = r->next) {
+        if (r->type == LINK_GROUP && r->role == LINK_ROLE_PARENT && r->other == group) {
+            link_RemoveRecord(member, r);
+            break;
+        }
+    }
+    onGroup->other = replacement;
+    onGroup->otherId = replacement->GetId();
+    link_AddRecordExact(replacement, group, LINK_GROUP, LINK_ROLE_PARENT, onGroup->state, onGroup->id, 0,
+                        nullptr);
+}
+
+}  // namespace
+
+void group_TransformMembers(EntData* group, const Matrix3D& matrix, int16_t flag) {
+    if (!IsGroup(group))
+        return;
+    const std::vector<EntData*> members = MembersOf(group);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EntData* member = members[i];
+        EntData* replacement = nullptr;
+        xform_ApplyToEntity(member, matrix, 0, flag, &replacement, nullptr);
+        if (replacement != nullptr && replacement != member)
+            MoveLink(group, member, replacement);
+    }
+    // Whatever took a member's place (here or through the link graph's
+    // replacement of a curve) is drawn through the group as the member was.
+    for (EntData* now : MembersOf(group)) {
+        if (std::find(members.begin(), members.end(), now) != members.end())
+            continue;
+        now->Flags().ownerSubType = static_cast<int8_t>(group->IsSubType());
+        now->Flags().hiddenState = GROUP_HIDE_MEMBER;
+        now->Flags().selected = 0;
+    }
+    group->Update();
 }

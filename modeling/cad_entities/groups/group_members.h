@@ -33,3 +33,12 @@ void group_PropagateSelection(int16_t onlySelected, int16_t value);
 bool group_InSelectedGroup(const EntData& entity);
 // Whether a group the entity belongs to (to any depth of nesting) is locked.
 bool group_LockedByGroup(const EntData& entity);
+
+class Matrix3D;
+
+// Hands every member (whatever its delete state) to the transform machinery's
+// xform_ApplyToEntity with the matrix (flag nonzero: as linked instances).
+// A member the move replaces (a circle scaled unevenly becomes a free-form
+// curve, an entity becomes an instance) keeps its place in the group's link
+// order through its replacement, which takes the member's marks.
+void group_TransformMembers(EntData* group, const Matrix3D& matrix, int16_t flag);
