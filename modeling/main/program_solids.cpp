@@ -83,6 +83,9 @@ class ProgramPenUiServices : public PenUiServices {
   public:
     int SolidFaceCount(EntData& solid) const override { return solid_FaceCount(solid); }
     void SolidSaveForUndo(EntData& solid) override { solid.Undo(UNDO_MISC_DATA, 0); }
+    // A group's members are recorded and weighted through the group functions.
+    void GroupSaveMembersForUndo(EntData& group) override { group_SaveMemberHeaders(&group); }
+    void GroupSetPenWeight(EntData& group, float weight) override { group_SetPenWeight(&group, weight); }
 };
 
 // The edge curves a solid keeps for its display are its edge entities: each

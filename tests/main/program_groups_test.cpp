@@ -2,10 +2,10 @@
 // opens, in both encodings, with the group read as a group, its members
 // linked in their order and marked as drawn through it, and its own fields;
 // a group record the reader refuses (a catalogue text longer than its
-// record) is kept as a generic record and written back byte for byte. The
-// selection model answers a group's members and its lock, the importers'
-// maker makes live groups, and the Select tool's services pass a selected
-// group's selection to its members.
+// record) is kept as a generic record. The selection model answers a group's
+// members and its lock, the importers' maker makes live groups, the Select
+// tool's services pass a selected group's selection to its members, and the
+// Pen menu's services weight a group's members.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/tools/select/select_tool_services.h"
 #include "tests/files/doc_roundtrip.h"
@@ -160,6 +161,12 @@ TEST_F(ProgramGroups, TheSelectionAndTheMakersAnswerForGroups) {
     selecttool_Services().PassToMembers(true, 1);
     EXPECT_EQ(b->Flags().selected, 1);
     EXPECT_TRUE(selecttool_Services().GroupChildSelected(*a));
+
+    // The Pen menu weights a group's members through the group functions.
+    a->Pen().SetWeight(2.0f);
+    penui_Services().GroupSetPenWeight(*outer, 1.5f);
+    EXPECT_FLOAT_EQ(a->Pen().GetWeight(), 3.0f);
+    EXPECT_FLOAT_EQ(outer->Pen().GetWeight(), 1.5f);
 
     std::unique_ptr<EntData> made(entapi_Makers().MakeGroup());
     ASSERT_NE(made, nullptr);

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/undo/hook/undo_types.h"
 #include "modeling/xform/xform_apply.h"
 
 namespace {
@@ -183,4 +184,63 @@ void group_TransformMembers(EntData* group, const Matrix3D& matrix, int16_t flag
         now->Flags().selected = 0;
     }
     group->Update();
+}
+
+namespace {
+
+std::vector<EntData*> LiveMembersOf(EntData* group) {
+    std::vector<EntData*> out = MembersOf(group);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const EntData* e) { return e->Flags().deleteState != ENT_LIVE; }),
+              out.end());
+    return out;
+}
+
+// path ends a LINK_GROUP cycle.
+void SetWeight(EntData* group, float weight, std::vector<EntData*>* path) {
+    path->push_back(group);
+    group->Pen().SetWeight(weight);
+    for (EntData* m : LiveMembersOf(group)) {
+        if (IsGroup(m)) {
+            if (std::find(path->begin(), path->end(), m) == path->end())
+                SetWeight(m, weight, path);
+        } else {
+            m->Pen().SetWeight(m->Pen().GetWeight() * weight);
+        }
+    }
+    path->pop_back();
+}
+
+}  // namespace
+
+void group_SaveMemberHeaders(EntData* group) {
+    if (!IsGroup(group))
+        return;
+    for (EntData* m : LiveMembersOf(group))
+        m->Undo(UNDO_FLAGS, 0);
+}
+
+void group_SetPenWeight(EntData* group, float weight) {
+    if (!IsGroup(group))
+        return;
+    std::vector<EntData*> path;
+    SetWeight(group, weight, &path);
+}
+
+void group_SetLayer(EntData* group, int16_t layer) {
+    if (!IsGroup(group))
+        return;
+    group->SetLayer(layer, group);
+    for (EntData* m : LiveMembersOf(group))
+        m->SetLayer(layer, m);
+}
+
+int16_t group_DeselectMembers(EntData* group) {
+    if (!IsGroup(group))
+        return 1;
+    for (EntData* m : LiveMembersOf(group)) {
+        m->Flags().selected = 0;
+        m->DrawAs(0);
+    }
+    return 1;
 }

@@ -42,3 +42,14 @@ class Matrix3D;
 // curve, an entity becomes an instance) keeps its place in the group's link
 // order through its replacement, which takes the member's marks.
 void group_TransformMembers(EntData* group, const Matrix3D& matrix, int16_t flag);
+
+// Records the header of every live member (UNDO_FLAGS), so that a following
+// change of pens or attributes can be undone.
+void group_SaveMemberHeaders(EntData* group);
+// The group's own pen weight becomes weight; a live member that is a group
+// gets the same call; every other live member's weight is multiplied by it.
+void group_SetPenWeight(EntData* group, float weight);
+// The group's layer, then every live member's.
+void group_SetLayer(EntData* group, int16_t layer);
+// Clears the selected byte of every live member and redisplays it; 1.
+int16_t group_DeselectMembers(EntData* group);

@@ -151,5 +151,35 @@ TEST_F(GroupMembers, AMemberOfALockedGroupIsLockedAtEveryDepth) {
     EXPECT_FALSE(group_LockedByGroup(*b));
 }
 
+TEST_F(GroupMembers, PenWeightLayerAndDeselectionReachTheLiveMembers) {
+    LineClass* a = Line({0, 0, 0}, {1, 0, 0});
+    LineClass* b = Line({0, 1, 0}, {1, 1, 0});
+    LineClass* gone = Line({0, 2, 0}, {1, 2, 0});
+    a->Pen().SetWeight(2.0f);
+    b->Pen().SetWeight(3.0f);
+    gone->Pen().SetWeight(5.0f);
+    GroupClass* inner = Group({b});
+    GroupClass* outer = Group({a, inner, gone});
+    gone->Flags().deleteState = ENT_DELETED;
+    group_SetPenWeight(outer, 1.5f);
+    EXPECT_FLOAT_EQ(outer->Pen().GetWeight(), 1.5f);
+    EXPECT_FLOAT_EQ(inner->Pen().GetWeight(), 1.5f);
+    EXPECT_FLOAT_EQ(a->Pen().GetWeight(), 3.0f);
+    EXPECT_FLOAT_EQ(b->Pen().GetWeight(), 4.5f);
+    EXPECT_FLOAT_EQ(gone->Pen().GetWeight(), 5.0f);
+
+    group_SetLayer(outer, 4);
+    EXPECT_EQ(outer->GetLayer(), 4);
+    EXPECT_EQ(a->GetLayer(), 4);
+    EXPECT_EQ(inner->GetLayer(), 4);
+    EXPECT_NE(gone->GetLayer(), 4);
+
+    a->Flags().selected = 1;
+    gone->Flags().selected = 1;
+    EXPECT_EQ(group_DeselectMembers(outer), 1);
+    EXPECT_EQ(a->Flags().selected, 0);
+    EXPECT_EQ(gone->Flags().selected, 1);
+}
+
 }  // namespace
 }  // namespace torvex::test
