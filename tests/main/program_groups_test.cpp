@@ -4,8 +4,9 @@
 // a group record the reader refuses (a catalogue text longer than its
 // record) is kept as a generic record. The selection model answers a group's
 // members and its lock, the importers' maker makes live groups, the Select
-// tool's services pass a selected group's selection to its members, and the
-// Pen menu's services weight a group's members.
+// tool's services pass a selected group's selection to its members, the
+// Pen menu's services weight a group's members and the curve utilities get a
+// group's curves chained.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/files/doc_generic.h"
@@ -167,6 +170,11 @@ TEST_F(ProgramGroups, TheSelectionAndTheMakersAnswerForGroups) {
     penui_Services().GroupSetPenWeight(*outer, 1.5f);
     EXPECT_FLOAT_EQ(a->Pen().GetWeight(), 3.0f);
     EXPECT_FLOAT_EQ(outer->Pen().GetWeight(), 1.5f);
+
+    // The curve utilities see a group's curves chained.
+    kelList chained;
+    EXPECT_TRUE(curveutil_Services().group_CollectSortedMembers(inner, &chained));
+    EXPECT_EQ(chained.GetCount(), 1);
 
     std::unique_ptr<EntData> made(entapi_Makers().MakeGroup());
     ASSERT_NE(made, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -243,4 +244,15 @@ int16_t group_DeselectMembers(EntData* group) {
         m->DrawAs(0);
     }
     return 1;
+}
+
+bool group_ChainCurves(EntData* group, kelList* out) {
+    if (!IsGroup(group) || out == nullptr)
+        return false;
+    kelList curves;
+    for (EntData* m : LiveMembersOf(group))
+        if (m->Category() == 1 || m->Type() == ENT_POINT)
+            curves.Add(m);
+    curve_SortChain(&curves, out, 1e-4, 0);
+    return true;
 }

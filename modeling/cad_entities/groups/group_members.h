@@ -53,3 +53,8 @@ void group_SetPenWeight(EntData* group, float weight);
 void group_SetLayer(EntData* group, int16_t layer);
 // Clears the selected byte of every live member and redisplays it; 1.
 int16_t group_DeselectMembers(EntData* group);
+
+// The live members that are curves (category 1) or points, ordered end to end
+// into out by the curve chaining (ends within 1e-4; the unconnected rest kept
+// after the run). False for an entity that is not a group or a null list.
+bool group_ChainCurves(EntData* group, kelList* out);

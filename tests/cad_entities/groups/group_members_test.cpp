@@ -181,5 +181,23 @@ TEST_F(GroupMembers, PenWeightLayerAndDeselectionReachTheLiveMembers) {
     EXPECT_EQ(gone->Flags().selected, 1);
 }
 
+TEST_F(GroupMembers, ChainingOrdersTheLiveCurvesEndToEnd) {
+    LineClass* second = Line({1, 0, 0}, {2, 0, 0});
+    LineClass* apart = Line({5, 5, 0}, {6, 5, 0});
+    LineClass* first = Line({0, 0, 0}, {1, 0, 0});
+    LineClass* gone = Line({2, 0, 0}, {3, 0, 0});
+    GroupClass* g = Group({second, apart, first, gone});
+    gone->Flags().deleteState = ENT_DELETED;
+    kelList out;
+    ASSERT_TRUE(group_ChainCurves(g, &out));
+    const std::vector<EntData*> chained = Entities(out);
+    ASSERT_EQ(chained.size(), 3u);
+    EXPECT_EQ(chained.back(), apart) << "the unconnected rest follows the run";
+    EXPECT_TRUE((chained[0] == first && chained[1] == second) ||
+                (chained[0] == second && chained[1] == first));
+    kelList none;
+    EXPECT_FALSE(group_ChainCurves(first, &none));
+}
+
 }  // namespace
 }  // namespace torvex::test
