@@ -256,3 +256,20 @@ bool group_ChainCurves(EntData* group, kelList* out) {
     curve_SortChain(&curves, out, 1e-4, 0);
     return true;
 }
+
+int16_t group_DrawTextMembers(int16_t mode, EntData* group) {
+    if (!IsGroup(group))
+        return 1;
+    const GroupClass* g = group_Of(group);
+    const bool layersMatter = g != nullptr && g->MemberLayerFlag() != 0;
+    for (EntData* m : LiveMembersOf(group)) {
+        if (m->Type() != ENT_TEXT)
+            continue;
+        if (layersMatter && !ent_Services().LayerIsVisible(m->GetLayer()))
+            continue;
+        m->Draw(mode);
+        m->Flags().redrawMark = 1;
+        m->Flags().hiddenState = GROUP_HIDE_MEMBER;
+    }
+    return 1;
+}

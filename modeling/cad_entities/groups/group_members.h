@@ -58,3 +58,8 @@ int16_t group_DeselectMembers(EntData* group);
 // into out by the curve chaining (ends within 1e-4; the unconnected rest kept
 // after the run). False for an entity that is not a group or a null list.
 bool group_ChainCurves(EntData* group, kelList* out);
+
+// The annotation pass of the view: draws the group's live text members (type
+// 5) in the mode, skipping those on hidden layers when the group's
+// member-layer flag is set, and marks each drawn through the group; 1.
+int16_t group_DrawTextMembers(int16_t mode, EntData* group);

@@ -199,5 +199,29 @@ TEST_F(GroupMembers, ChainingOrdersTheLiveCurvesEndToEnd) {
     EXPECT_FALSE(group_ChainCurves(first, &none));
 }
 
+// A text stand-in that counts its drawings.
+class CountingText : public EntData {
+  public:
+    CountingText() { SetType(ENT_TEXT); }
+    void Draw(int mode) override { modes.push_back(mode); }
+    std::vector<int> modes;
+};
+
+TEST_F(GroupMembers, TheAnnotationPassDrawsOnlyTheLiveTextMembers) {
+    auto* text = new CountingText();
+    auto* gone = new CountingText();
+    model_.Append(text);
+    model_.Append(gone);
+    LineClass* line = Line({0, 0, 0}, {1, 0, 0});
+    GroupClass* g = Group({line, text, gone});
+    gone->Flags().deleteState = ENT_DELETED;
+    text->Flags().hiddenState = 0;
+    EXPECT_EQ(group_DrawTextMembers(1, g), 1);
+    EXPECT_EQ(text->modes, std::vector<int>{1});
+    EXPECT_TRUE(gone->modes.empty());
+    EXPECT_EQ(text->Flags().hiddenState, GROUP_HIDE_MEMBER);
+    EXPECT_EQ(text->Flags().redrawMark, 1);
+}
+
 }  // namespace
 }  // namespace torvex::test
