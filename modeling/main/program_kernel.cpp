@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -246,11 +247,14 @@ class ProgramCurveServices : public CurveServices {
 ProgramCurveServices g_curveServices;
 
 // The curve utilities' services: the busy indicator is the shell's, the selected
-// entities those of the model list; groups, polygons and surfaces keep the
-// defaults until their entity classes land.
+// entities those of the model list, a group's curves its members chained end to
+// end; polygons and surfaces keep the defaults until their entity classes land.
 class ProgramCurveUtilServices : public CurveUtilServices {
   public:
     void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
+    bool group_CollectSortedMembers(EntData* group, kelList* out) override {
+        return group_ChainCurves(group, out);
+    }
 };
 
 ProgramCurveUtilServices g_curveUtilServices;

@@ -4,6 +4,7 @@
 #include "modeling/acis/acisihl.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
@@ -32,7 +33,7 @@ namespace {
 
 // What the redraw asks of the subsystems above it: the language texts, the
 // prompt line and the leave-current-tool flag of the shell, the cursor
-// state's reset. The preferences, sun settings, drawing views, photorender
+// state's reset; the text members of groups. The preferences, sun settings, drawing views, photorender
 // and analysis computations keep their defaults until their subsystems land.
 class ProgramRedrawServices : public RedrawServices {
   public:
@@ -53,6 +54,8 @@ class ProgramRedrawServices : public RedrawServices {
     void LeaveCurrentTool() override { app_LeaveTool(); }
     // The corner triad follows the Work-plane menu's triad switch.
     bool TriadShown() const override { return cp_TriadShown(); }
+    // The annotation pass draws a group's text members.
+    void DrawGroupMembers(EntData& group) override { group_DrawTextMembers(1, &group); }
 };
 
 ProgramRedrawServices g_redrawServices;

@@ -2,6 +2,7 @@
 #include "modeling/main/program_selecttool.h"
 
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/tools/draw/line_bar.h"
@@ -30,6 +31,12 @@ class ProgramSelectToolServices : public SelectToolServices {
             soltool_EditSelectedSolid(dynamic_cast<SolidClass*>(&entity));
     }
     void UpdateEditStates(int16_t mode) override { menu_UpdateEditStates(mode); }
+    // Selected groups pass their selection to their members, and an entity
+    // inside a selected group follows it.
+    void PassToMembers(bool onlySelected, int16_t value) override {
+        group_PropagateSelection(onlySelected ? 1 : 0, value);
+    }
+    bool GroupChildSelected(EntData& parent) override { return group_InSelectedGroup(parent); }
 };
 
 ProgramSelectToolServices g_services;

@@ -5,8 +5,10 @@
 // A line selected alone takes over the data-entry bar through the drawing
 // tools' line bar, a solid through the editors of the solid tools; a press on
 // the view marker drags the first selected solid by its handle (the solid
-// tools' handle drag). The tool's other services stay at their defaults
-// until their subsystems land: groups pass nothing to their members, texts
+// tools' handle drag). Selected groups pass their selection to their
+// members, and an entity inside a selected group follows its drag (the group
+// functions). The tool's other services stay at their defaults until their
+// subsystems land: texts
 // are not edited in place, other kinds set up no bar, drawing views and
 // their marker take no press (so no press reaches the handle drag yet),
 // pictures and dimensions answer no screen hit, no curve is constrained and

@@ -21,6 +21,7 @@
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_facetools.h"
 #include "modeling/main/program_gestures.h"
+#include "modeling/main/program_groups.h"
 #include "modeling/main/program_hittest.h"
 #include "modeling/main/program_holetools.h"
 #include "modeling/main/program_icon.h"
@@ -116,6 +117,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
+    {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog

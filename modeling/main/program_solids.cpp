@@ -8,8 +8,10 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acismesh.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -81,6 +83,9 @@ class ProgramPenUiServices : public PenUiServices {
   public:
     int SolidFaceCount(EntData& solid) const override { return solid_FaceCount(solid); }
     void SolidSaveForUndo(EntData& solid) override { solid.Undo(UNDO_MISC_DATA, 0); }
+    // A group's members are recorded and weighted through the group functions.
+    void GroupSaveMembersForUndo(EntData& group) override { group_SaveMemberHeaders(&group); }
+    void GroupSetPenWeight(EntData& group, float weight) override { group_SetPenWeight(&group, weight); }
 };
 
 // The edge curves a solid keeps for its display are its edge entities: each
@@ -98,8 +103,19 @@ CurveClass* EdgeCurveOf(SolidClass& solid, int32_t edgeId) {
     return nullptr;
 }
 
+// The selection model: solid edges answer through their edge curves, groups
+// through the group functions (every member at every depth, in link order).
 class ProgramSelectionModel : public SelectionModel {
   public:
+    void GroupMembers(EntData& group, std::vector<EntData*>* members) override {
+        if (members == nullptr)
+            return;
+        kelList list;
+        group_CollectMembers(&group, &list, 1, nullptr);
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            members->push_back(static_cast<EntData*>(list.GetAt(i)));
+    }
+    bool LockedByGroup(const EntData& entity) const override { return group_LockedByGroup(entity); }
     EntData* EdgeEntity(EntData& body, int32_t id) override {
         SolidClass* solid = solid_Of(&body);
         return solid != nullptr ? EdgeCurveOf(*solid, id) : nullptr;

@@ -11,8 +11,9 @@
 // kernel interface's feature lookup and the undo history's solid records are
 // answered in program_kernel.cpp and program_views.cpp, whose services they
 // extend. The photorender services of solids keep their do-nothing defaults
-// until photorendering lands. Of the selection's model questions, groups and
-// drawing views keep their defaults until their entities land; kernel
+// until photorendering lands. The selection's model answers a group's members
+// and its lock from the group functions; drawing views keep their defaults
+// until their entities land; kernel
 // surfaces keep no edge entities, so none of theirs is found. The extents'
 // drawing views and excluded-layer text keep theirs (the layer text is
 // answered by the defaults themselves).

@@ -4,15 +4,13 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Text and group entities",
-         {"modeling/cad_entities/groups", "modeling/cad_entities/text"},
-         {"SelectionModel::GroupMembers", "SelectionModel::LockedByGroup", "EntApiMakers::MakeText",
-          "EntApiMakers::TextField", "EntApiMakers::SetTextJustify", "EntApiMakers::GetTextJustify",
-          "EntApiMakers::SetTextHeight", "EntApiMakers::GetTextFontScale", "EntApiMakers::SetTextAngle",
-          "EntApiMakers::GetTextAngle", "EntApiMakers::MakeGroup", "SnapCacheSources::TextOutline",
-          "SelectToolServices::PassToMembers", "SelectToolServices::GroupChildSelected",
-          "SelectToolServices::EditTextInPlace", "SolidBuildServices::TextOutlineCurves",
-          "SelCmdServices::CopyTextFont"}},
+        {"Text entities",
+         {"modeling/cad_entities/text"},
+         {"EntApiMakers::MakeText", "EntApiMakers::TextField", "EntApiMakers::SetTextJustify",
+          "EntApiMakers::GetTextJustify", "EntApiMakers::SetTextHeight", "EntApiMakers::GetTextFontScale",
+          "EntApiMakers::SetTextAngle", "EntApiMakers::GetTextAngle", "SnapCacheSources::TextOutline",
+          "SolidBuildServices::TextOutlineCurves", "SelCmdServices::CopyTextFont"}},
+        {"Text tools", {"modeling/tools/text"}, {"SelectToolServices::EditTextInPlace"}},
         {"Drawing views",
          {"modeling/cad_entities/views", "modeling/hlm"},
          {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter",
