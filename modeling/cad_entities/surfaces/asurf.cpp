@@ -8,6 +8,7 @@
 #include <new>
 #include <type_traits>
 
+#include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "platform/kernel/query.h"
@@ -137,16 +139,19 @@ bool ASurfClass::IsPlanar() {
     return true;
 }
 
-int ASurfClass::RebuildFaceCopy() {
+int ASurfClass::RegenFaceCopy() {
     EntData* source = nullptr;
     if (!link_FindParent(LinkHead(), LINK_COPY, 1, &source) || source == nullptr)
         link_FindParent(LinkHead(), LINK_PROFILE, 1, &source);
-    if (source == nullptr)
+    if (source == nullptr) {
+        SetSubType(ASURF_FACE_COPY_ORPHAN);
         return 0;
+    }
     const auto faceId = static_cast<tvk::Id>(std::llround(SourceFace()));
     if (faceId > 0 && GEI_SheetFromFace(source, faceId, this) != 0)
         return 1;
-    // The face has gone: the first face stands in, and the copy says so.
+    // The face has gone: the first face stands in, and the copy says so. When
+    // neither gives a sheet the copy has failed.
     if (GEI_SheetFromFace(source, -1, this) == 0)
         return 0;
     SetSourceFace(-1);
@@ -158,22 +163,27 @@ int ASurfClass::Update() {
         return 1;
     const uint8_t hidden = Flags().hiddenState;
     Flags().hiddenState = 1;
+    const uint8_t kind = static_cast<uint8_t>(IsSubType());
+    const tvk::BodyPtr before = body.body;
     int result = 0;
-    if (link_RegenerateParents(this)) {
-        switch (IsSubType()) {
-            case ASURF_PLANAR_REGION:
-                result = chain_RegenerateProfileSurface(this) ? 1 : 0;
-                break;
-            case ASURF_FACE_COPY:
-                result = RebuildFaceCopy();
-                break;
-            default:
-                result = 1;  // nothing to rebuild: the body stays
-                break;
-        }
+    const char* why = nullptr;
+    if (!link_RegenerateParents(this)) {
+        why = "a parent could not be rebuilt";
+    } else if (!asurf_HasRegenerationSlot(kind)) {
+        result = 1;  // nothing to rebuild: the body stays
+    } else if (ASurfRegenerator regenerate = asurf_Regenerator(kind)) {
+        result = regenerate(*this) != 0 ? 1 : 0;
+        if (result == 0)
+            why = "its kind's regeneration failed";
+    } else {
+        why = "no regeneration is installed for its kind";
     }
     Flags().hiddenState = hidden;
     if (result != 0) {
+        // Only a freshly built body comes without the surface's reversal; one that
+        // was kept already has it, and turning it again would flip it every update.
+        if (fields.Reversed != 0 && body.body && body.body != before)
+            GEI_ReverseEntityBody(this);
         fields.FailureState = 0;
         ClearFacets();
         FreeExtents();
@@ -183,17 +193,48 @@ int ASurfClass::Update() {
     } else {
         fields.FailureState = ASURF_FAILED;
         Flags().SetNeedsRegen(0);
+        const std::string line = "Surface " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
+                                 " was not rebuilt: " + why + "; it keeps its body";
+        LOGGER_Warning(line.c_str(), "asurf.cpp", __LINE__);
     }
     return result;
 }
 
+void ASurfClass::Reverse() {
+    fields.Reversed = fields.Reversed != 0 ? 0 : 1;
+    if (body)
+        GEI_ReverseEntityBody(this);
+    ClearFacets();
+    ren_DestroyPrimitive(*this);
+}
+
 int16_t ASurfClass::Undo(int action, int32_t value) {
-    if (action != UNDO_MISC_DATA)
-        return undo_RecordEntity(this, action, value);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
-    const int16_t saved =
-        undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)), SnapshotCallbacks());
-    return static_cast<int16_t>(saved | undo_SavePoints(this));
+    if (!undo_IsValidActionType(action)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "ssurf", __LINE__);
+        return 0;
+    }
+    switch (action) {
+        case UNDO_PTS:
+        case UNDO_FLAGS:
+        case UNDO_REMOVE:
+        case UNDO_FLAG:
+            return undo_RecordEntity(this, action, value);
+        case UNDO_MISC_DATA: {
+            // The snapshot keeps every own field, IntParam1 too, so that undoing a
+            // change gives the surface back its construction numbers whole.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
+            int16_t saved = undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)),
+                                              SnapshotCallbacks());
+            if (IsSubType() == ASURF_INSTANCE)
+                saved = static_cast<int16_t>(saved | undo_SaveLinks(this));
+            saved = static_cast<int16_t>(saved | undo_SavePoints(this));
+            if (IsSubType() == kFreeSurface)
+                saved = static_cast<int16_t>(saved | undo_SaveXform(this));
+            return saved;
+        }
+        default:
+            return 0;  // the other actions keep nothing of a surface
+    }
 }
 
 EntData* ASurfClass::Clone(const Matrix3D& matrix) const {
