@@ -200,6 +200,64 @@ int ASurfClass::Update() {
     return result;
 }
 
+namespace {
+
+// Whether the matrix keeps shapes (a rotation, a translation or a uniform
+// scaling, without a reflection): then faceting the moved body again would give
+// the moved facets, so they are kept.
+bool KeepsShapes(const Matrix3D& m) {
+    double dot[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            dot[a][b] = m.m[a][0] * m.m[b][0] + m.m[a][1] * m.m[b][1] + m.m[a][2] * m.m[b][2];
+    const double scale = dot[0][0];
+    if (scale < 1e-18)
+        return false;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (std::fabs(dot[a][b] - (a == b ? scale : 0.0)) > 1e-9 * scale)
+                return false;
+    return m.Determinant() > 0.0;
+}
+
+}  // namespace
+
+void ASurfClass::Transform(int kind, Matrix3D matrix) {
+    if (kind == 1 && PointMarks().empty())
+        kind = 2;
+    if (kind == 1) {
+        const Pt3D offset(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+        for (const PointMark& mark : PointMarks()) {
+            if (mark.index >= 0 && mark.index < NumDefPts()) {
+                const Pt3D p = RefPts(mark.index);
+                SetPts(mark.index, p.x + offset.x, p.y + offset.y, p.z + offset.z);
+            }
+        }
+        Update();
+        link_Propagate(0, this);
+        return;
+    }
+    Pt3D axes[2] = {fields.FirstAxis, fields.SecondAxis};
+    Pt3D_TransformDirections(2, axes, matrix);
+    fields.FirstAxis = axes[0];
+    fields.SecondAxis = axes[1];
+    for (int32_t i = 0; i < NumDefPts(); ++i) {
+        Pt3D p;
+        Matrix3D_TransformPoint(&p, RefPts(i), matrix);
+        SetPts(i, p.x, p.y, p.z);
+    }
+    if (body && GEI_TransformEntityBody(this, matrix) != 0 && KeepsShapes(matrix)) {
+        FreeExtents();
+        link_Propagate(0, this);
+        return;
+    }
+    // A mirror turns the facets' winding and an uneven scaling bends their
+    // normals: the surface is rebuilt and faceted again.
+    Update();
+    if (kind != 3)
+        link_Propagate(0, this);
+}
+
 void ASurfClass::Reverse() {
     fields.Reversed = fields.Reversed != 0 ? 0 : 1;
     if (body)

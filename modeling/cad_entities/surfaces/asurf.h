@@ -73,6 +73,12 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // nothing to build), 0 when it failed (the old body kept, failure state 3 and
     // one log line). The regeneration phase of a running loop is left alone.
     int Update() override;
+    // Moves the surface. Kind 1 moves its marked def points by the matrix's
+    // offset and rebuilds; kinds 2 and 3 move the def points, the frame and the
+    // body. A rigid move or uniform scaling keeps the facets (they move with the
+    // body) and marks the dependents; a mirror or an uneven scaling rebuilds and
+    // re-facets. Kind 3 does not mark the dependents after a rebuild.
+    void Transform(int kind, Matrix3D matrix) override;
     // Turns the surface over: the reversed flag toggles and the body is reversed.
     void Reverse() override;
     // The kind's name (string table), "_<id>" appended with withId.

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "platform/kernel/primitives.h"
@@ -275,6 +276,61 @@ TEST(ASurfUndo, EachActionRecordsItsOwnState) {
         EXPECT_EQ(log.Contains("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"), c.action == 16)
             << c.action;
     }
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+int g_rebuilds = 0;
+
+// A rigid move or a uniform scaling keeps the facets and rebuilds nothing; a
+// mirror rebuilds (counted through the kind's slot) and leaves the facets stale.
+TEST(ASurfTransform, RigidMovesKeepTheFacetsAndMirrorsRebuild) {
+    const ASurfRegenerator old = asurf_SetRegenerator(11, [](ASurfClass&) {
+        ++g_rebuilds;
+        return 1;
+    });
+    Matrix3D shift, turn, scale, mirror;
+    shift.SetIdentity();
+    shift.m[3][0] = 5;
+    shift.SetType(MATRIX3D_TRANSLATION);
+    turn.SetIdentity();
+    turn.m[0][0] = 0, turn.m[0][1] = 1, turn.m[1][0] = -1, turn.m[1][1] = 0;
+    turn.SetType(MATRIX3D_ROTATION);
+    scale.SetIdentity();
+    scale.m[0][0] = scale.m[1][1] = scale.m[2][2] = 2;
+    scale.SetType(MATRIX3D_SCALE);
+    mirror.SetIdentity();
+    mirror.m[0][0] = -1;
+    mirror.SetType(MATRIX3D_MIRROR);
+    const struct {
+        const char* name;
+        Matrix3D matrix;
+        int rebuilds;
+        uint8_t facetState;
+    } cases[] = {
+        {"shift", shift, 0, 0}, {"turn", turn, 0, 0}, {"scale", scale, 0, 0}, {"mirror", mirror, 1, 1}};
+    for (const auto& c : cases) {
+        ASurfClass s;
+        s.SetSubType(11);
+        ASSERT_EQ(GEI_ReplaceBody(&s, KernelObject::OfBody(tvk::makeSphere({1, 0, 0}, 1).body), false), 1);
+        s.fields.FacetState = 0;
+        g_rebuilds = 0;
+        s.Transform(2, c.matrix);
+        EXPECT_EQ(g_rebuilds, c.rebuilds) << c.name;
+        EXPECT_EQ(s.fields.FacetState, c.facetState) << c.name;
+        ASSERT_TRUE(s.body.IsBody());
+    }
+    // The frame turns with the surface.
+    ASurfClass s;
+    s.SetSubType(11);
+    s.Transform(2, turn);
+    EXPECT_NEAR(s.fields.FirstAxis.y, 1.0, 1e-12);
+    EXPECT_NEAR(s.fields.SecondAxis.x, -1.0, 1e-12);
+    asurf_SetRegenerator(11, old);
 }
 
 }  // namespace
