@@ -57,6 +57,8 @@ UndoMiscCallbacks SnapshotCallbacks() {
 ASurfClass::ASurfClass() {
     SetType(ENT_ASURF);
     Flags().shown = 1;
+    // The faceting resolution a surface starts with when no preference gives one.
+    Flags().displayMode = 2;
     Pen().SetArrowStartStyle(0);
     Pen().SetArrowEndStyle(0);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,37 @@ TEST_F(SurfaceRegen, ReversingTwiceGivesTheSameSide) {
     EXPECT_EQ(s.fields.Reversed, 0);
     const tvk::Point3 n2 = FirstNormal(*s.body.body);
     EXPECT_NEAR(n0.x * n2.x + n0.y * n2.y + n0.z * n2.z, 1.0, 1e-9);
+}
+
+// A copy is a free surface with a body of its own, moved by the matrix, and no
+// links to its source's parents.
+TEST_F(SurfaceRegen, AClonedSurfaceIsAFreeSurfaceWithItsOwnBody) {
+    LinkCopy();
+    ASSERT_EQ(copy_.Update(), 1);
+    copy_.fields.IntParam1 = 8;
+    Matrix3D shift;
+    shift.SetIdentity();
+    shift.m[3][2] = 4;
+    shift.SetType(MATRIX3D_TRANSLATION);
+    std::unique_ptr<EntData> made(copy_.Clone(shift));
+    ASurfClass* clone = asurf_Of(made.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->IsSubType(), 225);
+    EXPECT_EQ(clone->LinkHead(), nullptr);
+    EXPECT_EQ(clone->fields.IntParam1, 8);
+    EXPECT_EQ(clone->fields.FacetState, 1);
+    ASSERT_TRUE(clone->body.IsBody());
+    tvk::Point3 a, b, n;
+    double u0, u1, v0, v1;
+    tvk::faceParamRange(*copy_.body.body, 0, u0, u1, v0, v1);
+    tvk::evalFace(*copy_.body.body, 0, u0, v0, a, n);
+    tvk::evalFace(*clone->body.body, 0, u0, v0, b, n);
+    EXPECT_NEAR(b.z - a.z, 4.0, 1e-9);
+    // Turning the copy over leaves the source as it was.
+    const tvk::Point3 before = FirstNormal(*copy_.body.body);
+    clone->Reverse();
+    const tvk::Point3 after = FirstNormal(*copy_.body.body);
+    EXPECT_NEAR(before.x * after.x + before.y * after.y + before.z * after.z, 1.0, 1e-12);
 }
 
 TEST(ASurfNames, KindsAreNamedByTheirTextOrByNumber) {
