@@ -12,6 +12,7 @@
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
@@ -248,7 +249,27 @@ void ASurfClass::Transform(int kind, Matrix3D matrix) {
         Matrix3D_TransformPoint(&p, RefPts(i), matrix);
         SetPts(i, p.x, p.y, p.z);
     }
-    if (body && GEI_TransformEntityBody(this, matrix) != 0 && KeepsShapes(matrix)) {
+    // The body's replacement drops the facets of the old body; they are held
+    // aside so that a move that keeps shapes can move them instead.
+    const uint8_t facetState = fields.FacetState;
+    std::unique_ptr<FaceListClass> held = std::move(faces);
+    const bool moved = body && GEI_TransformEntityBody(this, matrix) != 0;
+    faces = std::move(held);
+    if (moved && KeepsShapes(matrix)) {
+        // The facets move with the body instead of being made again.
+        if (faces) {
+            for (int32_t f = 0; f < faces->GetCount(); ++f) {
+                PerFaceInfo* face = faces->FaceAt(f);
+                if (face == nullptr)
+                    continue;
+                if (face->points)
+                    for (DPt3D& p : face->points->Items())
+                        DPt3D_TransformPoint(&p, matrix, p);
+                if (face->normals)
+                    DPt3D_TransformDirections(face->normals->Count(), face->normals->Data(), matrix);
+            }
+        }
+        fields.FacetState = facetState;
         FreeExtents();
         link_Propagate(0, this);
         return;
@@ -258,6 +279,38 @@ void ASurfClass::Transform(int kind, Matrix3D matrix) {
     Update();
     if (kind != 3)
         link_Propagate(0, this);
+}
+
+void ASurfClass::ClearFacets() {
+    if (faces)
+        faces->ClearFaces();
+    fields.FacetState = 1;
+    ren_DestroyPrimitive(*this);
+}
+
+FaceListClass* ASurfClass::FacetList(bool create) {
+    if (!faces && create)
+        faces.reset(new (std::nothrow) FaceListClass());
+    return faces.get();
+}
+
+bool ASurfClass::UpdateFacets() {
+    if (fields.FacetState == 0 && faces && faces->GetCount() > 0)
+        return false;
+    FacetParams params;
+    int16_t fine = IsLocked() ? 1 : 0;
+    if (fields.FacetState == 2) {
+        params.surfaceTolerance = -1.0;
+    } else if (fields.FacetState == 3) {
+        params.maxEdgeLength = 1.0;
+        fine = 1;
+    }
+    ++facetRuns_;
+    const bool made = body && GEI_FacetEntity(this, params, 0, fine, nullptr) > 0;
+    if (!made)
+        ClearFacets();
+    fields.FacetState = made ? 0 : 1;
+    return made;
 }
 
 void ASurfClass::Reverse() {

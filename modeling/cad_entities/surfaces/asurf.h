@@ -21,12 +21,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 
 // The kinds the profile tools make.
@@ -64,6 +66,8 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
 
     ASurfFields fields;
     KernelObject body;
+    // The facets the views shade, per kernel face; none until faceted.
+    std::unique_ptr<FaceListClass> faces;
 
     // ---- EntData ----
     int WriteData(FILE* stream, signed char mode, int generation) override;
@@ -100,9 +104,24 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // Whether the record embeds the body when saved at this generation.
     bool NeedsBodyInFile(int generation) const;
 
+    // ---- facets ----
+    // Facets the body into the face list unless the facets are current (facet
+    // state 0 with at least one face): true only when a faceting ran now and
+    // succeeded. Facet state 2 facets with the second tolerance -1, state 3
+    // finely with the last tolerance 1. A failed faceting drops the facets and
+    // leaves state 1.
+    bool UpdateFacets();
+    // How many facetings have run on this surface.
+    int32_t FacetRuns() const { return facetRuns_; }
+
     // ---- KernelBodyHolder ----
     KernelObject& KernelField() override { return body; }
-    void ClearFacets() override { fields.FacetState = 1; }
+    // Drops the facets and the render primitive; the facets are then stale.
+    void ClearFacets() override;
+    FaceListClass* FacetList(bool create) override;
+    bool FacetsStale() const override { return fields.FacetState != 0 || !faces || faces->GetCount() == 0; }
+    void RefreshFacets() override { UpdateFacets(); }
+    void FacetingFailed() override { ClearFacets(); }
     void SetFacetStaleCode(uint8_t code) override { fields.FacetState = code; }
     bool ForcesFineFacets() const override { return IsLocked(); }
     bool BodyNeedsSaving() const override { return NeedsBodyInFile(10); }
@@ -128,6 +147,9 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // (Param1 then -1) once that face has gone. Without a parent the surface
     // becomes kind 29 (nothing to rebuild). 1 when a sheet was made, else 0.
     int RegenFaceCopy();
+
+  private:
+    int32_t facetRuns_ = 0;
 };
 
 // The kind a face copy without a source becomes.

@@ -367,3 +367,51 @@ TEST(ASurfTransform, RigidMovesKeepTheFacetsAndMirrorsRebuild) {
 
 }  // namespace
 }  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// Faceting runs once for current facets; a rigid move carries them along with
+// the body (no new faceting, the points moved), a mirror makes them stale.
+TEST(ASurfFacets, ARigidMoveRefacetsNothingAndAMirrorDoes) {
+    ASurfClass s;
+    s.SetSubType(225);
+    ASSERT_EQ(GEI_ReplaceBody(&s, KernelObject::OfBody(tvk::makeSphere({0, 0, 0}, 1).body), false), 1);
+    ASSERT_TRUE(s.UpdateFacets());
+    EXPECT_EQ(s.fields.FacetState, 0);
+    ASSERT_TRUE(s.faces);
+    ASSERT_GT(s.faces->GetCount(), 0);
+    EXPECT_FALSE(s.UpdateFacets()) << "current facets are kept";
+    EXPECT_EQ(s.FacetRuns(), 1);
+    const DPt3D first = s.faces->FaceAt(0)->points->Items().front();
+
+    Matrix3D shift;
+    shift.SetIdentity();
+    shift.m[3][0] = 5;
+    shift.SetType(MATRIX3D_TRANSLATION);
+    s.Transform(2, shift);
+    EXPECT_EQ(s.fields.FacetState, 0);
+    EXPECT_FALSE(s.UpdateFacets());
+    EXPECT_EQ(s.FacetRuns(), 1);
+    ASSERT_TRUE(s.faces && s.faces->GetCount() > 0);
+    const DPt3D after = s.faces->FaceAt(0)->points->Items().front();
+    EXPECT_NEAR(after.x - first.x, 5.0, 1e-5);
+    EXPECT_NEAR(after.y, first.y, 1e-5);
+
+    Matrix3D mirror;
+    mirror.SetIdentity();
+    mirror.m[0][0] = -1;
+    mirror.SetType(MATRIX3D_MIRROR);
+    s.Transform(2, mirror);
+    EXPECT_EQ(s.fields.FacetState, 1);
+    EXPECT_TRUE(s.UpdateFacets());
+    EXPECT_EQ(s.FacetRuns(), 2);
+
+    // A surface without a body fails its faceting and stays stale.
+    ASurfClass empty;
+    EXPECT_FALSE(empty.UpdateFacets());
+    EXPECT_EQ(empty.fields.FacetState, 1);
+}
+
+}  // namespace
+}  // namespace torvex::test
