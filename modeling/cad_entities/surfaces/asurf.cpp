@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -315,9 +316,19 @@ bool ASurfClass::UpdateFacets() {
 
 void ASurfClass::Reverse() {
     fields.Reversed = fields.Reversed != 0 ? 0 : 1;
+    // The facets turn over with the body instead of being made again; the body's
+    // replacement would drop them, so they are held aside meanwhile.
+    const uint8_t facetState = fields.FacetState;
+    std::unique_ptr<FaceListClass> held = std::move(faces);
     if (body)
         GEI_ReverseEntityBody(this);
-    ClearFacets();
+    faces = std::move(held);
+    if (faces && faces->GetCount() > 0) {
+        fields.FacetState = facetState;
+        Ent_ReverseFacets(this);
+    } else {
+        fields.FacetState = 1;
+    }
     ren_DestroyPrimitive(*this);
 }
 

@@ -407,6 +407,18 @@ TEST(ASurfFacets, ARigidMoveRefacetsNothingAndAMirrorDoes) {
     EXPECT_TRUE(s.UpdateFacets());
     EXPECT_EQ(s.FacetRuns(), 2);
 
+    // Reversing turns the facets over in place: normals negated, none made anew.
+    const DPt3D normal = s.faces->FaceAt(0)->normals->Items().front();
+    const FacetRec facet = s.faces->FaceAt(0)->facets->Items().front();
+    s.Reverse();
+    EXPECT_EQ(s.fields.FacetState, 0);
+    EXPECT_FALSE(s.UpdateFacets());
+    EXPECT_EQ(s.FacetRuns(), 2);
+    const DPt3D turned = s.faces->FaceAt(0)->normals->Items().front();
+    EXPECT_FLOAT_EQ(turned.x, -normal.x);
+    EXPECT_FLOAT_EQ(turned.z, -normal.z);
+    EXPECT_EQ(s.faces->FaceAt(0)->facets->Items().front().point0, facet.point2);
+
     // A surface without a body fails its faceting and stays stale.
     ASurfClass empty;
     EXPECT_FALSE(empty.UpdateFacets());
