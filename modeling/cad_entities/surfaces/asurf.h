@@ -11,7 +11,10 @@
 //     face named by its persistent id.
 // A kind whose slot is still empty fails its update; a kind without a slot keeps
 // the body it has. A rebuilt body of a reversed surface is reversed again; a body
-// that was not rebuilt keeps its side.
+// that was not rebuilt keeps its side. The facets (a face list per kernel face)
+// are made on demand and moved or turned over with the body by rigid moves,
+// uniform scalings and reversal; mirrors and uneven scalings rebuild. Wireframe,
+// drawing and picking are not kept here yet.
 //
 // Construction numbers used by the kinds above: ShortParam1 the construction
 // kind (10: the region covers the chain directly), Param1 the source face's

@@ -5,9 +5,9 @@
 // numbers, the frame, the display settings and states, the facets, a body
 // marker, and from version 3 the failure state and the kernel field with the
 // body when the surface cannot be rebuilt from its parents (a body flag of 0
-// otherwise, which is no failure). No facets are
-// written (they are made again from the body when needed): the counts are 0
-// and the later layouts say so with a marker of 0. Facets that an older
+// otherwise, which is no failure). No facets are written (they are made again
+// from the body when needed): the counts are 0 and the later layouts say so
+// with a marker of 0. Facets that an older
 // document holds (the facet stream of the first layout, the face-list record
 // of the later ones) are read through their own readers, which check every
 // count against the block and every index against its array, and dropped.
