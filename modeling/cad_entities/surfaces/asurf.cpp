@@ -11,6 +11,7 @@
 #include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/appstate/appsettings.h"
@@ -280,6 +281,16 @@ void ASurfClass::Transform(int kind, Matrix3D matrix) {
     Update();
     if (kind != 3)
         link_Propagate(0, this);
+}
+
+int16_t ASurfClass::ClosestPointAndNormal(const Pt3D& point, Pt3D* onSurface, Pt3D* normal) {
+    Pt3D closest;
+    double u = 0.0, v = 0.0;
+    int32_t faceId = -1;
+    if (GEI_ClosestPoint(this, point, &closest, &u, &v, &faceId) == 0)
+        return 0;
+    // The parameters belong to the face that was nearest, so it is evaluated by id.
+    return GEI_EvalFaceByIdAt(this, faceId, u, v, onSurface, normal);
 }
 
 void ASurfClass::ClearFacets() {

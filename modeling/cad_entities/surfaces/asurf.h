@@ -107,6 +107,10 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // Whether the record embeds the body when saved at this generation.
     bool NeedsBodyInFile(int generation) const;
 
+    // The point of the surface's faces nearest to `point`, and the surface point
+    // and normal of the face there. 1 on success; 0 without a body or face point.
+    int16_t ClosestPointAndNormal(const Pt3D& point, Pt3D* onSurface, Pt3D* normal);
+
     // ---- facets ----
     // Facets the body into the face list unless the facets are current (facet
     // state 0 with at least one face): true only when a faceting ran now and

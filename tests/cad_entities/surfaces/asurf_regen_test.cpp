@@ -227,6 +227,20 @@ TEST_F(SurfaceRegen, AClonedSurfaceIsAFreeSurfaceWithItsOwnBody) {
     EXPECT_NEAR(before.x * after.x + before.y * after.y + before.z * after.z, 1.0, 1e-12);
 }
 
+// The nearest point of a sphere and its outward normal; nothing without a body.
+TEST(ASurfClosest, TheNearestPointAndItsNormal) {
+    ASurfClass s;
+    ASSERT_EQ(GEI_ReplaceBody(&s, KernelObject::OfBody(tvk::makeSphere({1, 2, 3}, 2).body), false), 1);
+    Pt3D at, n;
+    ASSERT_EQ(s.ClosestPointAndNormal(Pt3D(1, 2, 10), &at, &n), 1);
+    EXPECT_NEAR(at.x, 1.0, 1e-7);
+    EXPECT_NEAR(at.y, 2.0, 1e-7);
+    EXPECT_NEAR(at.z, 5.0, 1e-7);
+    EXPECT_NEAR(n.z, 1.0, 1e-7);
+    ASurfClass empty;
+    EXPECT_EQ(empty.ClosestPointAndNormal(Pt3D(0, 0, 0), &at, &n), 0);
+}
+
 TEST(ASurfNames, KindsAreNamedByTheirTextOrByNumber) {
     const struct {
         uint8_t kind;
