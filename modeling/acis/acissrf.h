@@ -48,7 +48,7 @@ int16_t GEI_GetFaceEdgeNeighbour(const EntData* entity, int32_t faceId, int32_t*
 
 // The parameter line of the face at the fraction of its range: direction 1 the line
 // along u at that fraction of v, direction 2 the line along v at that fraction of u
-// (the sign is ignored). The pieces on the face are appended to out as new curves.
+// (the sign is ignored). The runs of the line on the face are appended to out as new curves.
 // 0 for another direction, no body or face, or a line that misses the face.
 int16_t GEI_MakeFaceIsoline(const EntData* entity, int32_t faceId, int16_t direction, double fraction,
                             kelList* out);

@@ -27,9 +27,9 @@
 namespace torvex::test {
 namespace {
 
-int CountOf(const std::string& text, const std::string& part) {
+int CountOf(const std::string& text, const std::string& needle) {
     int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
         ++n;
     return n;
 }
