@@ -51,14 +51,12 @@ void GEI_GetBodyExtents(EntData* entity, int flags, Pt3D* min, Pt3D* max) {
     Pt3D_BoundingBox(corners, 8, 0, static_cast<short>(flags & GEOM_BOX_VIEW), min, max);
 }
 
-int16_t GEI_CountFacesEdges(const EntData* entity, int32_t* faces, int32_t* edges) {
+int16_t GEI_CountFaces(const EntData* entity, int32_t* count) {
     const KernelObject object = GEI_GetBody(entity);
-    if (object) {
-        if (faces != nullptr)
-            *faces = object.body->faceCount();
-        if (edges != nullptr)
-            *edges = object.body->edgeCount();
-    }
+    if (!object)
+        return 0;
+    if (count != nullptr)
+        *count = object.body->faceCount();
     return 1;
 }
 

@@ -47,8 +47,8 @@ static_assert(sizeof(PlanarProperties) == 13 * sizeof(double));
 // Nothing for an entity without a whole body.
 void GEI_GetBodyExtents(EntData* entity, int flags, Pt3D* min, Pt3D* max);
 
-// The numbers of faces and edges; the outs are untouched without a body. Answers 1.
-int16_t GEI_CountFacesEdges(const EntData* entity, int32_t* faces, int32_t* edges);
+// The number of faces of the body: 1 with *count set; 0 without a body, *count untouched.
+int16_t GEI_CountFaces(const EntData* entity, int32_t* count);
 // Elements of a kind: 1 lumps, 2 shells, 3 loops, 4 faces, 5 wires, 6 edges,
 // 7 coedges, 8 vertices, 9 tolerant edges, 10 tolerant coedges, 11 tolerant
 // vertices; 0 for another kind or no body.

@@ -66,6 +66,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_surfaces.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -196,6 +197,7 @@ bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
 class ProgramAcisServices : public AcisServices {
   public:
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+    void ASurf_SetState(EntData* surface, int16_t state) override { program_SurfaceSetState(surface, state); }
     // The feature of a solid's history that owns an edge.
     EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {
         EntData* owner = nullptr;

@@ -35,6 +35,11 @@ void program_InstallSurfaces() {
     curveutil_SetServices(&g_services);
 }
 
+void program_SurfaceSetState(EntData* surface, int16_t state) {
+    if (ASurfClass* s = asurf_Of(surface))
+        s->SetState(state);
+}
+
 void program_RemoveSurfaces() {
     curveutil_SetServices(g_services.base);
     acis_SetEntityMaker(AcisEntityKind::surface, g_makerBefore);

@@ -1,8 +1,20 @@
 // The kernel surfaces' part of the program's wiring: their document kind, the
 // kernel interface's maker of surface entities, and the curve utilities'
 // region surfaces (a new surface for a region, an entity seen as one), which
-// the surfaces answer over the curve utilities' other services.
+// the surfaces answer over the curve utilities' other services. The kernel
+// interface's surface-state question (AcisServices::ASurf_SetState) is answered
+// here through the program's kernel services. The undo history's after-change
+// hook of surfaces (UndoServices::SurfaceAfterChange) keeps its default until
+// free surfaces keep their control data.
 #pragma once
+
+#include <cstdint>
+
+class EntData;
 
 void program_InstallSurfaces();
 void program_RemoveSurfaces();
+
+// Sets the silhouette setting of a kernel surface, its lock kept
+// (ASurfClass::SetState); nothing for any other entity.
+void program_SurfaceSetState(EntData* surface, int16_t state);

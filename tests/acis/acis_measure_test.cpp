@@ -130,13 +130,14 @@ TEST_F(BodyMeasures, TopologyCounts) {
     const int32_t expected[] = {0, 1, 1, 6, 6, 0, 12, 24, 8, 0, 0, 0, 0};
     for (int kind = 0; kind <= 12; ++kind)
         EXPECT_EQ(GEI_CountTopology(&block, kind), expected[kind]) << kind;
-    int32_t faces = -1, edges = -1;
-    EXPECT_EQ(GEI_CountFacesEdges(&block, &faces, &edges), 1);
+    int32_t faces = -1;
+    EXPECT_EQ(GEI_CountFaces(&block, &faces), 1);
     EXPECT_EQ(faces, 6);
-    EXPECT_EQ(edges, 12);
+    EXPECT_EQ(GEI_CountTopology(&block, 6), 12);
+    // Without a body the count fails and leaves its output alone.
     FakeBodyEntity none(ENT_SOLID);
-    faces = edges = -1;
-    EXPECT_EQ(GEI_CountFacesEdges(&none, &faces, &edges), 1);
+    faces = -1;
+    EXPECT_EQ(GEI_CountFaces(&none, &faces), 0);
     EXPECT_EQ(faces, -1);
     EXPECT_EQ(GEI_CountTopology(&none, 4), 0);
     EXPECT_EQ(GEI_CountTopology(nullptr, 4), 0);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
@@ -25,6 +27,24 @@ TEST(ProgramServices, TheBodyLinkAnswersWhetherAnEntityHasAKernelBody) {
     program_RemoveServices();
 
     EXPECT_FALSE(link_Services().HasKernelBody(solid));
+}
+
+// The kernel interface sets a surface's silhouette setting through the
+// surfaces, the lock kept; other entities are left alone.
+TEST(ProgramServices, TheKernelSetsASurfacesState) {
+    ASurfClass surface, locked;
+    locked.SetLocked(true);
+    FakeBodyEntity solid(ENT_SOLID);
+    program_InstallServices();
+    acis_Services().ASurf_SetState(&surface, 0);
+    acis_Services().ASurf_SetState(&locked, 1);
+    acis_Services().ASurf_SetState(&solid, 1);
+    acis_Services().ASurf_SetState(nullptr, 1);
+    program_RemoveServices();
+    EXPECT_EQ(surface.GetState(), 0);
+    EXPECT_FALSE(surface.IsLocked());
+    EXPECT_EQ(locked.GetState(), 1);
+    EXPECT_TRUE(locked.IsLocked());
 }
 
 }  // namespace

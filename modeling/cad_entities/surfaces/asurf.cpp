@@ -8,15 +8,20 @@
 #include <new>
 #include <type_traits>
 
+#include "modeling/acis/acisgei_curves.h"
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/acismesh.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "platform/kernel/query.h"
@@ -55,6 +60,8 @@ UndoMiscCallbacks SnapshotCallbacks() {
 ASurfClass::ASurfClass() {
     SetType(ENT_ASURF);
     Flags().shown = 1;
+    // The faceting resolution a surface starts with when no preference gives one.
+    Flags().displayMode = 2;
     Pen().SetArrowStartStyle(0);
     Pen().SetArrowEndStyle(0);
 }
@@ -137,16 +144,19 @@ bool ASurfClass::IsPlanar() {
     return true;
 }
 
-int ASurfClass::RebuildFaceCopy() {
+int ASurfClass::RegenFaceCopy() {
     EntData* source = nullptr;
     if (!link_FindParent(LinkHead(), LINK_COPY, 1, &source) || source == nullptr)
         link_FindParent(LinkHead(), LINK_PROFILE, 1, &source);
-    if (source == nullptr)
+    if (source == nullptr) {
+        SetSubType(ASURF_FACE_COPY_ORPHAN);
         return 0;
+    }
     const auto faceId = static_cast<tvk::Id>(std::llround(SourceFace()));
     if (faceId > 0 && GEI_SheetFromFace(source, faceId, this) != 0)
         return 1;
-    // The face has gone: the first face stands in, and the copy says so.
+    // The face has gone: the first face stands in, and the copy says so. When
+    // neither gives a sheet the copy has failed.
     if (GEI_SheetFromFace(source, -1, this) == 0)
         return 0;
     SetSourceFace(-1);
@@ -158,22 +168,27 @@ int ASurfClass::Update() {
         return 1;
     const uint8_t hidden = Flags().hiddenState;
     Flags().hiddenState = 1;
+    const uint8_t kind = static_cast<uint8_t>(IsSubType());
+    const tvk::BodyPtr before = body.body;
     int result = 0;
-    if (link_RegenerateParents(this)) {
-        switch (IsSubType()) {
-            case ASURF_PLANAR_REGION:
-                result = chain_RegenerateProfileSurface(this) ? 1 : 0;
-                break;
-            case ASURF_FACE_COPY:
-                result = RebuildFaceCopy();
-                break;
-            default:
-                result = 1;  // nothing to rebuild: the body stays
-                break;
-        }
+    const char* why = nullptr;
+    if (!link_RegenerateParents(this)) {
+        why = "a parent could not be rebuilt";
+    } else if (!asurf_HasRegenerationSlot(kind)) {
+        result = 1;  // nothing to rebuild: the body stays
+    } else if (ASurfRegenerator regenerate = asurf_Regenerator(kind)) {
+        result = regenerate(*this) != 0 ? 1 : 0;
+        if (result == 0)
+            why = "its kind's regeneration failed";
+    } else {
+        why = "no regeneration is installed for its kind";
     }
     Flags().hiddenState = hidden;
     if (result != 0) {
+        // Only a freshly built body comes without the surface's reversal; one that
+        // was kept already has it, and turning it again would flip it every update.
+        if (fields.Reversed != 0 && body.body && body.body != before)
+            GEI_ReverseEntityBody(this);
         fields.FailureState = 0;
         ClearFacets();
         FreeExtents();
@@ -183,17 +198,178 @@ int ASurfClass::Update() {
     } else {
         fields.FailureState = ASURF_FAILED;
         Flags().SetNeedsRegen(0);
+        const std::string line = "Surface " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
+                                 " was not rebuilt: " + why + "; it keeps its body";
+        LOGGER_Warning(line.c_str(), "asurf.cpp", __LINE__);
     }
     return result;
 }
 
+namespace {
+
+// Whether the matrix keeps shapes (a rotation, a translation or a uniform
+// scaling, without a reflection): then faceting the moved body again would give
+// the moved facets, so they are kept.
+bool KeepsShapes(const Matrix3D& m) {
+    double dot[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            dot[a][b] = m.m[a][0] * m.m[b][0] + m.m[a][1] * m.m[b][1] + m.m[a][2] * m.m[b][2];
+    const double scale = dot[0][0];
+    if (scale < 1e-18)
+        return false;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (std::fabs(dot[a][b] - (a == b ? scale : 0.0)) > 1e-9 * scale)
+                return false;
+    return m.Determinant() > 0.0;
+}
+
+}  // namespace
+
+void ASurfClass::Transform(int kind, Matrix3D matrix) {
+    if (kind == 1 && PointMarks().empty())
+        kind = 2;
+    if (kind == 1) {
+        const Pt3D offset(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+        for (const PointMark& mark : PointMarks()) {
+            if (mark.index >= 0 && mark.index < NumDefPts()) {
+                const Pt3D p = RefPts(mark.index);
+                SetPts(mark.index, p.x + offset.x, p.y + offset.y, p.z + offset.z);
+            }
+        }
+        Update();
+        link_Propagate(0, this);
+        return;
+    }
+    Pt3D axes[2] = {fields.FirstAxis, fields.SecondAxis};
+    Pt3D_TransformDirections(2, axes, matrix);
+    fields.FirstAxis = axes[0];
+    fields.SecondAxis = axes[1];
+    for (int32_t i = 0; i < NumDefPts(); ++i) {
+        Pt3D p;
+        Matrix3D_TransformPoint(&p, RefPts(i), matrix);
+        SetPts(i, p.x, p.y, p.z);
+    }
+    // The body's replacement drops the facets of the old body; they are held
+    // aside so that a move that keeps shapes can move them instead.
+    const uint8_t facetState = fields.FacetState;
+    std::unique_ptr<FaceListClass> held = std::move(faces);
+    const bool moved = body && GEI_TransformEntityBody(this, matrix) != 0;
+    faces = std::move(held);
+    if (moved && KeepsShapes(matrix)) {
+        // The facets move with the body instead of being made again.
+        if (faces) {
+            for (int32_t f = 0; f < faces->GetCount(); ++f) {
+                PerFaceInfo* face = faces->FaceAt(f);
+                if (face == nullptr)
+                    continue;
+                if (face->points)
+                    for (DPt3D& p : face->points->Items())
+                        DPt3D_TransformPoint(&p, matrix, p);
+                if (face->normals)
+                    DPt3D_TransformDirections(face->normals->Count(), face->normals->Data(), matrix);
+            }
+        }
+        fields.FacetState = facetState;
+        FreeExtents();
+        link_Propagate(0, this);
+        return;
+    }
+    // A mirror turns the facets' winding and an uneven scaling bends their
+    // normals: the surface is rebuilt and faceted again.
+    Update();
+    if (kind != 3)
+        link_Propagate(0, this);
+}
+
+int16_t ASurfClass::ClosestPointAndNormal(const Pt3D& point, Pt3D* onSurface, Pt3D* normal) {
+    Pt3D closest;
+    double u = 0.0, v = 0.0;
+    int32_t faceId = -1;
+    if (GEI_ClosestPoint(this, point, &closest, &u, &v, &faceId) == 0)
+        return 0;
+    // The parameters belong to the face that was nearest, so it is evaluated by id.
+    return GEI_EvalFaceByIdAt(this, faceId, u, v, onSurface, normal);
+}
+
+void ASurfClass::ClearFacets() {
+    if (faces)
+        faces->ClearFaces();
+    fields.FacetState = 1;
+    ren_DestroyPrimitive(*this);
+}
+
+FaceListClass* ASurfClass::FacetList(bool create) {
+    if (!faces && create)
+        faces.reset(new (std::nothrow) FaceListClass());
+    return faces.get();
+}
+
+bool ASurfClass::UpdateFacets() {
+    if (fields.FacetState == 0 && faces && faces->GetCount() > 0)
+        return false;
+    FacetParams params;
+    int16_t fine = IsLocked() ? 1 : 0;
+    if (fields.FacetState == 2) {
+        params.surfaceTolerance = -1.0;
+    } else if (fields.FacetState == 3) {
+        params.maxEdgeLength = 1.0;
+        fine = 1;
+    }
+    ++facetRuns_;
+    const bool made = body && GEI_FacetEntity(this, params, 0, fine, nullptr) > 0;
+    if (!made)
+        ClearFacets();
+    fields.FacetState = made ? 0 : 1;
+    return made;
+}
+
+void ASurfClass::Reverse() {
+    fields.Reversed = fields.Reversed != 0 ? 0 : 1;
+    // The facets turn over with the body instead of being made again; the body's
+    // replacement would drop them, so they are held aside meanwhile.
+    const uint8_t facetState = fields.FacetState;
+    std::unique_ptr<FaceListClass> held = std::move(faces);
+    if (body)
+        GEI_ReverseEntityBody(this);
+    faces = std::move(held);
+    if (faces && faces->GetCount() > 0) {
+        fields.FacetState = facetState;
+        Ent_ReverseFacets(this);
+    } else {
+        fields.FacetState = 1;
+    }
+    ren_DestroyPrimitive(*this);
+}
+
 int16_t ASurfClass::Undo(int action, int32_t value) {
-    if (action != UNDO_MISC_DATA)
-        return undo_RecordEntity(this, action, value);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
-    const int16_t saved =
-        undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)), SnapshotCallbacks());
-    return static_cast<int16_t>(saved | undo_SavePoints(this));
+    if (!undo_IsValidActionType(action)) {
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "ssurf", __LINE__);
+        return 0;
+    }
+    switch (action) {
+        case UNDO_PTS:
+        case UNDO_FLAGS:
+        case UNDO_REMOVE:
+        case UNDO_FLAG:
+            return undo_RecordEntity(this, action, value);
+        case UNDO_MISC_DATA: {
+            // The snapshot keeps every own field, IntParam1 too, so that undoing a
+            // change gives the surface back its construction numbers whole.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
+            int16_t saved = undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(ASurfFields)),
+                                              SnapshotCallbacks());
+            if (IsSubType() == ASURF_INSTANCE)
+                saved = static_cast<int16_t>(saved | undo_SaveLinks(this));
+            saved = static_cast<int16_t>(saved | undo_SavePoints(this));
+            if (IsSubType() == kFreeSurface)
+                saved = static_cast<int16_t>(saved | undo_SaveXform(this));
+            return saved;
+        }
+        default:
+            return 0;  // the other actions keep nothing of a surface
+    }
 }
 
 EntData* ASurfClass::Clone(const Matrix3D& matrix) const {

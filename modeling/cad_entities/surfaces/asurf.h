@@ -1,16 +1,20 @@
 // ASurfClass: the kernel surface entity (type 15), a sheet body of the
 // modelling kernel kept as an entity of the model.
 //
-// This is the surface in its first form: it keeps its kind (the subtype), the
-// construction numbers its kind gives meaning to, the sheet body, its
-// display settings and its file record, and it rebuilds the two kinds the
-// profile tools make from their links:
+// The surface keeps its kind (the subtype), the construction numbers its kind
+// gives meaning to, the sheet body, its display settings and its file record,
+// and rebuilds from its links through the kind's slot of the regeneration table
+// (asurf_regen.h). Two slots are filled here:
 //   - 36, a planar region bounded by a closed chain of curves (its LINK_PROFILE
 //     parents), built again through the curve utilities' region code;
 //   - 57, a copy of one face of a solid or surface (its LINK_COPY parent), the
 //     face named by its persistent id.
-// Every other kind keeps the body it has. Surfaces are not faceted or drawn
-// here: the profile tools make theirs hidden.
+// A kind whose slot is still empty fails its update; a kind without a slot keeps
+// the body it has. A rebuilt body of a reversed surface is reversed again; a body
+// that was not rebuilt keeps its side. The facets (a face list per kernel face)
+// are made on demand and moved or turned over with the body by rigid moves,
+// uniform scalings and reversal; mirrors and uneven scalings rebuild. Wireframe,
+// drawing and picking are not kept here yet.
 //
 // Construction numbers used by the kinds above: ShortParam1 the construction
 // kind (10: the region covers the chain directly), Param1 the source face's
@@ -20,11 +24,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 
 // The kinds the profile tools make.
@@ -62,14 +69,27 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
 
     ASurfFields fields;
     KernelObject body;
+    // The facets the views shade, per kernel face; none until faceted.
+    std::unique_ptr<FaceListClass> faces;
 
     // ---- EntData ----
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
     int16_t Undo(int action, int32_t value) override;
-    // Regenerates the parents, then the kind (36 and 57; others keep their
-    // body): 1 when built, 0 when it failed (the old body kept, failure state 3).
+    // Regenerates the parents, then the kind through its slot: 1 when built (or
+    // nothing to build), 0 when it failed (the old body kept, failure state 3 and
+    // one log line). The regeneration phase of a running loop is left alone.
     int Update() override;
+    // Moves the surface. Kind 1 moves its marked def points by the matrix's
+    // offset and rebuilds; kinds 2 and 3 move the def points, the frame and the
+    // body. A rigid move or uniform scaling keeps the facets (they move with the
+    // body) and marks the dependents; a mirror or an uneven scaling rebuilds and
+    // re-facets. Kind 3 does not mark the dependents after a rebuild.
+    void Transform(int kind, Matrix3D matrix) override;
+    // Turns the surface over: the reversed flag toggles and the body is reversed.
+    void Reverse() override;
+    // The kind's name (string table), "_<id>" appended with withId.
+    const char* DefaultName(char* buffer, int size, int withId) override;
     EntData* Clone(const Matrix3D& matrix) const override;
     int Assign(const EntData* from) override;
 
@@ -87,9 +107,28 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // Whether the record embeds the body when saved at this generation.
     bool NeedsBodyInFile(int generation) const;
 
+    // The point of the surface's faces nearest to `point`, and the surface point
+    // and normal of the face there. 1 on success; 0 without a body or face point.
+    int16_t ClosestPointAndNormal(const Pt3D& point, Pt3D* onSurface, Pt3D* normal);
+
+    // ---- facets ----
+    // Facets the body into the face list unless the facets are current (facet
+    // state 0 with at least one face): true only when a faceting ran now and
+    // succeeded. Facet state 2 facets with the second tolerance -1, state 3
+    // finely with the last tolerance 1. A failed faceting drops the facets and
+    // leaves state 1.
+    bool UpdateFacets();
+    // How many facetings have run on this surface.
+    int32_t FacetRuns() const { return facetRuns_; }
+
     // ---- KernelBodyHolder ----
     KernelObject& KernelField() override { return body; }
-    void ClearFacets() override { fields.FacetState = 1; }
+    // Drops the facets and the render primitive; the facets are then stale.
+    void ClearFacets() override;
+    FaceListClass* FacetList(bool create) override;
+    bool FacetsStale() const override { return fields.FacetState != 0 || !faces || faces->GetCount() == 0; }
+    void RefreshFacets() override { UpdateFacets(); }
+    void FacetingFailed() override { ClearFacets(); }
     void SetFacetStaleCode(uint8_t code) override { fields.FacetState = code; }
     bool ForcesFineFacets() const override { return IsLocked(); }
     bool BodyNeedsSaving() const override { return NeedsBodyInFile(10); }
@@ -110,9 +149,31 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     // The kinds here keep one face: the profile is always the first.
     int32_t SurfaceFaceSelector() const override { return 0; }
 
+    // The face-copy regeneration (kind 57): the first LINK_COPY parent, else the
+    // first LINK_PROFILE parent, gives the face named by Param1, or its first face
+    // (Param1 then -1) once that face has gone. Without a parent the surface
+    // becomes kind 29 (nothing to rebuild). 1 when a sheet was made, else 0.
+    int RegenFaceCopy();
+
   private:
-    int RebuildFaceCopy();
+    int32_t facetRuns_ = 0;
 };
+
+// The kind a face copy without a source becomes.
+inline constexpr uint8_t ASURF_FACE_COPY_ORPHAN = 29;
+// The string id of a kind's default name; 0 for a kind named by number (and for
+// the instance kind 22, which is named by its instance).
+uint32_t asurf_KindTextId(uint8_t kind);
+inline constexpr uint32_t ASURF_TEXT_OTHER_KIND = 3609;
+inline constexpr uint8_t ASURF_INSTANCE = 22;
+// Where the instance kind's name comes from (the instance machinery installs it).
+using ASurfNameSource = std::string (*)(const ASurfClass& surface);
+ASurfNameSource asurf_SetInstanceNameSource(ASurfNameSource source);
+// Drops the rendering kit's primitive of the surface; does nothing until the
+// renderer installs its hook.
+using ASurfPrimitiveHook = void (*)(ASurfClass& surface);
+ASurfPrimitiveHook asurf_SetDestroyPrimitiveHook(ASurfPrimitiveHook hook);
+void ren_DestroyPrimitive(ASurfClass& surface);
 
 // The surface of an entity; null for anything else.
 ASurfClass* asurf_Of(EntData* entity);

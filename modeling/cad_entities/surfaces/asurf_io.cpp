@@ -4,9 +4,10 @@
 // to 2, 2 for 3 to 5, 3 from 6 on), three facet counts, the construction
 // numbers, the frame, the display settings and states, the facets, a body
 // marker, and from version 3 the failure state and the kernel field with the
-// body when the surface cannot be rebuilt from its parents. No facets are
-// written (they are made again from the body when needed): the counts are 0
-// and the later layouts say so with a marker of 0. Facets that an older
+// body when the surface cannot be rebuilt from its parents (a body flag of 0
+// otherwise, which is no failure). No facets are written (they are made again
+// from the body when needed): the counts are 0 and the later layouts say so
+// with a marker of 0. Facets that an older
 // document holds (the facet stream of the first layout, the face-list record
 // of the later ones) are read through their own readers, which check every
 // count against the block and every index against its array, and dropped.
@@ -171,16 +172,22 @@ int ASurfClass::ReadData(FILE* stream, signed char mode) {
         fields.FailureState = FIO_ReadChar(stream, mode);
         if (FIO_Failed(stream))
             return Damaged("its fields");
-        if (GEI_ReadKernelField(this, stream, mode, end) == 0) {
+        // The body flag says whether a body was written: a surface saved without
+        // one (rebuilt from its parents) is not a failure; only a body that was
+        // written and cannot be read is.
+        const int16_t bodyFlag = FIO_ReadShort(stream, mode);
+        if (FIO_Failed(stream))
+            return Damaged("its fields");
+        body = {};
+        if (bodyFlag != 0 && GEI_RestoreEntityBodies(this, stream, mode, end) == 0) {
             if (FIO_Failed(stream))
                 return ENT_READ_FAILED;
+            // A body that was meant to be here and cannot be read: the surface
+            // stays, failed, and is rebuilt at its next update.
             body = {};
-            if (marker != 0 && NeedsBodyInFile(10) && end >= 0) {
-                // A body that was meant to be here and cannot be read: the surface
-                // stays, failed, and is rebuilt at its next update.
+            fields.FailureState = ASURF_FAILED;
+            if (end >= 0)
                 FIO_Seek(stream, mode, end);
-                fields.FailureState = ASURF_FAILED;
-            }
         }
     }
     if (end >= 0 && !FIO_Failed(stream))

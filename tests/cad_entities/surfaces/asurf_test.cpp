@@ -20,6 +20,10 @@ TEST(ASurf, ANewSurfaceHasTheDefaultsOfItsFields) {
     EXPECT_EQ(s.fields.Silhouette, 2);
     EXPECT_EQ(s.fields.FacetState, 1);
     EXPECT_FALSE(s.IsLocked());
+    EXPECT_EQ(s.Flags().displayMode, 2);
+    EXPECT_EQ(s.fields.IsoU, 0);
+    EXPECT_EQ(s.fields.IsoV, 0);
+    EXPECT_EQ(s.fields.FailureState, 0);
 }
 
 // The setting and the lock share one code: the lock adds 100.
