@@ -264,6 +264,18 @@ class SolidFamilies : public DesktopTest {
         ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
         ASSERT_NO_FATAL_FAILURE(Press(primitives_, kBlockButton, 9, true));
     }
+    // A 3 x 2 block drawn from the Primitives flyout, then a button of the
+    // torn-off flyout of `group` pressed (it holds at least `fewest`), the
+    // block's top clicked and `value` typed: what a face tool is given.
+    void ValueOnABlocksTop(size_t group, size_t button, size_t fewest, const std::string& value) {
+        ASSERT_NO_FATAL_FAILURE(StartBlocks());
+        DrawBlock(0, -1, 3, 1);
+        const std::string flyout = TearOff(group, Frame().rect.CentreX() - 350, PaletteRow());
+        ASSERT_FALSE(flyout.empty()) << "flyout " << group << " did not come off as a palette";
+        ASSERT_NO_FATAL_FAILURE(Press(flyout, button, fewest));
+        ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+        TypeValue(value);
+    }
     // Values typed into the drawing window go to the running tool's field;
     // Enter takes them.
     void TypeValue(const std::string& value) {
@@ -458,13 +470,7 @@ TEST_F(SolidFamilies, ABossPlacedOnABlocksTopStandsOnIt) {
 TEST_F(SolidFamilies, AnOffsetTopFaceStandsTheTypedDistanceHigher) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    ASSERT_NO_FATAL_FAILURE(StartBlocks());
-    DrawBlock(0, -1, 3, 1);
-    const std::string faceOpts = TearOff(kFaceOptsGroup, Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(faceOpts.empty()) << "the Face Opts flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(faceOpts, kOffsetButton, 9));
-    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
-    TypeValue("1");
+    ASSERT_NO_FATAL_FAILURE(ValueOnABlocksTop(kFaceOptsGroup, kOffsetButton, 9, "1"));
 
     const std::vector<SavedEntity> saved = SaveAndReadBack("offset");
     SavedEntity block, offset;
@@ -484,13 +490,7 @@ TEST_F(SolidFamilies, AnOffsetTopFaceStandsTheTypedDistanceHigher) {
 TEST_F(SolidFamilies, AThickenedTopFaceGrowsTheBlockByTheTypedThickness) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    ASSERT_NO_FATAL_FAILURE(StartBlocks());
-    DrawBlock(0, -1, 3, 1);
-    const std::string utils = TearOff(kUtilsGroup, Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(utils, kThickenButton, 10));
-    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
-    TypeValue("0.5");
+    ASSERT_NO_FATAL_FAILURE(ValueOnABlocksTop(kUtilsGroup, kThickenButton, 10, "0.5"));
 
     const std::vector<SavedEntity> saved = SaveAndReadBack("thicken");
     SavedEntity block, thick;
