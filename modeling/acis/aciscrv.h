@@ -143,9 +143,12 @@ int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);
 
 // ---- new curves and changed edges ---------------------------------------------------
 
-// New curves of the curve split at a point, appended to out (entity pointers,
-// owned by the caller).
-void GEI_SplitCurve(EntData* curve, const Pt3D& at, kelList* out);
+// New curves of the curve split at the foot of a point, in order along it, appended
+// to out (entity pointers, owned by the caller); a closed curve opens there into
+// one. 1 when pieces were made; 0 with the list unchanged when the curve has no
+// edge or the point is at an end, and, reported once, for a point that is not a
+// number or a kernel refusal.
+int16_t GEI_SplitCurveAtPoint(EntData* curve, const Pt3D& at, kelList* out);
 // A new curve offset by a distance in the plane square to the normal; the
 // tolerance is the kernel's own. 1 with *out set, 0 and null otherwise.
 int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double tolerance,
@@ -153,8 +156,10 @@ int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, dou
 // A new curve of the curve projected onto the plane; null when it fails, reported
 // when `report` is set.
 CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report);
-// Replaces the curve's edge by its image under a general matrix (non-uniform
-// scaling included), ids carried over.
-int16_t GEI_ScaleCurveNonUniform(EntData* curve, const Matrix3D& matrix);
+// Replaces the curve's edge by the B-spline of its control points under a general
+// matrix, translation included (non-uniform scaling too), ids carried over. 0 with
+// the curve exactly as it was when it has no edge, the matrix holds a value that is
+// not a number, or the edge cannot be rebuilt.
+int16_t GEI_TransformSplineControlPoints(EntData* curve, const Matrix3D& matrix);
 // Replaces the curve's edge by one run the other way.
 int16_t GEI_ReverseCurve(EntData* curve);

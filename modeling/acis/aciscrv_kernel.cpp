@@ -45,7 +45,7 @@ class AcisCurveKernel : public CurveKernel {
         return GEI_TessellateCurve(&curve, tolerance);
     }
     void SplitCurve(CurveClass& curve, const Pt3D& at, kelList* out) override {
-        GEI_SplitCurve(&curve, at, out);
+        GEI_SplitCurveAtPoint(&curve, at, out);
     }
     int16_t OffsetCurve(CurveClass& curve, const Pt3D& normal, double distance, double tolerance,
                         CurveClass** out) override {

@@ -64,7 +64,7 @@ class CurveKernel {
     // within a chord tolerance, at most its display segment count of them;
     // without an edge nothing changes. 1 when points were made.
     virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
-    // GEI_SplitCurve: new curves of the pieces split at a point, appended to out
+    // GEI_SplitCurveAtPoint: new curves of the pieces split at a point, appended to out
     // (entity pointers; the caller owns them).
     virtual void SplitCurve(CurveClass& /*curve*/, const Pt3D& /*at*/, kelList* /*out*/) {}
     // GEI_OffsetCurve: a new curve offset as a planar wire; 1 with *out set.

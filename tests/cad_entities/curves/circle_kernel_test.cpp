@@ -59,7 +59,7 @@ TEST_F(CircleKernelTest, KernelEdgesRunAsTheCircleDoes) {
 TEST_F(CircleKernelTest, KernelEdgesComeBackAsCirclesAndEllipses) {
     auto full = Arc(CIRCLE_CENTER_POINT, {{0, 0, 0}, {2, 0, 0}});
     kelList pieces;
-    GEI_SplitCurve(full.get(), {0, 2, 0}, &pieces);
+    GEI_SplitCurveAtPoint(full.get(), {0, 2, 0}, &pieces);
     ASSERT_EQ(pieces.GetCount(), 1);  // a closed curve opens at the point
     std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.GetAt(0)));
     auto* arc = dynamic_cast<CircleClass*>(piece.get());
@@ -69,7 +69,7 @@ TEST_F(CircleKernelTest, KernelEdgesComeBackAsCirclesAndEllipses) {
 
     auto quarter = Arc(CIRCLE_ARC_CENTER_ENDS, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
     kelList halves;
-    GEI_SplitCurve(quarter.get(), {std::sqrt(2.0), std::sqrt(2.0), 0}, &halves);
+    GEI_SplitCurveAtPoint(quarter.get(), {std::sqrt(2.0), std::sqrt(2.0), 0}, &halves);
     ASSERT_EQ(halves.GetCount(), 2);
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<EntData> half(static_cast<EntData*>(halves.GetAt(i)));
